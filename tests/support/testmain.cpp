@@ -1,0 +1,115 @@
+// main() of every test program: an offscreen application object, the test seam whose unexpected
+// interactions fail the test, and a fresh temporary current folder for each test; then the
+// GoogleTest run. Also the sanitizer defaults, so a test program run by hand behaves as in CTest.
+#include "tests/support/vcltest.h"
+
+#include "vcl/forms.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+// The sanitizer runtimes read these before the environment (which overrides them): the run that
+// lists the tests at build time gets no environment from CTest.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+    return MIVELTA_ASAN_OPTIONS;
+}
+extern "C" __attribute__((used, visibility("default"))) const char* __ubsan_default_options() {
+    return MIVELTA_UBSAN_OPTIONS;
+}
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_options() {
+    return MIVELTA_LSAN_OPTIONS;
+}
+
+namespace {
+
+// Never destroyed: forms torn down late may still reach the seam.
+vcl::TestSeam* theSeam = new vcl::TestSeam;
+fs::path baseDir;
+fs::path testDir;
+int testCount = 0;
+
+void resetSeam() {
+    *theSeam = vcl::TestSeam();
+    theSeam->OnUnexpected = [](const std::string& what) {
+        ADD_FAILURE() << "unexpected interaction: " << what;
+    };
+}
+
+// Gives each test an empty current folder and a clean seam, and removes the folder afterwards.
+class PerTestSetup : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        testDir = baseDir / ("test" + std::to_string(++testCount));
+        fs::create_directory(testDir);
+        fs::current_path(testDir);
+        resetSeam();
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        fs::current_path(baseDir);
+        std::error_code ignored;
+        fs::remove_all(testDir, ignored);
+        testDir.clear();
+    }
+};
+
+} // namespace
+
+namespace vcltest {
+
+vcl::TestSeam& seam() {
+    return *theSeam;
+}
+
+std::string tempDir() {
+    return (testDir.empty() ? baseDir : testDir).string();
+}
+
+void copyData(const std::string& name) {
+    const fs::path from = fs::path(MIVELTA_DATA_DIR) / name;
+    const fs::path to = fs::path(tempDir()) / name;
+    std::error_code ec;
+    if (!fs::exists(from, ec)) {
+        ADD_FAILURE() << "no data file " << from;
+        return;
+    }
+    fs::create_directories(to.parent_path(), ec);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        ADD_FAILURE() << "cannot copy " << from << " to " << to << ": " << ec.message();
+    }
+}
+
+} // namespace vcltest
+
+int main(int argc, char** argv) {
+    // Before anything of Qt: no test needs a display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::InitGoogleTest(&argc, argv);
+
+    char pattern[] = "/tmp/mivelta-test-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        perror("mkdtemp");
+        return 2;
+    }
+    baseDir = pattern;
+    fs::current_path(baseDir);
+
+    TApplication::SetArgs(argc, argv);
+    Application->Initialize();
+    vcl::SetSeam(theSeam);
+    resetSeam();
+    testing::UnitTest::GetInstance()->listeners().Append(new PerTestSetup);
+
+    const int result = RUN_ALL_TESTS();
+
+    fs::current_path("/");
+    std::error_code ignored;
+    fs::remove_all(baseDir, ignored);
+    return result;
+}

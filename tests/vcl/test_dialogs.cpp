@@ -1,0 +1,213 @@
+// The dialog components: the request each builds from its fields, FileName kept across uses and
+// on cancel, the default extension, the filter conversion, and a real Qt save dialog.
+#include "vcl/dialogs.h"
+
+#include "tests/support/vcltest.h"
+#include "vcl/qtbridge.h"
+#include "vcl/seam.h"
+#include "vcl/sysutils.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(FileDialogs, ExecuteSendsTheFieldsAndStoresTheChoice) {
+    vcl::TestSeam& s = vcltest::seam();
+    TOpenDialog dialog(nullptr);
+    dialog.Title = "Open project";
+    dialog.Filter = "\"cad Files\"|*.cad";
+    dialog.FilterIndex = 1;
+    dialog.DefaultExt = "cad";
+    dialog.InitialDir = "/data";
+    dialog.FileName = "old.cad";
+    dialog.Options << ofFileMustExist;
+    s.QueueFile("/data/new.cad");
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "/data/new.cad");
+
+    ASSERT_EQ(s.fileDialogs.size(), 1u);
+    const vcl::FileDialogRequest& r = s.fileDialogs[0];
+    EXPECT_FALSE(r.save);
+    EXPECT_EQ(r.title, "Open project");
+    EXPECT_EQ(r.filter, "\"cad Files\"|*.cad");
+    EXPECT_EQ(r.filterIndex, 1);
+    EXPECT_EQ(r.defaultExt, "cad");
+    EXPECT_EQ(r.initialDir, "/data");
+    EXPECT_EQ(r.fileName, "old.cad");
+    EXPECT_TRUE(r.mustExist);
+}
+
+TEST(FileDialogs, CancelKeepsTheNameAndTheNextUseOffersIt) {
+    vcl::TestSeam& s = vcltest::seam();
+    TSaveDialog dialog(nullptr);
+    dialog.DefaultExt = "cad";
+    dialog.Options << ofFileMustExist << ofOverwritePrompt; // neither asks anything on save
+    s.QueueFile("/p/drawing");                              // typed without an extension
+    s.QueueFileCancel();
+    s.QueueFile("/p/drawing.dxf");
+
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "/p/drawing.cad");
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "/p/drawing.cad");
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "/p/drawing.dxf");
+
+    ASSERT_EQ(s.fileDialogs.size(), 3u);
+    EXPECT_TRUE(s.fileDialogs[0].save);
+    EXPECT_FALSE(s.fileDialogs[0].mustExist);
+    EXPECT_EQ(s.fileDialogs[1].fileName, "/p/drawing.cad");
+    EXPECT_EQ(s.fileDialogs[2].fileName, "/p/drawing.cad");
+}
+
+TEST(PrintDialogs, AnswerThroughTheSeamAndAreFreedByTheirOwner) {
+    vcl::TestSeam& s = vcltest::seam();
+    TComponent owner(nullptr);
+    auto* print = new TPrintDialog(&owner);
+    auto* setup = new TPrinterSetupDialog(&owner);
+    s.printAnswers = {true, false, false};
+    EXPECT_TRUE(print->Execute());
+    EXPECT_FALSE(print->Execute());
+    EXPECT_FALSE(setup->Execute());
+    EXPECT_EQ(s.printDialogs, 3);
+}
+
+TEST(DialogHelpers, FilterBecomesQtNameFilters) {
+    struct Case {
+        const char* filter;
+        std::vector<std::string> qt;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"\"cad Files\"|*.cad", {"\"cad Files\" (*.cad)"}},
+        {"Drawings|*.cad;*.dxf|All files|*.*", {"Drawings (*.cad *.dxf)", "All files (*.*)"}},
+        {"G-code|*.nc; *.tap", {"G-code (*.nc *.tap)"}},
+        {"Text|", {"Text (*)"}},
+        {"Lonely", {"Lonely (*)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(vcl::detail::qtNameFilters(c.filter), c.qt);
+    }
+}
+
+TEST(DialogHelpers, DefaultExtensionOnlyForNamesWithoutOne) {
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* out;
+    };
+    const std::vector<Case> cases = {
+        {"/p/drawing", "cad", "/p/drawing.cad"},
+        {"/p/drawing", ".cad", "/p/drawing.cad"},
+        {"/p/drawing.dxf", "cad", "/p/drawing.dxf"},
+        {"/p.d/drawing", "cad", "/p.d/drawing.cad"}, // a dot in the folder is no extension
+        {"/p/.hidden", "cad", "/p/.hidden.cad"},
+        {"/p/drawing", "", "/p/drawing"},
+        {"/p/", "cad", "/p/"},
+        {"drawing", "nc", "drawing.nc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " + " + c.ext);
+        EXPECT_EQ(vcl::detail::withDefaultExt(c.path, c.ext), c.out);
+    }
+}
+
+// A real Qt save dialog: title, filter, the remembered name, the default extension and no
+// overwrite question of its own.
+TEST(QtFileDialog, SaveDialogShowsTheRequestAndAsksNoOverwriteQuestion) {
+    vcl::SetSeam(nullptr);
+    struct Restore {
+        ~Restore() { vcl::SetSeam(&vcltest::seam()); }
+    } restore;
+    const std::string dir = vcltest::tempDir();
+    std::ofstream(dir + "/existing.cad") << "x";
+
+    TSaveDialog dialog(nullptr);
+    dialog.Title = "Save project";
+    dialog.Filter = "\"cad Files\"|*.cad|All|*.*";
+    dialog.DefaultExt = "cad";
+    dialog.InitialDir = dir;
+    dialog.FileName = "first";
+
+    struct Seen {
+        std::string title;
+        std::vector<std::string> filters;
+        std::string selectedFilter;
+        bool noOverwriteQuestion = false;
+        bool saveMode = false;
+        std::string offered; // the name the dialog offers when it opens
+        bool questionShown = false;
+    } seen;
+    const QStringList answers = {"drawing", vcl::qs(dir + "/existing.cad")};
+    int round = 0;
+    int polls = 0;
+    // A question opened by accept() runs inside the driver's slot, where the driver cannot fire
+    // again: a second timer answers it.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.questionShown = true;
+            box->reject();
+        }
+    });
+    watcher.start(10);
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (++polls > 3000) {
+            driver.stop();
+            if (fd != nullptr) {
+                fd->reject();
+            }
+            return;
+        }
+        if (fd == nullptr || !fd->isVisible()) {
+            return;
+        }
+        if (round == 0) {
+            seen.title = vcl::ss(fd->windowTitle());
+            for (const QString& f : fd->nameFilters()) {
+                seen.filters.push_back(vcl::ss(f));
+            }
+            seen.selectedFilter = vcl::ss(fd->selectedNameFilter());
+            seen.noOverwriteQuestion = fd->testOption(QFileDialog::DontConfirmOverwrite);
+            seen.saveMode = fd->acceptMode() == QFileDialog::AcceptSave;
+        }
+        if (round >= answers.size()) { // a dialog more than expected
+            fd->reject();
+            return;
+        }
+        seen.offered = vcl::ss(fd->selectedFiles().value(0));
+        fd->selectFile(answers.value(round++));
+        static_cast<QDialog*>(fd)->accept(); // as the Save button does
+    });
+    driver.start(10);
+
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, dir + "/drawing.cad");
+    EXPECT_EQ(seen.offered, dir + "/first.cad");
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, dir + "/existing.cad");
+    EXPECT_EQ(seen.offered, dir + "/drawing.cad");
+    driver.stop();
+    watcher.stop();
+
+    EXPECT_EQ(seen.title, "Save project");
+    EXPECT_EQ(seen.filters, (std::vector<std::string>{"\"cad Files\" (*.cad)", "All (*.*)"}));
+    EXPECT_EQ(seen.selectedFilter, "\"cad Files\" (*.cad)");
+    EXPECT_TRUE(seen.noOverwriteQuestion);
+    EXPECT_TRUE(seen.saveMode);
+    EXPECT_FALSE(seen.questionShown);
+}
+
+} // namespace
