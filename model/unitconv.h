@@ -1,0 +1,73 @@
+// Unit conversion: the rounding every coordinate goes through, the mapping between unzoomed and
+// canvas pixels, and convcl with its one object unitconv, which turns typed user values and
+// unzoomed pixels into machine units and records into unzoomed pixels.
+#pragma once
+
+#include <cstdint>
+
+#include "model/objectrecord.h"
+
+// ---- rounding
+// Half away from zero: t = v truncated; t + 1 when v - t >= 0.5, t - 1 when v - t <= -0.5.
+// Total: NaN gives 0 and a value whose rounding falls outside int32 is clamped to the nearest
+// int32 limit (infinities included), so no float-to-int conversion ever overflows.
+int32_t RoundHalfAway(double v);
+// The same result in `out`; false when v was NaN or had to be clamped, so that a caller can
+// refuse the input instead of using a clamped coordinate.
+bool RoundHalfAwayChecked(double v, int32_t& out);
+
+// ---- coordinate frames
+// Canvas pixel of an unzoomed pixel position p: R((p - origin) × zoom) - scroll, clamped to int32.
+int32_t CanvasPixel(double p, double origin, double zoom, int32_t scroll);
+bool CanvasPixelChecked(double p, double origin, double zoom, int32_t scroll, int32_t& out);
+// Unzoomed pixel position of a canvas pixel: (canvas + scroll) / zoom + origin.
+double UnzoomedPixel(double canvas, int32_t scroll, double zoom, double origin);
+
+// Angles: π as the program takes it, and degrees per radian.
+constexpr double Pi = 3.14159265359;
+constexpr double DegreesPerRadian = 57.29577951307855;
+
+// ---- shared result records of the whole-object conversions
+// Only the words an object type uses are written; the others keep their values.
+struct MachineCoords { // machine units, angles in 1/3600 degree, in ObjectRecord word order
+    int32_t x1, y1, x2, y2, x3, y3, radius, angle1, angle2, objtype;
+};
+struct PixelCoords { // unzoomed pixels, angles unscaled (1/3600 degree)
+    double x1, y1, x2, y2, x3, y3, radius, angle1, angle2;
+    int32_t objtype;
+};
+extern MachineCoords machcoords;
+extern PixelCoords pixcoords;
+
+// ---- the converter
+class convcl {
+public:
+    constexpr convcl() = default;
+
+    double cmperunit = 1.0 / 5669.29133858; // centimetres per machine unit
+    double unitspercm = 5669.29133858;      // machine units per centimetre
+    double pixtomach = 0.0;                 // machine units per unzoomed pixel (no zoom)
+    double machtopix = 0.0;                 // unzoomed pixels per machine unit (no zoom)
+    double inchperunit = 1.0 / 14400.0;
+    double unitsperinch = 14400.0;
+    bool metric = true; // user units are centimetres
+    bool imperial = false;
+
+    // Lengths in the user unit, angles in degrees, into machcoords. The last argument is not
+    // read (callers pass one).
+    void UserToMachine(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double radius, double angle1, double angle2, int32_t objtype,
+                       int32_t unused = 0);
+    // Lengths in unzoomed pixels, angles in degrees, into machcoords.
+    void PixelToMachineDouble(double x1, double y1, double x2, double y2, double x3, double y3,
+                              double radius, double angle1, double angle2, int32_t objtype,
+                              int32_t unused = 0);
+    // A record into pixcoords, in unzoomed pixels.
+    void MachineToPixelDouble(ObjectRecord record);
+
+    int32_t MachToPix(int32_t value) const;
+    int32_t PixToMach(int32_t value) const;
+    int32_t PixToMachDbl(double value) const;
+};
+
+extern convcl unitconv;
