@@ -1,49 +1,37 @@
-// The program entry for now: the application object and one empty main window titled "Mivelta"
-// with its timer. With MIVELTA_SMOKE_QUIT=1 in the environment (the smoke test), the first timer
-// tick prints the window title and quits with exit code 0.
+// The program: hands the command-line text to the program entry. With MIVELTA_SMOKE_QUIT=1 in
+// the environment (the smoke test), a timer owned by the application prints the main window's
+// caption on its first tick and quits with exit code 0.
+#include "app/winmain.h"
 #include "vcl/forms.h"
+#include "vcl/timers.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
-class TForm_Main : public TForm {
-public:
-    explicit TForm_Main(TComponent* owner) : TForm(owner) {
-        Caption = "Mivelta";
-        ClientWidth = 794;
-        ClientHeight = 600;
-        Timer1 = new TTimer(this);
-        Timer1->Interval = 200;
-        Timer1->OnTimer = [this](TObject* sender) { TimerEvent(sender); };
-        Timer1->Enabled = true;
-    }
-
-    TTimer* Timer1;
-
-private:
-    void TimerEvent(TObject*) {
-        const char* quit = std::getenv("MIVELTA_SMOKE_QUIT");
-        if (quit != nullptr && std::strcmp(quit, "1") == 0) {
-            Timer1->Enabled = false;
-            std::printf("window: %s\n", Caption().c_str());
-            std::fflush(stdout);
-            Application->Terminate();
-        }
-    }
-};
+// The smoke test's timer; the application object must exist for a timer to start.
+void startSmokeQuit() {
+    Application->Initialize();
+    TTimer* smoke = new TTimer(Application);
+    smoke->Interval = 200;
+    smoke->OnTimer = [smoke](TObject*) {
+        smoke->Enabled = false;
+        TForm* main = Application->MainForm;
+        std::printf("window: %s\n", main != nullptr ? main->Caption().c_str() : "");
+        std::fflush(stdout);
+        Application->Terminate();
+    };
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     TApplication::SetArgs(argc, argv);
-    Application->Initialize();
-    Application->Title = "Mivelta";
-    TForm_Main* mainForm = nullptr;
-    Application->CreateForm(mainForm);
-    Application->Run();
-    return 0;
+    const char* quit = std::getenv("MIVELTA_SMOKE_QUIT");
+    if (quit != nullptr && std::strcmp(quit, "1") == 0) {
+        startSmokeQuit();
+    }
+    return WinMain(JoinCommandLine(argc, argv));
 }

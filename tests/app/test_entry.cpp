@@ -1,0 +1,348 @@
+// The program entry: the sixteen windows created once in their fixed order with the main window
+// first, the kept command-line text, the start-up's exception handler, the joining of the
+// arguments, and the interim close of the secondary windows.
+#include "app/winmain.h"
+
+#include "app/Mivelta1.h"
+#include "dialogs/Circle_parameters.h"
+#include "dialogs/Elecsymb.h"
+#include "dialogs/Hatch.h"
+#include "dialogs/Input_parameter.h"
+#include "dialogs/Leader.h"
+#include "dialogs/Line_parameters.h"
+#include "dialogs/Parabolic_parameters.h"
+#include "dialogs/Pocket.h"
+#include "dialogs/Point_parameters.h"
+#include "dialogs/Text.h"
+#include "render/Rendering3d.h"
+#include "render/miveltaattribute.h"
+#include "settings/C_select.h"
+#include "settings/Colourselection.h"
+#include "settings/Configuration.h"
+#include "settings/Manualpagesetup.h"
+#include "tests/support/vcltest.h"
+#include "vcl/forms.h"
+#include "vcl/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> formOrder = {"TForm_Mivelta",
+                                            "TForm_CircleParameters",
+                                            "TForm_LineParameters",
+                                            "TForm_ParabolicParameters",
+                                            "TForm_PointParameters",
+                                            "TForm_InputParameter",
+                                            "TForm_DesignSelect",
+                                            "TForm_ColourSelect",
+                                            "TForm_ManualPageSetup",
+                                            "TForm_ConfigPanel",
+                                            "TForm_Pocket",
+                                            "TForm_3DRendering",
+                                            "TForm_Text",
+                                            "TForm_ElecSymb",
+                                            "TForm_Leader",
+                                            "TForm_Hatch"};
+
+// The sixteen form pointers as they stand, in the fixed order.
+std::vector<TForm*> formPointers() {
+    return {Form_Mivelta,
+            Form_CircleParameters,
+            Form_LineParameters,
+            Form_ParabolicParameters,
+            Form_PointParameters,
+            Form_InputParameter,
+            Form_DesignSelect,
+            Form_ColourSelect,
+            Form_ManualPageSetup,
+            Form_ConfigPanel,
+            Form_Pocket,
+            Form_3DRendering,
+            Form_Text,
+            Form_ElecSymb,
+            Form_Leader,
+            Form_Hatch};
+}
+
+// What the creation probe saw, and what it is told to throw.
+std::vector<std::string> probed;
+std::vector<std::string> createdWithoutMainWindow;
+std::string failWithFormError;
+std::string failWithOtherError;
+const std::string formErrorText = "Cannot open file \"mvlogo.ico\". No such file or directory";
+
+void probe(const char* classname) {
+    probed.push_back(classname);
+    if (probed.size() > 1 && (Form_Mivelta == nullptr || Application->MainForm != Form_Mivelta)) {
+        createdWithoutMainWindow.push_back(classname);
+    }
+    if (failWithFormError == classname) {
+        throw EFOpenError(formErrorText);
+    }
+    if (failWithOtherError == classname) {
+        throw std::runtime_error("not a form-library error");
+    }
+}
+
+class EntryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        probed.clear();
+        createdWithoutMainWindow.clear();
+        failWithFormError.clear();
+        failWithOtherError.clear();
+        formcreationprobe = probe;
+        refocusmain = false;
+    }
+
+    void TearDown() override {
+        formcreationprobe = nullptr;
+        destroyForms();
+    }
+
+    // Deletes what a creation made, last first, so the next creation starts from nothing.
+    static void destroyForms() {
+        std::vector<TForm*> forms = formPointers();
+        for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+            delete *it;
+        }
+        Form_Mivelta = nullptr;
+        Form_CircleParameters = nullptr;
+        Form_LineParameters = nullptr;
+        Form_ParabolicParameters = nullptr;
+        Form_PointParameters = nullptr;
+        Form_InputParameter = nullptr;
+        Form_DesignSelect = nullptr;
+        Form_ColourSelect = nullptr;
+        Form_ManualPageSetup = nullptr;
+        Form_ConfigPanel = nullptr;
+        Form_Pocket = nullptr;
+        Form_3DRendering = nullptr;
+        Form_Text = nullptr;
+        Form_ElecSymb = nullptr;
+        Form_Leader = nullptr;
+        Form_Hatch = nullptr;
+    }
+};
+
+TEST_F(EntryTest, CreatesTheSixteenFormsOnceInTheFixedOrderMainWindowFirst) {
+    CreateAllForms();
+
+    EXPECT_EQ(probed, formOrder);
+    EXPECT_TRUE(createdWithoutMainWindow.empty())
+        << "created before the main window existed: " << createdWithoutMainWindow.front();
+
+    // The application owns the forms in the order their constructors ran, each held by the
+    // pointer of its role.
+    std::vector<TComponent*> owned;
+    for (int i = 0; i < Application->ComponentCount(); ++i) {
+        if (dynamic_cast<TForm*>(Application->Components(i)) != nullptr) {
+            owned.push_back(Application->Components(i));
+        }
+    }
+    const std::vector<TForm*> pointers = formPointers();
+    EXPECT_EQ(owned, std::vector<TComponent*>(pointers.begin(), pointers.end()));
+    EXPECT_EQ(Application->MainForm, Form_Mivelta);
+
+    for (size_t i = 0; i < pointers.size(); ++i) {
+        SCOPED_TRACE(formOrder[i]);
+        ASSERT_NE(pointers[i], nullptr);
+        EXPECT_FALSE(pointers[i]->Visible) << "every window is created hidden";
+    }
+    EXPECT_EQ(Form_Mivelta->Caption(), Application->Title());
+}
+
+TEST_F(EntryTest, WinMainKeepsTheTextNamesTheProgramAndRunsTheLoop) {
+    bool ticked = false;
+    bool mainShown = false;
+    std::vector<std::string> dialogsShown;
+    TTimer quit(nullptr);
+    quit.Interval = 10;
+    quit.OnTimer = [&](TObject*) {
+        quit.Enabled = false;
+        ticked = true;
+        mainShown = Form_Mivelta != nullptr && Form_Mivelta->Visible;
+        const std::vector<TForm*> forms = formPointers();
+        for (size_t i = 1; i < forms.size(); ++i) {
+            if (forms[i] == nullptr || forms[i]->Visible) {
+                dialogsShown.push_back(formOrder[i]);
+            }
+        }
+        Application->Terminate();
+    };
+
+    // The argument dies with the call; the kept text lives on.
+    EXPECT_EQ(WinMain(std::string("\"/home/user/my part.cad\"")), 0);
+
+    EXPECT_TRUE(ticked) << "the message loop did not run";
+    EXPECT_STREQ(commandline, "\"/home/user/my part.cad\"");
+    EXPECT_EQ(Application->Title(), "Mivelta");
+    EXPECT_EQ(probed, formOrder);
+    EXPECT_EQ(Application->MainForm, Form_Mivelta);
+    EXPECT_EQ(Form_Mivelta->Caption(), "Mivelta");
+    EXPECT_TRUE(mainShown);
+    EXPECT_TRUE(dialogsShown.empty()) << "shown or missing: " << dialogsShown.front();
+    EXPECT_TRUE(vcltest::seam().boxes.empty());
+}
+
+TEST_F(EntryTest, AFailingConstructorStopsTheCreationAndItsMessageIsShown) {
+    // The first form, one in the middle, the last.
+    for (const std::string& failing : {"TForm_Mivelta", "TForm_ColourSelect", "TForm_Hatch"}) {
+        SCOPED_TRACE(failing);
+        probed.clear();
+        failWithFormError = failing;
+        vcltest::seam().boxes.clear();
+        vcltest::seam().QueueBox(IDOK);
+
+        EXPECT_EQ(WinMain(""), 0);
+
+        ASSERT_NE(commandline, nullptr);
+        EXPECT_STREQ(commandline, "");
+        ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+        EXPECT_EQ(vcltest::seam().boxes[0].text, formErrorText);
+        EXPECT_EQ(vcltest::seam().boxes[0].caption, "Mivelta");
+        EXPECT_EQ(vcltest::seam().boxes[0].flags & MB_ICONSTOP, MB_ICONSTOP);
+
+        // The forms before the failing one exist; it and the later ones were never created.
+        size_t stop = 0;
+        while (formOrder[stop] != failing) {
+            ++stop;
+        }
+        EXPECT_EQ(probed,
+                  std::vector<std::string>(formOrder.begin(), formOrder.begin() + stop + 1));
+        const std::vector<TForm*> forms = formPointers();
+        for (size_t i = 0; i < forms.size(); ++i) {
+            EXPECT_EQ(forms[i] != nullptr, i < stop) << formOrder[i];
+        }
+        if (Form_Mivelta != nullptr) {
+            EXPECT_FALSE(Form_Mivelta->Visible) << "the message loop ran after the failure";
+        }
+        destroyForms();
+    }
+}
+
+TEST_F(EntryTest, ExceptionsOfOtherKindsAreNotCaught) {
+    failWithOtherError = "TForm_Pocket";
+    EXPECT_THROW(WinMain("project.cad"), std::runtime_error);
+    EXPECT_TRUE(vcltest::seam().boxes.empty());
+    EXPECT_STREQ(commandline, "project.cad");
+}
+
+TEST(CommandLine, ArgumentsAfterTheProgramNameJoinedBySingleBlanks) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{"mivelta"}, ""},
+        {{"mivelta", "/home/user/part.cad"}, "/home/user/part.cad"},
+        // A path the shell split at its blank comes back whole.
+        {{"mivelta", "/home/user/my", "part.cad"}, "/home/user/my part.cad"},
+        // Quotes that reach the program stay: the project reader drops them.
+        {{"mivelta", "\"/home/user/my part.cad\""}, "\"/home/user/my part.cad\""},
+        {{"mivelta", "a", "", "b"}, "a  b"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> storage = c.args;
+        std::vector<char*> argv;
+        for (std::string& arg : storage) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        EXPECT_EQ(JoinCommandLine(int(storage.size()), argv.data()), c.text) << c.text;
+    }
+    EXPECT_EQ(JoinCommandLine(0, nullptr), "");
+}
+
+TEST_F(EntryTest, ClosingADialogHidesItAndGivesItsOpenerBack) {
+    CreateAllForms();
+    struct Case {
+        TForm* dialog;
+        TForm* opener;
+    };
+    const Case cases[] = {
+        {Form_CircleParameters, Form_Mivelta},
+        {Form_LineParameters, Form_Mivelta},
+        {Form_ParabolicParameters, Form_Mivelta},
+        {Form_PointParameters, Form_Mivelta},
+        {Form_InputParameter, Form_Mivelta},
+        {Form_DesignSelect, Form_Mivelta},
+        {Form_ManualPageSetup, Form_Mivelta},
+        {Form_ConfigPanel, Form_Mivelta},
+        {Form_Pocket, Form_Mivelta},
+        {Form_Text, Form_Mivelta},
+        {Form_ElecSymb, Form_Mivelta},
+        {Form_Leader, Form_Mivelta},
+        {Form_Hatch, Form_Mivelta},
+        // The material window opens the colour window and waits, disabled, behind it.
+        {Form_ColourSelect, Form_DesignSelect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog->Caption());
+        Form_Mivelta->Enabled = false;
+        c.opener->Enabled = false;
+        c.dialog->Show();
+        refocusmain = false;
+
+        c.dialog->Close();
+
+        EXPECT_FALSE(c.dialog->Visible);
+        EXPECT_TRUE(c.opener->Enabled);
+        EXPECT_TRUE(refocusmain);
+        EXPECT_EQ(Application->MainForm, Form_Mivelta);
+        if (c.opener != Form_Mivelta) {
+            EXPECT_FALSE(Form_Mivelta->Enabled) << "the main window waits for its own dialog";
+        }
+        c.opener->Enabled = true;
+    }
+}
+
+TEST_F(EntryTest, ClosingThe3DPreviewOnlyHidesIt) {
+    CreateAllForms();
+    Form_3DRendering->Show();
+    Form_3DRendering->Close();
+    EXPECT_FALSE(Form_3DRendering->Visible);
+    EXPECT_TRUE(Form_Mivelta->Enabled);
+    EXPECT_FALSE(refocusmain);
+}
+
+TEST_F(EntryTest, SharedFieldsOfTheWindowsStartAsTheProgramExpects) {
+    // The main window's constructor fills the text table in English before the dialogs exist.
+    miveltaattribute.UiTextTable[458] = "N/A";
+    miveltaattribute.UiTextTable[459] = "Other";
+    CreateAllForms();
+
+    EXPECT_EQ(Form_Pocket->offsetautomode, -1);
+    EXPECT_EQ(Form_Pocket->roughdepthperpass, 0.4);
+    EXPECT_EQ(Form_Pocket->finishdepthperpass, 0.2);
+    EXPECT_EQ(Form_Pocket->outmatclearance, 0.5);
+    EXPECT_EQ(Form_Pocket->finishpasscount, 2.0);
+
+    EXPECT_EQ(designattr.colourindex, -1);
+    EXPECT_EQ(designattr.colourname, "N/A");
+    EXPECT_EQ(designattr.materialcode, 4);
+    EXPECT_EQ(designattr.typetext, "Other");
+    EXPECT_EQ(designattr.thickness, 0.635);
+    EXPECT_EQ(designattr.thicknessinch, "0.25\"");
+    EXPECT_EQ(designattr.thicknesscm, "0.635cm");
+
+    EXPECT_EQ(Form_3DRendering->areamarkerindex, -1);
+    EXPECT_EQ(Form_3DRendering->areastep, 0);
+    EXPECT_FALSE(Form_3DRendering->renderpointsready);
+    EXPECT_EQ(Form_3DRendering->renderpoints, nullptr);
+
+    EXPECT_FALSE(pagesizeset);
+    TComboBox* style = Form_ManualPageSetup->Style;
+    ASSERT_EQ(style->Items->Count(), 2);
+    EXPECT_EQ(style->Items->Get(0), "Real Dimensions");
+    EXPECT_EQ(style->Items->Get(1), "Fit To Page");
+    EXPECT_EQ(style->Text(), "Real Dimensions");
+    EXPECT_EQ(Form_ManualPageSetup->MetricSelect->Text(), "cm");
+}
+
+} // namespace
