@@ -1,0 +1,276 @@
+// The ".cad" reader: checksum first, then the header, the drawing objects, the rout objects and
+// the rout indexes into a result of its own; any fault refuses the whole file.
+#include "files/cadfile.h"
+
+#include <fstream>
+#include <istream>
+#include <string_view>
+
+#include "files/checksum.h"
+#include "model/trace.h"
+
+const char* cadReadErrorText(CadReadError error) {
+    switch (error) {
+    case CadReadError::None:
+        return "read";
+    case CadReadError::NotOpen:
+        return "cannot be opened";
+    case CadReadError::CheckSum:
+        return "checksum does not match";
+    case CadReadError::LongLine:
+        return "line too long";
+    case CadReadError::BadNumber:
+        return "field is not a number of its kind";
+    case CadReadError::MissingField:
+        return "line has too few fields";
+    case CadReadError::TooManyRecords:
+        return "more records than the store holds";
+    case CadReadError::BadRoutIndex:
+        return "rout index names no rout object";
+    case CadReadError::BadHeaderValue:
+        return "thickness or work size out of range";
+    }
+    return "unknown";
+}
+
+// ---- object lines
+
+namespace {
+
+// One field of an object line: an integer or a decimal member of the record.
+struct FieldSlot {
+    int32_t ObjectRecord::*whole;
+    double ObjectRecord::*decimal;
+};
+constexpr FieldSlot W(int32_t ObjectRecord::*m) {
+    return {m, nullptr};
+}
+constexpr FieldSlot D(double ObjectRecord::*m) {
+    return {nullptr, m};
+}
+
+using R = ObjectRecord;
+constexpr FieldSlot PointFields[] = {W(&R::x1), W(&R::y1), D(&R::diameter), D(&R::depth),
+                                     W(&R::tapnumber)};
+constexpr FieldSlot LineFields[] = {W(&R::x1), W(&R::y1),       W(&R::x2),
+                                    W(&R::y2), D(&R::diameter), D(&R::depth)};
+constexpr FieldSlot CircleFields[] = {W(&R::x3),     W(&R::y3),       W(&R::x1),     W(&R::y1),
+                                      W(&R::x2),     W(&R::y2),       W(&R::radius), W(&R::angle1),
+                                      W(&R::angle2), D(&R::diameter), D(&R::depth)};
+constexpr FieldSlot SplineFields[] = {W(&R::x1),    W(&R::y1),       W(&R::x3),    W(&R::y3),
+                                      W(&R::x2),    W(&R::y2),       D(&R::coefa), D(&R::coefb),
+                                      D(&R::coefc), D(&R::diameter), D(&R::depth)};
+constexpr FieldSlot RotatedSplineFields[] = {
+    W(&R::x1),    W(&R::y1),     W(&R::x3),       W(&R::y3),     W(&R::x2),
+    W(&R::y2),    W(&R::radius), W(&R::angle1),   W(&R::angle2), D(&R::coefa),
+    D(&R::coefb), D(&R::coefc),  D(&R::diameter), D(&R::depth)};
+
+struct KindFields {
+    const FieldSlot* slots;
+    std::size_t count;
+};
+
+template <std::size_t N> constexpr KindFields fieldsOf(const FieldSlot (&slots)[N]) {
+    return {slots, N};
+}
+
+// The fields after the kind; count 0 for a line that is no object.
+KindFields objectFields(int32_t kind) {
+    switch (kind) {
+    case ObjPoint:
+        return fieldsOf(PointFields);
+    case ObjLine:
+        return fieldsOf(LineFields);
+    case ObjCircle:
+        return fieldsOf(CircleFields);
+    case ObjSpline:
+        return fieldsOf(SplineFields);
+    case ObjRotatedSpline:
+        return fieldsOf(RotatedSplineFields);
+    default:
+        return {nullptr, 0};
+    }
+}
+
+CadReadError readObject(int32_t kind, const KindFields& layout,
+                        const std::vector<std::string_view>& fields, ObjectRecord& record) {
+    if (fields.size() < layout.count + 1) {
+        return CadReadError::MissingField;
+    }
+    record = EmptyObjectRecord;
+    record.objtype = kind;
+    for (std::size_t i = 0; i < layout.count; ++i) {
+        const FieldSlot& slot = layout.slots[i];
+        const std::string_view text = fields[i + 1];
+        const bool number = slot.whole != nullptr ? parseCadInteger(text, record.*slot.whole)
+                                                  : parseCadDecimal(text, record.*slot.decimal);
+        if (!number) {
+            return CadReadError::BadNumber;
+        }
+    }
+    if (kind == ObjPoint) {
+        record.x2 = record.x1;
+        record.y2 = record.y1;
+    } else {
+        record.tapnumber = 0;
+    }
+    return CadReadError::None;
+}
+
+// ---- header line
+
+CadReadError readHeader(const std::vector<std::string_view>& fields, CadHeader& header) {
+    if (fields.size() < 6) {
+        return CadReadError::MissingField;
+    }
+    int32_t smooth = 0;
+    if (!parseCadInteger(fields[0], header.materialcode) ||
+        !parseCadDecimal(fields[1], header.thickness) ||
+        !parseCadInteger(fields[2], header.colourindex) ||
+        !parseCadDecimal(fields[3], header.workwidth) ||
+        !parseCadDecimal(fields[4], header.workheight) || !parseCadInteger(fields[5], smooth)) {
+        return CadReadError::BadNumber;
+    }
+    header.smoothedges = smooth == 1;
+    if (header.thickness <= 0.0) {
+        header.thickness = StartupThickness;
+    }
+    if (header.thickness > MaxCadLengthCm || header.workwidth <= 0.0 ||
+        header.workwidth > MaxCadLengthCm || header.workheight <= 0.0 ||
+        header.workheight > MaxCadLengthCm) {
+        return CadReadError::BadHeaderValue;
+    }
+    return CadReadError::None;
+}
+
+// ---- the sections
+
+enum class Section { Objects, Routs, Indexes };
+
+CadReadError readBody(std::istream& in, CadHeaderUse use, CadProject& project, int& faultline) {
+    CadLineReader lines(in);
+    std::string line;
+    std::vector<std::string_view> fields;
+    auto fault = [&](CadReadError error) {
+        faultline = lines.lineNumber();
+        return error;
+    };
+
+    // The header, then the objects marker line, which is not examined.
+    for (int i = 0; i < 2; ++i) {
+        if (!lines.next(line)) {
+            return CadReadError::None;
+        }
+        if (lines.tooLong()) {
+            return fault(CadReadError::LongLine);
+        }
+        if (i == 0 && use == CadHeaderUse::Read) {
+            if (!splitCadFields(line, fields)) {
+                return fault(CadReadError::BadNumber);
+            }
+            const CadReadError error = readHeader(fields, project.header);
+            if (error != CadReadError::None) {
+                return fault(error);
+            }
+            project.hasheader = true;
+        }
+    }
+
+    Section section = Section::Objects;
+    while (lines.next(line)) {
+        if (lines.tooLong()) {
+            return fault(CadReadError::LongLine);
+        }
+        if (!splitCadFields(line, fields)) {
+            return fault(CadReadError::BadNumber);
+        }
+        if (fields.empty()) {
+            if (section == Section::Indexes) {
+                return fault(CadReadError::BadNumber);
+            }
+            continue;
+        }
+        int32_t lead = 0;
+        if (!parseCadInteger(fields[0], lead)) {
+            return fault(CadReadError::BadNumber);
+        }
+        if (section == Section::Indexes) {
+            if (lead == EndMarker) {
+                break;
+            }
+            if (project.routindexes.size() >= static_cast<std::size_t>(ObjectCapacity)) {
+                return fault(CadReadError::TooManyRecords);
+            }
+            if (lead >= ObjectCapacity || lead < 0) {
+                lead = -1;
+            } else if (static_cast<std::size_t>(lead) >= project.routs.size()) {
+                return fault(CadReadError::BadRoutIndex);
+            }
+            project.routindexes.push_back(lead);
+            continue;
+        }
+        if (section == Section::Objects && lead == RoutMarker) {
+            section = Section::Routs;
+            continue;
+        }
+        if (section == Section::Routs && lead == RoutIndexMarker) {
+            section = Section::Indexes;
+            continue;
+        }
+        const KindFields layout = objectFields(lead);
+        if (layout.count == 0) {
+            continue; // no object kind: skipped
+        }
+        std::vector<ObjectRecord>& target =
+            section == Section::Objects ? project.objects : project.routs;
+        if (target.size() >= static_cast<std::size_t>(ObjectCapacity)) {
+            return fault(CadReadError::TooManyRecords);
+        }
+        ObjectRecord record;
+        const CadReadError error = readObject(lead, layout, fields, record);
+        if (error != CadReadError::None) {
+            return fault(error);
+        }
+        target.push_back(record);
+    }
+    return CadReadError::None;
+}
+
+} // namespace
+
+// ---- entry points
+
+CadReadResult readCadProject(std::istream& in, CadHeaderUse header) {
+    TraceScope trace("readCadProject");
+    CadReadResult result;
+    if (!in || in.rdbuf() == nullptr) {
+        result.error = CadReadError::NotOpen;
+        return result;
+    }
+    if (!verifyCheckSum(in)) {
+        result.error = CadReadError::CheckSum;
+        return result;
+    }
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    if (!in) {
+        result.error = CadReadError::CheckSum;
+        return result;
+    }
+    CadProject project;
+    result.error = readBody(in, header, project, result.line);
+    if (result.ok()) {
+        result.project = std::move(project);
+    }
+    return result;
+}
+
+CadReadResult readCadProject(const std::string& path, CadHeaderUse header) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        CadReadResult result;
+        result.error = CadReadError::NotOpen;
+        return result;
+    }
+    return readCadProject(in, header);
+}

@@ -1,0 +1,343 @@
+// The ".cad" reader: the fixtures read into the expected header and records, damaged and hostile
+// files refused whole (with the fault's line), the edges it accepts, and the store's capacity.
+#include "files/cadfile.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/files/cadtestfiles.h"
+
+namespace {
+
+const std::string Header = "1 0.635000 3 58.700000 38.400000 0 112819 -1\n";
+const std::string LineObject = "3 0 0 14400 0 0.317500 0.400000\n";
+
+// A project text up to its end marker line, with the given lines of each section.
+std::string body(const std::string& objects, const std::string& routs = "",
+                 const std::string& indexes = "", const std::string& header = Header) {
+    return header + "1111111 \n" + objects + "7777777 \n" + routs + "8888888 \n" + indexes +
+           "9999999 \n";
+}
+
+ObjectRecord record(int32_t kind, std::function<void(ObjectRecord&)> fill) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = kind;
+    fill(r);
+    return r;
+}
+
+const ObjectRecord ExpectedLine = record(ObjLine, [](ObjectRecord& r) { r.x2 = 14400; });
+const ObjectRecord ExpectedPoint = record(ObjPoint, [](ObjectRecord& r) {
+    r.x1 = r.x2 = 14400;
+    r.y1 = r.y2 = 7200;
+    r.diameter = 0.47625;
+    r.tapnumber = 5;
+});
+
+std::string describe(const CadReadResult& r) {
+    return std::string(cadReadErrorText(r.error)) + " at line " + std::to_string(r.line);
+}
+
+} // namespace
+
+TEST(CadRead, WorkedExample) {
+    const CadReadResult r = readCadProject(fixturePath("oneline.cad"));
+    ASSERT_TRUE(r.ok()) << describe(r);
+    const CadProject& p = r.project;
+    EXPECT_TRUE(p.hasheader);
+    EXPECT_EQ(p.header.materialcode, 1);
+    EXPECT_EQ(p.header.thickness, 0.635);
+    EXPECT_EQ(p.header.colourindex, 3);
+    EXPECT_EQ(p.header.workwidth, 58.7);
+    EXPECT_EQ(p.header.workheight, 38.4);
+    EXPECT_FALSE(p.header.smoothedges);
+    EXPECT_EQ(p.objects, std::vector<ObjectRecord>{ExpectedLine});
+    EXPECT_TRUE(p.routs.empty());
+    EXPECT_EQ(p.routindexes, std::vector<int32_t>{-1});
+}
+
+TEST(CadRead, EveryKindWithRouts) {
+    const std::vector<ObjectRecord> objects = {
+        ExpectedPoint,
+        ExpectedLine,
+        record(ObjCircle,
+               [](ObjectRecord& r) {
+                   r.x3 = 7200, r.y3 = 7200, r.x1 = 14400, r.y1 = 7200, r.y2 = 7200;
+                   r.radius = 7200, r.angle2 = 648000, r.depth = -1000000.0;
+               }),
+        record(ObjSpline,
+               [](ObjectRecord& r) {
+                   r.x3 = 14400, r.y3 = 14400, r.x2 = 7200, r.y2 = 3600;
+                   r.coefa = 0.00006944444444444444;
+               }),
+        record(ObjRotatedSpline,
+               [](ObjectRecord& r) {
+                   r.x3 = 14400, r.y3 = 14400, r.x2 = 7200, r.y2 = 3600;
+                   r.radius = 324000, r.angle1 = 100, r.angle2 = -200;
+                   r.coefa = 0.00006944444444444444, r.coefc = -0.5;
+                   r.diameter = 0.635, r.depth = 0.2;
+               }),
+    };
+    const std::string text = readText(fixturePath("allkinds.cad"));
+    struct Variant {
+        const char* name;
+        std::string path;
+        CadHeaderUse use;
+    };
+    const std::vector<Variant> variants = {
+        {"LF", fixturePath("allkinds.cad"), CadHeaderUse::Read},
+        {"CR LF", writeText("crlf.cad", withCrLf(text)), CadHeaderUse::Read},
+        {"header skipped", fixturePath("allkinds.cad"), CadHeaderUse::Skip},
+    };
+    for (const Variant& v : variants) {
+        const CadReadResult r = readCadProject(v.path, v.use);
+        ASSERT_TRUE(r.ok()) << v.name << ": " << describe(r);
+        const CadProject& p = r.project;
+        EXPECT_EQ(p.objects, objects) << v.name;
+        EXPECT_EQ(p.routs, (std::vector<ObjectRecord>{ExpectedLine, ExpectedPoint})) << v.name;
+        EXPECT_EQ(p.routindexes, (std::vector<int32_t>{1, 0, -1, -1, -1})) << v.name;
+        EXPECT_EQ(p.hasheader, v.use == CadHeaderUse::Read) << v.name;
+        if (v.use == CadHeaderUse::Read) {
+            EXPECT_EQ(p.header.materialcode, 3);
+            EXPECT_EQ(p.header.thickness, 1.27);
+            EXPECT_EQ(p.header.colourindex, -1);
+            EXPECT_EQ(p.header.workwidth, 38.1);
+            EXPECT_EQ(p.header.workheight, 22.2);
+            EXPECT_TRUE(p.header.smoothedges);
+        }
+    }
+}
+
+TEST(CadRead, CommaLocaleChangesNothing) {
+    if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
+        GTEST_SKIP() << "locale fr_FR.UTF-8 is missing (scripts/install-deps creates it)";
+    }
+    const CadReadResult r = readCadProject(fixturePath("allkinds.cad"));
+    std::setlocale(LC_ALL, "C");
+    ASSERT_TRUE(r.ok()) << describe(r);
+    EXPECT_EQ(r.project.header.thickness, 1.27);
+    EXPECT_EQ(r.project.objects.at(0), ExpectedPoint);
+    EXPECT_EQ(r.project.objects.at(4).coefc, -0.5);
+}
+
+TEST(CadRead, RefusedFiles) {
+    // A coordinate of 9999999 ends the checksum pass, so what follows it is not summed: the
+    // reader's own checks must catch it.
+    const std::string uncovered = "3 9999999 0 14400 0 0.317500 0.400000\n";
+    const std::string longLine = "3 0 0 14400 0 0.317500 0.400000";
+    auto padded = [&](std::size_t length) {
+        std::string line = longLine;
+        while (line.size() + 2 <= length) {
+            line += " 0";
+        }
+        if (line.size() < length) {
+            line += " ";
+        }
+        return line + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text; // the whole file
+        CadReadError error;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"coordinate beyond int32", sealed(body("3 2147483648 0 14400 0 0.317500 0.400000\n")),
+         CadReadError::BadNumber, 3},
+        {"fraction in an integer field", sealed(body("3 0.5 0 14400 0 0.317500 0.400000\n")),
+         CadReadError::BadNumber, 3},
+        {"decimal line kind", sealed(body("3.0 0 0 14400 0 0.317500 0.400000\n")),
+         CadReadError::BadNumber, 3},
+        {"nan", sealed(body(uncovered + "3 0 0 14400 0 nan 0.400000\n")), CadReadError::BadNumber,
+         4},
+        {"inf", sealed(body(uncovered + "3 0 0 14400 0 0.317500 -inf\n")), CadReadError::BadNumber,
+         4},
+        {"overflowing decimal", sealed(body(uncovered + "3 0 0 14400 0 1e999 0.4\n")),
+         CadReadError::BadNumber, 4},
+        {"hexadecimal decimal", sealed(body(uncovered + "3 0 0 14400 0 0x1p3 0.4\n")),
+         CadReadError::BadNumber, 4},
+        {"letters in an integer field", sealed(body(uncovered + "6 1 2 0.3 0.4 abc\n")),
+         CadReadError::BadNumber, 4},
+        {"nan summed, stored checksum 0 (once accepted)",
+         body("3 0 0 14400 0 nan 0.400000\n") + "0", CadReadError::CheckSum, 0},
+        {"record with a missing field", sealed(body("3 0 0 14400 0 0.317500\n")),
+         CadReadError::MissingField, 3},
+        {"point without tap number", sealed(body("6 0 0 0.317500 0.400000\n")),
+         CadReadError::MissingField, 3},
+        {"header with five fields", sealed(body("", "", "", "1 0.635 3 58.7 38.4\n")),
+         CadReadError::MissingField, 1},
+        {"two blanks in a row", sealed(body("3 0  0 14400 0 0.317500 0.400000\n")),
+         CadReadError::BadNumber, 3},
+        {"leading blank", sealed(body(" " + LineObject)), CadReadError::BadNumber, 3},
+        {"work width zero", sealed(body("", "", "", "1 0.635 3 0 38.4 0 112819 -1\n")),
+         CadReadError::BadHeaderValue, 1},
+        {"work height negative", sealed(body("", "", "", "1 0.635 3 58.7 -38.4 0 112819 -1\n")),
+         CadReadError::BadHeaderValue, 1},
+        {"work width beyond the coordinate range",
+         sealed(body("", "", "", "1 0.635 3 400000 38.4 0 112819 -1\n")),
+         CadReadError::BadHeaderValue, 1},
+        {"thickness beyond the coordinate range",
+         sealed(body("", "", "", "1 400000 3 58.7 38.4 0 112819 -1\n")),
+         CadReadError::BadHeaderValue, 1},
+        {"3,000-character line", sealed(body(LineObject + padded(3000))), CadReadError::LongLine,
+         4},
+        {"255-character line", sealed(body(padded(255))), CadReadError::LongLine, 3},
+        {"empty line among the rout indexes", sealed(body(LineObject, "", "\n")),
+         CadReadError::BadNumber, 6},
+        {"rout index past the rout objects", sealed(body(LineObject, LineObject, "1 \n")),
+         CadReadError::BadRoutIndex, 7},
+        {"rout index 99,999 with one rout object", sealed(body(LineObject, LineObject, "99999 \n")),
+         CadReadError::BadRoutIndex, 7},
+        {"rout index without rout objects", sealed(body(LineObject, "", "0 \n")),
+         CadReadError::BadRoutIndex, 6},
+        {"rout index beyond int32", sealed(body(LineObject, LineObject, "2147483648 \n")),
+         CadReadError::BadNumber, 7},
+        {"non-number before the end marker", sealed(body("3 0 0 14400 abc 0.317500 0.400000\n")),
+         CadReadError::CheckSum, 0},
+        {"cut in the middle of a record", readText(fixturePath("allkinds.cad")).substr(0, 200),
+         CadReadError::CheckSum, 0},
+        {"checksum of another file", body(LineObject) + "27905097", CadReadError::CheckSum, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = writeText("refused.cad", c.text);
+        const CadReadResult r = readCadProject(path);
+        EXPECT_EQ(r.error, c.error) << c.name << ": " << describe(r);
+        EXPECT_EQ(r.line, c.line) << c.name;
+        EXPECT_TRUE(r.project.objects.empty() && r.project.routs.empty() &&
+                    r.project.routindexes.empty() && !r.project.hasheader)
+            << c.name << ": a refused file gives nothing";
+    }
+    EXPECT_EQ(padded(3000).size(), 3001u);
+    EXPECT_EQ(padded(255).size(), 256u);
+}
+
+TEST(CadRead, AcceptedEdges) {
+    std::string line254 = "3 0 0 14400 0 0.317500 0.400000";
+    while (line254.size() < 254) {
+        line254 += line254.size() + 2 <= 254 ? " 0" : " ";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void(const CadProject&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"thickness zero reads as the start-up thickness",
+         sealed(body("", "", "", "1 0 3 58.7 38.4 0 112819 -1\n")),
+         [](const CadProject& p) { EXPECT_EQ(p.header.thickness, StartupThickness); }},
+        {"negative thickness reads as the start-up thickness",
+         sealed(body("", "", "", "1 -2.5 3 58.7 38.4 0 112819 -1\n")),
+         [](const CadProject& p) { EXPECT_EQ(p.header.thickness, StartupThickness); }},
+        {"smooth edges only for 1, fields 7 and 8 unread",
+         sealed(body("", "", "", "4 0.635 1 58.7 38.4 2\n")),
+         [](const CadProject& p) {
+             EXPECT_FALSE(p.header.smoothedges);
+             EXPECT_EQ(p.header.materialcode, 4);
+         }},
+        {"int32 limits and number forms", sealed(body("3 2147483647 -2147483648 +5 -0 1e-2 .5\n")),
+         [](const CadProject& p) {
+             ASSERT_EQ(p.objects.size(), 1u);
+             const ObjectRecord& r = p.objects[0];
+             EXPECT_EQ(r.x1, 2147483647);
+             EXPECT_EQ(r.y1, -2147483647 - 1);
+             EXPECT_EQ(r.x2, 5);
+             EXPECT_EQ(r.y2, 0);
+             EXPECT_EQ(r.diameter, 0.01);
+             EXPECT_EQ(r.depth, 0.5);
+         }},
+        {"rout indexes that mean not routed",
+         sealed(body(LineObject + LineObject + LineObject, LineObject, "100000 \n-5 \n0 \n")),
+         [](const CadProject& p) {
+             EXPECT_EQ(p.routindexes, (std::vector<int32_t>{-1, -1, 0}));
+         }},
+        {"empty lines and lines of no object kind are skipped",
+         sealed(body("\n7 1 2 3\n" + LineObject + "0\n", "\n1 5 5\n", "-1 \n")),
+         [](const CadProject& p) {
+             EXPECT_EQ(p.objects.size(), 1u);
+             EXPECT_TRUE(p.routs.empty());
+         }},
+        {"extra fields after a record are ignored",
+         sealed(body("3 0 0 14400 0 0.317500 0.400000 9 9 9\n")),
+         [](const CadProject& p) {
+             EXPECT_EQ(p.objects, std::vector<ObjectRecord>{ExpectedLine});
+         }},
+        {"254-character line", sealed(body(line254 + "\n")),
+         [](const CadProject& p) {
+             EXPECT_EQ(p.objects, std::vector<ObjectRecord>{ExpectedLine});
+         }},
+        {"254-character line with CR LF", withCrLf(sealed(body(line254 + "\n"))),
+         [](const CadProject& p) { EXPECT_EQ(p.objects.size(), 1u); }},
+        {"more index lines than objects", sealed(body(LineObject, LineObject, "0 \n0 \n")),
+         [](const CadProject& p) {
+             EXPECT_EQ(p.routindexes, (std::vector<int32_t>{0, 0}));
+         }},
+        {"no objects at all", sealed(body("")),
+         [](const CadProject& p) {
+             EXPECT_TRUE(p.objects.empty() && p.routs.empty() && p.routindexes.empty());
+         }},
+    };
+    ASSERT_EQ(line254.size(), 254u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CadReadResult r = readCadProject(writeText("accepted.cad", c.text));
+        ASSERT_TRUE(r.ok()) << describe(r);
+        c.check(r.project);
+    }
+}
+
+TEST(CadRead, HeaderSkippedIsNotExamined) {
+    const std::string path =
+        writeText("part.cad", sealed(body(LineObject, "", "", "1 0.635 3 0 0 0 112819 -1\n")));
+    EXPECT_EQ(readCadProject(path, CadHeaderUse::Read).error, CadReadError::BadHeaderValue);
+    const CadReadResult r = readCadProject(path, CadHeaderUse::Skip);
+    ASSERT_TRUE(r.ok()) << describe(r);
+    EXPECT_FALSE(r.project.hasheader);
+    EXPECT_EQ(r.project.objects, std::vector<ObjectRecord>{ExpectedLine});
+}
+
+TEST(CadRead, FileThatCannotBeOpened) {
+    EXPECT_EQ(readCadProject("missing.cad").error, CadReadError::NotOpen);
+}
+
+TEST(CadRead, StoreCapacity) {
+    const std::string point = "6 100 200 0.317500 0.400000 0\n";
+    auto repeated = [](const std::string& line, int count) {
+        std::string text;
+        text.reserve(line.size() * static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            text += line;
+        }
+        return text;
+    };
+    const std::string full = repeated(point, ObjectCapacity);
+    const std::string onemore = full + point;
+
+    const CadReadResult atcapacity = readCadProject(
+        writeText("full.cad", sealed(body(full, full, repeated("-1 \n", 99999) + "99999 \n"))));
+    ASSERT_TRUE(atcapacity.ok()) << describe(atcapacity);
+    EXPECT_EQ(atcapacity.project.objects.size(), static_cast<std::size_t>(ObjectCapacity));
+    EXPECT_EQ(atcapacity.project.routs.size(), static_cast<std::size_t>(ObjectCapacity));
+    EXPECT_EQ(atcapacity.project.routindexes.back(), 99999);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"100,001 drawing objects", sealed(body(onemore)), ObjectCapacity + 3},
+        {"100,001 rout objects", sealed(body(point, onemore)), ObjectCapacity + 5},
+        {"100,001 rout-index lines", sealed(body(point, "", repeated("-1 \n", ObjectCapacity + 1))),
+         ObjectCapacity + 6},
+    };
+    for (const Case& c : cases) {
+        const CadReadResult r = readCadProject(writeText("over.cad", c.text));
+        EXPECT_EQ(r.error, CadReadError::TooManyRecords) << c.name << ": " << describe(r);
+        EXPECT_EQ(r.line, c.line) << c.name;
+        EXPECT_TRUE(r.project.objects.empty()) << c.name;
+    }
+}
