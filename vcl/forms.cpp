@@ -4,6 +4,8 @@
 #include "vcl/forms.h"
 
 #include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -516,12 +518,38 @@ void TApplication::SetArgs(int argc, char** argv) {
     }
 }
 
+namespace {
+
+// The check and radio marks of the original library: a 13-pixel box and a narrow gap, so that
+// captions laid out for it fit their stored widths.
+class ClassicMetricsStyle : public QProxyStyle {
+public:
+    ClassicMetricsStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override {
+        switch (m) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return 13;
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            return 3;
+        default:
+            return QProxyStyle::pixelMetric(m, opt, w);
+        }
+    }
+};
+
+} // namespace
+
 void TApplication::Initialize() {
     if (QCoreApplication::instance() == nullptr) {
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
             Qt::HighDpiScaleFactorRoundingPolicy::Round);
         // Never deleted: forms and timers may be torn down after main returns.
         new QApplication(appArgc, appArgv);
+        QApplication::setStyle(new ClassicMetricsStyle);
         qApp->installEventFilter(new KeyPreviewFilter(qApp));
         if (d_->title.empty() && argsGiven) {
             d_->title = baseName(appArgv[0]);
