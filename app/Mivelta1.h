@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "vcl/dialogs.h"
+#include "vcl/extctrls.h"
 #include "vcl/forms.h"
+#include "vcl/stdctrls.h"
 #include "vcl/types.h"
 
 // An (x, y) pair of doubles (unzoomed pixels).
@@ -36,14 +39,520 @@ static_assert(sizeof(CostCoefficients) == 12 * sizeof(double), "twelve doubles, 
 
 class TForm_Mivelta : public TForm {
 public:
-    using TForm::TForm;
+    explicit TForm_Mivelta(TComponent* Owner);
 
     // ======== published controls (menus, panels, edit lines, status texts, scroll bars, timer,
     // ======== common dialogs)
 
+    // Creates every control, menu item, dialog and event binding of the window as laid out;
+    // the constructor's first step.
+    void CreateFormResource();
+
+    // ---- status line, object information panel, scroll bars
+    TShape* Shape1 = nullptr;           // background box of the read-out and snap state
+    TShape* Shape2 = nullptr;           // background box of the tip
+    TPanel* Panel2 = nullptr;           // object information panel, behind the edit lines
+    TStaticText* StaticText2 = nullptr; // cursor read-out
+    // The object information lines, top to bottom (there is no Edit11: that is the Edit menu).
+    TEdit* Edit1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TEdit* Edit3 = nullptr;
+    TEdit* Edit4 = nullptr;
+    TEdit* Edit5 = nullptr;
+    TEdit* Edit6 = nullptr;
+    TEdit* Edit7 = nullptr;
+    TEdit* Edit8 = nullptr;
+    TEdit* Edit9 = nullptr;
+    TEdit* Edit10 = nullptr;
+    TEdit* Edit12 = nullptr;
+    TEdit* Edit13 = nullptr;
+    TEdit* Edit14 = nullptr;
+    TEdit* Edit15 = nullptr;
+    TEdit* Edit16 = nullptr;
+    TEdit* Edit17 = nullptr;
+    TEdit* Edit18 = nullptr;
+    TEdit* Edit19 = nullptr;
+    TStaticText* StaticText3 = nullptr; // snap state
+    TScrollBar* ScrollBar2 = nullptr;   // vertical, right edge
+    TScrollBar* ScrollBar1 = nullptr;   // horizontal, bottom edge
+    TStaticText* StaticText5 = nullptr; // key legend
+    TStaticText* StaticText4 = nullptr; // tip
+
+    // ---- options panel and its controls
+    TPanel* Panel1 = nullptr;
+    TLabel* Label2 = nullptr; // "INPUT"
+    TCheckBox* Rotation = nullptr;
+    TCheckBox* Translation = nullptr;
+    TImage* Image1 = nullptr; // input picture
+    TBevel* Bevel1 = nullptr;
+    TLabel* Label3 = nullptr; // "SNAP"
+    TCheckBox* Nearest = nullptr;
+    TCheckBox* Center = nullptr;
+    TCheckBox* Grid = nullptr;
+    TCheckBox* MidPoint = nullptr;
+    TCheckBox* EndPoint = nullptr;
+    TCheckBox* Vertex = nullptr;
+    TCheckBox* Tangent = nullptr;
+    TCheckBox* Point = nullptr; // hides ::Point() in members: write TPoint{x, y} there
+    TCheckBox* Intersection = nullptr;
+    TBevel* Bevel2 = nullptr;
+    TLabel* Label4 = nullptr; // "SELECT"
+    TImage* Image3 = nullptr; // selection mode picture
+    TBevel* Bevel6 = nullptr;
+    TShape* Shape3 = nullptr; // depth gauge: the material
+    TBevel* Bevel7 = nullptr; // depth gauge walls
+    TBevel* Bevel8 = nullptr;
+    TShape* Shape4 = nullptr; // depth gauge: the depth of cut, at most 57 high
+    TBevel* Bevel3 = nullptr;
+    TLabel* DUPLICATE = nullptr;
+    TImage* Image4 = nullptr; // duplicate on or off picture
+    TBevel* Bevel4 = nullptr;
+    TLabel* Label5 = nullptr; // "PARABOLA"
+    TImage* Image5 = nullptr; // parabola mode picture
+    TBevel* Bevel5 = nullptr;
+    TImage* ImageAxis = nullptr; // the drawing axes
+
+    // ---- main menu
+    TMainMenu* MainMenu1 = nullptr;
+    // File
+    TMenuItem* File1 = nullptr;
+    TMenuItem* Open1 = nullptr;
+    TMenuItem* Merge1 = nullptr;
+    TMenuItem* New1 = nullptr;
+    TMenuItem* Import1 = nullptr;
+    TMenuItem* ImportGCode1 = nullptr;
+    TMenuItem* ImportBMP1 = nullptr;
+    TMenuItem* N4 = nullptr;
+    TMenuItem* Save2 = nullptr;
+    TMenuItem* Save1 = nullptr;
+    TMenuItem* ExportDXF1 = nullptr;
+    TMenuItem* N5 = nullptr;
+    TMenuItem* PrintSetup1 = nullptr;
+    TMenuItem* Print1 = nullptr;
+    TMenuItem* Exit1 = nullptr;
+    // Option
+    TMenuItem* Options1 = nullptr;
+    TMenuItem* Grid1 = nullptr;
+    TMenuItem* GridIncrease = nullptr;
+    TMenuItem* GrigSmaller = nullptr;
+    TMenuItem* Snap1 = nullptr;
+    TMenuItem* Nearest1 = nullptr;
+    TMenuItem* Center1 = nullptr;
+    TMenuItem* Grid2 = nullptr;
+    TMenuItem* MidPoint1 = nullptr;
+    TMenuItem* EndPoint1 = nullptr;
+    TMenuItem* Vertex1 = nullptr;
+    TMenuItem* Tangent1 = nullptr;
+    TMenuItem* Point2 = nullptr;
+    TMenuItem* Intersection1 = nullptr;
+    TMenuItem* Duplicate1 = nullptr;
+    TMenuItem* InputRotation1 = nullptr;
+    TMenuItem* InputTranslation1 = nullptr;
+    TMenuItem* Tangent2pts1 = nullptr;
+    TMenuItem* KeepOut1 = nullptr;
+    // Draw
+    TMenuItem* Draw1 = nullptr;
+    TMenuItem* Line1 = nullptr;
+    TMenuItem* Arc1 = nullptr;
+    TMenuItem* Spine1 = nullptr;
+    TMenuItem* Point1 = nullptr;
+    // Edit (a menu item, not an edit line)
+    TMenuItem* Edit11 = nullptr;
+    TMenuItem* Copy1 = nullptr;
+    TMenuItem* Rotate1 = nullptr;
+    TMenuItem* Mirror1 = nullptr;
+    TMenuItem* Break1 = nullptr;
+    TMenuItem* Scale1 = nullptr;
+    TMenuItem* Protrusion1 = nullptr;
+    TMenuItem* Attributes1 = nullptr;
+    TMenuItem* Undo2 = nullptr;
+    TMenuItem* Redo1 = nullptr;
+    TMenuItem* AutomaticContourOffseting1 = nullptr;
+    // Select
+    TMenuItem* Select1 = nullptr;
+    TMenuItem* Segment1 = nullptr;
+    TMenuItem* Window1 = nullptr;
+    // Zoom
+    TMenuItem* Zoom1 = nullptr;
+    TMenuItem* x151 = nullptr;
+    TMenuItem* Window2 = nullptr;
+    TMenuItem* Extent1 = nullptr;
+    TMenuItem* N6 = nullptr;
+    TMenuItem* Unzoom1 = nullptr;
+    TMenuItem* Reset1 = nullptr;
+    // Erase
+    TMenuItem* Erase1 = nullptr;
+    TMenuItem* Segment2 = nullptr;
+    TMenuItem* Routs1 = nullptr;
+    // Units
+    TMenuItem* Units1 = nullptr;
+    TMenuItem* Metric1 = nullptr;
+    TMenuItem* Imperial1 = nullptr;
+    // View
+    TMenuItem* View1 = nullptr;
+    TMenuItem* InfoF11 = nullptr;
+    TMenuItem* Tip1 = nullptr;
+    TMenuItem* PropertiesF71 = nullptr;
+    TMenuItem* RoutElements1 = nullptr;
+    TMenuItem* ShowRoutArrow1 = nullptr;
+    TMenuItem* Refresh2 = nullptr;
+    TMenuItem* N3DRendering1 = nullptr;
+    // Wizard
+    TMenuItem* Wizard1 = nullptr;
+    TMenuItem* Pocket1 = nullptr;
+    TMenuItem* Text2 = nullptr;
+    TMenuItem* Text1 = nullptr;
+    TMenuItem* Hatch1 = nullptr;
+    TMenuItem* N11 = nullptr;
+    TMenuItem* Fillet1 = nullptr;
+    TMenuItem* Elipse1 = nullptr;
+    TMenuItem* Rectangle1 = nullptr;
+    TMenuItem* N12 = nullptr;
+    TMenuItem* ElectricalSymbol1 = nullptr;
+    TMenuItem* MechanicalSymbol1 = nullptr;
+    TMenuItem* DraftingSymbol1 = nullptr;
+    TMenuItem* DrawingTemplate1 = nullptr;
+    TMenuItem* N13 = nullptr;
+    TMenuItem* CalculateArea1 = nullptr;
+    // Machine
+    TMenuItem* Machine1 = nullptr;
+    TMenuItem* MaterialSelection1 = nullptr;
+    TMenuItem* N9 = nullptr;
+    TMenuItem* Work12x16 = nullptr;
+    TMenuItem* Work24x32 = nullptr;
+    TMenuItem* WorkCustom2 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* BiteDremel181 = nullptr;
+    TMenuItem* DrillDiameter04763cm1 = nullptr;
+    TMenuItem* DrillCustom1 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* DepthofCut500cm1 = nullptr;
+    TMenuItem* DepthofCut1 = nullptr;
+    TMenuItem* DepthofSingleCutcm = nullptr; // a read-out, disabled
+    TMenuItem* N3 = nullptr;
+    TMenuItem* ThreadHole1 = nullptr;
+    TMenuItem* none1 = nullptr;
+    TMenuItem* Tap11 = nullptr; // "Tap #1" ... Tap181 "Tap #18"
+    TMenuItem* Tap21 = nullptr;
+    TMenuItem* Tap31 = nullptr;
+    TMenuItem* Tap41 = nullptr;
+    TMenuItem* Tap51 = nullptr;
+    TMenuItem* Tap61 = nullptr;
+    TMenuItem* Tap71 = nullptr;
+    TMenuItem* Tap81 = nullptr;
+    TMenuItem* Tap91 = nullptr;
+    TMenuItem* Tap101 = nullptr;
+    TMenuItem* Tap111 = nullptr;
+    TMenuItem* Tap121 = nullptr;
+    TMenuItem* Tap131 = nullptr;
+    TMenuItem* Tap141 = nullptr;
+    TMenuItem* Tap151 = nullptr;
+    TMenuItem* Tap161 = nullptr;
+    TMenuItem* Tap171 = nullptr;
+    TMenuItem* Tap181 = nullptr;
+    TMenuItem* SmoothEdges1 = nullptr;
+    TMenuItem* N10 = nullptr;
+    TMenuItem* Rout1 = nullptr;
+    TMenuItem* RoutSemiAutomatic1 = nullptr;
+    TMenuItem* N8 = nullptr;
+    TMenuItem* Export1 = nullptr; // milling export
+    TMenuItem* N7 = nullptr;
+    TMenuItem* Export2 = nullptr; // lathe export
+    // Communicate
+    TMenuItem* Transmit1 = nullptr;
+    TMenuItem* ComputeCost1 = nullptr;
+    // Language
+    TMenuItem* Language1 = nullptr;
+    TMenuItem* English1 = nullptr;
+    TMenuItem* French1 = nullptr;
+    TMenuItem* Spanish1 = nullptr;
+    // Help
+    TMenuItem* Help1 = nullptr;
+    TMenuItem* HelpTopics1 = nullptr;
+    TMenuItem* QuickStartVideo1 = nullptr;
+    TMenuItem* BasicOperation1 = nullptr;
+    TMenuItem* HowtoUsetheMouse1 = nullptr;
+    TMenuItem* UsingShortcuts1 = nullptr;
+    TMenuItem* UsingtheZoom1 = nullptr;
+    TMenuItem* UsingtheSnap1 = nullptr;
+    TMenuItem* DrawingObjects1 = nullptr;
+    TMenuItem* UsingObjectInfo1 = nullptr;
+    TMenuItem* ImportaDXFfile1 = nullptr;
+    TMenuItem* ExportaDXFFile1 = nullptr;
+    TMenuItem* AdvancedTopics1 = nullptr;
+    TMenuItem* ChangingAttributes1 = nullptr;
+    TMenuItem* CreateaPocket1 = nullptr;
+    TMenuItem* UsingdxfLetters1 = nullptr;
+    TMenuItem* Routing1 = nullptr;
+    TMenuItem* RoutingaLetter1 = nullptr;
+    TMenuItem* UsingAutomaticOffset1 = nullptr;
+    TMenuItem* ExportGCode1 = nullptr;
+    TMenuItem* MergingaPart1 = nullptr;
+    TMenuItem* GCode1 = nullptr;
+    TMenuItem* G00andG011 = nullptr;
+    TMenuItem* G90andG911 = nullptr;
+    TMenuItem* G02andG031 = nullptr;
+    TMenuItem* G20andG211 = nullptr;
+    TMenuItem* G64andG611 = nullptr;
+    TMenuItem* Miscellaneous1 = nullptr;
+    TMenuItem* Lathe1 = nullptr; // hidden until start-up finds lathemode on
+    TMenuItem* CreateKeepoutofRoutObject1 = nullptr;
+    TMenuItem* CreateConstructionObjects1 = nullptr;
+    TMenuItem* RoutingaContinuousProfile1 = nullptr;
+    TMenuItem* UsingKeepoutoffRouting1 = nullptr;
+    TMenuItem* ChangingAttributelathe1 = nullptr;
+    TMenuItem* UsingMergetoCreateMultipleCuttingPass1 = nullptr;
+    TMenuItem* UsingtheWizardtoCreatewithRoghingPass1 = nullptr;
+    TMenuItem* UsingtheWizardwithFinishPass1 = nullptr;
+    TMenuItem* ExecutingGCodewithRoughPass1 = nullptr;
+    TMenuItem* ExecutingGCodewithFinishPass1 = nullptr;
+    TMenuItem* configuringGCode1 = nullptr;
+    TMenuItem* SavingProjectwithRoutingInformation1 = nullptr;
+    TMenuItem* ChangingToolLocation1 = nullptr;
+    TMenuItem* DefiningSharpandRoundCuttingTool1 = nullptr;
+    TMenuItem* About1 = nullptr;
+    // Configuration
+    TMenuItem* Configuration1 = nullptr;
+    TMenuItem* OpenConfigurationPanel1 = nullptr;
+
+    // ---- timer and common dialogs
+    TTimer* Timer1 = nullptr; // 200 ms housekeeping
+    TPrinterSetupDialog* PrinterSetupDialog1 = nullptr;
+    TPrintDialog* PrintDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr; // project save
+    TOpenDialog* OpenDialog1 = nullptr; // project open
+    TSaveDialog* SaveDialog2 = nullptr; // rout script
+    TOpenDialog* OpenDialog2 = nullptr; // merge
+    TOpenDialog* OpenDialog3 = nullptr; // DXF import
+    TSaveDialog* SaveDialog3 = nullptr; // G-code
+    TSaveDialog* SaveDialog4 = nullptr; // DXF export
+    TOpenDialog* OpenDialog4 = nullptr; // G-code import
+    TSaveDialog* SaveDialog5 = nullptr; // G-code import report
+
     // ======== published event handlers
 
+    // ---- the window's own events
+    void Initialize(TObject* Sender); // show: the start-up sequence
+    void CloseWindowClicked(TObject* Sender, TCloseAction& Action);
+    void EscKeyPress(TObject* Sender, WORD& Key, TShiftState Shift);
+    void MseDwnClkEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MseMoved(TObject* Sender, TShiftState Shift, int X, int Y);
+    void MseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void MseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void Border(TObject* Sender); // paint
+    void OnResizeEvent(TObject* Sender);
+    void MainMenu1OnChangeEvent(TObject* Sender, TMenuItem* Source, bool Rebuild);
+    void TimerEvent(TObject* Sender);
+    void HoriScroll(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos);
+    void VertScroll(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos);
+
+    // ---- options panel: focus and mouse-down events
+    void Panel1Entered(TObject* Sender);
+    void RotationEnter(TObject* Sender);
+    void TranslationEnter(TObject* Sender);
+    void NearestEnter(TObject* Sender);
+    void CenterEnter(TObject* Sender);
+    void GridEnter(TObject* Sender);
+    void MidPointEnter(TObject* Sender);
+    void EndPointEnter(TObject* Sender);
+    void VertexEnter(TObject* Sender);
+    void TangentEnter(TObject* Sender);
+    void PointEnter(TObject* Sender);
+    void IntersectionEnter(TObject* Sender);
+    void OptionRotationMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                     int Y);
+    void OptionTranslationMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                        int X, int Y);
+    void OptionNearestMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                    int Y);
+    void OptionCenterMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                   int Y);
+    void OptionGridMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                 int Y);
+    void OptionMidPointMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                     int Y);
+    void OptionEndPointMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                     int Y);
+    void OptionVertexMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                   int Y);
+    void OptionTangentMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                    int Y);
+    void OptionPointMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                  int Y);
+    void OptionIntersectionMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                         int X, int Y);
+    void OptionSELECTMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                   int Y);
+    void OptionDUPLICATEMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                      int X, int Y);
+    void Option2PTSTANGENTMouseDwnEvent(TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                        int X, int Y);
+
+    // ---- File
+    void Open1Click(TObject* Sender);
+    void Merge1Click(TObject* Sender);
+    void FileNewClickEvent(TObject* Sender);
+    void ImportDXFClickEvent(TObject* Sender);
+    void ImportGCode1Click(TObject* Sender);
+    void ImportBMP1Click(TObject* Sender);
+    void FileSaveClickEvent(TObject* Sender);
+    void FileSaveAsClickEvent(TObject* Sender);
+    void FileExportDXFClickEvent(TObject* Sender);
+    void PrintSetup1Click(TObject* Sender);
+    void Print1Click(TObject* Sender);
+    void Exit1Click(TObject* Sender);
+    // ---- Option
+    void Grid1Click(TObject* Sender);
+    void GridBiggerClick(TObject* Sender);
+    void GridSmallerClick(TObject* Sender);
+    void SnapNearestClickEvent(TObject* Sender);
+    void SnapCenterClickEvent(TObject* Sender);
+    void SnapGridClickEvent(TObject* Sender);
+    void SnapMidPointClickEvent(TObject* Sender);
+    void SnapEndPointClickEvent(TObject* Sender);
+    void SnapVertexClickEvent(TObject* Sender);
+    void Tangent1Click(TObject* Sender);
+    void SnapPointClickEvent(TObject* Sender);
+    void Intersection1Click(TObject* Sender);
+    void Duplicate1Click(TObject* Sender);
+    void InputRotation1Click(TObject* Sender);
+    void InputTranslation1Click(TObject* Sender);
+    void Tangent2pts1Click(TObject* Sender);
+    void KeepOut1Click(TObject* Sender);
+    // ---- Draw
+    void DrawLineClickEvent(TObject* Sender);
+    void DrawArcClickEvent(TObject* Sender);
+    void DrawSpineClickEvent(TObject* Sender);
+    void DrawPointClickEvent(TObject* Sender);
+    // ---- Edit
+    void Copy1Click(TObject* Sender);
+    void Rotate1Click(TObject* Sender);
+    void Mirror1Click(TObject* Sender);
+    void Break1Click(TObject* Sender);
+    void ScaleClick(TObject* Sender);
+    void Protrusion1Click(TObject* Sender);
+    void Attributes1Click(TObject* Sender);
+    void Undo2Click(TObject* Sender);
+    void Redo1Click(TObject* Sender);
+    void AutoContOffsetClick(TObject* Sender);
+    // ---- Select, Zoom, Erase, Units
+    void Segment1Click(TObject* Sender);
+    void Window1Click(TObject* Sender);
+    void Factor1Click(TObject* Sender);
+    void Window2Click(TObject* Sender);
+    void ZoomExtentClick(TObject* Sender);
+    void Unzoom1Click(TObject* Sender);
+    void Reset1Click(TObject* Sender);
+    void EraseSegmentClickEvent(TObject* Sender);
+    void Routs1Click(TObject* Sender);
+    void UnitMetricClickEvent(TObject* Sender);
+    void UnitImperialClickEvent(TObject* Sender);
+    // ---- View
+    void InfoF11Click(TObject* Sender);
+    void Tip1Click(TObject* Sender);
+    void PropertiesF71Click(TObject* Sender);
+    void RoutElements1Click(TObject* Sender);
+    void DisplayRoutArrowClicked(TObject* Sender);
+    void Refresh2Click(TObject* Sender);
+    void N3DRendering1Click(TObject* Sender);
+    // ---- Wizard
+    void Pocket1Click(TObject* Sender);
+    void TextOnClickEvent(TObject* Sender);
+    void LeaderOnClickEvent(TObject* Sender);
+    void HatchOnClickEvent(TObject* Sender);
+    void FilletOnClickEvent(TObject* Sender);
+    void EllipseOnClickEvent(TObject* Sender);
+    void SquareRectOnClickEvent(TObject* Sender);
+    void ElecSymbOnClickEvent(TObject* Sender);
+    void MechSymbOnClickEvent(TObject* Sender);
+    void DraftingSymbOnClickEvent(TObject* Sender);
+    void DrawingTemplateOnClickEvent(TObject* Sender);
+    void CalculateAreaOnClickEvent(TObject* Sender);
+    // ---- Machine (MachineMenuClicked runs as the menu opens)
+    void MachineMenuClicked(TObject* Sender);
+    void MaterialSelect(TObject* Sender);
+    void Work12x16Click(TObject* Sender);
+    void Work24x32Click(TObject* Sender);
+    void WorkCustom2Click(TObject* Sender);
+    void BiteDremel181Click(TObject* Sender);
+    void DrillDiameter04763cm1Click(TObject* Sender);
+    void DrillCustom1Click(TObject* Sender);
+    void DepthofCut500cm1Click(TObject* Sender);
+    void DepthofCut1Click(TObject* Sender);
+    void none1Click(TObject* Sender);
+    void Tap11Click(TObject* Sender);
+    void Tap21Click(TObject* Sender);
+    void Tap31Click(TObject* Sender);
+    void Tap41Click(TObject* Sender);
+    void Tap51Click(TObject* Sender);
+    void Tap61Click(TObject* Sender);
+    void Tap71Click(TObject* Sender);
+    void Tap81Click(TObject* Sender);
+    void Tap91Click(TObject* Sender);
+    void Tap101Click(TObject* Sender);
+    void Tap111Click(TObject* Sender);
+    void Tap121Click(TObject* Sender);
+    void Tap131Click(TObject* Sender);
+    void Tap141Click(TObject* Sender);
+    void Tap151Click(TObject* Sender);
+    void Tap161Click(TObject* Sender);
+    void Tap171Click(TObject* Sender);
+    void Tap181Click(TObject* Sender);
+    void SmoothEdges1Click(TObject* Sender);
+    void Rout1Click(TObject* Sender);
+    void RoutSemiAutoClick(TObject* Sender);
+    void Export1Click(TObject* Sender);
+    void Export2Click(TObject* Sender);
+    // ---- Communicate, Language, Configuration
+    void ComputeCost1Click(TObject* Sender);
+    void English1Click(TObject* Sender);
+    void French1Click(TObject* Sender);
+    void Spanish1Click(TObject* Sender);
+    void Configuration1Click(TObject* Sender);
+    // ---- Help
+    void HelpTopics1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+    void UsingMouseClkEvent(TObject* Sender);
+    void UsingShortcutClkEvent(TObject* Sender);
+    void UsingZoomClkEvent(TObject* Sender);
+    void UsingSnapClkEvent(TObject* Sender);
+    void DrawObjectsClkEvent(TObject* Sender);
+    void ObjectInfoClkEvent(TObject* Sender);
+    void ImportDXFClkEvent(TObject* Sender);
+    void ExportDXFClkEvent(TObject* Sender);
+    void ChangeAttributesClkEvent(TObject* Sender);
+    void CreatePocketClkEvent(TObject* Sender);
+    void UsingLettersClkEvent(TObject* Sender);
+    void RoutLetterClkEvent(TObject* Sender);
+    void AutoOffsetClkEvent(TObject* Sender);
+    void ExportGCodeClkEvent(TObject* Sender);
+    void MergePartClkEvent(TObject* Sender);
+    void G00andG011Click(TObject* Sender);
+    void G90andG911Click(TObject* Sender);
+    void G02andG031Click(TObject* Sender);
+    void G20andG211Click(TObject* Sender);
+    void G64andG611Click(TObject* Sender);
+    void Miscellaneous1Click(TObject* Sender);
+    void CreateKeepoutofRoutObject1Click(TObject* Sender);
+    void CreateConstructionObjects1Click(TObject* Sender);
+    void RoutingaContinuousProfile1Click(TObject* Sender);
+    void UsingKeepoutoffRouting1Click(TObject* Sender);
+    void ChangingAttributelathe1Click(TObject* Sender);
+    void UsingMergetoCreateMultipleCuttingPass1Click(TObject* Sender);
+    void UsingtheWizardtoCreatewithRoghingPass1Click(TObject* Sender);
+    void UsingtheWizardwithFinishPass1Click(TObject* Sender);
+    void ExecutingGCodewithRoughPass1Click(TObject* Sender);
+    void ExecutingGCodewithFinishPass1Click(TObject* Sender);
+    void configuringGCode1Click(TObject* Sender);
+    void SavingProjectwithRoutingInformation1Click(TObject* Sender);
+    void ChangingToolLocation1Click(TObject* Sender);
+    void DefiningSharpandRoundCuttingTool1Click(TObject* Sender);
+
     // ======== worker methods
+
+    // ---- colour schemes: a drawing colour (only clRed changes, by canvascolor) or, with
+    // `background`, the background colour (only clBtnFace changes, by backgroundcolor)
+    TColor pencolorfunc(TForm_Mivelta* form, TColor color, bool background);
 
     // ======== state: document counts and edit bookkeeping
     int32_t objnum = 0;            // drawing objects in ObjectArray

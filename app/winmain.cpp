@@ -89,7 +89,10 @@ int WinMain(const std::string& commandlinetext) {
         CreateAllForms();
         Application->Run();
     } catch (const Exception& e) {
+        // A window that could not be built (a start picture missing) ends the program: the
+        // error is shown and the exit code tells the caller it did not start.
         Application->ShowException(&e);
+        return 1;
     }
     return 0;
 }

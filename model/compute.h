@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "model/objectrecord.h"
+
 class ComputeClass {
 public:
     // Used only by the nearest-object searches.
@@ -23,6 +25,35 @@ public:
     // 0 <= routindex < tracecnt <= capacity and, with `withobject`, 0 <= objindex < objnum <=
     // capacity.
     bool DeleteRoutObjectFromArray(int32_t routindex, int32_t objindex, bool withobject);
+
+    // ---- distances and picking
+    // A point (X, Y) is in machine units, or with `machine` clear in unzoomed pixels, which are
+    // converted first. Distances and result points are in machine units; the result points go to
+    // the main window's fields, the circle results to the circle dialog's records.
+    double MinimumDistanceToPoint(ObjectRecord object, int32_t X, int32_t Y, bool machine);
+    // Distance to the segment; sets linenearest and linefoot.
+    double MinimumDistanceToLine(ObjectRecord object, int32_t X, int32_t Y, bool machine);
+    // A line whose ends share x (tested first) or y, (X, Y) in machine units; with `segment` the
+    // nearest point is kept on the segment. Sets linenearest and linefoot.
+    double DistanceToPerpendicularLine(ObjectRecord object, int32_t X, int32_t Y, bool segment);
+    // Fills circleresult: the distance, the nearest point of the circle or arc, its ends.
+    void MinimumDistanceToCircle(ObjectRecord object, int32_t X, int32_t Y, bool machine);
+    // Distance truncated toward zero; sets splinenearest and splinevertex.
+    int32_t MinimumDistanceToSpline(ObjectRecord object, int32_t X, int32_t Y, bool machine);
+    // The nearest drawing object (points preferred within pointpickradius / zoom; the second
+    // nearest while Shift is held). Returns mindistance, 1,000,000 when none was measured; sets
+    // nearestobj, nearestobj2 and the closest-point fields.
+    double MinimumDistanceConsideringAllObjects(int32_t X, int32_t Y, bool machine);
+    // The same over the window-selected eligible objects.
+    double MinimumDistanceConsideringAllObjectsInWindow(int32_t X, int32_t Y, bool machine);
+    // The same over every drawing object, routed or selected or not.
+    double MinimumDistanceConsideringAllObjectsInclRout(int32_t X, int32_t Y, bool machine);
+    // The grid node nearest to canvas pixel (X, Y), `step` in unzoomed pixels: sets gridnode,
+    // gridnodedbl and divresult. A step or zoom that makes no grid leaves them unchanged.
+    void ClosestGridPoint(int32_t X, int32_t Y, int32_t step);
+    // Whether the direction of (X, Y), machine units, from the arc's centre lies within the arc
+    // (0.1 degree past its end accepted). The centre itself has no direction: false.
+    bool PointWithinArcAngularRange(ObjectRecord object, double X, double Y);
 
     // ---- trace markers: the end of each mouse-move handling and of each timer tick
     void endofmousemove();

@@ -8,7 +8,11 @@
 #include <type_traits>
 
 // The pointers themselves are defined with the rest of the main unit's static objects
-// (model/staticinit.cpp), so that every program using the store also gets its initialisation.
+// (model/staticinit.cpp), so that every program using the store also gets its initialisation;
+// the three walk and pass marks below are defined here, beside their allocation.
+bool* ChainVisitedArray = nullptr;
+bool* DrawPendingArray = nullptr;
+bool* PrintPendingArray = nullptr;
 
 namespace {
 
@@ -59,6 +63,9 @@ void AllocateObjectStore() {
     allocate(RevolutionChainArray);
     allocate(RoutedFlagArray);
     allocate(RoutIndexArray);
+    allocate(ChainVisitedArray);
+    allocate(DrawPendingArray);
+    allocate(PrintPendingArray);
     for (int s = 0; s < UndoSnapshots; ++s) {
         allocate(UndoRoutedFlagArray[s]);
         allocate(UndoRoutIndexArray[s]);
@@ -86,6 +93,9 @@ void ReleaseObjectStore() {
     release(RevolutionChainArray);
     release(RoutedFlagArray);
     release(RoutIndexArray);
+    release(ChainVisitedArray);
+    release(DrawPendingArray);
+    release(PrintPendingArray);
     for (int s = 0; s < UndoSnapshots; ++s) {
         release(UndoRoutedFlagArray[s]);
         release(UndoRoutIndexArray[s]);
@@ -100,7 +110,7 @@ bool ObjectStoreAllocated() {
 std::size_t ObjectStoreBytes() {
     const std::size_t n = ObjectCapacity;
     const std::size_t records = RecordArrayCount * n * sizeof(ObjectRecord);
-    const std::size_t marks = 6 * n * sizeof(bool) + n * sizeof(int32_t);
+    const std::size_t marks = 9 * n * sizeof(bool) + n * sizeof(int32_t);
     const std::size_t undoMarks = UndoSnapshots * n * (2 * sizeof(bool) + sizeof(int32_t));
     return records + marks + undoMarks;
 }

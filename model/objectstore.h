@@ -28,6 +28,9 @@ extern bool* RedoMarkArray;        // made by redo
 extern bool* RevolutionChainArray; // in the contour picked for a contour of revolution
 extern bool* RoutedFlagArray;      // has a rout object
 extern int32_t* RoutIndexArray;    // index of its rout object, -1 for none
+extern bool* ChainVisitedArray;    // taken by the click engine's walk over a window selection
+extern bool* DrawPendingArray;     // not yet drawn in the current screen pass
+extern bool* PrintPendingArray;    // not yet drawn in the current printer pass
 
 // ---- undo copies of three per-object arrays, one per snapshot
 extern bool* UndoRoutedFlagArray[UndoSnapshots];

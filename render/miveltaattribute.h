@@ -16,6 +16,8 @@ public:
     std::string savedtiptext; // status-line tip saved while the value input box asks
 
     // ---- drawing and panel helpers
+    // The main canvas pen back to the drawing default: copy mode, red, width 1, solid.
+    void PenStyleForDrawing();
 };
 
 extern MiveltaAttributeClass miveltaattribute;

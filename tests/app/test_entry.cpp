@@ -20,6 +20,7 @@
 #include "settings/Colourselection.h"
 #include "settings/Configuration.h"
 #include "settings/Manualpagesetup.h"
+#include "tests/support/startpictures.h"
 #include "tests/support/vcltest.h"
 #include "vcl/forms.h"
 #include "vcl/timers.h"
@@ -98,6 +99,8 @@ protected:
         failWithOtherError.clear();
         formcreationprobe = probe;
         refocusmain = false;
+        // The main window loads its pictures from the current folder.
+        testpictures::writeStartPictures();
     }
 
     void TearDown() override {
@@ -199,7 +202,7 @@ TEST_F(EntryTest, AFailingConstructorStopsTheCreationAndItsMessageIsShown) {
         vcltest::seam().boxes.clear();
         vcltest::seam().QueueBox(IDOK);
 
-        EXPECT_EQ(WinMain(""), 0);
+        EXPECT_EQ(WinMain(""), 1);
 
         ASSERT_NE(commandline, nullptr);
         EXPECT_STREQ(commandline, "");

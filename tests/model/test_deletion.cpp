@@ -5,6 +5,7 @@
 
 #include "app/Mivelta1.h"
 #include "model/objectstore.h"
+#include "tests/support/startpictures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,10 @@ struct DeletionTest : testing::Test {
     std::vector<Expected> drawing; // expected drawing, in order
     std::vector<int32_t> routIds;  // expected rout sequence, by drawing object id
 
-    void SetUp() override { Form_Mivelta = new TForm_Mivelta(nullptr); }
+    void SetUp() override {
+        testpictures::writeStartPictures();
+        Application->CreateForm(&Form_Mivelta);
+    }
     void TearDown() override {
         delete Form_Mivelta;
         Form_Mivelta = nullptr;

@@ -1,0 +1,210 @@
+// Empty stand-ins for the published handlers that the layout binds but whose work is not built
+// yet, grouped by the subsystem that will own them: each moves to its owner's file when that work
+// lands, so that the layout is complete and every event is bound meanwhile.
+#include "app/Mivelta1.h"
+
+// ======== edit history: undo and redo
+void TForm_Mivelta::Undo2Click(TObject*) {}
+void TForm_Mivelta::Redo1Click(TObject*) {}
+
+// ======== drawing and printing: the paint event runs the full repaint; printing
+void TForm_Mivelta::Border(TObject*) {}
+void TForm_Mivelta::PrintSetup1Click(TObject*) {}
+void TForm_Mivelta::Print1Click(TObject*) {}
+
+// ======== application shell: start-up on first show, housekeeping timer, help, tutorials and About
+// The hidden File > Background .BMP item: nothing makes it visible and it has no behaviour.
+void TForm_Mivelta::ImportBMP1Click(TObject*) {}
+void TForm_Mivelta::Initialize(TObject*) {}
+void TForm_Mivelta::TimerEvent(TObject*) {}
+void TForm_Mivelta::HelpTopics1Click(TObject*) {}
+void TForm_Mivelta::About1Click(TObject*) {}
+void TForm_Mivelta::UsingMouseClkEvent(TObject*) {}
+void TForm_Mivelta::UsingShortcutClkEvent(TObject*) {}
+void TForm_Mivelta::UsingZoomClkEvent(TObject*) {}
+void TForm_Mivelta::UsingSnapClkEvent(TObject*) {}
+void TForm_Mivelta::DrawObjectsClkEvent(TObject*) {}
+void TForm_Mivelta::ObjectInfoClkEvent(TObject*) {}
+void TForm_Mivelta::ImportDXFClkEvent(TObject*) {}
+void TForm_Mivelta::ExportDXFClkEvent(TObject*) {}
+void TForm_Mivelta::ChangeAttributesClkEvent(TObject*) {}
+void TForm_Mivelta::CreatePocketClkEvent(TObject*) {}
+void TForm_Mivelta::UsingLettersClkEvent(TObject*) {}
+void TForm_Mivelta::RoutLetterClkEvent(TObject*) {}
+void TForm_Mivelta::AutoOffsetClkEvent(TObject*) {}
+void TForm_Mivelta::ExportGCodeClkEvent(TObject*) {}
+void TForm_Mivelta::MergePartClkEvent(TObject*) {}
+void TForm_Mivelta::G00andG011Click(TObject*) {}
+void TForm_Mivelta::G90andG911Click(TObject*) {}
+void TForm_Mivelta::G02andG031Click(TObject*) {}
+void TForm_Mivelta::G20andG211Click(TObject*) {}
+void TForm_Mivelta::G64andG611Click(TObject*) {}
+void TForm_Mivelta::Miscellaneous1Click(TObject*) {}
+void TForm_Mivelta::CreateKeepoutofRoutObject1Click(TObject*) {}
+void TForm_Mivelta::CreateConstructionObjects1Click(TObject*) {}
+void TForm_Mivelta::RoutingaContinuousProfile1Click(TObject*) {}
+void TForm_Mivelta::UsingKeepoutoffRouting1Click(TObject*) {}
+void TForm_Mivelta::ChangingAttributelathe1Click(TObject*) {}
+void TForm_Mivelta::UsingMergetoCreateMultipleCuttingPass1Click(TObject*) {}
+void TForm_Mivelta::UsingtheWizardtoCreatewithRoghingPass1Click(TObject*) {}
+void TForm_Mivelta::UsingtheWizardwithFinishPass1Click(TObject*) {}
+void TForm_Mivelta::ExecutingGCodewithRoughPass1Click(TObject*) {}
+void TForm_Mivelta::ExecutingGCodewithFinishPass1Click(TObject*) {}
+void TForm_Mivelta::configuringGCode1Click(TObject*) {}
+void TForm_Mivelta::SavingProjectwithRoutingInformation1Click(TObject*) {}
+void TForm_Mivelta::ChangingToolLocation1Click(TObject*) {}
+void TForm_Mivelta::DefiningSharpandRoundCuttingTool1Click(TObject*) {}
+
+// ======== interactive command engine: the canvas mouse handlers
+void TForm_Mivelta::MseDwnClkEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::MseMoved(TObject*, TShiftState, int, int) {}
+
+// ======== main window commands: keys, scrolling, panels and the menu commands
+void TForm_Mivelta::EscKeyPress(TObject*, WORD&, TShiftState) {}
+void TForm_Mivelta::HoriScroll(TObject*, TScrollCode, int&) {}
+void TForm_Mivelta::VertScroll(TObject*, TScrollCode, int&) {}
+void TForm_Mivelta::MseWheelDown(TObject*, TShiftState, TPoint, bool&) {}
+void TForm_Mivelta::MseWheelUp(TObject*, TShiftState, TPoint, bool&) {}
+void TForm_Mivelta::OnResizeEvent(TObject*) {}
+void TForm_Mivelta::MainMenu1OnChangeEvent(TObject*, TMenuItem*, bool) {}
+void TForm_Mivelta::Panel1Entered(TObject*) {}
+void TForm_Mivelta::RotationEnter(TObject*) {}
+void TForm_Mivelta::TranslationEnter(TObject*) {}
+void TForm_Mivelta::NearestEnter(TObject*) {}
+void TForm_Mivelta::CenterEnter(TObject*) {}
+void TForm_Mivelta::GridEnter(TObject*) {}
+void TForm_Mivelta::MidPointEnter(TObject*) {}
+void TForm_Mivelta::EndPointEnter(TObject*) {}
+void TForm_Mivelta::VertexEnter(TObject*) {}
+void TForm_Mivelta::TangentEnter(TObject*) {}
+void TForm_Mivelta::PointEnter(TObject*) {}
+void TForm_Mivelta::IntersectionEnter(TObject*) {}
+void TForm_Mivelta::OptionRotationMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionTranslationMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionNearestMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionCenterMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionGridMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionMidPointMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionEndPointMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionVertexMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionTangentMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionPointMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionIntersectionMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {
+}
+void TForm_Mivelta::OptionSELECTMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::OptionDUPLICATEMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::Option2PTSTANGENTMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm_Mivelta::Grid1Click(TObject*) {}
+void TForm_Mivelta::GridBiggerClick(TObject*) {}
+void TForm_Mivelta::GridSmallerClick(TObject*) {}
+void TForm_Mivelta::SnapNearestClickEvent(TObject*) {}
+void TForm_Mivelta::SnapCenterClickEvent(TObject*) {}
+void TForm_Mivelta::SnapGridClickEvent(TObject*) {}
+void TForm_Mivelta::SnapMidPointClickEvent(TObject*) {}
+void TForm_Mivelta::SnapEndPointClickEvent(TObject*) {}
+void TForm_Mivelta::SnapVertexClickEvent(TObject*) {}
+void TForm_Mivelta::Tangent1Click(TObject*) {}
+void TForm_Mivelta::SnapPointClickEvent(TObject*) {}
+void TForm_Mivelta::Intersection1Click(TObject*) {}
+void TForm_Mivelta::Duplicate1Click(TObject*) {}
+void TForm_Mivelta::InputRotation1Click(TObject*) {}
+void TForm_Mivelta::InputTranslation1Click(TObject*) {}
+void TForm_Mivelta::Tangent2pts1Click(TObject*) {}
+void TForm_Mivelta::KeepOut1Click(TObject*) {}
+void TForm_Mivelta::DrawLineClickEvent(TObject*) {}
+void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
+void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
+void TForm_Mivelta::DrawPointClickEvent(TObject*) {}
+void TForm_Mivelta::Copy1Click(TObject*) {}
+void TForm_Mivelta::Rotate1Click(TObject*) {}
+void TForm_Mivelta::Mirror1Click(TObject*) {}
+void TForm_Mivelta::Break1Click(TObject*) {}
+void TForm_Mivelta::ScaleClick(TObject*) {}
+void TForm_Mivelta::Protrusion1Click(TObject*) {}
+void TForm_Mivelta::Attributes1Click(TObject*) {}
+void TForm_Mivelta::AutoContOffsetClick(TObject*) {}
+void TForm_Mivelta::Segment1Click(TObject*) {}
+void TForm_Mivelta::Window1Click(TObject*) {}
+void TForm_Mivelta::Factor1Click(TObject*) {}
+void TForm_Mivelta::Window2Click(TObject*) {}
+void TForm_Mivelta::ZoomExtentClick(TObject*) {}
+void TForm_Mivelta::Unzoom1Click(TObject*) {}
+void TForm_Mivelta::Reset1Click(TObject*) {}
+void TForm_Mivelta::EraseSegmentClickEvent(TObject*) {}
+void TForm_Mivelta::Routs1Click(TObject*) {}
+void TForm_Mivelta::UnitMetricClickEvent(TObject*) {}
+void TForm_Mivelta::UnitImperialClickEvent(TObject*) {}
+void TForm_Mivelta::InfoF11Click(TObject*) {}
+void TForm_Mivelta::Tip1Click(TObject*) {}
+void TForm_Mivelta::PropertiesF71Click(TObject*) {}
+void TForm_Mivelta::RoutElements1Click(TObject*) {}
+void TForm_Mivelta::DisplayRoutArrowClicked(TObject*) {}
+void TForm_Mivelta::Refresh2Click(TObject*) {}
+void TForm_Mivelta::N3DRendering1Click(TObject*) {}
+void TForm_Mivelta::Pocket1Click(TObject*) {}
+void TForm_Mivelta::TextOnClickEvent(TObject*) {}
+void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}
+void TForm_Mivelta::HatchOnClickEvent(TObject*) {}
+void TForm_Mivelta::FilletOnClickEvent(TObject*) {}
+void TForm_Mivelta::EllipseOnClickEvent(TObject*) {}
+void TForm_Mivelta::SquareRectOnClickEvent(TObject*) {}
+void TForm_Mivelta::ElecSymbOnClickEvent(TObject*) {}
+void TForm_Mivelta::MechSymbOnClickEvent(TObject*) {}
+void TForm_Mivelta::DraftingSymbOnClickEvent(TObject*) {}
+void TForm_Mivelta::DrawingTemplateOnClickEvent(TObject*) {}
+void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {}
+void TForm_Mivelta::MachineMenuClicked(TObject*) {}
+void TForm_Mivelta::MaterialSelect(TObject*) {}
+void TForm_Mivelta::Work12x16Click(TObject*) {}
+void TForm_Mivelta::Work24x32Click(TObject*) {}
+void TForm_Mivelta::WorkCustom2Click(TObject*) {}
+void TForm_Mivelta::BiteDremel181Click(TObject*) {}
+void TForm_Mivelta::DrillDiameter04763cm1Click(TObject*) {}
+void TForm_Mivelta::DrillCustom1Click(TObject*) {}
+void TForm_Mivelta::DepthofCut500cm1Click(TObject*) {}
+void TForm_Mivelta::DepthofCut1Click(TObject*) {}
+void TForm_Mivelta::none1Click(TObject*) {}
+void TForm_Mivelta::Tap11Click(TObject*) {}
+void TForm_Mivelta::Tap21Click(TObject*) {}
+void TForm_Mivelta::Tap31Click(TObject*) {}
+void TForm_Mivelta::Tap41Click(TObject*) {}
+void TForm_Mivelta::Tap51Click(TObject*) {}
+void TForm_Mivelta::Tap61Click(TObject*) {}
+void TForm_Mivelta::Tap71Click(TObject*) {}
+void TForm_Mivelta::Tap81Click(TObject*) {}
+void TForm_Mivelta::Tap91Click(TObject*) {}
+void TForm_Mivelta::Tap101Click(TObject*) {}
+void TForm_Mivelta::Tap111Click(TObject*) {}
+void TForm_Mivelta::Tap121Click(TObject*) {}
+void TForm_Mivelta::Tap131Click(TObject*) {}
+void TForm_Mivelta::Tap141Click(TObject*) {}
+void TForm_Mivelta::Tap151Click(TObject*) {}
+void TForm_Mivelta::Tap161Click(TObject*) {}
+void TForm_Mivelta::Tap171Click(TObject*) {}
+void TForm_Mivelta::Tap181Click(TObject*) {}
+void TForm_Mivelta::SmoothEdges1Click(TObject*) {}
+void TForm_Mivelta::Rout1Click(TObject*) {}
+void TForm_Mivelta::RoutSemiAutoClick(TObject*) {}
+void TForm_Mivelta::Configuration1Click(TObject*) {}
+
+// ======== project files: open, merge, new, imports, save, export, exit and closing the window
+void TForm_Mivelta::Open1Click(TObject*) {}
+void TForm_Mivelta::Merge1Click(TObject*) {}
+void TForm_Mivelta::FileNewClickEvent(TObject*) {}
+void TForm_Mivelta::ImportDXFClickEvent(TObject*) {}
+void TForm_Mivelta::ImportGCode1Click(TObject*) {}
+void TForm_Mivelta::FileSaveClickEvent(TObject*) {}
+void TForm_Mivelta::FileSaveAsClickEvent(TObject*) {}
+void TForm_Mivelta::FileExportDXFClickEvent(TObject*) {}
+void TForm_Mivelta::Exit1Click(TObject*) {}
+void TForm_Mivelta::CloseWindowClicked(TObject*, TCloseAction&) {}
+
+// ======== CNC output and cost
+void TForm_Mivelta::Export1Click(TObject*) {}
+void TForm_Mivelta::Export2Click(TObject*) {}
+void TForm_Mivelta::ComputeCost1Click(TObject*) {}
+
+// ======== language tables
+void TForm_Mivelta::English1Click(TObject*) {}
+void TForm_Mivelta::French1Click(TObject*) {}
+void TForm_Mivelta::Spanish1Click(TObject*) {}

@@ -1,0 +1,14 @@
+// The outcome flags of the three-point constructions of arcs and parabolas (DrawObjectClass's
+// ArcUsing3Points, SpineUsing3Points and RoutSpineUsing3Points): 1 when the last call of that
+// construction refused its points, 0 when it built the curve. Callers read them and clear them.
+#pragma once
+
+inline unsigned char arcfailed = 0;
+inline unsigned char splinefailed = 0;
+inline unsigned char routsplinefailed = 0;
+
+// Text table slots of the two warnings and their titles.
+constexpr int ArcPointsMessageSlot = 202;
+constexpr int ArcPointsTitleSlot = 203;
+constexpr int ParabolaPointsMessageSlot = 204;
+constexpr int ParabolaPointsTitleSlot = 205;

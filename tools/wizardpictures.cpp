@@ -1,0 +1,171 @@
+// The wizards' pictures (the reference leader with its identifiers, the zig-zag pocket order, the
+// two font previews) and the twelve colour swatches of the material window.
+#include "sketch.h"
+
+#include <QPainterPath>
+
+namespace datagen {
+namespace {
+
+constexpr int kLeaderW = 201, kLeaderH = 121;
+constexpr int kZigzagW = 161, kZigzagH = 113;
+constexpr int kPreviewW = 201, kPreviewH = 57;
+constexpr int kSwatchSide = 33;
+
+// A thin dashed line carrying a dimension out from the drawing.
+void extension(QPainter& p, QPointF a, QPointF b) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kGhost, 1, Qt::DotLine));
+    p.drawLine(a, b);
+    p.restore();
+}
+
+// The reference leader: arrow head A wide and B high, then a rectangle C long and D high or a
+// circle of diameter C.
+QImage referenceLeader(bool rectangular) {
+    Sketch s(kLeaderW, kLeaderH);
+    s.frame();
+    QPainter& p = s.p();
+    const QPointF tip(22, 64);
+    const double headBase = 48, headHalf = 12, shaftEnd = 110;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccent);
+    p.drawPolygon(QPolygonF(
+        {tip, QPointF(headBase, tip.y() - headHalf), QPointF(headBase, tip.y() + headHalf)}));
+    p.setPen(QPen(kAccent, 2));
+    p.drawLine(QPointF(headBase, tip.y()), QPointF(shaftEnd, tip.y()));
+    p.setBrush(Qt::NoBrush);
+    // A: along the head, below it; B: across the head, left of it.
+    extension(p, tip, QPointF(tip.x(), 94));
+    extension(p, QPointF(headBase, tip.y() + headHalf), QPointF(headBase, 94));
+    s.dimension(QPointF(tip.x(), 90), QPointF(headBase, 90), "A", QPointF(35, 100));
+    extension(p, QPointF(headBase, tip.y() - headHalf), QPointF(6, tip.y() - headHalf));
+    extension(p, QPointF(headBase, tip.y() + headHalf), QPointF(6, tip.y() + headHalf));
+    s.dimension(QPointF(10, tip.y() - headHalf), QPointF(10, tip.y() + headHalf), "B",
+                QPointF(10, 42));
+    p.setPen(QPen(kAccent, 2));
+    if (rectangular) {
+        const QRectF box(shaftEnd, 46, 60, 36);
+        p.drawRect(box);
+        extension(p, box.topLeft(), QPointF(box.left(), 30));
+        extension(p, box.topRight(), QPointF(box.right(), 30));
+        s.dimension(QPointF(box.left(), 34), QPointF(box.right(), 34), "C", QPointF(140, 24));
+        extension(p, box.topRight(), QPointF(184, box.top()));
+        extension(p, box.bottomRight(), QPointF(184, box.bottom()));
+        s.dimension(QPointF(180, box.top()), QPointF(180, box.bottom()), "D", QPointF(191, 64));
+    } else {
+        const QRectF circle(shaftEnd, tip.y() - 30, 60, 60);
+        p.drawEllipse(circle);
+        extension(p, QPointF(circle.left(), tip.y()), QPointF(circle.left(), 20));
+        extension(p, QPointF(circle.right(), tip.y()), QPointF(circle.right(), 20));
+        s.dimension(QPointF(circle.left(), 24), QPointF(circle.right(), 24), "C", QPointF(140, 14));
+    }
+    s.text(QRectF(0, 104, kLeaderW - 4, 15),
+           rectangular ? "Rectangular identifier" : "Circular identifier",
+           font(11, false, Face::Condensed), Qt::AlignRight | Qt::AlignVCenter);
+    return s.finish();
+}
+
+// The zig-zag order "top to bottom and left to right" inside the pocket's window.
+QImage zigzag() {
+    Sketch s(kZigzagW, kZigzagH);
+    s.frame();
+    QPainter& p = s.p();
+    const QRectF window(12, 12, 136, 88);
+    p.setPen(QPen(kInk, 1, Qt::DashLine));
+    p.drawRect(window);
+    const double top = 22, bottom = 90;
+    QPainterPath path(QPointF(24, top));
+    bool down = true;
+    for (double x = 24; x <= 136; x += 16) {
+        path.lineTo(x, down ? bottom : top);
+        if (x + 16 <= 136) {
+            path.lineTo(x + 16, down ? bottom : top);
+        }
+        down = !down;
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kAccent, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    down = true;
+    for (double x = 24; x <= 136; x += 16) {
+        const double from = down ? 48 : 64, to = down ? 64 : 48;
+        s.arrow(QPointF(x, from), QPointF(x, to), kTool, 2.0, 7.0);
+        down = !down;
+    }
+    s.mark(QPointF(24, top), QColor(0, 150, 0), 3);
+    s.mark(window.topLeft(), kInk, 2);
+    s.mark(window.bottomRight(), kInk, 2);
+    s.text(QRectF(1, 0, 12, 12), "1", font(10, true), Qt::AlignCenter);
+    s.text(QRectF(148, 100, 12, 12), "2", font(10, true), Qt::AlignCenter);
+    return s.finish();
+}
+
+// The font previews: outlined letters for "Outline", solid sans letters for "Verdana".
+QImage fontPreview(bool outline) {
+    Sketch s(kPreviewW, kPreviewH);
+    QPainter& p = s.p();
+    const QString sample = "AaBb 123";
+    QFont f = font(34, outline);
+    QPainterPath path;
+    path.addText(0, 0, f, sample);
+    const QRectF r = path.boundingRect();
+    path.translate(kPreviewW / 2.0 - r.center().x(), kPreviewH / 2.0 - r.center().y());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (outline) {
+        p.setPen(QPen(kAccent, 1.2));
+        p.setBrush(Qt::NoBrush);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kAccent);
+    }
+    p.drawPath(path);
+    return s.finish();
+}
+
+// A flat sample of one colour with a thin border, so that white shows on white.
+QImage swatch(const QColor& c) {
+    Sketch s(kSwatchSide, kSwatchSide, c);
+    s.frame(QColor(100, 100, 100));
+    return s.finish();
+}
+
+} // namespace
+
+std::vector<Picture> wizardPictures() {
+    return {
+        {"leadrefpic1.bmp", [] { return referenceLeader(true); }},
+        {"leadrefpic2.bmp", [] { return referenceLeader(false); }},
+        {"pocket_zigzag_pic5.bmp", zigzag},
+        {"outline_pic.bmp", [] { return fontPreview(true); }},
+        {"verdana_pic.bmp", [] { return fontPreview(false); }},
+    };
+}
+
+std::vector<Picture> swatchPictures() {
+    struct Swatch {
+        const char* name;
+        QColor colour;
+    };
+    // File names as the colour window loads them: Burgundy is "Purple", Blue "LightBlue" and
+    // Grey "LightGrey".
+    static const Swatch swatches[] = {
+        {"DarkBlue.JPG", QColor(0, 30, 120)}, {"LightBlue.JPG", QColor(30, 100, 230)},
+        {"Red.JPG", QColor(215, 20, 20)},     {"Purple.JPG", QColor(128, 0, 32)},
+        {"Yellow.JPG", QColor(250, 215, 0)},  {"Orange.JPG", QColor(255, 130, 0)},
+        {"Green.JPG", QColor(0, 140, 50)},    {"Beige.JPG", QColor(225, 205, 160)},
+        {"DarkGrey.JPG", QColor(80, 80, 80)}, {"LightGrey.JPG", QColor(175, 175, 175)},
+        {"Black.JPG", QColor(0, 0, 0)},       {"White.JPG", QColor(255, 255, 255)},
+    };
+    std::vector<Picture> out;
+    for (const Swatch& sw : swatches) {
+        const QColor c = sw.colour;
+        out.push_back({sw.name, [c] { return swatch(c); }});
+    }
+    return out;
+}
+
+} // namespace datagen
