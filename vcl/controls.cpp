@@ -33,8 +33,20 @@ struct TControlImpl {
 
 namespace vcl {
 
+namespace {
+int dispatchBlockDepth = 0;
+}
+
+DispatchBlock::DispatchBlock() {
+    ++dispatchBlockDepth;
+}
+
+DispatchBlock::~DispatchBlock() {
+    --dispatchBlockDepth;
+}
+
 void invoke(const std::function<void()>& handler) {
-    if (!handler) {
+    if (!handler || dispatchBlockDepth > 0) {
         return;
     }
     try {

@@ -602,6 +602,15 @@ void TApplication::ProcessMessages() {
     }
 }
 
+int TApplication::GetModalLevel() const {
+    if (QCoreApplication::instance() == nullptr) {
+        return 0;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.begin(), windows.end(),
+                             [](const QWidget* w) { return w->isVisible() && w->isModal(); }));
+}
+
 void TApplication::ShowException(const std::exception* e) {
     if (e != nullptr) {
         MessageBox(e->what(), d_->title, MB_OK | MB_ICONSTOP);
@@ -652,6 +661,7 @@ TForm::TForm(TComponent* owner)
 }
 
 TForm::~TForm() {
+    const vcl::DispatchBlock noHandlers;
     Application->formDestroyed(this);
     // The owned components first, last created first, while their widgets and the form's are
     // whole (TComponent would free them only after the window is gone).

@@ -35,6 +35,16 @@ QFont toQFont(const TFont& f);
 // on; TestExit passes through.
 void invoke(const std::function<void()>& handler);
 
+// While a form is torn down no handler may run: the program's part of the form is already
+// destroyed, yet removing its menu, controls and window still makes Qt send events.
+class DispatchBlock {
+public:
+    DispatchBlock();
+    ~DispatchBlock();
+    DispatchBlock(const DispatchBlock&) = delete;
+    DispatchBlock& operator=(const DispatchBlock&) = delete;
+};
+
 // Shows an exception as the application does (the seam's message box); defined with
 // TApplication.
 void showException(const std::exception& e);

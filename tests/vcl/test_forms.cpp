@@ -506,6 +506,16 @@ TEST_F(Forms, SetFocusAndBringToFrontWaitWhileAModalBoxIsOpen) {
     EXPECT_FALSE(focusedAfter);
 }
 
+TEST_F(Forms, ModalLevelCountsTheModalBoxesOpenNow) {
+    EXPECT_EQ(Application->ModalLevel(), 0);
+    vcl::SetSeam(nullptr); // the real Qt box
+    int during = -1;
+    whileModalBoxOpen([&](QWidget*) { during = Application->ModalLevel(); });
+    Application->MessageBox("Wait", "Box", MB_OK);
+    EXPECT_EQ(during, 1);
+    EXPECT_EQ(Application->ModalLevel(), 0);
+}
+
 TEST_F(Forms, DialogFormsStayAboveTheMainWindowWithoutBeingItsChildren) {
     auto* main = new TForm(nullptr);
     TForm* previousMain = Application->MainForm;
@@ -581,3 +591,54 @@ TEST_F(Forms, CaptionIsTheWindowTitle) {
 }
 
 } // namespace
+
+// ---- tear-down
+
+namespace {
+
+// A form whose handlers reach members of the program's own class, as the main window's do.
+class ProgramForm : public TForm {
+public:
+    static inline bool gone = false;
+    static inline int lateCalls = 0;
+
+    ProgramForm() : TForm(nullptr) {
+        OnResize = [this](TObject*) { touched(); };
+        OnPaint = [this](TObject*) { touched(); };
+        OnExit = [this](TObject*) { touched(); };
+        auto* menu = new TMainMenu(this);
+        auto* file = new TMenuItem(this);
+        file->Caption = "&File";
+        menu->Items->Add(file);
+        edit = new TEdit(this);
+        edit->Parent = this;
+        edit->OnExit = [this](TObject*) { touched(); };
+    }
+    ~ProgramForm() override { gone = true; }
+
+    void touched() {
+        if (gone) {
+            ++lateCalls;
+        }
+    }
+    TEdit* edit;
+};
+
+} // namespace
+
+// Removing the menu bar of a maximised window grows its client area, and removing the controls
+// and the window unfocuses: none of it may reach handlers of a program object that is already
+// destroyed.
+TEST_F(Forms, NoHandlerRunsWhileAShownFormIsDestroyed) {
+    auto* f = new ProgramForm;
+    f->ClientWidth = 300;
+    f->ClientHeight = 200;
+    showActive(f);
+    f->WindowState = wsMaximized;
+    settle();
+    f->edit->SetFocus();
+    settle();
+    delete f;
+    settle();
+    EXPECT_EQ(ProgramForm::lateCalls, 0);
+}
