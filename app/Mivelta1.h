@@ -550,9 +550,42 @@ public:
 
     // ======== worker methods
 
+    // ---- start-up: the settings files (a missing one beeps and warns, nothing else does), the
+    // project named on the command line, and the work-size tick for a size in cm
+    void readconfigfunc();
+    void readcostfunc();
+    void opencommandlinefunc();
+    void worksizetickfunc(double widthcm, double heightcm);
+
+    // ---- unit switch: scale, work size, repaint and every unit-bearing caption in the current
+    // language; the grid item's caption for the current step and unit
+    void metricfunc(TForm_Mivelta* form);
+    void imperialfunc(TForm_Mivelta* form);
+    void gridcaptionfunc();
+
     // ---- colour schemes: a drawing colour (only clRed changes, by canvascolor) or, with
     // `background`, the background colour (only clBtnFace changes, by backgroundcolor)
     TColor pencolorfunc(TForm_Mivelta* form, TColor color, bool background);
+
+    // ---- full repaint helper of the running command: its rubber-band line, selection or zoom
+    // window and circle preview painted over at the previous scroll offsets and drawn again at
+    // the current ones; nothing when no such step is pending
+    void linewindowcirclemousedrawfunc(TForm_Mivelta* form);
+
+    // ---- housekeeping timer: one tick's work (deferred repaint, focus request, capacity
+    // warnings, status-line and side-panel layout, options panel)
+    void TimerEventfunc(TForm_Mivelta* form);
+
+    // ---- edit history: one step back through the undo ring, then a full repaint (nothing at
+    // all while a merged part is being placed)
+    void UndoClkfunc();
+
+    // ---- document resets. The full reset (File > New, the imports) empties the document, its
+    // saved copies and the undo ring and restores the editing defaults, then repaints; the light
+    // reset (File > Open) leaves the count, saved copies and ring to the reader and does not
+    // repaint. Neither touches the settings.
+    void varinitnewcadobjects();
+    void varinitnewcadproject();
 
     // ======== state: document counts and edit bookkeeping
     int32_t objnum = 0;            // drawing objects in ObjectArray

@@ -3,20 +3,16 @@
 // lands, so that the layout is complete and every event is bound meanwhile.
 #include "app/Mivelta1.h"
 
-// ======== edit history: undo and redo
-void TForm_Mivelta::Undo2Click(TObject*) {}
+// ======== edit history: redo
 void TForm_Mivelta::Redo1Click(TObject*) {}
 
 // ======== drawing and printing: the paint event runs the full repaint; printing
-void TForm_Mivelta::Border(TObject*) {}
 void TForm_Mivelta::PrintSetup1Click(TObject*) {}
 void TForm_Mivelta::Print1Click(TObject*) {}
 
 // ======== application shell: start-up on first show, housekeeping timer, help, tutorials and About
 // The hidden File > Background .BMP item: nothing makes it visible and it has no behaviour.
 void TForm_Mivelta::ImportBMP1Click(TObject*) {}
-void TForm_Mivelta::Initialize(TObject*) {}
-void TForm_Mivelta::TimerEvent(TObject*) {}
 void TForm_Mivelta::HelpTopics1Click(TObject*) {}
 void TForm_Mivelta::About1Click(TObject*) {}
 void TForm_Mivelta::UsingMouseClkEvent(TObject*) {}
@@ -58,6 +54,7 @@ void TForm_Mivelta::DefiningSharpandRoundCuttingTool1Click(TObject*) {}
 // ======== interactive command engine: the canvas mouse handlers
 void TForm_Mivelta::MseDwnClkEvent(TObject*, TMouseButton, TShiftState, int, int) {}
 void TForm_Mivelta::MseMoved(TObject*, TShiftState, int, int) {}
+void TForm_Mivelta::linewindowcirclemousedrawfunc(TForm_Mivelta*) {}
 
 // ======== main window commands: keys, scrolling, panels and the menu commands
 void TForm_Mivelta::EscKeyPress(TObject*, WORD&, TShiftState) {}
@@ -94,9 +91,6 @@ void TForm_Mivelta::OptionIntersectionMouseDwnEvent(TObject*, TMouseButton, TShi
 void TForm_Mivelta::OptionSELECTMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
 void TForm_Mivelta::OptionDUPLICATEMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
 void TForm_Mivelta::Option2PTSTANGENTMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::Grid1Click(TObject*) {}
-void TForm_Mivelta::GridBiggerClick(TObject*) {}
-void TForm_Mivelta::GridSmallerClick(TObject*) {}
 void TForm_Mivelta::SnapNearestClickEvent(TObject*) {}
 void TForm_Mivelta::SnapCenterClickEvent(TObject*) {}
 void TForm_Mivelta::SnapGridClickEvent(TObject*) {}
@@ -132,8 +126,6 @@ void TForm_Mivelta::Unzoom1Click(TObject*) {}
 void TForm_Mivelta::Reset1Click(TObject*) {}
 void TForm_Mivelta::EraseSegmentClickEvent(TObject*) {}
 void TForm_Mivelta::Routs1Click(TObject*) {}
-void TForm_Mivelta::UnitMetricClickEvent(TObject*) {}
-void TForm_Mivelta::UnitImperialClickEvent(TObject*) {}
 void TForm_Mivelta::InfoF11Click(TObject*) {}
 void TForm_Mivelta::Tip1Click(TObject*) {}
 void TForm_Mivelta::PropertiesF71Click(TObject*) {}

@@ -55,6 +55,19 @@ public:
     // (0.1 degree past its end accepted). The centre itself has no direction: false.
     bool PointWithinArcAngularRange(ObjectRecord object, double X, double Y);
 
+    // ---- integrity and work-area checks
+    // True when the routed flags, rout indexes and rout objects disagree: then all routing is
+    // discarded (live, saved and in every undo snapshot, with the snapshots' rout counts), the
+    // drawing stays, three beeps and a full repaint. No message: the caller shows it
+    // (ShowIntegrityCorrected) and abandons its operation.
+    bool integritycheck();
+    // Deletes the drawing objects outside the work area (a point beyond an edge; any other kind
+    // with both end points beyond the same kind of edge), warns once when it deleted any, and
+    // always ends with an undo snapshot. The caller repaints.
+    void objectoutcheck();
+    // Adopts the typed work size (inputvalue2, inputvalue3) and repaints.
+    void worksize();
+
     // ---- trace markers: the end of each mouse-move handling and of each timer tick
     void endofmousemove();
     void endoftimer();
@@ -70,3 +83,10 @@ bool DeleteDrawingObject(int32_t index);
 // Takes drawing object `index` out of the rout sequence and keeps the object. Refused (false,
 // nothing changed) when the object is not routed or its rout index is not a valid position.
 bool UnroutDrawingObject(int32_t index);
+
+// ---- work area
+// workpixels from the work size at the current zoom (the size is in inches in imperial units),
+// each product truncated toward zero.
+void UpdateWorkPixels();
+// The warning a caller shows after integritycheck corrected the document (modal, OK).
+void ShowIntegrityCorrected();

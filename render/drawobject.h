@@ -72,6 +72,12 @@ public:
     // The same parabola appended to the rout sequence, keeping the direction it was given in.
     void RoutSpineUsing3Points(double x1, double y1, double x2, double y2, double x3, double y3,
                                bool machine, bool horizontal);
+
+    // ======== edit history and command state
+    // An undo snapshot of the live document into the next slot of the ten-slot ring.
+    void Undo();
+    // Forgets a half-placed first point and window corner (oriset, winoriset).
+    void NotInDrawingMode();
 };
 
 inline DrawObjectClass drawobject;

@@ -18,6 +18,29 @@ public:
     // ---- drawing and panel helpers
     // The main canvas pen back to the drawing default: copy mode, red, width 1, solid.
     void PenStyleForDrawing();
+
+    // The full repaint of the main canvas: fills what must be blank (the whole client area on a
+    // zoom change, the visible work area when the main window's `repainting` is set), erases
+    // every object, arrow and grid dot at the previous view and draws it at the current one when
+    // something was filled or a scroll is pending, then the red outside of the work area, the
+    // canvas frame, the status-line separator, the running command's bands, the work-area frame
+    // and the markers.
+    void UpdateFillExtArea();
+
+    // The main window's mouse cursor: cross over a snappable object, drag otherwise.
+    void CursorTurnToCross();
+    void CursorTurnToDrag();
+    // The cursor position of canvas pixel (X, Y) in centimetres or inches, into cursortext and
+    // the status read-out.
+    void UpdateDisplayOfCursorPosition(int X, int Y);
+    // The frame around the work area: painted over at the previous view after a scroll back
+    // toward the origin, then drawn at the current view.
+    void UpdateBorder();
+    // The options panel's check boxes and pictures from the input, snap, selection, duplicate
+    // and parabola options.
+    void UpdateProperties();
+    // The text without its first and last character (a quoted path); empty below 3 characters.
+    std::string removeQuote(std::string text);
 };
 
 extern MiveltaAttributeClass miveltaattribute;

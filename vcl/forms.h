@@ -51,6 +51,10 @@ public:
     VCL_READ_PROPERTY(TApplication, bool, Terminated);
     // Handles the pending events, then returns.
     void ProcessMessages();
+    // How many modal boxes and dialogs are open now (0 when none). While one is open the other
+    // windows take no input, as if disabled.
+    int GetModalLevel() const;
+    VCL_READ_PROPERTY(TApplication, int, ModalLevel);
 
     // A box with the exception's text, the Title as caption, OK and the stop icon.
     void ShowException(const std::exception* e);

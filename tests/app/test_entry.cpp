@@ -110,6 +110,12 @@ protected:
 
     // Deletes what a creation made, last first, so the next creation starts from nothing.
     static void destroyForms() {
+        // A shown main window still gets resize and paint events while it is deleted; they must
+        // not reach the handlers of a window half destroyed.
+        if (Form_Mivelta != nullptr) {
+            Form_Mivelta->OnResize = nullptr;
+            Form_Mivelta->OnPaint = nullptr;
+        }
         std::vector<TForm*> forms = formPointers();
         for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
             delete *it;
@@ -179,6 +185,12 @@ TEST_F(EntryTest, WinMainKeepsTheTextNamesTheProgramAndRunsTheLoop) {
         Application->Terminate();
     };
 
+    // The start-up on first show reads the settings files and then the project it is given,
+    // which does not exist.
+    vcltest::copyData("config.txt");
+    vcltest::copyData("cost.txt");
+    vcltest::seam().QueueBox(IDOK);
+
     // The argument dies with the call; the kept text lives on.
     EXPECT_EQ(WinMain(std::string("\"/home/user/my part.cad\"")), 0);
 
@@ -190,7 +202,8 @@ TEST_F(EntryTest, WinMainKeepsTheTextNamesTheProgramAndRunsTheLoop) {
     EXPECT_EQ(Form_Mivelta->Caption(), "Mivelta");
     EXPECT_TRUE(mainShown);
     EXPECT_TRUE(dialogsShown.empty()) << "shown or missing: " << dialogsShown.front();
-    EXPECT_TRUE(vcltest::seam().boxes.empty());
+    ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+    EXPECT_EQ(vcltest::seam().boxes[0].text, "File not open.");
 }
 
 TEST_F(EntryTest, AFailingConstructorStopsTheCreationAndItsMessageIsShown) {

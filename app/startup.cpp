@@ -1,0 +1,559 @@
+// The main window's start-up on first show: export captions, "config.txt" applied line by line,
+// the lathe depths, the work-size tick, the unit, the window filling the screen, the first
+// repaint, "cost.txt", the project named on the command line and the focus.
+#include "app/startup.h"
+
+#include "app/Mivelta1.h"
+#include "dialogs/Pocket.h"
+#include "files/cadfile.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+#include "render/miveltaattribute.h"
+#include "vcl/menus.h"
+#include "vcl/paths.h"
+#include "vcl/stdctrls.h"
+#include "vcl/sysutils.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <istream>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr int ConfigLines = 36;
+// A settings line keeps at most this many characters; the rest of the line is dropped, so an
+// over-long line still counts as one line and shifts none after it.
+constexpr std::size_t SettingsLineLimit = 254;
+constexpr const char* InchMark = "\"";
+
+// UiTextTable slots.
+constexpr int ConfigMissingSlot = 501;
+constexpr int CostMissingSlot = 261;
+constexpr int WarningTitleSlot = 213;
+constexpr int CustomWorkSlot = 462;
+constexpr int CustomDrillSlot = 432;
+constexpr int StandardDrillCustomSlot = 464;
+constexpr int CustomDepthSlot = 433;
+
+// The two standard drills, in cm.
+constexpr double SmallDrill = 0.3175;
+constexpr double LargeDrill = 0.47625;
+
+const std::string& uiText(int slot) {
+    return miveltaattribute.UiTextTable[slot];
+}
+
+// The next line without its line end, cut to SettingsLineLimit characters; false at the end of
+// the file. Reads the dropped part without keeping it, however long.
+bool readSettingsLine(std::istream& in, std::string& line) {
+    line.clear();
+    bool any = false;
+    char c = 0;
+    while (in.get(c)) {
+        any = true;
+        if (c == '\n') {
+            break;
+        }
+        if (line.size() < SettingsLineLimit + 1) { // one more, for a "\r" before the line end
+            line.push_back(c);
+        }
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    if (line.size() > SettingsLineLimit) {
+        line.resize(SettingsLineLimit);
+    }
+    return any;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Blank-separated fields of a line (runs of blanks or tabs separate).
+std::vector<std::string> blankFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            ++i;
+        }
+        if (i > start) {
+            fields.push_back(line.substr(start, i - start));
+        }
+    }
+    return fields;
+}
+
+// The missing-file warning of both settings files.
+void warnMissing(int slot) {
+    Beep();
+    Application->MessageBox(uiText(slot), uiText(WarningTitleSlot), MB_OK);
+    refocusmain = true;
+}
+
+// A length or rate of a settings line in cm: converted from inches when the unit is imperial.
+std::optional<double> lengthInCm(const std::string& line) {
+    std::optional<double> v = LeadingDecimal(line);
+    if (v && unitconv.imperial) {
+        *v *= 2.54;
+        if (!std::isfinite(*v)) {
+            return std::nullopt;
+        }
+    }
+    return v;
+}
+
+// An integer switch: `value` when it is one of the accepted ones, else `otherwise`.
+int32_t switchValue(int32_t value, std::initializer_list<int32_t> accepted, int32_t otherwise) {
+    for (int32_t a : accepted) {
+        if (value == a) {
+            return value;
+        }
+    }
+    return otherwise;
+}
+
+int32_t inRange(int32_t value, int32_t low, int32_t high, int32_t otherwise) {
+    return value >= low && value <= high ? value : otherwise;
+}
+
+std::string fixed(double v, int precision, int digits) {
+    return FloatToStrF(v, ffFixed, precision, digits);
+}
+
+// The language of line 0. The full switch (every table slot and window text) comes with the
+// language tables; until then the French and Spanish texts are the English ones, and the switch
+// keeps the index and the Language menu's tick.
+void switchLanguage(TForm_Mivelta& form, int32_t index) {
+    form.languageindex = index;
+    form.English1->Checked = index == 0;
+    form.French1->Checked = index == 1;
+    form.Spanish1->Checked = index == 2;
+}
+
+} // namespace
+
+// ---- shared helpers
+
+TPoint WorkPixelsOfCm(double widthcm, double heightcm, double pixelspercm, double zoom) {
+    auto trunc32 = [](double v) -> int32_t {
+        if (!(v == v)) {
+            return 0;
+        }
+        if (v >= 2147483647.0) {
+            return std::numeric_limits<int32_t>::max();
+        }
+        if (v <= -2147483648.0) {
+            return std::numeric_limits<int32_t>::min();
+        }
+        return static_cast<int32_t>(v);
+    };
+    return TPoint{trunc32(widthcm * pixelspercm * zoom), trunc32(heightcm * pixelspercm * zoom)};
+}
+
+int32_t LeadingInteger(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulated as a negative number, so that the int32 minimum fits; held at the limits.
+    constexpr int64_t Low = std::numeric_limits<int32_t>::min();
+    int64_t value = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        value = value * 10 - (text[i] - '0');
+        if (value < Low) {
+            value = Low;
+        }
+    }
+    if (!negative) {
+        value = value == Low ? std::numeric_limits<int32_t>::max() : -value;
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::optional<double> LeadingDecimal(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) {
+        ++i;
+    }
+    const std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        for (; i < text.size() && isDigit(text[i]); ++i) {
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0.0;
+    }
+    // An exponent counts only with at least one digit.
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            ++j;
+        }
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) {
+                ++j;
+            }
+            i = j;
+        }
+    }
+    // The number alone goes to the C conversion, so nothing after it can change its reading.
+    const std::string number = text.substr(start, i - start);
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// ---- the work-size tick
+
+void TForm_Mivelta::worksizetickfunc(double widthcm, double heightcm) {
+    auto near = [](double v, double target) {
+        return v >= target - 0.000001 && v <= target + 0.000001;
+    };
+    const bool small = near(widthcm, 38.1) && near(heightcm, 22.2);
+    const bool large = !small && near(widthcm, 58.7) && near(heightcm, 38.4);
+    Work12x16->Checked = small;
+    Work24x32->Checked = large;
+    WorkCustom2->Checked = !small && !large;
+    if (small || large) {
+        WorkCustom2->Caption = uiText(CustomWorkSlot);
+    }
+}
+
+// ---- "config.txt"
+
+void TForm_Mivelta::readconfigfunc() {
+    TraceScope trace("TForm_Mivelta::readconfigfunc");
+    std::ifstream in(vcl::dataPath(programdir, "config.txt"), std::ios::binary);
+    if (!in.is_open()) {
+        warnMissing(ConfigMissingSlot);
+        return;
+    }
+    std::string line;
+    for (int number = 0; number < ConfigLines && readSettingsLine(in, line); ++number) {
+        switch (number) {
+        case 0: {
+            const int32_t n = LeadingInteger(line);
+            if (n >= 0 && n <= 2) {
+                switchLanguage(*this, n);
+            }
+            break;
+        }
+        case 1: {
+            const int32_t n = LeadingInteger(line);
+            if (n == 0 || n == 1) {
+                unitconv.metric = n == 0;
+                unitconv.imperial = n == 1;
+            }
+            break;
+        }
+        case 2: {
+            const std::optional<double> v = LeadingDecimal(line);
+            if (v && *v < 10.0) {
+                continuoustolerance = *v;
+            }
+            break;
+        }
+        case 3: {
+            const std::optional<double> v = lengthInCm(line);
+            if (v && *v < 2.54) {
+                holdzdistance = *v;
+            }
+            break;
+        }
+        case 4: {
+            const std::optional<double> d = lengthInCm(line);
+            if (!d || *d < 0.00254 || *d > 25.4) {
+                break;
+            }
+            const bool small = std::fabs(*d - SmallDrill) < 0.0001;
+            const bool large = !small && std::fabs(*d - LargeDrill) < 0.0001;
+            BiteDremel181->Checked = small;
+            DrillDiameter04763cm1->Checked = large;
+            DrillCustom1->Checked = !small && !large;
+            if (small || large) {
+                DrillCustom1->Caption = uiText(StandardDrillCustomSlot);
+                drilldiameter = small ? SmallDrill : LargeDrill;
+            } else {
+                drilldiameter = *d;
+                DrillCustom1->Caption =
+                    unitconv.metric ? uiText(CustomDrillSlot) + fixed(*d, 4, 2) + "cm"
+                                    : uiText(CustomDrillSlot) + fixed(*d / 2.54, 5, 3) + InchMark;
+            }
+            int32_t width = RoundHalfAway(drilldiameter * 3.1496062992125984 * 6.3611730386);
+            if (width % 2 == 0) {
+                width -= 1;
+            }
+            toolwidthpx = width;
+            break;
+        }
+        case 5: {
+            const std::optional<double> v = lengthInCm(line);
+            if (v && *v >= 0.0) {
+                depthofsinglecut = *v;
+                for (double& depth : materialsinglecut) {
+                    depth = *v;
+                }
+                linkedtomaterial[0] = false;
+            } else {
+                linkedtomaterial[0] = true;
+            }
+            break;
+        }
+        case 6: {
+            const std::optional<double> v = lengthInCm(line);
+            if (v && *v >= 0.0) {
+                depthofcut = *v;
+                DepthofCut1->Checked = true;
+                DepthofCut500cm1->Checked = false;
+                DepthofCut1->Caption =
+                    unitconv.metric ? uiText(CustomDepthSlot) + fixed(*v, 4, 2) + "cm"
+                                    : uiText(CustomDepthSlot) + fixed(*v / 2.54, 5, 3) + InchMark;
+                linkedtomaterial[1] = false;
+            } else {
+                linkedtomaterial[1] = true;
+            }
+            break;
+        }
+        case 7: {
+            const std::optional<double> v = lengthInCm(line);
+            clearance = v && *v >= 0.0 ? *v : 0.0;
+            break;
+        }
+        case 8:
+            firstroutlocation = LeadingInteger(line) == 1 ? 1 : 3;
+            break;
+        case 9:
+        case 10:
+        case 11: {
+            const std::optional<double> v = lengthInCm(line);
+            const double rate = v && *v >= 0.0 ? *v : -1.0;
+            (number == 9 ? rapidrate : number == 10 ? cuttingrate : downcutrate) = rate;
+            break;
+        }
+        case 12:
+            invertxy = switchValue(LeadingInteger(line), {0, 1}, 0);
+            break;
+        case 13:
+            issuefeedrate = switchValue(LeadingInteger(line), {0, 1}, 0);
+            break;
+        case 14:
+            issueg61g64 = switchValue(LeadingInteger(line), {0, 1}, 0);
+            break;
+        case 15:
+            shortgwords = switchValue(LeadingInteger(line), {0, 1}, 0);
+            break;
+        case 16:
+            zoriginsurface = switchValue(LeadingInteger(line), {1}, 0);
+            break;
+        case 17:
+            issuelinenumbers = switchValue(LeadingInteger(line), {0, 1}, 1) == 1;
+            break;
+        case 18:
+            spindlerpm = LeadingInteger(line);
+            break;
+        case 19:
+            feedsameline = switchValue(LeadingInteger(line), {0, 1}, 0) == 1;
+            break;
+        case 20:
+            break; // reserved
+        case 21:
+            peckdrilling = switchValue(LeadingInteger(line), {0, 1}, 0) == 1;
+            break;
+        case 22: {
+            const std::optional<double> v = LeadingDecimal(line);
+            ellipsedelta = v && *v >= 0.0 ? (*v < 0.1 ? 0.1 : *v) : 5.0;
+            break;
+        }
+        case 23: {
+            const int32_t n = LeadingInteger(line);
+            wheelincrement = n > 100 ? 100 : n < 1 ? 10 : n;
+            break;
+        }
+        case 24:
+            printcolor = inRange(LeadingInteger(line), 0, 4, 0);
+            break;
+        case 25: {
+            const int32_t n = LeadingInteger(line);
+            parabolastep = n >= 10 ? n : n >= 1 ? 10 : 100;
+            break;
+        }
+        case 26:
+        case 27: {
+            const std::optional<double> v = LeadingDecimal(line);
+            const double coefficient = v && *v >= 0.5 && *v <= 1.5 ? *v : 1.0;
+            (number == 26 ? tracewidthcanvas : tracewidthprint) = coefficient;
+            break;
+        }
+        case 28:
+            arrowlength = inRange(LeadingInteger(line), 2, 20, 8);
+            break;
+        case 29:
+        case 30: {
+            // In the unit shown, not converted; a size beyond the machine's coordinate range
+            // counts as no size.
+            const std::optional<double> v = LeadingDecimal(line);
+            const double cm = v ? (unitconv.imperial ? *v * 2.54 : *v) : 0.0;
+            const int k = number - 29;
+            if (v && *v > 0.0 && cm <= MaxCadLengthCm) {
+                (k == 0 ? workwidth : workheight) = *v;
+                workdefault[k] = false;
+            } else {
+                workdefault[k] = true;
+            }
+            break;
+        }
+        case 31:
+            printfilename = LeadingInteger(line) != 0;
+            break;
+        case 32:
+            canvascolor = inRange(LeadingInteger(line), 0, 5, 0);
+            break;
+        case 33:
+            backgroundcolor = inRange(LeadingInteger(line), 0, 3, 0);
+            break;
+        case 34:
+        case 35: {
+            const std::optional<double> v = lengthInCm(line);
+            const int k = number == 34 ? 2 : 3;
+            if (v && *v >= 0.0) {
+                (number == 34 ? depthofsinglecutfinish : depthofcutfinish) = *v;
+                linkedtomaterial[k] = false;
+            } else {
+                linkedtomaterial[k] = true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// ---- "cost.txt"
+
+void TForm_Mivelta::readcostfunc() {
+    TraceScope trace("TForm_Mivelta::readcostfunc");
+    std::ifstream in(vcl::dataPath(programdir, "cost.txt"), std::ios::binary);
+    if (!in.is_open()) {
+        warnMissing(CostMissingSlot);
+        return;
+    }
+    std::string line;
+    if (!readSettingsLine(in, line)) {
+        return;
+    }
+    costtableid = LeadingInteger(line);
+    // Field k after the table number is coefficient k; a coefficient without a field, or one
+    // too large for a double, keeps its value.
+    double* const coefficients[] = {
+        &costcoefficients.plasticprice,  &costcoefficients.aluminiumprice,
+        &costcoefficients.woodprice,     &costcoefficients.timerate,
+        &costcoefficients.holeprice1,    &costcoefficients.holeprice2,
+        &costcoefficients.holeprice3,    &costcoefficients.colourfactor,
+        &costcoefficients.colour4factor, &costcoefficients.cleaningcharge,
+        &costcoefficients.fixedcharge,   &costcoefficients.costextra,
+    };
+    const std::vector<std::string> fields = blankFields(line);
+    for (std::size_t k = 0; k < std::size(coefficients) && k + 1 < fields.size(); ++k) {
+        if (const std::optional<double> v = LeadingDecimal(fields[k + 1])) {
+            *coefficients[k] = *v;
+        }
+    }
+}
+
+// ---- the show handler
+
+void TForm_Mivelta::Initialize(TObject*) {
+    TraceScope trace("TForm_Mivelta::Initialize");
+
+    // Export and print items.
+    PrintSetup1->Enabled = true;
+    Print1->Enabled = true;
+    ExportDXF1->Caption = "Export .DXF";
+    ExportDXF1->Enabled = true;
+    Export1->Caption = "&Export '.rs' and G-Code '.nc' for CNC Milling";
+    if (lathemode) {
+        Export2->Caption = "E&xport '.rs' and G-Code '.nc' for CNC Lathe";
+        Lathe1->Visible = true;
+    }
+
+    readconfigfunc();
+
+    if (lathemode && Form_Pocket != nullptr) {
+        Form_Pocket->roughdepthperpass = depthofsinglecut;
+        Form_Pocket->finishdepthperpass = depthofsinglecutfinish;
+        Form_Pocket->outmatclearance = depthofcut;
+        Form_Pocket->finishpasscount = depthofcutfinish;
+    }
+
+    const double widthcm = unitconv.imperial ? workwidth * 2.54 : workwidth;
+    const double heightcm = unitconv.imperial ? workheight * 2.54 : workheight;
+    worksizetickfunc(widthcm, heightcm);
+
+    if (unitconv.metric) {
+        metricfunc(this);
+    } else {
+        imperialfunc(this);
+    }
+    workpixels = WorkPixelsOfCm(widthcm, heightcm, pixelspercm, zoom);
+
+    // The window fills the screen; the two client sizes are those it restores to.
+    const int height = ClientHeight;
+    const int width = ClientWidth;
+    WindowState = wsMaximized;
+    Top = 0;
+    Left = 0;
+    ClientHeight = height - 35;
+    ClientWidth = width - 10;
+    ScrollBar1->Max = ClientWidth - 48;
+    ScrollBar2->Max = ClientHeight - 64;
+
+    savedpencolor = pencolorfunc(this, clRed, false);
+    repainting = true;
+    miveltaattribute.UpdateFillExtArea();
+    repainting = false;
+
+    readcostfunc();
+    opencommandlinefunc();
+
+    Panel1->Enabled = false;
+    SetFocus();
+    Panel1->Enabled = true;
+    for (TCheckBox* box :
+         {Nearest, Center, Grid, MidPoint, EndPoint, Vertex, Tangent, Point, Intersection}) {
+        box->Enabled = false;
+    }
+}

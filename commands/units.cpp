@@ -1,0 +1,231 @@
+// The unit switch (Units > Metric and Imperial, also run at start-up and by the configuration
+// panel): the screen scale, the work size in the unit shown, a full repaint, and every
+// unit-bearing caption of the main menu, the typed-coordinate dialogs, the page setup and the
+// configuration panel. Tool sizes, depths and rates stay in cm.
+#include "app/Mivelta1.h"
+
+#include "dialogs/Circle_parameters.h"
+#include "dialogs/Line_parameters.h"
+#include "dialogs/Parabolic_parameters.h"
+#include "dialogs/Point_parameters.h"
+#include "model/compute.h"
+#include "model/staticinit.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+#include "render/miveltaattribute.h"
+#include "settings/Configuration.h"
+#include "settings/Manualpagesetup.h"
+#include "vcl/menus.h"
+#include "vcl/stdctrls.h"
+#include "vcl/sysutils.h"
+
+#include <string>
+
+namespace {
+
+constexpr double MetricPixelsPerCm = 20.0;
+constexpr double ImperialPixelsPerCm = 19.68503937007874; // 50 pixels per inch
+constexpr double MetricCmPerPixel = 0.05;
+constexpr double ImperialCmPerPixel = 0.0508; // 0.02 inch
+// cm to inches, applied in extended precision as the work size and the captions take it.
+constexpr long double InchesPerCm = 0.3937007874015748L;
+const std::string InchMark = "\"";
+
+double toInches(double cm) {
+    return static_cast<double>(static_cast<long double>(cm) * InchesPerCm);
+}
+
+std::string fixed(double v, int precision, int digits) {
+    return FloatToStrF(v, ffFixed, precision, digits);
+}
+
+// The Machine menu's unit-bearing captions in one language and unit. The custom items are a
+// prefix; the values and unit marks are added from the fields.
+struct MachineCaptions {
+    std::string work12x16;
+    std::string work24x32;
+    std::string workcustom;
+    std::string drillsmall;
+    std::string drilllarge;
+    std::string depthstandard;
+    std::string drillcustom;
+    std::string depthcustom;
+};
+
+// English; the French and Spanish texts come with the language tables and are the English ones
+// until then.
+MachineCaptions machineCaptions(bool metric) {
+    if (metric) {
+        return {
+            "Work : 40.0cmx24.1cm",        "Work : 60.6cmx40.3cm",        "Custom : ",
+            diameterlabel + " : 0.3175cm", diameterlabel + " : 0.4763cm", "&Depth of Cut : 0.40cm",
+            diameterlabel + " : Custom ",  "Depth of Cut : Custom "};
+    }
+    return {"Work : 15.750" + InchMark + "x9.500" + InchMark,
+            "Work : 23.875" + InchMark + "x15.875" + InchMark,
+            "Custom : ",
+            diameterlabel + " : 0.125" + InchMark,
+            diameterlabel + " : 0.1875" + InchMark,
+            "Depth of Cut : 0.157" + InchMark,
+            diameterlabel + " : Custom ",
+            "Depth of Cut : Custom "};
+}
+
+bool knownLanguage(int32_t index) {
+    return index >= 0 && index <= 2;
+}
+
+void setCaption(TLabel* label, const std::string& text) {
+    if (label != nullptr) {
+        label->Caption = text;
+    }
+}
+
+// Steps shared by both directions once the unit flags are set.
+void relabel(TForm_Mivelta& f, bool metric) {
+    const std::string unit = metric ? "cm" : "in";
+
+    f.Metric1->Checked = metric;
+    f.Imperial1->Checked = !metric;
+
+    if (knownLanguage(f.languageindex)) {
+        const MachineCaptions c = machineCaptions(metric);
+        f.Work12x16->Caption = c.work12x16;
+        f.Work24x32->Caption = c.work24x32;
+        if (f.WorkCustom2->Checked) {
+            f.WorkCustom2->Caption = metric ? c.workcustom + fixed(f.workwidth, 3, 1) + "cmx" +
+                                                  fixed(f.workheight, 3, 1) + "cm"
+                                            : c.workcustom + fixed(f.workwidth, 5, 3) + InchMark +
+                                                  "x" + fixed(f.workheight, 5, 3) + InchMark;
+        }
+        f.BiteDremel181->Caption = c.drillsmall;
+        f.DrillDiameter04763cm1->Caption = c.drilllarge;
+        f.DepthofCut500cm1->Caption = c.depthstandard;
+        if (f.DrillCustom1->Checked) {
+            f.DrillCustom1->Caption =
+                metric ? c.drillcustom + fixed(f.drilldiameter, 5, 4) + "cm"
+                       : c.drillcustom + fixed(toInches(f.drilldiameter), 4, 3) + InchMark;
+        }
+        if (f.DepthofCut1->Checked) {
+            f.DepthofCut1->Caption =
+                metric ? c.depthcustom + fixed(f.depthofcut, 4, 2) + "cm"
+                       : c.depthcustom + fixed(toInches(f.depthofcut), 4, 3) + InchMark;
+        }
+    }
+
+    f.gridcaptionfunc();
+
+    // Typed-coordinate dialogs: the same texts in every language.
+    const std::string x = "X(" + unit + "):";
+    const std::string y = "Y(" + unit + "):";
+    if (Form_PointParameters != nullptr) {
+        setCaption(Form_PointParameters->Lbl_X, x);
+        setCaption(Form_PointParameters->Lbl_Y, y);
+    }
+    if (Form_LineParameters != nullptr) {
+        setCaption(Form_LineParameters->Lbl_X, x);
+        setCaption(Form_LineParameters->Lbl_Y, y);
+        setCaption(Form_LineParameters->Label1, x);
+        setCaption(Form_LineParameters->Label2, y);
+    }
+    if (Form_CircleParameters != nullptr) {
+        setCaption(Form_CircleParameters->Lbl_X, x);
+        setCaption(Form_CircleParameters->Lbl_Y, y);
+        setCaption(Form_CircleParameters->Lbl2_X, x);
+        setCaption(Form_CircleParameters->Lbl2_Y, y);
+    }
+    if (Form_ParabolicParameters != nullptr) {
+        setCaption(Form_ParabolicParameters->Lbl_X, x);
+        setCaption(Form_ParabolicParameters->Lbl_Y, y);
+    }
+
+    // Length and radius labels (the French ones come with the language tables).
+    if (knownLanguage(f.languageindex)) {
+        if (Form_LineParameters != nullptr) {
+            setCaption(Form_LineParameters->Label4, "Length(" + unit + ")");
+        }
+        if (Form_CircleParameters != nullptr) {
+            setCaption(Form_CircleParameters->Lbl_Radius, "Radius(" + unit + "):");
+        }
+    }
+
+    if (Form_ManualPageSetup != nullptr && Form_ManualPageSetup->MetricSelect != nullptr) {
+        Form_ManualPageSetup->MetricSelect->Text = unit;
+    }
+
+    TForm_ConfigPanel* panel = Form_ConfigPanel;
+    if (panel != nullptr) {
+        if (knownLanguage(f.languageindex)) {
+            setCaption(panel->Label2, "Width   (" + unit + "):");
+            setCaption(panel->Label3, "Height (" + unit + "):");
+            setCaption(panel->Label5, "(" + unit + "):");
+            setCaption(panel->Label10, "(" + unit + "):");
+            setCaption(panel->Label12, "Roughing (" + unit + "):");
+            setCaption(panel->Label13, "Finishing  (" + unit + "):");
+            if (panel->RadioButton8 != nullptr) {
+                panel->RadioButton8->Caption = "Custom   (" + unit + "):";
+            }
+            setCaption(panel->Label14, "Height  (" + unit + "):");
+            const std::string rate = "Rate   (" + unit + "/min):";
+            setCaption(panel->Label18, rate);
+            setCaption(panel->Label20, rate);
+            setCaption(panel->Label23, rate);
+            setCaption(panel->Label54, metric ? "cm   :" : "inch :");
+        }
+        if (panel->RadioButton7 != nullptr) {
+            panel->RadioButton7->Caption = metric ? "0.3175cm" : "0.125" + InchMark;
+        }
+        if (panel->RadioButton9 != nullptr) {
+            panel->RadioButton9->Caption = metric ? "0.4763cm" : "0.1875" + InchMark;
+        }
+    }
+
+    // The object information panel shows its values again in the new unit once it is built;
+    // until then the switch only marks it as not shown.
+    f.propshown = false;
+}
+
+// Steps 1 to 6 of either direction: scale, work size, flags, work area in pixels, repaint.
+void rescale(TForm_Mivelta& f, bool metric) {
+    f.pixelspercm = metric ? MetricPixelsPerCm : ImperialPixelsPerCm;
+    f.cmperpixel = metric ? MetricCmPerPixel : ImperialCmPerPixel;
+    unitconv.pixtomach = unitconv.unitspercm * f.cmperpixel;
+    unitconv.machtopix = unitconv.cmperunit * f.pixelspercm;
+    if (metric && unitconv.imperial) {
+        f.workwidth *= 2.54;
+        f.workheight *= 2.54;
+    } else if (!metric && unitconv.metric) {
+        f.workwidth = toInches(f.workwidth);
+        f.workheight = toInches(f.workheight);
+    }
+    unitconv.metric = metric;
+    unitconv.imperial = !metric;
+    UpdateWorkPixels();
+    f.repainting = true;
+    miveltaattribute.UpdateFillExtArea();
+    f.repainting = false;
+}
+
+} // namespace
+
+void TForm_Mivelta::metricfunc(TForm_Mivelta* form) {
+    TraceScope trace("TForm_Mivelta::metricfunc");
+    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    rescale(f, true);
+    relabel(f, true);
+}
+
+void TForm_Mivelta::imperialfunc(TForm_Mivelta* form) {
+    TraceScope trace("TForm_Mivelta::imperialfunc");
+    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    rescale(f, false);
+    relabel(f, false);
+}
+
+void TForm_Mivelta::UnitMetricClickEvent(TObject*) {
+    metricfunc(this);
+}
+
+void TForm_Mivelta::UnitImperialClickEvent(TObject*) {
+    imperialfunc(this);
+}

@@ -1,0 +1,267 @@
+// The document's checks against itself and the work area: the routing integrity check that
+// discards all routing when flags, indexes and rout objects disagree, the deletion of objects
+// outside the work area, adopting a typed work size, and forgetting a half-placed first point.
+#include "model/compute.h"
+
+#include "app/Mivelta1.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "render/miveltaattribute.h"
+#include "vcl/forms.h"
+#include "vcl/graphics.h"
+#include "vcl/seam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int OutsideMessageSlot = 533;    // and its title at 534
+constexpr int IntegrityMessageSlot = 535;  // and its title at 536
+constexpr double KeepOutDepth = -100000.0; // a depth below this keeps an object out of routing
+constexpr double CmPerInch = 2.54;
+
+// Truncation toward zero, total: NaN gives 0 and a value beyond the range the nearest limit (a
+// work size typed far too large must not overflow the conversion).
+template <typename Int> Int TruncClamped(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    const double t = std::trunc(v);
+    if (t <= double(std::numeric_limits<Int>::min())) {
+        return std::numeric_limits<Int>::min();
+    }
+    if (t >= double(std::numeric_limits<Int>::max())) {
+        return std::numeric_limits<Int>::max();
+    }
+    return Int(t);
+}
+
+// The work size in centimetres (it is held in inches in imperial units).
+double WorkCm(double size) {
+    return unitconv.metric ? size : size * CmPerInch;
+}
+
+void FullRepaint(TForm_Mivelta& form) {
+    form.repainting = true;
+    miveltaattribute.UpdateFillExtArea();
+    form.repainting = false;
+}
+
+// The rout object of a routed drawing object, or null when its index names none.
+const ObjectRecord* RoutObjectOf(const TForm_Mivelta& form, int32_t i) {
+    const int32_t r = RoutIndexArray[i];
+    if (r < 0 || r >= form.tracecnt || r >= ObjectCapacity) {
+        return nullptr;
+    }
+    return &RoutObjectArray[r];
+}
+
+bool RoutingViolated(const TForm_Mivelta& form) {
+    // Every entry counts, also those beyond the drawing: a stale routed flag there is damage too.
+    int32_t largest = -1;
+    for (int32_t i = 0; i < ObjectCapacity; ++i) {
+        if (RoutedFlagArray[i]) {
+            if (RoutIndexArray[i] < 0) {
+                return true;
+            }
+            largest = std::max(largest, RoutIndexArray[i]);
+        }
+    }
+    if (largest != form.tracecnt - 1 || form.tracecnt > form.objnum) {
+        return true;
+    }
+    const int32_t objnum = std::clamp(form.objnum, 0, ObjectCapacity);
+    for (int32_t i = 0; i < objnum; ++i) {
+        if (!RoutedFlagArray[i]) {
+            continue;
+        }
+        const ObjectRecord* rout = RoutObjectOf(form, i);
+        if (rout == nullptr || rout->objtype != ObjectArray[i].objtype) {
+            return true;
+        }
+    }
+    for (int32_t i = 0; i < objnum; ++i) {
+        if (RoutedFlagArray[i] && ObjectArray[i].depth < KeepOutDepth) {
+            return true;
+        }
+    }
+    for (int32_t i = 0; i < objnum; ++i) {
+        if (RoutedFlagArray[i] && RoutObjectOf(form, i)->depth < KeepOutDepth) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Forgets all routing, live, saved and in every snapshot; the drawing stays.
+void DiscardRouting(TForm_Mivelta& form) {
+    form.tracecnt = 0;
+    std::fill_n(RoutedFlagArray, ObjectCapacity, false);
+    std::fill_n(RoutObjectArray, ObjectCapacity, EmptyObjectRecord);
+    std::copy_n(RoutObjectArray, ObjectCapacity, SavedRoutObjectArray);
+    for (int s = 0; s < UndoSnapshots; ++s) {
+        std::fill_n(UndoRoutedFlagArray[s], ObjectCapacity, false);
+        std::fill_n(UndoRoutObjectArray[s], ObjectCapacity, EmptyObjectRecord);
+        std::fill_n(UndoRoutIndexArray[s], ObjectCapacity, -1);
+        std::fill_n(UndoEditMarkArray[s], ObjectCapacity, false);
+        // The snapshots' rout counts go with their rout objects: a count kept over cleared
+        // routing would let Undo restore rout objects that no drawing object owns.
+        form.undotracecnt[s] = 0;
+    }
+    std::fill_n(RoutIndexArray, ObjectCapacity, -1);
+}
+
+// Whether both end points lie beyond the same kind of edge (left or top; right or bottom).
+bool EndsOutside(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t a, int64_t b) {
+    const bool lowFirst = x1 < 0 || y1 < 0;
+    const bool lowSecond = x2 < 0 || y2 < 0;
+    const bool highFirst = x1 > a || y1 > b;
+    const bool highSecond = x2 > a || y2 > b;
+    return (lowFirst && lowSecond) || (highFirst && highSecond);
+}
+
+// An own-frame point of a rotated parabola taken into the drawing, rounded half away from zero.
+void RotatedToDrawing(const ObjectRecord& r, int32_t x, int32_t y, int64_t& X, int64_t& Y) {
+    const double theta = (double(r.radius) / 3600.0) * Pi / 180.0;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    X = RoundHalfAway(double(r.angle1) + double(x) * c - double(y) * s);
+    Y = RoundHalfAway(double(r.angle2) + double(x) * s + double(y) * c);
+}
+
+bool OutsideWorkArea(const ObjectRecord& r, int64_t a, int64_t b) {
+    switch (r.objtype) {
+    case ObjPoint:
+        return r.x1 < 0 || r.y1 < 0 || r.x1 > a || r.y1 > b;
+    case ObjLine:
+    case ObjCircle:
+    case ObjSpline:
+        return EndsOutside(r.x1, r.y1, r.x2, r.y2, a, b);
+    case ObjRotatedSpline: {
+        int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        RotatedToDrawing(r, r.x1, r.y1, x1, y1);
+        RotatedToDrawing(r, r.x2, r.y2, x2, y2);
+        return EndsOutside(x1, y1, x2, y2, a, b);
+    }
+    default:
+        return false;
+    }
+}
+
+void EraseFromCanvas(const ObjectRecord& r) {
+    switch (r.objtype) {
+    case ObjPoint:
+        drawobject.Point(r);
+        break;
+    case ObjLine:
+        drawobject.Line(r);
+        break;
+    case ObjCircle:
+        drawobject.Circle(r);
+        break;
+    case ObjSpline:
+    case ObjRotatedSpline:
+        drawobject.Spline(r);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool ComputeClass::integritycheck() {
+    TraceScope trace("ComputeClass::integritycheck");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || !RoutingViolated(*form)) {
+        return false;
+    }
+    Beep();
+    Beep();
+    Beep();
+    DiscardRouting(*form);
+    FullRepaint(*form);
+    return true;
+}
+
+void ComputeClass::objectoutcheck() {
+    TraceScope trace("ComputeClass::objectoutcheck");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr) {
+        return;
+    }
+    form->Canvas->Pen->Color = form->pencolorfunc(form, clBtnFace, true);
+    const double mu = unitconv.pixtomach;
+    const int64_t a = TruncClamped<int64_t>(WorkCm(form->workwidth) * form->pixelspercm * mu);
+    const int64_t b = TruncClamped<int64_t>(WorkCm(form->workheight) * form->pixelspercm * mu);
+
+    bool deleted = false;
+    int32_t i = 0;
+    while (i < std::min(form->objnum, ObjectCapacity)) {
+        const ObjectRecord object = ObjectArray[i];
+        if (!OutsideWorkArea(object, a, b)) {
+            ++i;
+            continue;
+        }
+        EraseFromCanvas(object);
+        // The objects before i are untouched by the deletion, so the scan goes on at i. A routed
+        // object whose rout index names no rout object cannot be deleted in step with its rout
+        // object; it stays (the integrity check discards such routing) and the scan moves past.
+        if (DeleteDrawingObject(i)) {
+            deleted = true;
+        } else {
+            ++i;
+        }
+    }
+    if (deleted) {
+        Beep();
+        Beep();
+        Beep();
+        Application->MessageBox(miveltaattribute.UiTextTable[OutsideMessageSlot],
+                                miveltaattribute.UiTextTable[OutsideMessageSlot + 1], MB_OK);
+        refocusmain = true;
+    }
+    drawobject.Undo();
+}
+
+void ComputeClass::worksize() {
+    TraceScope trace("ComputeClass::worksize");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr) {
+        return;
+    }
+    form->workwidth = form->inputvalue2;
+    form->workheight = form->inputvalue3;
+    UpdateWorkPixels();
+    FullRepaint(*form);
+}
+
+void UpdateWorkPixels() {
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr) {
+        return;
+    }
+    const double zoom = form->zoom;
+    form->workpixels.x = TruncClamped<int32_t>(WorkCm(form->workwidth) * form->pixelspercm * zoom);
+    form->workpixels.y = TruncClamped<int32_t>(WorkCm(form->workheight) * form->pixelspercm * zoom);
+}
+
+void DrawObjectClass::NotInDrawingMode() {
+    TraceScope trace("DrawObjectClass::NotInDrawingMode");
+    if (Form_Mivelta != nullptr) {
+        Form_Mivelta->oriset = false;
+        Form_Mivelta->winoriset = false;
+    }
+}
+
+// The message a caller shows when the integrity check corrected the document.
+void ShowIntegrityCorrected() {
+    Application->MessageBox(miveltaattribute.UiTextTable[IntegrityMessageSlot],
+                            miveltaattribute.UiTextTable[IntegrityMessageSlot + 1], MB_OK);
+    refocusmain = true;
+}

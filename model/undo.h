@@ -1,0 +1,8 @@
+// The undo ring beside its two operations on the classes (DrawObjectClass::Undo takes a snapshot,
+// TForm_Mivelta::UndoClkfunc steps back): the one helper that the project readers and the imports
+// use to put the loaded document into all ten snapshots.
+#pragma once
+
+// Copies the live document (drawing, rout sequence, counts, routed flags, rout indexes and edit
+// marks) into every snapshot of the ring; undoslot is left as it is.
+void StoreDocumentInAllSnapshots();

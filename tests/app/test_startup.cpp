@@ -1,0 +1,620 @@
+// The start-up on first show and its two settings files: missing files (beep and warning each),
+// the shipped files (no warning), every kind of "config.txt" line rule with its unit conversion
+// and its menu ticks and captions, the work-size tick at its bounds, lines that are out of range,
+// hostile or far too long, "cost.txt" with any spacing, the lathe items and the window state.
+#include "app/Mivelta1.h"
+
+#include "tests/app/mainwindowfixture.h"
+#include "vcl/menus.h"
+#include "vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mainwindowtest::MainWindowTest;
+using mainwindowtest::writeFile;
+
+const std::string Warning = "      Warning !";
+const std::string Inch = "\"";
+
+// The values of a "config.txt" as the configuration panel writes it (metric, English, the
+// standard drill, depths linked to the material, the large sheet).
+const std::vector<std::string> defaultConfig = {
+    "0", "0",         "0.500000",  "0.158750",  "0.317500", "-1",        "-1",        "0.000000",
+    "2", "-1.000000", "-1.000000", "-1.000000", "0",        "0",         "1",         "0",
+    "0", "1",         "600",       "0",         "0",        "0",         "5.000000",  "10",
+    "0", "100",       "1.000000",  "1.000000",  "8",        "58.700000", "38.400000", "1",
+    "0", "0",         "-1",        "-1"};
+
+// "config.txt" from the default values with some lines replaced; each line carries a comment as
+// the writer puts it.
+std::string configText(const std::map<int, std::string>& lines, const std::string& end = "\n") {
+    std::string text;
+    for (int i = 0; i < int(defaultConfig.size()); ++i) {
+        const auto it = lines.find(i);
+        text += (it != lines.end() ? it->second : defaultConfig[i]) + "         //line " +
+                std::to_string(i) + end;
+    }
+    return text;
+}
+
+const char* const plainCost = "7 1 2 3 4 5 6 7 8 9 10 11 12\n";
+
+std::vector<double> coefficients(const TForm_Mivelta& f) {
+    const CostCoefficients& c = f.costcoefficients;
+    return {c.plasticprice,  c.aluminiumprice, c.woodprice,   c.timerate,
+            c.holeprice1,    c.holeprice2,     c.holeprice3,  c.colourfactor,
+            c.colour4factor, c.cleaningcharge, c.fixedcharge, c.costextra};
+}
+
+const std::vector<double> startupCoefficients = {0.00222, 0.00908, 0.00305, 0.03, 1.5,  2.0,
+                                                 2.5,     1.2,     2.0,     2.5,  10.0, 2.5};
+
+class StartupTest : public MainWindowTest {
+protected:
+    // The whole start-up as the show event runs it, with both settings files present.
+    void startWith(const std::string& config, const std::string& cost = plainCost) {
+        writeFile("config.txt", config);
+        writeFile("cost.txt", cost);
+        createWindows();
+        f().Initialize(&f());
+    }
+
+    // Only the reading of "config.txt", on a freshly built main window.
+    void readConfig(const std::string& config) {
+        writeFile("config.txt", config);
+        createMainWindow();
+        f().readconfigfunc();
+    }
+};
+
+// ---- missing and shipped files
+
+TEST_F(StartupTest, MissingSettingsFilesBeepWarnAndLeaveTheStartupValues) {
+    seam().QueueBox(IDOK);
+    seam().QueueBox(IDOK);
+    createWindows();
+    f().Initialize(&f());
+
+    EXPECT_EQ(seam().beeps, 2);
+    ASSERT_EQ(seam().boxes.size(), 2u);
+    EXPECT_EQ(seam().boxes[0].text, "File config.txt not found.");
+    EXPECT_EQ(seam().boxes[0].caption, Warning);
+    EXPECT_EQ(seam().boxes[0].flags, MB_OK);
+    EXPECT_EQ(seam().boxes[1].text, "File cost.txt not found.");
+    EXPECT_EQ(seam().boxes[1].caption, Warning);
+    EXPECT_TRUE(refocusmain);
+
+    EXPECT_EQ(f().languageindex, 0);
+    EXPECT_TRUE(f().English1->Checked);
+    EXPECT_TRUE(unitconv.metric);
+    EXPECT_TRUE(f().Metric1->Checked);
+    EXPECT_FALSE(f().Imperial1->Checked);
+    EXPECT_EQ(f().workwidth, 58.7);
+    EXPECT_EQ(f().workheight, 38.4);
+    EXPECT_TRUE(f().Work24x32->Checked);
+    EXPECT_FALSE(f().Work12x16->Checked);
+    EXPECT_FALSE(f().WorkCustom2->Checked);
+    EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : ");
+    EXPECT_EQ(f().Work24x32->Caption(), "Work : 60.6cmx40.3cm");
+    EXPECT_EQ(f().costtableid, -1);
+    EXPECT_EQ(coefficients(f()), startupCoefficients);
+    EXPECT_EQ(f().workpixels.x, 1174);
+    EXPECT_EQ(f().workpixels.y, 768);
+}
+
+TEST_F(StartupTest, OnlyTheMissingCostFileWarnsInTheLanguageOfTheConfiguration) {
+    writeFile("config.txt", configText({{1, "1"}}));
+    seam().QueueBox(IDOK);
+    createWindows();
+    f().Initialize(&f());
+
+    EXPECT_EQ(seam().beeps, 1);
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_EQ(seam().boxes[0].text, "File cost.txt not found.");
+    EXPECT_TRUE(unitconv.imperial);
+    EXPECT_TRUE(f().Imperial1->Checked);
+}
+
+TEST_F(StartupTest, TheShippedSettingsFilesStartWithoutAWarning) {
+    vcltest::copyData("config.txt");
+    vcltest::copyData("cost.txt");
+    createWindows();
+    f().Initialize(&f());
+
+    EXPECT_EQ(seam().beeps, 0);
+    EXPECT_TRUE(seam().boxes.empty());
+    EXPECT_FALSE(refocusmain);
+    EXPECT_TRUE(f().Work24x32->Checked);
+    EXPECT_TRUE(f().BiteDremel181->Checked);
+    EXPECT_EQ(f().costtableid, -1);
+    EXPECT_EQ(coefficients(f()), startupCoefficients);
+}
+
+// ---- the steps around the settings
+
+TEST_F(StartupTest, ExportCaptionsLatheItemsAndPocketDepthsFollowTheLatheSwitch) {
+    const std::string config =
+        configText({{5, "0.25"}, {6, "0.75"}, {34, "0.1"}, {35, "3"}, {1, "0"}});
+    for (const bool lathe : {true, false}) {
+        SCOPED_TRACE(lathe ? "lathe on" : "lathe off");
+        lathemode = lathe;
+        startWith(config);
+
+        EXPECT_EQ(f().Export1->Caption(), "&Export '.rs' and G-Code '.nc' for CNC Milling");
+        EXPECT_EQ(f().ExportDXF1->Caption(), "Export .DXF");
+        EXPECT_TRUE(f().ExportDXF1->Enabled);
+        EXPECT_TRUE(f().Print1->Enabled);
+        EXPECT_TRUE(f().PrintSetup1->Enabled);
+        EXPECT_EQ(f().Export2->Caption(),
+                  lathe ? "E&xport '.rs' and G-Code '.nc' for CNC Lathe" : "");
+        EXPECT_EQ(f().Lathe1->Visible, lathe);
+        if (lathe) {
+            EXPECT_EQ(Form_Pocket->roughdepthperpass, 0.25);
+            EXPECT_EQ(Form_Pocket->finishdepthperpass, 0.1);
+            EXPECT_EQ(Form_Pocket->outmatclearance, 0.75);
+            EXPECT_EQ(Form_Pocket->finishpasscount, 3.0);
+        } else {
+            EXPECT_EQ(Form_Pocket->roughdepthperpass, 0.4);
+            EXPECT_EQ(Form_Pocket->finishdepthperpass, 0.2);
+            EXPECT_EQ(Form_Pocket->outmatclearance, 0.5);
+            EXPECT_EQ(Form_Pocket->finishpasscount, 2.0);
+        }
+        destroyWindows();
+    }
+}
+
+TEST_F(StartupTest, TheSnapBoxesAreDisabledAndTheScrollRangesSet) {
+    startWith(configText({}));
+
+    EXPECT_EQ(f().ScrollBar1->Max, f().ClientWidth - 48);
+    EXPECT_EQ(f().ScrollBar2->Max, f().ClientHeight - 64);
+    EXPECT_TRUE(f().Panel1->Enabled);
+    for (TCheckBox* box : {f().Nearest, f().Center, f().Grid, f().MidPoint, f().EndPoint,
+                           f().Vertex, f().Tangent, f().Point, f().Intersection}) {
+        EXPECT_FALSE(box->Enabled) << box->Name;
+    }
+    EXPECT_EQ(f().savedpencolor, f().pencolorfunc(&f(), clRed, false));
+    EXPECT_FALSE(f().repainting);
+}
+
+// The real path: the show event runs the start-up, which maximises the shown window.
+TEST_F(StartupTest, ShowingTheMainWindowRunsTheStartup) {
+    writeFile("config.txt", configText({{1, "1"}}));
+    writeFile("cost.txt", plainCost);
+    createWindows();
+    f().Show();
+    Application->ProcessMessages();
+
+    EXPECT_TRUE(f().Imperial1->Checked);
+    EXPECT_EQ(f().costtableid, 7);
+    EXPECT_EQ(f().WindowState, wsMaximized);
+}
+
+// ---- "config.txt" line by line
+
+TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
+    struct Case {
+        const char* name;
+        std::map<int, std::string> lines;
+        std::function<void(TForm_Mivelta&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"an empty first line selects English",
+         {{0, ""}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.languageindex, 0);
+             EXPECT_TRUE(f.English1->Checked);
+         }},
+        {"line 0 selects French and Spanish",
+         {{0, "2"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.languageindex, 2);
+             EXPECT_TRUE(f.Spanish1->Checked);
+             EXPECT_FALSE(f.English1->Checked);
+         }},
+        {"metric lengths and rates are taken as they are",
+         {{3, "1.5"}, {7, "0.3"}, {9, "120"}, {10, "60"}, {11, "-3"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_TRUE(unitconv.metric);
+             EXPECT_EQ(f.holdzdistance, 1.5);
+             EXPECT_EQ(f.clearance, 0.3);
+             EXPECT_EQ(f.rapidrate, 120.0);
+             EXPECT_EQ(f.cuttingrate, 60.0);
+             EXPECT_EQ(f.downcutrate, -1.0);
+         }},
+        {"inch lengths and rates become cm; negatives of lines 2 and 3 are kept",
+         {{1, "1"}, {2, "-1"}, {3, "-1"}, {7, "0.5"}, {9, "10"}, {29, "23.125"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_TRUE(unitconv.imperial);
+             EXPECT_FALSE(unitconv.metric);
+             EXPECT_EQ(f.continuoustolerance, -1.0);
+             EXPECT_EQ(f.holdzdistance, -2.54);
+             EXPECT_EQ(f.clearance, 0.5 * 2.54);
+             EXPECT_DOUBLE_EQ(f.rapidrate, 25.4);
+             EXPECT_EQ(f.workwidth, 23.125); // the work size is not converted
+             EXPECT_FALSE(f.workdefault[0]);
+         }},
+        {"the custom drill in inches",
+         {{1, "1"}, {4, "0.2"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_DOUBLE_EQ(f.drilldiameter, 0.508);
+             EXPECT_EQ(f.DrillCustom1->Caption(), "Drill : Custom 0.200" + Inch);
+             EXPECT_TRUE(f.DrillCustom1->Checked);
+             EXPECT_FALSE(f.BiteDremel181->Checked);
+             EXPECT_FALSE(f.DrillDiameter04763cm1->Checked);
+             EXPECT_EQ(f.toolwidthpx, 9); // 10 rounded, made odd
+         }},
+        {"the custom drill in cm",
+         {{4, "0.3"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.drilldiameter, 0.3);
+             EXPECT_EQ(f.DrillCustom1->Caption(), "Drill : Custom 0.30cm");
+             EXPECT_EQ(f.toolwidthpx, 5); // 6 made odd
+         }},
+        {"the first standard drill from 0.125 inch",
+         {{1, "1"}, {4, "0.125"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.drilldiameter, 0.3175);
+             EXPECT_EQ(f.toolwidthpx, 5);
+             EXPECT_TRUE(f.BiteDremel181->Checked);
+             EXPECT_FALSE(f.DrillCustom1->Checked);
+             EXPECT_EQ(f.DrillCustom1->Caption(), "Drill Diameter : Custom");
+         }},
+        {"the second standard drill from 0.1875 inch",
+         {{1, "1"}, {4, "0.1875"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.drilldiameter, 0.47625);
+             EXPECT_EQ(f.toolwidthpx, 9);
+             EXPECT_TRUE(f.DrillDiameter04763cm1->Checked);
+             EXPECT_FALSE(f.BiteDremel181->Checked);
+         }},
+        {"a drill of 30 cm is out of range and changes nothing",
+         {{4, "30"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.drilldiameter, 0.3175);
+             EXPECT_EQ(f.toolwidthpx, 7);
+             EXPECT_TRUE(f.BiteDremel181->Checked);
+             EXPECT_EQ(f.DrillCustom1->Caption(), "Drill Diameter : Custom");
+         }},
+        {"depths of 0 or more unlink them from the material",
+         {{5, "0.5"}, {6, "0.4"}, {34, "0"}, {35, "1.25"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.depthofsinglecut, 0.5);
+             for (double d : f.materialsinglecut) {
+                 EXPECT_EQ(d, 0.5);
+             }
+             EXPECT_EQ(f.depthofcut, 0.4);
+             EXPECT_TRUE(f.DepthofCut1->Checked);
+             EXPECT_FALSE(f.DepthofCut500cm1->Checked);
+             EXPECT_EQ(f.DepthofCut1->Caption(), "Depth of Cut : Custom 0.40cm");
+             EXPECT_EQ(f.depthofsinglecutfinish, 0.0);
+             EXPECT_EQ(f.depthofcutfinish, 1.25);
+             for (bool linked : f.linkedtomaterial) {
+                 EXPECT_FALSE(linked);
+             }
+         }},
+        {"a depth in inches is captioned in inches",
+         {{1, "1"}, {6, "0.25"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.depthofcut, 0.635);
+             EXPECT_EQ(f.DepthofCut1->Caption(), "Depth of Cut : Custom 0.250" + Inch);
+         }},
+        {"negative depths link to the material and keep values, ticks and captions",
+         {{5, "-1"}, {6, "-1"}, {34, "-0.5"}, {35, "-1"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.depthofsinglecut, 0.4);
+             EXPECT_EQ(f.depthofcut, 0.4);
+             EXPECT_TRUE(f.DepthofCut500cm1->Checked);
+             EXPECT_FALSE(f.DepthofCut1->Checked);
+             EXPECT_EQ(f.DepthofCut1->Caption(), "Depth of &Cut : Custom ");
+             for (bool linked : f.linkedtomaterial) {
+                 EXPECT_TRUE(linked);
+             }
+         }},
+        {"switches take their fixed replacement values",
+         {{8, "2"},
+          {12, "1"},
+          {13, "2"},
+          {14, "0"},
+          {16, "5"},
+          {17, "5"},
+          {18, "-1200"},
+          {19, "1"},
+          {21, "1"},
+          {31, "7"},
+          {32, "5"},
+          {33, "3"},
+          {24, "4"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.firstroutlocation, 3);
+             EXPECT_EQ(f.invertxy, 1);
+             EXPECT_EQ(f.issuefeedrate, 0);
+             EXPECT_EQ(f.issueg61g64, 0);
+             EXPECT_EQ(f.zoriginsurface, 0);
+             EXPECT_TRUE(f.issuelinenumbers);
+             EXPECT_EQ(f.spindlerpm, -1200);
+             EXPECT_TRUE(f.feedsameline);
+             EXPECT_TRUE(f.peckdrilling);
+             EXPECT_TRUE(f.printfilename);
+             EXPECT_EQ(f.canvascolor, 5);
+             EXPECT_EQ(f.backgroundcolor, 3);
+             EXPECT_EQ(f.printcolor, 4);
+         }},
+        {"line 8 = 1, line 16 = 1, line 17 = 0, line 31 = 0",
+         {{8, "1"}, {16, "1"}, {17, "0"}, {31, "0"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.firstroutlocation, 1);
+             EXPECT_EQ(f.zoriginsurface, 1);
+             EXPECT_FALSE(f.issuelinenumbers);
+             EXPECT_FALSE(f.printfilename);
+         }},
+        {"lower limits raise and replace",
+         {{22, "0.05"}, {23, "500"}, {25, "5"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.ellipsedelta, 0.1);
+             EXPECT_EQ(f.wheelincrement, 100);
+             EXPECT_EQ(f.parabolastep, 10);
+         }},
+        {"values below the range take the fixed ones",
+         {{22, "-1"}, {23, "0"}, {25, "0"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.ellipsedelta, 5.0);
+             EXPECT_EQ(f.wheelincrement, 10);
+             EXPECT_EQ(f.parabolastep, 100);
+         }},
+        {"values in range are stored",
+         {{22, "2.5"}, {23, "40"}, {25, "567"}, {26, "0.5"}, {27, "1.5"}, {28, "20"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.ellipsedelta, 2.5);
+             EXPECT_EQ(f.wheelincrement, 40);
+             EXPECT_EQ(f.parabolastep, 567);
+             EXPECT_EQ(f.tracewidthcanvas, 0.5);
+             EXPECT_EQ(f.tracewidthprint, 1.5);
+             EXPECT_EQ(f.arrowlength, 20);
+         }},
+        {"out-of-range lines are ignored or replaced",
+         {{0, "3"},
+          {1, "2"},
+          {2, "10"},
+          {3, "2.54"},
+          {12, "2"},
+          {24, "5"},
+          {26, "1.6"},
+          {27, "0.4"},
+          {28, "21"},
+          {32, "6"},
+          {33, "4"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.languageindex, 0);
+             EXPECT_TRUE(unitconv.metric);
+             EXPECT_FALSE(unitconv.imperial);
+             EXPECT_EQ(f.continuoustolerance, 0.5);
+             EXPECT_EQ(f.holdzdistance, 0.15875);
+             EXPECT_EQ(f.invertxy, 0);
+             EXPECT_EQ(f.printcolor, 0);
+             EXPECT_EQ(f.tracewidthcanvas, 1.0);
+             EXPECT_EQ(f.tracewidthprint, 1.0);
+             EXPECT_EQ(f.arrowlength, 8);
+             EXPECT_EQ(f.canvascolor, 0);
+             EXPECT_EQ(f.backgroundcolor, 0);
+         }},
+        {"a work size of 0 or less keeps the default size",
+         {{29, "-1"}, {30, "0"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.workwidth, 58.7);
+             EXPECT_EQ(f.workheight, 38.4);
+             EXPECT_TRUE(f.workdefault[0]);
+             EXPECT_TRUE(f.workdefault[1]);
+         }},
+        {"text after the number and a line without one",
+         {{2, "  7.25abc // comment"}, {28, "x12"}, {18, "+42rpm"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.continuoustolerance, 7.25);
+             EXPECT_EQ(f.arrowlength, 8); // no number reads 0, below the range
+             EXPECT_EQ(f.spindlerpm, 42);
+         }},
+        {"numbers too large, not numbers, or hexadecimal",
+         {{2, "-1e999"},
+          {3, "nan"},
+          {9, "1e999"},
+          {18, "99999999999"},
+          {22, "inf"},
+          {23, "-99999999999"},
+          {26, "0x1"},
+          {29, "1e999"},
+          {30, "1e300"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.continuoustolerance, 0.5);
+             EXPECT_EQ(f.holdzdistance, 0.0);
+             EXPECT_EQ(f.rapidrate, -1.0);
+             EXPECT_EQ(f.spindlerpm, std::numeric_limits<int32_t>::max());
+             EXPECT_EQ(f.ellipsedelta, 0.1);
+             EXPECT_EQ(f.wheelincrement, 10);
+             EXPECT_EQ(f.tracewidthcanvas, 1.0);
+             EXPECT_EQ(f.workwidth, 58.7);
+             EXPECT_EQ(f.workheight, 38.4);
+             EXPECT_TRUE(f.workdefault[0]);
+             EXPECT_TRUE(f.workdefault[1]);
+         }},
+        {"an inch value that overflows on conversion fails its test",
+         {{1, "1"}, {5, "1e308"}, {10, "1e308"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.depthofsinglecut, 0.4);
+             EXPECT_TRUE(f.linkedtomaterial[0]);
+             EXPECT_EQ(f.cuttingrate, -1.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unitconv.metric = true;
+        unitconv.imperial = false;
+        readConfig(configText(c.lines));
+        c.check(f());
+        EXPECT_TRUE(seam().boxes.empty());
+        destroyWindows();
+    }
+}
+
+TEST_F(StartupTest, AShortFileLeavesTheLinesItLacksAndLineEndsMayBeCrLf) {
+    readConfig("1\r\n1\r\n3.5\r\n");
+    EXPECT_EQ(f().languageindex, 1);
+    EXPECT_TRUE(unitconv.imperial);
+    EXPECT_EQ(f().continuoustolerance, 3.5);
+    EXPECT_EQ(f().holdzdistance, 0.15875);
+    EXPECT_EQ(f().arrowlength, 8);
+    destroyWindows();
+
+    unitconv.metric = true;
+    unitconv.imperial = false;
+    readConfig(configText({{28, "12"}, {1, "1"}}, "\r\n"));
+    EXPECT_EQ(f().arrowlength, 12);
+    EXPECT_TRUE(unitconv.imperial);
+}
+
+TEST_F(StartupTest, AnOverlongLineCountsAsOneLineAndShiftsNothing) {
+    for (const std::size_t length : {255u, 300u, 100000u}) {
+        SCOPED_TRACE(length);
+        std::map<int, std::string> lines = {{3, "0.1"}, {28, "12"}, {35, "0.7"}};
+        lines[2] = "7.5" + std::string(length - 3, ' ') + "9";
+        readConfig(configText(lines));
+        EXPECT_EQ(f().continuoustolerance, 7.5);
+        EXPECT_EQ(f().holdzdistance, 0.1);
+        EXPECT_EQ(f().arrowlength, 12);
+        EXPECT_EQ(f().depthofcutfinish, 0.7);
+        EXPECT_FALSE(f().linkedtomaterial[3]);
+        destroyWindows();
+    }
+}
+
+TEST_F(StartupTest, HostileConfigurationValuesPassTheWholeStartup) {
+    startWith(configText(
+        {{1, "1"}, {4, "1e999"}, {6, "1e300"}, {29, "1e308"}, {30, "nan"}, {23, "-99999999999"}}));
+    EXPECT_EQ(f().drilldiameter, 0.3175);
+    EXPECT_EQ(f().depthofcut, 1e300 * 2.54);
+    // The work size stays at its start-up value, read in the unit shown.
+    EXPECT_EQ(f().workwidth, 58.7);
+    EXPECT_EQ(f().workheight, 38.4);
+    EXPECT_TRUE(f().workdefault[0]);
+    EXPECT_TRUE(f().workdefault[1]);
+    EXPECT_EQ(f().workpixels.x, 2935); // 58.7 inches at 50 pixels per inch
+    EXPECT_EQ(f().wheelincrement, 10);
+}
+
+// ---- units and language through the whole start-up
+
+TEST_F(StartupTest, TheUnitSwitchRewritesTheCaptionsOfTheSettingsInInches) {
+    startWith(configText({{1, "1"}, {4, "0.2"}, {6, "0.25"}, {29, "20"}, {30, "10"}}));
+
+    EXPECT_TRUE(f().Imperial1->Checked);
+    EXPECT_FALSE(f().Metric1->Checked);
+    EXPECT_EQ(f().DrillCustom1->Caption(), "Drill Diameter : Custom 0.200" + Inch);
+    EXPECT_EQ(f().DepthofCut1->Caption(), "Depth of Cut : Custom 0.250" + Inch);
+    EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : 20.000" + Inch + "x10.000" + Inch);
+    EXPECT_TRUE(f().WorkCustom2->Checked);
+    EXPECT_EQ(f().workwidth, 20.0);
+    EXPECT_EQ(f().workheight, 10.0);
+    EXPECT_EQ(f().pixelspercm, 19.68503937007874);
+    EXPECT_EQ(f().workpixels.x, 1000); // 50 pixels per inch
+    EXPECT_EQ(f().workpixels.y, 500);
+}
+
+TEST_F(StartupTest, FrenchInInchesSwitchesTheLanguageFirst) {
+    startWith(configText({{0, "1"}, {1, "1"}}));
+    EXPECT_EQ(f().languageindex, 1);
+    EXPECT_TRUE(f().French1->Checked);
+    EXPECT_TRUE(f().Imperial1->Checked);
+    // The French texts come with the language tables; until then the English ones stand in.
+    EXPECT_EQ(f().Work12x16->Caption(), "Work : 15.750" + Inch + "x9.500" + Inch);
+    EXPECT_EQ(f().Work24x32->Caption(), "Work : 23.875" + Inch + "x15.875" + Inch);
+}
+
+// ---- the work-size tick
+
+TEST_F(StartupTest, TheWorkSizeTickHoldsWithinAMillionthOfACentimetre) {
+    enum Tick { Small, Large, Custom };
+    struct Case {
+        const char* unit;
+        const char* width;
+        const char* height;
+        Tick tick;
+    };
+    const Case cases[] = {
+        {"0", "38.1", "22.2", Small},        {"0", "38.1000009", "22.1999991", Small},
+        {"0", "38.1000011", "22.2", Custom}, {"0", "38.1", "22.1999989", Custom},
+        {"0", "58.7", "38.4", Large},        {"0", "58.6999991", "38.4000009", Large},
+        {"0", "58.7", "38.4000011", Custom}, {"0", "58.6999989", "38.4", Custom},
+        {"0", "38.1", "38.4", Custom},       {"1", "15", "8.7401575", Small},
+        {"1", "15", "8.740157", Custom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height + (c.unit[0] == '1' ? " in" : " cm"));
+        unitconv.metric = true;
+        unitconv.imperial = false;
+        startWith(configText({{1, c.unit}, {29, c.width}, {30, c.height}}));
+        EXPECT_EQ(f().Work12x16->Checked, c.tick == Small);
+        EXPECT_EQ(f().Work24x32->Checked, c.tick == Large);
+        EXPECT_EQ(f().WorkCustom2->Checked, c.tick == Custom);
+        if (c.tick != Custom) {
+            EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : ");
+        } else if (c.unit[0] == '0') {
+            EXPECT_EQ(f().WorkCustom2->Caption().rfind("Custom : ", 0), 0u);
+            EXPECT_NE(f().WorkCustom2->Caption().find("cmx"), std::string::npos);
+        } else {
+            EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : 15.000" + Inch + "x8.740" + Inch);
+        }
+        destroyWindows();
+    }
+}
+
+// ---- "cost.txt"
+
+TEST_F(StartupTest, TheCostTableIsReadAsBlankSeparatedFields) {
+    const std::vector<double> oneToTwelve = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t id;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"one blank between numbers", plainCost, 7, oneToTwelve},
+        {"doubled blanks shift nothing", "7  1 2  3 4 5 6 7 8 9 10 11  12\n", 7, oneToTwelve},
+        {"leading blanks, tabs and a CRLF line end", "  7\t1 2 3 4 5 6 7 8 9 10 11 12\r\n", 7,
+         oneToTwelve},
+        {"only the first line counts",
+         "3 0.5\n9 9 9 9 9 9 9 9 9 9 9 9 9\n",
+         3,
+         {0.5, 0.00908, 0.00305, 0.03, 1.5, 2.0, 2.5, 1.2, 2.0, 2.5, 10.0, 2.5}},
+        {"missing fields keep the start-up values",
+         "7 1 2\n",
+         7,
+         {1, 2, 0.00305, 0.03, 1.5, 2.0, 2.5, 1.2, 2.0, 2.5, 10.0, 2.5}},
+        {"text reads 0, an overflow keeps the value",
+         "7 abc 1e999 nan 4.5x\n",
+         7,
+         {0, 0.00908, 0, 4.5, 1.5, 2.0, 2.5, 1.2, 2.0, 2.5, 10.0, 2.5}},
+        {"an empty first line gives the table number 0", "\n1 2 3\n", 0, startupCoefficients},
+        {"an empty file changes nothing", "", -1, startupCoefficients},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("cost.txt", c.text);
+        createMainWindow();
+        f().readcostfunc();
+        EXPECT_EQ(f().costtableid, c.id);
+        EXPECT_EQ(coefficients(f()), c.values);
+        EXPECT_TRUE(seam().boxes.empty());
+        destroyWindows();
+    }
+}
+
+} // namespace

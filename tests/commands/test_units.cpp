@@ -1,0 +1,253 @@
+// The unit switch: scale and converter factors, the work size converted only on a real change,
+// the Machine menu captions in each unit (custom items only while ticked), the grid caption, the
+// labels of the typed-coordinate dialogs, the page setup and the configuration panel, a language
+// outside the tables, and the Units menu items.
+#include "app/Mivelta1.h"
+
+#include "tests/app/mainwindowfixture.h"
+#include "vcl/menus.h"
+#include "vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mainwindowtest::MainWindowTest;
+
+const std::string Inch = "\"";
+
+class UnitsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        createWindows();
+    }
+    static void toMetric() { f().metricfunc(&f()); }
+    static void toImperial() { f().imperialfunc(&f()); }
+};
+
+TEST_F(UnitsTest, ACustomWorkAreaIsCaptionedInTheUnitShown) {
+    f().workwidth = 50.0;
+    f().workheight = 30.0;
+    f().WorkCustom2->Checked = true;
+    toMetric();
+    EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : 50.0cmx30.0cm");
+    EXPECT_EQ(f().workwidth, 50.0);
+
+    toImperial();
+    EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : 19.685" + Inch + "x11.811" + Inch);
+    EXPECT_DOUBLE_EQ(f().workwidth, 50.0 / 2.54);
+    EXPECT_DOUBLE_EQ(f().workheight, 30.0 / 2.54);
+
+    // Not ticked: the caption stays as it is.
+    f().WorkCustom2->Checked = false;
+    f().WorkCustom2->Caption = "Custom : ";
+    toMetric();
+    EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : ");
+    EXPECT_NEAR(f().workwidth, 50.0, 1e-12);
+}
+
+TEST_F(UnitsTest, TheWorkSizeIsConvertedOnlyWhenTheUnitChanges) {
+    toMetric();
+    toMetric();
+    EXPECT_EQ(f().workwidth, 58.7);
+    EXPECT_EQ(f().workheight, 38.4);
+
+    toImperial();
+    EXPECT_NEAR(f().workwidth, 23.1102362204724, 1e-12);
+    EXPECT_NEAR(f().workheight, 15.1181102362205, 1e-12);
+    const double width = f().workwidth;
+    toImperial();
+    EXPECT_EQ(f().workwidth, width);
+
+    toMetric();
+    EXPECT_NEAR(f().workwidth, 58.7, 1e-12);
+    EXPECT_NEAR(f().workheight, 38.4, 1e-12);
+}
+
+TEST_F(UnitsTest, TheScaleFactorsTicksAndWorkPixelsFollowTheUnit) {
+    toImperial();
+    EXPECT_TRUE(unitconv.imperial);
+    EXPECT_FALSE(unitconv.metric);
+    EXPECT_TRUE(f().Imperial1->Checked);
+    EXPECT_FALSE(f().Metric1->Checked);
+    EXPECT_EQ(f().pixelspercm, 19.68503937007874);
+    EXPECT_EQ(f().cmperpixel, 0.0508);
+    EXPECT_NEAR(unitconv.pixtomach, 288.0, 1e-6);
+    EXPECT_NEAR(unitconv.machtopix, 1.0 / 288.0, 1e-12);
+    // The same physical work area, at 50 pixels per inch.
+    EXPECT_EQ(f().workpixels.x, 1155);
+    EXPECT_EQ(f().workpixels.y, 755);
+
+    toMetric();
+    EXPECT_TRUE(unitconv.metric);
+    EXPECT_FALSE(unitconv.imperial);
+    EXPECT_TRUE(f().Metric1->Checked);
+    EXPECT_FALSE(f().Imperial1->Checked);
+    EXPECT_EQ(f().pixelspercm, 20.0);
+    EXPECT_EQ(f().cmperpixel, 0.05);
+    EXPECT_NEAR(unitconv.pixtomach, 283.4645669, 1e-6);
+    EXPECT_NEAR(unitconv.machtopix, 1.0 / 283.4645669, 1e-9);
+    EXPECT_EQ(f().workpixels.x, 1174);
+    EXPECT_EQ(f().workpixels.y, 768);
+}
+
+TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
+    struct Caption {
+        TMenuItem* item;
+        std::string metric;
+        std::string imperial;
+    };
+    const std::vector<Caption> captions = {
+        {f().Work12x16, "Work : 40.0cmx24.1cm", "Work : 15.750" + Inch + "x9.500" + Inch},
+        {f().Work24x32, "Work : 60.6cmx40.3cm", "Work : 23.875" + Inch + "x15.875" + Inch},
+        {f().BiteDremel181, "Drill Diameter : 0.3175cm", "Drill Diameter : 0.125" + Inch},
+        {f().DrillDiameter04763cm1, "Drill Diameter : 0.4763cm", "Drill Diameter : 0.1875" + Inch},
+        {f().DepthofCut500cm1, "&Depth of Cut : 0.40cm", "Depth of Cut : 0.157" + Inch},
+        {f().DrillCustom1, "Drill Diameter : Custom 0.3000cm",
+         "Drill Diameter : Custom 0.118" + Inch},
+        {f().DepthofCut1, "Depth of Cut : Custom 0.40cm", "Depth of Cut : Custom 0.157" + Inch},
+    };
+    f().drilldiameter = 0.3;
+    f().depthofcut = 0.4;
+    f().DrillCustom1->Checked = true;
+    f().DepthofCut1->Checked = true;
+    // French and Spanish show the English texts until their tables come.
+    for (const int language : {0, 1, 2}) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        f().languageindex = language;
+        toImperial();
+        for (const Caption& c : captions) {
+            EXPECT_EQ(c.item->Caption(), c.imperial) << c.item->Name;
+        }
+        toMetric();
+        for (const Caption& c : captions) {
+            EXPECT_EQ(c.item->Caption(), c.metric) << c.item->Name;
+        }
+    }
+
+    // The custom drill and depth are written only while ticked.
+    f().DrillCustom1->Checked = false;
+    f().DepthofCut1->Checked = false;
+    toImperial();
+    EXPECT_EQ(f().DrillCustom1->Caption(), "Drill Diameter : Custom 0.3000cm");
+    EXPECT_EQ(f().DepthofCut1->Caption(), "Depth of Cut : Custom 0.40cm");
+}
+
+TEST_F(UnitsTest, TheGridCaptionTellsTheStepInTheNewUnitShownOrNot) {
+    struct Step {
+        int32_t step;
+        const char* metric;
+        std::string imperial;
+    };
+    const Step steps[] = {
+        {1, "Grid = 0.05cm", "Grid = 0.02" + Inch}, {2, "Grid = 0.1cm", "Grid = 0.04" + Inch},
+        {5, "Grid = 0.25cm", "Grid = 0.1" + Inch},  {10, "Grid = 0.5cm", "Grid = 0.2" + Inch},
+        {20, "Grid = 1.0cm", "Grid = 0.4" + Inch},  {25, "Grid = 1.25cm", "Grid = 0.5" + Inch},
+        {50, "Grid = 2.5cm", "Grid = 1.0" + Inch},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.step);
+        f().gridstep = s.step;
+        toImperial();
+        EXPECT_EQ(f().Grid1->Caption(), s.imperial);
+        toMetric();
+        EXPECT_EQ(f().Grid1->Caption(), s.metric);
+    }
+    // A step off the ladder has no caption: the item keeps its text.
+    f().gridstep = 7;
+    f().Grid1->Caption = "Grid";
+    toImperial();
+    EXPECT_EQ(f().Grid1->Caption(), "Grid");
+}
+
+TEST_F(UnitsTest, DialogAndPanelLabelsFollowTheUnit) {
+    struct Label {
+        const char* what;
+        std::function<std::string()> text;
+        std::string metric;
+        std::string imperial;
+    };
+    auto caption = [](TControl* c) { return [c] { return c->Caption(); }; };
+    TForm_ConfigPanel* p = Form_ConfigPanel;
+    const std::vector<Label> labels = {
+        {"point X", caption(Form_PointParameters->Lbl_X), "X(cm):", "X(in):"},
+        {"point Y", caption(Form_PointParameters->Lbl_Y), "Y(cm):", "Y(in):"},
+        {"line X", caption(Form_LineParameters->Lbl_X), "X(cm):", "X(in):"},
+        {"line Y", caption(Form_LineParameters->Lbl_Y), "Y(cm):", "Y(in):"},
+        {"line X2", caption(Form_LineParameters->Label1), "X(cm):", "X(in):"},
+        {"line Y2", caption(Form_LineParameters->Label2), "Y(cm):", "Y(in):"},
+        {"line length", caption(Form_LineParameters->Label4), "Length(cm)", "Length(in)"},
+        {"circle X", caption(Form_CircleParameters->Lbl_X), "X(cm):", "X(in):"},
+        {"circle Y", caption(Form_CircleParameters->Lbl_Y), "Y(cm):", "Y(in):"},
+        {"circle X2", caption(Form_CircleParameters->Lbl2_X), "X(cm):", "X(in):"},
+        {"circle Y2", caption(Form_CircleParameters->Lbl2_Y), "Y(cm):", "Y(in):"},
+        {"circle radius", caption(Form_CircleParameters->Lbl_Radius), "Radius(cm):", "Radius(in):"},
+        {"parabola X", caption(Form_ParabolicParameters->Lbl_X), "X(cm):", "X(in):"},
+        {"parabola Y", caption(Form_ParabolicParameters->Lbl_Y), "Y(cm):", "Y(in):"},
+        {"page unit", [] { return Form_ManualPageSetup->MetricSelect->Text(); }, "cm", "in"},
+        {"width", caption(p->Label2), "Width   (cm):", "Width   (in):"},
+        {"height", caption(p->Label3), "Height (cm):", "Height (in):"},
+        {"finish depth", caption(p->Label5), "(cm):", "(in):"},
+        {"depth", caption(p->Label10), "(cm):", "(in):"},
+        {"roughing", caption(p->Label12), "Roughing (cm):", "Roughing (in):"},
+        {"finishing", caption(p->Label13), "Finishing  (cm):", "Finishing  (in):"},
+        {"custom tool", caption(p->RadioButton8), "Custom   (cm):", "Custom   (in):"},
+        {"clearance", caption(p->Label14), "Height  (cm):", "Height  (in):"},
+        {"rapid", caption(p->Label18), "Rate   (cm/min):", "Rate   (in/min):"},
+        {"cutting", caption(p->Label20), "Rate   (cm/min):", "Rate   (in/min):"},
+        {"down", caption(p->Label23), "Rate   (cm/min):", "Rate   (in/min):"},
+        {"parabola step", caption(p->Label54), "cm   :", "inch :"},
+        {"small tool", caption(p->RadioButton7), "0.3175cm", "0.125" + Inch},
+        {"large tool", caption(p->RadioButton9), "0.4763cm", "0.1875" + Inch},
+    };
+    toImperial();
+    for (const Label& l : labels) {
+        EXPECT_EQ(l.text(), l.imperial) << l.what;
+    }
+    toMetric();
+    for (const Label& l : labels) {
+        EXPECT_EQ(l.text(), l.metric) << l.what;
+    }
+}
+
+TEST_F(UnitsTest, ALanguageOutsideTheTablesKeepsTheLanguageBoundTexts) {
+    f().languageindex = 7;
+    const std::string work = f().Work12x16->Caption();
+    const std::string length = Form_LineParameters->Label4->Caption();
+    const std::string radius = Form_CircleParameters->Lbl_Radius->Caption();
+    const std::string width = Form_ConfigPanel->Label2->Caption();
+    toImperial();
+
+    EXPECT_EQ(f().Work12x16->Caption(), work);
+    EXPECT_EQ(Form_LineParameters->Label4->Caption(), length);
+    EXPECT_EQ(Form_CircleParameters->Lbl_Radius->Caption(), radius);
+    EXPECT_EQ(Form_ConfigPanel->Label2->Caption(), width);
+    // The same texts in every language change all the same.
+    EXPECT_EQ(f().Grid1->Caption(), "Grid = 0.2" + Inch);
+    EXPECT_EQ(Form_PointParameters->Lbl_X->Caption(), "X(in):");
+    EXPECT_EQ(Form_ManualPageSetup->MetricSelect->Text(), "in");
+    EXPECT_EQ(Form_ConfigPanel->RadioButton7->Caption(), "0.125" + Inch);
+    EXPECT_TRUE(f().Imperial1->Checked);
+}
+
+TEST_F(UnitsTest, TheUnitsMenuItemsRunTheSwitch) {
+    f().propshown = true;
+    f().Imperial1->Click();
+    EXPECT_TRUE(unitconv.imperial);
+    EXPECT_TRUE(f().Imperial1->Checked);
+    EXPECT_FALSE(f().propshown);
+    EXPECT_NEAR(f().workwidth, 23.1102362204724, 1e-12);
+
+    f().Metric1->Click();
+    EXPECT_TRUE(unitconv.metric);
+    EXPECT_TRUE(f().Metric1->Checked);
+    EXPECT_NEAR(f().workwidth, 58.7, 1e-12);
+    EXPECT_TRUE(seam().boxes.empty());
+}
+
+} // namespace
