@@ -572,6 +572,20 @@ public:
     // the current ones; nothing when no such step is pending
     void linewindowcirclemousedrawfunc(TForm_Mivelta* form);
 
+    // ---- interactive command engine: the click state machine of one left click at canvas pixel
+    // (X, Y), the mouse-move work (bands, previews, picking, grid node, cursor) and the three
+    // placement previews it runs while a copy, merged part or rotation is being placed
+    void MseDwnClkEventfunc(TForm_Mivelta* form, int X, int Y);
+    void MseMovedfunc(TForm_Mivelta* form, int X, int Y);
+    void MveCopyObjfunc(TForm_Mivelta* form, int X, int Y);
+    void MveMergeObjfunc(TForm_Mivelta* form, int X, int Y);
+    void MveRotateObjfunc(TForm_Mivelta* form, int X, int Y);
+
+    // ---- main window commands reached from the canvas: the object information panel (middle
+    // button) and the Esc step-back of the running command (Esc key, right button)
+    void MseDwnClkEventObjPropfunc(TForm_Mivelta* form, int X, int Y);
+    void EscKeyPressfunc(TForm_Mivelta* form, WORD* key);
+
     // ---- housekeeping timer: one tick's work (deferred repaint, focus request, capacity
     // warnings, status-line and side-panel layout, options panel)
     void TimerEventfunc(TForm_Mivelta* form);
@@ -586,6 +600,10 @@ public:
     // repaint. Neither touches the settings.
     void varinitnewcadobjects();
     void varinitnewcadproject();
+
+    // ---- greatest depth query: the deepest drawing object's depth (cm), 0 when none is
+    // positive; the depth-of-cut commands make it the finish depth
+    double maxfinishdepthfunc();
 
     // ======== state: document counts and edit bookkeeping
     int32_t objnum = 0;            // drawing objects in ObjectArray
@@ -635,6 +653,11 @@ public:
     bool mirrorsegsel = false;
     bool oriset = false;
     bool pt2set = false;
+    TPoint secondpoint;           // px: second point of an arc or parabola, snapped line ends
+    TPoint placedpoints[3];       // mu: points placed so far by the arc, circle and parabola steps
+    double previewradius = 0.0;   // unzoomed px: circle preview last drawn; 0 none
+    TDoublePoint previewcentre;   // unzoomed px: centre of that preview
+    TPoint previewcentremu;       // mu: the same centre
     bool zoomsavedmodes[24] = {}; // command state saved while Zoom window runs
     std::string zoomsavedtip;
     std::string clicksavedtip;
@@ -672,6 +695,7 @@ public:
     bool pointjustrouted = false;
 
     // ======== state: picking and query results (1,000,000 and 10,000,000 stand for none)
+    int32_t nearestdist = 0;           // px: cursor to the nearest eligible drawing object
     int32_t nearestdistrout = 1000000; // px
     std::div_t divresult = {0, 0};     // view origin divided by the grid step
     int32_t nearestobj2 = 0;

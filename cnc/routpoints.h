@@ -1,0 +1,38 @@
+// Where a rout object starts and ends as the exports see it, and the centimetre-to-machine-unit
+// conversion of the milling script. Shared by the blend flags and the rout-script walk, so both
+// compare the same points.
+#pragma once
+
+#include <cstdint>
+
+#include "model/objectrecord.h"
+
+struct RoutPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+inline bool operator==(const RoutPoint& a, const RoutPoint& b) {
+    return a.x == b.x && a.y == b.y;
+}
+inline bool operator!=(const RoutPoint& a, const RoutPoint& b) {
+    return !(a == b);
+}
+
+// A local point of a rotated parabola placed in the drawing: turned by `radius`/3600 degrees
+// about the local origin, moved by (`angle1`, `angle2`), each coordinate rounded half away from
+// zero. False when a coordinate does not fit int32 (the point is then clamped).
+bool PlaceRotatedPoint(const ObjectRecord& object, int32_t x, int32_t y, RoutPoint& placed);
+
+// (x1, y1) and (x2, y2), placed for a rotated parabola; a point object has its position in both.
+// False when a placed coordinate does not fit int32.
+bool RoutStart(const ObjectRecord& object, RoutPoint& start);
+bool RoutEnd(const ObjectRecord& object, RoutPoint& end);
+RoutPoint RoutStart(const ObjectRecord& object);
+RoutPoint RoutEnd(const ObjectRecord& object);
+
+// A length in cm in machine units as the milling script takes it: cm × 14400 / 2.54, in that
+// order (0.15875 cm is exactly 900).
+inline double MillingUnitsOfCm(double cm) {
+    return cm * 14400.0 / 2.54;
+}

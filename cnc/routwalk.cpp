@@ -1,0 +1,274 @@
+// The walk over the rout sequence: every object is checked and turned into its record once, then
+// one pass (two for a milling script that goes deeper than the finish depth) makes the chains.
+// A chain's records are buffered in a growing buffer, so a chain of any length replays whole.
+#include "cnc/routwalk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "cnc/routpoints.h"
+#include "model/unitconv.h"
+
+namespace {
+
+bool fitsInt32(int64_t v) {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+bool difference(int32_t a, int32_t b, int32_t& out) {
+    const int64_t d = int64_t(a) - int64_t(b);
+    if (!fitsInt32(d)) {
+        return false;
+    }
+    out = int32_t(d);
+    return true;
+}
+
+bool planObject(const ObjectRecord& o, int32_t blend, const RoutWalkSettings& settings,
+                RoutObjectPlan& plan) {
+    RoutRecord& r = plan.record;
+    if (!std::isfinite(o.depth) || !RoundHalfAwayChecked(settings.depthunits(o.depth), r.depth)) {
+        return false;
+    }
+    if (!RoutStart(o, plan.start) || !RoutEnd(o, plan.end)) {
+        return false;
+    }
+    r.blend = blend;
+    switch (o.objtype) {
+    case ObjPoint:
+        r.kind = RoutKind::Straight;
+        r.first = 0;
+        r.second = 0;
+        r.blend = 0; // a plunge never takes part in a blend chain
+        return true;
+    case ObjLine:
+        r.kind = RoutKind::Straight;
+        if (!difference(o.x2, o.x1, r.first) || !difference(o.y2, o.y1, r.second)) {
+            return false;
+        }
+        plan.movex = r.first;
+        plan.movey = r.second;
+        return true;
+    case ObjCircle:
+        r.kind = RoutKind::Arc;
+        r.args[0] = o.radius;
+        r.args[1] = o.angle1;
+        r.args[2] = o.angle2;
+        return difference(o.x1, o.x3, r.first) && difference(o.y1, o.y3, r.second) &&
+               difference(o.x2, o.x1, plan.movex) && difference(o.y2, o.y1, plan.movey);
+    case ObjSpline:
+    case ObjRotatedSpline:
+        r.kind = o.objtype == ObjSpline ? RoutKind::Parabola : RoutKind::RotatedParabola;
+        r.first = o.x1;
+        r.second = o.y1;
+        r.args[0] = o.x3;
+        r.args[1] = o.y3;
+        r.args[2] = o.x2;
+        r.args[3] = o.y2;
+        r.args[4] = o.objtype == ObjSpline ? 0 : o.radius;
+        return difference(plan.end.x, plan.start.x, plan.movex) &&
+               difference(plan.end.y, plan.start.y, plan.movey);
+    default:
+        return false;
+    }
+}
+
+bool settingsUsable(const RoutWalkSettings& s) {
+    if (s.depthunits == nullptr || s.roughstep < 1 || std::isnan(s.bridgegap)) {
+        return false;
+    }
+    return s.mode == RoutWalkMode::TimeEstimate || s.finishstep >= 1;
+}
+
+class Walker {
+public:
+    Walker(const std::vector<RoutObjectPlan>& plans, const RoutWalkSettings& settings,
+           const RoutRecordSink& sink)
+        : plans_(plans), settings_(settings), sink_(sink),
+          milling_(settings.mode == RoutWalkMode::MillingScript) {}
+
+    RoutWalkResult run() {
+        pass(0);
+        if (milling_ && deeperthanfinish_ && !stopped_) {
+            pass(1);
+        }
+        RoutWalkResult result;
+        result.status = stopped_ ? RoutWalkStatus::Stopped : RoutWalkStatus::Done;
+        result.records = records_;
+        return result;
+    }
+
+private:
+    const std::vector<RoutObjectPlan>& plans_;
+    const RoutWalkSettings& settings_;
+    const RoutRecordSink& sink_;
+    const bool milling_;
+
+    bool stopped_ = false;
+    int64_t records_ = 0;
+    bool deeperthanfinish_ = false;
+
+    // The current chain.
+    std::vector<RoutRecord> buffer_;
+    RoutPoint first_;
+    int64_t netx_ = 0; // wide sums: an open chain must never read as closed by wrapping round
+    int64_t nety_ = 0;
+    int32_t target_ = 0; // m: the deepest buffered record
+    int64_t level_ = 0;
+    RoutPoint toolat_; // end of the previous object
+
+    void emit(const RoutRecord& record) {
+        if (stopped_) {
+            return;
+        }
+        ++records_;
+        if (!sink_(record)) {
+            stopped_ = true;
+        }
+    }
+
+    void emitAt(RoutRecord record, int64_t level) {
+        record.depth = int32_t(std::min<int64_t>(level, record.depth));
+        emit(record);
+    }
+
+    void move(const RoutPoint& to) {
+        RoutRecord record;
+        record.kind = RoutKind::Move;
+        record.first = to.x;
+        record.second = to.y;
+        emit(record);
+    }
+
+    void startChain(const RoutPoint& at, int64_t firstlevel) {
+        buffer_.clear();
+        first_ = at;
+        netx_ = 0;
+        nety_ = 0;
+        target_ = 0;
+        level_ = firstlevel;
+        move(at);
+    }
+
+    void buffer(const RoutRecord& record, int64_t movex, int64_t movey) {
+        buffer_.push_back(record);
+        netx_ += movex;
+        nety_ += movey;
+        target_ = std::max(target_, record.depth);
+        if (record.depth > settings_.finishdepth) {
+            deeperthanfinish_ = true;
+        }
+    }
+
+    void pass(int number) {
+        const int64_t firstlevel = number == 0
+                                       ? int64_t(settings_.roughstep)
+                                       : int64_t(settings_.finishdepth) + settings_.finishstep;
+        for (size_t i = 0; i < plans_.size() && !stopped_; ++i) {
+            const RoutObjectPlan& plan = plans_[i];
+            if (i == 0) {
+                startChain(plan.start, firstlevel);
+            } else if (plan.start != toolat_) {
+                const int32_t dx = int32_t(int64_t(plan.start.x) - toolat_.x);
+                const int32_t dy = int32_t(int64_t(plan.start.y) - toolat_.y);
+                const double dist = std::sqrt(double(dx) * dx + double(dy) * dy);
+                if (dist <= settings_.bridgegap) {
+                    RoutRecord connector;
+                    connector.kind = RoutKind::Straight;
+                    connector.first = dx;
+                    connector.second = dy;
+                    connector.depth = plan.record.depth; // the depth of the object it leads to
+                    emitAt(connector, level_);
+                    buffer(connector, dx, dy);
+                } else {
+                    closeChain(number);
+                    startChain(plan.start, firstlevel);
+                }
+            }
+            emitAt(plan.record, level_);
+            buffer(plan.record, plan.movex, plan.movey);
+            toolat_ = plan.end;
+        }
+        closeChain(number);
+    }
+
+    // The deeper levels of the current chain, replayed from its buffer.
+    void closeChain(int number) {
+        if (buffer_.empty() || level_ >= target_ || stopped_) {
+            return;
+        }
+        const int64_t m = target_;
+        const int64_t P = settings_.roughstep;
+        const int64_t Q = settings_.finishstep;
+        const int64_t F = settings_.finishdepth;
+        // Roughing of a chain deeper than the finish depth stops at the finish depth.
+        const bool capped = milling_ && number == 0 && m > F;
+        const int64_t limit = capped ? F : m;
+        const bool closed = netx_ == 0 && nety_ == 0;
+        for (int n = 0; n < RoutWalkLevelLimit && !stopped_; ++n) {
+            if (number == 1) {
+                level_ = (m > F && m - level_ > Q) ? level_ + Q : m;
+            } else if (capped) {
+                level_ = level_ + P < F ? level_ + P : F;
+            } else {
+                level_ = m - level_ > P ? level_ + P : m;
+            }
+            if (!closed || (milling_ && settings_.peckdrilling)) {
+                move(first_);
+            }
+            for (const RoutRecord& record : buffer_) {
+                if (milling_ && IsPlungeRecord(record) && level_ > record.depth) {
+                    continue; // the hole is already at its depth
+                }
+                emitAt(record, level_);
+            }
+            if (level_ >= limit) {
+                break;
+            }
+        }
+    }
+};
+
+} // namespace
+
+RoutWalk::RoutWalk(const ObjectRecord* routs, int32_t count, const int32_t* blendflags,
+                   const RoutWalkSettings& settings)
+    : settings_(settings) {
+    if (!settingsUsable(settings) || count < 0 || (count > 0 && routs == nullptr)) {
+        check_.status = RoutWalkStatus::BadSettings;
+        return;
+    }
+    plans_.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t blend = blendflags != nullptr ? blendflags[i] : 0;
+        int32_t gapx = 0;
+        int32_t gapy = 0;
+        const bool planned = planObject(routs[i], blend, settings, plans_[i]);
+        // Every gap must fit a connector's fields, whether or not it is bridged.
+        const bool gapfits = i == 0 || (difference(plans_[i].start.x, plans_[i - 1].end.x, gapx) &&
+                                        difference(plans_[i].start.y, plans_[i - 1].end.y, gapy));
+        if (!planned || !gapfits) {
+            check_.status = RoutWalkStatus::BadObject;
+            check_.object = i;
+            plans_.clear();
+            return;
+        }
+        plans_[i].record.source = i;
+    }
+}
+
+RoutWalkResult RoutWalk::run(const RoutRecordSink& sink) const {
+    if (!check_.ok()) {
+        return check_;
+    }
+    const RoutRecordSink noop = [](const RoutRecord&) { return true; };
+    Walker walker(plans_, settings_, sink ? sink : noop);
+    return walker.run();
+}
+
+RoutWalkResult WalkRoutSequence(const ObjectRecord* routs, int32_t count, const int32_t* blendflags,
+                                const RoutWalkSettings& settings, const RoutRecordSink& sink) {
+    return RoutWalk(routs, count, blendflags, settings).run(sink);
+}

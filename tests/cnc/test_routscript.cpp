@@ -1,0 +1,160 @@
+// The rout script's records: the exact text of each kind, the reader rules (what is a record,
+// what is skipped), reads of at most 254 characters, and every golden script read back into
+// records that print as the same lines.
+#include "cnc/routscript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/cnc/routfixture.h"
+
+namespace {
+
+RoutRecord record(RoutKind kind, int32_t first, int32_t second, std::vector<int32_t> args = {},
+                  int32_t blend = 0, int32_t depth = 0) {
+    RoutRecord r;
+    r.kind = kind;
+    r.first = first;
+    r.second = second;
+    for (size_t i = 0; i < args.size(); ++i) {
+        r.args[i] = args[i];
+    }
+    r.blend = blend;
+    r.depth = depth;
+    return r;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::ofstream("script.rs", std::ios::binary) << text;
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ReadRoutScriptLines("script.rs", lines));
+    return lines;
+}
+
+} // namespace
+
+TEST(RoutScript, EachKindPrintsItsExactLine) {
+    constexpr int32_t lo = -2147483647 - 1;
+    struct Case {
+        RoutRecord record;
+        const char* text;
+    } cases[] = {
+        {record(RoutKind::Move, 10000, 10000), "10000 10000 m\n"},
+        {record(RoutKind::Straight, -5669, 0, {}, 0, 2268), "-5669 0 r 0 2268\n"},
+        {record(RoutKind::Straight, 0, 0, {}, 0, 4536), "0 0 r 0 4536\n"},
+        {record(RoutKind::Arc, 0, -5000, {5000, 972000, 1296000}, 1, 4535),
+         "0 -5000 c 5000 972000 1296000 1 4535\n"},
+        {record(RoutKind::Parabola, 15300, 5400, {16300, 5900, 17300, 5400}, 2, 2268),
+         "15300 5400 p 16300 5900 17300 5400 2 2268\n"},
+        {record(RoutKind::RotatedParabola, 0, 0, {500, 250, 1000, 0, -324000}, 3, -1),
+         "0 0 q 500 250 1000 0 -324000 3 -1\n"},
+        {record(RoutKind::RotatedParabola, lo, lo, {lo, lo, lo, lo, lo}, lo, lo),
+         "-2147483648 -2147483648 q -2147483648 -2147483648 -2147483648 -2147483648 "
+         "-2147483648 -2147483648 -2147483648\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatRoutRecord(c.record), c.text);
+        RoutRecord back;
+        ASSERT_TRUE(ParseRoutLine(c.text, back)) << c.text;
+        EXPECT_TRUE(SameRoutText(back, c.record)) << c.text;
+    }
+}
+
+TEST(RoutScript, ReaderTakesRecordsAndSkipsEverythingElse) {
+    struct Case {
+        const char* line;
+        bool record;
+        const char* reprinted; // the record printed again, when it is one
+    } cases[] = {
+        {"10000 10000 m\n", true, "10000 10000 m\n"},
+        {"-5669 0 r 0 2268\n", true, "-5669 0 r 0 2268\n"},
+        {"5669 0 r 0 2268\r\n", true, "5669 0 r 0 2268\n"},
+        {"5669 0 r 0 2268", true, "5669 0 r 0 2268\n"}, // the last line may lack its break
+        {"1 2 c 3 4 5 6 7\n", true, "1 2 c 3 4 5 6 7\n"},
+        {"1  2   r 0\t9\n", true, "1 2 r 0 9\n"}, // extra blanks between fields are taken
+        {"1 2 r 0 2268 and more\n", true, "1 2 r 0 2268\n"},
+        {"2147483647 -2147483648 m\n", true, "2147483647 -2147483648 m\n"},
+        {" 10000 10000 m\n", false, ""},
+        {"m 10000 10000\n", false, ""},
+        {"\n", false, ""},
+        {"", false, ""},
+        {"\r\n", false, ""},
+        {"10 10 x 1 2\n", false, ""},   // no such kind
+        {"10 10 M\n", false, ""},       // kind letters are lower case
+        {"1 2 r 0\n", false, ""},       // too few fields
+        {"1 2 c 3 4 5 6\n", false, ""}, // too few fields
+        {"1 2 r\n", false, ""},
+        {"1 2\n", false, ""},
+        {"-\n", false, ""},
+        {"- 1 2 m\n", false, ""},
+        {"1 - m\n", false, ""},
+        {"1 2 r 0 -\n", false, ""},
+        {"+1 2 m\n", false, ""},
+        {"1 +2 m\n", false, ""},
+        {"12x 5 m\n", false, ""},
+        {"1 2 r0 5\n", false, ""},
+        {"2147483648 0 m\n", false, ""}, // past int32
+        {"1 2 r 0 -2147483649\n", false, ""},
+        {"99999999999999999999999 0 m\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        RoutRecord r;
+        r.first = 777;
+        const bool isrecord = ParseRoutLine(c.line, r);
+        EXPECT_EQ(isrecord, c.record) << "[" << c.line << "]";
+        if (isrecord) {
+            EXPECT_EQ(FormatRoutRecord(r), c.reprinted) << "[" << c.line << "]";
+        } else {
+            EXPECT_EQ(r.first, 777) << "a skipped line changes nothing: [" << c.line << "]";
+        }
+    }
+}
+
+TEST(RoutScript, ReadsAreAtMost254Characters) {
+    const std::string longline(300, '7');
+    const std::string exact(254, '1');
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"\n\n", {"\n", "\n"}},
+        {"1 2 m\r\n3 4 m", {"1 2 m\r\n", "3 4 m"}},
+        {longline + "\n", {std::string(254, '7'), std::string(46, '7') + "\n"}},
+        {exact + "\n1 2 m\n", {exact, "\n", "1 2 m\n"}},
+        {exact, {exact}},
+        {std::string("1 2 m\0junk\n", 11), {std::string("1 2 m\0junk\n", 11)}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(linesOf(c.text), c.lines);
+    }
+    // A record padded past the limit: its head is no record, its tail reads as one of its own.
+    const std::string padded = "5" + std::string(253, ' ') + "6 7 m\n";
+    const std::vector<RoutRecord> records = ParseRoutLines(linesOf(padded));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(FormatRoutRecord(records[0]), "6 7 m\n");
+}
+
+TEST(RoutScript, MissingScriptCannotBeRead) {
+    std::vector<std::string> lines = {"stale"};
+    EXPECT_FALSE(ReadRoutScriptLines("no-such.rs", lines));
+    EXPECT_TRUE(lines.empty());
+}
+
+// Every line the writer produced is a record, and prints back as the same line.
+TEST(RoutScript, GoldenScriptsReadBackLineForLine) {
+    for (const char* name : {"closed_square.rs", "open_l.rs", "point_peck_off.rs",
+                             "point_peck_on.rs", "point_three_depths.rs", "every_kind.rs"}) {
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines(std::string(MIVELTA_CNC_GOLDEN) + "/" + name, lines));
+        const std::vector<RoutRecord> records = ParseRoutLines(lines);
+        ASSERT_EQ(records.size(), lines.size()) << name;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(FormatRoutRecord(records[i]), lines[i]) << name << " line " << i;
+        }
+    }
+}

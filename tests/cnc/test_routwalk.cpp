@@ -1,0 +1,160 @@
+// The walk behind the rout script, as its other users will take it: records handed over one by
+// one with the rout object they came from, the time-estimate mode (one pass stepped to each
+// chain's own depth, every record replayed, no peck drilling), a sink that stops the walk, and a
+// refusal that makes no record at all.
+#include "cnc/routwalk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cnc/routfixture.h"
+
+using namespace routtest;
+
+namespace {
+
+double estimateUnits(double cm) {
+    return cm * 14400.0 * 0.39370078740157477;
+}
+
+RoutWalkSettings estimate(int32_t roughstep, bool peck = false) {
+    RoutWalkSettings s;
+    s.mode = RoutWalkMode::TimeEstimate;
+    s.roughstep = roughstep;
+    s.bridgegap = 900.0;
+    s.peckdrilling = peck;
+    s.depthunits = estimateUnits;
+    return s;
+}
+
+RoutWalkSettings milling(const MillingScriptSettings& settings) {
+    RoutWalkSettings s;
+    EXPECT_TRUE(MillingWalkSettings(settings, s));
+    return s;
+}
+
+// The records of a walk as script lines.
+std::vector<std::string> walk(const std::vector<ObjectRecord>& routs, const RoutWalkSettings& s) {
+    std::vector<std::string> texts;
+    const RoutWalkResult result = WalkRoutSequence(routs.data(), int32_t(routs.size()), nullptr, s,
+                                                   [&texts](const RoutRecord& r) {
+                                                       std::string text = FormatRoutRecord(r);
+                                                       text.pop_back(); // the newline
+                                                       texts.push_back(text);
+                                                       return true;
+                                                   });
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.records, int64_t(texts.size()));
+    return texts;
+}
+
+const std::vector<ObjectRecord> ClosedSquare = {
+    line(10000, 10000, 15669, 10000, 0.8),
+    line(15669, 10000, 15669, 15669, 0.8),
+    line(15669, 15669, 10000, 15669, 0.8),
+    line(10000, 15669, 10000, 10000, 0.8),
+};
+
+} // namespace
+
+TEST(RoutWalk, TimeEstimateSteppingToEachChainsOwnDepth) {
+    const std::vector<ObjectRecord> oneline = {line(5669, 0, 11338, 0, 0.4)};
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> routs;
+        RoutWalkSettings settings;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"one line in plastic", oneline, estimate(2268), {"5669 0 m", "5669 0 r 0 2268"}},
+        {"the same line in aluminium",
+         oneline,
+         estimate(1134),
+         {"5669 0 m", "5669 0 r 0 1134", "5669 0 m", "5669 0 r 0 2268"}},
+        {"a closed square: no move between levels, peck drilling or not",
+         ClosedSquare,
+         estimate(2268, true),
+         {"10000 10000 m", "5669 0 r 0 2268", "0 5669 r 0 2268", "-5669 0 r 0 2268",
+          "0 -5669 r 0 2268", "5669 0 r 0 4535", "0 5669 r 0 4535", "-5669 0 r 0 4535",
+          "0 -5669 r 0 4535"}},
+        {"two sides of it: back to the first point",
+         {ClosedSquare[0], ClosedSquare[1]},
+         estimate(2268),
+         {"10000 10000 m", "5669 0 r 0 2268", "0 5669 r 0 2268", "10000 10000 m", "5669 0 r 0 4535",
+          "0 5669 r 0 4535"}},
+        {"a point alone goes down without leaving the hole, and no finish depth stops it",
+         {point(10000, 10000, 1.0)},
+         estimate(2268),
+         {"10000 10000 m", "0 0 r 0 2268", "0 0 r 0 4536", "0 0 r 0 5669"}},
+        {"shallower records and plunges repeat at their own depth at every level",
+         {line(0, 0, 5000, 0, 1.0), point(5000, 0, 0.4), line(5100, 0, 9000, 0, 0.2)},
+         estimate(2268),
+         {"0 0 m", "5000 0 r 0 2268", "0 0 r 0 2268", "100 0 r 0 1134", "3900 0 r 0 1134", "0 0 m",
+          "5000 0 r 0 4536", "0 0 r 0 2268", "100 0 r 0 1134", "3900 0 r 0 1134", "0 0 m",
+          "5000 0 r 0 5669", "0 0 r 0 2268", "100 0 r 0 1134", "3900 0 r 0 1134"}},
+        {"the script of the same sequence leaves the plunge out below its depth",
+         {line(0, 0, 5000, 0, 1.0), point(5000, 0, 0.4), line(5100, 0, 9000, 0, 0.2)},
+         milling(settings(0.4, 1.0)),
+         {"0 0 m", "5000 0 r 0 2268", "0 0 r 0 2268", "100 0 r 0 1134", "3900 0 r 0 1134", "0 0 m",
+          "5000 0 r 0 4536", "100 0 r 0 1134", "3900 0 r 0 1134", "0 0 m", "5000 0 r 0 5669",
+          "100 0 r 0 1134", "3900 0 r 0 1134"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(walk(c.routs, c.settings), c.records) << c.what;
+    }
+}
+
+// Each record names the rout object it was made from, at every level; moves and connectors none.
+TEST(RoutWalk, RecordsNameTheirObject) {
+    const std::vector<ObjectRecord> routs = {line(0, 0, 5000, 0, 0.8), line(5100, 0, 9000, 0, 0.8),
+                                             point(9000, 0, 0.8)};
+    std::vector<int32_t> sources;
+    std::vector<RoutKind> kinds;
+    WalkRoutSequence(routs.data(), 3, nullptr, estimate(2268), [&](const RoutRecord& r) {
+        sources.push_back(r.source);
+        kinds.push_back(r.kind);
+        return true;
+    });
+    const std::vector<int32_t> level = {-1, 0, -1, 1, 2}; // move, line, connector, line, point
+    std::vector<int32_t> expected = level;
+    expected.insert(expected.end(), level.begin(), level.end());
+    EXPECT_EQ(sources, expected);
+    EXPECT_EQ(kinds[0], RoutKind::Move);
+    EXPECT_EQ(kinds[5], RoutKind::Move);
+}
+
+TEST(RoutWalk, SinkStopsTheWalk) {
+    int taken = 0;
+    const RoutWalkResult result =
+        WalkRoutSequence(ClosedSquare.data(), 4, nullptr, estimate(2268),
+                         [&taken](const RoutRecord&) { return ++taken < 3; });
+    EXPECT_EQ(result.status, RoutWalkStatus::Stopped);
+    EXPECT_EQ(taken, 3);
+    EXPECT_EQ(result.records, 3);
+}
+
+// A refused sequence is known before the walk runs, and running it makes nothing.
+TEST(RoutWalk, RefusalComesBeforeAnyRecord) {
+    std::vector<ObjectRecord> routs = ClosedSquare;
+    routs[2].depth = -1000000.0;
+    const RoutWalk refused(routs.data(), 4, nullptr, estimate(2268));
+    EXPECT_EQ(refused.check().status, RoutWalkStatus::BadObject);
+    EXPECT_EQ(refused.check().object, 2);
+    int taken = 0;
+    EXPECT_EQ(refused
+                  .run([&taken](const RoutRecord&) {
+                      ++taken;
+                      return true;
+                  })
+                  .status,
+              RoutWalkStatus::BadObject);
+    EXPECT_EQ(taken, 0);
+
+    RoutWalkSettings nounits = estimate(2268);
+    nounits.depthunits = nullptr;
+    EXPECT_EQ(RoutWalk(ClosedSquare.data(), 4, nullptr, nounits).check().status,
+              RoutWalkStatus::BadSettings);
+    EXPECT_EQ(RoutWalk(ClosedSquare.data(), 4, nullptr, estimate(0)).check().status,
+              RoutWalkStatus::BadSettings);
+}
