@@ -2,6 +2,8 @@
 // yet, grouped by the subsystem that will own them: each moves to its owner's file when that work
 // lands, so that the layout is complete and every event is bound meanwhile.
 #include "app/Mivelta1.h"
+#include "interaction/clicksteps.h"
+#include "interaction/executer.h"
 
 // ======== edit history: redo
 void TForm_Mivelta::Redo1Click(TObject*) {}
@@ -51,12 +53,76 @@ void TForm_Mivelta::SavingProjectwithRoutingInformation1Click(TObject*) {}
 void TForm_Mivelta::ChangingToolLocation1Click(TObject*) {}
 void TForm_Mivelta::DefiningSharpandRoundCuttingTool1Click(TObject*) {}
 
-// ======== interactive command engine: the canvas mouse handlers
-void TForm_Mivelta::MseDwnClkEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::MseMoved(TObject*, TShiftState, int, int) {}
-void TForm_Mivelta::linewindowcirclemousedrawfunc(TForm_Mivelta*) {}
+// ======== interactive command engine: the click steps of the commands not built yet (each a
+// body of the click state machine's table), the placement previews and the state recorder's dump
+void clicksteps::FirstSegmentPointArc(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SecondSegmentPointArc(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ThirdSegmentPointArc(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::FirstSegmentPointCircle(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SecondSegmentPointCircle(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::FirstSegmentSpline(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SecondSegmentSpline(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ThirdSegmentSpline(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapLineFirstLinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapLineSecondLinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapCircleFirstLinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapCircleSecondLinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapSplineFirstLinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapSplineSecondLinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapPointFirstLinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapPointSecondLinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapPointCirclePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapPointSplinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapLineCirclePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapCircleCirclePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapSplineCirclePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapLineSplinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapCircleSplinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::EraseSegment(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::CopySegment(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SetBasePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::PasteSegment(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::BreakSegment(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::BreakSupport(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::MirrorSegment(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::MirrorSupport(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::WindowOrigin(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::EraseWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::CopyWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::MirrorWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::PasteWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::PasteMerge(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::RoutSemiAutoWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ScaleSegment(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ZoomOrigin(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ZoomWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::RoutProfil(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::RoutProfilSemiAuto(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::Point(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapLinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapCirclePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::SnapSplinePoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::BreakSegModifyWinchk(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ModifyObject(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::EraseRoutObject(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ModifyWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::EraseRoutWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ProtrudeFocusPoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ProtrudeSegment(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::ProtrudeWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::OffsetAutoFocusPoint(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::OffsetAutoSegment(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::OffsetAutoWindow(TForm_Mivelta&, ClickContext&) {}
+void TForm_Mivelta::MveCopyObjfunc(TForm_Mivelta*, int, int) {}
+void TForm_Mivelta::MveMergeObjfunc(TForm_Mivelta*, int, int) {}
+void TForm_Mivelta::MveRotateObjfunc(TForm_Mivelta*, int, int) {}
+void ExecuterClass::Assign() {}
 
 // ======== main window commands: keys, scrolling, panels and the menu commands
+void TForm_Mivelta::MseDwnClkEventObjPropfunc(TForm_Mivelta*, int, int) {}
+void TForm_Mivelta::EscKeyPressfunc(TForm_Mivelta*, WORD*) {}
 void TForm_Mivelta::EscKeyPress(TObject*, WORD&, TShiftState) {}
 void TForm_Mivelta::HoriScroll(TObject*, TScrollCode, int&) {}
 void TForm_Mivelta::VertScroll(TObject*, TScrollCode, int&) {}

@@ -4,10 +4,13 @@
 #include "model/staticinit.h"
 
 #include "app/Mivelta1.h"
+#include "interaction/executer.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/miveltaattribute.h"
 #include "vcl/graphics.h"
+
+#include <array>
 
 // ---- the store's blocks (allocated by Mivelta1_StaticInit)
 ObjectRecord* ObjectArray = nullptr;
@@ -33,6 +36,7 @@ bool* UndoEditMarkArray[UndoSnapshots] = {};
 // ---- the other process-wide objects
 TForm_Mivelta* Form_Mivelta = nullptr;
 MiveltaAttributeClass miveltaattribute;
+ExecuterClass executer;
 TBitmap* UiBitmaps[UiBitmapSlots] = {};
 std::string* ExportLineBuffer = nullptr;
 
@@ -49,6 +53,12 @@ bool initialised = false;
 // Gives a text's storage back (the texts themselves live as long as the process).
 void releaseText(std::string& text) {
     std::string().swap(text);
+}
+
+// The recorder's six texts.
+std::array<std::string*, 6> executerTexts() {
+    return {&executer.dumpfilename, &executer.trackbeginname, &executer.trackendname,
+            &executer.escbeginname, &executer.escendname,     &executer.tracefilename};
 }
 
 } // namespace
@@ -69,6 +79,9 @@ void Mivelta1_StaticInit() {
         bitmap = new TBitmap;
     }
     unitconv = convcl();
+    for (std::string* text : executerTexts()) {
+        text->clear();
+    }
     ExportLineBuffer = new std::string[ExportLineCapacity];
     blanktext.assign(89, ' ');
     versiontext = "1.1.28.19";
@@ -85,6 +98,10 @@ void Mivelta1_StaticFinal() {
     releaseText(blanktext);
     delete[] ExportLineBuffer;
     ExportLineBuffer = nullptr;
+    const std::array<std::string*, 6> recorder = executerTexts();
+    for (auto text = recorder.rbegin(); text != recorder.rend(); ++text) {
+        releaseText(**text);
+    }
     releaseText(miveltaattribute.savedtiptext);
     for (int i = UiTextSlots - 1; i >= 0; --i) {
         releaseText(miveltaattribute.UiTextTable[i]);

@@ -23,8 +23,8 @@ extern std::string diameterlabel; // "Drill Diameter"
 extern std::string depthlabel;    // "Depth of Cut and "
 
 // Runs once before main: the attribute texts empty, the store allocated, the bitmaps created,
-// unitconv constructed, the export lines created, then the shared texts assigned. A second call
-// does nothing.
+// unitconv constructed, the click-state recorder's texts emptied, the export lines created, then
+// the shared texts assigned. A second call does nothing.
 void Mivelta1_StaticInit();
 // Runs at a normal end of the process (never when the exit routine ends it at once): releases the
 // texts only, in the reverse order of their creation. The store and the bitmaps are the exit
