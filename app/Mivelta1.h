@@ -585,6 +585,15 @@ public:
     // button) and the Esc step-back of the running command (Esc key, right button)
     void MseDwnClkEventObjPropfunc(TForm_Mivelta* form, int X, int Y);
     void EscKeyPressfunc(TForm_Mivelta* form, WORD* key);
+    // The dispatcher's work for Esc: the rubber bands painted over and the running command
+    // stepped back, with the tip of the step now due. Launchers, file commands and exports call
+    // the dispatcher with 27, which adds the recorder, the markers and the deferred repaint.
+    void EscStepBack();
+    // The rollback of a half-done copy, move or rotation: the drawing, the rout sequence and
+    // their per-object arrays back to the current undo snapshot, then a full repaint; the ten
+    // snapshots and the ring position stay exactly as they were. Nothing while a merged part is
+    // being placed (as undo).
+    void RollBackToLastSnapshot();
 
     // ---- housekeeping timer: one tick's work (deferred repaint, focus request, capacity
     // warnings, status-line and side-panel layout, options panel)
@@ -661,9 +670,13 @@ public:
     bool zoomsavedmodes[24] = {}; // command state saved while Zoom window runs
     std::string zoomsavedtip;
     std::string clicksavedtip;
+    // The tip the automatic routing's wait tip replaced.
+    std::string tipbeforewait;
     TPoint transbase;  // mu: base point of the copy, move or rotation being placed
     TPoint basepoint;  // mu: base point picked in this click; centre of the last rotation
     TPoint transpoint; // mu: current target point of the copy, move or rotation
+    // mu: the point the placement preview has carried the copies to
+    TPoint transapplied;
     bool workcustomenter = false;
     bool inputrotenter = false;
     bool inputtransenter = false;
@@ -836,8 +849,10 @@ public:
     bool routwindowhintshown = false;
     bool routhintshown = false;
     bool autorouthintshown = false;
+    bool routautowarningshown = false; // the automatic routing's time warning
     bool depthnoticeshown = false;
     bool throughcutfound = false;
+    bool depthwarningshown = false; // the milling export's depth warning (never cleared)
     bool ellipsenoticeshown = false;
 };
 

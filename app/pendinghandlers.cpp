@@ -54,7 +54,7 @@ void TForm_Mivelta::ChangingToolLocation1Click(TObject*) {}
 void TForm_Mivelta::DefiningSharpandRoundCuttingTool1Click(TObject*) {}
 
 // ======== interactive command engine: the click steps of the commands not built yet (each a
-// body of the click state machine's table), the placement previews and the state recorder's dump
+// body of the click state machine's table) and the placement previews
 void clicksteps::FirstSegmentPointArc(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SecondSegmentPointArc(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ThirdSegmentPointArc(TForm_Mivelta&, ClickContext&) {}
@@ -79,10 +79,6 @@ void clicksteps::SnapSplineCirclePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLineSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapCircleSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::EraseSegment(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::CopySegment(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SetBasePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::PasteSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::BreakSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::BreakSupport(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::MirrorSegment(TForm_Mivelta&, ClickContext&) {}
@@ -98,8 +94,6 @@ void clicksteps::ScaleSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ZoomOrigin(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ZoomWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::RoutProfil(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::RoutProfilSemiAuto(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::Point(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapCirclePoint(TForm_Mivelta&, ClickContext&) {}
@@ -115,15 +109,10 @@ void clicksteps::ProtrudeWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoFocusPoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoWindow(TForm_Mivelta&, ClickContext&) {}
-void TForm_Mivelta::MveCopyObjfunc(TForm_Mivelta*, int, int) {}
-void TForm_Mivelta::MveMergeObjfunc(TForm_Mivelta*, int, int) {}
 void TForm_Mivelta::MveRotateObjfunc(TForm_Mivelta*, int, int) {}
-void ExecuterClass::Assign() {}
 
 // ======== main window commands: keys, scrolling, panels and the menu commands
 void TForm_Mivelta::MseDwnClkEventObjPropfunc(TForm_Mivelta*, int, int) {}
-void TForm_Mivelta::EscKeyPressfunc(TForm_Mivelta*, WORD*) {}
-void TForm_Mivelta::EscKeyPress(TObject*, WORD&, TShiftState) {}
 void TForm_Mivelta::HoriScroll(TObject*, TScrollCode, int&) {}
 void TForm_Mivelta::VertScroll(TObject*, TScrollCode, int&) {}
 void TForm_Mivelta::MseWheelDown(TObject*, TShiftState, TPoint, bool&) {}
@@ -192,9 +181,6 @@ void TForm_Mivelta::Unzoom1Click(TObject*) {}
 void TForm_Mivelta::Reset1Click(TObject*) {}
 void TForm_Mivelta::EraseSegmentClickEvent(TObject*) {}
 void TForm_Mivelta::Routs1Click(TObject*) {}
-void TForm_Mivelta::InfoF11Click(TObject*) {}
-void TForm_Mivelta::Tip1Click(TObject*) {}
-void TForm_Mivelta::PropertiesF71Click(TObject*) {}
 void TForm_Mivelta::RoutElements1Click(TObject*) {}
 void TForm_Mivelta::DisplayRoutArrowClicked(TObject*) {}
 void TForm_Mivelta::Refresh2Click(TObject*) {}
@@ -258,7 +244,6 @@ void TForm_Mivelta::Exit1Click(TObject*) {}
 void TForm_Mivelta::CloseWindowClicked(TObject*, TCloseAction&) {}
 
 // ======== CNC output and cost
-void TForm_Mivelta::Export1Click(TObject*) {}
 void TForm_Mivelta::Export2Click(TObject*) {}
 void TForm_Mivelta::ComputeCost1Click(TObject*) {}
 

@@ -1,5 +1,6 @@
 // The milling rout-script writer: the walk's records formatted one by one and written at once,
-// every write checked, so a full disk or a lost file never passes for a complete script.
+// every write checked, so a full disk or a lost file never passes for a complete script; a file
+// by name is written through a temporary file and renamed into place only when complete.
 #include "cnc/millroutscript.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "app/Mivelta1.h"
 #include "cnc/routpoints.h"
 #include "cnc/routscript.h"
+#include "files/safefile.h"
 #include "model/unitconv.h"
 
 MillingScriptSettings MillingScriptSettingsOf(const TForm_Mivelta& form) {
@@ -102,14 +104,22 @@ RoutScriptResult WriteMillingRoutScriptFile(const std::string& path, const Objec
     if (!walk.check().ok()) {
         return refusal(walk.check().status, walk.check().object);
     }
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        RoutScriptResult result;
+    SafeFile file(path);
+    RoutScriptResult result;
+    if (!file.isOpen()) {
         result.status = RoutScriptStatus::NotCreated;
         return result;
     }
-    RoutScriptResult result = write(file, walk);
-    if (std::fclose(file) != 0) {
+    const RoutWalkResult walked = walk.run([&file](const RoutRecord& record) {
+        char text[RoutRecordTextMax];
+        const int length = FormatRoutRecord(record, text);
+        return length > 0 && file.write(text, size_t(length));
+    });
+    result.records = walked.records;
+    if (walked.status != RoutWalkStatus::Done) {
+        file.abandon();
+        result.status = RoutScriptStatus::WriteFailed;
+    } else if (!file.commit()) {
         result.status = RoutScriptStatus::WriteFailed;
     }
     return result;

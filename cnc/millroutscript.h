@@ -52,8 +52,10 @@ RoutScriptResult WriteMillingRoutScript(std::FILE* file, const ObjectRecord* rou
                                         const std::vector<int32_t>& blendflags,
                                         const MillingScriptSettings& settings);
 
-// The same into `path`: checks first (a refusal creates no file), creates the file with mode
-// "w", writes and closes it; a failed close counts as a failed write.
+// The same into `path`: checks first (a refusal creates no file), then writes a temporary file
+// beside it and renames it over `path` only when every write, the flush and the close succeeded
+// (files/safefile.h). NotCreated and WriteFailed leave `path` as it was (a device is written in
+// place).
 RoutScriptResult WriteMillingRoutScriptFile(const std::string& path, const ObjectRecord* routs,
                                             int32_t count, const std::vector<int32_t>& blendflags,
                                             const MillingScriptSettings& settings);

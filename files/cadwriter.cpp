@@ -4,20 +4,14 @@
 #include "files/cadwriter.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "app/Mivelta1.h"
 #include "files/checksum.h"
+#include "files/safefile.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -149,10 +143,10 @@ void objectLine(const ObjectRecord& r, LineText& line) {
 
 // ---- the file
 
-// The open file: text gathered in chunks, summed and written; the first failure is kept.
+// The open file: text gathered in chunks and summed before it goes to the safe file.
 class CadOutput {
 public:
-    explicit CadOutput(int fd) : fd(fd) {}
+    explicit CadOutput(SafeFile& file) : file(file) {}
 
     void put(const std::string& text) {
         pending += text;
@@ -162,39 +156,20 @@ public:
     }
     bool flush() {
         scanner.feed(pending);
-        const bool ok = writeAll(pending.data(), pending.size());
+        const bool ok = file.write(pending);
         pending.clear();
         return ok;
     }
     // Written as is, not summed: the checksum itself.
-    bool putUnsummed(const std::string& text) { return writeAll(text.data(), text.size()); }
+    bool putUnsummed(const std::string& text) { return file.write(text); }
+    bool good() const { return file.good(); }
 
     CheckSumScanner scanner;
-    int syserror = 0;
 
 private:
     static constexpr std::size_t ChunkSize = 1 << 16;
 
-    bool writeAll(const char* data, std::size_t size) {
-        while (size > 0 && syserror == 0) {
-            const ssize_t n = ::write(fd, data, size);
-            if (n < 0) {
-                if (errno != EINTR) {
-                    syserror = errno;
-                }
-                continue;
-            }
-            if (n == 0) {
-                syserror = EIO;
-                break;
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return syserror == 0;
-    }
-
-    int fd;
+    SafeFile& file;
     std::string pending;
 };
 
@@ -207,7 +182,7 @@ CadWriteResult writeText(CadOutput& out, const CadProject& project, int32_t cost
             return false;
         }
         out.put(line.text);
-        return out.syserror == 0;
+        return out.good();
     };
     auto marker = [&](int32_t value) {
         LineText line;
@@ -275,59 +250,6 @@ CadWriteResult writeText(CadOutput& out, const CadProject& project, int32_t cost
     return result;
 }
 
-// Where the text goes: the file a symbolic link names, and whether it is replaced by renaming.
-struct Target {
-    std::string path;
-    bool replace = true;  // a regular file or none: write beside it and rename
-    bool existed = false; // a regular file: its permissions carry over
-    mode_t mode = 0;
-};
-
-bool findTarget(const std::string& path, Target& target, int& syserror) {
-    target.path = path;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target.path = real;
-            std::free(real);
-        }
-    }
-    if (::stat(target.path.c_str(), &st) == 0) {
-        target.replace = S_ISREG(st.st_mode);
-        target.existed = target.replace;
-        target.mode = st.st_mode & 07777;
-        return true;
-    }
-    if (errno == ENOENT) {
-        return true;
-    }
-    syserror = errno; // e.g. a parent that is a regular file
-    return false;
-}
-
-// Creates a new hidden file beside the target; -1 when that is impossible.
-int createTemporary(const std::string& target, std::string& name, int& syserror) {
-    static std::atomic<unsigned> counter{0};
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    // Kept short so that a long name still leaves room for the suffix.
-    const std::string base =
-        (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 100);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "." + base + "." + std::to_string(::getpid()) + "-" +
-               std::to_string(counter++) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            return fd;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    syserror = errno;
-    return -1;
-}
-
 } // namespace
 
 // ---- entry points
@@ -336,51 +258,21 @@ CadWriteResult writeCadProject(const std::string& path, const CadProject& projec
                                int32_t costtableid) {
     TraceScope trace("writeCadProject");
     CadWriteResult result;
-    Target target;
-    if (path.empty() || !findTarget(path, target, result.syserror)) {
+    SafeFile file(path);
+    if (!file.isOpen()) {
         result.error = CadWriteError::NotOpen;
-        result.syserror = path.empty() ? ENOENT : result.syserror;
+        result.syserror = file.syserror();
         return result;
     }
-    std::string temporary;
-    const int fd = target.replace ? createTemporary(target.path, temporary, result.syserror)
-                                  : ::open(target.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = CadWriteError::NotOpen;
-        result.syserror = target.replace ? result.syserror : errno;
-        return result;
-    }
-
-    CadOutput out(fd);
+    CadOutput out(file);
     result = writeText(out, project, costtableid);
-    if (result.ok() && out.syserror != 0) {
+    if (!result.ok()) {
+        file.abandon();
+        return result;
+    }
+    if (!file.commit()) {
         result.error = CadWriteError::WriteFailed;
-        result.syserror = out.syserror;
-    }
-    auto failIo = [&](int error) {
-        if (result.ok()) {
-            result.error = CadWriteError::WriteFailed;
-            result.syserror = error;
-        }
-    };
-    if (result.ok() && target.replace) {
-        if (target.existed && ::fchmod(fd, target.mode) != 0) {
-            failIo(errno);
-        }
-        if (::fsync(fd) != 0) {
-            failIo(errno);
-        }
-    }
-    if (::close(fd) != 0) {
-        failIo(errno);
-    }
-    if (target.replace) {
-        if (result.ok() && ::rename(temporary.c_str(), target.path.c_str()) != 0) {
-            failIo(errno);
-        }
-        if (!result.ok()) {
-            ::unlink(temporary.c_str());
-        }
+        result.syserror = file.syserror();
     }
     return result;
 }

@@ -465,6 +465,9 @@ void TForm_Mivelta::MseDwnClkEventfunc(TForm_Mivelta* form, int X, int Y) {
         const ClickStepBody body = ClickStepBodies[entry];
         if (c.step[entry] && body != nullptr) {
             body(f, click);
+            if (click.ended) {
+                return;
+            }
         }
     }
 

@@ -98,6 +98,9 @@ struct ClickContext {
     int32_t X = 0;
     int32_t Y = 0;
     ClickConditions conditions;
+    // Set by a step that ends the click at once: no later step runs and the epilogue (hint,
+    // recorder, refresh, repaint) is left out; the step does what it needs of it itself.
+    bool ended = false;
 };
 
 // One step's body. Step RotateSegment has none: it only widens MirrorSegment's condition.

@@ -37,6 +37,11 @@ extern bool* UndoRoutedFlagArray[UndoSnapshots];
 extern int32_t* UndoRoutIndexArray[UndoSnapshots];
 extern bool* UndoEditMarkArray[UndoSnapshots];
 
+// The automatic-offset work records: the previous offset segment and the segment joined to,
+// then two that every arming of an offset command starts again from EmptyObjectRecord.
+inline ObjectRecord OffsetWorkRecords[4] = {EmptyObjectRecord, EmptyObjectRecord, EmptyObjectRecord,
+                                            EmptyObjectRecord};
+
 static_assert(sizeof(bool) == 1, "the mark arrays are byte arrays");
 
 // Allocates every array (once; a second call does nothing). The records stay undefined and the

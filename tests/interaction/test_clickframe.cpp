@@ -249,10 +249,14 @@ TEST_F(EngineTest, AMouseDownPutsTheShownPanelBackWithItsLines) {
 
 TEST_F(EngineTest, TheRecorderAsksItsFourNamesAtItsFirstClickOnly) {
     statedumpmode = 1;
-    vcltest::seam().QueueFile("/tmp/escbegin.txt");
+    // Names in the test's own folder: the recorder really writes its files.
+    const std::string escbegin = vcltest::tempDir() + "/escbegin.txt";
+    const std::string trackbegin = vcltest::tempDir() + "/trackbegin.txt";
+    const std::string trackend = vcltest::tempDir() + "/trackend.txt";
+    vcltest::seam().QueueFile(escbegin);
     vcltest::seam().QueueFileCancel();
-    vcltest::seam().QueueFile("/tmp/trackbegin.txt");
-    vcltest::seam().QueueFile("/tmp/trackend.txt");
+    vcltest::seam().QueueFile(trackbegin);
+    vcltest::seam().QueueFile(trackend);
     f().drawline = true;
     click(100, 100);
 
@@ -262,11 +266,11 @@ TEST_F(EngineTest, TheRecorderAsksItsFourNamesAtItsFirstClickOnly) {
     EXPECT_EQ(asked[1].fileName, "ESCend.txt");
     EXPECT_EQ(asked[2].fileName, "trackbegin.txt");
     EXPECT_EQ(asked[3].fileName, "trackend.txt");
-    EXPECT_EQ(executer.escbeginname, "/tmp/escbegin.txt");
+    EXPECT_EQ(executer.escbeginname, escbegin);
     EXPECT_EQ(executer.escendname, "") << "a cancel keeps the name";
-    EXPECT_EQ(executer.trackbeginname, "/tmp/trackbegin.txt");
-    EXPECT_EQ(executer.trackendname, "/tmp/trackend.txt");
-    EXPECT_EQ(executer.dumpfilename, "/tmp/trackend.txt") << "the click's end was recorded last";
+    EXPECT_EQ(executer.trackbeginname, trackbegin);
+    EXPECT_EQ(executer.trackendname, trackend);
+    EXPECT_EQ(executer.dumpfilename, trackend) << "the click's end was recorded last";
     EXPECT_EQ(executer.stepflags[0], 1);
     EXPECT_EQ(executer.stepflags[1], 0) << "the conditions at the click's start";
     EXPECT_EQ(statedumpfilesset, 1);

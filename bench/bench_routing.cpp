@@ -1,0 +1,210 @@
+// Automatic routing by one click on a connected closed contour of 1,000 and 10,000 lines, with the
+// lines stored in walking order and shuffled (so the chain follow needs many scan passes): the
+// step alone and the whole click (with its undo snapshot, refresh and full repaint), against the
+// floor of the same records copied into the rout sequence with their flags and indexes in one
+// pass. "vs_floor" is the time over the floor time measured in the same run.
+#include "app/Mivelta1.h"
+#include "interaction/clicksteps.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "tests/support/startpictures.h"
+#include "vcl/forms.h"
+#include "vcl/seam.h"
+#include "vcl/timers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int ClickX = 400; // canvas pixel of the contour's first vertex
+constexpr int ClickY = 250;
+
+TForm_Mivelta& form() {
+    return *Form_Mivelta;
+}
+
+// A closed polygon of n lines around (250, 250) unzoomed pixels, radius 150 pixels, starting at
+// its right-most vertex; with `shuffled` the lines are stored in random order.
+void makeContour(int n, bool shuffled) {
+    const double scale = unitconv.pixtomach;
+    std::vector<TPoint> vertex(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        vertex[size_t(i)] = TPoint{RoundHalfAway((250.0 + 150.0 * std::cos(a)) * scale),
+                                   RoundHalfAway((250.0 + 150.0 * std::sin(a)) * scale)};
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    if (shuffled) {
+        std::mt19937 random(7);
+        std::shuffle(order.begin(), order.end(), random);
+    }
+    for (int k = 0; k < n; ++k) {
+        const int i = order[size_t(k)];
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjLine;
+        r.x1 = vertex[size_t(i)].x;
+        r.y1 = vertex[size_t(i)].y;
+        r.x2 = vertex[size_t((i + 1) % n)].x;
+        r.y2 = vertex[size_t((i + 1) % n)].y;
+        ObjectArray[k] = r;
+    }
+    form().objnum = n;
+}
+
+void unrout() {
+    const int32_t n = form().objnum;
+    std::fill(RoutedFlagArray, RoutedFlagArray + n, false);
+    std::fill(RoutIndexArray, RoutIndexArray + n, -1);
+    form().tracecnt = 0;
+    form().routprof = true;
+}
+
+// The floor: every line copied into the rout sequence with its flag and index, in one pass.
+double floorSeconds(int32_t n) {
+    int reps = 0;
+    const auto start = Clock::now();
+    std::chrono::duration<double> elapsed{};
+    do {
+        for (int32_t k = 0; k < n; ++k) {
+            RoutObjectArray[k] = ObjectArray[k];
+            RoutIndexArray[k] = k;
+            RoutedFlagArray[k] = true;
+        }
+        benchmark::DoNotOptimize(RoutObjectArray);
+        ++reps;
+        elapsed = Clock::now() - start;
+    } while (elapsed.count() < 0.2);
+    return elapsed.count() / reps;
+}
+
+void checkRouted(benchmark::State& state, int32_t n) {
+    if (form().tracecnt != n) {
+        state.SkipWithError("the contour was not routed whole");
+    }
+}
+
+void BM_RoutFloor(benchmark::State& state) {
+    makeContour(int(state.range(0)), false);
+    const int32_t n = form().objnum;
+    for (auto _ : state) {
+        for (int32_t k = 0; k < n; ++k) {
+            RoutObjectArray[k] = ObjectArray[k];
+            RoutIndexArray[k] = k;
+            RoutedFlagArray[k] = true;
+        }
+        benchmark::DoNotOptimize(RoutObjectArray);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The routing step alone, as the click runs it.
+void BM_RoutStep(benchmark::State& state) {
+    makeContour(int(state.range(0)), state.range(1) != 0);
+    const int32_t n = form().objnum;
+    const double floor = floorSeconds(n);
+    form().MseMovedfunc(&form(), ClickX, ClickY);
+    std::chrono::duration<double> total{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        unrout();
+        ClickContext click;
+        click.X = ClickX;
+        click.Y = ClickY;
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        clicksteps::RoutProfil(form(), click);
+        total += Clock::now() - start;
+    }
+    checkRouted(state, n);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["vs_floor"] = total.count() / double(state.iterations()) / floor;
+}
+
+// The whole left click: the step, its undo snapshot, the refresh and the full repaint.
+void BM_RoutClick(benchmark::State& state) {
+    makeContour(int(state.range(0)), state.range(1) != 0);
+    const int32_t n = form().objnum;
+    const double floor = floorSeconds(n);
+    std::chrono::duration<double> total{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        unrout();
+        form().MseMovedfunc(&form(), ClickX, ClickY + (state.iterations() % 2));
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        form().MseDwnClkEventfunc(&form(), ClickX, ClickY);
+        total += Clock::now() - start;
+    }
+    checkRouted(state, n);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["vs_floor"] = total.count() / double(state.iterations()) / floor;
+}
+
+BENCHMARK(BM_RoutFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoutStep)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"objects", "shuffled"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoutClick)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"objects", "shuffled"})
+    ->Unit(benchmark::kMillisecond);
+
+// No person answers: any box or dialog ends the run with its text.
+class NoPersonSeam : public vcl::TestSeam {
+public:
+    NoPersonSeam() {
+        OnUnexpected = [](const std::string& what) {
+            std::fprintf(stderr, "bench_routing: unexpected %s\n", what.c_str());
+            std::exit(1);
+        };
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    TApplication::SetArgs(argc, argv);
+    Application->Initialize();
+    vcl::SetSeam(new NoPersonSeam);
+
+    // The main window loads its pictures from the current folder.
+    char folder[] = "/tmp/bench_routing.XXXXXX";
+    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
+        std::perror("bench_routing");
+        return 1;
+    }
+    testpictures::writeStartPictures();
+    Application->CreateForm(&Form_Mivelta);
+    form().Timer1->Enabled = false;
+    form().ClientWidth = 794;
+    form().ClientHeight = 600;
+    form().metricfunc(&form());
+    form().routautowarningshown = true; // the once-per-run warning would wait for a person
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    // As the program ends: at once, without tearing the windows down.
+    std::_Exit(0);
+}

@@ -1,0 +1,74 @@
+// The milling G-code translator: the rout script's records and the G-code settings in, the ".nc"
+// text out. Moves with the tool up are absolute (G90), cuts are relative to where the previous
+// record left the tool (G91). The export command around it reads the script back, asks for the
+// file and shows the messages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cnc/routscript.h"
+
+class TForm_Mivelta;
+
+// What the translator reads: the main window's G-code settings and the current units.
+struct GCodeSettings {
+    bool metric = true;                     // millimetres (G21); false: inches (G20)
+    double cmperunit = 1.0 / 5669.29133858; // centimetres per machine unit
+    double clearance = 0.0;                 // cm above the work surface for moves with the tool up
+    int32_t firstroutlocation = 3;          // 1: the first move goes to X0 Y0, later ones relative
+    double rapidrate = -1.0;                // cm/min; a feed word only when above 0
+    double cuttingrate = -1.0;
+    double downcutrate = -1.0;
+    int32_t invertxy = 0;         // 1: X and Y exchanged, arc directions flipped
+    int32_t issuefeedrate = 0;    // 1: feed words
+    int32_t issueg61g64 = 1;      // 1: G61 (exact stop) and G64 (continuous path)
+    int32_t shortgwords = 0;      // not 0: "G0", "M3" instead of "G00", "M03"
+    int32_t zoriginsurface = 0;   // not 0: Z zero is the work surface; 0: the clearance height
+    bool issuelinenumbers = true; // "N<block> " before every line
+    int32_t spindlerpm = 600;     // negative: counter-clockwise (M04), printed with its sign
+    bool feedsameline = false;    // feed words appended to the motion lines
+};
+
+// The main window's settings with the units of `unitconv`.
+GCodeSettings GCodeSettingsOf(const TForm_Mivelta& form);
+
+// False when a length, a rate or the unit scale is not a finite number (or the scale is not
+// positive): such settings would print "nan" or "inf" into the file.
+bool GCodeSettingsUsable(const GCodeSettings& settings);
+
+// Takes the text in chunks of whole lines; false stops the translation.
+using GCodeSink = std::function<bool(const char* text, std::size_t size)>;
+
+// Translates `records` in order into G-code handed to `sink`. Beyond the plain record rules:
+// - an arc whose start and end angles are equal sweeps nothing and writes no move, only the
+//   path-mode word its blend flag asks for (a record with a full turn between its angles is a
+//   circle and is written);
+// - a parabola whose points share an x has no curve through them and is cut as one straight
+//   move from its first point to its last.
+// False when the sink stopped it.
+bool TranslateMillingGCode(const std::vector<RoutRecord>& records, const GCodeSettings& settings,
+                           const GCodeSink& sink);
+
+// The whole G-code as text (for settings that are usable).
+std::string MillingGCodeText(const std::vector<RoutRecord>& records, const GCodeSettings& settings);
+
+enum class GCodeStatus {
+    Written,
+    NotCreated,  // neither the file nor a temporary file beside it could be created
+    WriteFailed, // a write, the flush, the close or the rename failed: the name keeps its old file
+    BadSettings, // refused before anything was created (GCodeSettingsUsable)
+};
+
+struct GCodeResult {
+    GCodeStatus status = GCodeStatus::Written;
+    bool ok() const { return status == GCodeStatus::Written; }
+};
+
+// Writes the G-code into a temporary file beside `path` and renames it into place only when
+// every line, the flush and the close succeeded (files/safefile.h).
+GCodeResult WriteMillingGCodeFile(const std::string& path, const std::vector<RoutRecord>& records,
+                                  const GCodeSettings& settings);

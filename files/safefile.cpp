@@ -1,0 +1,166 @@
+// The safe write: where the text goes (a link's own file, a temporary file beside it or the
+// device itself), every system call checked, and the rename that puts a complete file in place.
+#include "files/safefile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Writes are gathered up to this size before they reach the system.
+constexpr std::size_t ChunkSize = 1 << 16;
+
+// Creates a new hidden file beside the target; -1 when that is impossible.
+int createTemporary(const std::string& target, std::string& name, int& syserror) {
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    // Kept short so that a long name still leaves room for the suffix.
+    const std::string base =
+        (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 100);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "." + base + "." + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++) + ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    syserror = errno;
+    name.clear();
+    return -1;
+}
+
+} // namespace
+
+SafeFile::SafeFile(const std::string& path) : target_(path) {
+    if (path.empty()) {
+        fail(SafeFileError::NotOpen, ENOENT);
+        return;
+    }
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target_ = real;
+            std::free(real);
+        }
+    }
+    if (::stat(target_.c_str(), &st) == 0) {
+        replace_ = S_ISREG(st.st_mode);
+        existed_ = replace_;
+        mode_ = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        fail(SafeFileError::NotOpen, errno); // e.g. a parent that is a regular file
+        return;
+    }
+    if (replace_) {
+        int error = 0;
+        fd_ = createTemporary(target_, temporary_, error);
+        if (fd_ < 0) {
+            fail(SafeFileError::NotOpen, error);
+        }
+    } else {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0) {
+            fail(SafeFileError::NotOpen, errno);
+        }
+    }
+}
+
+SafeFile::~SafeFile() {
+    abandon();
+}
+
+void SafeFile::fail(SafeFileError error, int syserror) {
+    if (error_ == SafeFileError::None) {
+        error_ = error;
+        syserror_ = syserror;
+    }
+}
+
+bool SafeFile::writeAll(const char* data, std::size_t size) {
+    while (size > 0 && good()) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0) {
+            if (errno != EINTR) {
+                fail(SafeFileError::WriteFailed, errno);
+            }
+            continue;
+        }
+        if (n == 0) {
+            fail(SafeFileError::WriteFailed, EIO);
+            break;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return good();
+}
+
+bool SafeFile::write(const char* data, std::size_t size) {
+    if (!isOpen() || !good()) {
+        return false;
+    }
+    if (pending_.size() + size < ChunkSize) {
+        pending_.append(data, size);
+        return true;
+    }
+    if (!pending_.empty()) {
+        writeAll(pending_.data(), pending_.size());
+        pending_.clear();
+    }
+    return writeAll(data, size);
+}
+
+bool SafeFile::commit() {
+    if (!isOpen()) {
+        return false;
+    }
+    if (good() && !pending_.empty()) {
+        writeAll(pending_.data(), pending_.size());
+    }
+    pending_.clear();
+    if (good() && replace_) {
+        if (existed_ && ::fchmod(fd_, mode_t(mode_)) != 0) {
+            fail(SafeFileError::WriteFailed, errno);
+        }
+        if (good() && ::fsync(fd_) != 0) {
+            fail(SafeFileError::WriteFailed, errno);
+        }
+    }
+    if (::close(fd_) != 0) {
+        fail(SafeFileError::WriteFailed, errno);
+    }
+    fd_ = -1;
+    if (replace_) {
+        if (good() && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            fail(SafeFileError::WriteFailed, errno);
+        }
+        if (!good()) {
+            ::unlink(temporary_.c_str());
+        }
+        temporary_.clear();
+    }
+    return good();
+}
+
+void SafeFile::abandon() {
+    if (!isOpen()) {
+        return;
+    }
+    pending_.clear();
+    ::close(fd_);
+    fd_ = -1;
+    if (replace_ && !temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}

@@ -1,0 +1,211 @@
+// Erase, copy and move of one object by click: the erase of the picked object (with its rout
+// object), the copy made in place at the first click, the base point (which also serves the
+// rotation centre and reference and the merge base) and the click that places the copy and, when
+// DUPLICATE is off, removes the source.
+#include "interaction/clicksteps.h"
+
+#include "dialogs/Input_parameter.h"
+#include "interaction/placement.h"
+#include "model/capacityguard.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "render/miveltaattribute.h"
+#include "vcl/forms.h"
+#include "vcl/graphics.h"
+#include "vcl/stdctrls.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int TypedTranslationTipSlot = 41;
+constexpr int InitialTranslationTipSlot = 42;
+constexpr int MergeFinalLocationTipSlot = 43;
+constexpr int PasteWindowTipSlot = 44;
+constexpr int PasteObjectTipSlot = 45;
+constexpr int CopyObjectTipSlot = 46;
+constexpr int RotationAngleTipSlot = 555;
+constexpr double KeepOutDepth = -1.0; // depths at or below it keep an object out of routing
+
+bool liveObject(const TForm_Mivelta& f, int32_t i) {
+    return i >= 0 && i < f.objnum && f.objnum <= ObjectCapacity;
+}
+
+void setTip(TForm_Mivelta& f, int slot) {
+    f.StaticText4->Caption = miveltaattribute.UiTextTable[slot];
+}
+
+void erasePen(TForm_Mivelta& f) {
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    canvas->Pen->Width = 1;
+}
+
+// Takes object e off the screen and out of the drawing with its rout object (the other rout
+// indexes stay consistent); false, with nothing removed, when its routing is damaged.
+bool removeObject(TForm_Mivelta& f, int32_t e) {
+    erasePen(f);
+    DrawRecordByKind(ObjectArray[e]);
+    return DeleteDrawingObject(e);
+}
+
+// The Input Parameter box for a typed translation, shown over the disabled main window (closing
+// the box enables the main window again).
+void askTypedTranslation(TForm_Mivelta& f) {
+    TForm_InputParameter* box = Form_InputParameter;
+    if (box == nullptr) {
+        return;
+    }
+    box->Show();
+    box->BringToFront();
+    f.Enabled = false;
+}
+
+// Direction in degrees of the vector from the rotation centre to p, in (-180, 180].
+double referenceAngle(TPoint centre, TPoint p) {
+    const double dx = double(p.x) - centre.x;
+    const double dy = double(p.y) - centre.y;
+    const bool nodx = std::fabs(dx) < 1e-6;
+    const bool nody = std::fabs(dy) < 1e-6;
+    if (nodx && nody) {
+        return 0.0;
+    }
+    if (nodx) {
+        return p.y > centre.y ? 90.0 : -90.0;
+    }
+    if (nody) {
+        return p.x > centre.x ? 0.0 : 180.0;
+    }
+    const double a = std::atan(dy / dx) * 180.0 / Pi;
+    if (dx > 0 && dy > 0) {
+        return a;
+    }
+    if (dx > 0) {
+        return -std::fabs(a);
+    }
+    return dy > 0 ? a + 180.0 : a - 180.0;
+}
+
+} // namespace
+
+void clicksteps::EraseSegment(TForm_Mivelta& f, ClickContext&) {
+    TraceScope trace("EraseSegment");
+    const int32_t e = f.nearestobj2;
+    if (!liveObject(f, e) || !removeObject(f, e)) {
+        return;
+    }
+    FullRepaintOfWorkArea(f);
+    drawobject.Undo();
+}
+
+void clicksteps::CopySegment(TForm_Mivelta& f, ClickContext&) {
+    TraceScope trace("CopySegment");
+    const int32_t source = f.nearestobj;
+    // The copy needs a free slot: without one the command goes on waiting for an object.
+    if (!liveObject(f, source) || !CapacityGuard(f.objnum, 1)) {
+        return;
+    }
+    f.copyobj = source;
+    std::fill(WindowSelectionArray, WindowSelectionArray + ObjectCapacity, false);
+    if (f.inputtranslation) {
+        setTip(f, TypedTranslationTipSlot);
+        f.copysegsel = true;
+        f.pasteseg = true;
+        askTypedTranslation(f);
+    } else {
+        setTip(f, InitialTranslationTipSlot);
+        f.oriset = true;
+        f.drawline = true;
+        f.copysegsel = true;
+    }
+
+    // The copy exists at once, in place; it has no rout object and no snapshot until it is placed.
+    ObjectRecord copy = ObjectArray[source];
+    if (copy.depth <= KeepOutDepth && !f.keepout) {
+        copy.depth = f.depthofcut;
+    }
+    ObjectArray[f.objnum] = copy;
+    WindowSelectionArray[f.objnum] = true;
+    RoutedFlagArray[f.objnum] = false;
+    RoutIndexArray[f.objnum] = -1;
+    ++f.objnum;
+}
+
+void clicksteps::SetBasePoint(TForm_Mivelta& f, ClickContext&) {
+    TraceScope trace("SetBasePoint");
+    if (f.basepoint.x < 0) {
+        return; // no point was picked in this click
+    }
+    if (f.rotateseg) {
+        if (!f.pt2set) {
+            setTip(f, RotationAngleTipSlot);
+            f.pt2set = true;
+            f.transbase = f.basepoint; // the rotation centre
+            return;
+        }
+        setTip(f, f.winchk ? PasteWindowTipSlot : PasteObjectTipSlot);
+        const double a = referenceAngle(f.transbase, f.basepoint);
+        f.rotateprevangle = a;
+        f.rotatestartangle = a;
+        f.pasteseg = true;
+        f.pt2set = false;
+        return;
+    }
+    setTip(f, f.mergesel ? MergeFinalLocationTipSlot
+                         : (f.winchk ? PasteWindowTipSlot : PasteObjectTipSlot));
+    f.transbase = f.basepoint;
+    f.transapplied = f.transbase;
+    f.pasteseg = true;
+}
+
+void clicksteps::PasteSegment(TForm_Mivelta& f, ClickContext&) {
+    TraceScope trace("PasteSegment");
+    if (f.basepoint.x < 0 && !f.inputtranslation) {
+        return; // no target point in this click
+    }
+    TCanvas* canvas = f.Canvas;
+    erasePen(f);
+    drawobject.Marking(f.markers[0], f.markers[1]);
+    f.markers[0] = -1.0;
+    setTip(f, CopyObjectTipSlot);
+    if (!f.inputtranslation) {
+        f.transpoint = f.basepoint;
+    } else {
+        f.transapplied = f.transbase; // the typed displacement is transpoint - transbase
+    }
+    f.oriset = false;
+    f.copysegsel = false;
+    f.drawline = false;
+    f.pasteseg = false;
+
+    const int32_t c = f.objnum - 1;
+    if (liveObject(f, c)) {
+        if (WindowSelectionArray[c]) {
+            DrawRecordByKind(ObjectArray[c]); // the preview's last pose
+        }
+        const int64_t dx = int64_t(f.transpoint.x) - f.transapplied.x;
+        const int64_t dy = int64_t(f.transpoint.y) - f.transapplied.y;
+        canvas->Pen->Style = psSolid;
+        canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+        f.lastoperation[0] = true;
+        if (ObjectArray[c].objtype == ObjSpline) {
+            // A refused rebuild leaves the copy where it stands; the construction has warned.
+            if (RebuildShiftedParabola(c, dx, dy, true)) {
+                DrawRecordByKind(ObjectArray[c]);
+            }
+        } else if (ShiftRecord(ObjectArray[c], dx, dy)) {
+            DrawRecordByKind(ObjectArray[c]);
+        }
+    }
+
+    erasePen(f);
+    if (!f.duplicate && liveObject(f, f.copyobj) && f.copyobj != c) {
+        removeObject(f, f.copyobj);
+    }
+    std::fill(WindowSelectionArray, WindowSelectionArray + ObjectCapacity, false);
+    drawobject.Undo();
+}

@@ -1,0 +1,30 @@
+// What every placement of objects shares (copy, move, merge and their previews): drawing one
+// record with the routine of its kind, shifting a record by a whole displacement, and rebuilding
+// a shifted parabola in the free slot past the end of its array so that it keeps its index.
+#pragma once
+
+#include <cstdint>
+
+#include "model/objectrecord.h"
+
+// Draws the record with the drawing routine of its kind, in the canvas pen as it is; nothing for
+// a record that is no object.
+void DrawRecordByKind(const ObjectRecord& record);
+
+// Shifts a point, line, circle or rotated parabola by (dx, dy): a point's second point becomes its
+// shifted first point, a rotated parabola moves only through its translation words. Each word
+// stays inside int32 (an object pushed past the machine range stops at its edge). False, with
+// nothing changed, for a parabola (which is rebuilt instead) or a record that is no object.
+bool ShiftRecord(ObjectRecord& record, int64_t dx, int64_t dy);
+
+// Rebuilds drawing object `index`, a parabola, through its three points shifted by (dx, dy): the
+// curve is built in the free slot at objnum (the object's diameter and depth, tap 0) and copied
+// over the object, so that the object keeps its index, selection and routing. False when the
+// construction refused the points (its failure flag is cleared) or when the drawing has no free
+// slot: then with `warnwhenfull` the capacity guard warns; without it the rebuild is skipped
+// silently (a preview calls it on every mouse move).
+bool RebuildShiftedParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhenfull);
+
+// The same for rout object `index`, built in the slot at tracecnt; the rout object keeps the
+// direction it is cut in.
+bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhenfull);

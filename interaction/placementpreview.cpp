@@ -1,0 +1,265 @@
+// The placement previews that carry the objects being placed along with the mouse (the copy or
+// move of objects, and a merged part or library drawing with its rout objects), and the shifting
+// and parabola rebuilding they share with the placing clicks. The previews change the store
+// itself: the mouse-move work's full repaint then shows the objects at their new place.
+#include "interaction/placement.h"
+
+#include "app/Mivelta1.h"
+#include "interaction/clicksteps.h"
+#include "model/capacityguard.h"
+#include "model/compute.h"
+#include "model/construct.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "vcl/graphics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+int32_t shifted(int32_t v, int64_t d) {
+    const int64_t r = int64_t(v) + d;
+    return int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
+// The fresh slot a parabola is rebuilt in: only the tool of the object, tap 0.
+ObjectRecord rebuildSlot(const ObjectRecord& from) {
+    ObjectRecord slot = EmptyObjectRecord;
+    slot.diameter = from.diameter;
+    slot.depth = from.depth;
+    slot.tapnumber = 0;
+    return slot;
+}
+
+int32_t liveCount(int32_t count) {
+    return std::clamp<int32_t>(count, 0, ObjectCapacity);
+}
+
+// The mouse point in machine units; false when the machine range cannot hold it (the objects
+// then stay where they are for this move).
+bool previewTarget(const TForm_Mivelta& f, int X, int Y, TPoint& target) {
+    return ViewToMachine(ClickViewPoint(f, X, Y, false), ObjLine, target);
+}
+
+// Shifts every marked drawing object by (dx, dy), in index order.
+void shiftMarkedObjects(const TForm_Mivelta& f, int64_t dx, int64_t dy) {
+    const int32_t count = liveCount(f.objnum);
+    for (int32_t i = 0; i < count; ++i) {
+        if (!WindowSelectionArray[i]) {
+            continue;
+        }
+        if (ObjectArray[i].objtype == ObjSpline) {
+            RebuildShiftedParabola(i, dx, dy, false);
+        } else {
+            ShiftRecord(ObjectArray[i], dx, dy);
+        }
+    }
+}
+
+// Tool-wide pen of a routed object as the merge preview works it out (odd widths only, so the
+// wide line stays centred on the object); stores the unzoomed width in routpenwidth.
+int32_t mergeErasePenWidth(TForm_Mivelta& f, int32_t i) {
+    const double raw =
+        ObjectArray[i].diameter * 3.149606299212598381 * 6.3611730386 * f.tracewidthcanvas;
+    auto odd = [](double v) {
+        int64_t w = RoundHalfAway(v);
+        if (w % 2 == 0) {
+            --w;
+        }
+        return int32_t(std::max<int64_t>(w, std::numeric_limits<int32_t>::min()));
+    };
+    f.routpenwidth = odd(raw);
+    const int32_t zoomed = f.zoom > 1.0 ? odd(raw * f.zoom) : f.routpenwidth;
+    if (!RoutedFlagArray[i]) {
+        return 1;
+    }
+    return f.showroutelements ? zoomed : 1;
+}
+
+} // namespace
+
+// ---- shared by the placements
+
+void DrawRecordByKind(const ObjectRecord& record) {
+    switch (record.objtype) {
+    case ObjPoint:
+        drawobject.Point(record);
+        break;
+    case ObjLine:
+        drawobject.Line(record);
+        break;
+    case ObjCircle:
+        drawobject.Circle(record);
+        break;
+    case ObjSpline:
+    case ObjRotatedSpline:
+        drawobject.Spline(record);
+        break;
+    default:
+        break;
+    }
+}
+
+bool ShiftRecord(ObjectRecord& r, int64_t dx, int64_t dy) {
+    switch (r.objtype) {
+    case ObjPoint:
+        r.x2 = shifted(r.x1, dx);
+        r.y2 = shifted(r.y1, dy);
+        r.x1 = r.x2;
+        r.y1 = r.y2;
+        return true;
+    case ObjLine:
+        r.x1 = shifted(r.x1, dx);
+        r.y1 = shifted(r.y1, dy);
+        r.x2 = shifted(r.x2, dx);
+        r.y2 = shifted(r.y2, dy);
+        return true;
+    case ObjCircle:
+        r.x1 = shifted(r.x1, dx);
+        r.y1 = shifted(r.y1, dy);
+        r.x2 = shifted(r.x2, dx);
+        r.y2 = shifted(r.y2, dy);
+        r.x3 = shifted(r.x3, dx);
+        r.y3 = shifted(r.y3, dy);
+        return true;
+    case ObjRotatedSpline:
+        r.angle1 = shifted(r.angle1, dx);
+        r.angle2 = shifted(r.angle2, dy);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RebuildShiftedParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhenfull) {
+    TraceScope trace("RebuildShiftedParabola");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || index < 0 || index >= form->objnum || form->objnum > ObjectCapacity) {
+        return false;
+    }
+    if (form->objnum == ObjectCapacity) {
+        if (warnwhenfull) {
+            CapacityGuard(form->objnum, 1);
+        }
+        return false;
+    }
+    const ObjectRecord source = ObjectArray[index];
+    ObjectArray[form->objnum] = rebuildSlot(source);
+    const double ddx = double(dx);
+    const double ddy = double(dy);
+    drawobject.SpineUsing3Points(source.x1 + ddx, source.y1 + ddy, source.x3 + ddx, source.y3 + ddy,
+                                 source.x2 + ddx, source.y2 + ddy, true, false);
+    if (splinefailed) {
+        splinefailed = 0;
+        return false;
+    }
+    ObjectArray[index] = ObjectArray[form->objnum - 1];
+    compute.DeleteObjectFromArray(form->objnum - 1);
+    return true;
+}
+
+bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhenfull) {
+    TraceScope trace("RebuildShiftedRoutParabola");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || index < 0 || index >= form->tracecnt ||
+        form->tracecnt > ObjectCapacity) {
+        return false;
+    }
+    if (form->tracecnt == ObjectCapacity) {
+        if (warnwhenfull) {
+            CapacityGuard(form->tracecnt, 1);
+        }
+        return false;
+    }
+    const ObjectRecord source = RoutObjectArray[index];
+    RoutObjectArray[form->tracecnt] = rebuildSlot(source);
+    const double ddx = double(dx);
+    const double ddy = double(dy);
+    drawobject.RoutSpineUsing3Points(source.x1 + ddx, source.y1 + ddy, source.x3 + ddx,
+                                     source.y3 + ddy, source.x2 + ddx, source.y2 + ddy, true,
+                                     false);
+    if (routsplinefailed) {
+        routsplinefailed = 0;
+        return false;
+    }
+    RoutObjectArray[index] = RoutObjectArray[form->tracecnt - 1];
+    RoutObjectArray[form->tracecnt - 1] = EmptyObjectRecord;
+    --form->tracecnt;
+    return true;
+}
+
+// ---- the previews
+
+void TForm_Mivelta::MveCopyObjfunc(TForm_Mivelta* form, int X, int Y) {
+    TraceScope trace("TForm_Mivelta::MveCopyObjfunc");
+    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    canvas->Pen->Width = 1;
+    const int32_t count = liveCount(f.objnum);
+    for (int32_t i = 0; i < count; ++i) {
+        if (WindowSelectionArray[i]) {
+            DrawRecordByKind(ObjectArray[i]);
+        }
+    }
+
+    TPoint target;
+    if (!previewTarget(f, X, Y, target)) {
+        return;
+    }
+    f.transpoint = target;
+    const int64_t dx = int64_t(target.x) - f.transapplied.x;
+    const int64_t dy = int64_t(target.y) - f.transapplied.y;
+    if (dx != 0 || dy != 0) {
+        shiftMarkedObjects(f, dx, dy);
+    }
+    f.transapplied = target;
+}
+
+void TForm_Mivelta::MveMergeObjfunc(TForm_Mivelta* form, int X, int Y) {
+    TraceScope trace("TForm_Mivelta::MveMergeObjfunc");
+    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    if (f.showroutarrows) {
+        drawobject.DrawRoutingArrow(0); // wiped in the erase colour before anything moves
+    }
+    const int32_t count = liveCount(f.objnum);
+    for (int32_t i = 0; i < count; ++i) {
+        canvas->Pen->Width = mergeErasePenWidth(f, i);
+        if (WindowSelectionArray[i]) {
+            DrawRecordByKind(ObjectArray[i]);
+        }
+    }
+    canvas->Pen->Width = 1;
+
+    TPoint target;
+    if (!previewTarget(f, X, Y, target)) {
+        return;
+    }
+    f.transpoint = target;
+    const int64_t dx = int64_t(target.x) - f.transapplied.x;
+    const int64_t dy = int64_t(target.y) - f.transapplied.y;
+    if (dx != 0 || dy != 0) {
+        shiftMarkedObjects(f, dx, dy);
+        // The part's rout objects: a block put before the first rout (mergeroutend counts it),
+        // else everything appended after the rout objects that were there before the merge.
+        const int32_t tracecount = liveCount(f.tracecnt);
+        const bool atfront = f.mergeroutend >= 1;
+        const int32_t first = atfront ? 0 : std::max<int32_t>(f.mergeroutbase, 0);
+        const int32_t end = atfront ? std::min(f.mergeroutend, tracecount) : tracecount;
+        for (int32_t r = first; r < end; ++r) {
+            if (RoutObjectArray[r].objtype == ObjSpline) {
+                RebuildShiftedRoutParabola(r, dx, dy, false);
+            } else {
+                ShiftRecord(RoutObjectArray[r], dx, dy);
+            }
+        }
+    }
+    f.transapplied = target;
+}

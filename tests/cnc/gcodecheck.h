@@ -1,0 +1,525 @@
+// What the G-code tests share: LinuxCNC's standalone interpreter rs274 run on a written file, its
+// canonical calls read back, and the moves compared with the rout-script records they came from:
+// displacements within 0.002 mm (0.0002 in), no cut below its record's depth, every rapid at or
+// above the clearance level but the descent to the surface after a move.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cnc/millgcode.h"
+#include "cnc/routscript.h"
+
+namespace gcodecheck {
+
+// ---- running the interpreter
+
+// The rs274 program on the PATH, or "" when it is not installed.
+inline std::string rs274Program() {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/rs274";
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+#define SKIP_WITHOUT_RS274()                                                                       \
+    do {                                                                                           \
+        if (gcodecheck::rs274Program().empty()) {                                                  \
+            GTEST_SKIP() << "rs274 is not installed (Debian package linuxcnc-uspace, installed "   \
+                            "by scripts/install-deps): the G-code is not checked";                 \
+        }                                                                                          \
+    } while (false)
+
+// One canonical call of the interpreter's output, such as STRAIGHT_FEED(1.0000, 2.0000, ...).
+struct Canon {
+    std::string name;
+    std::vector<std::string> args;
+    std::string line;
+
+    double num(size_t i) const {
+        double v = std::nan("");
+        if (i < args.size()) {
+            std::from_chars(args[i].data(), args[i].data() + args[i].size(), v);
+        }
+        return v;
+    }
+};
+
+struct Rs274Run {
+    bool accepted = false; // exit status 0 and the program's end reached
+    std::string output;    // the canonical calls
+    std::string errors;    // what it said on its error output
+    std::vector<Canon> calls;
+};
+
+inline std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::vector<Canon> parseCanon(const std::string& output) {
+    std::vector<Canon> calls;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t open = line.find('(');
+        const size_t close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) {
+            continue;
+        }
+        size_t start = line.rfind(' ', open);
+        start = start == std::string::npos ? 0 : start + 1;
+        Canon call;
+        call.name = line.substr(start, open - start);
+        call.line = line;
+        std::stringstream args(line.substr(open + 1, close - open - 1));
+        std::string arg;
+        while (std::getline(args, arg, ',')) {
+            const size_t first = arg.find_first_not_of(' ');
+            call.args.push_back(first == std::string::npos ? "" : arg.substr(first));
+        }
+        calls.push_back(call);
+    }
+    return calls;
+}
+
+// Runs `rs274 -g -t <tool table> <file>` with a one-tool table written beside it. The
+// interpreter keeps its tool data in "$HOME/.tool.mmap", which two runs at the same time would
+// share (and crash on), so each runs with the current folder as its home.
+inline Rs274Run runRs274(const std::string& file) {
+    Rs274Run run;
+    { std::ofstream("rs274.tbl") << "T1 P1 D0.125 Z0 ;small end mill\n"; }
+    const std::string program = rs274Program();
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::string(*e).rfind("HOME=", 0) != 0) {
+            environment.push_back(*e);
+        }
+    }
+    environment.push_back("HOME=" + std::filesystem::current_path().string());
+    std::vector<char*> envp;
+    for (std::string& e : environment) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    std::vector<std::string> arguments = {"rs274", "-g", "-t", "rs274.tbl", file};
+    std::vector<char*> argv;
+    for (std::string& a : arguments) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open("rs274.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open("rs274.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) {
+            _exit(126);
+        }
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+        run.errors = "rs274 could not be started";
+        return run;
+    }
+    run.output = readAll("rs274.out");
+    run.errors = readAll("rs274.err");
+    run.calls = parseCanon(run.output);
+    run.accepted = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                   run.output.find("PROGRAM_END()") != std::string::npos;
+    return run;
+}
+
+// A copy of a file written without feed words, with one feed word first: rs274 refuses a G1
+// while no feed rate is set, which the machine's controller supplies.
+inline std::string copyWithFeedWord(const std::string& file) {
+    const std::string copy = file + ".fed";
+    std::ofstream(copy, std::ios::binary) << "F100\n" << readAll(file);
+    return copy;
+}
+
+// ---- comparing the moves with the records
+
+struct Report {
+    std::vector<std::string> faults;
+    int arcs = 0;
+    double worstarc = 0.0; // mm: the largest difference between an arc's radius at start and end
+    std::vector<std::string> arcsover; // arcs whose radii differ by more than 0.005 mm
+    int cuts = 0;                      // feed moves compared
+
+    std::string text() const {
+        std::string all;
+        for (size_t i = 0; i < faults.size() && i < 20; ++i) {
+            all += faults[i] + "\n";
+        }
+        if (faults.size() > 20) {
+            all += "... " + std::to_string(faults.size() - 20) + " more\n";
+        }
+        return all;
+    }
+};
+
+struct Vec {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The meaning of the records (the rout-script format) on a machine, independent of how the
+// translator computes it: positions in G-code units in the machine's X/Y.
+class Comparer {
+public:
+    Comparer(const std::vector<Canon>& calls, const GCodeSettings& s, bool checkfeeds)
+        : calls_(calls), s_(s), checkfeeds_(checkfeeds), unit_(s.metric ? 10.0 : 1.0 / 2.54),
+          tol_(s.metric ? 0.002 : 0.0002),
+          zclear_(s.zoriginsurface != 0 ? s.clearance * unit_ : 0.0),
+          zsurface_(s.zoriginsurface != 0 ? 0.0 : -s.clearance * unit_) {
+        // The interpreter's own set-up comes before its first reset.
+        while (at_ < calls_.size() && calls_[at_].name != "ON_RESET") {
+            ++at_;
+        }
+    }
+
+    Report compare(const std::vector<RoutRecord>& records) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            index_ = i;
+            const RoutRecord& r = records[i];
+            if (r.kind == RoutKind::Move) {
+                move(r);
+            } else if (!(r.kind == RoutKind::Arc && r.args[1] == r.args[2])) {
+                cut(r);
+            }
+        }
+        index_ = records.size();
+        const Canon* last = next();
+        if (last == nullptr || last->name != "STRAIGHT_TRAVERSE" || !same(last->num(0), x_) ||
+            !same(last->num(1), y_) || !same(last->num(2), zclear_)) {
+            fault("the end does not lift the tool to the clearance level", last);
+        }
+        if (const Canon* extra = next()) {
+            fault("a move after the end", extra);
+        }
+        if (!ended_) {
+            fault("no end of program", nullptr);
+        }
+        if (spindle_ != 0 && started_) {
+            fault("the spindle still turns at the end", nullptr);
+        }
+        return report_;
+    }
+
+private:
+    const std::vector<Canon>& calls_;
+    const GCodeSettings& s_;
+    const bool checkfeeds_;
+    const double unit_;
+    const double tol_;
+    const double zclear_;
+    const double zsurface_;
+
+    size_t at_ = 0;
+    size_t index_ = 0;
+    double x_ = 0.0, y_ = 0.0, z_ = 0.0;
+    int32_t depth_ = 0;
+    double feed_ = 0.0;
+    bool exact_ = true;
+    bool ended_ = false;
+    bool started_ = false;
+    int spindle_ = 0;
+    double speed_ = 0.0;
+    bool homeseen_ = false;
+    int64_t homex_ = 0, homey_ = 0;
+    bool cutting_ = false; // the cutting feed is in force (a depth change since the last move)
+    Report report_;
+
+    double length(double units) const { return units * (1.0 / 5669.29133858) * unit_; }
+    Vec machine(double x, double y) const {
+        return s_.invertxy == 1 ? Vec{length(y), length(x)} : Vec{length(x), length(y)};
+    }
+    bool same(double a, double b) const { return std::fabs(a - b) <= tol_; }
+    double mm(double v) const { return s_.metric ? v : v * 25.4; }
+
+    void fault(const std::string& what, const Canon* call) {
+        report_.faults.push_back("record " + std::to_string(index_) + ": " + what +
+                                 (call != nullptr ? " [" + call->line + "]" : ""));
+    }
+
+    // The next move; the calls on the way set the feed, the path mode and the spindle.
+    const Canon* next() {
+        while (at_ < calls_.size()) {
+            const Canon& c = calls_[at_++];
+            if (c.name == "STRAIGHT_TRAVERSE" || c.name == "STRAIGHT_FEED" ||
+                c.name == "ARC_FEED") {
+                return &c;
+            }
+            if (c.name == "SET_FEED_RATE") {
+                feed_ = c.num(0);
+            } else if (c.name == "SET_MOTION_CONTROL_MODE") {
+                exact_ = !c.args.empty() && c.args[0] == "CANON_EXACT_PATH";
+            } else if (c.name == "START_SPINDLE_CLOCKWISE") {
+                spindle_ = 1;
+                started_ = true;
+            } else if (c.name == "START_SPINDLE_COUNTERCLOCKWISE") {
+                spindle_ = -1;
+                started_ = true;
+            } else if (c.name == "SET_SPINDLE_SPEED") {
+                speed_ = c.num(1);
+            } else if (c.name == "STOP_SPINDLE_TURNING") {
+                spindle_ = 0;
+            } else if (c.name == "PROGRAM_END") {
+                ended_ = true;
+            } else if (c.name == "USE_LENGTH_UNITS") {
+                const bool mmunits = !c.args.empty() && c.args[0] == "CANON_UNITS_MM";
+                if (mmunits != s_.metric) {
+                    fault("wrong units", &c);
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    const Canon* expect(const char* name) {
+        const Canon* c = next();
+        if (c == nullptr || c->name != name) {
+            fault(std::string("expected ") + name, c);
+            return nullptr;
+        }
+        return c;
+    }
+
+    // A rapid: at or above the clearance level while it travels; only `descent` may go below.
+    void rapid(const Canon& c, bool descent) {
+        const double nx = c.num(0), ny = c.num(1), nz = c.num(2);
+        const bool travels = !same(nx, x_) || !same(ny, y_);
+        if (travels && (z_ < zclear_ - tol_ || nz < zclear_ - tol_)) {
+            fault("a rapid travels below the clearance level", &c);
+        }
+        if (!travels && nz < zclear_ - tol_ && !descent) {
+            fault("a rapid goes down below the clearance level", &c);
+        }
+        x_ = nx, y_ = ny, z_ = nz;
+    }
+
+    void move(const RoutRecord& r) {
+        int64_t tx = r.first, ty = r.second;
+        if (s_.firstroutlocation == 1) {
+            if (!homeseen_) {
+                homeseen_ = true;
+                homex_ = tx, homey_ = ty;
+            }
+            tx -= homex_, ty -= homey_;
+        }
+        const Vec target = machine(double(tx), double(ty));
+        if (const Canon* up = expect("STRAIGHT_TRAVERSE")) {
+            if (!same(up->num(0), x_) || !same(up->num(1), y_) || !same(up->num(2), zclear_)) {
+                fault("the move does not first lift the tool to the clearance level", up);
+            }
+            rapid(*up, false);
+        }
+        if (const Canon* over = expect("STRAIGHT_TRAVERSE")) {
+            if (!same(over->num(0), target.x) || !same(over->num(1), target.y)) {
+                fault("the rapid misses the move's point", over);
+            }
+            if (spindle_ != (s_.spindlerpm >= 0 ? 1 : -1) ||
+                std::fabs(speed_ - std::abs(s_.spindlerpm)) > 1e-9) {
+                fault("the spindle is not turning as set before the first travel", over);
+            }
+            rapid(*over, false);
+        }
+        if (const Canon* down = expect("STRAIGHT_TRAVERSE")) {
+            if (!same(down->num(0), target.x) || !same(down->num(1), target.y) ||
+                !same(down->num(2), zsurface_)) {
+                fault("the move does not end on the work surface at its point", down);
+            }
+            rapid(*down, true);
+        }
+        depth_ = 0;
+        cutting_ = false;
+    }
+
+    // A feed move by (dx, dy) at the depth of the record.
+    void feedBy(const Canon* c, const Vec& d, double zcut) {
+        if (c == nullptr) {
+            return;
+        }
+        ++report_.cuts;
+        if (!same(c->num(0) - x_, d.x) || !same(c->num(1) - y_, d.y)) {
+            fault("a cut's displacement differs from the record's", c);
+        }
+        if (c->num(2) < zcut - tol_) {
+            fault("a cut goes below its record's depth", c);
+        } else if (!same(c->num(2), zcut)) {
+            fault("a cut is not at its record's depth", c);
+        }
+        checkFeed(c, cutting_ ? s_.cuttingrate : s_.rapidrate);
+        x_ = c->num(0), y_ = c->num(1), z_ = c->num(2);
+    }
+
+    void checkFeed(const Canon* c, double rate) {
+        if (checkfeeds_ && rate > 0.0 && std::fabs(feed_ - rate * unit_) > 1e-3) {
+            fault("feed " + std::to_string(feed_) + " where " + std::to_string(rate * unit_) +
+                      " was set",
+                  c);
+        }
+    }
+
+    void checkMode(const Canon* c, bool exact) {
+        if (s_.issueg61g64 == 1 && c != nullptr && exact_ != exact) {
+            fault(exact ? "continuous path where exact stop is due"
+                        : "exact stop inside a blend chain or parabola",
+                  c);
+        }
+    }
+
+    void cut(const RoutRecord& r) {
+        const double zcut = zsurface_ - length(double(r.depth));
+        if (r.depth != depth_) {
+            if (const Canon* plunge = expect("STRAIGHT_FEED")) {
+                if (!same(plunge->num(0), x_) || !same(plunge->num(1), y_) ||
+                    !same(plunge->num(2), zcut)) {
+                    fault("the change of depth is not straight down (or up) to the record's depth",
+                          plunge);
+                }
+                checkFeed(plunge, s_.downcutrate);
+                x_ = plunge->num(0), y_ = plunge->num(1), z_ = plunge->num(2);
+            }
+            cutting_ = true;
+        }
+        switch (r.kind) {
+        case RoutKind::Straight: {
+            const Canon* c = expect("STRAIGHT_FEED");
+            checkMode(c, r.blend == 0);
+            feedBy(c, machine(r.first, r.second), zcut);
+            break;
+        }
+        case RoutKind::Arc:
+            arc(r, zcut);
+            break;
+        case RoutKind::Parabola:
+        case RoutKind::RotatedParabola:
+            parabola(r, zcut);
+            break;
+        case RoutKind::Move:
+            break;
+        }
+        depth_ = r.depth;
+    }
+
+    void arc(const RoutRecord& r, double zcut) {
+        const Canon* c = expect("ARC_FEED");
+        if (c == nullptr) {
+            return;
+        }
+        ++report_.cuts;
+        checkMode(c, r.blend == 0);
+        const double pi = std::acos(-1.0);
+        const double end = r.args[2] / 3600.0 * pi / 180.0;
+        // Start minus centre is (sx, sy); the end lies on the radius at the end angle.
+        const Vec centre = machine(-double(r.first), -double(r.second));
+        const Vec endfromcentre = machine(r.args[0] * std::cos(end), r.args[0] * std::sin(end));
+        const Vec dend{centre.x + endfromcentre.x, centre.y + endfromcentre.y};
+        const double ex = c->num(0), ey = c->num(1), cx = c->num(2), cy = c->num(3);
+        const int rotation = int(c->num(4));
+        if (!same(ex - x_, dend.x) || !same(ey - y_, dend.y)) {
+            fault("an arc ends away from the record's end point", c);
+        }
+        if (!same(cx - x_, centre.x) || !same(cy - y_, centre.y)) {
+            fault("an arc's centre differs from the record's", c);
+        }
+        // Towards increasing angles is counter-clockwise in the drawing's x, y; exchanging the
+        // axes mirrors the turn.
+        int turn = int64_t(r.args[2]) - int64_t(r.args[1]) > 0 ? 1 : -1;
+        if (s_.invertxy == 1) {
+            turn = -turn;
+        }
+        if (rotation != turn) {
+            fault("an arc turns the wrong way", c);
+        }
+        if (c->num(5) < zcut - tol_ || !same(c->num(5), zcut)) {
+            fault("an arc is not cut at its record's depth", c);
+        }
+        checkFeed(c, cutting_ ? s_.cuttingrate : s_.rapidrate);
+        const double rstart = std::hypot(x_ - cx, y_ - cy);
+        const double rend = std::hypot(ex - cx, ey - cy);
+        const double diff = mm(std::fabs(rstart - rend));
+        ++report_.arcs;
+        if (diff > report_.worstarc) {
+            report_.worstarc = diff;
+        }
+        if (diff > 0.005) {
+            report_.arcsover.push_back(c->line + " radius " + std::to_string(mm(rstart)) +
+                                       " mm at start, " + std::to_string(mm(rend)) + " mm at end");
+        }
+        x_ = ex, y_ = ey, z_ = c->num(5);
+    }
+
+    // The cut through the three points, stepped every 100 units of x from the first point, as
+    // straight moves; the parabola through the points by Lagrange's form.
+    void parabola(const RoutRecord& r, double zcut) {
+        const double x1 = r.first, y1 = r.second;
+        const double xm = r.args[0], ym = r.args[1];
+        const double xe = r.args[2], ye = r.args[3];
+        const bool rotated = r.kind == RoutKind::RotatedParabola;
+        const double theta = rotated ? r.args[4] / 3600.0 * std::acos(-1.0) / 180.0 : 0.0;
+        auto curve = [&](double x) {
+            return y1 * (x - xm) * (x - xe) / ((x1 - xm) * (x1 - xe)) +
+                   ym * (x - x1) * (x - xe) / ((xm - x1) * (xm - xe)) +
+                   ye * (x - x1) * (x - xm) / ((xe - x1) * (xe - xm));
+        };
+        std::vector<Vec> points;
+        if (r.first == r.args[0] || r.first == r.args[2] || r.args[0] == r.args[2]) {
+            points.push_back({xe, ye});
+        } else {
+            const bool up = r.args[0] >= r.first;
+            for (int64_t x = r.first; up ? x < r.args[2] : x > r.args[2]; x += up ? 100 : -100) {
+                points.push_back({double(x), curve(double(x))});
+            }
+            points.push_back({xe, ye});
+        }
+        Vec previous{x1, y1};
+        for (const Vec& p : points) {
+            const Canon* c = expect("STRAIGHT_FEED");
+            if (c == nullptr) {
+                return;
+            }
+            checkMode(c, false);
+            const double dx = p.x - previous.x, dy = p.y - previous.y;
+            const Vec turned{dx * std::cos(theta) - dy * std::sin(theta),
+                             dx * std::sin(theta) + dy * std::cos(theta)};
+            feedBy(c, machine(turned.x, turned.y), zcut);
+            previous = p;
+        }
+    }
+};
+
+inline Report compare(const Rs274Run& run, const std::vector<RoutRecord>& records,
+                      const GCodeSettings& settings, bool checkfeeds) {
+    return Comparer(run.calls, settings, checkfeeds).compare(records);
+}
+
+} // namespace gcodecheck

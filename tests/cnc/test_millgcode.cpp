@@ -1,0 +1,507 @@
+// The milling G-code translator: the worked example byte for byte against its golden file, the
+// exact lines of the edge cases and of the mended faults (zero-sweep arcs, parabolas through
+// points sharing an x), a settings matrix over a small rout sequence checked by LinuxCNC's rs274,
+// and failed writes that leave no file that looks complete.
+#include "cnc/millgcode.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cnc/blendflags.h"
+#include "cnc/millroutscript.h"
+#include "cnc/routscript.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/routfixture.h"
+
+using namespace routtest;
+
+namespace {
+
+std::vector<RoutRecord> records(const std::vector<std::string>& texts) {
+    std::vector<std::string> read;
+    for (const std::string& t : texts) {
+        read.push_back(t + "\n");
+    }
+    return ParseRoutLines(read);
+}
+
+// The settings of a case: the program's defaults, changed by `change`.
+GCodeSettings settingsWith(const std::function<void(GCodeSettings&)>& change) {
+    GCodeSettings s;
+    change(s);
+    return s;
+}
+
+// Inches, no line numbers: the values of the examples are round.
+void inchPlain(GCodeSettings& s) {
+    s.metric = false;
+    s.issuelinenumbers = false;
+}
+
+std::set<std::string> folderNames() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = text.find('\n', from);
+        out.push_back(text.substr(from, end - from));
+        from = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- exact output
+
+TEST(MillGCode, WorkedExampleMatchesItsGoldenFile) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadRoutScriptLines(std::string(MIVELTA_CNC_GOLDEN) + "/inch_two_lines.rs", lines));
+    const GCodeSettings s = settingsWith([](GCodeSettings& s) {
+        s.metric = false;
+        s.clearance = 0.5;
+    });
+    const std::vector<RoutRecord> script = ParseRoutLines(lines);
+    EXPECT_EQ(MillingGCodeText(script, s), golden("inch_two_lines.nc"));
+    ASSERT_TRUE(WriteMillingGCodeFile("part.nc", script, s).ok());
+    EXPECT_EQ(readWhole("part.nc"), golden("inch_two_lines.nc"));
+}
+
+TEST(MillGCode, EdgeCasesGiveTheirExactLines) {
+    struct Case {
+        const char* what;
+        GCodeSettings settings;
+        std::vector<std::string> script;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a script without records: header, G90, the retract and the end, no spindle",
+         GCodeSettings{},
+         {},
+         {"N0 G21", "N10 G61", "N20 G90", "N30 G00 Z0.0", "N40 M02"}},
+        {"two moves in a row share one G90; a drill point's plunge ends with a zero move; a "
+         "negative speed turns counter-clockwise with its sign",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.clearance = 0.5;
+             s.spindlerpm = -600;
+         }),
+         {"14400 0 m", "28800 14400 m", "0 0 r 0 2268"},
+         {"G20", "G61", "G90", "G00 Z0.0", "M04 S-600", "G04 P2.0", "G00 X1.000000 Y0.000000",
+          "G00 Z-0.196850", "G00 Z0.0", "G00 X2.000000 Y1.000000", "G00 Z-0.196850", "G91",
+          "G01 Z-0.157500", "G01 X0.000000 Y0.000000", "G90", "G00 Z0.0", "M05", "M02"}},
+        {"feed words on lines of their own; a cut at the current depth gets no Z line and no "
+         "feed; a shallower one rises at the plunge feed; Z zero on the work surface",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.zoriginsurface = 1;
+             s.issuefeedrate = 1;
+             s.rapidrate = 254.0;
+             s.downcutrate = 25.4;
+             s.cuttingrate = 50.8;
+         }),
+         {"0 0 m", "1440 0 r 0 2268", "0 1440 r 0 2268", "1440 0 r 0 1134"},
+         {"G20",
+          "G61",
+          "G90",
+          "F100.000000",
+          "G00 Z0.000000",
+          "M03 S600",
+          "G04 P2.0",
+          "G00 X0.000000 Y0.000000",
+          "G00 Z0.0",
+          "G91",
+          "F10.000000",
+          "G01 Z-0.157500",
+          "F20.000000",
+          "G01 X0.100000 Y0.000000",
+          "G01 X0.000000 Y0.100000",
+          "F10.000000",
+          "G01 Z0.078750",
+          "F20.000000",
+          "G01 X0.100000 Y0.000000",
+          "G90",
+          "F100.000000",
+          "G00 Z0.000000",
+          "M05",
+          "M02"}},
+        {"feed words on the motion lines: 300 cm/min in millimetres is F3000",
+         settingsWith([](GCodeSettings& s) {
+             s.issuelinenumbers = false;
+             s.clearance = 1.0;
+             s.issuefeedrate = 1;
+             s.feedsameline = true;
+             s.rapidrate = 500.0;
+             s.cuttingrate = 300.0;
+             s.downcutrate = 150.0;
+         }),
+         {"0 0 m", "5669 0 r 0 2268"},
+         {"G21", "G61", "G90", "G00 Z0.0 F5000", "M03 S600", "G04 P2.0",
+          "G00 X0.000000 Y0.000000 F5000", "G00 Z-10.000000 F5000", "G91", "G01 Z-4.000500 F1500",
+          "G01 X9.999486 Y0.000000 F3000", "G90", "G00 Z0.0 F5000", "M05", "M02"}},
+        {"feed words on the motion lines in inches: truncated to six decimals; no rapid feed "
+         "while its rate is -1; the descent to a zero clearance is Z-0.000000",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.issuefeedrate = 1;
+             s.feedsameline = true;
+             s.cuttingrate = 150.0;
+             s.downcutrate = 10.0;
+         }),
+         {"0 0 m", "1440 0 r 0 2268"},
+         {"G20", "G61", "G90", "G00 Z0.0", "M03 S600", "G04 P2.0", "G00 X0.000000 Y0.000000",
+          "G00 Z-0.000000", "G91", "G01 Z-0.157500 F3.937007", "G01 X0.100000 Y0.000000 F59.055118",
+          "G90", "G00 Z0.0", "M05", "M02"}},
+        {"short words with line numbers",
+         settingsWith([](GCodeSettings& s) { s.shortgwords = 1; }),
+         {"0 0 m", "0 0 r 0 100"},
+         {"N0 G21", "N10 G61", "N20 G90", "N30 G0 Z0.0", "N40 M3 S600", "N50 G4 P2.0",
+          "N60 G0 X0.000000 Y0.000000", "N70 G0 Z-0.000000", "N80 G91", "N90 G1 Z-0.176389",
+          "N100 G1 X0.000000 Y0.000000", "N110 G90", "N120 G0 Z0.0", "N130 M5", "N140 M2"}},
+        {"arcs: decreasing angles give G02 with the centre in I and J (J-0.000000 from -0); a "
+         "full turn either way is a circle; equal angles write no move but keep the chain's "
+         "closing G61",
+         settingsWith(inchPlain),
+         {"0 0 m", "-14400 0 c 14400 648000 324000 1 2268", "14400 0 c 14400 1296000 0 2 2268",
+          "14400 0 c 14400 0 1296000 2 2268", "14400 0 c 14400 324000 324000 3 2268"},
+         {"G20", "G61", "G90", "G00 Z0.0", "M03 S600", "G04 P2.0", "G00 X0.000000 Y0.000000",
+          "G00 Z-0.000000", "G91", "G01 Z-0.157500", "G64",
+          "G02 X1.000000 Y1.000000 I1.000000 J-0.000000",
+          "G02 X0.000000 Y0.000000 I-1.000000 J-0.000000",
+          "G03 X0.000000 Y0.000000 I-1.000000 J-0.000000", "G61", "G90", "G00 Z0.0", "M05", "M02"}},
+        {"invert X with Y: pairs exchanged, the arc word flipped, I and J exchanged, Z as it is",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.invertxy = 1;
+             s.clearance = 0.5;
+         }),
+         {"14400 7200 m", "7200 0 r 0 2268", "-14400 0 c 14400 648000 324000 0 2268"},
+         {"G20", "G61", "G90", "G00 Z0.0", "M03 S600", "G04 P2.0", "G00 X0.500000 Y1.000000",
+          "G00 Z-0.196850", "G91", "G01 Z-0.157500", "G01 X0.000000 Y0.500000",
+          "G03 X1.000000 Y1.000000 I-0.000000 J1.000000", "G90", "G00 Z0.0", "M05", "M02"}},
+        {"machine home: the first move goes to X0 Y0, later ones relative to its point; no G61 "
+         "or G64 when they are off",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.firstroutlocation = 1;
+             s.issueg61g64 = 0;
+         }),
+         {"14400 7200 m", "7200 0 r 0 2268", "28800 14400 m", "7200 0 r 0 2268"},
+         {"G20",
+          "G90",
+          "G00 Z0.0",
+          "M03 S600",
+          "G04 P2.0",
+          "G00 X0.000000 Y0.000000",
+          "G00 Z-0.000000",
+          "G91",
+          "G01 Z-0.157500",
+          "G01 X0.500000 Y0.000000",
+          "G90",
+          "G00 Z0.0",
+          "G00 X1.000000 Y0.500000",
+          "G00 Z-0.000000",
+          "G91",
+          "G01 Z-0.157500",
+          "G01 X0.500000 Y0.000000",
+          "G90",
+          "G00 Z0.0",
+          "M05",
+          "M02"}},
+        {"a parabola whose points share an x is one straight move to its last point, plain or "
+         "turned by a quarter turn",
+         settingsWith(inchPlain),
+         {"0 0 m", "0 0 p 0 720 1440 0 0 2268", "0 0 q 0 720 1440 0 324000 0 2268"},
+         {"G20",
+          "G61",
+          "G90",
+          "G00 Z0.0",
+          "M03 S600",
+          "G04 P2.0",
+          "G00 X0.000000 Y0.000000",
+          "G00 Z-0.000000",
+          "G91",
+          "G01 Z-0.157500",
+          "G64",
+          "G01 X0.100000 Y0.000000",
+          "G61",
+          "G64",
+          "G01 X-0.000000 Y0.100000",
+          "G61",
+          "G90",
+          "G00 Z0.0",
+          "M05",
+          "M02"}},
+        {"an arc of no sweep right after a move: the next cut still switches to G91",
+         settingsWith(inchPlain),
+         {"0 0 m", "1440 0 c 1440 0 0 0 2268", "1440 0 r 0 2268"},
+         {"G20", "G61", "G90", "G00 Z0.0", "M03 S600", "G04 P2.0", "G00 X0.000000 Y0.000000",
+          "G00 Z-0.000000", "G91", "G01 Z-0.157500", "G01 X0.100000 Y0.000000", "G90", "G00 Z0.0",
+          "M05", "M02"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MillingGCodeText(records(c.script), c.settings), lines(c.expected)) << c.what;
+    }
+}
+
+// A parabola ending less than one step from its start: the zero-length first segment, then the
+// last one; turned by 0 degrees it gives the plain parabola's lines.
+TEST(MillGCode, ShortParabolaAndUnturnedRotatedParabola) {
+    const GCodeSettings s = settingsWith(inchPlain);
+    const std::vector<std::string> text =
+        splitLines(MillingGCodeText(records({"0 0 m", "1000 500 p 1050 525 1090 500 0 2268"}), s));
+    const std::vector<std::string> run(text.begin() + 10, text.end());
+    ASSERT_GE(run.size(), 4u);
+    EXPECT_EQ(run[0], "G64");
+    double x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(run[1].c_str(), "G01 X%lf Y%lf", &x0, &y0), 2) << run[1];
+    ASSERT_EQ(std::sscanf(run[2].c_str(), "G01 X%lf Y%lf", &x1, &y1), 2) << run[2];
+    EXPECT_EQ(std::fabs(x0) + std::fabs(y0), 0.0) << run[1];
+    EXPECT_NEAR(x1, 90.0 / 14400.0, 1e-6);
+    EXPECT_NEAR(y1, 0.0, 1e-6);
+    EXPECT_EQ(run[3], "G61");
+
+    const char* const pairs[][2] = {
+        {"1000 500 p 3000 1500 5000 500 0 2268", "1000 500 q 3000 1500 5000 500 0 0 2268"},
+        {"-200 -300 p -100 -100 7000 -9000 3 4536", "-200 -300 q -100 -100 7000 -9000 0 3 4536"},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(MillingGCodeText(records({"0 0 m", pair[0]}), s),
+                  MillingGCodeText(records({"0 0 m", pair[1]}), s))
+            << pair[0];
+    }
+}
+
+// "%f" does not follow LC_NUMERIC: a comma locale gives the same bytes.
+TEST(MillGCode, CommaLocaleGivesTheSameBytes) {
+    const std::vector<RoutRecord> script =
+        records({"0 0 m", "-14400 0 c 14400 648000 324000 1 2268", "100 0 r 3 2268",
+                 "10000 500 q 12000 1500 15000 -200 36000 0 4536"});
+    const GCodeSettings s = settingsWith([](GCodeSettings& s) {
+        s.issuefeedrate = 1;
+        s.cuttingrate = 12.5;
+        s.clearance = 0.25;
+    });
+    const std::string expected = MillingGCodeText(script, s);
+    ASSERT_NE(expected.find("F125.000000"), std::string::npos);
+    if (std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr) {
+        GTEST_SKIP() << "locale fr_FR.UTF-8 is missing (scripts/install-deps creates it)";
+    }
+    const std::string french = MillingGCodeText(script, s);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(french, expected);
+}
+
+// ---- failed writes
+
+TEST(MillGCode, FailedWritesLeaveNoFileThatLooksComplete) {
+    const std::vector<RoutRecord> script = records({"0 0 m", "1440 0 r 0 2268"});
+    std::ofstream("plain") << "a regular file";
+    EXPECT_EQ(WriteMillingGCodeFile("plain/part.nc", script, GCodeSettings{}).status,
+              GCodeStatus::NotCreated);
+    EXPECT_EQ(WriteMillingGCodeFile("/dev/full", script, GCodeSettings{}).status,
+              GCodeStatus::WriteFailed);
+    const double nan = std::nan("");
+    for (const auto& change : std::vector<std::function<void(GCodeSettings&)>>{
+             [nan](GCodeSettings& s) { s.clearance = nan; },
+             [](GCodeSettings& s) { s.cuttingrate = INFINITY; },
+             [](GCodeSettings& s) { s.cmperunit = 0.0; }}) {
+        EXPECT_EQ(WriteMillingGCodeFile("part.nc", script, settingsWith(change)).status,
+                  GCodeStatus::BadSettings);
+    }
+    EXPECT_EQ(readWhole("plain"), "a regular file");
+    EXPECT_EQ(folderNames(), std::set<std::string>{"plain"});
+}
+
+// A file-size limit stops the writes part way: the old file stays whole, no temporary remains.
+TEST(MillGCode, FileSizeLimitKeepsTheOldFile) {
+    // A long parabola: thousands of lines, far beyond the limit.
+    const std::vector<RoutRecord> script = records({"0 0 m", "0 0 p 200000 5000 400000 0 0 2268"});
+    std::ofstream("part.nc") << "old";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {8192, 8192};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(2);
+        }
+        _exit(WriteMillingGCodeFile("part.nc", script, GCodeSettings{}).status ==
+                      GCodeStatus::WriteFailed
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
+    EXPECT_EQ(readWhole("part.nc"), "old");
+    EXPECT_EQ(folderNames(), std::set<std::string>{"part.nc"});
+
+    ASSERT_TRUE(WriteMillingGCodeFile("part.nc", script, GCodeSettings{}).ok());
+    const std::string written = readWhole("part.nc");
+    EXPECT_GT(written.size(), 8192u);
+    EXPECT_EQ(written.substr(written.size() - 5), " M02\n");
+    EXPECT_NE(written.find(" M05\n", written.size() - 30), std::string::npos);
+}
+
+// ---- checked by LinuxCNC's interpreter
+
+namespace {
+
+// A small job: a line running into an arc (a blend chain), a parabola, an arc cut clockwise, a
+// drill point behind a bridged gap and deeper than the finish depth, a lone drill point, a full
+// circle running into a turned parabola, a line after a long gap, and an arc whose end points
+// are rounded from its angles, and a large one whose angles are rounded too.
+std::vector<ObjectRecord> smallJob() {
+    return {
+        line(10000, 10000, 20000, 10000, 0.8),
+        arc(20000, 15000, 5000, -324000, 0, 20000, 10000, 25000, 15000, 0.8),
+        parabola(25000, 15000, 27000, 16000, 29000, 15000, -0.00025, 13.5, -166250.0, 0.8),
+        arc(31000, 15000, 2000, 648000, 0, 29000, 15000, 33000, 15000, 0.8),
+        point(33500, 15000, 1.0),
+        point(50000, 30000, 0.5),
+        arc(60000, 30000, 3000, 0, 1296000, 63000, 30000, 63000, 30000, 0.4),
+        rotatedParabola(0, 0, 500, 250, 1000, 0, -0.001, 1.0, 0.0, 108000, 63000, 30000, 0.4),
+        line(70000, 5000, 70000, 20000, 0.4),
+        arc(40000, 20000, 3000, 108000, 1080000, 42598, 21500, 41500, 17402, 0.6),
+        arc(150000, 120000, 100000, 36443, 171997, 248443, 137576, 217202, 194053, 0.4),
+    };
+}
+
+std::vector<RoutRecord> smallJobScript() {
+    const std::vector<ObjectRecord> job = smallJob();
+    const std::vector<int32_t> flags = ComputeBlendFlags(job.data(), int32_t(job.size()), 0.5);
+    const RoutScriptResult written = WriteMillingRoutScriptFile(
+        "job.rs", job.data(), int32_t(job.size()), flags, settings(0.4, 0.8, 0.4));
+    EXPECT_TRUE(written.ok());
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ReadRoutScriptLines("job.rs", lines));
+    return ParseRoutLines(lines);
+}
+
+// Writes, runs rs274 (on a copy with a feed word when the file has none) and compares.
+gcodecheck::Report checked(const std::vector<RoutRecord>& script, const GCodeSettings& s,
+                           const std::string& what) {
+    EXPECT_TRUE(WriteMillingGCodeFile("case.nc", script, s).ok()) << what;
+    const bool feeds = s.issuefeedrate == 1;
+    const gcodecheck::Rs274Run run =
+        gcodecheck::runRs274(feeds ? "case.nc" : gcodecheck::copyWithFeedWord("case.nc"));
+    EXPECT_TRUE(run.accepted) << what << "\n" << run.errors << "\n" << readWhole("case.nc");
+    gcodecheck::Report report = gcodecheck::compare(run, script, s, feeds);
+    EXPECT_TRUE(report.faults.empty()) << what << "\n" << report.text();
+    return report;
+}
+
+} // namespace
+
+TEST(MillGCodeChecked, WorkedExampleIsAcceptedAndFollowsItsScript) {
+    SKIP_WITHOUT_RS274();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadRoutScriptLines(std::string(MIVELTA_CNC_GOLDEN) + "/inch_two_lines.rs", lines));
+    const gcodecheck::Report report =
+        checked(ParseRoutLines(lines), settingsWith([](GCodeSettings& s) {
+                    s.metric = false;
+                    s.clearance = 0.5;
+                }),
+                "worked example");
+    EXPECT_EQ(report.cuts, 2);
+}
+
+// Every combination of units, word forms, line numbers, feed words (none, own lines, on the
+// motion lines), G61/G64, exchanged axes, first rout location and Z origin.
+TEST(MillGCodeChecked, SettingsMatrixIsAcceptedAndFollowsTheScript) {
+    SKIP_WITHOUT_RS274();
+    const std::vector<RoutRecord> script = smallJobScript();
+    ASSERT_GT(script.size(), 40u);
+    int runs = 0;
+    int arcs = 0;
+    double worst[2] = {0.0, 0.0}; // inches, millimetres
+    std::set<std::string> over;
+    // Case n picks each setting by its digit in a mixed radix: 2 x 2 x 2 x 3 x 2 x 2 x 2 x 2.
+    for (int n = 0; n < 384; ++n) {
+        const int metric = n % 2, words = n / 2 % 2, numbers = n / 4 % 2, feeds = n / 8 % 3;
+        const int modes = n / 24 % 2, invert = n / 48 % 2, home = n / 96 % 2, surface = n / 192;
+        GCodeSettings s;
+        s.metric = metric == 1;
+        s.shortgwords = words;
+        s.issuelinenumbers = numbers == 1;
+        s.issuefeedrate = feeds > 0 ? 1 : 0; // 0 none, 1 on their own lines, 2 on motion lines
+        s.feedsameline = feeds == 2;
+        s.rapidrate = 500.0;
+        s.cuttingrate = 120.0;
+        s.downcutrate = 40.0;
+        s.issueg61g64 = modes;
+        s.invertxy = invert;
+        s.firstroutlocation = home == 1 ? 1 : 3;
+        s.zoriginsurface = surface;
+        s.clearance = 0.5;
+        const std::string what =
+            "metric " + std::to_string(metric) + " short " + std::to_string(words) + " numbers " +
+            std::to_string(numbers) + " feeds " + std::to_string(feeds) + " g61g64 " +
+            std::to_string(modes) + " invert " + std::to_string(invert) + " home " +
+            std::to_string(home) + " surface " + std::to_string(surface);
+        const gcodecheck::Report r = checked(script, s, what);
+        ++runs;
+        arcs += r.arcs;
+        worst[metric] = std::max(worst[metric], r.worstarc);
+        over.insert(r.arcsover.begin(), r.arcsover.end());
+        if (HasFailure()) {
+            return; // one failing case tells enough
+        }
+    }
+    EXPECT_EQ(runs, 384);
+    // What the closing note reports: how far an arc's radius at its end is from the one at its
+    // start, as the interpreter reads the centre (its output has four decimals: up to 0.0001 in,
+    // 0.00254 mm, of the difference in inches is its rounding).
+    std::cout << "arc radius check: " << arcs << " arcs, largest start/end difference " << worst[1]
+              << " mm in millimetre files, " << worst[0]
+              << " mm in inch files; over 0.005 mm: " << over.size() << "\n";
+    for (const std::string& a : over) {
+        std::cout << "  " << a << "\n";
+    }
+    RecordProperty("arcs", arcs);
+    RecordProperty("worst_arc_radius_difference_mm", std::to_string(worst[1]));
+}
+
+// Records a writer never makes but a damaged script may hold: an arc of no sweep, parabolas
+// through points sharing an x, full circles both ways.
+TEST(MillGCodeChecked, DamagedRecordsAreAcceptedAndFollowTheScript) {
+    SKIP_WITHOUT_RS274();
+    const std::vector<RoutRecord> script =
+        records({"10000 10000 m", "5000 0 c 5000 0 0 1 2268", "5000 0 c 5000 0 1296000 2 2268",
+                 "5000 0 c 5000 1296000 0 3 2268", "0 0 p 0 720 1440 0 0 2268",
+                 "0 0 q 700 720 700 0 216000 0 2268", "1440 0 c 1440 324000 324000 0 4536",
+                 "100 0 r 0 4536"});
+    for (int invert = 0; invert < 2; ++invert) {
+        const gcodecheck::Report r = checked(script, settingsWith([invert](GCodeSettings& s) {
+                                                 s.clearance = 0.3;
+                                                 s.invertxy = invert;
+                                             }),
+                                             "invert " + std::to_string(invert));
+        EXPECT_EQ(r.arcs, 2);
+    }
+}
