@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
@@ -614,6 +615,10 @@ public:
     // positive; the depth-of-cut commands make it the finish depth
     double maxfinishdepthfunc();
 
+    // ---- project files: the exit routine of Exit and closing the window (the store, the
+    // pictures and the 3D point buffer released, the window hidden, the process ended at once)
+    [[noreturn]] void cleardynamemallocexitappfunc();
+
     // ======== state: document counts and edit bookkeeping
     int32_t objnum = 0;            // drawing objects in ObjectArray
     int32_t tickobjnum = 0;        // object count the timer last saw
@@ -838,6 +843,11 @@ public:
 
     // ======== state: language, files and cost table
     std::string projectfilename;
+    // The project as last saved, opened or made anew, beside SavedObjectArray and
+    // SavedRoutObjectArray: the counts and each drawing object's rout index (-1 not routed).
+    int32_t savedobjnum = 0;
+    int32_t savedtracecnt = 0;
+    std::vector<int32_t> savedrouting;
     int32_t languageindex = 0; // 0 English, 1 French, 2 Spanish
     int32_t costtableid = -1;
     CostCoefficients costcoefficients;
@@ -854,6 +864,7 @@ public:
     bool throughcutfound = false;
     bool depthwarningshown = false; // the milling export's depth warning (never cleared)
     bool ellipsenoticeshown = false;
+    bool routadviceshown = false; // the semi-automatic routing's show-rout and direction advice
 };
 
 extern TForm_Mivelta* Form_Mivelta;

@@ -6,15 +6,13 @@
 #include "app/startup.h"
 #include "app/winmain.h"
 #include "files/cadfile.h"
+#include "files/projectcommands.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
-#include "model/undo.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "render/miveltaattribute.h"
-#include "settings/C_select.h"
 #include "vcl/menus.h"
-#include "vcl/sysutils.h"
 
 #include <algorithm>
 #include <string>
@@ -25,11 +23,6 @@ namespace {
 constexpr int CorruptedSlot = 92;
 constexpr int NotOpenSlot = 212;
 constexpr int WarningTitleSlot = 213;
-constexpr int PlasticSlot = 327;
-constexpr int FirstColourSlot = 338; // + colour index 1 to 12
-constexpr int PlywoodSlot = 371;
-constexpr int Aluminium6061Slot = 490;
-constexpr int Aluminium2024Slot = 491;
 
 const std::string& uiText(int slot) {
     return miveltaattribute.UiTextTable[slot];
@@ -38,39 +31,6 @@ const std::string& uiText(int slot) {
 void warn(const std::string& text) {
     Application->MessageBox(text, uiText(WarningTitleSlot), MB_OK);
     refocusmain = true;
-}
-
-// The material of the header, with its words in the current language.
-void applyMaterial(const CadHeader& header) {
-    designattr.materialcode = header.materialcode;
-    designattr.thickness = header.thickness;
-    designattr.colourindex = header.colourindex;
-    switch (header.materialcode) {
-    case 1:
-        designattr.typetext = uiText(PlasticSlot);
-        if (header.colourindex >= 1 && header.colourindex <= 12) {
-            designattr.colourname = uiText(FirstColourSlot + header.colourindex);
-        }
-        break;
-    case 2:
-        designattr.typetext = uiText(Aluminium6061Slot);
-        designattr.colourname = "N/A";
-        break;
-    case 3:
-        designattr.typetext = uiText(PlywoodSlot);
-        designattr.colourname = "N/A";
-        break;
-    case 5:
-        designattr.typetext = uiText(Aluminium2024Slot);
-        designattr.colourname = "N/A";
-        break;
-    default:
-        designattr.typetext = "Other";
-        designattr.colourname = "N/A";
-        break;
-    }
-    designattr.thicknesscm = FloatToStrF(header.thickness, ffFixed, 4, 3) + "cm";
-    designattr.thicknessinch = FloatToStrF(header.thickness / 2.54, ffFixed, 5, 4) + "\"";
 }
 
 // The document as a newly opened project starts: empty store, no command running, the start-up
@@ -152,7 +112,7 @@ void TForm_Mivelta::opencommandlinefunc() {
 
     if (project.hasheader) {
         const CadHeader& header = project.header;
-        applyMaterial(header);
+        ApplyProjectMaterial(header);
         smoothedges = header.smoothedges;
         SmoothEdges1->Checked = header.smoothedges;
         worksizetickfunc(header.workwidth, header.workheight);
@@ -170,18 +130,5 @@ void TForm_Mivelta::opencommandlinefunc() {
         workpixels = WorkPixelsOfCm(header.workwidth, header.workheight, pixelspercm, zoom);
     }
 
-    // The reader holds every list within the store's capacity.
-    std::copy(project.objects.begin(), project.objects.end(), ObjectArray);
-    objnum = static_cast<int32_t>(project.objects.size());
-    std::copy(project.routs.begin(), project.routs.end(), RoutObjectArray);
-    tracecnt = static_cast<int32_t>(project.routs.size());
-    for (std::size_t k = 0; k < project.routindexes.size(); ++k) {
-        const int32_t index = project.routindexes[k];
-        RoutedFlagArray[k] = index >= 0;
-        RoutIndexArray[k] = index >= 0 ? index : -1;
-    }
-
-    std::copy_n(ObjectArray, ObjectCapacity, SavedObjectArray);
-    std::copy_n(RoutObjectArray, ObjectCapacity, SavedRoutObjectArray);
-    StoreDocumentInAllSnapshots();
+    LoadProjectIntoDocument(*this, project);
 }

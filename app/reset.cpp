@@ -124,6 +124,11 @@ void TForm_Mivelta::varinitnewcadobjects() {
         std::fill_n(UndoEditMarkArray[s], ObjectCapacity, false);
     }
 
+    // The empty document is the saved state.
+    savedobjnum = 0;
+    savedtracecnt = 0;
+    savedrouting.clear();
+
     undoslot = 0;
     std::fill(std::begin(markers), std::end(markers), -1.0);
     std::fill(std::begin(ViewHistory), std::end(ViewHistory), ViewLevel{1.0, 0.0, 0.0});

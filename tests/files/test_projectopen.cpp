@@ -1,0 +1,242 @@
+// File > Open: a project saved, opened and saved again gives the same bytes and the same store;
+// the header's material, work size and smooth edges; refused files that leave the project; the
+// loaded project as the saved state and every undo snapshot; the closing steps.
+#include "tests/files/projectfixture.h"
+
+#include "model/undo.h"
+#include "render/drawobject.h"
+#include "vcl/menus.h"
+#include "vcl/stdctrls.h"
+
+#include <algorithm>
+
+namespace {
+
+using projecttest::DocumentImage;
+using projecttest::goldenPath;
+using projecttest::ProjectTest;
+using projecttest::uiText;
+namespace slots = projectslots;
+
+const std::string IdleTip = "TIP : 'select a MENU Command'";
+
+class ProjectOpen : public ProjectTest {
+protected:
+    static void saveAs(const std::string& path) {
+        seam().QueueFile(path);
+        f().FileSaveAsClickEvent(&f());
+    }
+    static void open(const std::string& path) {
+        seam().QueueFile(path);
+        f().Open1Click(&f());
+    }
+
+    // Whether the saved copies and all ten snapshots hold the live document over the whole
+    // capacity, with the live counts.
+    static testing::AssertionResult savedAndRingHoldTheDocument() {
+        const auto same = [](const auto* a, const auto* b) {
+            return std::equal(a, a + ObjectCapacity, b);
+        };
+        if (!same(ObjectArray, SavedObjectArray) || !same(RoutObjectArray, SavedRoutObjectArray)) {
+            return testing::AssertionFailure() << "saved copies differ";
+        }
+        for (int s = 0; s < UndoSnapshots; ++s) {
+            if (!same(ObjectArray, UndoObjectArray[s]) ||
+                !same(RoutObjectArray, UndoRoutObjectArray[s]) ||
+                !same(RoutedFlagArray, UndoRoutedFlagArray[s]) ||
+                !same(RoutIndexArray, UndoRoutIndexArray[s]) || f().undoobjnum[s] != f().objnum ||
+                f().undotracecnt[s] != f().tracecnt) {
+                return testing::AssertionFailure() << "snapshot " << s << " differs";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+};
+
+TEST_F(ProjectOpen, SavedOpenedAndSavedAgainKeepsBytesAndStore) {
+    everyKind();
+    f().smoothedges = true;
+    designattr.materialcode = 3;
+    designattr.thickness = 1.905;
+    f().costtableid = 42;
+    saveAs("first.cad");
+    open("first.cad");
+    const DocumentImage afterFirstOpen = document();
+    EXPECT_EQ(afterFirstOpen.objnum, 8);
+    EXPECT_EQ(afterFirstOpen.tracecnt, 6);
+    // The file holds six decimals of a diameter and a depth: compare what was read.
+    EXPECT_EQ(ObjectArray[1].diameter, 0.3333330);
+    EXPECT_EQ(ObjectArray[1].depth, 0.4);
+    EXPECT_EQ(ObjectArray[2].depth, -1000000.0);
+    EXPECT_EQ(ObjectArray[7].tapnumber, 18);
+
+    saveAs("second.cad");
+    EXPECT_EQ(readText("second.cad"), readText("first.cad"));
+    open("second.cad");
+    EXPECT_EQ(document(), afterFirstOpen);
+    EXPECT_TRUE(f().smoothedges);
+    EXPECT_TRUE(f().SmoothEdges1->Checked);
+    EXPECT_EQ(designattr.materialcode, 3);
+    EXPECT_EQ(designattr.thickness, 1.905);
+    EXPECT_EQ(f().Caption(), "Mivelta : second.cad");
+    EXPECT_EQ(f().projectfilename, "second.cad");
+    EXPECT_TRUE(savedAndRingHoldTheDocument());
+    EXPECT_FALSE(projectmodifiedcheck(f()));
+    EXPECT_TRUE(seam().boxes.empty());
+    const auto& dialog = seam().fileDialogs[1];
+    EXPECT_FALSE(dialog.save);
+    EXPECT_EQ(dialog.title, "Open cad Format File");
+    EXPECT_EQ(dialog.filter, "\"cad Files\"|*.cad");
+}
+
+TEST_F(ProjectOpen, TheCommittedFilesOpenAsTheirProjects) {
+    for (int i = 0; i < 3; ++i) {
+        add(projecttest::lineAt(i, 0, 0, 0));
+    }
+    route(2);
+    TakeSavedCopies(f());
+    open(goldenPath("empty.cad"));
+    EXPECT_EQ(document(), DocumentImage{});
+    EXPECT_FALSE(RoutedFlagArray[2]);
+    EXPECT_TRUE(savedAndRingHoldTheDocument());
+
+    open(fixturePath("oneline.cad"));
+    DocumentImage expected;
+    expected.objnum = 1;
+    expected.objects = {projecttest::lineAt(0, 0, 14400, 0)};
+    expected.routing = {-1};
+    EXPECT_EQ(document(), expected);
+    EXPECT_EQ(designattr.typetext, "Plastic");
+    EXPECT_EQ(designattr.colourname, "Red");
+    EXPECT_EQ(designattr.thicknesscm, "0.635cm");
+    EXPECT_EQ(designattr.thicknessinch, "0.2500\"");
+    EXPECT_TRUE(f().Work24x32->Checked);
+    EXPECT_FALSE(f().WorkCustom2->Checked);
+    EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : ");
+    EXPECT_FALSE(f().smoothedges);
+
+    // Saved again under another name, the bytes are the committed ones.
+    saveAs("again.cad");
+    EXPECT_EQ(readText("again.cad"), readText(fixturePath("oneline.cad")));
+}
+
+TEST_F(ProjectOpen, TheHeaderSetsMaterialWorkSizeAndSmoothEdges) {
+    designattr.colourname = "earlier";
+    struct Case {
+        const char* name;
+        std::string header;
+        bool inches;
+        std::string type, colour;
+        bool small, large;
+        std::string custom;
+        double width, height; // in the unit shown
+        int pixelsx;          // the width in cm at 20 pixels a centimetre, truncated
+        bool smooth;
+    };
+    const std::vector<Case> cases = {
+        {"small plastic", "1 0.635000 12 38.100000 22.200000 1 112819 -1", false, "Plastic",
+         "White", true, false, "Custom : ", 38.1, 22.2, 762, true},
+        {"plastic without colour", "1 0.317500 -1 58.700000 38.400000 2 0 0", false, "Plastic",
+         "White", false, true, "Custom : ", 58.7, 38.4, 1174, false},
+        {"aluminium", "2 0.300000 5 80.000000 50.000000 0 0 0", false, "Aluminum 6061-T6", "N/A",
+         false, false, "Custom : 80.0cmx50.0cm", 80.0, 50.0, 1600, false},
+        {"wood", "3 1.905000 -1 58.700000 38.400000 0 0 0", false, "Plywood", "N/A", false, true,
+         "Custom : ", 58.7, 38.4, 1174, false},
+        {"other", "4 1.000000 -1 58.700000 38.400000 0 0 0", false, "Other", "N/A", false, true,
+         "Custom : ", 58.7, 38.4, 1174, false},
+        {"aluminium 2024", "5 0.635000 -1 58.700000 38.400000 0 0 0", false, "Aluminum 2024-T3",
+         "N/A", false, true, "Custom : ", 58.7, 38.4, 1174, false},
+        {"unknown material", "9 0.635000 7 58.700000 38.400000 0 0 0", false, "Other", "N/A", false,
+         true, "Custom : ", 58.7, 38.4, 1174, false},
+        {"large size saved in inches", "1 0.635000 3 58.737500 38.417500 0 112819 -1", true,
+         "Plastic", "Red", false, false, "Custom : 23.13\"x15.12\"", 23.125, 15.125, 1174, false},
+        {"large size in inches", "1 0.635000 3 58.700000 38.400000 0 0 0", true, "Plastic", "Red",
+         false, true, "Custom : ", 58.7 / 2.54, 38.4 / 2.54, 1174, false},
+    };
+    // 38.4175 / 2.54 lies just below 15.125.
+    for (const Case& c : cases) {
+        unitconv.metric = !c.inches;
+        unitconv.imperial = c.inches;
+        writeText("header.cad", sealed(c.header + "\n1111111 \n7777777 \n8888888 \n9999999 \n"));
+        freshSeam();
+        open("header.cad");
+        EXPECT_TRUE(seam().boxes.empty()) << c.name;
+        EXPECT_EQ(designattr.typetext, c.type) << c.name;
+        EXPECT_EQ(designattr.colourname, c.colour) << c.name;
+        EXPECT_EQ(f().Work12x16->Checked, c.small) << c.name;
+        EXPECT_EQ(f().Work24x32->Checked, c.large) << c.name;
+        EXPECT_EQ(f().WorkCustom2->Checked, !c.small && !c.large) << c.name;
+        EXPECT_EQ(f().WorkCustom2->Caption(), c.custom) << c.name;
+        EXPECT_DOUBLE_EQ(f().workwidth, c.width) << c.name;
+        EXPECT_DOUBLE_EQ(f().workheight, c.height) << c.name;
+        EXPECT_EQ(f().workpixels.x, c.pixelsx) << c.name;
+        EXPECT_EQ(f().smoothedges, c.smooth) << c.name;
+        EXPECT_EQ(f().SmoothEdges1->Checked, c.smooth) << c.name;
+    }
+}
+
+TEST_F(ProjectOpen, ARefusedFileLeavesTheProject) {
+    everyKind();
+    f().projectfilename = "current.cad";
+    f().Caption = "Mivelta : current.cad";
+    TakeSavedCopies(f());
+    const DocumentImage before = document();
+    std::string edited = readText(fixturePath("oneline.cad"));
+    edited.replace(edited.find("14400"), 5, "14401");
+    writeText("edited.cad", edited);
+    struct Case {
+        std::string path;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"missing.cad", "File not open."},
+        {"edited.cad", "File Corrupted !  edited.cad"},
+    };
+    for (const Case& c : cases) {
+        freshSeam();
+        refocusmain = false;
+        f().StaticText4->Caption = "an earlier tip";
+        seam().QueueBox(IDOK);
+        open(c.path);
+        ASSERT_EQ(seam().boxes.size(), 1u) << c.path;
+        EXPECT_EQ(seam().boxes[0].text, c.text);
+        EXPECT_EQ(seam().boxes[0].caption, "      Warning !");
+        EXPECT_EQ(document(), before) << c.path;
+        EXPECT_EQ(f().projectfilename, "current.cad");
+        EXPECT_EQ(f().Caption(), "Mivelta : current.cad");
+        EXPECT_EQ(f().StaticText4->Caption(), IdleTip) << c.path;
+        EXPECT_TRUE(refocusmain);
+    }
+}
+
+TEST_F(ProjectOpen, AfterOpeningUndoCannotStepBackPastTheProject) {
+    add(projecttest::lineAt(0, 0, 7200, 7200));
+    drawobject.Undo();
+    add(projecttest::lineAt(0, 0, 0, 7200));
+    drawobject.Undo();
+    const int slot = f().undoslot;
+    seam().QueueBox(IDNO);
+    open(fixturePath("oneline.cad"));
+    EXPECT_EQ(f().undoslot, slot);
+    const DocumentImage opened = document();
+    f().UndoClkfunc();
+    f().UndoClkfunc();
+    EXPECT_EQ(document(), opened);
+    EXPECT_FALSE(projectmodifiedcheck(f()));
+}
+
+TEST_F(ProjectOpen, CancellingTheDialogAfterNoKeepsTheProjectAndEndsIdle) {
+    everyKind();
+    const DocumentImage before = document();
+    f().StaticText4->Caption = "an earlier tip";
+    seam().QueueBox(IDNO);
+    seam().QueueFileCancel();
+    f().Open1Click(&f());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(slots::OpenQuestion)});
+    EXPECT_EQ(seam().boxes[0].flags & 0xF, MB_YESNOCANCEL);
+    EXPECT_EQ(document(), before);
+    EXPECT_TRUE(projectmodifiedcheck(f()));
+    EXPECT_EQ(f().StaticText4->Caption(), IdleTip);
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+// File > Save and File > Save As: the worked example and the empty project written as the
+// committed files, the inch-mode work area, the name and overwrite questions, failed writes that
+// keep the old file and the project, the existence test, one rout-index line per object line, and
+// the modified-since-save test.
+#include "tests/files/projectfixture.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <cstring>
+
+#include "files/checksum.h"
+#include "model/compute.h"
+#include "render/drawobject.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+using projecttest::goldenPath;
+using projecttest::ProjectTest;
+using projecttest::uiText;
+namespace slots = projectslots;
+
+const std::string NotSaved = "File not saved.";
+
+class ProjectSave : public ProjectTest {
+protected:
+    // Save As to `path`, the dialog confirmed.
+    static void saveAs(const std::string& path) {
+        seam().QueueFile(path);
+        f().FileSaveAsClickEvent(&f());
+    }
+};
+
+TEST_F(ProjectSave, WritesTheWorkedExampleAndTheEmptyProjectAsTheCommittedFiles) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty project", [] {}, goldenPath("empty.cad")},
+        {"worked example", [] { workedExample(); }, fixturePath("oneline.cad")},
+    };
+    for (const Case& c : cases) {
+        freshDocument();
+        c.build();
+        std::filesystem::remove("project.cad");
+        saveAs("project.cad");
+        EXPECT_EQ(readText("project.cad"), readText(c.expected)) << c.name;
+        EXPECT_TRUE(seam().boxes.empty()) << c.name;
+        EXPECT_EQ(f().projectfilename, "project.cad") << c.name;
+        EXPECT_EQ(f().Caption(), "Mivelta : project.cad") << c.name;
+        EXPECT_FALSE(projectmodifiedcheck(f())) << c.name;
+
+        // Save writes back to the project's file with no dialog and no question.
+        writeText("project.cad", "changed meanwhile");
+        f().FileSaveClickEvent(&f());
+        EXPECT_EQ(readText("project.cad"), readText(c.expected)) << c.name;
+        EXPECT_EQ(seam().fileDialogs.size(), 1u) << c.name;
+        EXPECT_TRUE(seam().boxes.empty()) << c.name;
+    }
+    const auto& dialog = seam().fileDialogs.front();
+    EXPECT_TRUE(dialog.save);
+    EXPECT_EQ(dialog.title, "Save File to cad Format");
+    EXPECT_EQ(dialog.filter, "\"cad Files\"|*.cad");
+}
+
+TEST_F(ProjectSave, TheInchModeWorkAreaIsWrittenInCentimetres) {
+    unitconv.metric = false;
+    unitconv.imperial = true;
+    f().workwidth = 23.125;
+    f().workheight = 15.125;
+    workedExample();
+    saveAs("inch.cad");
+    const std::string text = readText("inch.cad");
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+              "1 0.635000 3 58.737500 38.417500 0 112819 -1\n");
+    EXPECT_TRUE(verifyCheckSum("inch.cad"));
+}
+
+TEST_F(ProjectSave, SaveAsksForANameOnlyWhenTheProjectHasNone) {
+    writeText("existing.cad", "old");
+    struct Case {
+        const char* name;
+        std::function<void()> answers;
+        std::vector<std::string> boxes;
+        std::string written;     // the file that must hold the project, "" none
+        std::string projectname; // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"dialog cancelled", [] { seam().QueueFileCancel(); }, {NotSaved}, "", ""},
+        {"new name", [] { seam().QueueFile("new.cad"); }, {}, "new.cad", "new.cad"},
+        {"existing name, No",
+         [] {
+             seam().QueueFile("existing.cad");
+             seam().QueueBox(IDNO);
+         },
+         {uiText(slots::Overwrite)},
+         "",
+         ""},
+        {"existing name, Yes",
+         [] {
+             seam().QueueFile("existing.cad");
+             seam().QueueBox(IDYES);
+         },
+         {uiText(slots::Overwrite)},
+         "existing.cad",
+         "existing.cad"},
+    };
+    for (const Case& c : cases) {
+        freshDocument();
+        workedExample();
+        c.answers();
+        if (!c.boxes.empty() && c.boxes.front() == NotSaved) {
+            seam().QueueBox(IDOK);
+        }
+        f().FileSaveClickEvent(&f());
+        EXPECT_EQ(boxTexts(), c.boxes) << c.name;
+        EXPECT_EQ(f().projectfilename, c.projectname) << c.name;
+        if (c.written.empty()) {
+            EXPECT_TRUE(projectmodifiedcheck(f())) << c.name;
+            EXPECT_EQ(readText("existing.cad"), "old") << c.name;
+            EXPECT_EQ(f().Caption(), "Mivelta") << c.name;
+        } else {
+            EXPECT_EQ(readText(c.written), readText(fixturePath("oneline.cad"))) << c.name;
+            EXPECT_FALSE(projectmodifiedcheck(f())) << c.name;
+            EXPECT_EQ(f().Caption(), "Mivelta : " + c.written) << c.name;
+        }
+    }
+}
+
+TEST_F(ProjectSave, SaveAsToTheProjectsOwnFileAsksBeforeOverwriting) {
+    workedExample();
+    saveAs("own.cad");
+    add(projecttest::lineAt(0, 0, 0, 14400));
+    seam().QueueFile("own.cad");
+    seam().QueueBox(IDNO);
+    f().FileSaveAsClickEvent(&f());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(slots::Overwrite)});
+    EXPECT_EQ(readText("own.cad"), readText(fixturePath("oneline.cad")));
+    EXPECT_TRUE(projectmodifiedcheck(f()));
+}
+
+// A failed write leaves the old file as it was, the project unsaved under its old name and
+// caption, and says "File not saved.".
+TEST_F(ProjectSave, AFailedWriteKeepsTheOldFileAndTheProject) {
+    workedExample();
+    saveAs("project.cad");
+    const std::string old = readText("project.cad");
+    for (int i = 0; i < 400; ++i) {
+        add(projecttest::lineAt(i, i, i + 14400, i));
+    }
+    writeText("plain", "not a folder");
+
+    // Save As through a parent that is a regular file.
+    seam().QueueFile("plain/project.cad");
+    seam().QueueBox(IDOK);
+    f().FileSaveAsClickEvent(&f());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(slots::SaveAsNotSaved)});
+    EXPECT_EQ(seam().boxes.back().caption, "      Warning !");
+    EXPECT_EQ(f().projectfilename, "project.cad");
+    EXPECT_EQ(f().Caption(), "Mivelta : project.cad");
+    EXPECT_TRUE(projectmodifiedcheck(f()));
+
+    // Save and Save As over the old file, in a child whose files may hold 4 KB.
+    struct Case {
+        const char* name;
+        void (TForm_Mivelta::*command)(TObject*);
+        bool dialog;
+    };
+    const std::vector<Case> cases = {
+        {"Save", &TForm_Mivelta::FileSaveClickEvent, false},
+        {"Save As", &TForm_Mivelta::FileSaveAsClickEvent, true},
+    };
+    for (const Case& c : cases) {
+        const int code = inChildWithFileLimit(4096, [&] {
+            freshSeam();
+            if (c.dialog) {
+                seam().QueueFile("project.cad");
+                seam().QueueBox(IDYES);
+            }
+            seam().QueueBox(IDOK);
+            (f().*c.command)(&f());
+            if (boxTexts().back() != NotSaved) {
+                return 1;
+            }
+            if (!projectmodifiedcheck(f())) {
+                return 2;
+            }
+            return f().Caption() == "Mivelta : project.cad" ? 0 : 3;
+        });
+        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_EQ(readText("project.cad"), old) << c.name;
+        EXPECT_EQ(folderNames(), (std::set<std::string>{"plain", "project.cad"})) << c.name;
+    }
+
+    // Without the limit the same project is saved.
+    freshSeam();
+    f().FileSaveClickEvent(&f());
+    EXPECT_TRUE(seam().boxes.empty());
+    EXPECT_TRUE(verifyCheckSum("project.cad"));
+    EXPECT_FALSE(projectmodifiedcheck(f()));
+}
+
+// Something that stands at the chosen path but cannot be read is no absent file: the overwrite
+// question comes first.
+TEST_F(ProjectSave, AnExistingFileThatCannotBeReadIsAskedAbout) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket.cad");
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(std::fopen("socket.cad", "r"), nullptr) << "a socket cannot be opened";
+
+    workedExample();
+    seam().QueueFile("socket.cad");
+    seam().QueueBox(IDNO);
+    f().FileSaveAsClickEvent(&f());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(slots::Overwrite)});
+    struct stat st;
+    ASSERT_EQ(stat("socket.cad", &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    close(fd);
+
+    // A file without read permission, seen by a user who may not read it.
+    writeText("private.cad", "kept");
+    ASSERT_EQ(chmod("private.cad", 0), 0);
+    writeText("plain", "");
+    const int code = inChildWithFileLimit(RLIM_INFINITY, [] {
+        if (geteuid() == 0 && setuid(65534) != 0) {
+            return 10;
+        }
+        if (std::fopen("private.cad", "r") != nullptr) {
+            return 11;
+        }
+        const bool right = ProjectFileExists("private.cad") && ProjectFileExists(".") &&
+                           !ProjectFileExists("absent.cad") &&
+                           !ProjectFileExists("plain/project.cad") && !ProjectFileExists("");
+        return right ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ProjectSave, AnIntegrityCorrectionSavesNothing) {
+    for (auto command :
+         {&TForm_Mivelta::FileSaveClickEvent, &TForm_Mivelta::FileSaveAsClickEvent}) {
+        freshDocument();
+        workedExample();
+        RoutedFlagArray[0] = true; // routed, but there is no rout object
+        seam().QueueBox(IDOK);
+        (f().*command)(&f());
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(535)});
+        EXPECT_TRUE(seam().fileDialogs.empty());
+        EXPECT_FALSE(RoutedFlagArray[0]);
+    }
+    EXPECT_EQ(folderNames(), std::set<std::string>{});
+}
+
+// An empty slot below the object count writes neither an object line nor a rout-index line, so
+// every later object keeps its own routing when the file is opened again.
+TEST_F(ProjectSave, EachObjectLineHasItsOwnRoutIndexLine) {
+    const int32_t a = add(projecttest::lineAt(0, 0, 14400, 0));
+    add(EmptyObjectRecord);
+    const int32_t b = add(projecttest::pointAt(7200, 7200, 3));
+    const int32_t c = add(projecttest::arcAt(0, 0, 7200));
+    route(c);
+    route(a);
+    route(b);
+    saveAs("gap.cad");
+
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(readText("gap.cad"));
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+    }
+    const auto at = [&](const std::string& marker) {
+        return std::find(lines.begin(), lines.end(), marker) - lines.begin();
+    };
+    EXPECT_EQ(at("7777777 ") - at("1111111 ") - 1, 3);
+    EXPECT_EQ(at("9999999 ") - at("8888888 ") - 1, 3);
+
+    seam().QueueFile("gap.cad");
+    f().Open1Click(&f());
+    ASSERT_EQ(f().objnum, 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(RoutedFlagArray[i]) << i;
+        EXPECT_EQ(RoutObjectArray[RoutIndexArray[i]], ObjectArray[i]) << i;
+    }
+    EXPECT_EQ(ObjectArray[1].objtype, ObjPoint);
+    EXPECT_EQ(RoutIndexArray[1], 2);
+}
+
+// ---- the modified-since-save test
+
+TEST_F(ProjectSave, EveryChangeToTheSavedProjectCounts) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool modified;
+    };
+    // 1,000 lines, 3 routed; a twin of line 1 at 999 for moving routing alone.
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, false},
+        {"the last object deleted", [] { --f().objnum; }, true},
+        {"an empty object appended", [] { ++f().objnum; }, true},
+        {"an object far down the drawing moved", [] { ObjectArray[900].x2 += 1; }, true},
+        {"a depth changed by a millionth", [] { ObjectArray[5].depth += 1e-6; }, true},
+        {"a rout object changed", [] { RoutObjectArray[2].diameter = 0.635; }, true},
+        {"the last rout dropped", [] { --f().tracecnt; }, true},
+        {"routing moved to an identical object",
+         [] {
+             RoutedFlagArray[999] = true;
+             RoutIndexArray[999] = RoutIndexArray[1];
+             RoutedFlagArray[1] = false;
+             RoutIndexArray[1] = -1;
+         },
+         true},
+        {"changed and changed back",
+         [] {
+             ObjectArray[7].y1 = 77;
+             ObjectArray[7] = SavedObjectArray[7];
+         },
+         false},
+        {"a slot beyond the drawing written", [] { ObjectArray[5000].x1 = 5; }, false},
+        {"a stale rout index behind a clear flag", [] { RoutIndexArray[10] = 0; }, false},
+    };
+    for (const Case& c : cases) {
+        f().varinitnewcadobjects();
+        for (int i = 0; i < 1000; ++i) {
+            add(projecttest::lineAt(i * 10, 0, i * 10, 14400));
+        }
+        ObjectArray[999] = ObjectArray[1];
+        route(1);
+        route(500);
+        route(998);
+        TakeSavedCopies(f());
+        c.change();
+        EXPECT_EQ(projectmodifiedcheck(f()), c.modified) << c.name;
+    }
+}
+
+TEST_F(ProjectSave, UndoBackToTheSavedStateIsUnmodified) {
+    workedExample();
+    saveAs("undo.cad");
+    drawobject.Undo();
+    add(projecttest::lineAt(0, 0, 0, 14400));
+    drawobject.Undo();
+    EXPECT_TRUE(projectmodifiedcheck(f()));
+    f().UndoClkfunc();
+    EXPECT_EQ(f().objnum, 1);
+    EXPECT_FALSE(projectmodifiedcheck(f()));
+}
+
+} // namespace
