@@ -119,52 +119,8 @@ void TForm_Mivelta::MseWheelDown(TObject*, TShiftState, TPoint, bool&) {}
 void TForm_Mivelta::MseWheelUp(TObject*, TShiftState, TPoint, bool&) {}
 void TForm_Mivelta::OnResizeEvent(TObject*) {}
 void TForm_Mivelta::MainMenu1OnChangeEvent(TObject*, TMenuItem*, bool) {}
-void TForm_Mivelta::Panel1Entered(TObject*) {}
-void TForm_Mivelta::RotationEnter(TObject*) {}
-void TForm_Mivelta::TranslationEnter(TObject*) {}
-void TForm_Mivelta::NearestEnter(TObject*) {}
-void TForm_Mivelta::CenterEnter(TObject*) {}
-void TForm_Mivelta::GridEnter(TObject*) {}
-void TForm_Mivelta::MidPointEnter(TObject*) {}
-void TForm_Mivelta::EndPointEnter(TObject*) {}
-void TForm_Mivelta::VertexEnter(TObject*) {}
-void TForm_Mivelta::TangentEnter(TObject*) {}
-void TForm_Mivelta::PointEnter(TObject*) {}
-void TForm_Mivelta::IntersectionEnter(TObject*) {}
-void TForm_Mivelta::OptionRotationMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionTranslationMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionNearestMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionCenterMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionGridMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionMidPointMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionEndPointMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionVertexMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionTangentMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionPointMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionIntersectionMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {
-}
-void TForm_Mivelta::OptionSELECTMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::OptionDUPLICATEMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::Option2PTSTANGENTMouseDwnEvent(TObject*, TMouseButton, TShiftState, int, int) {}
-void TForm_Mivelta::SnapNearestClickEvent(TObject*) {}
-void TForm_Mivelta::SnapCenterClickEvent(TObject*) {}
-void TForm_Mivelta::SnapGridClickEvent(TObject*) {}
-void TForm_Mivelta::SnapMidPointClickEvent(TObject*) {}
-void TForm_Mivelta::SnapEndPointClickEvent(TObject*) {}
-void TForm_Mivelta::SnapVertexClickEvent(TObject*) {}
-void TForm_Mivelta::Tangent1Click(TObject*) {}
-void TForm_Mivelta::SnapPointClickEvent(TObject*) {}
-void TForm_Mivelta::Intersection1Click(TObject*) {}
-void TForm_Mivelta::Duplicate1Click(TObject*) {}
-void TForm_Mivelta::InputRotation1Click(TObject*) {}
-void TForm_Mivelta::InputTranslation1Click(TObject*) {}
-void TForm_Mivelta::Tangent2pts1Click(TObject*) {}
-void TForm_Mivelta::KeepOut1Click(TObject*) {}
-void TForm_Mivelta::DrawLineClickEvent(TObject*) {}
 void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
 void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
-void TForm_Mivelta::DrawPointClickEvent(TObject*) {}
-void TForm_Mivelta::Copy1Click(TObject*) {}
 void TForm_Mivelta::Rotate1Click(TObject*) {}
 void TForm_Mivelta::Mirror1Click(TObject*) {}
 void TForm_Mivelta::Break1Click(TObject*) {}
@@ -172,14 +128,11 @@ void TForm_Mivelta::ScaleClick(TObject*) {}
 void TForm_Mivelta::Protrusion1Click(TObject*) {}
 void TForm_Mivelta::Attributes1Click(TObject*) {}
 void TForm_Mivelta::AutoContOffsetClick(TObject*) {}
-void TForm_Mivelta::Segment1Click(TObject*) {}
-void TForm_Mivelta::Window1Click(TObject*) {}
 void TForm_Mivelta::Factor1Click(TObject*) {}
 void TForm_Mivelta::Window2Click(TObject*) {}
 void TForm_Mivelta::ZoomExtentClick(TObject*) {}
 void TForm_Mivelta::Unzoom1Click(TObject*) {}
 void TForm_Mivelta::Reset1Click(TObject*) {}
-void TForm_Mivelta::EraseSegmentClickEvent(TObject*) {}
 void TForm_Mivelta::Routs1Click(TObject*) {}
 void TForm_Mivelta::RoutElements1Click(TObject*) {}
 void TForm_Mivelta::DisplayRoutArrowClicked(TObject*) {}
@@ -227,21 +180,13 @@ void TForm_Mivelta::Tap161Click(TObject*) {}
 void TForm_Mivelta::Tap171Click(TObject*) {}
 void TForm_Mivelta::Tap181Click(TObject*) {}
 void TForm_Mivelta::SmoothEdges1Click(TObject*) {}
-void TForm_Mivelta::Rout1Click(TObject*) {}
-void TForm_Mivelta::RoutSemiAutoClick(TObject*) {}
 void TForm_Mivelta::Configuration1Click(TObject*) {}
 
 // ======== project files: open, merge, new, imports, save, export, exit and closing the window
-void TForm_Mivelta::Open1Click(TObject*) {}
 void TForm_Mivelta::Merge1Click(TObject*) {}
-void TForm_Mivelta::FileNewClickEvent(TObject*) {}
 void TForm_Mivelta::ImportDXFClickEvent(TObject*) {}
 void TForm_Mivelta::ImportGCode1Click(TObject*) {}
-void TForm_Mivelta::FileSaveClickEvent(TObject*) {}
-void TForm_Mivelta::FileSaveAsClickEvent(TObject*) {}
 void TForm_Mivelta::FileExportDXFClickEvent(TObject*) {}
-void TForm_Mivelta::Exit1Click(TObject*) {}
-void TForm_Mivelta::CloseWindowClicked(TObject*, TCloseAction&) {}
 
 // ======== CNC output and cost
 void TForm_Mivelta::Export2Click(TObject*) {}

@@ -1,0 +1,187 @@
+// The menu launchers of the drawing, editing, erasing and routing commands: each ends whatever
+// runs through the Esc step-back, shows its command's advice, arms its flags in the command state
+// and shows the first tip, or prepares and opens the typed-coordinate dialog of its object kind.
+#include "app/Mivelta1.h"
+
+#include "dialogs/Line_parameters.h"
+#include "dialogs/Point_parameters.h"
+#include "model/trace.h"
+#include "render/drawobject.h"
+#include "render/miveltaattribute.h"
+#include "vcl/forms.h"
+#include "vcl/seam.h"
+#include "vcl/stdctrls.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// The command state: the command-mode flags and the click-step flags that a launcher owns.
+bool TForm_Mivelta::*const commandState[] = {
+    &TForm_Mivelta::drawline,   &TForm_Mivelta::drawcircle,  &TForm_Mivelta::drawarc,
+    &TForm_Mivelta::drawspline, &TForm_Mivelta::drawpoint,   &TForm_Mivelta::eraseseg,
+    &TForm_Mivelta::copyseg,    &TForm_Mivelta::breakseg,    &TForm_Mivelta::mirrorseg,
+    &TForm_Mivelta::rotateseg,  &TForm_Mivelta::routprof,    &TForm_Mivelta::routprofsemiauto,
+    &TForm_Mivelta::mergesel,   &TForm_Mivelta::scalesel,    &TForm_Mivelta::modify,
+    &TForm_Mivelta::eraserout,  &TForm_Mivelta::protrusion,  &TForm_Mivelta::offsetauto,
+    &TForm_Mivelta::zoomwin,    &TForm_Mivelta::winoriset,   &TForm_Mivelta::copysegsel,
+    &TForm_Mivelta::pasteseg,   &TForm_Mivelta::breaksegsel, &TForm_Mivelta::mirrorsegsel,
+};
+
+// ---- tips (text table slots): segment mode, window mode
+constexpr int EraseObjectTip = 125;
+constexpr int EraseWindowTip = 124;
+constexpr int CopyObjectTip = 142;
+constexpr int CopyWindowTip = 141;
+constexpr int RoutFirstObjectTip = 148;
+constexpr int RoutSemiFirstObjectTip = 154;
+constexpr int RoutSemiWindowTip = 153;
+
+// ---- advice
+const char* const SmoothEdgesAdvice =
+    "It is highly recommended to select the Menu item : |Machine|->|Smooth Rough Edges and "
+    "Clean| to receive thoroughly cleaned part(s) with all undesired rough edges removed !";
+constexpr int RoutShowRoutText = 252;
+constexpr int RoutShowRoutTitle = 253;
+constexpr int SemiShowRoutText = 460;
+constexpr int SemiShowRoutTitle = 461;
+const char* const DirectionAdvice =
+    "Direction of routing matters when machining objects. Generally, for a clockwise turning "
+    "spindle, it is preferable to rout :  {outer features}->{counter clockwise}  ,  {inner "
+    "features}->{clockwise}.";
+const char* const DirectionAdviceTitle = "The direction of routing is important !";
+
+const std::string& text(int slot) {
+    return miveltaattribute.UiTextTable[slot];
+}
+
+// Ends whatever runs, through the key dispatcher (recorder, markers and deferred repaint too).
+void stepBack(TForm_Mivelta& f) {
+    WORD key = VK_ESCAPE;
+    f.EscKeyPressfunc(&f, &key);
+}
+
+// The listed flags set, every other byte of the command state cleared.
+void arm(TForm_Mivelta& f, std::initializer_list<bool TForm_Mivelta::*> flags) {
+    for (bool TForm_Mivelta::*member : commandState) {
+        f.*member = false;
+    }
+    for (bool TForm_Mivelta::*member : flags) {
+        f.*member = true;
+    }
+}
+
+void tip(TForm_Mivelta& f, int segmentslot, int windowslot) {
+    f.StaticText4->Caption = text(f.winchk ? windowslot : segmentslot);
+}
+
+// The routing commands' advice to clean the rough edges, every time the option is off.
+void smoothEdgesAdvice(TForm_Mivelta& f) {
+    if (f.smoothedges) {
+        return;
+    }
+    Beep();
+    ShowMessage(SmoothEdgesAdvice);
+    refocusmain = true;
+}
+
+void adviceBox(const std::string& message, const std::string& title) {
+    Application->MessageBox(message, title, MB_OK);
+    refocusmain = true;
+}
+
+// A dialog shown over the main window, which waits disabled until the dialog gives it back.
+void openOver(TForm_Mivelta& f, TForm* dialog) {
+    dialog->Show();
+    dialog->BringToFront();
+    f.Enabled = false;
+}
+
+void empty(std::initializer_list<TEdit*> edits) {
+    for (TEdit* edit : edits) {
+        edit->Text = "";
+    }
+}
+
+} // namespace
+
+// ======== Draw
+
+void TForm_Mivelta::DrawLineClickEvent(TObject*) {
+    TraceScope trace("TForm_Mivelta::DrawLineClickEvent");
+    stepBack(*this);
+    drawobject.NotInDrawingMode();
+    TForm_LineParameters* d = Form_LineParameters;
+    if (d == nullptr) {
+        return;
+    }
+    empty({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X, d->Edit_Y, d->Edit_Angle,
+           d->Edit_Length});
+    if (!d->ChkBox_UseMouse->Checked) {
+        d->ActiveControl = d->RadioButton1->Checked ? d->Edit_X1 : d->Edit_X;
+    }
+    openOver(*this, d);
+}
+
+void TForm_Mivelta::DrawPointClickEvent(TObject*) {
+    TraceScope trace("TForm_Mivelta::DrawPointClickEvent");
+    stepBack(*this);
+    drawobject.NotInDrawingMode();
+    TForm_PointParameters* d = Form_PointParameters;
+    if (d == nullptr) {
+        return;
+    }
+    empty({d->Edit_X1, d->Edit_Y1});
+    if (!d->ChkBox_UseMouse->Checked) {
+        d->ActiveControl = d->Edit_X1;
+    }
+    openOver(*this, d);
+}
+
+// ======== Edit and Erase
+
+void TForm_Mivelta::Copy1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Copy1Click");
+    stepBack(*this);
+    arm(*this, {&TForm_Mivelta::copyseg});
+    drawobject.NotInDrawingMode();
+    tip(*this, CopyObjectTip, CopyWindowTip);
+}
+
+void TForm_Mivelta::EraseSegmentClickEvent(TObject*) {
+    TraceScope trace("TForm_Mivelta::EraseSegmentClickEvent");
+    stepBack(*this);
+    arm(*this, {&TForm_Mivelta::eraseseg});
+    drawobject.NotInDrawingMode();
+    tip(*this, EraseObjectTip, EraseWindowTip);
+}
+
+// ======== Machine: routing
+
+void TForm_Mivelta::Rout1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Rout1Click");
+    stepBack(*this);
+    smoothEdgesAdvice(*this);
+    if (!showroutelements) {
+        adviceBox(text(RoutShowRoutText), text(RoutShowRoutTitle));
+    }
+    arm(*this, {&TForm_Mivelta::routprof});
+    tip(*this, RoutFirstObjectTip, RoutFirstObjectTip);
+}
+
+void TForm_Mivelta::RoutSemiAutoClick(TObject*) {
+    TraceScope trace("TForm_Mivelta::RoutSemiAutoClick");
+    stepBack(*this);
+    smoothEdgesAdvice(*this);
+    // The show-rout and direction advice come once per run.
+    if (!routadviceshown) {
+        if (!showroutelements) {
+            adviceBox(text(SemiShowRoutText), text(SemiShowRoutTitle));
+        }
+        adviceBox(DirectionAdvice, DirectionAdviceTitle);
+        routadviceshown = true;
+    }
+    arm(*this, {&TForm_Mivelta::routprofsemiauto});
+    tip(*this, RoutSemiFirstObjectTip, RoutSemiWindowTip);
+}

@@ -1,0 +1,119 @@
+// The fixture of the tests that open dialogs from the main window: all sixteen windows created as
+// the program creates them, the main window at its laid-out client size (794 x 600) in metric
+// units with its timer stopped; the command state read and set by flag names; real Qt input sent
+// to a shown window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "app/Mivelta1.h"
+#include "render/miveltaattribute.h"
+#include "tests/app/mainwindowfixture.h"
+#include "tests/support/vcltest.h"
+#include "vcl/forms.h"
+#include "vcl/stdctrls.h"
+
+namespace allwindowstest {
+
+// The command-mode and click-step bytes, and the two point steps, by name.
+inline const std::pair<const char*, bool TForm_Mivelta::*> commandFlags[] = {
+    {"drawline", &TForm_Mivelta::drawline},
+    {"drawcircle", &TForm_Mivelta::drawcircle},
+    {"drawarc", &TForm_Mivelta::drawarc},
+    {"drawspline", &TForm_Mivelta::drawspline},
+    {"drawpoint", &TForm_Mivelta::drawpoint},
+    {"eraseseg", &TForm_Mivelta::eraseseg},
+    {"copyseg", &TForm_Mivelta::copyseg},
+    {"breakseg", &TForm_Mivelta::breakseg},
+    {"mirrorseg", &TForm_Mivelta::mirrorseg},
+    {"rotateseg", &TForm_Mivelta::rotateseg},
+    {"routprof", &TForm_Mivelta::routprof},
+    {"routprofsemiauto", &TForm_Mivelta::routprofsemiauto},
+    {"mergesel", &TForm_Mivelta::mergesel},
+    {"scalesel", &TForm_Mivelta::scalesel},
+    {"modify", &TForm_Mivelta::modify},
+    {"eraserout", &TForm_Mivelta::eraserout},
+    {"protrusion", &TForm_Mivelta::protrusion},
+    {"offsetauto", &TForm_Mivelta::offsetauto},
+    {"zoomwin", &TForm_Mivelta::zoomwin},
+    {"winoriset", &TForm_Mivelta::winoriset},
+    {"copysegsel", &TForm_Mivelta::copysegsel},
+    {"pasteseg", &TForm_Mivelta::pasteseg},
+    {"breaksegsel", &TForm_Mivelta::breaksegsel},
+    {"mirrorsegsel", &TForm_Mivelta::mirrorsegsel},
+    {"oriset", &TForm_Mivelta::oriset},
+    {"pt2set", &TForm_Mivelta::pt2set},
+};
+
+// The set flags as blank-separated names in the order above.
+inline std::string stateOf(const TForm_Mivelta& f) {
+    std::string out;
+    for (const auto& [name, member] : commandFlags) {
+        if (f.*member) {
+            out += out.empty() ? "" : " ";
+            out += name;
+        }
+    }
+    return out;
+}
+
+// Sets exactly the named flags; an unknown name fails the test.
+inline void setState(TForm_Mivelta& f, const std::string& names) {
+    std::set<std::string> wanted;
+    std::istringstream in(names);
+    for (std::string w; in >> w;) {
+        wanted.insert(w);
+    }
+    for (const auto& [name, member] : commandFlags) {
+        f.*member = wanted.erase(name) != 0;
+    }
+    EXPECT_TRUE(wanted.empty()) << "unknown flag in: " << names;
+}
+
+inline const std::string& slot(int k) {
+    return miveltaattribute.UiTextTable[k];
+}
+
+class AllWindowsTest : public mainwindowtest::MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        createWindows();
+        f().ClientWidth = 794;
+        f().ClientHeight = 600;
+        f().metricfunc(&f());
+    }
+
+    static std::string tipNow() { return f().StaticText4->Caption(); }
+
+    // Shows the main window with its start-up done (data files in the test's folder).
+    static void showMainWindow() {
+        vcltest::copyData("config.txt");
+        vcltest::copyData("cost.txt");
+        f().Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
+        Application->ProcessMessages(); // the start-up that showing the window posts
+    }
+
+    // A real left click at canvas pixel (x, y), after a real move there.
+    static void realClick(int x, int y) {
+        QWindow* window = f().widget()->windowHandle();
+        const QPoint at = f().containerWidget()->mapTo(f().widget(), QPoint(x, y));
+        QTest::mouseMove(window, at);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return f().mousepos.x == x && f().mousepos.y == y; }, 10000));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        Application->ProcessMessages();
+    }
+};
+
+} // namespace allwindowstest
