@@ -136,11 +136,7 @@ TForm_Mivelta::TForm_Mivelta(TComponent* Owner) : TForm(Owner) {
     inputdiameter = inputdepth = inputsinglecut = 0.0;
 
     // ---- the object information panel starts hidden (Edit11 is the Edit menu)
-    Panel2->Visible = false;
-    for (TEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10,
-                        Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19}) {
-        edit->Visible = false;
-    }
+    showobjectinfopanel(false);
 
     projectfilename.clear();
 

@@ -610,6 +610,9 @@ public:
     // repaint. Neither touches the settings.
     void varinitnewcadobjects();
     void varinitnewcadproject();
+    void resetstatuslineandgrid();
+    // Shows or hides the object information panel with its eighteen edit lines.
+    void showobjectinfopanel(bool visible);
 
     // ---- greatest depth query: the deepest drawing object's depth (cm), 0 when none is
     // positive; the depth-of-cut commands make it the finish depth

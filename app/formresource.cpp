@@ -677,3 +677,11 @@ void TForm_Mivelta::CreateFormResource() {
     OnPaint = bound(this, &Form::Border);
     OnResize = bound(this, &Form::OnResizeEvent);
 }
+
+void TForm_Mivelta::showobjectinfopanel(bool visible) {
+    Panel2->Visible = visible;
+    for (TEdit* line : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10,
+                        Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19}) {
+        line->Visible = visible;
+    }
+}

@@ -101,11 +101,7 @@ void TForm_Mivelta::varinitnewcadobjects() {
     inputvalue = inputvalue2 = inputvalue3 = inputdiameter = inputdepth = 0.0;
 
     // ---- the object information panel (Edit11 is the Edit menu)
-    Panel2->Visible = false;
-    for (TEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10,
-                        Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19}) {
-        edit->Visible = false;
-    }
+    showobjectinfopanel(false);
 
     projectfilename.clear();
 
@@ -164,6 +160,24 @@ void TForm_Mivelta::varinitnewcadobjects() {
     repainting = false;
 }
 
+// The status line shown with snap off, the grid hidden and its caption plain.
+void TForm_Mivelta::resetstatuslineandgrid() {
+    StaticText3->Caption = miveltaattribute.UiTextTable[SnapOffSlot] + std::string(34, ' ');
+    StaticText2->Width = 216;
+    Grid1->Checked = false;
+    gridshown = false;
+    drawobject.Grid(gridstep, false);
+    static const char* const gridCaptions[] = {"Grid", "Grille", "Grid"};
+    if (languageindex >= 0 && languageindex < 3) {
+        Grid1->Caption = gridCaptions[languageindex];
+    }
+    for (TControl* control : std::initializer_list<TControl*>{StaticText2, StaticText3, StaticText4,
+                                                              StaticText5, Shape1, Shape2}) {
+        control->Visible = true;
+    }
+    statusshown = true;
+}
+
 void TForm_Mivelta::varinitnewcadproject() {
     TraceScope trace("TForm_Mivelta::varinitnewcadproject");
     miveltaattribute.PenStyleForDrawing();
@@ -187,21 +201,7 @@ void TForm_Mivelta::varinitnewcadproject() {
     oriset = pt2set = snapon = false;
     disableSnapBoxes(*this);
 
-    // ---- status line and grid
-    StaticText3->Caption = miveltaattribute.UiTextTable[SnapOffSlot] + std::string(34, ' ');
-    StaticText2->Width = 216;
-    Grid1->Checked = false;
-    gridshown = false;
-    drawobject.Grid(gridstep, false);
-    static const char* const gridCaptions[] = {"Grid", "Grille", "Grid"};
-    if (languageindex >= 0 && languageindex < 3) {
-        Grid1->Caption = gridCaptions[languageindex];
-    }
-    for (TControl* control : std::initializer_list<TControl*>{StaticText2, StaticText3, StaticText4,
-                                                              StaticText5, Shape1, Shape2}) {
-        control->Visible = true;
-    }
-    statusshown = true;
+    resetstatuslineandgrid();
 
     // ---- snap and option defaults
     defaultSnapKinds(*this);

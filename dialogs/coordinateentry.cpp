@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double KeepOutDepth = -1000000.0;
 
 // Every command and click-step byte that arming a mouse command from a dialog sets or clears.
 bool TForm_Mivelta::*const armedState[] = {

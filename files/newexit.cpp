@@ -53,20 +53,7 @@ void TForm_Mivelta::FileNewClickEvent(TObject*) {
         return;
     }
     varinitnewcadobjects();
-
-    StaticText3->Caption = miveltaattribute.UiTextTable[SnapOffSlot] + std::string(34, ' ');
-    StaticText2->Width = 216;
-    Grid1->Checked = false;
-    drawobject.Grid(gridstep, gridshown);
-    static const char* const gridCaptions[] = {"Grid", "Grille", "Grid"};
-    if (languageindex >= 0 && languageindex < 3) {
-        Grid1->Caption = gridCaptions[languageindex];
-    }
-    for (TControl* control : std::initializer_list<TControl*>{StaticText2, StaticText3, StaticText4,
-                                                              StaticText5, Shape1, Shape2}) {
-        control->Visible = true;
-    }
-    statusshown = true;
+    resetstatuslineandgrid();
     Caption = "Mivelta";
     StaticText4->Caption = miveltaattribute.UiTextTable[projectslots::IdleTip];
     // The parabola dialog's "Horizontal Parabola" box follows this flag.

@@ -384,7 +384,7 @@ bool AppendNewObject(TForm_Mivelta& f, ObjectRecord record) {
         return false;
     }
     record.diameter = f.drilldiameter;
-    record.depth = f.keepout ? -1000000.0 : f.depthofcut;
+    record.depth = f.keepout ? KeepOutDepth : f.depthofcut;
     record.tapnumber = 0;
     ObjectArray[f.objnum] = record;
     ++f.objnum;
@@ -408,17 +408,8 @@ void TForm_Mivelta::MseDwnClkEvent(TObject*, TMouseButton Button, TShiftState, i
     TraceScope trace("TForm_Mivelta::MseDwnClkEvent");
     // Hiding and showing the panel again puts it above what the click will draw.
     if (propshown || Edit1->Visible) {
-        TEdit* const lines[] = {Edit1,  Edit2,  Edit3,  Edit4,  Edit5,  Edit6,
-                                Edit7,  Edit8,  Edit9,  Edit10, Edit12, Edit13,
-                                Edit14, Edit15, Edit16, Edit17, Edit18, Edit19};
-        Panel2->Visible = false;
-        for (TEdit* line : lines) {
-            line->Visible = false;
-        }
-        Panel2->Visible = true;
-        for (TEdit* line : lines) {
-            line->Visible = true;
-        }
+        showobjectinfopanel(false);
+        showobjectinfopanel(true);
     }
     pointjustrouted = false;
     switch (Button) {

@@ -29,7 +29,6 @@ constexpr int PasteWindowTipSlot = 44;
 constexpr int PasteObjectTipSlot = 45;
 constexpr int CopyObjectTipSlot = 46;
 constexpr int RotationAngleTipSlot = 555;
-constexpr double KeepOutDepth = -1.0; // depths at or below it keep an object out of routing
 
 bool liveObject(const TForm_Mivelta& f, int32_t i) {
     return i >= 0 && i < f.objnum && f.objnum <= ObjectCapacity;
@@ -125,7 +124,7 @@ void clicksteps::CopySegment(TForm_Mivelta& f, ClickContext&) {
 
     // The copy exists at once, in place; it has no rout object and no snapshot until it is placed.
     ObjectRecord copy = ObjectArray[source];
-    if (copy.depth <= KeepOutDepth && !f.keepout) {
+    if (copy.depth <= RoutingKeepOutLimit && !f.keepout) {
         copy.depth = f.depthofcut;
     }
     ObjectArray[f.objnum] = copy;

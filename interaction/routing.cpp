@@ -36,7 +36,6 @@ constexpr int LongRoutingTitleSlot = 554;
 constexpr int ReRoutQuestionSlot = 493;
 constexpr int ReRoutTitleSlot = 404;
 constexpr int WarningTitleObjectCount = 11;
-constexpr double KeepOutDepth = -1.0;    // depths at or below it keep an object out of routing
 constexpr double NoObjectFound = 999999; // a query distance this large found no object
 
 const char* const KeepOutRefusal =
@@ -386,7 +385,7 @@ void clicksteps::RoutProfil(TForm_Mivelta& f, ClickContext& click) {
     // The keep-out objects are hidden from the walk as empty slots and come back unchanged.
     std::copy(ObjectArray, ObjectArray + count, ScratchObjectArray);
     for (int32_t k = 0; k < count; ++k) {
-        if (ObjectArray[k].depth <= KeepOutDepth) {
+        if (ObjectArray[k].depth <= RoutingKeepOutLimit) {
             ObjectArray[k] = EmptyObjectRecord;
         }
     }
@@ -411,7 +410,7 @@ void clicksteps::RoutProfilSemiAuto(TForm_Mivelta& f, ClickContext& click) {
         return;
     }
     const ObjectRecord& object = ObjectArray[k];
-    if (object.depth <= KeepOutDepth) {
+    if (object.depth <= RoutingKeepOutLimit) {
         return; // a keep-out object: no message, no beep
     }
     const TDoublePoint view = ClickViewPoint(f, click.X, click.Y, false);

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int OutsideMessageSlot = 533;    // and its title at 534
 constexpr int IntegrityMessageSlot = 535;  // and its title at 536
-constexpr double KeepOutDepth = -100000.0; // a depth below this keeps an object out of routing
+constexpr double IntegrityKeepOutLimit = -100000.0; // a routed object below this is damage
 constexpr double CmPerInch = 2.54;
 
 // Truncation toward zero, total: NaN gives 0 and a value beyond the range the nearest limit (a
@@ -86,12 +86,12 @@ bool RoutingViolated(const TForm_Mivelta& form) {
         }
     }
     for (int32_t i = 0; i < objnum; ++i) {
-        if (RoutedFlagArray[i] && ObjectArray[i].depth < KeepOutDepth) {
+        if (RoutedFlagArray[i] && ObjectArray[i].depth < IntegrityKeepOutLimit) {
             return true;
         }
     }
     for (int32_t i = 0; i < objnum; ++i) {
-        if (RoutedFlagArray[i] && RoutObjectOf(form, i)->depth < KeepOutDepth) {
+        if (RoutedFlagArray[i] && RoutObjectOf(form, i)->depth < IntegrityKeepOutLimit) {
             return true;
         }
     }

@@ -50,6 +50,11 @@ inline bool operator!=(const ObjectRecord& a, const ObjectRecord& b) {
     return !(a == b);
 }
 
+// The depth a new object gets while Keep Out of Routing is on.
+constexpr double KeepOutDepth = -1000000.0;
+// Routing refuses an object whose depth is at or below this.
+constexpr double RoutingKeepOutLimit = -1.0;
+
 // Every word 0 except the standard tool: diameter 0.3175 cm and depth 0.4 cm.
 constexpr ObjectRecord EmptyObjectRecord = {0,        0,   0,   0, 0, 0, // points
                                             0,        0,   0,            // radius, angles
