@@ -93,4 +93,26 @@ std::string withDefaultExt(const std::string& path, const std::string& ext) {
     return path + "." + e;
 }
 
+std::string appendedExtension(const std::string& filter, int filterIndex,
+                              const std::string& defaultExt) {
+    if (defaultExt.empty()) {
+        return "";
+    }
+    // An index outside the entries selects the first, as the shown dialog does.
+    const std::vector<std::string> parts = split(filter, '|');
+    const size_t entries = (parts.size() + 1) / 2;
+    const size_t entry =
+        filterIndex >= 1 && size_t(filterIndex) <= entries ? size_t(filterIndex) - 1 : 0;
+    const size_t at = entry * 2 + 1;
+    if (at >= parts.size()) {
+        return defaultExt;
+    }
+    const std::string pattern = trimBlanks(parts[at]);
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 ||
+        pattern.find_first_of("*?[;. ", 2) != std::string::npos) {
+        return defaultExt;
+    }
+    return pattern.substr(2);
+}
+
 } // namespace vcl::detail

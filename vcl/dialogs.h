@@ -54,7 +54,9 @@ public:
     // Description and pattern pairs separated by "|": "\"cad Files\"|*.cad|All|*.*".
     std::string Filter;
     int FilterIndex = 1;
-    // Appended (without its dot) when the chosen name has no extension.
+    // When set, a chosen name without an extension gets one: the extension that the selected
+    // filter entry names ("*.cad" gives ".cad"), or DefaultExt itself when the entry names no
+    // single extension ("*.*", "*.cad;*.dxf"). Empty: names are taken as typed.
     std::string DefaultExt;
     std::string FileName;
     std::string InitialDir;
@@ -98,5 +100,11 @@ std::vector<std::string> qtNameFilters(const std::string& filter);
 // The path with "." and ext appended when its file name has no extension (a "." after the
 // name's first character); ext may start with a dot; an empty ext or name changes nothing.
 std::string withDefaultExt(const std::string& path, const std::string& ext);
+
+// The extension (without its dot) a dialog appends to a name typed without one: that of filter
+// entry `filterIndex` (1-based; outside the entries, the first) when its pattern is one "*.ext"
+// without wildcards in ext, else defaultExt; nothing when defaultExt is empty.
+std::string appendedExtension(const std::string& filter, int filterIndex,
+                              const std::string& defaultExt);
 
 } // namespace vcl::detail

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -188,6 +189,25 @@ struct TFormImpl {
             return;
         }
         window->resize(s);
+        layout();
+    }
+
+    // Maximising: the window takes the available area of its screen at once, so its size is
+    // known to the caller, and a desktop without a window manager (Xvfb) shows it filled too. The
+    // size it had is the size it restores to, unless code set another meanwhile.
+    void fillScreen() {
+        QScreen* screen = window->screen();
+        if (screen == nullptr) {
+            return;
+        }
+        if (!restoreSize) {
+            restoreSize = window->size();
+        }
+        const QRect frame = window->frameGeometry();
+        const QRect inner = window->geometry();
+        const QMargins decoration(inner.left() - frame.left(), inner.top() - frame.top(),
+                                  frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        window->setGeometry(screen->availableGeometry().marginsRemoved(decoration));
         layout();
     }
 
@@ -556,7 +576,9 @@ void TApplication::Initialize() {
         }
     }
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QGuiApplication::setApplicationDisplayName(vcl::qs(d_->title));
+    // The name, not Qt's display name: the desktop would append that to every window title,
+    // and a form shows its Caption as the program sets it.
+    QCoreApplication::setApplicationName(vcl::qs(d_->title));
     vcl::forceCNumericLocale();
 }
 
@@ -567,7 +589,7 @@ std::string TApplication::GetTitle() const {
 void TApplication::SetTitle(std::string v) {
     d_->title = std::move(v);
     if (QCoreApplication::instance() != nullptr) {
-        QGuiApplication::setApplicationDisplayName(vcl::qs(d_->title));
+        QCoreApplication::setApplicationName(vcl::qs(d_->title));
     }
 }
 
@@ -769,6 +791,9 @@ void TForm::SetWindowState(TWindowState v) {
         s |= Qt::WindowMinimized;
     } else if (v == wsMaximized) {
         s |= Qt::WindowMaximized;
+        if (!(d_->window->windowState() & Qt::WindowMaximized)) {
+            d_->fillScreen();
+        }
     }
     d_->window->setWindowState(s);
 }

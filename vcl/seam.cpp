@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "vcl/dialogs.h"
+#include "vcl/forms.h"
 #include "vcl/qtbridge.h"
 #include "vcl/sysutils.h"
 
@@ -138,7 +139,7 @@ public:
 
     void ShowMessage(const std::string& text) override {
         QMessageBox box;
-        box.setWindowTitle(QGuiApplication::applicationDisplayName());
+        box.setWindowTitle(qs(Application->Title()));
         box.setTextFormat(Qt::PlainText);
         box.setText(qs(text));
         box.setStandardButtons(QMessageBox::Ok);
@@ -162,20 +163,27 @@ public:
             int index = request.filterIndex - 1;
             dialog.selectNameFilter(filters.at(index >= 0 && index < filters.size() ? index : 0));
         }
+        // The extension a bare name gets follows the filter the person has selected.
+        const auto suffixFor = [&request](int filterIndex) {
+            return qs(detail::appendedExtension(request.filter, filterIndex, request.defaultExt));
+        };
+        dialog.setDefaultSuffix(suffixFor(request.filterIndex));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &filters, &suffixFor](const QString& chosen) {
+                             dialog.setDefaultSuffix(suffixFor(int(filters.indexOf(chosen)) + 1));
+                         });
         if (!request.initialDir.empty()) {
             dialog.setDirectory(qs(request.initialDir));
         }
         if (!request.fileName.empty()) {
             dialog.selectFile(qs(request.fileName));
         }
-        if (!request.defaultExt.empty()) {
-            dialog.setDefaultSuffix(qs(request.defaultExt));
-        }
         stayAboveActiveWindow(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
         }
-        return detail::withDefaultExt(ss(dialog.selectedFiles().first()), request.defaultExt);
+        return detail::withDefaultExt(ss(dialog.selectedFiles().first()),
+                                      ss(dialog.defaultSuffix()));
     }
 
     bool PrintDialog() override {
@@ -265,9 +273,11 @@ std::optional<std::string> TestSeam::FileDialog(const FileDialogRequest& request
     }
     std::optional<std::string> answer = fileAnswers.front();
     fileAnswers.pop_front();
-    // The queued path is what the person typed; the dialog adds the default extension.
+    // The queued path is what the person typed; the dialog adds the extension of its filter.
     if (answer) {
-        answer = detail::withDefaultExt(*answer, request.defaultExt);
+        answer = detail::withDefaultExt(
+            *answer,
+            detail::appendedExtension(request.filter, request.filterIndex, request.defaultExt));
     }
     return answer;
 }

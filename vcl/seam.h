@@ -44,7 +44,7 @@ struct FileDialogRequest {
     std::string title;
     std::string filter;     // the library's form: "\"cad Files\"|*.cad"
     int filterIndex = 1;    // 1-based, as the library counts
-    std::string defaultExt; // appended when the chosen name has none
+    std::string defaultExt; // the dialog's DefaultExt (detail::appendedExtension applies it)
     std::string initialDir;
     std::string fileName;   // the dialog's remembered name
     bool mustExist = false; // an open dialog that accepts existing files only
@@ -57,7 +57,8 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, int flags) = 0;
     // ShowMessage: a box with the application title and an OK button.
     virtual void ShowMessage(const std::string& text) = 0;
-    // The chosen path (default extension already applied), or nothing when cancelled.
+    // The chosen path (a name typed without an extension has the one its filter names), or
+    // nothing when cancelled.
     virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
     // Print and printer-setup dialogs: true when the user accepted.
     virtual bool PrintDialog() = 0;

@@ -1,8 +1,10 @@
 // The dialog components: the request each builds from its fields, FileName kept across uses and
-// on cancel, the default extension, the filter conversion, and a real Qt save dialog.
+// on cancel, the extension a bare name gets from its filter, the filter conversion, and real Qt
+// save dialogs answered by typing.
 #include "vcl/dialogs.h"
 
 #include "tests/support/vcltest.h"
+#include "tests/vcl/dialogtyper.h"
 #include "vcl/qtbridge.h"
 #include "vcl/seam.h"
 #include "vcl/sysutils.h"
@@ -120,6 +122,76 @@ TEST(DialogHelpers, DefaultExtensionOnlyForNamesWithoutOne) {
         SCOPED_TRACE(std::string(c.path) + " + " + c.ext);
         EXPECT_EQ(vcl::detail::withDefaultExt(c.path, c.ext), c.out);
     }
+}
+
+TEST(DialogHelpers, ABareNameGetsTheExtensionItsFilterNames) {
+    struct Case {
+        const char* filter;
+        int index;
+        const char* defaultext;
+        const char* appended;
+    };
+    const std::vector<Case> cases = {
+        {"\"rs Files\"|*.rs", 1, "txt", "rs"},
+        {"\"cad Files\"|*.cad", 1, "txt", "cad"},
+        {"\"txt Files\"|*.txt", 1, "txt", "txt"},
+        {"\"rs Files\"|*.rs", 1, "", ""},              // no DefaultExt: names stay as typed
+        {"G-code|*.nc|All|*.*", 2, "txt", "txt"},        // a wildcard names no extension
+        {"G-code|*.nc|All|*.*", 1, "txt", "nc"},
+        {"G-code|*.nc|All|*.*", 7, "txt", "nc"},         // outside the entries: the first
+        {"G-code|*.nc|All|*.*", 0, "txt", "nc"},
+        {"Drawings|*.cad;*.dxf", 1, "cad", "cad"},       // two patterns: DefaultExt
+        {"Backups|*.cad.bak", 1, "txt", "txt"},          // not one plain extension
+        {"Any|*.n?", 1, "txt", "txt"},
+        {"Lonely", 1, "txt", "txt"},
+        {"", 1, "dxf", "dxf"},
+        {"Blanks| *.rs ", 1, "txt", "rs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " #" + std::to_string(c.index));
+        EXPECT_EQ(vcl::detail::appendedExtension(c.filter, c.index, c.defaultext), c.appended);
+    }
+}
+
+TEST(FileDialogs, TheTestSeamAppendsTheFiltersExtension) {
+    vcl::TestSeam& s = vcltest::seam();
+    TSaveDialog dialog(nullptr);
+    dialog.Filter = "\"nc Files\"|*.nc";
+    dialog.DefaultExt = "txt";
+    s.QueueFile("/p/job");
+    s.QueueFile("/p/b.txt");
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "/p/job.nc");
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "/p/b.txt");
+    EXPECT_EQ(s.fileDialogs[0].defaultExt, "txt"); // the request carries what the program set
+}
+
+// A name typed without an extension in a real dialog gets the one its filter names, whatever the
+// program's DefaultExt; a name typed with one keeps it; a filter naming no extension leaves
+// DefaultExt to be appended.
+TEST(QtFileDialog, ATypedNameTakesTheExtensionOfTheChosenFilter) {
+    vcl::SetSeam(nullptr);
+    struct Restore {
+        ~Restore() { vcl::SetSeam(&vcltest::seam()); }
+    } restore;
+    const std::string dir = vcltest::tempDir();
+    TSaveDialog dialog(nullptr);
+    dialog.Title = "Save to rs Format";
+    dialog.Filter = "\"rs Files\"|*.rs|All|*.*";
+    dialog.DefaultExt = "txt";
+    dialog.InitialDir = dir;
+
+    vcltest::DialogTyper typer({{"job"}, {"a.txt"}, {"loose", "All (*.*)"}, {"again"}});
+    std::vector<std::string> chosen;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(dialog.Execute()) << "dialog " << i;
+        chosen.push_back(dialog.FileName);
+    }
+    EXPECT_EQ(chosen, (std::vector<std::string>{dir + "/job.rs", dir + "/a.txt",
+                                                dir + "/loose.txt", dir + "/again.rs"}));
+    EXPECT_TRUE(typer.boxes.empty());
+    EXPECT_EQ(typer.titles, std::vector<std::string>(4, "Save to rs Format"));
 }
 
 // A real Qt save dialog: title, filter, the remembered name, the default extension and no

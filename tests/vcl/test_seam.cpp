@@ -4,6 +4,7 @@
 #include "vcl/seam.h"
 
 #include "tests/support/vcltest.h"
+#include "vcl/forms.h"
 #include "vcl/qtbridge.h"
 
 #include <QApplication>
@@ -228,8 +229,10 @@ TEST_F(QtSeam, MessageBoxRunsANestedLoopWithFocusAndMapsAnswers) {
 }
 
 TEST_F(QtSeam, ShowMessageUsesTheApplicationTitle) {
-    QGuiApplication::setApplicationDisplayName("Mivelta test");
+    const std::string title = Application->Title();
+    Application->Title = "Mivelta test";
     SeenBox seen = runBox([] { ShowMessage("File saved"); }, Qt::Key_Return);
+    Application->Title = title;
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(seen.title, "Mivelta test");
     EXPECT_EQ(seen.text, "File saved");
