@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <vector>
@@ -90,13 +92,38 @@ void keepFieldColours(QWidget* w) {
     w->setPalette(pal);
 }
 
+// Draws a check box or radio button whose caption is a little wider than the room beside its
+// mark with the letters set closer (by at most half a pixel each), so that it shows whole as on
+// Windows, whose narrower font the layouts were made for; any other caption is drawn as Qt draws
+// it.
+template <class Button>
+void paintFitted(Button* b, QStyle::ControlElement element, QStyle::SubElement contents) {
+    QStylePainter p(b);
+    QStyleOptionButton opt;
+    b->initStyleOptionFor(&opt);
+    const int room = b->style()->subElementRect(contents, &opt, b).width();
+    const int need = opt.fontMetrics.horizontalAdvance(opt.text);
+    const qsizetype gaps = opt.text.size() - 1;
+    if (need > room && gaps > 0 && 2 * (need - room) <= gaps) {
+        QFont tight = b->font();
+        tight.setLetterSpacing(QFont::AbsoluteSpacing, -qreal(need - room) / qreal(gaps));
+        p.setFont(tight);
+        opt.fontMetrics = QFontMetrics(tight);
+    }
+    p.drawControl(element, opt);
+}
+
 // The whole area of a check box or radio button takes the click, as on Windows (Qt's hit area
 // is only the box and its text).
 class CheckWidget : public QCheckBox {
 public:
     std::function<bool()> autoToggle;
+    void initStyleOptionFor(QStyleOptionButton* opt) const { initStyleOption(opt); }
 
 protected:
+    void paintEvent(QPaintEvent*) override {
+        paintFitted(this, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents);
+    }
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void nextCheckState() override {
         if (!autoToggle || autoToggle()) {
@@ -107,7 +134,13 @@ protected:
 
 // A radio button that never checks itself: its owner does the grouping.
 class RadioWidget : public QRadioButton {
+public:
+    void initStyleOptionFor(QStyleOptionButton* opt) const { initStyleOption(opt); }
+
 protected:
+    void paintEvent(QPaintEvent*) override {
+        paintFitted(this, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents);
+    }
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void nextCheckState() override {}
 };

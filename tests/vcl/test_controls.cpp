@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
 
@@ -119,6 +120,58 @@ TEST_F(Controls, CheckBoxUserClickTogglesOverItsWholeArea) {
     EXPECT_EQ(clicks.n, 2);
     EXPECT_EQ(downs, 2);
     EXPECT_EQ(formMouseDowns, 0);
+}
+
+// Separate runs of dark pixels along row y from x0 on: the bars of a caption of "|"s.
+int inkRuns(const QImage& image, int y, int x0) {
+    int runs = 0;
+    bool inRun = false;
+    for (int x = x0; x < image.width(); ++x) {
+        const bool ink = qGray(image.pixel(x, y)) < 160;
+        runs += ink && !inRun ? 1 : 0;
+        inRun = ink;
+    }
+    return runs;
+}
+
+// A caption a little wider than the room beside the mark shows whole, its letters set closer by
+// at most half a pixel each; one far too wide is cut as before.
+TEST_F(Controls, CaptionsSlightlyTooWideShowWholeBesideTheirMark) {
+    const QString stems(20, QLatin1Char('|'));
+    struct Case {
+        bool radio;
+        int tooWideBy; // pixels the caption needs beyond the room beside the mark
+        int stemsShown;
+    };
+    const Case cases[] = {
+        {false, 0, 20}, {false, 9, 20}, {false, 30, -1},
+        {true, 0, 20},  {true, 9, 20},  {true, 30, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.radio ? "radio" : "check") + " short by " +
+                     std::to_string(c.tooWideBy));
+        TWinControl* box = c.radio ? static_cast<TWinControl*>(add<TRadioButton>(10, 10, 100, 17))
+                                   : static_cast<TWinControl*>(add<TCheckBox>(10, 10, 100, 17));
+        box->Caption = vcl::ss(stems);
+        QWidget* widget = w(box);
+        QStyleOptionButton opt;
+        opt.initFrom(widget);
+        opt.text = stems;
+        const QStyle::SubElement contents =
+            c.radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
+        const int room = widget->style()->subElementRect(contents, &opt, widget).width();
+        const int besideRoom = widget->width() - room; // the mark and its gap
+        const int need = widget->fontMetrics().horizontalAdvance(stems);
+        box->Width = besideRoom + need - c.tooWideBy;
+        const QImage image = widget->grab().toImage();
+        const int shown = inkRuns(image, image.height() / 2, besideRoom);
+        if (c.stemsShown >= 0) {
+            EXPECT_EQ(shown, c.stemsShown);
+        } else {
+            EXPECT_LT(shown, 20);
+        }
+        delete box;
+    }
 }
 
 TEST_F(Controls, CheckBoxWithoutAutoToggleIsSetByItsMouseDownHandler) {
