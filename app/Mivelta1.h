@@ -551,7 +551,8 @@ public:
 
     // ======== worker methods
 
-    // ---- start-up: the settings files (a missing one beeps and warns, nothing else does), the
+    // ---- start-up: the settings files, each the user's own (vcl::settingsReadPath) when there is
+    // one, else the install folder's (a missing file beeps and warns, nothing else does), the
     // project named on the command line, and the work-size tick for a size in cm
     void readconfigfunc();
     void readcostfunc();

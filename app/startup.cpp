@@ -1,6 +1,7 @@
-// The main window's start-up on first show: export captions, "config.txt" applied line by line,
-// the lathe depths, the work-size tick, the unit, the window filling the screen, the first
-// repaint, "cost.txt", the project named on the command line and the focus.
+// The main window's start-up on first show: export captions, "config.txt" (the user's own settings
+// file, else the install folder's) applied line by line, the lathe depths, the work-size tick,
+// the unit, the window filling the screen, the first repaint, "cost.txt" (read the same way),
+// the project named on the command line and the focus.
 #include "app/startup.h"
 
 #include "app/Mivelta1.h"
@@ -256,7 +257,7 @@ void TForm_Mivelta::worksizetickfunc(double widthcm, double heightcm) {
 
 void TForm_Mivelta::readconfigfunc() {
     TraceScope trace("TForm_Mivelta::readconfigfunc");
-    std::ifstream in(vcl::dataPath(programdir, "config.txt"), std::ios::binary);
+    std::ifstream in(vcl::settingsReadPath(programdir, "config.txt"), std::ios::binary);
     if (!in.is_open()) {
         warnMissing(ConfigMissingSlot);
         return;
@@ -466,7 +467,7 @@ void TForm_Mivelta::readconfigfunc() {
 
 void TForm_Mivelta::readcostfunc() {
     TraceScope trace("TForm_Mivelta::readcostfunc");
-    std::ifstream in(vcl::dataPath(programdir, "cost.txt"), std::ios::binary);
+    std::ifstream in(vcl::settingsReadPath(programdir, "cost.txt"), std::ios::binary);
     if (!in.is_open()) {
         warnMissing(CostMissingSlot);
         return;

@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -139,6 +144,58 @@ TEST_F(StartupTest, TheShippedSettingsFilesStartWithoutAWarning) {
     EXPECT_EQ(coefficients(f()), startupCoefficients);
 }
 
+// The user's own settings folder ($XDG_CONFIG_HOME/mivelta, the test's folder here) wins over the
+// install folder (the current folder here) for each file on its own.
+TEST_F(StartupTest, ASettingsFileInTheUsersFolderWinsOverTheInstalledOne) {
+    struct Case {
+        bool userConfig, installedConfig, userCost, installedCost;
+    };
+    const Case cases[] = {
+        {true, true, true, true},
+        {true, false, false, true},
+        {false, true, true, false},
+        {true, true, false, false},
+    };
+    const std::string user = vcltest::tempDir() + "/mivelta";
+    std::filesystem::create_directories(user);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("user ") + (c.userConfig ? "config " : "") +
+                     (c.userCost ? "cost " : "") + "installed " +
+                     (c.installedConfig ? "config " : "") + (c.installedCost ? "cost" : ""));
+        std::filesystem::remove(user + "/config.txt");
+        std::filesystem::remove(user + "/cost.txt");
+        std::filesystem::remove("config.txt");
+        std::filesystem::remove("cost.txt");
+        // The installed files say metric and table 7, the user's say inches and table 8.
+        if (c.userConfig) {
+            writeFile(user + "/config.txt", configText({{1, "1"}}));
+        }
+        if (c.installedConfig) {
+            writeFile("config.txt", configText({{1, "0"}}));
+        }
+        if (c.userCost) {
+            writeFile(user + "/cost.txt", "8 1 2 3 4 5 6 7 8 9 10 11 12\n");
+        }
+        if (c.installedCost) {
+            writeFile("cost.txt", plainCost);
+        }
+        seam().boxes.clear();
+        const bool warns = !c.installedCost && !c.userCost;
+        if (warns) {
+            seam().QueueBox(IDOK);
+        }
+        unitconv.metric = true;
+        unitconv.imperial = false;
+        createWindows();
+        f().Initialize(&f());
+
+        EXPECT_EQ(unitconv.imperial, c.userConfig);
+        EXPECT_EQ(f().costtableid, c.userCost ? 8 : c.installedCost ? 7 : -1);
+        EXPECT_EQ(seam().boxes.size(), warns ? 1u : 0u);
+        destroyWindows();
+    }
+}
+
 // ---- the steps around the settings
 
 TEST_F(StartupTest, ExportCaptionsLatheItemsAndPocketDepthsFollowTheLatheSwitch) {
@@ -197,6 +254,11 @@ TEST_F(StartupTest, ShowingTheMainWindowRunsTheStartup) {
     EXPECT_TRUE(f().Imperial1->Checked);
     EXPECT_EQ(f().costtableid, 7);
     EXPECT_EQ(f().WindowState, wsMaximized);
+    // The screen's size, already when the start-up read it for the scroll ranges.
+    const QRect screen = f().widget()->screen()->availableGeometry();
+    EXPECT_EQ(f().widget()->frameGeometry(), screen);
+    EXPECT_EQ(f().ScrollBar1->Max, f().ClientWidth - 48);
+    EXPECT_EQ(f().ScrollBar2->Max, f().ClientHeight - 64);
 }
 
 // ---- "config.txt" line by line

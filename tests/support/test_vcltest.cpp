@@ -45,6 +45,10 @@ TEST(Support, TheTestFolderIsATemporaryFolder) {
     EXPECT_EQ(dir.string().rfind("/tmp/mivelta-test-", 0), 0u) << dir;
 }
 
+TEST(Support, TheUsersSettingsFolderIsTheTestsOwn) {
+    EXPECT_STREQ(getenv("XDG_CONFIG_HOME"), vcltest::tempDir().c_str());
+}
+
 TEST(Support, RunsOffscreenWithTheApplicationObject) {
     ASSERT_NE(Application, nullptr);
     EXPECT_STREQ(getenv("QT_QPA_PLATFORM"), "offscreen");

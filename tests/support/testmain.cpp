@@ -1,6 +1,8 @@
 // main() of every test program: an offscreen application object, the test seam whose unexpected
-// interactions fail the test, and a fresh temporary current folder for each test; then the
-// GoogleTest run. Also the sanitizer defaults, so a test program run by hand behaves as in CTest.
+// interactions fail the test, and a fresh temporary current folder for each test, which is also
+// the per-user configuration folder (XDG_CONFIG_HOME), so that no test reads the settings of the
+// user who runs it; then the GoogleTest run. Also the sanitizer defaults, so a test program run
+// by hand behaves as in CTest.
 #include "tests/support/vcltest.h"
 
 #include "vcl/forms.h"
@@ -48,10 +50,12 @@ class PerTestSetup : public testing::EmptyTestEventListener {
         testDir = baseDir / ("test" + std::to_string(++testCount));
         fs::create_directory(testDir);
         fs::current_path(testDir);
+        setenv("XDG_CONFIG_HOME", testDir.c_str(), 1);
         resetSeam();
     }
     void OnTestEnd(const testing::TestInfo&) override {
         fs::current_path(baseDir);
+        setenv("XDG_CONFIG_HOME", baseDir.c_str(), 1);
         std::error_code ignored;
         fs::remove_all(testDir, ignored);
         testDir.clear();
@@ -99,6 +103,7 @@ int main(int argc, char** argv) {
     }
     baseDir = pattern;
     fs::current_path(baseDir);
+    setenv("XDG_CONFIG_HOME", baseDir.c_str(), 1);
 
     TApplication::SetArgs(argc, argv);
     Application->Initialize();

@@ -12,7 +12,8 @@ namespace vcltest {
 // test. An interaction nobody queued an answer for fails the test.
 vcl::TestSeam& seam();
 
-// The absolute path of the current test's temporary folder (also the current folder).
+// The absolute path of the current test's temporary folder (also the current folder, and
+// XDG_CONFIG_HOME: the user's own settings files go in its "mivelta" folder).
 std::string tempDir();
 
 // Copies a file or folder of the build's data folder (e.g. "config.txt" or "library/Outline")

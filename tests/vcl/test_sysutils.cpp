@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -264,6 +265,67 @@ TEST(Paths, ToSlashesAndDataPath) {
         SCOPED_TRACE(std::string(c.dir) + " + " + c.name);
         EXPECT_EQ(vcl::dataPath(c.dir, c.name), c.out);
     }
+}
+
+// Sets an environment variable (nullptr: unsets it) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            had_ = true;
+        }
+        set(value);
+    }
+    ~ScopedEnv() { set(had_ ? old_.c_str() : nullptr); }
+
+private:
+    void set(const char* value) {
+        if (value != nullptr) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(Paths, TheUsersSettingsFolderFollowsTheDesktopsRules) {
+    struct Case {
+        const char* config; // XDG_CONFIG_HOME, nullptr for unset
+        const char* home;
+        const char* dir;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"/home/ann/.cfg", "/home/ann", "/home/ann/.cfg/mivelta"},
+             {"/home/ann/.cfg/", "/home/ann", "/home/ann/.cfg/mivelta"},
+             {nullptr, "/home/ann", "/home/ann/.config/mivelta"},
+             {"", "/home/ann", "/home/ann/.config/mivelta"},
+             {"relative/cfg", "/home/ann", "/home/ann/.config/mivelta"}, // only absolute counts
+             {nullptr, nullptr, ""},
+             {nullptr, "not/absolute", ""},
+         }) {
+        SCOPED_TRACE(std::string(c.config ? c.config : "(unset)") + ", " +
+                     (c.home ? c.home : "(unset)"));
+        ScopedEnv config("XDG_CONFIG_HOME", c.config);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(vcl::userSettingsDir(), c.dir);
+        EXPECT_EQ(vcl::userSettingsPath("config.txt"),
+                  *c.dir != '\0' ? std::string(c.dir) + "/config.txt" : "");
+    }
+}
+
+TEST(Paths, ASettingsFileIsReadFromTheUsersFolderWhenOneIsThere) {
+    const std::string user = std::string(std::getenv("XDG_CONFIG_HOME")) + "/mivelta";
+    EXPECT_EQ(vcl::settingsReadPath("/opt/m", "config.txt"), "/opt/m/config.txt");
+    EXPECT_EQ(vcl::settingsReadPath("", "config.txt"), "config.txt");
+    std::filesystem::create_directories(user + "/cost.txt"); // a folder is no settings file
+    EXPECT_EQ(vcl::settingsReadPath("/opt/m", "cost.txt"), "/opt/m/cost.txt");
+    std::ofstream(user + "/config.txt") << "0\n";
+    EXPECT_EQ(vcl::settingsReadPath("/opt/m", "config.txt"), user + "/config.txt");
+    EXPECT_EQ(vcl::settingsReadPath("", "config.txt"), user + "/config.txt");
 }
 
 TEST(Paths, ExecutableDirHoldsThisTestProgram) {
