@@ -25,7 +25,6 @@ namespace {
 
 // Where the installer records the install folder; the key ends with the application title.
 const char* const uninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Mivelta";
-const char* const installValue = "InstallLocation";
 
 // The pictures of the options panel (0 to 10), the configuration panel (11 to 13) and the leader
 // wizard (14), by picture slot.
@@ -51,19 +50,22 @@ static_assert(sizeof(startPictures) / sizeof(startPictures[0]) == UiBitmapSlots 
 
 const char* const idleTip = "TIP : 'select a MENU Command'";
 
-// A string value under HKEY_LOCAL_MACHINE; the empty text when the key or the value is absent.
-std::string ReadRegistryString(const std::string& key, const std::string& name) {
+} // namespace
+
+std::string ReadInstallRegistryValue(const std::string& name) {
     auto registry = std::make_unique<TRegistry>();
     registry->RootKey = HKEY_LOCAL_MACHINE;
     std::string text;
-    if (registry->OpenKey(key, false)) {
+    if (registry->OpenKey(uninstallKey, false)) {
         text = registry->ReadString(name);
         registry->CloseKey();
     }
     return text;
 }
 
-} // namespace
+bool LatheModeFromRegistry() {
+    return ReadInstallRegistryValue("LatheMode") != "0";
+}
 
 TForm_Mivelta::TForm_Mivelta(TComponent* Owner) : TForm(Owner) {
     CreateFormResource();
@@ -253,7 +255,7 @@ TForm_Mivelta::TForm_Mivelta(TComponent* Owner) : TForm(Owner) {
 
     // ---- the install folder, then the pictures and the icon from it (or the current folder). A
     // file that cannot be read stops the construction with the library's file error, naming it.
-    programdir = ReadRegistryString(uninstallKey, installValue);
+    programdir = ReadInstallRegistryValue("InstallLocation");
     for (int slot = 0; slot < UiBitmapSlots - 1; ++slot) {
         UiBitmaps[slot]->LoadFromFile(vcl::dataPath(programdir, startPictures[slot]));
     }

@@ -885,5 +885,13 @@ inline ViewLevel ViewHistory[10];
 
 // Set after a message box or dialog: the next timer tick gives the main window the focus back.
 inline bool refocusmain = false;
-// The lathe features, on as the system ships.
+// The lathe features, on as the system ships; a shop that only mills turns them off in the
+// registry (LatheModeFromRegistry).
 inline bool lathemode = true;
+
+// The text of a value under the program's uninstall key in the registry ("InstallLocation",
+// "LatheMode"); the empty text when the key or the value is absent.
+std::string ReadInstallRegistryValue(const std::string& name);
+// The lathe switch as the registry sets it: "LatheMode=0" turns the lathe features off; no entry
+// or any other value leaves them on. The program entry reads it once, before the windows exist.
+bool LatheModeFromRegistry();

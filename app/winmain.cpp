@@ -1,6 +1,7 @@
-// The program entry: keeps the command-line text, brings up the application object, creates the
-// sixteen windows in their fixed order (the main window first, so that every dialog constructor
-// finds it) and runs the message loop inside the one exception handler of the start-up.
+// The program entry: keeps the command-line text, brings up the application object, reads the
+// lathe switch, creates the sixteen windows in their fixed order (the main window first, so that
+// every dialog constructor finds it) and runs the message loop inside the one exception handler
+// of the start-up.
 #include "app/winmain.h"
 
 #include "app/Mivelta1.h"
@@ -86,6 +87,7 @@ int WinMain(const std::string& commandlinetext) {
     try {
         Application->Initialize();
         Application->Title = "Mivelta";
+        lathemode = LatheModeFromRegistry();
         CreateAllForms();
         Application->Run();
     } catch (const Exception& e) {

@@ -16,9 +16,9 @@ std::string JoinCommandLine(int argc, char** argv);
 // order. An exception from a constructor stops the creation at that form and reaches the caller.
 void CreateAllForms();
 
-// Keeps the text in `commandline`, then Initialize, the title "Mivelta", the forms and Run. A
-// form-library exception (Exception) from these steps is shown with ShowException and gives 1;
-// others pass. Returns 0 after the message loop.
+// Keeps the text in `commandline`, then Initialize, the title "Mivelta", the lathe switch of the
+// registry, the forms and Run. A form-library exception (Exception) from these steps is shown
+// with ShowException and gives 1; others pass. Returns 0 after the message loop.
 int WinMain(const std::string& commandlinetext);
 
 // Test hook: when set, called just before each form is created, with the form's class name. An

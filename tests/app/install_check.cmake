@@ -1,8 +1,9 @@
 # Installs the build BUILD_DIR into a fresh prefix under WORK_DIR and checks the layout: the program
 # and a registry.ini naming the installed data folder in bin/, every file of the build's data
 # folder, the settings defaults from SOURCE_DIR/data, the desktop entry and the icons; then starts
-# the installed program from an empty folder. A second install staged with DESTDIR must name the
-# final prefix, not the staging folder.
+# the installed program from an empty folder. Installing again keeps the user's entries in
+# registry.ini. A second install staged with DESTDIR must name the final prefix, not the staging
+# folder.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -103,6 +104,15 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -DPROGRAM=${prefix}/bin/mivelta
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
     fail("the installed program did not start:\n${out}${err}")
+endif()
+
+# Installing again keeps what the user added to registry.ini (the lathe switch).
+file(APPEND "${prefix}/bin/registry.ini" "LatheMode=0\n")
+install_into("${prefix}")
+expect_registry("${prefix}" "${prefix}")
+file(STRINGS "${prefix}/bin/registry.ini" lines)
+if(NOT "LatheMode=0" IN_LIST lines)
+    fail("installing again dropped the LatheMode entry of bin/registry.ini")
 endif()
 
 # Staged install: files land under DESTDIR, the registry names the final prefix.

@@ -23,10 +23,13 @@
 #include "tests/support/startpictures.h"
 #include "tests/support/vcltest.h"
 #include "vcl/forms.h"
+#include "vcl/menus.h"
+#include "vcl/registry.h"
 #include "vcl/timers.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -204,6 +207,85 @@ TEST_F(EntryTest, WinMainKeepsTheTextNamesTheProgramAndRunsTheLoop) {
     EXPECT_TRUE(dialogsShown.empty()) << "shown or missing: " << dialogsShown.front();
     ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
     EXPECT_EQ(vcltest::seam().boxes[0].text, "File not open.");
+}
+
+// ---- the lathe switch of registry.ini
+
+const std::string installSection =
+    "[SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Mivelta]\n";
+
+class LatheSwitch : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        TRegistry::SetFileForTesting(vcltest::tempDir() + "/registry.ini");
+    }
+    void TearDown() override {
+        TRegistry::SetFileForTesting("");
+        lathemode = true;
+        EntryTest::TearDown();
+    }
+    static void writeRegistry(const std::string& entries) {
+        std::ofstream(vcltest::tempDir() + "/registry.ini") << installSection << entries;
+    }
+
+    // The program's start with this registry: lathemode as the first timer tick finds it.
+    static bool latheModeAtStart() {
+        vcltest::copyData("config.txt");
+        vcltest::copyData("cost.txt");
+        bool seen = false;
+        TTimer quit(nullptr);
+        quit.Interval = 10;
+        quit.OnTimer = [&](TObject*) {
+            quit.Enabled = false;
+            seen = lathemode;
+            Application->Terminate();
+        };
+        EXPECT_EQ(WinMain(""), 0);
+        return seen;
+    }
+};
+
+TEST_F(LatheSwitch, LatheModeZeroTurnsTheLatheFeaturesOffForTheRun) {
+    writeRegistry("InstallLocation=\nLatheMode=0\n");
+    lathemode = true;
+    EXPECT_FALSE(latheModeAtStart());
+    ASSERT_NE(Form_Mivelta, nullptr);
+    EXPECT_FALSE(Form_Mivelta->Lathe1->Visible);
+    EXPECT_EQ(Form_Mivelta->Export2->Caption(), "");
+}
+
+TEST_F(LatheSwitch, WithoutAnEntryTheLatheFeaturesAreOn) {
+    writeRegistry("InstallLocation=\n");
+    lathemode = false; // the registry's answer replaces what stood before
+    EXPECT_TRUE(latheModeAtStart());
+    ASSERT_NE(Form_Mivelta, nullptr);
+    EXPECT_TRUE(Form_Mivelta->Lathe1->Visible);
+    EXPECT_EQ(Form_Mivelta->Export2->Caption(), "E&xport '.rs' and G-Code '.nc' for CNC Lathe");
+}
+
+TEST_F(LatheSwitch, OnlyZeroTurnsThemOff) {
+    struct Case {
+        const char* entries;
+        bool lathe;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"InstallLocation=/opt/m\n", true},
+        {"LatheMode=0\n", false},
+        {"lathemode = 0\r\n", false},
+        {"LatheMode=1\n", true},
+        {"LatheMode=no\n", true},
+        {"LatheMode=00\n", true},
+        {"LatheMode=\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        writeRegistry(c.entries);
+        EXPECT_EQ(LatheModeFromRegistry(), c.lathe);
+    }
+    std::ofstream(vcltest::tempDir() + "/registry.ini") << "[Other]\nLatheMode=0\n";
+    EXPECT_TRUE(LatheModeFromRegistry()) << "another key's entry";
 }
 
 TEST_F(EntryTest, AFailingConstructorStopsTheCreationAndItsMessageIsShown) {
