@@ -13,7 +13,6 @@
 #include "app/Mivelta1.h"
 #include "cnc/millgcode.h"
 #include "cnc/routscript.h"
-#include "dialogs/Line_parameters.h"
 #include "model/unitconv.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
@@ -36,29 +35,6 @@ UnitPoint pixelToUnits(int x, int y) {
 
 class TypicalJob : public allwindowstest::AllWindowsTest {
 protected:
-    // Draw > Line with "Use Mouse", Continue, then a click at each end.
-    static void drawLineByMouse(int x1, int y1, int x2, int y2) {
-        TForm_LineParameters* d = Form_LineParameters;
-        f().Line1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
-        if (!d->ChkBox_UseMouse->Checked()) {
-            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
-        }
-        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
-        ASSERT_NO_FATAL_FAILURE(realClick(x1, y1));
-        ASSERT_NO_FATAL_FAILURE(realClick(x2, y2));
-    }
-
-    // Machine > Rout Automatically, then a click on the object.
-    static void routByClick(int x, int y) {
-        f().Rout1->Click();
-        ASSERT_TRUE(f().routprof);
-        ASSERT_NO_FATAL_FAILURE(realClick(x, y));
-        ASSERT_TRUE(QTest::qWaitFor([] { return !f().routprof; }, 10000));
-    }
-
     // Machine > Export with the reminder acknowledged and both files chosen.
     static void exportTo(const std::string& script, const std::string& gcode) {
         seam().QueueBox(IDOK);

@@ -1,7 +1,7 @@
 // The fixture of the tests that open dialogs from the main window: all sixteen windows created as
 // the program creates them, the main window at its laid-out client size (794 x 600) in metric
 // units with its timer stopped; the command state read and set by flag names; real Qt input sent
-// to a shown window.
+// to a shown window, a line drawn and routed by it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/Mivelta1.h"
+#include "dialogs/Line_parameters.h"
 #include "render/miveltaattribute.h"
 #include "tests/app/mainwindowfixture.h"
 #include "tests/support/vcltest.h"
@@ -113,6 +114,29 @@ protected:
             QTest::qWaitFor([&] { return f().mousepos.x == x && f().mousepos.y == y; }, 10000));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
         Application->ProcessMessages();
+    }
+
+    // Draw > Line with "Use Mouse", Continue, then a real click at each end.
+    static void drawLineByMouse(int x1, int y1, int x2, int y2) {
+        TForm_LineParameters* d = Form_LineParameters;
+        f().Line1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+        if (!d->ChkBox_UseMouse->Checked()) {
+            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
+        }
+        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+        ASSERT_NO_FATAL_FAILURE(realClick(x1, y1));
+        ASSERT_NO_FATAL_FAILURE(realClick(x2, y2));
+    }
+
+    // Machine > Rout Automatically, then a real click on the object.
+    static void routByClick(int x, int y) {
+        f().Rout1->Click();
+        ASSERT_TRUE(f().routprof);
+        ASSERT_NO_FATAL_FAILURE(realClick(x, y));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !f().routprof; }, 10000));
     }
 };
 
