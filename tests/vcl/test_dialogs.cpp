@@ -167,14 +167,17 @@ TEST(FileDialogs, TheTestSeamAppendsTheFiltersExtension) {
     EXPECT_EQ(s.fileDialogs[0].defaultExt, "txt"); // the request carries what the program set
 }
 
+// The Qt seam for one test: the real dialogs; the test seam again afterwards.
+struct QtSeamInForce {
+    QtSeamInForce() { vcl::SetSeam(nullptr); }
+    ~QtSeamInForce() { vcl::SetSeam(&vcltest::seam()); }
+};
+
 // A name typed without an extension in a real dialog gets the one its filter names, whatever the
 // program's DefaultExt; a name typed with one keeps it; a filter naming no extension leaves
 // DefaultExt to be appended.
 TEST(QtFileDialog, ATypedNameTakesTheExtensionOfTheChosenFilter) {
-    vcl::SetSeam(nullptr);
-    struct Restore {
-        ~Restore() { vcl::SetSeam(&vcltest::seam()); }
-    } restore;
+    const QtSeamInForce realDialogs;
     const std::string dir = vcltest::tempDir();
     TSaveDialog dialog(nullptr);
     dialog.Title = "Save to rs Format";
@@ -197,10 +200,7 @@ TEST(QtFileDialog, ATypedNameTakesTheExtensionOfTheChosenFilter) {
 // A real Qt save dialog: title, filter, the remembered name, the default extension and no
 // overwrite question of its own.
 TEST(QtFileDialog, SaveDialogShowsTheRequestAndAsksNoOverwriteQuestion) {
-    vcl::SetSeam(nullptr);
-    struct Restore {
-        ~Restore() { vcl::SetSeam(&vcltest::seam()); }
-    } restore;
+    const QtSeamInForce realDialogs;
     const std::string dir = vcltest::tempDir();
     std::ofstream(dir + "/existing.cad") << "x";
 
