@@ -28,7 +28,7 @@ const std::string Warning = "      Warning !";
 const std::string Inch = "\"";
 
 std::string fixture(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / name).string();
+    return (std::filesystem::path(MIVELTA_APP_TEST_DIR) / "fixtures" / name).string();
 }
 
 ObjectRecord record(int32_t type) {
