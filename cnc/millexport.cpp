@@ -2,12 +2,12 @@
 // translator. It ends the running command, checks the routing, asks for the two files with their
 // overwrite questions and shows the messages; both files are written whole or not at all.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/Mivelta1.h"
 #include "cnc/blendflags.h"
+#include "cnc/exportfiles.h"
 #include "cnc/millgcode.h"
 #include "cnc/millroutscript.h"
 #include "cnc/routscript.h"
@@ -15,16 +15,12 @@
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "render/drawobject.h"
-#include "render/miveltaattribute.h"
 #include "settings/C_select.h"
 
 namespace {
 
-// Text table entries; each title follows its text.
-constexpr int NotSavedSlot = 206;
-constexpr int ExistsSlot = 403;
+// The milling reminder; its title is the entry after it.
 constexpr int ReminderSlot = 497;
-constexpr int IntegritySlot = 535;
 
 // Fixed English, not from the text table.
 const char* const DepthWarningText =
@@ -35,36 +31,6 @@ const char* const DepthWarningTitle = "Warning !";
 
 // Depths below this are keep-out marks, not cuts.
 constexpr double KeepOutDepthLimit = -100000.0;
-
-int box(int slot, int flags = MB_OK) {
-    return Application->MessageBox(miveltaattribute.UiTextTable[slot],
-                                   miveltaattribute.UiTextTable[slot + 1], flags);
-}
-
-void notSaved() {
-    box(NotSavedSlot);
-    refocusmain = true;
-}
-
-// Whether a file of that name can be opened for reading.
-bool fileExists(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
-
-// Asks before an existing file is replaced; true when the command may write.
-bool mayWrite(const std::string& path) {
-    if (!fileExists(path)) {
-        return true;
-    }
-    const int answer = box(ExistsSlot, MB_YESNO);
-    refocusmain = true;
-    return answer == IDYES;
-}
 
 // The depth of single cut (cm) of the project's material; other codes keep the current one.
 double singleCutOfMaterial(const TForm_Mivelta& form) {
@@ -105,23 +71,18 @@ void translateScript(TForm_Mivelta& form, const std::string& script) {
     std::vector<std::string> lines;
     if (!ReadRoutScriptLines(script, lines)) {
         // No G-code can be made from a script that cannot be read back whole.
-        notSaved();
+        ExportNotSaved();
         depthWarning(form);
         return;
     }
     const std::vector<RoutRecord> records = ParseRoutLines(lines);
     lines = {};
-    if (!form.SaveDialog3->Execute()) {
-        notSaved();
-        return;
-    }
-    refocusmain = true;
-    const std::string path = form.SaveDialog3->FileName;
-    if (!mayWrite(path)) {
+    std::string path;
+    if (!ChooseExportFile(*form.SaveDialog3, path)) {
         return;
     }
     if (!WriteMillingGCodeFile(path, records, GCodeSettingsOf(form)).ok()) {
-        notSaved();
+        ExportNotSaved();
         return;
     }
     depthWarning(form);
@@ -134,10 +95,10 @@ void TForm_Mivelta::Export1Click(TObject*) {
     WORD key = VK_ESCAPE;
     EscKeyPressfunc(this, &key);
     if (compute.integritycheck()) {
-        box(IntegritySlot);
+        ExportBox(exportslots::Integrity);
         return;
     }
-    box(ReminderSlot);
+    ExportBox(ReminderSlot);
     refocusmain = true;
 
     const int32_t count = std::clamp(tracecnt, 0, ObjectCapacity);
@@ -145,13 +106,8 @@ void TForm_Mivelta::Export1Click(TObject*) {
         ComputeBlendFlags(RoutObjectArray, count, continuoustolerance);
     drawobject.NotInDrawingMode();
 
-    if (!SaveDialog2->Execute()) {
-        notSaved();
-        return;
-    }
-    refocusmain = true;
-    const std::string script = SaveDialog2->FileName;
-    if (!mayWrite(script)) {
+    std::string script;
+    if (!ChooseExportFile(*SaveDialog2, script)) {
         return;
     }
     MillingScriptSettings settings = MillingScriptSettingsOf(*this);
@@ -164,7 +120,7 @@ void TForm_Mivelta::Export1Click(TObject*) {
         depthofsinglecut = settings.depthofsinglecut;
     }
     if (!written.ok()) {
-        notSaved();
+        ExportNotSaved();
         return;
     }
     translateScript(*this, script);
