@@ -1,6 +1,7 @@
 // The walk over the rout sequence: every object is checked and turned into its record once, then
 // one pass (two for a milling script that goes deeper than the finish depth) makes the chains.
 // A chain's records are buffered in a growing buffer, so a chain of any length replays whole.
+// The lathe script's single pass has no chains: it only bridges or travels between objects.
 #include "cnc/routwalk.h"
 
 #include <algorithm>
@@ -29,7 +30,13 @@ bool difference(int32_t a, int32_t b, int32_t& out) {
 bool planObject(const ObjectRecord& o, int32_t blend, const RoutWalkSettings& settings,
                 RoutObjectPlan& plan) {
     RoutRecord& r = plan.record;
-    if (!std::isfinite(o.depth) || !RoundHalfAwayChecked(settings.depthunits(o.depth), r.depth)) {
+    if (!std::isfinite(o.depth)) {
+        return false;
+    }
+    if (settings.mode == RoutWalkMode::LatheScript) {
+        r.depth = 0; // a lathe contour carries its cut in its geometry
+        plan.depthclass = LatheDepthClassOf(o.depth);
+    } else if (!RoundHalfAwayChecked(settings.depthunits(o.depth), r.depth)) {
         return false;
     }
     if (!RoutStart(o, plan.start) || !RoutEnd(o, plan.end)) {
@@ -38,6 +45,7 @@ bool planObject(const ObjectRecord& o, int32_t blend, const RoutWalkSettings& se
     r.blend = blend;
     switch (o.objtype) {
     case ObjPoint:
+        plan.point = true;
         r.kind = RoutKind::Straight;
         r.first = 0;
         r.second = 0;
@@ -76,6 +84,9 @@ bool planObject(const ObjectRecord& o, int32_t blend, const RoutWalkSettings& se
 }
 
 bool settingsUsable(const RoutWalkSettings& s) {
+    if (s.mode == RoutWalkMode::LatheScript) {
+        return !std::isnan(s.bridgegap);
+    }
     if (s.depthunits == nullptr || s.roughstep < 1 || std::isnan(s.bridgegap)) {
         return false;
     }
@@ -90,14 +101,15 @@ public:
           milling_(settings.mode == RoutWalkMode::MillingScript) {}
 
     RoutWalkResult run() {
+        if (settings_.mode == RoutWalkMode::LatheScript) {
+            lathePass();
+            return result();
+        }
         pass(0);
         if (milling_ && deeperthanfinish_ && !stopped_) {
             pass(1);
         }
-        RoutWalkResult result;
-        result.status = stopped_ ? RoutWalkStatus::Stopped : RoutWalkStatus::Done;
-        result.records = records_;
-        return result;
+        return result();
     }
 
 private:
@@ -118,6 +130,13 @@ private:
     int32_t target_ = 0; // m: the deepest buffered record
     int64_t level_ = 0;
     RoutPoint toolat_; // end of the previous object
+
+    RoutWalkResult result() const {
+        RoutWalkResult result;
+        result.status = stopped_ ? RoutWalkStatus::Stopped : RoutWalkStatus::Done;
+        result.records = records_;
+        return result;
+    }
 
     void emit(const RoutRecord& record) {
         if (stopped_) {
@@ -162,6 +181,47 @@ private:
         }
     }
 
+    // From where the tool stands to `start`: nothing when it is there, a straight cut at depth
+    // `depth` when the gap is no longer than the bridged gap, a move otherwise. True when a
+    // connector was made.
+    bool gapStep(const RoutPoint& start, int32_t depth, RoutRecord& connector) {
+        if (start == toolat_) {
+            return false;
+        }
+        const int32_t dx = int32_t(int64_t(start.x) - toolat_.x);
+        const int32_t dy = int32_t(int64_t(start.y) - toolat_.y);
+        if (std::sqrt(double(dx) * dx + double(dy) * dy) > settings_.bridgegap) {
+            return false;
+        }
+        connector = RoutRecord{};
+        connector.kind = RoutKind::Straight;
+        connector.first = dx;
+        connector.second = dy;
+        connector.depth = depth;
+        return true;
+    }
+
+    // The lathe script: every object's gap step, then its own record by its depth class.
+    void lathePass() {
+        for (size_t i = 0; i < plans_.size() && !stopped_; ++i) {
+            const RoutObjectPlan& plan = plans_[i];
+            RoutRecord connector;
+            if (i == 0) {
+                move(plan.start);
+            } else if (gapStep(plan.start, 0, connector)) {
+                emit(connector);
+            } else if (plan.start != toolat_) {
+                move(plan.start);
+            }
+            if (plan.depthclass == LatheDepthClass::Cutting && !plan.point) {
+                emit(plan.record);
+            } else if (plan.depthclass == LatheDepthClass::Travel) {
+                move(plan.end);
+            }
+            toolat_ = plan.end;
+        }
+    }
+
     void pass(int number) {
         const int64_t firstlevel = number == 0
                                        ? int64_t(settings_.roughstep)
@@ -171,17 +231,11 @@ private:
             if (i == 0) {
                 startChain(plan.start, firstlevel);
             } else if (plan.start != toolat_) {
-                const int32_t dx = int32_t(int64_t(plan.start.x) - toolat_.x);
-                const int32_t dy = int32_t(int64_t(plan.start.y) - toolat_.y);
-                const double dist = std::sqrt(double(dx) * dx + double(dy) * dy);
-                if (dist <= settings_.bridgegap) {
-                    RoutRecord connector;
-                    connector.kind = RoutKind::Straight;
-                    connector.first = dx;
-                    connector.second = dy;
-                    connector.depth = plan.record.depth; // the depth of the object it leads to
+                // A connector takes the depth of the object it leads to.
+                RoutRecord connector;
+                if (gapStep(plan.start, plan.record.depth, connector)) {
                     emitAt(connector, level_);
-                    buffer(connector, dx, dy);
+                    buffer(connector, connector.first, connector.second);
                 } else {
                     closeChain(number);
                     startChain(plan.start, firstlevel);
@@ -241,14 +295,22 @@ RoutWalk::RoutWalk(const ObjectRecord* routs, int32_t count, const int32_t* blen
         return;
     }
     plans_.resize(size_t(count));
+    const bool lathe = settings.mode == RoutWalkMode::LatheScript;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t blend = blendflags != nullptr ? blendflags[i] : 0;
         int32_t gapx = 0;
         int32_t gapy = 0;
-        const bool planned = planObject(routs[i], blend, settings, plans_[i]);
+        RoutObjectPlan& plan = plans_[i];
+        const bool planned = planObject(routs[i], blend, settings, plan);
+        if (planned && lathe && plan.depthclass == LatheDepthClass::KeepOut) {
+            // Its gap step takes the tool to its start and nothing takes it further, so the next
+            // gap is measured from there: measured from the object before, every relative cut
+            // up to the next move would land beside its place.
+            plan.end = plan.start;
+        }
         // Every gap must fit a connector's fields, whether or not it is bridged.
-        const bool gapfits = i == 0 || (difference(plans_[i].start.x, plans_[i - 1].end.x, gapx) &&
-                                        difference(plans_[i].start.y, plans_[i - 1].end.y, gapy));
+        const bool gapfits = i == 0 || (difference(plan.start.x, plans_[i - 1].end.x, gapx) &&
+                                        difference(plan.start.y, plans_[i - 1].end.y, gapy));
         if (!planned || !gapfits) {
             check_.status = RoutWalkStatus::BadObject;
             check_.object = i;
@@ -266,6 +328,13 @@ RoutWalkResult RoutWalk::run(const RoutRecordSink& sink) const {
     const RoutRecordSink noop = [](const RoutRecord&) { return true; };
     Walker walker(plans_, settings_, sink ? sink : noop);
     return walker.run();
+}
+
+LatheDepthClass LatheDepthClassOf(double depthcm) {
+    if (depthcm > 0.000001) {
+        return LatheDepthClass::Cutting;
+    }
+    return depthcm > -999999.0 ? LatheDepthClass::Travel : LatheDepthClass::KeepOut;
 }
 
 RoutWalkResult WalkRoutSequence(const ObjectRecord* routs, int32_t count, const int32_t* blendflags,

@@ -1,7 +1,8 @@
-// The walk over the rout sequence that makes the milling records: cut chains of touching or
-// nearly touching objects, connectors across small gaps, and the deeper depth levels replayed
-// from the chain's buffer. It hands each record to a sink as it is made, so the rout-script
-// writer and the machining-time estimate take the same records from one walk.
+// The walk over the rout sequence that makes the rout-script records: for milling, cut chains of
+// touching or nearly touching objects, connectors across small gaps, and the deeper depth levels
+// replayed from the chain's buffer; for the lathe, one pass with connectors or moves between the
+// objects and no depth at all. It hands each record to a sink as it is made, so the rout-script
+// writers and the machining-time estimate take the same records from one walk.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +23,22 @@ enum class RoutWalkMode {
     // roughing step down to its own depth; no peck drilling; every buffered record replayed at
     // every deeper level.
     TimeEstimate,
+    // The lathe rout script: one pass in rout order. Each object is reached by a connector across
+    // a gap no longer than the bridged gap, by a move otherwise; then comes its own record at
+    // cutting depth (none for a point), a move to its end at travel depth, nothing at keep-out
+    // depth. No plunge, and every depth field is 0.
+    LatheScript,
 };
 
-// Steps and depths in machine units.
+// How the lathe script treats an object by its depth in cm.
+enum class LatheDepthClass {
+    Cutting, // deeper than 0.000001: its own record
+    Travel,  // 0.000001 or less, above -999999: a move to its end
+    KeepOut, // -999999 or below: nothing of its own
+};
+LatheDepthClass LatheDepthClassOf(double depthcm);
+
+// Steps and depths in machine units; the lathe script reads only the mode and the bridged gap.
 struct RoutWalkSettings {
     RoutWalkMode mode = RoutWalkMode::MillingScript;
     int32_t roughstep = 2268;   // P: depth between roughing levels (at least 1)
@@ -56,21 +70,26 @@ struct RoutWalkResult {
 // Takes one record; false stops the walk (a failed write, for instance).
 using RoutRecordSink = std::function<bool(const RoutRecord&)>;
 
-// One rout object made ready for the walk: its record (depth = the object's own depth d, source
-// = its rout index), where it starts and ends, and how far its record moves the tool.
+// One rout object made ready for the walk: its record (depth = the object's own depth d, 0 in a
+// lathe script; source = its rout index), where it starts and ends, and how far its record moves
+// the tool. In a lathe script a keep-out object's end is its start, where its gap step leaves the
+// tool.
 struct RoutObjectPlan {
     RoutRecord record;
     RoutPoint start;
     RoutPoint end;
     int32_t movex = 0;
     int32_t movey = 0;
+    bool point = false; // a drill point: its record is a plunge
+    LatheDepthClass depthclass = LatheDepthClass::Cutting;
 };
 
 // A walk over `count` rout objects in cutting order. Construction checks the settings and every
 // object and refuses the whole sequence on the first object the records cannot hold exactly: a
-// type other than the five rout kinds, a depth, point or displacement that does not fit int32
-// (keep-out depths among them). `blendflags` holds one flag per object (null: all 0). A refused
-// walk makes no record, so a caller can check before it creates a file.
+// type other than the five rout kinds, a depth that is not finite, a point or displacement that
+// does not fit int32, in milling a depth that does not fit int32 (keep-out depths among them).
+// `blendflags` holds one flag per object (null: all 0). A refused walk makes no record, so a caller
+// can check before it creates a file.
 class RoutWalk {
 public:
     RoutWalk(const ObjectRecord* routs, int32_t count, const int32_t* blendflags,
