@@ -1,7 +1,9 @@
 // What the G-code tests share: LinuxCNC's standalone interpreter rs274 run on a written file, its
 // canonical calls read back, and the moves compared with the rout-script records they came from:
-// displacements within 0.002 mm (0.0002 in), no cut below its record's depth, every rapid at or
-// above the clearance level but the descent to the surface after a move.
+// displacements within 0.002 mm (0.0002 in); for milling no cut below its record's depth and
+// every rapid at or above the clearance level but the descent to the surface after a move; for
+// the lathe every move mapped back to the drawing (X the drawing's y, Z its x), rapids only from
+// move records and arcs turning as their angles say.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -164,6 +166,14 @@ inline std::string copyWithFeedWord(const std::string& file) {
     return copy;
 }
 
+// A lathe file as a lathe controller runs it: its start-up selects the X-Z plane, which the file
+// does not, so the copy starts with "G18" (and a feed word, as above, when the file has none).
+inline std::string latheCopy(const std::string& file, bool feeds) {
+    const std::string copy = file + ".lathe";
+    std::ofstream(copy, std::ios::binary) << "G18\n" << (feeds ? "" : "F100\n") << readAll(file);
+    return copy;
+}
+
 // ---- comparing the moves with the records
 
 struct Report {
@@ -172,6 +182,20 @@ struct Report {
     double worstarc = 0.0; // mm: the largest difference between an arc's radius at start and end
     std::vector<std::string> arcsover; // arcs whose radii differ by more than 0.005 mm
     int cuts = 0;                      // feed moves compared
+    int rapids = 0;                    // rapids compared (lathe)
+
+    // An arc's radius at its start and at its end, in mm.
+    void arc(const std::string& line, double rstart, double rend) {
+        const double diff = std::fabs(rstart - rend);
+        ++arcs;
+        if (diff > worstarc) {
+            worstarc = diff;
+        }
+        if (diff > 0.005) {
+            arcsover.push_back(line + " radius " + std::to_string(rstart) + " mm at start, " +
+                               std::to_string(rend) + " mm at end");
+        }
+    }
 
     std::string text() const {
         std::string all;
@@ -190,62 +214,58 @@ struct Vec {
     double y = 0.0;
 };
 
-// The meaning of the records (the rout-script format) on a machine, independent of how the
-// translator computes it: positions in G-code units in the machine's X/Y.
-class Comparer {
-public:
-    Comparer(const std::vector<Canon>& calls, const GCodeSettings& s, bool checkfeeds)
+// The points a parabola record is cut through, in its own frame: every 100 units of x from the
+// first point towards the last, then the last point; the parabola through the three points by
+// Lagrange's form. Points sharing an x give the last point alone.
+inline std::vector<Vec> parabolaPoints(const RoutRecord& r) {
+    const double x1 = r.first, y1 = r.second;
+    const double xm = r.args[0], ym = r.args[1];
+    const double xe = r.args[2], ye = r.args[3];
+    auto curve = [&](double x) {
+        return y1 * (x - xm) * (x - xe) / ((x1 - xm) * (x1 - xe)) +
+               ym * (x - x1) * (x - xe) / ((xm - x1) * (xm - xe)) +
+               ye * (x - x1) * (x - xm) / ((xe - x1) * (xe - xm));
+    };
+    std::vector<Vec> points;
+    if (r.first != r.args[0] && r.first != r.args[2] && r.args[0] != r.args[2]) {
+        const bool up = r.args[0] >= r.first;
+        for (int64_t x = r.first; up ? x < r.args[2] : x > r.args[2]; x += up ? 100 : -100) {
+            points.push_back({double(x), curve(double(x))});
+        }
+    }
+    points.push_back({xe, ye});
+    return points;
+}
+
+// A displacement in a rotated parabola's own frame as it lies in the drawing.
+inline Vec turnedBy(const RoutRecord& r, double dx, double dy) {
+    const double theta =
+        r.kind == RoutKind::RotatedParabola ? r.args[4] / 3600.0 * std::acos(-1.0) / 180.0 : 0.0;
+    return {dx * std::cos(theta) - dy * std::sin(theta),
+            dx * std::sin(theta) + dy * std::cos(theta)};
+}
+
+// The interpreter's calls read in order, move by move, with what the calls between the moves set
+// (feed, path mode, spindle, units, the end of the program), and the faults found.
+class CanonReader {
+protected:
+    CanonReader(const std::vector<Canon>& calls, const GCodeSettings& s, bool checkfeeds)
         : calls_(calls), s_(s), checkfeeds_(checkfeeds), unit_(s.metric ? 10.0 : 1.0 / 2.54),
-          tol_(s.metric ? 0.002 : 0.0002),
-          zclear_(s.zoriginsurface != 0 ? s.clearance * unit_ : 0.0),
-          zsurface_(s.zoriginsurface != 0 ? 0.0 : -s.clearance * unit_) {
+          tol_(s.metric ? 0.002 : 0.0002) {
         // The interpreter's own set-up comes before its first reset.
         while (at_ < calls_.size() && calls_[at_].name != "ON_RESET") {
             ++at_;
         }
     }
 
-    Report compare(const std::vector<RoutRecord>& records) {
-        for (size_t i = 0; i < records.size(); ++i) {
-            index_ = i;
-            const RoutRecord& r = records[i];
-            if (r.kind == RoutKind::Move) {
-                move(r);
-            } else if (!(r.kind == RoutKind::Arc && r.args[1] == r.args[2])) {
-                cut(r);
-            }
-        }
-        index_ = records.size();
-        const Canon* last = next();
-        if (last == nullptr || last->name != "STRAIGHT_TRAVERSE" || !same(last->num(0), x_) ||
-            !same(last->num(1), y_) || !same(last->num(2), zclear_)) {
-            fault("the end does not lift the tool to the clearance level", last);
-        }
-        if (const Canon* extra = next()) {
-            fault("a move after the end", extra);
-        }
-        if (!ended_) {
-            fault("no end of program", nullptr);
-        }
-        if (spindle_ != 0 && started_) {
-            fault("the spindle still turns at the end", nullptr);
-        }
-        return report_;
-    }
-
-private:
     const std::vector<Canon>& calls_;
     const GCodeSettings& s_;
     const bool checkfeeds_;
     const double unit_;
     const double tol_;
-    const double zclear_;
-    const double zsurface_;
 
     size_t at_ = 0;
     size_t index_ = 0;
-    double x_ = 0.0, y_ = 0.0, z_ = 0.0;
-    int32_t depth_ = 0;
     double feed_ = 0.0;
     bool exact_ = true;
     bool ended_ = false;
@@ -254,13 +274,9 @@ private:
     double speed_ = 0.0;
     bool homeseen_ = false;
     int64_t homex_ = 0, homey_ = 0;
-    bool cutting_ = false; // the cutting feed is in force (a depth change since the last move)
     Report report_;
 
     double length(double units) const { return units * (1.0 / 5669.29133858) * unit_; }
-    Vec machine(double x, double y) const {
-        return s_.invertxy == 1 ? Vec{length(y), length(x)} : Vec{length(x), length(y)};
-    }
     bool same(double a, double b) const { return std::fabs(a - b) <= tol_; }
     double mm(double v) const { return s_.metric ? v : v * 25.4; }
 
@@ -312,6 +328,100 @@ private:
         return c;
     }
 
+    // A move record's point in machine units: in home mode the first move's point is the origin.
+    void target(const RoutRecord& r, int64_t& tx, int64_t& ty) {
+        tx = r.first, ty = r.second;
+        if (s_.firstroutlocation == 1) {
+            if (!homeseen_) {
+                homeseen_ = true;
+                homex_ = tx, homey_ = ty;
+            }
+            tx -= homex_, ty -= homey_;
+        }
+    }
+
+    void checkSpindle(const Canon* c) {
+        if (spindle_ != (s_.spindlerpm >= 0 ? 1 : -1) ||
+            std::fabs(speed_ - std::abs(s_.spindlerpm)) > 1e-9) {
+            fault("the spindle is not turning as set before the first travel", c);
+        }
+    }
+
+    void checkFeed(const Canon* c, double rate) {
+        if (checkfeeds_ && rate > 0.0 && std::fabs(feed_ - rate * unit_) > 1e-3) {
+            fault("feed " + std::to_string(feed_) + " where " + std::to_string(rate * unit_) +
+                      " was set",
+                  c);
+        }
+    }
+
+    void checkMode(const Canon* c, bool exact) {
+        if (s_.issueg61g64 == 1 && c != nullptr && exact_ != exact) {
+            fault(exact ? "continuous path where exact stop is due"
+                        : "exact stop inside a blend chain or parabola",
+                  c);
+        }
+    }
+
+    // Towards increasing angles is counter-clockwise in the drawing's x, y.
+    static int turnOf(const RoutRecord& r) {
+        return int64_t(r.args[2]) - int64_t(r.args[1]) > 0 ? 1 : -1;
+    }
+
+    void checkEnd() {
+        if (const Canon* extra = next()) {
+            fault("a move after the end", extra);
+        }
+        if (!ended_) {
+            fault("no end of program", nullptr);
+        }
+        if (spindle_ != 0 && started_) {
+            fault("the spindle still turns at the end", nullptr);
+        }
+    }
+};
+
+// The meaning of the records (the rout-script format) on a mill, independent of how the
+// translator computes it: positions in G-code units in the machine's X/Y.
+class Comparer : CanonReader {
+public:
+    Comparer(const std::vector<Canon>& calls, const GCodeSettings& s, bool checkfeeds)
+        : CanonReader(calls, s, checkfeeds),
+          zclear_(s.zoriginsurface != 0 ? s.clearance * unit_ : 0.0),
+          zsurface_(s.zoriginsurface != 0 ? 0.0 : -s.clearance * unit_) {}
+
+    Report compare(const std::vector<RoutRecord>& records) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            index_ = i;
+            const RoutRecord& r = records[i];
+            if (r.kind == RoutKind::Move) {
+                move(r);
+            } else if (!(r.kind == RoutKind::Arc && r.args[1] == r.args[2])) {
+                cut(r);
+            }
+        }
+        index_ = records.size();
+        const Canon* last = next();
+        if (last == nullptr || last->name != "STRAIGHT_TRAVERSE" || !same(last->num(0), x_) ||
+            !same(last->num(1), y_) || !same(last->num(2), zclear_)) {
+            fault("the end does not lift the tool to the clearance level", last);
+        }
+        checkEnd();
+        return report_;
+    }
+
+private:
+    const double zclear_;
+    const double zsurface_;
+
+    double x_ = 0.0, y_ = 0.0, z_ = 0.0;
+    int32_t depth_ = 0;
+    bool cutting_ = false; // the cutting feed is in force (a depth change since the last move)
+
+    Vec machine(double x, double y) const {
+        return s_.invertxy == 1 ? Vec{length(y), length(x)} : Vec{length(x), length(y)};
+    }
+
     // A rapid: at or above the clearance level while it travels; only `descent` may go below.
     void rapid(const Canon& c, bool descent) {
         const double nx = c.num(0), ny = c.num(1), nz = c.num(2);
@@ -326,14 +436,8 @@ private:
     }
 
     void move(const RoutRecord& r) {
-        int64_t tx = r.first, ty = r.second;
-        if (s_.firstroutlocation == 1) {
-            if (!homeseen_) {
-                homeseen_ = true;
-                homex_ = tx, homey_ = ty;
-            }
-            tx -= homex_, ty -= homey_;
-        }
+        int64_t tx = 0, ty = 0;
+        target(r, tx, ty);
         const Vec target = machine(double(tx), double(ty));
         if (const Canon* up = expect("STRAIGHT_TRAVERSE")) {
             if (!same(up->num(0), x_) || !same(up->num(1), y_) || !same(up->num(2), zclear_)) {
@@ -345,10 +449,7 @@ private:
             if (!same(over->num(0), target.x) || !same(over->num(1), target.y)) {
                 fault("the rapid misses the move's point", over);
             }
-            if (spindle_ != (s_.spindlerpm >= 0 ? 1 : -1) ||
-                std::fabs(speed_ - std::abs(s_.spindlerpm)) > 1e-9) {
-                fault("the spindle is not turning as set before the first travel", over);
-            }
+            checkSpindle(over);
             rapid(*over, false);
         }
         if (const Canon* down = expect("STRAIGHT_TRAVERSE")) {
@@ -378,22 +479,6 @@ private:
         }
         checkFeed(c, cutting_ ? s_.cuttingrate : s_.rapidrate);
         x_ = c->num(0), y_ = c->num(1), z_ = c->num(2);
-    }
-
-    void checkFeed(const Canon* c, double rate) {
-        if (checkfeeds_ && rate > 0.0 && std::fabs(feed_ - rate * unit_) > 1e-3) {
-            fault("feed " + std::to_string(feed_) + " where " + std::to_string(rate * unit_) +
-                      " was set",
-                  c);
-        }
-    }
-
-    void checkMode(const Canon* c, bool exact) {
-        if (s_.issueg61g64 == 1 && c != nullptr && exact_ != exact) {
-            fault(exact ? "continuous path where exact stop is due"
-                        : "exact stop inside a blend chain or parabola",
-                  c);
-        }
     }
 
     void cut(const RoutRecord& r) {
@@ -451,9 +536,8 @@ private:
         if (!same(cx - x_, centre.x) || !same(cy - y_, centre.y)) {
             fault("an arc's centre differs from the record's", c);
         }
-        // Towards increasing angles is counter-clockwise in the drawing's x, y; exchanging the
-        // axes mirrors the turn.
-        int turn = int64_t(r.args[2]) - int64_t(r.args[1]) > 0 ? 1 : -1;
+        // Exchanging the axes mirrors the turn.
+        int turn = turnOf(r);
         if (s_.invertxy == 1) {
             turn = -turn;
         }
@@ -464,53 +548,20 @@ private:
             fault("an arc is not cut at its record's depth", c);
         }
         checkFeed(c, cutting_ ? s_.cuttingrate : s_.rapidrate);
-        const double rstart = std::hypot(x_ - cx, y_ - cy);
-        const double rend = std::hypot(ex - cx, ey - cy);
-        const double diff = mm(std::fabs(rstart - rend));
-        ++report_.arcs;
-        if (diff > report_.worstarc) {
-            report_.worstarc = diff;
-        }
-        if (diff > 0.005) {
-            report_.arcsover.push_back(c->line + " radius " + std::to_string(mm(rstart)) +
-                                       " mm at start, " + std::to_string(mm(rend)) + " mm at end");
-        }
+        report_.arc(c->line, mm(std::hypot(x_ - cx, y_ - cy)), mm(std::hypot(ex - cx, ey - cy)));
         x_ = ex, y_ = ey, z_ = c->num(5);
     }
 
-    // The cut through the three points, stepped every 100 units of x from the first point, as
-    // straight moves; the parabola through the points by Lagrange's form.
+    // The cut through the three points as straight moves.
     void parabola(const RoutRecord& r, double zcut) {
-        const double x1 = r.first, y1 = r.second;
-        const double xm = r.args[0], ym = r.args[1];
-        const double xe = r.args[2], ye = r.args[3];
-        const bool rotated = r.kind == RoutKind::RotatedParabola;
-        const double theta = rotated ? r.args[4] / 3600.0 * std::acos(-1.0) / 180.0 : 0.0;
-        auto curve = [&](double x) {
-            return y1 * (x - xm) * (x - xe) / ((x1 - xm) * (x1 - xe)) +
-                   ym * (x - x1) * (x - xe) / ((xm - x1) * (xm - xe)) +
-                   ye * (x - x1) * (x - xm) / ((xe - x1) * (xe - xm));
-        };
-        std::vector<Vec> points;
-        if (r.first == r.args[0] || r.first == r.args[2] || r.args[0] == r.args[2]) {
-            points.push_back({xe, ye});
-        } else {
-            const bool up = r.args[0] >= r.first;
-            for (int64_t x = r.first; up ? x < r.args[2] : x > r.args[2]; x += up ? 100 : -100) {
-                points.push_back({double(x), curve(double(x))});
-            }
-            points.push_back({xe, ye});
-        }
-        Vec previous{x1, y1};
-        for (const Vec& p : points) {
+        Vec previous{double(r.first), double(r.second)};
+        for (const Vec& p : parabolaPoints(r)) {
             const Canon* c = expect("STRAIGHT_FEED");
             if (c == nullptr) {
                 return;
             }
             checkMode(c, false);
-            const double dx = p.x - previous.x, dy = p.y - previous.y;
-            const Vec turned{dx * std::cos(theta) - dy * std::sin(theta),
-                             dx * std::sin(theta) + dy * std::cos(theta)};
+            const Vec turned = turnedBy(r, p.x - previous.x, p.y - previous.y);
             feedBy(c, machine(turned.x, turned.y), zcut);
             previous = p;
         }
@@ -520,6 +571,148 @@ private:
 inline Report compare(const Rs274Run& run, const std::vector<RoutRecord>& records,
                       const GCodeSettings& settings, bool checkfeeds) {
     return Comparer(run.calls, settings, checkfeeds).compare(records);
+}
+
+// The meaning of the records on a two-axis lathe, independent of how the translator computes it.
+// The interpreter runs the file in the X-Z plane: STRAIGHT_TRAVERSE and STRAIGHT_FEED(X, Y, Z,
+// ...), ARC_FEED(Z end, X end, Z centre, X centre, turn, Y, ...) with +1 for G03. Every position
+// is mapped back to the drawing (x from Z and y from X, the other way round when the axes are
+// exchanged) and compared in G-code units; Y never moves.
+class LatheComparer : CanonReader {
+public:
+    LatheComparer(const std::vector<Canon>& calls, const GCodeSettings& s, bool checkfeeds)
+        : CanonReader(calls, s, checkfeeds) {}
+
+    Report compare(const std::vector<RoutRecord>& records) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            index_ = i;
+            const RoutRecord& r = records[i];
+            switch (r.kind) {
+            case RoutKind::Move:
+                move(r);
+                break;
+            case RoutKind::Straight:
+                straight(r);
+                break;
+            case RoutKind::Arc:
+                if (r.args[1] != r.args[2]) {
+                    arc(r);
+                }
+                break;
+            case RoutKind::Parabola:
+            case RoutKind::RotatedParabola:
+                parabola(r);
+                break;
+            }
+        }
+        index_ = records.size();
+        checkEnd();
+        return report_;
+    }
+
+private:
+    Vec tool_{}; // where the tool stands, in the drawing's frame
+
+    // A lathe position (X, Z) in the drawing's frame.
+    Vec drawing(double x, double z) const { return s_.invertxy == 1 ? Vec{x, z} : Vec{z, x}; }
+    Vec lengths(double x, double y) const { return {length(x), length(y)}; }
+
+    bool sameAt(const Vec& a, const Vec& b) const { return same(a.x, b.x) && same(a.y, b.y); }
+
+    void checkPlane(const Canon* c, double y) {
+        if (!same(y, 0.0)) {
+            fault("a move leaves the X-Z plane", c);
+        }
+    }
+
+    void move(const RoutRecord& r) {
+        int64_t tx = 0, ty = 0;
+        target(r, tx, ty);
+        const Canon* c = expect("STRAIGHT_TRAVERSE");
+        if (c == nullptr) {
+            return;
+        }
+        ++report_.rapids;
+        const Vec to = drawing(c->num(0), c->num(2));
+        if (!sameAt(to, lengths(double(tx), double(ty)))) {
+            fault("the rapid misses the move's point", c);
+        }
+        checkPlane(c, c->num(1));
+        checkSpindle(c);
+        tool_ = to;
+    }
+
+    // A feed move by (dx, dy) in the drawing, in G-code units.
+    void feedBy(const Canon* c, const Vec& d) {
+        if (c == nullptr) {
+            return;
+        }
+        ++report_.cuts;
+        const Vec to = drawing(c->num(0), c->num(2));
+        if (!sameAt({to.x - tool_.x, to.y - tool_.y}, d)) {
+            fault("a cut's displacement differs from the record's", c);
+        }
+        checkPlane(c, c->num(1));
+        checkFeed(c, s_.cuttingrate);
+        tool_ = to;
+    }
+
+    void straight(const RoutRecord& r) {
+        const Canon* c = expect("STRAIGHT_FEED");
+        checkMode(c, r.blend == 0);
+        feedBy(c, lengths(r.first, r.second));
+    }
+
+    void arc(const RoutRecord& r) {
+        const Canon* c = expect("ARC_FEED");
+        if (c == nullptr) {
+            return;
+        }
+        ++report_.cuts;
+        checkMode(c, r.blend == 0);
+        const double end = r.args[2] / 3600.0 * std::acos(-1.0) / 180.0;
+        // Start minus centre is (sx, sy); the end lies on the radius at the end angle.
+        const Vec centre{tool_.x - length(r.first), tool_.y - length(r.second)};
+        const Vec endpoint{centre.x + length(r.args[0] * std::cos(end)),
+                           centre.y + length(r.args[0] * std::sin(end))};
+        const Vec to = drawing(c->num(1), c->num(0));
+        const Vec around = drawing(c->num(3), c->num(2));
+        if (!sameAt(to, endpoint)) {
+            fault("an arc ends away from the record's end point", c);
+        }
+        if (!sameAt(around, centre)) {
+            fault("an arc's centre differs from the record's", c);
+        }
+        // The turn in the Z-X plane is the drawing's, mirrored when the axes are exchanged.
+        const int turn = int(c->num(4)) * (s_.invertxy == 1 ? -1 : 1);
+        if (turn != turnOf(r)) {
+            fault("an arc turns the wrong way", c);
+        }
+        checkPlane(c, c->num(5));
+        checkFeed(c, s_.cuttingrate);
+        report_.arc(c->line, mm(std::hypot(tool_.x - around.x, tool_.y - around.y)),
+                    mm(std::hypot(to.x - around.x, to.y - around.y)));
+        tool_ = to;
+    }
+
+    void parabola(const RoutRecord& r) {
+        Vec previous{double(r.first), double(r.second)};
+        for (const Vec& p : parabolaPoints(r)) {
+            const Canon* c = expect("STRAIGHT_FEED");
+            if (c == nullptr) {
+                return;
+            }
+            checkMode(c, false);
+            const Vec turned = turnedBy(r, p.x - previous.x, p.y - previous.y);
+            feedBy(c, lengths(turned.x, turned.y));
+            previous = p;
+        }
+    }
+};
+
+inline Report compareLathe(const Rs274Run& run, const std::vector<RoutRecord>& records,
+                           const GCodeSettings& settings, bool checkfeeds) {
+    return LatheComparer(run.calls, settings, checkfeeds).compare(records);
 }
 
 } // namespace gcodecheck

@@ -1,0 +1,266 @@
+// The lathe G-code translator: one pass over the records. Every length is machine units ×
+// centimetres per unit × the unit factor (10 for millimetres, 0.3937007874015748 for inches),
+// printed as "%f" in the C locale.
+#include "cnc/lathegcode.h"
+
+#include <cmath>
+
+#include "cnc/gcodelines.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+
+bool LatheGCodeSettingsUsable(const GCodeSettings& s) {
+    return std::isfinite(s.cmperunit) && s.cmperunit > 0.0 && std::isfinite(s.rapidrate) &&
+           std::isfinite(s.cuttingrate);
+}
+
+namespace {
+
+// The parabola's fixed x step, machine units.
+constexpr int64_t ParabolaStep = 100;
+
+struct Vector {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+class LatheTranslator {
+public:
+    LatheTranslator(const GCodeSettings& s, const GCodeSink& sink)
+        : s_(s), out_(s, sink), unit_(s.metric ? 10.0 : 0.3937007874015748),
+          home_(s.firstroutlocation == 1) {}
+
+    bool run(const std::vector<RoutRecord>& records) {
+        out_.line(s_.metric ? "G21" : "G20");
+        if (s_.issueg61g64 == 1) {
+            out_.line("G61");
+        }
+        for (const RoutRecord& r : records) {
+            if (out_.stopped()) {
+                break;
+            }
+            record(r);
+        }
+        out_.line("G90");
+        if (spindle_) {
+            out_.line(GCodeWord::Stop);
+        }
+        out_.line(GCodeWord::End);
+        return out_.flush();
+    }
+
+private:
+    const GCodeSettings& s_;
+    GCodeLines out_;
+    const double unit_; // G-code units per cm
+    const bool home_;
+
+    char previous_ = 'r'; // kind letter of the last record acted on
+    bool spindle_ = false;
+    bool firstmoveseen_ = false;
+    int64_t firstx_ = 0;
+    int64_t firsty_ = 0;
+
+    // A length in machine units as a G-code value.
+    double length(double units) const { return units * s_.cmperunit * unit_; }
+
+    // " X<y> Z<x>" of a drawing point or displacement in machine units (" X<x> Z<y>" with the
+    // axes exchanged); the same for the centre words I and K.
+    void axes(const char* xword, const char* zword, double x, double y) {
+        const bool invert = s_.invertxy == 1;
+        out_.text(xword);
+        out_.fixed(length(invert ? x : y));
+        out_.text(zword);
+        out_.fixed(length(invert ? y : x));
+    }
+
+    void motion(GCodeWord w, double x, double y) {
+        out_.begin();
+        out_.word(w);
+        axes(" X", " Z", x, y);
+        out_.suffix();
+        out_.end();
+    }
+
+    void modeBefore(int32_t blend) {
+        if (s_.issueg61g64 == 1 && blend == 1) {
+            out_.line("G64");
+        }
+    }
+    void modeAfter(int32_t blend) {
+        if (s_.issueg61g64 == 1 && blend == 3) {
+            out_.line("G61");
+        }
+    }
+
+    void record(const RoutRecord& r) {
+        switch (r.kind) {
+        case RoutKind::Move:
+            move(r);
+            return;
+        case RoutKind::Arc:
+            if (r.args[1] == r.args[2]) {
+                // Equal angles sweep nothing, and a G02 ending where it starts would cut a whole
+                // circle: no move, and the previous record stays the one acted on (so a cut after
+                // a move still gets its G91). Only its path-mode words are kept, so a blend chain
+                // still ends.
+                modeBefore(r.blend);
+                modeAfter(r.blend);
+                return;
+            }
+            break;
+        case RoutKind::Straight:
+        case RoutKind::Parabola:
+        case RoutKind::RotatedParabola:
+            break;
+        }
+        if (previous_ == 'm') {
+            out_.line("G91");
+        }
+        out_.feed(s_.cuttingrate, unit_);
+        if (r.kind == RoutKind::Straight) {
+            modeBefore(r.blend);
+            motion(GCodeWord::Straight, r.first, r.second);
+            modeAfter(r.blend);
+        } else if (r.kind == RoutKind::Arc) {
+            arc(r);
+        } else {
+            parabola(r);
+        }
+        previous_ = char(r.kind);
+    }
+
+    void move(const RoutRecord& r) {
+        int64_t tx = r.first;
+        int64_t ty = r.second;
+        if (home_) {
+            if (!firstmoveseen_) {
+                firstmoveseen_ = true;
+                firstx_ = r.first;
+                firsty_ = r.second;
+                tx = 0;
+                ty = 0;
+            } else {
+                tx -= firstx_;
+                ty -= firsty_;
+            }
+        }
+        if (previous_ != 'm') {
+            out_.line("G90");
+        }
+        out_.feed(s_.rapidrate, unit_);
+        if (!spindle_) {
+            out_.spindleStart();
+            spindle_ = true;
+        }
+        motion(GCodeWord::Rapid, double(tx), double(ty));
+        previous_ = 'm';
+    }
+
+    void arc(const RoutRecord& r) {
+        const double sx = r.first;
+        const double sy = r.second;
+        const double radius = r.args[0];
+        const double e = r.args[2] / 3600.0;
+        const double dx = radius * std::cos(e * Pi / 180.0) - sx;
+        const double dy = radius * std::sin(e * Pi / 180.0) - sy;
+        modeBefore(r.blend);
+        bool counter = int64_t(r.args[2]) - int64_t(r.args[1]) > 0;
+        if (s_.invertxy == 1) {
+            counter = !counter;
+        }
+        out_.begin();
+        out_.word(counter ? GCodeWord::CounterClockwise : GCodeWord::Clockwise);
+        axes(" X", " Z", dx, dy);
+        // Negated as doubles, so a zero offset prints as -0.000000.
+        axes(" I", " K", -sx, -sy);
+        out_.suffix();
+        out_.end();
+        modeAfter(r.blend);
+    }
+
+    void parabola(const RoutRecord& r) {
+        const double xa = r.first;
+        const double ya = r.second;
+        const double xb = r.args[0];
+        const double yb = r.args[1];
+        const double xc = r.args[2];
+        const double yc = r.args[3];
+        const bool rotated = r.kind == RoutKind::RotatedParabola;
+        const double theta = rotated ? r.args[4] / 3600.0 * Pi / 180.0 : 0.0;
+        const double c = std::cos(theta);
+        const double s = std::sin(theta);
+        auto place = [&](double x, double y) {
+            return rotated ? Vector{x * c - y * s, x * s + y * c} : Vector{x, y};
+        };
+        Vector previous = place(xa, ya);
+        auto step = [&](const Vector& point) {
+            motion(GCodeWord::Straight, point.x - previous.x, point.y - previous.y);
+            previous = point;
+        };
+
+        if (s_.issueg61g64 == 1) {
+            out_.line("G64");
+        }
+        // y = a x² + b x + k through the three points, by Cramer's rule.
+        const double d =
+            xa * xa * (xb - xc) - xa * (xb * xb - xc * xc) + xb * xb * xc - xc * xc * xb;
+        const double a = ((xa - xb) * yc + (xb - xc) * ya - (xa - xc) * yb) / d;
+        const double b =
+            ((xa * xa - xc * xc) * yb - (xb * xb - xc * xc) * ya - (xa * xa - xb * xb) * yc) / d;
+        const double k = ((xa * xa * xb - xb * xb * xa) * yc + (xb * xb * xc - xc * xc * xb) * ya -
+                          (xa * xa * xc - xc * xc * xa) * yb) /
+                         d;
+        const bool curve = r.first != r.args[0] && r.first != r.args[2] && r.args[0] != r.args[2] &&
+                           std::isfinite(a) && std::isfinite(b) && std::isfinite(k);
+        if (!curve) {
+            // No parabola passes through points that share an x: straight to the last point.
+            step(place(xc, yc));
+        } else {
+            auto at = [&](double x) { return place(x, a * x * x + b * x + k); };
+            const int64_t last = r.args[2];
+            if (int64_t(r.args[0]) - int64_t(r.first) >= 0) {
+                for (int64_t x = r.first; x < last && !out_.stopped(); x += ParabolaStep) {
+                    step(at(double(x)));
+                }
+            } else {
+                for (int64_t x = r.first; x > last && !out_.stopped(); x -= ParabolaStep) {
+                    step(at(double(x)));
+                }
+            }
+            step(at(xc));
+        }
+        if (s_.issueg61g64 == 1 && (r.blend == 0 || r.blend == 3)) {
+            out_.line("G61");
+        }
+    }
+};
+
+} // namespace
+
+bool TranslateLatheGCode(const std::vector<RoutRecord>& records, const GCodeSettings& settings,
+                         const GCodeSink& sink) {
+    return LatheTranslator(settings, sink).run(records);
+}
+
+std::string LatheGCodeText(const std::vector<RoutRecord>& records, const GCodeSettings& settings) {
+    std::string text;
+    TranslateLatheGCode(records, settings, [&text](const char* chunk, std::size_t size) {
+        text.append(chunk, size);
+        return true;
+    });
+    return text;
+}
+
+GCodeResult WriteLatheGCodeFile(const std::string& path, const std::vector<RoutRecord>& records,
+                                const GCodeSettings& settings) {
+    TraceScope trace("WriteLatheGCodeFile");
+    if (!LatheGCodeSettingsUsable(settings)) {
+        GCodeResult refused;
+        refused.status = GCodeStatus::BadSettings;
+        return refused;
+    }
+    return WriteGCodeTextFile(path, [&records, &settings](const GCodeSink& sink) {
+        return TranslateLatheGCode(records, settings, sink);
+    });
+}

@@ -1,0 +1,38 @@
+// The lathe G-code translator: the lathe rout script's records and the G-code settings in, the
+// ".nc" text for a two-axis lathe out. The lathe's X runs along the drawing's y and its Z along
+// the drawing's x (exchanged by "invert X with Y"); moves are absolute rapids (G90 G00), cuts are
+// relative to where the previous record left the tool (G91). There is no Z level, clearance,
+// plunge or retract, and no plane or diameter word: the controller's lathe start-up (G18, radius
+// mode) is assumed. The export command around it reads the script back, asks for the file and
+// shows the messages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cnc/millgcode.h"
+#include "cnc/routscript.h"
+
+// False when the unit scale or a rate that lathe output reads is not a finite number (or the
+// scale is not positive): such settings would print "nan" or "inf" into the file. Clearance,
+// plunge feed and the Z origin play no part.
+bool LatheGCodeSettingsUsable(const GCodeSettings& settings);
+
+// Translates `records` in order into lathe G-code handed to `sink`. Beyond the plain record
+// rules:
+// - an arc whose start and end angles are equal sweeps nothing and writes no move, only the
+//   path-mode word its blend flag asks for (a record with a full turn between its angles is a
+//   circle and is written);
+// - a parabola whose points share an x has no curve through them and is cut as one straight
+//   move from its first point to its last.
+// False when the sink stopped it.
+bool TranslateLatheGCode(const std::vector<RoutRecord>& records, const GCodeSettings& settings,
+                         const GCodeSink& sink);
+
+// The whole G-code as text (for settings that are usable).
+std::string LatheGCodeText(const std::vector<RoutRecord>& records, const GCodeSettings& settings);
+
+// Refuses unusable settings before anything is created (BadSettings); otherwise writes through
+// the safe write, so a failure leaves the name with what it held.
+GCodeResult WriteLatheGCodeFile(const std::string& path, const std::vector<RoutRecord>& records,
+                                const GCodeSettings& settings);

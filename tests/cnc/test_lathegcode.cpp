@@ -1,0 +1,510 @@
+// The lathe G-code translator: the worked example byte for byte against its golden file, the exact
+// lines of the arc and parabola examples, the edge cases and the mended faults (zero-sweep arcs,
+// parabolas through points sharing an x, settings that are not numbers), a settings matrix over a
+// small lathe job checked by LinuxCNC's rs274 in the X-Z plane, and failed writes that leave no
+// file that looks complete.
+#include "cnc/lathegcode.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cnc/blendflags.h"
+#include "cnc/latheroutscript.h"
+#include "cnc/routscript.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/routfixture.h"
+
+using namespace routtest;
+
+namespace {
+
+std::vector<RoutRecord> records(const std::vector<std::string>& texts) {
+    std::vector<std::string> read;
+    for (const std::string& t : texts) {
+        read.push_back(t + "\n");
+    }
+    return ParseRoutLines(read);
+}
+
+// The settings of a case: the program's defaults, changed by `change`.
+GCodeSettings settingsWith(const std::function<void(GCodeSettings&)>& change) {
+    GCodeSettings s;
+    change(s);
+    return s;
+}
+
+// Inches, no line numbers: the values of the examples are round.
+void inchPlain(GCodeSettings& s) {
+    s.metric = false;
+    s.issuelinenumbers = false;
+}
+
+std::set<std::string> folderNames() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::vector<RoutRecord> goldenScript() {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(
+        ReadRoutScriptLines(std::string(MIVELTA_CNC_GOLDEN) + "/lathe_worked_example.rs", lines));
+    return ParseRoutLines(lines);
+}
+
+} // namespace
+
+// ---- exact output
+
+TEST(LatheGCode, WorkedExampleMatchesItsGoldenFile) {
+    const std::vector<RoutRecord> script = goldenScript();
+    ASSERT_EQ(script.size(), 7u);
+    EXPECT_EQ(LatheGCodeText(script, GCodeSettings{}), golden("lathe_worked_example.nc"));
+    ASSERT_TRUE(WriteLatheGCodeFile("part.nc", script, GCodeSettings{}).ok());
+    EXPECT_EQ(readWhole("part.nc"), golden("lathe_worked_example.nc"));
+}
+
+TEST(LatheGCode, EdgeCasesGiveTheirExactLines) {
+    struct Case {
+        const char* what;
+        GCodeSettings settings;
+        std::vector<std::string> script;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"an empty script: no spindle start and no spindle stop, no retract",
+         GCodeSettings{},
+         {},
+         {"N0 G21", "N10 G61", "N20 G90", "N30 M02"}},
+        {"the quarter arc and the parabola y = -0.01 x^2 + 2 x of the examples",
+         GCodeSettings{},
+         {"0 0 m", "5669 0 c 5669 0 324000 0 0", "0 0 p 100 100 200 0 0 0"},
+         {"N0 G21", "N10 G61", "N20 G90", "N30 M03 S600", "N40 G04 P2.0",
+          "N50 G00 X0.000000 Z0.000000", "N60 G91",
+          "N70 G03 X9.999486 Z-9.999486 I-0.000000 K-9.999486", "N80 G64",
+          "N90 G01 X0.000000 Z0.000000", "N100 G01 X0.176389 Z0.176389",
+          "N110 G01 X-0.176389 Z0.176389", "N120 G61", "N130 G90", "N140 M05", "N150 M02"}},
+        {"moves in a row share one G90; the spindle and the dwell come once, after the first "
+         "move's feed line; every move has its rapid feed line and every cut its cutting one",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.issuefeedrate = 1;
+             s.rapidrate = 254.0;
+             s.cuttingrate = 25.4;
+         }),
+         {"14400 0 m", "28800 14400 m", "1440 0 r 0 0", "0 720 r 0 0", "0 0 m"},
+         {"G20",
+          "G61",
+          "G90",
+          "F100.000000",
+          "M03 S600",
+          "G04 P2.0",
+          "G00 X0.000000 Z1.000000",
+          "F100.000000",
+          "G00 X1.000000 Z2.000000",
+          "G91",
+          "F10.000000",
+          "G01 X0.000000 Z0.100000",
+          "F10.000000",
+          "G01 X0.050000 Z0.000000",
+          "G90",
+          "F100.000000",
+          "G00 X0.000000 Z0.000000",
+          "G90",
+          "M05",
+          "M02"}},
+        {"feed words on the motion lines: 240 cm/min in millimetres is F2400",
+         settingsWith([](GCodeSettings& s) {
+             s.issuelinenumbers = false;
+             s.issuefeedrate = 1;
+             s.feedsameline = true;
+             s.rapidrate = 240.0;
+             s.cuttingrate = 60.0;
+         }),
+         {"0 0 m", "5669 0 r 0 0"},
+         {"G21", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000 F2400", "G91",
+          "G01 X0.000000 Z9.999486 F600", "G90", "M05", "M02"}},
+        {"feed words on the motion lines in inches, truncated to six decimals; no rapid feed "
+         "while its rate is -1",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.issuefeedrate = 1;
+             s.feedsameline = true;
+             s.cuttingrate = 60.0;
+         }),
+         {"0 0 m", "1440 0 r 0 0"},
+         {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000", "G91",
+          "G01 X0.000000 Z0.100000 F23.622047", "G90", "M05", "M02"}},
+        {"machine home: the first move goes to X0 Z0, later ones relative to its point",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.firstroutlocation = 1;
+         }),
+         {"14400 7200 m", "7200 0 r 0 0", "28800 14400 m", "0 7200 r 0 0"},
+         {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000", "G91",
+          "G01 X0.000000 Z0.500000", "G90", "G00 X0.500000 Z1.000000", "G91",
+          "G01 X0.500000 Z0.000000", "G90", "M05", "M02"}},
+        {"the drawing's x and y as they are: X from y, Z from x, I from y, K from x",
+         settingsWith(inchPlain),
+         {"14400 7200 m", "7200 0 r 0 0", "-14400 0 c 14400 648000 324000 0 0",
+          "14400 0 c 14400 0 324000 0 0"},
+         {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.500000 Z1.000000", "G91",
+          "G01 X0.000000 Z0.500000", "G02 X1.000000 Z1.000000 I-0.000000 K1.000000",
+          "G03 X1.000000 Z-1.000000 I-0.000000 K-1.000000", "G90", "M05", "M02"}},
+        {"invert X with Y: X and Z exchanged, I and K exchanged, the arc words flipped",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.invertxy = 1;
+         }),
+         {"14400 7200 m", "7200 0 r 0 0", "-14400 0 c 14400 648000 324000 0 0",
+          "14400 0 c 14400 0 324000 0 0"},
+         {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X1.000000 Z0.500000", "G91",
+          "G01 X0.500000 Z0.000000", "G03 X1.000000 Z1.000000 I1.000000 K-0.000000",
+          "G02 X-1.000000 Z1.000000 I-1.000000 K-0.000000", "G90", "M05", "M02"}},
+        {"short words with line numbers; a negative speed turns counter-clockwise with its sign",
+         settingsWith([](GCodeSettings& s) {
+             s.shortgwords = 1;
+             s.spindlerpm = -600;
+         }),
+         {"0 0 m", "1440 0 r 0 0", "14400 0 c 14400 0 324000 0 0"},
+         {"N0 G21", "N10 G61", "N20 G90", "N30 M4 S-600", "N40 G4 P2.0",
+          "N50 G0 X0.000000 Z0.000000", "N60 G91", "N70 G1 X0.000000 Z2.540000",
+          "N80 G3 X25.400000 Z-25.400000 I-0.000000 K-25.400000", "N90 G90", "N100 M5", "N110 M2"}},
+        {"blend chains: G64 before a first line, G61 after a last one; a parabola always starts "
+         "G64 and ends G61 only outside a chain or at its end; points sharing an x are one "
+         "straight cut to the last point",
+         settingsWith(inchPlain),
+         {"0 0 m", "1440 0 r 1 0", "1440 0 r 2 0", "1440 0 r 3 0", "0 0 p 0 720 1440 0 1 0",
+          "0 0 p 1440 720 1440 0 3 0"},
+         {"G20",
+          "G61",
+          "G90",
+          "M03 S600",
+          "G04 P2.0",
+          "G00 X0.000000 Z0.000000",
+          "G91",
+          "G64",
+          "G01 X0.000000 Z0.100000",
+          "G01 X0.000000 Z0.100000",
+          "G01 X0.000000 Z0.100000",
+          "G61",
+          "G64",
+          "G01 X0.000000 Z0.100000",
+          "G64",
+          "G01 X0.000000 Z0.100000",
+          "G61",
+          "G90",
+          "M05",
+          "M02"}},
+        {"no G61 or G64 at all while they are off",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.issueg61g64 = 0;
+         }),
+         {"0 0 m", "1440 0 r 1 0", "1440 0 r 3 0", "0 0 p 0 720 1440 0 0 0"},
+         {"G20", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000", "G91",
+          "G01 X0.000000 Z0.100000", "G01 X0.000000 Z0.100000", "G01 X0.000000 Z0.100000", "G90",
+          "M05", "M02"}},
+        {"an arc of no sweep writes no move: the next cut still switches to G91, a chain's end "
+         "keeps its G61; a full turn is a circle",
+         settingsWith(inchPlain),
+         {"0 0 m", "1440 0 c 1440 0 0 0 0", "1440 0 r 1 0", "1440 0 c 1440 0 0 3 0",
+          "1440 0 c 1440 0 1296000 0 0"},
+         {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000", "G91", "G64",
+          "G01 X0.000000 Z0.100000", "G61", "G03 X0.000000 Z0.000000 I-0.000000 K-0.100000", "G90",
+          "M05", "M02"}},
+        {"a turned parabola: every point of the walk turned about its frame's origin; points "
+         "sharing an x turned too",
+         GCodeSettings{},
+         {"0 0 m", "0 0 q 100 100 200 0 324000 0 0", "0 0 q 0 720 1440 0 324000 0 0"},
+         {"N0 G21", "N10 G61", "N20 G90", "N30 M03 S600", "N40 G04 P2.0",
+          "N50 G00 X0.000000 Z0.000000", "N60 G91", "N70 G64", "N80 G01 X0.000000 Z0.000000",
+          "N90 G01 X0.176389 Z-0.176389", "N100 G01 X0.176389 Z0.176389", "N110 G61", "N120 G64",
+          "N130 G01 X2.540000 Z-0.000000", "N140 G61", "N150 G90", "N160 M05", "N170 M02"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LatheGCodeText(records(c.script), c.settings), lines(c.expected)) << c.what;
+    }
+}
+
+// The block number advances on every line, written or not: numbering on changes nothing else.
+TEST(LatheGCode, LineNumbersChangeNothingElse) {
+    const std::vector<RoutRecord> script =
+        records({"10000 20000 m", "5669 0 c 5669 0 324000 1 0", "0 0 p 100 100 200 0 3 0",
+                 "30000 25000 m", "40000 25000 m", "31 0 r 0 0"});
+    for (int feeds = 0; feeds < 3; ++feeds) {
+        GCodeSettings s;
+        s.issuefeedrate = feeds > 0 ? 1 : 0;
+        s.feedsameline = feeds == 2;
+        s.rapidrate = 500.0;
+        s.cuttingrate = 80.0;
+        const std::string numbered = LatheGCodeText(script, s);
+        s.issuelinenumbers = false;
+        const std::string plain = LatheGCodeText(script, s);
+        std::string stripped;
+        int expected = 0;
+        size_t from = 0;
+        while (from < numbered.size()) {
+            const size_t end = numbered.find('\n', from);
+            const std::string line = numbered.substr(from, end - from + 1);
+            const std::string prefix = "N" + std::to_string(expected) + " ";
+            ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+            stripped += line.substr(prefix.size());
+            expected += 10;
+            from = end + 1;
+        }
+        EXPECT_EQ(stripped, plain) << "feeds " << feeds;
+    }
+}
+
+// "%f" does not follow LC_NUMERIC: a comma locale gives the same bytes.
+TEST(LatheGCode, CommaLocaleGivesTheSameBytes) {
+    const std::vector<RoutRecord> script =
+        records({"0 0 m", "-14400 0 c 14400 648000 324000 1 0", "100 0 r 3 0",
+                 "10000 500 q 12000 1500 15000 -200 36000 0 0"});
+    const GCodeSettings s = settingsWith([](GCodeSettings& s) {
+        s.issuefeedrate = 1;
+        s.cuttingrate = 12.5;
+    });
+    const std::string expected = LatheGCodeText(script, s);
+    ASSERT_NE(expected.find("F125.000000"), std::string::npos);
+    if (std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr) {
+        GTEST_SKIP() << "locale fr_FR.UTF-8 is missing (scripts/install-deps creates it)";
+    }
+    const std::string french = LatheGCodeText(script, s);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(french, expected);
+}
+
+// ---- refusals and failed writes
+
+TEST(LatheGCode, SettingsThatAreNotNumbersCreateNoFile) {
+    const std::vector<RoutRecord> script = records({"0 0 m", "1440 0 r 0 0"});
+    const double nan = std::nan("");
+    for (const auto& change : std::vector<std::function<void(GCodeSettings&)>>{
+             [nan](GCodeSettings& s) { s.cmperunit = nan; },
+             [](GCodeSettings& s) { s.cmperunit = 0.0; },
+             [](GCodeSettings& s) { s.rapidrate = INFINITY; },
+             [nan](GCodeSettings& s) { s.cuttingrate = nan; }}) {
+        EXPECT_EQ(WriteLatheGCodeFile("part.nc", script, settingsWith(change)).status,
+                  GCodeStatus::BadSettings);
+    }
+    EXPECT_EQ(folderNames(), std::set<std::string>{});
+    // What lathe output never reads does not stop it.
+    EXPECT_TRUE(WriteLatheGCodeFile("part.nc", script, settingsWith([nan](GCodeSettings& s) {
+                                        s.clearance = nan;
+                                        s.downcutrate = INFINITY;
+                                    }))
+                    .ok());
+}
+
+TEST(LatheGCode, FailedWritesLeaveNoFileThatLooksComplete) {
+    const std::vector<RoutRecord> script = records({"0 0 m", "1440 0 r 0 0"});
+    std::ofstream("plain") << "a regular file";
+    EXPECT_EQ(WriteLatheGCodeFile("plain/part.nc", script, GCodeSettings{}).status,
+              GCodeStatus::NotCreated);
+    EXPECT_EQ(WriteLatheGCodeFile("/dev/full", script, GCodeSettings{}).status,
+              GCodeStatus::WriteFailed);
+    EXPECT_EQ(readWhole("plain"), "a regular file");
+
+    // A long parabola: thousands of lines, far beyond the limit.
+    const std::vector<RoutRecord> longer = records({"0 0 m", "0 0 p 200000 5000 400000 0 0 0"});
+    std::ofstream("part.nc") << "old";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {8192, 8192};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(2);
+        }
+        _exit(WriteLatheGCodeFile("part.nc", longer, GCodeSettings{}).status ==
+                      GCodeStatus::WriteFailed
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
+    EXPECT_EQ(readWhole("part.nc"), "old");
+    EXPECT_EQ(folderNames(), (std::set<std::string>{"part.nc", "plain"}));
+
+    ASSERT_TRUE(WriteLatheGCodeFile("part.nc", longer, GCodeSettings{}).ok());
+    const std::string written = readWhole("part.nc");
+    EXPECT_GT(written.size(), 8192u);
+    EXPECT_EQ(written.substr(written.size() - 5), " M02\n");
+    EXPECT_NE(written.find(" M05\n", written.size() - 30), std::string::npos);
+}
+
+// ---- checked by LinuxCNC's interpreter
+
+namespace {
+
+// A small lathe job: an end line, a shoulder's radius cut backwards, the shoulder, a parabolic
+// crown cut towards smaller x, a turned parabola reached by a move, a short gap bridged, an arc
+// towards increasing angles, a full circle, an approach point, a travel, a keep-out object, and a
+// blend chain of a line running tangentially into an arc.
+std::vector<ObjectRecord> smallJob() {
+    return {
+        line(60000, 20000, 45000, 20000, 0.4),
+        arc(45000, 25000, 5000, 972000, 648000, 45000, 20000, 40000, 25000, 0.4),
+        line(40000, 25000, 40000, 30000, 0.4),
+        parabola(40000, 30000, 37000, 31000, 34000, 30000, -1.0 / 9000.0, 74000.0 / 9000.0,
+                 31000.0 - 37000.0 * 37000.0 / 9000.0, 0.4),
+        rotatedParabola(0, 0, 500, 250, 1000, 0, -0.001, 1.0, 0.0, 108000, 20000, 40000, 0.4),
+        line(21200, 40600, 25000, 40600, 0.4),
+        arc(25000, 45000, 4400, 972000, 1296000, 25000, 40600, 29400, 45000, 0.4),
+        arc(26800, 45000, 2600, 0, 1296000, 29400, 45000, 29400, 45000, 0.4),
+        point(50000, 50000, 0.4),
+        line(50000, 50000, 52000, 49000, 0.0),
+        line(60000, 10000, 70000, 10000, -1000000.0),
+        line(52000, 49000, 56000, 49000, 0.4),
+        arc(56000, 52000, 3000, 972000, 1296000, 56000, 49000, 59000, 52000, 0.4),
+    };
+}
+
+std::vector<RoutRecord> smallJobScript() {
+    const std::vector<ObjectRecord> job = smallJob();
+    const std::vector<int32_t> flags = ComputeBlendFlags(job.data(), int32_t(job.size()), 0.5);
+    EXPECT_TRUE(WriteLatheRoutScriptFile("job.rs", job.data(), int32_t(job.size()), flags,
+                                         LatheScriptSettings{})
+                    .ok());
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ReadRoutScriptLines("job.rs", lines));
+    return ParseRoutLines(lines);
+}
+
+// Writes, runs rs274 on the copy a lathe controller would run (G18 first, and a feed word when
+// the file has none) and compares.
+gcodecheck::Report checked(const std::vector<RoutRecord>& script, const GCodeSettings& s,
+                           const std::string& what) {
+    EXPECT_TRUE(WriteLatheGCodeFile("case.nc", script, s).ok()) << what;
+    const bool feeds = s.issuefeedrate == 1 && s.cuttingrate > 0.0;
+    const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy("case.nc", feeds));
+    EXPECT_TRUE(run.accepted) << what << "\n" << run.errors << "\n" << readWhole("case.nc");
+    gcodecheck::Report report = gcodecheck::compareLathe(run, script, s, feeds);
+    EXPECT_TRUE(report.faults.empty()) << what << "\n" << report.text();
+    return report;
+}
+
+} // namespace
+
+TEST(LatheGCodeChecked, WorkedExampleIsAcceptedAndFollowsItsScript) {
+    SKIP_WITHOUT_RS274();
+    const gcodecheck::Report report = checked(goldenScript(), GCodeSettings{}, "worked example");
+    EXPECT_EQ(report.rapids, 4);
+    EXPECT_EQ(report.cuts, 3);
+}
+
+// The file names no plane: as the interpreter starts in X-Y, it refuses the arc's K word; in the
+// X-Z plane it runs the arc as ARC_FEED(Z end, X end, Z centre, X centre, +1 for G03).
+TEST(LatheGCodeChecked, ArcsNeedTheLathePlane) {
+    SKIP_WITHOUT_RS274();
+    const std::vector<RoutRecord> script = records({"0 0 m", "5669 0 c 5669 0 324000 0 0"});
+    ASSERT_TRUE(WriteLatheGCodeFile("arc.nc", script, GCodeSettings{}).ok());
+    const gcodecheck::Rs274Run plain = gcodecheck::runRs274(gcodecheck::copyWithFeedWord("arc.nc"));
+    EXPECT_FALSE(plain.accepted);
+    EXPECT_NE((plain.output + plain.errors).find("K word given for arc in xy plane"),
+              std::string::npos)
+        << plain.output << plain.errors;
+
+    const gcodecheck::Rs274Run lathe = gcodecheck::runRs274(gcodecheck::latheCopy("arc.nc", false));
+    ASSERT_TRUE(lathe.accepted) << lathe.errors;
+    const auto arc = std::find_if(lathe.calls.begin(), lathe.calls.end(),
+                                  [](const gcodecheck::Canon& c) { return c.name == "ARC_FEED"; });
+    ASSERT_NE(arc, lathe.calls.end());
+    const double expected[] = {-9.9995, 9.9995, -9.9995, 0.0, 1.0, 0.0};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(arc->num(i), expected[i], 1e-4) << arc->line;
+    }
+}
+
+// Every combination of units, exchanged axes, feed words (none, own lines, on the motion lines),
+// first rout location and G61/G64, with word forms and line numbers taking all four pairs across
+// them.
+TEST(LatheGCodeChecked, SettingsMatrixIsAcceptedAndFollowsTheScript) {
+    SKIP_WITHOUT_RS274();
+    const std::vector<RoutRecord> script = smallJobScript();
+    ASSERT_GT(script.size(), 15u);
+    int runs = 0;
+    int arcs = 0;
+    double worst[2] = {0.0, 0.0}; // inch files, millimetre files
+    std::set<std::string> over;
+    for (int n = 0; n < 48; ++n) {
+        const int metric = n % 2, invert = n / 2 % 2, feeds = n / 4 % 3, home = n / 12 % 2;
+        const int modes = n / 24;
+        const int words = (n / 3) % 2, numbers = (n / 5 + n) % 2;
+        GCodeSettings s;
+        s.metric = metric == 1;
+        s.invertxy = invert;
+        s.issuefeedrate = feeds > 0 ? 1 : 0;
+        s.feedsameline = feeds == 2;
+        s.rapidrate = 500.0;
+        s.cuttingrate = 80.0;
+        s.firstroutlocation = home == 1 ? 1 : 3;
+        s.issueg61g64 = modes;
+        s.shortgwords = words;
+        s.issuelinenumbers = numbers == 1;
+        s.spindlerpm = 1200;
+        const std::string what = "metric " + std::to_string(metric) + " invert " +
+                                 std::to_string(invert) + " feeds " + std::to_string(feeds) +
+                                 " home " + std::to_string(home) + " g61g64 " +
+                                 std::to_string(modes) + " short " + std::to_string(words) +
+                                 " numbers " + std::to_string(numbers);
+        const gcodecheck::Report r = checked(script, s, what);
+        ++runs;
+        arcs += r.arcs;
+        worst[metric] = std::max(worst[metric], r.worstarc);
+        over.insert(r.arcsover.begin(), r.arcsover.end());
+        if (HasFailure()) {
+            return; // one failing case tells enough
+        }
+    }
+    EXPECT_EQ(runs, 48);
+    // What the closing note reports: how far an arc's radius at its end is from the one at its
+    // start, as the interpreter reads the centre (its output has four decimals).
+    std::cout << "lathe arc radius check: " << arcs << " arcs, largest start/end difference "
+              << worst[1] << " mm in millimetre files, " << worst[0]
+              << " mm in inch files; over 0.005 mm: " << over.size() << "\n";
+    for (const std::string& a : over) {
+        std::cout << "  " << a << "\n";
+    }
+    RecordProperty("arcs", arcs);
+    RecordProperty("worst_arc_radius_difference_mm", std::to_string(worst[1]));
+}
+
+// Records a writer never makes but a damaged script may hold: an arc of no sweep, parabolas
+// through points sharing an x, full circles both ways.
+TEST(LatheGCodeChecked, DamagedRecordsAreAcceptedAndFollowTheScript) {
+    SKIP_WITHOUT_RS274();
+    const std::vector<RoutRecord> script = records(
+        {"10000 10000 m", "5000 0 c 5000 0 0 1 0", "5000 0 c 5000 0 1296000 2 0",
+         "5000 0 c 5000 1296000 0 3 0", "0 0 p 0 720 1440 0 0 0", "0 0 q 700 720 700 0 216000 0 0",
+         "1440 0 c 1440 324000 324000 0 0", "100 0 r 0 0"});
+    for (int invert = 0; invert < 2; ++invert) {
+        const gcodecheck::Report r =
+            checked(script, settingsWith([invert](GCodeSettings& s) { s.invertxy = invert; }),
+                    "invert " + std::to_string(invert));
+        EXPECT_EQ(r.arcs, 2);
+    }
+}
