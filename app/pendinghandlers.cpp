@@ -189,7 +189,6 @@ void TForm_Mivelta::ImportGCode1Click(TObject*) {}
 void TForm_Mivelta::FileExportDXFClickEvent(TObject*) {}
 
 // ======== CNC output and cost
-void TForm_Mivelta::Export2Click(TObject*) {}
 void TForm_Mivelta::ComputeCost1Click(TObject*) {}
 
 // ======== language tables

@@ -1,0 +1,76 @@
+// Machine > Export for the lathe: the command around the lathe rout-script writer and the lathe
+// G-code translator. Only while the lathe features are on, it ends the running command, checks
+// the routing, asks for the two files with their overwrite questions and shows the messages;
+// both files are written whole or not at all.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "cnc/blendflags.h"
+#include "cnc/exportfiles.h"
+#include "cnc/lathegcode.h"
+#include "cnc/latheroutscript.h"
+#include "cnc/routscript.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "render/drawobject.h"
+
+namespace {
+
+// The lathe reminder; its title is the entry after it.
+constexpr int ReminderSlot = 556;
+
+// The second half of the command: the script read back, the G-code file chosen and written.
+void translateScript(TForm_Mivelta& form, const std::string& script) {
+    TraceScope trace("translateLatheScript");
+    std::vector<std::string> lines;
+    if (!ReadRoutScriptLines(script, lines)) {
+        // No G-code can be made from a script that cannot be read back whole.
+        ExportNotSaved();
+        return;
+    }
+    const std::vector<RoutRecord> records = ParseRoutLines(lines);
+    lines = {};
+    std::string path;
+    if (!ChooseExportFile(*form.SaveDialog3, path)) {
+        return;
+    }
+    if (!WriteLatheGCodeFile(path, records, GCodeSettingsOf(form)).ok()) {
+        ExportNotSaved();
+    }
+}
+
+} // namespace
+
+void TForm_Mivelta::Export2Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Export2Click");
+    if (!lathemode) {
+        return;
+    }
+    WORD key = VK_ESCAPE;
+    EscKeyPressfunc(this, &key);
+    if (compute.integritycheck()) {
+        ExportBox(exportslots::Integrity);
+        return;
+    }
+    ExportBox(ReminderSlot);
+    refocusmain = true;
+
+    const int32_t count = std::clamp(tracecnt, 0, ObjectCapacity);
+    const std::vector<int32_t> flags =
+        ComputeBlendFlags(RoutObjectArray, count, continuoustolerance);
+    const LatheScriptSettings settings = LatheScriptSettingsOf(*this);
+    drawobject.NotInDrawingMode();
+
+    std::string script;
+    if (!ChooseExportFile(*SaveDialog2, script)) {
+        return;
+    }
+    if (!WriteLatheRoutScriptFile(script, RoutObjectArray, count, flags, settings).ok()) {
+        ExportNotSaved();
+        return;
+    }
+    translateScript(*this, script);
+}
