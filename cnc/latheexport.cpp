@@ -2,20 +2,16 @@
 // G-code translator. Only while the lathe features are on, it ends the running command, checks
 // the routing, asks for the two files with their overwrite questions and shows the messages;
 // both files are written whole or not at all.
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/Mivelta1.h"
-#include "cnc/blendflags.h"
 #include "cnc/exportfiles.h"
 #include "cnc/lathegcode.h"
 #include "cnc/latheroutscript.h"
 #include "cnc/routscript.h"
-#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
-#include "render/drawobject.h"
 
 namespace {
 
@@ -49,26 +45,17 @@ void TForm_Mivelta::Export2Click(TObject*) {
     if (!lathemode) {
         return;
     }
-    WORD key = VK_ESCAPE;
-    EscKeyPressfunc(this, &key);
-    if (compute.integritycheck()) {
-        ExportBox(exportslots::Integrity);
+    std::vector<int32_t> flags;
+    if (!StartExport(*this, ReminderSlot, flags)) {
         return;
     }
-    ExportBox(ReminderSlot);
-    refocusmain = true;
-
-    const int32_t count = std::clamp(tracecnt, 0, ObjectCapacity);
-    const std::vector<int32_t> flags =
-        ComputeBlendFlags(RoutObjectArray, count, continuoustolerance);
-    const LatheScriptSettings settings = LatheScriptSettingsOf(*this);
-    drawobject.NotInDrawingMode();
-
     std::string script;
     if (!ChooseExportFile(*SaveDialog2, script)) {
         return;
     }
-    if (!WriteLatheRoutScriptFile(script, RoutObjectArray, count, flags, settings).ok()) {
+    const RoutScriptResult written = WriteLatheRoutScriptFile(
+        script, RoutObjectArray, int32_t(flags.size()), flags, LatheScriptSettingsOf(*this));
+    if (!written.ok()) {
         ExportNotSaved();
         return;
     }

@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "app/Mivelta1.h"
-#include "cnc/blendflags.h"
 #include "cnc/exportfiles.h"
 #include "cnc/millgcode.h"
 #include "cnc/millroutscript.h"
 #include "cnc/routscript.h"
-#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
-#include "render/drawobject.h"
 #include "settings/C_select.h"
 
 namespace {
@@ -92,20 +89,11 @@ void translateScript(TForm_Mivelta& form, const std::string& script) {
 
 void TForm_Mivelta::Export1Click(TObject*) {
     TraceScope trace("TForm_Mivelta::Export1Click");
-    WORD key = VK_ESCAPE;
-    EscKeyPressfunc(this, &key);
-    if (compute.integritycheck()) {
-        ExportBox(exportslots::Integrity);
+    std::vector<int32_t> flags;
+    if (!StartExport(*this, ReminderSlot, flags)) {
         return;
     }
-    ExportBox(ReminderSlot);
-    refocusmain = true;
-
-    const int32_t count = std::clamp(tracecnt, 0, ObjectCapacity);
-    const std::vector<int32_t> flags =
-        ComputeBlendFlags(RoutObjectArray, count, continuoustolerance);
-    drawobject.NotInDrawingMode();
-
+    const int32_t count = int32_t(flags.size());
     std::string script;
     if (!ChooseExportFile(*SaveDialog2, script)) {
         return;

@@ -368,6 +368,21 @@ protected:
         return int64_t(r.args[2]) - int64_t(r.args[1]) > 0 ? 1 : -1;
     }
 
+    // The straight cuts of a parabola record: each expected as a feed in continuous-path mode and
+    // handed to `feed` with its displacement, turned into the drawing's frame, in machine units.
+    template <class Feed> void parabolaFeeds(const RoutRecord& r, Feed feed) {
+        Vec previous{double(r.first), double(r.second)};
+        for (const Vec& p : parabolaPoints(r)) {
+            const Canon* c = expect("STRAIGHT_FEED");
+            if (c == nullptr) {
+                return;
+            }
+            checkMode(c, false);
+            feed(c, turnedBy(r, p.x - previous.x, p.y - previous.y));
+            previous = p;
+        }
+    }
+
     void checkEnd() {
         if (const Canon* extra = next()) {
             fault("a move after the end", extra);
@@ -552,19 +567,9 @@ private:
         x_ = ex, y_ = ey, z_ = c->num(5);
     }
 
-    // The cut through the three points as straight moves.
     void parabola(const RoutRecord& r, double zcut) {
-        Vec previous{double(r.first), double(r.second)};
-        for (const Vec& p : parabolaPoints(r)) {
-            const Canon* c = expect("STRAIGHT_FEED");
-            if (c == nullptr) {
-                return;
-            }
-            checkMode(c, false);
-            const Vec turned = turnedBy(r, p.x - previous.x, p.y - previous.y);
-            feedBy(c, machine(turned.x, turned.y), zcut);
-            previous = p;
-        }
+        parabolaFeeds(
+            r, [this, zcut](const Canon* c, const Vec& d) { feedBy(c, machine(d.x, d.y), zcut); });
     }
 };
 
@@ -696,17 +701,7 @@ private:
     }
 
     void parabola(const RoutRecord& r) {
-        Vec previous{double(r.first), double(r.second)};
-        for (const Vec& p : parabolaPoints(r)) {
-            const Canon* c = expect("STRAIGHT_FEED");
-            if (c == nullptr) {
-                return;
-            }
-            checkMode(c, false);
-            const Vec turned = turnedBy(r, p.x - previous.x, p.y - previous.y);
-            feedBy(c, lengths(turned.x, turned.y));
-            previous = p;
-        }
+        parabolaFeeds(r, [this](const Canon* c, const Vec& d) { feedBy(c, lengths(d.x, d.y)); });
     }
 };
 

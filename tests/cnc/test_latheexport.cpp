@@ -6,12 +6,9 @@
 // looking complete. Both exports ask before replacing a file that exists but cannot be read.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -28,11 +25,15 @@
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "settings/C_select.h"
+#include "tests/cnc/exportkit.h"
 #include "tests/cnc/routfixture.h"
 #include "tests/model/documentfixture.h"
 #include "tests/support/vcltest.h"
 
 namespace {
+
+using exportkit::folderNames;
+using exportkit::writeText;
 
 const char* const Reminder =
     "Prior to creating your rout script and g-code files, you must rout your objects.\n\n<First "
@@ -44,18 +45,6 @@ const char* const ReminderTitle = "Rout your objects before exporting !";
 const char* const NotSaved = "File not saved.";
 const char* const Exists = "File already exist. Yes to Overwrite, No to Exit without save.";
 const char* const Warning6 = "      Warning !";
-
-std::set<std::string> folderNames() {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-void writeText(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-}
 
 // A Unix socket at `name`: it exists, but no program can open it as a file.
 int makeSocket(const std::string& name) {
@@ -366,24 +355,18 @@ TEST_F(LatheExport, AScriptThatCannotBeReadBackSaysFileNotSaved) {
     seam().QueueFile("part.rs");
     seam().QueueBox(IDYES);
     seam().QueueBox(IDOK);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    const int code = exportkit::inChildWithFileLimit(RLIM_INFINITY, [] {
         // Root reads whatever it likes: the export runs as a user without that right.
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            _exit(100);
+            return 100;
         }
         exportLathe();
         const bool notsaved = !seam().boxes.empty() && seam().boxes.back().text == NotSaved;
-        _exit((notsaved ? 1 : 0) + 2 * int(seam().fileDialogs.size()) +
-              8 * int(seam().boxes.size()));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+        return (notsaved ? 1 : 0) + 2 * int(seam().fileDialogs.size()) +
+               8 * int(seam().boxes.size());
+    });
     // The reminder, the overwrite question and "File not saved."; one dialog.
-    EXPECT_EQ(WEXITSTATUS(status), 1 + 2 * 1 + 8 * 3);
+    EXPECT_EQ(code, 1 + 2 * 1 + 8 * 3);
     EXPECT_EQ(folderNames(), std::set<std::string>{"part.rs"});
     ASSERT_EQ(chmod("part.rs", 0600), 0);
     EXPECT_EQ(routtest::readWhole("part.rs"), routtest::golden("lathe_worked_example.rs"));
@@ -410,23 +393,12 @@ TEST_F(LatheExport, FileSizeLimitLeavesNoFileLookingComplete) {
         seam().QueueBox(IDYES);
         seam().QueueFile("part.nc");
         seam().QueueBox(IDYES);
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit = {c.limit, c.limit};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                _exit(100);
-            }
+        const int code = exportkit::inChildWithFileLimit(c.limit, [] {
             exportLathe();
             const bool notsaved = !seam().boxes.empty() && seam().boxes.back().text == NotSaved;
-            _exit((notsaved ? 1 : 0) + 2 * int(seam().fileDialogs.size()));
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << c.what;
-        EXPECT_EQ(WEXITSTATUS(status), 1 + 2 * int(c.dialogs)) << c.what;
+            return (notsaved ? 1 : 0) + 2 * int(seam().fileDialogs.size());
+        });
+        EXPECT_EQ(code, 1 + 2 * int(c.dialogs)) << c.what;
         EXPECT_EQ(routtest::readWhole("part.rs"),
                   c.scriptwritten ? routtest::golden("lathe_worked_example.rs") : "old script")
             << c.what;

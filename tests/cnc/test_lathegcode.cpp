@@ -7,20 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,10 +21,12 @@
 #include "cnc/blendflags.h"
 #include "cnc/latheroutscript.h"
 #include "cnc/routscript.h"
+#include "tests/cnc/exportkit.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/routfixture.h"
 
 using namespace routtest;
+using exportkit::folderNames;
 
 namespace {
 
@@ -54,14 +49,6 @@ GCodeSettings settingsWith(const std::function<void(GCodeSettings&)>& change) {
 void inchPlain(GCodeSettings& s) {
     s.metric = false;
     s.issuelinenumbers = false;
-}
-
-std::set<std::string> folderNames() {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 std::vector<RoutRecord> goldenScript() {
@@ -328,24 +315,13 @@ TEST(LatheGCode, FailedWritesLeaveNoFileThatLooksComplete) {
     // A long parabola: thousands of lines, far beyond the limit.
     const std::vector<RoutRecord> longer = records({"0 0 m", "0 0 p 200000 5000 400000 0 0 0"});
     std::ofstream("part.nc") << "old";
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {8192, 8192};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(2);
-        }
-        _exit(WriteLatheGCodeFile("part.nc", longer, GCodeSettings{}).status ==
-                      GCodeStatus::WriteFailed
-                  ? 0
-                  : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
+    const int code = exportkit::inChildWithFileLimit(8192, [&longer] {
+        return WriteLatheGCodeFile("part.nc", longer, GCodeSettings{}).status ==
+                       GCodeStatus::WriteFailed
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(code, 0) << "the failed write was not reported";
     EXPECT_EQ(readWhole("part.nc"), "old");
     EXPECT_EQ(folderNames(), (std::set<std::string>{"part.nc", "plain"}));
 

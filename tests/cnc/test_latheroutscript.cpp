@@ -6,13 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -20,9 +14,11 @@
 #include <vector>
 
 #include "cnc/blendflags.h"
+#include "tests/cnc/exportkit.h"
 #include "tests/cnc/routfixture.h"
 
 using namespace routtest;
+using exportkit::folderNames;
 
 namespace {
 
@@ -46,14 +42,6 @@ std::string latheScript(const std::vector<ObjectRecord>& routs,
     const RoutScriptResult result = writeLathe(routs, s);
     EXPECT_TRUE(result.ok()) << "status " << int(result.status) << " object " << result.object;
     return readWhole("lathe.rs");
-}
-
-std::set<std::string> folderNames() {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 constexpr double KeepOut = -1000000.0;
@@ -250,24 +238,13 @@ TEST(LatheRoutScript, FailedWritesLeaveNoFileThatLooksComplete) {
         many.push_back(line(i * 3000, 0, i * 3000 + 1000, 1000, 0.4));
     }
     std::ofstream("part.rs") << "old";
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(2);
-        }
-        _exit(writeLathe(many, LatheScriptSettings{}, "part.rs").status ==
-                      RoutScriptStatus::WriteFailed
-                  ? 0
-                  : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
+    const int code = exportkit::inChildWithFileLimit(4096, [&many] {
+        return writeLathe(many, LatheScriptSettings{}, "part.rs").status ==
+                       RoutScriptStatus::WriteFailed
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(code, 0) << "the failed write was not reported";
     EXPECT_EQ(readWhole("part.rs"), "old");
     EXPECT_EQ(folderNames(), (std::set<std::string>{"part.rs", "plain"}));
 }
