@@ -39,6 +39,16 @@ void ExportNotSaved() {
     refocusmain = true;
 }
 
+bool ReadExportScript(const std::string& script, std::vector<RoutRecord>& records) {
+    std::vector<std::string> lines;
+    if (!ReadRoutScriptLines(script, lines)) {
+        ExportNotSaved();
+        return false;
+    }
+    records = ParseRoutLines(lines);
+    return true;
+}
+
 bool ChooseExportFile(TSaveDialog& dialog, std::string& path) {
     if (!dialog.Execute()) {
         ExportNotSaved();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cnc/routscript.h"
 #include "vcl/seam.h"
 
 class TForm_Mivelta;
@@ -31,6 +32,10 @@ int ExportBox(int slot, int flags = MB_OK);
 
 // "File not saved." and the focus request.
 void ExportNotSaved();
+
+// The second half's start: the rout script at `script` read back whole into `records`. False,
+// after "File not saved.", when it cannot be: no G-code is made from part of a script.
+bool ReadExportScript(const std::string& script, std::vector<RoutRecord>& records);
 
 // Shows `dialog` and takes its file name into `path`. False ends the export: a cancelled dialog
 // (after "File not saved."), or No to replacing something that already stands at the name.

@@ -21,16 +21,9 @@ constexpr int ReminderSlot = 556;
 // The second half of the command: the script read back, the G-code file chosen and written.
 void translateScript(TForm_Mivelta& form, const std::string& script) {
     TraceScope trace("translateLatheScript");
-    std::vector<std::string> lines;
-    if (!ReadRoutScriptLines(script, lines)) {
-        // No G-code can be made from a script that cannot be read back whole.
-        ExportNotSaved();
-        return;
-    }
-    const std::vector<RoutRecord> records = ParseRoutLines(lines);
-    lines = {};
+    std::vector<RoutRecord> records;
     std::string path;
-    if (!ChooseExportFile(*form.SaveDialog3, path)) {
+    if (!ReadExportScript(script, records) || !ChooseExportFile(*form.SaveDialog3, path)) {
         return;
     }
     if (!WriteLatheGCodeFile(path, records, GCodeSettingsOf(form)).ok()) {

@@ -65,15 +65,11 @@ void depthWarning(TForm_Mivelta& form) {
 // The second half of the command: the script read back, the G-code file chosen and written.
 void translateScript(TForm_Mivelta& form, const std::string& script) {
     TraceScope trace("translateScript");
-    std::vector<std::string> lines;
-    if (!ReadRoutScriptLines(script, lines)) {
-        // No G-code can be made from a script that cannot be read back whole.
-        ExportNotSaved();
+    std::vector<RoutRecord> records;
+    if (!ReadExportScript(script, records)) {
         depthWarning(form);
         return;
     }
-    const std::vector<RoutRecord> records = ParseRoutLines(lines);
-    lines = {};
     std::string path;
     if (!ChooseExportFile(*form.SaveDialog3, path)) {
         return;
