@@ -1,7 +1,7 @@
 // A lathe job end to end: a profile with a shoulder and a radius, and passes shaped as the contour
 // of revolution makes them, opened from a project file and exported with Machine > Export for the
 // lathe; rs274, run in the X-Z plane, accepts the G-code, its moves follow the script, and no
-// move, rapid or feed, goes more than 0.002 mm into the part.
+// move, rapid or feed, goes more than 0.002 mm into the part (tests/cnc/profilecheck.h).
 //
 // The fixture (fixtures/lathe_shoulder.cad, written by the program's own ".cad" writer) holds, in
 // machine units, the profile as drawn and not routed: the small diameter y = 20000 from x = 60000
@@ -27,130 +27,14 @@
 #include "files/projectcommands.h"
 #include "model/objectstore.h"
 #include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/profilecheck.h"
 #include "tests/cnc/routfixture.h"
 #include "tests/model/documentfixture.h"
 #include "tests/support/vcltest.h"
 
 namespace {
 
-using gcodecheck::Vec;
-
-constexpr double UnitsPerMm = 566.929133858;
-constexpr double Tolerance = 0.002; // mm
-
-struct Segment {
-    Vec a, b;
-};
-
-Vec mmOf(double x, double y) {
-    return {x / UnitsPerMm, y / UnitsPerMm};
-}
-
-// The profile as a polyline in mm: lines as they are, arcs in steps of 0.05 degree.
-std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects) {
-    std::vector<Segment> profile;
-    for (const ObjectRecord& o : objects) {
-        if (o.objtype == ObjLine) {
-            profile.push_back({mmOf(o.x1, o.y1), mmOf(o.x2, o.y2)});
-        } else if (o.objtype == ObjCircle) {
-            const int steps = std::max(1, std::abs(o.angle2 - o.angle1) / 180);
-            Vec previous = mmOf(o.x1, o.y1);
-            for (int i = 1; i <= steps; ++i) {
-                const double degrees =
-                    (o.angle1 + double(o.angle2 - o.angle1) * i / steps) / 3600.0;
-                const double t = degrees * std::acos(-1.0) / 180.0;
-                const Vec next = mmOf(o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t));
-                profile.push_back({previous, next});
-                previous = next;
-            }
-        }
-    }
-    return profile;
-}
-
-double distanceToSegment(const Vec& p, const Segment& s) {
-    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
-    const double length2 = dx * dx + dy * dy;
-    double t = length2 > 0.0 ? ((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / length2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (s.a.x + t * dx), p.y - (s.a.y + t * dy));
-}
-
-// How far `p` lies inside the part (the side of smaller y under the profile), 0 when outside.
-double depthInside(const std::vector<Segment>& profile, const Vec& p) {
-    bool covered = false;
-    double surface = 0.0;
-    for (const Segment& s : profile) {
-        const double lo = std::min(s.a.x, s.b.x), hi = std::max(s.a.x, s.b.x);
-        if (p.x < lo || p.x > hi) {
-            continue;
-        }
-        const double y = hi == lo ? std::min(s.a.y, s.b.y)
-                                  : s.a.y + (s.b.y - s.a.y) * (p.x - s.a.x) / (s.b.x - s.a.x);
-        surface = covered ? std::min(surface, y) : y;
-        covered = true;
-    }
-    if (!covered || p.y >= surface) {
-        return 0.0;
-    }
-    double nearest = INFINITY;
-    for (const Segment& s : profile) {
-        nearest = std::min(nearest, distanceToSegment(p, s));
-    }
-    return nearest;
-}
-
-// Every move of the interpreter's run in the drawing's frame (mm; x from Z, y from X), sampled
-// every 0.01 mm, checked against the profile. The first rapid starts wherever the machine stood
-// and is checked at its end only. Returns the faults found.
-std::vector<std::string> movesInsideProfile(const gcodecheck::Rs274Run& run,
-                                            const std::vector<Segment>& profile) {
-    std::vector<std::string> faults;
-    bool placed = false;
-    Vec at;
-    auto check = [&](const Vec& p, const gcodecheck::Canon& c) {
-        const double depth = depthInside(profile, p);
-        if (depth > Tolerance) {
-            faults.push_back(std::to_string(depth) + " mm inside at (" + std::to_string(p.x) +
-                             ", " + std::to_string(p.y) + ") [" + c.line + "]");
-        }
-    };
-    for (const gcodecheck::Canon& c : run.calls) {
-        if (c.name == "STRAIGHT_TRAVERSE" || c.name == "STRAIGHT_FEED") {
-            const Vec to{c.num(2), c.num(0)};
-            if (placed) {
-                const double length = std::hypot(to.x - at.x, to.y - at.y);
-                const int steps = std::max(1, int(std::ceil(length / 0.01)));
-                for (int i = 0; i <= steps; ++i) {
-                    check({at.x + (to.x - at.x) * i / steps, at.y + (to.y - at.y) * i / steps}, c);
-                }
-            } else {
-                check(to, c);
-            }
-            at = to;
-            placed = true;
-        } else if (c.name == "ARC_FEED") {
-            const Vec to{c.num(0), c.num(1)};
-            const Vec centre{c.num(2), c.num(3)};
-            const double radius = std::hypot(at.x - centre.x, at.y - centre.y);
-            const double from = std::atan2(at.y - centre.y, at.x - centre.x);
-            double until = std::atan2(to.y - centre.y, to.x - centre.x);
-            const double turn = 2.0 * std::acos(-1.0);
-            if (c.num(4) > 0 && until <= from) {
-                until += turn;
-            } else if (c.num(4) < 0 && until >= from) {
-                until -= turn;
-            }
-            const int steps = std::max(1, int(std::ceil(std::fabs(until - from) * radius / 0.01)));
-            for (int i = 0; i <= steps; ++i) {
-                const double t = from + (until - from) * i / steps;
-                check({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)}, c);
-            }
-            at = to;
-        }
-    }
-    return faults;
-}
+using namespace profilecheck;
 
 class LatheJob : public modeltest::DocumentTest {
 protected:
