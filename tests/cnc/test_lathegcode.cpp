@@ -70,13 +70,18 @@ TEST(LatheGCode, WorkedExampleMatchesItsGoldenFile) {
     EXPECT_EQ(readWhole("part.nc"), golden("lathe_worked_example.nc"));
 }
 
-TEST(LatheGCode, EdgeCasesGiveTheirExactLines) {
-    struct Case {
-        const char* what;
-        GCodeSettings settings;
-        std::vector<std::string> script;
-        std::vector<std::string> expected;
-    } cases[] = {
+namespace {
+
+// The edge cases and their exact lines; rs274 runs each of them too.
+struct EdgeCase {
+    const char* what;
+    GCodeSettings settings;
+    std::vector<std::string> script;
+    std::vector<std::string> expected;
+};
+
+std::vector<EdgeCase> edgeCases() {
+    return {
         {"an empty script: no spindle start and no spindle stop, no retract",
          GCodeSettings{},
          {},
@@ -227,7 +232,12 @@ TEST(LatheGCode, EdgeCasesGiveTheirExactLines) {
           "N90 G01 X0.176389 Z-0.176389", "N100 G01 X0.176389 Z0.176389", "N110 G61", "N120 G64",
           "N130 G01 X2.540000 Z-0.000000", "N140 G61", "N150 G90", "N160 M05", "N170 M02"}},
     };
-    for (const Case& c : cases) {
+}
+
+} // namespace
+
+TEST(LatheGCode, EdgeCasesGiveTheirExactLines) {
+    for (const EdgeCase& c : edgeCases()) {
         EXPECT_EQ(LatheGCodeText(records(c.script), c.settings), lines(c.expected)) << c.what;
     }
 }
@@ -467,6 +477,20 @@ TEST(LatheGCodeChecked, SettingsMatrixIsAcceptedAndFollowsTheScript) {
     }
     RecordProperty("arcs", arcs);
     RecordProperty("worst_arc_radius_difference_mm", std::to_string(worst[1]));
+}
+
+// The edge cases' files, but those with a negative spindle speed, which the interpreter refuses
+// ("M04 S-600"; the controller takes the sign as the direction).
+TEST(LatheGCodeChecked, EdgeCasesAreAcceptedAndFollowTheirScripts) {
+    SKIP_WITHOUT_RS274();
+    int runs = 0;
+    for (const EdgeCase& c : edgeCases()) {
+        if (c.settings.spindlerpm >= 0) {
+            checked(records(c.script), c.settings, c.what);
+            ++runs;
+        }
+    }
+    EXPECT_EQ(runs, 12);
 }
 
 // Records a writer never makes but a damaged script may hold: an arc of no sweep, parabolas
