@@ -8,7 +8,8 @@
 #include <istream>
 #include <streambuf>
 
-CadLineReader::CadLineReader(std::istream& in) : buffer(in.rdbuf()) {}
+CadLineReader::CadLineReader(std::istream& in, std::size_t limit)
+    : buffer(in.rdbuf()), limit(limit) {}
 
 bool CadLineReader::next(std::string& line) {
     line.clear();
@@ -32,7 +33,7 @@ bool CadLineReader::next(std::string& line) {
             break;
         }
         // One character beyond the limit is kept for the "\r" of a CR LF line end.
-        if (line.size() <= CadLineLimit) {
+        if (line.size() <= limit) {
             line.push_back(traits::to_char_type(c));
         } else {
             overflow = true;
@@ -41,7 +42,7 @@ bool CadLineReader::next(std::string& line) {
     if (!overflow && !line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    toolong = overflow || line.size() > CadLineLimit;
+    toolong = overflow || line.size() > limit;
     ++linenumber;
     return true;
 }

@@ -20,21 +20,23 @@ constexpr int32_t EndMarker = 9999999;       // the checksum line follows
 constexpr std::size_t CadLineLimit = 254;
 
 // Reads the lines of a stream from its current position. A line ends at "\n" (a "\r" before it
-// is dropped) or at the end of the text; a line longer than CadLineLimit is consumed whole and
-// reported, never cut into pieces that would read as lines of their own.
+// is dropped) or at the end of the text; a line longer than the limit (CadLineLimit unless the
+// reader of another format gives its own) is consumed whole and reported, never cut into pieces
+// that would read as lines of their own, and never held beyond the limit.
 class CadLineReader {
 public:
-    explicit CadLineReader(std::istream& in);
+    explicit CadLineReader(std::istream& in, std::size_t limit = CadLineLimit);
 
     // The next line without its line end; false when the text has ended.
     bool next(std::string& line);
-    // Whether the line last returned was longer than CadLineLimit (its text is then cut short).
+    // Whether the line last returned was longer than the limit (its text is then cut short).
     bool tooLong() const { return toolong; }
     // 1 for the first line.
     int lineNumber() const { return linenumber; }
 
 private:
     std::streambuf* buffer;
+    std::size_t limit;
     bool toolong = false;
     int linenumber = 0;
 };
