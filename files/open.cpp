@@ -54,11 +54,6 @@ void applyWorkSize(TForm_Mivelta& f, const CadHeader& header) {
     }
 }
 
-void refuse(const std::string& text) {
-    Application->MessageBox(text, uiText(projectslots::WarningTitle), MB_OK);
-    refocusmain = true;
-}
-
 } // namespace
 
 void ApplyProjectMaterial(const CadHeader& header) {
@@ -125,9 +120,9 @@ void TForm_Mivelta::Open1Click(TObject*) {
         const std::string path = OpenDialog1->FileName;
         const CadReadResult result = readCadProject(path);
         if (result.error == CadReadError::NotOpen) {
-            refuse(uiText(projectslots::NotOpen));
+            RefuseFile(uiText(projectslots::NotOpen));
         } else if (!result.ok()) {
-            refuse(uiText(projectslots::Corrupted) + "  " + path);
+            RefuseFile(uiText(projectslots::Corrupted) + "  " + path);
         } else {
             varinitnewcadproject();
             Caption = "Mivelta : " + path;

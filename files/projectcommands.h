@@ -70,3 +70,5 @@ void EndRunningCommand(TForm_Mivelta& form);
 void RepaintProject(TForm_Mivelta& form);
 // A message box with the text of `slot` and the title of the entry after it.
 int ProjectBox(int slot, int flags);
+// A file refused: `text` in a box titled "      Warning !" (entry 213), the focus given back.
+void RefuseFile(const std::string& text);

@@ -85,6 +85,11 @@ int ProjectBox(int slot, int flags) {
                                    miveltaattribute.UiTextTable[slot + 1], flags);
 }
 
+void RefuseFile(const std::string& text) {
+    Application->MessageBox(text, miveltaattribute.UiTextTable[projectslots::WarningTitle], MB_OK);
+    refocusmain = true;
+}
+
 bool ProjectFileExists(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
