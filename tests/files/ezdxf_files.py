@@ -1,0 +1,167 @@
+"""Writes DXF files with ezdxf and, beside them, the geometry ezdxf itself gives for each entity
+the import reads, so that the import's objects can be checked against an independent reader.
+
+Usage: python3 ezdxf_files.py FOLDER
+Writes FOLDER/<name>.dxf and FOLDER/<name>.expected for every file below. An expected file
+holds one line per object, in the file's order, in machine units (1/14400 inch), y up as in DXF:
+  L x1 y1 x2 y2            a line
+  P x y                    a point
+  C cx cy r                a full circle
+  A cx cy r sx sy ex ey    an arc counter-clockwise from (sx, sy) to (ex, ey)
+"""
+import math
+import sys
+
+import ezdxf
+
+UNITS_PER_MM = 0.1 * 5669.29133858
+ELLIPSE_STEP = math.radians(5.0)  # the import's default step
+
+
+def units(v):
+    return v * UNITS_PER_MM
+
+
+def point_line(p):
+    return f"{units(p.x)!r} {units(p.y)!r}"
+
+
+def arc_line(arc):
+    """An ARC entity (real or virtual) as drawn in WCS, counter-clockwise."""
+    ocs = arc.ocs()
+    centre = ocs.to_wcs(arc.dxf.center)
+    start, end = arc.start_point, arc.end_point
+    if arc.dxf.extrusion.z < 0:  # seen from below: the WCS sense is reversed
+        start, end = end, start
+    return f"A {point_line(centre)} {units(arc.dxf.radius)!r} {point_line(start)} {point_line(end)}"
+
+
+def ellipse_params(start, end):
+    """The import's parameters: the counter-clockwise span in (0, one turn]."""
+    turn = 2 * math.pi
+    start, end = start % turn, end % turn
+    if abs(end - start) < 1e-9:
+        end = start + turn
+    elif end < start:
+        start -= turn
+    steps = max(1, math.ceil((end - start) / ELLIPSE_STEP - 1e-9))
+    return [start + k * ELLIPSE_STEP for k in range(steps)] + [end]
+
+
+def expected(entity):
+    kind = entity.dxftype()
+    if kind == "POINT":
+        return [f"P {point_line(entity.dxf.location)}"]
+    if kind == "LINE":
+        return [f"L {point_line(entity.dxf.start)} {point_line(entity.dxf.end)}"]
+    if kind == "CIRCLE":
+        centre = entity.ocs().to_wcs(entity.dxf.center)
+        return [f"C {point_line(centre)} {units(entity.dxf.radius)!r}"]
+    if kind == "ARC":
+        return [arc_line(entity)]
+    if kind == "LWPOLYLINE":
+        out = []
+        for part in entity.virtual_entities():
+            out += expected(part)
+        return out
+    if kind == "ELLIPSE":
+        tool = entity.construction_tool()
+        points = list(tool.vertices(ellipse_params(entity.dxf.start_param, entity.dxf.end_param)))
+        return [f"L {point_line(a)} {point_line(b)}" for a, b in zip(points, points[1:])]
+    return []  # not one of the six: passed over
+
+
+def with_block(doc):
+    """A block holding a LINE, which the import must not read (it is no entity of the drawing)."""
+    block = doc.blocks.new(name="MARK")
+    block.add_line((0, 0), (5, 5))
+    block.add_circle((0, 0), 2)
+
+
+def between(msp, doc, at):
+    """Entities the import passes over, put between the ones it reads."""
+    msp.add_text("Part 7", dxfattribs={"insert": (at, 80), "height": 5})
+    msp.add_blockref("MARK", (at, 90))
+    msp.add_polyline2d([(at, 100), (at + 10, 110), (at + 20, 100)])
+
+
+def r12_every_kind(doc, msp):
+    with_block(doc)
+    msp.add_point((5, 7))
+    between(msp, doc, 0)
+    msp.add_line((10, 20), (60, 45))
+    msp.add_circle((40, 40), 12.5)
+    between(msp, doc, 30)
+    msp.add_arc((80, 40), 15, 350, 10)
+    msp.add_arc((80, 40), 10, 30, 200)
+    msp.add_arc((-70, 30), 8, 0, 90, dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_circle((-100, 30), 6, dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_line((0, 0), (0, 120))
+
+
+def r2000_every_kind(doc, msp):
+    with_block(doc)
+    msp.add_point((5, 7))
+    between(msp, doc, 0)
+    msp.add_line((10, 20), (60, 45))
+    msp.add_circle((40, 40), 12.5)
+    msp.add_arc((80, 40), 15, 350, 10)
+    msp.add_arc((-70, 30), 8, 0, 90, dxfattribs={"extrusion": (0, 0, -1)})
+    hatch = msp.add_hatch()
+    hatch.paths.add_polyline_path([(0, 0), (10, 0), (10, 10), (0, 10)], is_closed=True)
+    # Closed with bulges, the last vertex's bending the closing segment; a width on a vertex.
+    msp.add_lwpolyline(
+        [(100, 10, 0, 0, 0.5), (140, 10, 1, 1, 0), (140, 40, 0, 0, -0.4), (100, 40, 0, 0, 1)],
+        format="xyseb", close=True)
+    # Open, partial: bulges both ways and straight segments after them.
+    msp.add_lwpolyline([(0, 60, 0, 0, -1), (20, 60, 0, 0, 0.25), (40, 70, 0, 0, 0), (60, 60)],
+                       format="xyseb")
+    between(msp, doc, 60)
+    # Seen from below, with a bulge.
+    msp.add_lwpolyline([(10, 130, 0.3), (30, 140, 0)], format="xyb",
+                       dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_ellipse((150, 80), (20, 10), 0.5)
+    msp.add_ellipse((150, 130), (0, 15), 0.4, start_param=5.5, end_param=0.8)
+    msp.add_spline([(0, 150), (10, 160), (20, 150), (30, 165)])
+    msp.add_line((0, 0), (0, 170))
+
+
+def r12_polyline_line_circle(doc, msp):
+    msp.add_polyline2d([(0, 0), (10, 10), (20, 0)])
+    msp.add_line((0, 20), (30, 20))
+    msp.add_circle((15, 40), 5)
+
+
+def r2000_hatch_line(doc, msp):
+    hatch = msp.add_hatch(color=2)
+    hatch.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)], is_closed=True)
+    msp.add_line((0, 20), (30, 20))
+
+
+FILES = [
+    ("r12_every_kind", "R12", r12_every_kind),
+    ("r2000_every_kind", "R2000", r2000_every_kind),
+    ("r12_polyline_line_circle", "R12", r12_polyline_line_circle),
+    ("r2000_hatch_line", "R2000", r2000_hatch_line),
+]
+
+
+def main(folder):
+    for name, version, build in FILES:
+        doc = ezdxf.new(version)
+        doc.header["$MEASUREMENT"] = 1
+        msp = doc.modelspace()
+        build(doc, msp)
+        path = f"{folder}/{name}.dxf"
+        doc.saveas(path)
+        # What ezdxf reads back from the file it wrote.
+        back = ezdxf.readfile(path)
+        lines = []
+        for entity in back.modelspace():
+            lines += expected(entity)
+        with open(f"{folder}/{name}.expected", "w") as out:
+            out.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
