@@ -244,7 +244,11 @@ struct Entity {
 class DrawingReader {
 public:
     DrawingReader(std::istream& in, const DxfImportSettings& settings)
-        : pairs(in), settings(settings) {}
+        : pairs(in), settings(settings) {
+        // The store's capacity at once: a large drawing is never copied as it grows, and pages
+        // are touched only as objects fill them.
+        objects.reserve(std::size_t(ObjectCapacity));
+    }
 
     DxfReadResult run();
 
