@@ -4,11 +4,8 @@
 // coordinate texts, and ezdxf.readfile of the same file timed inside Debian's python3 in the same
 // run. "vs_floor" is the time over the floor time measured in the same run.
 #include "app/Mivelta1.h"
+#include "bench/benchwindow.h"
 #include "files/dxfreader.h"
-#include "tests/support/startpictures.h"
-#include "vcl/forms.h"
-#include "vcl/seam.h"
-#include "vcl/timers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,7 +118,7 @@ void BM_DxfReader(benchmark::State& state) {
 void BM_DxfImportCommand(benchmark::State& state) {
     const LineFile& f = lineFile(int(state.range(0)));
     const double floor = floorSeconds(f);
-    auto& seam = static_cast<vcl::TestSeam&>(vcl::CurrentSeam());
+    vcl::TestSeam& seam = benchwindow::seam();
     std::chrono::duration<double> total{};
     for (auto _ : state) {
         state.PauseTiming();
@@ -175,45 +172,12 @@ BENCHMARK(BM_EzdxfReadfile)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// No person answers: a box or dialog nobody queued ends the run with its text.
-class NoPersonSeam : public vcl::TestSeam {
-public:
-    NoPersonSeam() {
-        OnUnexpected = [](const std::string& what) {
-            std::fprintf(stderr, "bench_dxfimport: unexpected %s\n", what.c_str());
-            std::exit(1);
-        };
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // The files are written into the benchmark's folder too.
+    if (!benchwindow::start(argc, argv, "bench_dxfimport")) {
         return 1;
     }
-    TApplication::SetArgs(argc, argv);
-    Application->Initialize();
-    vcl::SetSeam(new NoPersonSeam);
-
-    // The main window loads its pictures from the current folder; the files are written there.
-    char folder[] = "/tmp/bench_dxfimport.XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
-        std::perror("bench_dxfimport");
-        return 1;
-    }
-    testpictures::writeStartPictures();
-    Application->CreateForm(&Form_Mivelta);
-    Form_Mivelta->Timer1->Enabled = false;
-    Form_Mivelta->ClientWidth = 794;
-    Form_Mivelta->ClientHeight = 600;
-    Form_Mivelta->metricfunc(Form_Mivelta);
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    // As the program ends: at once, without tearing the windows down.
-    std::_Exit(0);
+    benchwindow::runAndExit();
 }

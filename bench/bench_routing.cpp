@@ -4,24 +4,16 @@
 // floor of the same records copied into the rout sequence with their flags and indexes in one
 // pass. "vs_floor" is the time over the floor time measured in the same run.
 #include "app/Mivelta1.h"
+#include "bench/benchwindow.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
-#include "tests/support/startpictures.h"
-#include "vcl/forms.h"
-#include "vcl/seam.h"
-#include "vcl/timers.h"
 
 #include <benchmark/benchmark.h>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -165,46 +157,12 @@ BENCHMARK(BM_RoutClick)
     ->ArgNames({"objects", "shuffled"})
     ->Unit(benchmark::kMillisecond);
 
-// No person answers: any box or dialog ends the run with its text.
-class NoPersonSeam : public vcl::TestSeam {
-public:
-    NoPersonSeam() {
-        OnUnexpected = [](const std::string& what) {
-            std::fprintf(stderr, "bench_routing: unexpected %s\n", what.c_str());
-            std::exit(1);
-        };
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!benchwindow::start(argc, argv, "bench_routing")) {
         return 1;
     }
-    TApplication::SetArgs(argc, argv);
-    Application->Initialize();
-    vcl::SetSeam(new NoPersonSeam);
-
-    // The main window loads its pictures from the current folder.
-    char folder[] = "/tmp/bench_routing.XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
-        std::perror("bench_routing");
-        return 1;
-    }
-    testpictures::writeStartPictures();
-    Application->CreateForm(&Form_Mivelta);
-    form().Timer1->Enabled = false;
-    form().ClientWidth = 794;
-    form().ClientHeight = 600;
-    form().metricfunc(&form());
     form().routautowarningshown = true; // the once-per-run warning would wait for a person
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    // As the program ends: at once, without tearing the windows down.
-    std::_Exit(0);
+    benchwindow::runAndExit();
 }

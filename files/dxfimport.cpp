@@ -29,11 +29,7 @@ constexpr int ClosingTitle = 514;
 
 void TForm_Mivelta::ImportDXFClickEvent(TObject*) {
     TraceScope trace("TForm_Mivelta::ImportDXFClickEvent");
-    EndRunningCommand(*this);
-    RepaintProject(*this);
-    if (projectmodifiedcheck(*this) &&
-        !savechangesquestionfunc(*this, projectslots::OpenQuestion, projectslots::OpenNotSaved,
-                                 SaveChangesVariant::Document)) {
+    if (!ReadyToReplaceProject(*this, projectslots::OpenQuestion, projectslots::OpenNotSaved)) {
         return;
     }
     if (!OpenDialog3->Execute()) {

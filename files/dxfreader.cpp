@@ -173,18 +173,18 @@ Kind kindOf(std::string_view name) {
 
 // The single-valued codes the kinds read, each a slot of Entity::value.
 enum Slot {
-    X,
-    Y,
-    X2,
-    Y2,
-    Length,
-    Start,
-    End,
-    Angle1,
-    Angle2,
-    ExtrusionX,
-    ExtrusionY,
-    ExtrusionZ,
+    X,          // 10
+    Y,          // 20
+    X2,         // 11
+    Y2,         // 21
+    Length,     // 40: radius, or an ellipse's axis ratio
+    Start,      // 41: an ellipse's start parameter
+    End,        // 42: its end parameter
+    Angle1,     // 50
+    Angle2,     // 51
+    ExtrusionX, // 210
+    ExtrusionY, // 220
+    ExtrusionZ, // 230
     SlotCount
 };
 
@@ -398,7 +398,7 @@ bool DrawingReader::feed() {
             if (!vertices.empty() && !vertices.back().hasy) {
                 return fail(DxfReadError::MissingCode, pairs.codeline);
             }
-            // A closed polyline makes one object per vertex: more can never fit.
+            // Even open, a polyline of more than capacity + 1 vertices cannot fit the store.
             if (vertices.size() > std::size_t(ObjectCapacity)) {
                 return fail(DxfReadError::TooManyObjects, pairs.codeline);
             }

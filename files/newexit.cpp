@@ -46,10 +46,7 @@ void releaseRenderPoints() {
 
 void TForm_Mivelta::FileNewClickEvent(TObject*) {
     TraceScope trace("TForm_Mivelta::FileNewClickEvent");
-    EndRunningCommand(*this);
-    RepaintProject(*this);
-    if (!mayDiscard(*this, projectslots::NewQuestion, projectslots::NewNotSaved,
-                    SaveChangesVariant::Document)) {
+    if (!ReadyToReplaceProject(*this, projectslots::NewQuestion, projectslots::NewNotSaved)) {
         return;
     }
     varinitnewcadobjects();

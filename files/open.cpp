@@ -107,11 +107,7 @@ void LoadProjectIntoDocument(TForm_Mivelta& form, const CadProject& project) {
 
 void TForm_Mivelta::Open1Click(TObject*) {
     TraceScope trace("TForm_Mivelta::Open1Click");
-    EndRunningCommand(*this);
-    RepaintProject(*this);
-    if (projectmodifiedcheck(*this) &&
-        !savechangesquestionfunc(*this, projectslots::OpenQuestion, projectslots::OpenNotSaved,
-                                 SaveChangesVariant::Document)) {
+    if (!ReadyToReplaceProject(*this, projectslots::OpenQuestion, projectslots::OpenNotSaved)) {
         return;
     }
 

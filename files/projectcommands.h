@@ -44,6 +44,11 @@ bool projectmodifiedcheck(const TForm_Mivelta& form);
 bool savechangesquestionfunc(TForm_Mivelta& form, int questionslot, int notsavedslot,
                              SaveChangesVariant variant);
 
+// The start of the commands that replace the project (New, Open, the imports): the running
+// command ended, the full repaint, then, when the project changed since it was saved, the
+// save-changes question. True lets the caller go on; false ends its command with the project kept.
+bool ReadyToReplaceProject(TForm_Mivelta& form, int questionslot, int notsavedslot);
+
 // Whether something already stands at `path`, asked before it is overwritten. Only a name that
 // certainly names nothing (no such entry, or a parent that is no folder) counts as absent; an
 // entry that exists but cannot be read, or cannot be examined, counts as present.

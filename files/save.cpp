@@ -173,6 +173,13 @@ bool savechangesquestionfunc(TForm_Mivelta& form, int questionslot, int notsaved
     return true;
 }
 
+bool ReadyToReplaceProject(TForm_Mivelta& form, int questionslot, int notsavedslot) {
+    EndRunningCommand(form);
+    RepaintProject(form);
+    return !projectmodifiedcheck(form) ||
+           savechangesquestionfunc(form, questionslot, notsavedslot, SaveChangesVariant::Document);
+}
+
 // ---- File > Save and File > Save As
 
 void TForm_Mivelta::FileSaveClickEvent(TObject*) {

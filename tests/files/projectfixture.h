@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -177,6 +178,27 @@ protected:
             d.routing.push_back(RoutedFlagArray[i] ? RoutIndexArray[i] : -1);
         }
         return d;
+    }
+
+    // Whether the saved copies and all ten snapshots hold the live document over the whole
+    // capacity, with the live counts.
+    static testing::AssertionResult savedAndRingHoldTheDocument() {
+        const auto same = [](const auto* a, const auto* b) {
+            return std::equal(a, a + ObjectCapacity, b);
+        };
+        if (!same(ObjectArray, SavedObjectArray) || !same(RoutObjectArray, SavedRoutObjectArray)) {
+            return testing::AssertionFailure() << "saved copies differ";
+        }
+        for (int s = 0; s < UndoSnapshots; ++s) {
+            if (!same(ObjectArray, UndoObjectArray[s]) ||
+                !same(RoutObjectArray, UndoRoutObjectArray[s]) ||
+                !same(RoutedFlagArray, UndoRoutedFlagArray[s]) ||
+                !same(RoutIndexArray, UndoRoutIndexArray[s]) || f().undoobjnum[s] != f().objnum ||
+                f().undotracecnt[s] != f().tracecnt) {
+                return testing::AssertionFailure() << "snapshot " << s << " differs";
+            }
+        }
+        return testing::AssertionSuccess();
     }
 
     // The texts of the boxes shown so far.

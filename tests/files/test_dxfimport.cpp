@@ -62,25 +62,6 @@ protected:
         ASSERT_TRUE(projectmodifiedcheck(f()));
     }
 
-    // Whether the saved copies and all ten snapshots hold the live document.
-    static testing::AssertionResult savedAndRingHoldTheDocument() {
-        const auto same = [](const auto* a, const auto* b) {
-            return std::equal(a, a + ObjectCapacity, b);
-        };
-        if (!same(ObjectArray, SavedObjectArray) || !same(RoutObjectArray, SavedRoutObjectArray)) {
-            return testing::AssertionFailure() << "saved copies differ";
-        }
-        for (int s = 0; s < UndoSnapshots; ++s) {
-            if (!same(ObjectArray, UndoObjectArray[s]) ||
-                !same(RoutedFlagArray, UndoRoutedFlagArray[s]) ||
-                !same(RoutIndexArray, UndoRoutIndexArray[s]) || f().undoobjnum[s] != f().objnum ||
-                f().undotracecnt[s] != f().tracecnt) {
-                return testing::AssertionFailure() << "snapshot " << s << " differs";
-            }
-        }
-        return testing::AssertionSuccess();
-    }
-
     static std::vector<std::string> boxTitles() {
         std::vector<std::string> titles;
         for (const auto& box : seam().boxes) {

@@ -30,27 +30,6 @@ protected:
         seam().QueueFile(path);
         f().Open1Click(&f());
     }
-
-    // Whether the saved copies and all ten snapshots hold the live document over the whole
-    // capacity, with the live counts.
-    static testing::AssertionResult savedAndRingHoldTheDocument() {
-        const auto same = [](const auto* a, const auto* b) {
-            return std::equal(a, a + ObjectCapacity, b);
-        };
-        if (!same(ObjectArray, SavedObjectArray) || !same(RoutObjectArray, SavedRoutObjectArray)) {
-            return testing::AssertionFailure() << "saved copies differ";
-        }
-        for (int s = 0; s < UndoSnapshots; ++s) {
-            if (!same(ObjectArray, UndoObjectArray[s]) ||
-                !same(RoutObjectArray, UndoRoutObjectArray[s]) ||
-                !same(RoutedFlagArray, UndoRoutedFlagArray[s]) ||
-                !same(RoutIndexArray, UndoRoutIndexArray[s]) || f().undoobjnum[s] != f().objnum ||
-                f().undotracecnt[s] != f().tracecnt) {
-                return testing::AssertionFailure() << "snapshot " << s << " differs";
-            }
-        }
-        return testing::AssertionSuccess();
-    }
 };
 
 TEST_F(ProjectOpen, SavedOpenedAndSavedAgainKeepsBytesAndStore) {
