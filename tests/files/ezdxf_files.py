@@ -80,7 +80,7 @@ def with_block(doc):
 
 def between(msp, doc, at):
     """Entities the import passes over, put between the ones it reads."""
-    msp.add_text("Part 7", dxfattribs={"insert": (at, 80), "height": 5})
+    msp.add_text("Bracket 7", dxfattribs={"insert": (at, 80), "height": 5})
     msp.add_blockref("MARK", (at, 90))
     msp.add_polyline2d([(at, 100), (at + 10, 110), (at + 20, 100)])
 
