@@ -10,6 +10,7 @@
 #include "cnc/millgcode.h"
 #include "cnc/millroutscript.h"
 #include "cnc/routscript.h"
+#include "cnc/singlecut.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "settings/C_select.h"
@@ -28,23 +29,6 @@ const char* const DepthWarningTitle = "Warning !";
 
 // Depths below this are keep-out marks, not cuts.
 constexpr double KeepOutDepthLimit = -100000.0;
-
-// The depth of single cut (cm) of the project's material; other codes keep the current one.
-double singleCutOfMaterial(const TForm_Mivelta& form) {
-    switch (designattr.materialcode) {
-    case 1:
-        return form.materialsinglecut[0];
-    case 2:
-    case 5:
-        return form.materialsinglecut[1];
-    case 3:
-        return form.materialsinglecut[2];
-    case 4:
-        return form.materialsinglecut[3];
-    default:
-        return form.depthofsinglecut;
-    }
-}
 
 // Once per run: a rout object cut as deep as the material is thick (within 0.01 cm).
 void depthWarning(TForm_Mivelta& form) {
@@ -95,7 +79,8 @@ void TForm_Mivelta::Export1Click(TObject*) {
         return;
     }
     MillingScriptSettings settings = MillingScriptSettingsOf(*this);
-    settings.depthofsinglecut = singleCutOfMaterial(*this);
+    settings.depthofsinglecut =
+        MaterialSingleCut(designattr.materialcode, materialsinglecut, depthofsinglecut);
     const RoutScriptResult written =
         WriteMillingRoutScriptFile(script, RoutObjectArray, count, flags, settings);
     // The material's depth is kept once the file has been created, as when it is fixed just

@@ -4,7 +4,6 @@
 #include "cnc/millroutscript.h"
 
 #include <cmath>
-#include <limits>
 
 #include "app/Mivelta1.h"
 #include "cnc/routpoints.h"
@@ -26,13 +25,7 @@ namespace {
 
 // depth × k truncated toward zero, plus 1.
 bool stepOf(double cm, int32_t& step) {
-    const double units = std::trunc(MillingUnitsOfCm(cm));
-    if (!std::isfinite(units) || units < std::numeric_limits<int32_t>::min() ||
-        units > double(std::numeric_limits<int32_t>::max()) - 1.0) {
-        return false;
-    }
-    step = int32_t(units) + 1;
-    return true;
+    return RoutWalkStep(MillingUnitsOfCm(cm), step);
 }
 
 RoutScriptResult refusal(RoutWalkStatus status, int32_t object = -1) {

@@ -287,6 +287,16 @@ private:
 
 } // namespace
 
+bool RoutWalkStep(double units, int32_t& step) {
+    const double whole = std::trunc(units);
+    if (!std::isfinite(whole) || whole < std::numeric_limits<int32_t>::min() ||
+        whole > double(std::numeric_limits<int32_t>::max()) - 1.0) {
+        return false;
+    }
+    step = int32_t(whole) + 1;
+    return true;
+}
+
 RoutWalk::RoutWalk(const ObjectRecord* routs, int32_t count, const int32_t* blendflags,
                    const RoutWalkSettings& settings)
     : settings_(settings) {

@@ -50,6 +50,10 @@ struct RoutWalkSettings {
     double (*depthunits)(double cm) = nullptr;
 };
 
+// A step between depth levels from a depth in machine units: truncated toward zero, plus 1.
+// False when the depth is not finite or the step does not fit int32.
+bool RoutWalkStep(double units, int32_t& step);
+
 // At most this many deeper levels follow a chain's first one.
 constexpr int RoutWalkLevelLimit = 1000;
 
