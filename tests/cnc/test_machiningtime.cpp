@@ -1,0 +1,319 @@
+// The machining-time simulation: the times of the worked jobs per material, jobs worked by hand
+// from the speed model (1.2 × length / min(speed, √(0.2 × acceleration × length)) per move, in
+// cm for XY and in Z units of 1574.8 machine units for Z), the estimate's own unit factor (gaps
+// and steps a unit off the milling script's), the Z rules, the cost of empty and diagonal moves,
+// and parabolas that define no parabola.
+#include "cnc/machiningtime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cnc/millroutscript.h"
+#include "tests/cnc/routfixture.h"
+#include "vcl/sysutils.h"
+
+using namespace routtest;
+
+namespace {
+
+constexpr double UnitsPerCm = 14400.0 / 2.54;
+constexpr double ZUnit = 1574.8;
+
+// Seconds of one move by the speed model: XY in cm at cm/s, Z in machine units at Z units/s.
+double xySeconds(double cm, double speed, double acceleration) {
+    return 1.2 * cm / std::min(speed, std::sqrt(0.2 * acceleration * cm));
+}
+double zSeconds(double units, double speed, double acceleration) {
+    const double z = units / ZUnit;
+    return 1.2 * z / std::min(speed, std::sqrt(0.2 * acceleration * z));
+}
+
+MachiningTimeSettings timing(int32_t material, double singlecut, double holdz = 0.15875) {
+    MachiningTimeSettings s;
+    s.materialcode = material;
+    s.depthofsinglecut = singlecut;
+    s.holdzdistance = holdz;
+    return s;
+}
+
+double seconds(const std::vector<ObjectRecord>& routs, const MachiningTimeSettings& s) {
+    const MachiningTimeResult r = SimulateMachiningTime(routs.data(), int32_t(routs.size()), s);
+    EXPECT_TRUE(r.ok()) << "status " << int(r.status) << " object " << r.object;
+    return r.seconds;
+}
+
+// As the trace box shows it.
+std::string shown(double t) {
+    return FloatToStrF(t, ffFixed, 6, 2);
+}
+
+const std::vector<ObjectRecord> OneLine = {line(5669, 0, 11338, 0, 0.4)};
+const std::vector<ObjectRecord> ClosedSquare = {
+    line(10000, 10000, 15669, 10000, 0.8),
+    line(15669, 10000, 15669, 15669, 0.8),
+    line(15669, 15669, 10000, 15669, 0.8),
+    line(10000, 15669, 10000, 10000, 0.8),
+};
+
+// The depth of single cut per material, as the program starts.
+constexpr double Plastic = 0.4, Aluminium = 0.2, Wood = 2.54, Other = 6.0;
+
+} // namespace
+
+TEST(MachiningTime, WorkedJobs) {
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> routs;
+        MachiningTimeSettings settings;
+        const char* time;
+    } cases[] = {
+        {"one line in plastic", OneLine, timing(1, Plastic), "12.83"},
+        {"in aluminium 6061-T6, two levels", OneLine, timing(2, Aluminium), "102.12"},
+        {"in aluminium 2024-T3", OneLine, timing(5, Aluminium), "95.09"},
+        {"in wood", OneLine, timing(3, Wood), "13.61"},
+        {"in the material other", OneLine, timing(4, Other), "8.82"},
+        {"an unknown material moves as other", OneLine, timing(0, Other), "8.82"},
+        {"a closed square two levels deep", ClosedSquare, timing(1, Plastic), "33.18"},
+        {"its first two sides: back to the start before the second level",
+         {ClosedSquare[0], ClosedSquare[1]},
+         timing(1, Plastic),
+         "35.80"},
+        {"a point alone, three plunges without leaving the hole",
+         {point(10000, 10000, 1.0)},
+         timing(1, Plastic),
+         "22.01"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shown(seconds(c.routs, c.settings)), c.time) << c.what;
+    }
+}
+
+// The same jobs worked out by hand from the speed model.
+TEST(MachiningTime, HandWorkedJobs) {
+    // Plastic: cuts at 1 cm/s (2 cm/s²), rapids at 8 cm/s (16 cm/s²), Z at 0.5 Z unit/s (1 Z
+    // unit/s²); the tool plunges from 787 units above the surface: 2268 + 787 = 3055 units.
+    const double plunge = zSeconds(3055, 0.5, 1.0); // 1.2 × 1.940 / 0.5 = 4.656 s (full speed)
+    EXPECT_NEAR(plunge, 4.656, 0.001);
+
+    // The line: a rapid of 1 cm out, the plunge, the 1 cm cut, the retract, a rapid of 2 cm home.
+    // Too short for full speed: 1.2 × 1 / √(0.2 × 16 × 1) = 0.671 s, 1.2 × 1 / √(0.4) = 1.897 s,
+    // 1.2 × 2 / √(6.4) = 0.949 s.
+    const double oneline =
+        xySeconds(1, 8, 16) + plunge + xySeconds(1, 1, 2) + plunge + xySeconds(2, 8, 16);
+    EXPECT_NEAR(seconds(OneLine, timing(1, Plastic)), oneline, 0.005);
+
+    // A 10 cm square from the origin (sides of 56693 units) at 0.4 cm: the move to the origin
+    // costs nothing worth counting, each side is cut at full speed (1.2 × 10 / 1 = 12 s, as
+    // √(0.2 × 2 × 10) = 2 > 1), one plunge and one retract: 4 × 12 + 2 × 4.656 = 57.31 s.
+    const std::vector<ObjectRecord> square = {line(0, 0, 56693, 0), line(56693, 0, 56693, 56693),
+                                              line(56693, 56693, 0, 56693), line(0, 56693, 0, 0)};
+    const double squaretime = seconds(square, timing(1, Plastic));
+    EXPECT_NEAR(squaretime, 4 * xySeconds(56693 / UnitsPerCm, 1, 2) + 2 * plunge, 0.005);
+    EXPECT_EQ(shown(squaretime), "57.31");
+
+    // A point 30 cm out at (170079, 0): two rapids at full speed (1.2 × 30 / 8 = 4.5 s, as
+    // √(0.2 × 16 × 30) = 9.8 > 8), the plunge and the retract: 2 × 4.5 + 2 × 4.656 = 18.31 s.
+    const double far = seconds({point(170079, 0, 0.4)}, timing(1, Plastic));
+    EXPECT_NEAR(far, 2 * xySeconds(170079 / UnitsPerCm, 8, 16) + 2 * plunge, 0.005);
+    EXPECT_EQ(shown(far), "18.31");
+}
+
+// k = value × 14400 × 0.39370078740157477: the bridged gap falls just short of 900 units and
+// wood's roughing step is 14400 where the milling script's is 14401.
+TEST(MachiningTime, EstimateUnitFactor) {
+    RoutWalkSettings walk;
+    ASSERT_TRUE(MachiningWalkSettings(timing(1, Plastic), walk));
+    EXPECT_EQ(walk.mode, RoutWalkMode::TimeEstimate);
+    EXPECT_LT(walk.bridgegap, 900.0);
+    EXPECT_GT(walk.bridgegap, 899.99);
+    EXPECT_EQ(walk.roughstep, 2268);
+    struct Step {
+        double cm;
+        int32_t estimate, milling;
+    } steps[] = {{0.4, 2268, 2268}, {0.2, 1134, 1134}, {2.54, 14400, 14401}, {6.0, 34016, 34016}};
+    for (const Step& s : steps) {
+        RoutWalkSettings estimate;
+        ASSERT_TRUE(MachiningWalkSettings(timing(1, s.cm), estimate));
+        EXPECT_EQ(estimate.roughstep, s.estimate) << s.cm;
+        RoutWalkSettings milling;
+        ASSERT_TRUE(MillingWalkSettings(settings(s.cm), milling));
+        EXPECT_EQ(milling.roughstep, s.milling) << s.cm;
+    }
+
+    // Two lines 900 units apart: the script cuts through the gap, the estimate lifts the tool
+    // (a retract, a rapid of 900 units and a plunge more than a connector of 900 at depth).
+    const std::vector<ObjectRecord> gap900 = {line(0, 0, 5669, 0), line(6569, 0, 12238, 0)};
+    const std::vector<ObjectRecord> gap899 = {line(0, 0, 5669, 0), line(6568, 0, 12238, 0)};
+    const double lifted = seconds(gap900, timing(1, Plastic));
+    const double bridged = seconds(gap899, timing(1, Plastic));
+    // Lifted: 2 × 4.656 s of Z and a rapid of 0.267 s; bridged: a cut of 0.758 s.
+    EXPECT_NEAR(lifted - bridged, 2 * 4.656 + 0.267 - 0.758, 0.01);
+    EXPECT_EQ(shown(seconds(gap900, timing(1, Plastic, -1.0))), shown(lifted));
+
+    // Settings that make no walk.
+    for (double bad : {double(NAN), double(INFINITY), 1e30}) {
+        EXPECT_EQ(SimulateMachiningTime(OneLine.data(), 1, timing(1, bad)).status,
+                  RoutWalkStatus::BadSettings)
+            << bad;
+    }
+    EXPECT_EQ(SimulateMachiningTime(OneLine.data(), 1, timing(1, 0.4, NAN)).status,
+              RoutWalkStatus::BadSettings);
+}
+
+// Which Z moves the records make: a plunge from the retract height when the tool is up, a climb
+// or descent between depths, none at the same depth, a retract before a move and at the end.
+TEST(MachiningTime, ZRules) {
+    RoutRecord move;
+    move.kind = RoutKind::Move;
+    const auto cut = [](int32_t dx, int32_t depth) {
+        RoutRecord r;
+        r.kind = RoutKind::Straight;
+        r.first = dx;
+        r.depth = depth;
+        return r;
+    };
+    const MotionParameters p = MotionParametersOf(1);
+    const float zspeed = p.zspeed * 393.7f * 4.0f * MotionZTick;
+    const float zacc = p.zacceleration * 393.7f * 4.0f * MotionZTick * MotionZTick;
+    struct Case {
+        const char* what;
+        std::vector<RoutRecord> records;
+        std::vector<float> travels; // every Z move, the last retract included
+    } cases[] = {
+        {"plunge, cut, retract", {move, cut(100, 2268)}, {3055, 3055}},
+        {"same depth: no Z move between cuts",
+         {move, cut(100, 2268), cut(100, 2268)},
+         {3055, 3055}},
+        {"a shallower record climbs, the next goes down again",
+         {move, cut(100, 4535), cut(100, 2268), cut(100, 4535)},
+         {5322, 2267, 2267, 5322}},
+        {"a move retracts from the last depth, the next cut plunges",
+         {move, cut(100, 1134), move, cut(100, 2268)},
+         {1921, 1921, 3055, 3055}},
+        {"nothing cut: no Z move", {move}, {}},
+    };
+    for (const Case& c : cases) {
+        MotionModel model(1, nullptr, 0);
+        for (const RoutRecord& r : c.records) {
+            model.take(r);
+        }
+        model.finish();
+        float expected = 0.0f;
+        for (float travel : c.travels) {
+            expected += MoveTicks(travel, zspeed, zacc);
+        }
+        EXPECT_FLOAT_EQ(model.zticks(), expected) << c.what;
+    }
+    EXPECT_EQ(p.retractheight, 787);
+    EXPECT_EQ(MotionParametersOf(4).retractheight, 1572);
+}
+
+// A move to where the tool stands costs the time of 0.001 unit, and a diagonal the time of its
+// longer axis.
+TEST(MachiningTime, ShortAndDiagonalMoves) {
+    const MotionParameters p = MotionParametersOf(1);
+    const float rapid = p.rapidspeed * 5669.2915f * MotionXYTick;
+    const float rapidacc = p.rapidacceleration * 5669.2915f * MotionXYTick * MotionXYTick;
+    const float thousandth = MoveTicks(0.001f, rapid, rapidacc);
+    EXPECT_GT(thousandth, 0.0f);
+    EXPECT_EQ(MoveTicks(0.0f, rapid, rapidacc), thousandth);
+    EXPECT_EQ(MoveTicks(NAN, rapid, rapidacc), thousandth);
+
+    MotionModel model(1, nullptr, 0);
+    RoutRecord move;
+    move.kind = RoutKind::Move; // to (0, 0), where the tool starts
+    model.take(move);
+    EXPECT_EQ(model.xyticks(), thousandth);
+    model.finish(); // home from home: another 0.001
+    EXPECT_EQ(model.xyticks(), 2 * thousandth);
+    EXPECT_EQ(model.zticks(), 0.0f);
+
+    const double straight = seconds({line(10000, 10000, 15669, 10000)}, timing(1, Plastic));
+    const double diagonal = seconds({line(10000, 10000, 15669, 13000)}, timing(1, Plastic));
+    const double steep = seconds({line(10000, 10000, 13000, 15669)}, timing(1, Plastic));
+    EXPECT_EQ(straight, diagonal);
+    EXPECT_EQ(straight, steep);
+}
+
+// A parabola through three points on a line (A = 0) or with two equal x (D = 0) costs the time
+// of its chord, as a straight cut would; a real parabola its arc length.
+TEST(MachiningTime, Parabolas) {
+    const double chordtime = seconds(OneLine, timing(1, Plastic));
+    struct Case {
+        const char* what;
+        ObjectRecord parabola;
+    } chords[] = {
+        {"three points on a line", parabola(5669, 0, 8000, 0, 11338, 0, 0, 0, 0, 0.4)},
+        {"the middle point off centre", parabola(5669, 0, 10000, 0, 11338, 0, 0, 0, 0, 0.4)},
+        {"first and middle x equal", parabola(5669, 0, 5669, 0, 11338, 0, 0, 0, 0, 0.4)},
+        {"middle and last x equal", parabola(5669, 0, 11338, 0, 11338, 0, 0, 0, 0, 0.4)},
+        {"rotated, on a line in its own frame",
+         rotatedParabola(0, 0, 2000, 0, 5669, 0, 0, 0, 0, 0, 5669, 0, 0.4)},
+    };
+    for (const Case& c : chords) {
+        const double t = seconds({c.parabola}, timing(1, Plastic));
+        EXPECT_TRUE(std::isfinite(t)) << c.what;
+        EXPECT_EQ(shown(t), shown(chordtime)) << c.what;
+    }
+    // A straight rotated parabola turned a quarter: it moves the tool up, not along.
+    const double up =
+        seconds({rotatedParabola(0, 0, 2000, 0, 5669, 0, 0, 0, 0, 324000, 10000, 10000, 0.4)},
+                timing(1, Plastic));
+    EXPECT_EQ(shown(up), shown(seconds({line(10000, 10000, 10000, 15669)}, timing(1, Plastic))));
+
+    // Arc lengths against a fine polyline: a shallow and a steep parabola, near the origin and
+    // far from it (where the determinant of the raw coordinates loses its digits).
+    struct Curve {
+        double x1, y1, x3, y3, x2, y2;
+    } curves[] = {
+        {0, 0, 5000, 2500, 10000, 0},
+        {0, 0, 100, 40000, 200, 0},
+        {1000000, 500000, 1000050, 500030, 1000100, 500000},
+        {-2000000, 0, -1999000, -5000, -1998000, 1000},
+    };
+    for (const Curve& c : curves) {
+        // y = a x² + b x + cc through the three points, relative to the first.
+        const double mx = c.x3 - c.x1, my = c.y3 - c.y1, lx = c.x2 - c.x1, ly = c.y2 - c.y1;
+        const double a = (my / mx - ly / lx) / (mx - lx);
+        const double b = my / mx - a * mx;
+        double polyline = 0.0;
+        const int n = 200000;
+        for (int i = 0; i < n; ++i) {
+            const double u0 = lx * i / n, u1 = lx * (i + 1) / n;
+            polyline += std::hypot(u1 - u0, (a * u1 * u1 + b * u1) - (a * u0 * u0 + b * u0));
+        }
+        EXPECT_NEAR(ParabolaTravel(c.x1, c.y1, c.x3, c.y3, c.x2, c.y2), polyline, polyline * 1e-6)
+            << c.x1 << " " << c.y1;
+    }
+}
+
+// Records come from the walk as values: an arc moves the tool by its object's end minus start,
+// so the way home is measured from the arc's end.
+TEST(MachiningTime, ArcsMoveTheToolByTheirObject) {
+    // Half turns of radius 1 cm about (5669, 0) ending at the origin and at (11338, 0).
+    const ObjectRecord home = arc(5669, 0, 5669, 0, 648000, 11338, 0, 0, 0, 0.4);
+    const ObjectRecord away = arc(5669, 0, 5669, 648000, 1296000, 0, 0, 11338, 0, 0.4);
+    const double plunges = 2 * zSeconds(3055, 0.5, 1.0);
+    const double cut = xySeconds(3.14159, 1, 2);
+    EXPECT_NEAR(seconds({home}, timing(1, Plastic)), xySeconds(2, 8, 16) + plunges + cut, 0.005);
+    EXPECT_NEAR(seconds({away}, timing(1, Plastic)), plunges + cut + xySeconds(2, 8, 16), 0.005);
+}
+
+// The walk refuses what it cannot turn into records; nothing is simulated.
+TEST(MachiningTime, RefusedSequence) {
+    ObjectRecord keepout = line(0, 0, 5669, 0, -1000000.0);
+    ObjectRecord empty = line(0, 0, 5669, 0);
+    empty.objtype = 0;
+    for (const ObjectRecord& bad : {keepout, empty}) {
+        const std::vector<ObjectRecord> routs = {OneLine[0], bad};
+        const MachiningTimeResult r = SimulateMachiningTime(routs.data(), 2, timing(1, Plastic));
+        EXPECT_EQ(r.status, RoutWalkStatus::BadObject);
+        EXPECT_EQ(r.object, 1);
+        EXPECT_EQ(r.records, 0);
+        EXPECT_EQ(r.seconds, 0.0);
+    }
+}
