@@ -38,6 +38,8 @@ struct CostCoefficients {
 };
 static_assert(sizeof(CostCoefficients) == 12 * sizeof(double), "twelve doubles, in file order");
 
+struct ObjectRecord;
+
 class TForm_Mivelta : public TForm {
 public:
     explicit TForm_Mivelta(TComponent* Owner);
@@ -615,6 +617,12 @@ public:
     // Shows or hides the object information panel with its eighteen edit lines.
     void showobjectinfopanel(bool visible);
 
+    // ---- cost estimate: the cost of the job in the cost fields over `count` rout objects from
+    // `routs`, with smoothing and cleaning as chosen; writes machiningtime and, when there is
+    // something to cut, the material's depth of single cut. NaN when the rout sequence holds an
+    // object that cannot be cut (machiningtime is then left as it was).
+    double ComputeCostfunc(TForm_Mivelta* form, ObjectRecord* routs, int32_t count, bool smoothing);
+
     // ---- greatest depth query: the deepest drawing object's depth (cm), 0 when none is
     // positive; the depth-of-cut commands make it the finish depth
     double maxfinishdepthfunc();
@@ -856,6 +864,15 @@ public:
     int32_t costtableid = -1;
     CostCoefficients costcoefficients;
     std::string programdir; // install directory; empty when the registry names none
+
+    // ======== state: the cost job, filled by the cost command before each estimate, and its
+    // machining time (s), 0 before the first estimate
+    double costworkwidth = 0.0;  // in the unit shown
+    double costworkheight = 0.0; // in the unit shown
+    double costthickness = 0.0;  // cm
+    int32_t costmaterialcode = 0;
+    int32_t costcolourindex = 0;
+    double machiningtime = 0.0;
 
     // ======== state: notices shown once per run
     bool capacitywarned[3] = {}; // more than 90,000, 95,000 and 99,000 objects

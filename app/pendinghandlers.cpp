@@ -187,9 +187,6 @@ void TForm_Mivelta::Merge1Click(TObject*) {}
 void TForm_Mivelta::ImportGCode1Click(TObject*) {}
 void TForm_Mivelta::FileExportDXFClickEvent(TObject*) {}
 
-// ======== CNC output and cost
-void TForm_Mivelta::ComputeCost1Click(TObject*) {}
-
 // ======== language tables
 void TForm_Mivelta::English1Click(TObject*) {}
 void TForm_Mivelta::French1Click(TObject*) {}

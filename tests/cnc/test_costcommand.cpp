@@ -1,0 +1,271 @@
+// Communicate > Compute Cost, driven as its menu item drives it: the cost job filled from the
+// work size and the material, the total in its box, the machining time with the trace on, the
+// material's depth of single cut kept, nothing of the document or the running command changed,
+// and a job routed by mouse on the shown window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+#include "settings/C_select.h"
+#include "tests/cnc/routfixture.h"
+#include "tests/commands/allwindowsfixture.h"
+#include "tests/model/documentfixture.h"
+#include "tests/support/vcltest.h"
+#include "vcl/sysutils.h"
+
+namespace {
+
+const char* const TotalCost = "Total Cost :";
+
+struct Material {
+    int32_t code;
+    double thickness;
+    int32_t colour;
+};
+
+void setMaterial(const Material& m) {
+    designattr.materialcode = m.code;
+    designattr.thickness = m.thickness;
+    designattr.colourindex = m.colour;
+}
+
+class CostCommand : public modeltest::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        refocusmain = false;
+        setMaterial({1, 0.3, 12});
+    }
+    void TearDown() override {
+        TraceBuffer.tracedisabled = true;
+        unitconv.metric = true;
+        unitconv.imperial = false;
+        DocumentTest::TearDown();
+    }
+
+    static vcl::TestSeam& seam() { return vcltest::seam(); }
+
+    static void routeAll(const std::vector<ObjectRecord>& objects) {
+        for (const ObjectRecord& o : objects) {
+            route(add(o));
+        }
+    }
+
+    // The menu item clicked with its box acknowledged; the boxes shown as "caption|text".
+    static std::vector<std::string> computeCost() {
+        seam().QueueBox(IDOK);
+        f().ComputeCost1->Click();
+        std::vector<std::string> shown;
+        for (const auto& b : seam().boxes) {
+            shown.push_back(b.caption + "|" + b.text);
+        }
+        return shown;
+    }
+};
+
+const std::vector<ObjectRecord> OneLine = {routtest::line(5669, 0, 11338, 0, 0.4)};
+
+} // namespace
+
+TEST_F(CostCommand, TotalInItsBox) {
+    struct Case {
+        const char* what;
+        Material material;
+        std::vector<ObjectRecord> routs;
+        bool smoothing;
+        const char* text;
+    } cases[] = {
+        {"white PVC 0.3 cm, nothing routed", {1, 0.3, 12}, {}, true, "5.00$"},
+        {"Burgundy", {1, 0.3, 4}, {}, false, "10.01$"},
+        {"another colour", {1, 0.3, 7}, {}, false, "6.00$"},
+        {"no colour", {1, 0.3, -1}, {}, false, "6.00$"},
+        {"aluminium 6061-T6 0.3175 cm", {2, 0.3175, -1}, {}, false, "40.61$"},
+        {"aluminium 2024-T3 0.3175 cm", {5, 0.3175, -1}, {}, false, "162.46$"},
+        {"one line with smoothing", {1, 0.3, 12}, OneLine, true, "7.92$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().tracecnt = 0;
+        f().objnum = 0;
+        routeAll(c.routs);
+        setMaterial(c.material);
+        f().smoothedges = c.smoothing;
+        f().machiningtime = 99.0;
+        seam().boxes.clear();
+        refocusmain = false;
+        EXPECT_EQ(computeCost(), std::vector<std::string>{std::string(TotalCost) + "|" + c.text});
+        EXPECT_TRUE(refocusmain);
+        EXPECT_EQ(f().costworkwidth, 58.7);
+        EXPECT_EQ(f().costworkheight, 38.4);
+        EXPECT_EQ(f().costthickness, c.material.thickness);
+        EXPECT_EQ(f().costmaterialcode, c.material.code);
+        EXPECT_EQ(f().costcolourindex, c.material.colour);
+        if (c.routs.empty()) {
+            EXPECT_EQ(f().machiningtime, 0.0);
+        } else {
+            EXPECT_NEAR(f().machiningtime, 12.828, 0.001);
+        }
+    }
+}
+
+// Inches: the work size is converted (23.125 x 15.125 in is 2256.55 cm², 5.0095 on white PVC);
+// a cost of 100,000 or more comes out in the exponent form.
+TEST_F(CostCommand, UnitsAndLargeCosts) {
+    unitconv.metric = false;
+    unitconv.imperial = true;
+    f().workwidth = 23.125;
+    f().workheight = 15.125;
+    EXPECT_EQ(computeCost(), std::vector<std::string>{std::string(TotalCost) + "|5.01$"});
+    EXPECT_EQ(f().costworkwidth, 23.125);
+
+    unitconv.metric = true;
+    unitconv.imperial = false;
+    f().workwidth = 58.7;
+    f().workheight = 38.4;
+    f().costcoefficients.plasticprice = 22.2; // 0.6 cm of white PVC: 100,081.152
+    designattr.thickness = 0.6;
+    seam().boxes.clear();
+    EXPECT_EQ(computeCost(), std::vector<std::string>{std::string(TotalCost) + "|1.0008E+05$"});
+}
+
+// With the trace on, the time follows in a plain message; with it off (the default) it does not.
+TEST_F(CostCommand, MachiningTimeWithTheTraceOn) {
+    routeAll(OneLine);
+    EXPECT_EQ(computeCost().size(), 1u);
+
+    TraceBuffer.tracedisabled = false;
+    seam().boxes.clear();
+    refocusmain = false;
+    const std::vector<std::string> shown = computeCost();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::string(TotalCost) + "|7.92$");
+    EXPECT_EQ(shown[1], "|Machining Time : 12.83sec"); // ShowMessage: no caption of its own
+    EXPECT_TRUE(refocusmain);
+}
+
+// The estimate changes nothing of the document and does not end the running command; the
+// material's depth of single cut stays after it, as after the milling export, when something
+// was costed.
+TEST_F(CostCommand, ChangesOnlyTheCostFieldsAndTheDepthOfSingleCut) {
+    routeAll({OneLine[0], routtest::point(20000, 20000, 0.8)});
+    add(routtest::line(0, 30000, 5000, 30000));
+    f().depthofsinglecut = 0.7;
+    f().drawline = true;
+    f().oriset = true;
+    const int32_t objnum = f().objnum;
+    const int32_t tracecnt = f().tracecnt;
+    const std::vector<ObjectRecord> drawing(ObjectArray, ObjectArray + objnum);
+    const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + tracecnt);
+    const int32_t undoslot = f().undoslot;
+
+    setMaterial({2, 0.3175, -1});
+    computeCost();
+    EXPECT_EQ(f().depthofsinglecut, f().materialsinglecut[1]);
+    EXPECT_TRUE(f().drawline);
+    EXPECT_TRUE(f().oriset);
+    EXPECT_EQ(f().objnum, objnum);
+    EXPECT_EQ(f().tracecnt, tracecnt);
+    EXPECT_EQ(std::vector<ObjectRecord>(ObjectArray, ObjectArray + objnum), drawing);
+    EXPECT_EQ(std::vector<ObjectRecord>(RoutObjectArray, RoutObjectArray + tracecnt), routs);
+    EXPECT_EQ(f().undoslot, undoslot);
+    EXPECT_TRUE(routingConsistent());
+
+    // Each material's own depth; an empty sequence runs no simulation and keeps the depth.
+    const std::pair<int32_t, double> depths[] = {{1, 0.4}, {3, 2.54}, {4, 6.0}, {5, 0.2}};
+    for (const auto& [code, depth] : depths) {
+        setMaterial({code, 0.3, -1});
+        computeCost();
+        EXPECT_EQ(f().depthofsinglecut, depth) << code;
+    }
+    f().tracecnt = 0;
+    setMaterial({1, 0.3, -1});
+    computeCost();
+    EXPECT_EQ(f().depthofsinglecut, 0.2);
+}
+
+// A damaged rout object (a keep-out depth) is not priced as if it were not there: a warning, no
+// total, and the last machining time stays.
+TEST_F(CostCommand, SequenceThatCannotBeCosted) {
+    routeAll({OneLine[0], routtest::line(0, 0, 5669, 0, -1000000.0)});
+    f().machiningtime = 3.5;
+    seam().QueueBox(IDOK);
+    f().ComputeCost1->Click();
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_EQ(seam().boxes[0].caption, "Warning !");
+    EXPECT_EQ(seam().boxes[0].text,
+              "The routed elements hold an object that cannot be machined: no cost was computed. "
+              "Please re-define your routing sequence then proceed.");
+    EXPECT_EQ(seam().beeps, 1);
+    EXPECT_TRUE(refocusmain);
+    EXPECT_EQ(f().machiningtime, 3.5);
+}
+
+namespace {
+
+class CostOnShownWindow : public allwindowstest::AllWindowsTest {};
+
+struct UndoRing {
+    int32_t slot;
+    std::vector<int32_t> objnums, tracecnts;
+    std::vector<ObjectRecord> routs;
+};
+
+UndoRing undoRing(const TForm_Mivelta& f) {
+    UndoRing ring{f.undoslot, {}, {}, {}};
+    for (int k = 0; k < UndoSnapshots; ++k) {
+        ring.objnums.push_back(f.undoobjnum[k]);
+        ring.tracecnts.push_back(f.undotracecnt[k]);
+        ring.routs.insert(ring.routs.end(), UndoRoutObjectArray[k],
+                          UndoRoutObjectArray[k] + std::max(f.undotracecnt[k], 0));
+    }
+    return ring;
+}
+
+bool operator==(const UndoRing& a, const UndoRing& b) {
+    return a.slot == b.slot && a.objnums == b.objnums && a.tracecnts == b.tracecnts &&
+           a.routs == b.routs;
+}
+
+} // namespace
+
+// A line drawn and routed by mouse, then the menu item on the shown window.
+TEST_F(CostOnShownWindow, AJobRoutedByMouse) {
+    showMainWindow();
+    ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 120, 300, 120));
+    ASSERT_NO_FATAL_FAILURE(routByClick(200, 120));
+    ASSERT_EQ(f().tracecnt, 1);
+    // The material the program starts with: other, 0.635 cm; its depth of single cut is 6 cm.
+    ASSERT_EQ(designattr.materialcode, 4);
+    f().TimerEvent(nullptr);
+    ASSERT_EQ(f().DepthofSingleCutcm->Caption(), "Depth of Single Cut : 0.40cm");
+
+    const std::vector<ObjectRecord> drawing(ObjectArray, ObjectArray + f().objnum);
+    const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
+    const UndoRing ring = undoRing(f());
+    seam().boxes.clear();
+    seam().QueueBox(IDOK);
+    f().ComputeCost1->Click();
+
+    // 10 cm of line at 0.4 cm in the material other: no sheet charge; the cleaning with its time
+    // part, and the time charge.
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_EQ(seam().boxes[0].caption, TotalCost);
+    const double t = f().machiningtime;
+    EXPECT_GT(t, 0.0);
+    const CostCoefficients& table = f().costcoefficients;
+    const double cost =
+        table.cleaningcharge + t * (0.001 * table.cleaningcharge) + t * table.timerate;
+    EXPECT_EQ(seam().boxes[0].text, FloatToStrF(cost, ffFixed, 5, 2) + "$");
+    EXPECT_EQ(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum), drawing);
+    EXPECT_EQ(std::vector<ObjectRecord>(RoutObjectArray, RoutObjectArray + f().tracecnt), routs);
+    EXPECT_TRUE(undoRing(f()) == ring);
+
+    f().TimerEvent(nullptr);
+    EXPECT_EQ(f().DepthofSingleCutcm->Caption(), "Depth of Single Cut : 6.00cm");
+}
