@@ -147,6 +147,38 @@ TEST_F(CostCommand, MachiningTimeWithTheTraceOn) {
     EXPECT_EQ(shown[0], std::string(TotalCost) + "|7.92$");
     EXPECT_EQ(shown[1], "|Machining Time : 12.83sec"); // ShowMessage: no caption of its own
     EXPECT_TRUE(refocusmain);
+
+    // The worked jobs, each material cut at its own depth of single cut.
+    const std::vector<ObjectRecord> square = {
+        routtest::line(10000, 10000, 15669, 10000, 0.8),
+        routtest::line(15669, 10000, 15669, 15669, 0.8),
+        routtest::line(15669, 15669, 10000, 15669, 0.8),
+        routtest::line(10000, 15669, 10000, 10000, 0.8),
+    };
+    struct Case {
+        const char* what;
+        int32_t material;
+        std::vector<ObjectRecord> routs;
+        const char* time;
+    } cases[] = {
+        {"the line in aluminium 6061-T6", 2, OneLine, "102.12"},
+        {"in aluminium 2024-T3", 5, OneLine, "95.09"},
+        {"in wood", 3, OneLine, "13.61"},
+        {"in the material other", 4, OneLine, "8.82"},
+        {"a closed square", 1, square, "33.18"},
+        {"its first two sides", 1, {square[0], square[1]}, "35.80"},
+        {"a point alone", 1, {routtest::point(10000, 10000, 1.0)}, "22.01"},
+    };
+    for (const Case& c : cases) {
+        f().tracecnt = 0;
+        f().objnum = 0;
+        routeAll(c.routs);
+        setMaterial({c.material, 0.3175, -1});
+        seam().boxes.clear();
+        const std::vector<std::string> boxes = computeCost();
+        ASSERT_EQ(boxes.size(), 2u) << c.what;
+        EXPECT_EQ(boxes[1], std::string("|Machining Time : ") + c.time + "sec") << c.what;
+    }
 }
 
 // The estimate changes nothing of the document and does not end the running command; the
