@@ -71,6 +71,11 @@ protected:
 
 const std::vector<ObjectRecord> OneLine = {routtest::line(5669, 0, 11338, 0, 0.4)};
 
+// A 10 cm square from the origin at 0.4 cm: 57.31 s (worked by hand in the simulation's tests).
+const std::vector<ObjectRecord> TenCmSquare = {
+    routtest::line(0, 0, 56693, 0, 0.4), routtest::line(56693, 0, 56693, 56693, 0.4),
+    routtest::line(56693, 56693, 0, 56693, 0.4), routtest::line(0, 56693, 0, 0, 0.4)};
+
 } // namespace
 
 TEST_F(CostCommand, TotalInItsBox) {
@@ -80,14 +85,17 @@ TEST_F(CostCommand, TotalInItsBox) {
         std::vector<ObjectRecord> routs;
         bool smoothing;
         const char* text;
+        double seconds; // machiningtime after it
     } cases[] = {
-        {"white PVC 0.3 cm, nothing routed", {1, 0.3, 12}, {}, true, "5.00$"},
-        {"Burgundy", {1, 0.3, 4}, {}, false, "10.01$"},
-        {"another colour", {1, 0.3, 7}, {}, false, "6.00$"},
-        {"no colour", {1, 0.3, -1}, {}, false, "6.00$"},
-        {"aluminium 6061-T6 0.3175 cm", {2, 0.3175, -1}, {}, false, "40.61$"},
-        {"aluminium 2024-T3 0.3175 cm", {5, 0.3175, -1}, {}, false, "162.46$"},
-        {"one line with smoothing", {1, 0.3, 12}, OneLine, true, "7.92$"},
+        {"white PVC 0.3 cm, nothing routed", {1, 0.3, 12}, {}, true, "5.00$", 0.0},
+        {"Burgundy", {1, 0.3, 4}, {}, false, "10.01$", 0.0},
+        {"another colour", {1, 0.3, 7}, {}, false, "6.00$", 0.0},
+        {"no colour", {1, 0.3, -1}, {}, false, "6.00$", 0.0},
+        {"aluminium 6061-T6 0.3175 cm", {2, 0.3175, -1}, {}, false, "40.61$", 0.0},
+        {"aluminium 2024-T3 0.3175 cm", {5, 0.3175, -1}, {}, false, "162.46$", 0.0},
+        {"one line with smoothing", {1, 0.3, 12}, OneLine, true, "7.92$", 12.828},
+        // 5.0041 + 2.5 × (1 + 0.001 × 57.31) + 57.31 × 0.03 = 5.0041 + 2.6433 + 1.7193 = 9.367
+        {"the 10 cm square with smoothing", {1, 0.3, 12}, TenCmSquare, true, "9.37$", 57.31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,12 +114,15 @@ TEST_F(CostCommand, TotalInItsBox) {
         EXPECT_EQ(f().costthickness, c.material.thickness);
         EXPECT_EQ(f().costmaterialcode, c.material.code);
         EXPECT_EQ(f().costcolourindex, c.material.colour);
-        if (c.routs.empty()) {
-            EXPECT_EQ(f().machiningtime, 0.0);
-        } else {
-            EXPECT_NEAR(f().machiningtime, 12.828, 0.001);
-        }
+        EXPECT_NEAR(f().machiningtime, c.seconds, 0.005);
     }
+
+    // The fixed charge, the extra and the number that opens the cost table take no part.
+    f().costcoefficients.fixedcharge = 1000.0;
+    f().costcoefficients.costextra = 777.0;
+    f().costtableid = 42;
+    seam().boxes.clear();
+    EXPECT_EQ(computeCost(), std::vector<std::string>{std::string(TotalCost) + "|9.37$"});
 }
 
 // Inches: the work size is converted (23.125 x 15.125 in is 2256.55 cm², 5.0095 on white PVC);
