@@ -143,41 +143,13 @@ TForm_Mivelta::TForm_Mivelta(TComponent* Owner) : TForm(Owner) {
     projectfilename.clear();
 
     // ---- the document: every record and mark over the whole capacity
-    std::fill_n(ObjectArray, ObjectCapacity, EmptyObjectRecord);
-    std::copy_n(ObjectArray, ObjectCapacity, SavedObjectArray);
-    std::fill_n(ScratchObjectArray, ObjectCapacity, EmptyObjectRecord);
-    for (ObjectRecord* snapshot : UndoObjectArray) {
-        std::fill_n(snapshot, ObjectCapacity, EmptyObjectRecord);
-    }
-    std::fill_n(RoutedFlagArray, ObjectCapacity, false);
-    std::fill_n(RoutObjectArray, ObjectCapacity, EmptyObjectRecord);
-    std::copy_n(RoutObjectArray, ObjectCapacity, SavedRoutObjectArray);
-    for (bool* snapshot : UndoRoutedFlagArray) {
-        std::fill_n(snapshot, ObjectCapacity, false);
-    }
-    for (ObjectRecord* snapshot : UndoRoutObjectArray) {
-        std::fill_n(snapshot, ObjectCapacity, EmptyObjectRecord);
-    }
-    std::fill_n(RoutIndexArray, ObjectCapacity, -1);
-    for (int32_t* snapshot : UndoRoutIndexArray) {
-        std::fill_n(snapshot, ObjectCapacity, -1);
-    }
-    for (bool* snapshot : UndoEditMarkArray) {
-        std::fill_n(snapshot, ObjectCapacity, false);
-    }
+    ClearObjectStore();
 
     undoslot = 0;
     std::fill(std::begin(markers), std::end(markers), -1.0);
     std::fill(std::begin(ViewHistory), std::end(ViewHistory), ViewLevel{1.0, 0.0, 0.0});
     zoomhistorycount = 0;
     mirrorobj = -1;
-
-    for (bool* marks : {WindowSelectionArray, RotateSelectionArray, EditMarkArray, RedoMarkArray,
-                        ChainVisitedArray}) {
-        std::fill_n(marks, ObjectCapacity, false);
-    }
-    std::fill_n(DrawPendingArray, ObjectCapacity, true);
-    std::fill_n(PrintPendingArray, ObjectCapacity, true);
 
     std::fill(std::begin(lastoperation), std::end(lastoperation), false);
     redoprotrusionfactor = 80.0;

@@ -36,10 +36,10 @@ void warn(const std::string& text) {
 // The document as a newly opened project starts: empty store, no command running, the start-up
 // options, view and snaps with their menu ticks.
 void resetForOpenedProject(TForm_Mivelta& f) {
-    std::fill_n(ObjectArray, ObjectCapacity, EmptyObjectRecord);
-    std::fill_n(RoutObjectArray, ObjectCapacity, EmptyObjectRecord);
-    std::fill_n(RoutedFlagArray, ObjectCapacity, false);
-    std::fill_n(RoutIndexArray, ObjectCapacity, -1);
+    ClearSlots(ObjectArray);
+    ClearSlots(RoutObjectArray);
+    ClearSlots(RoutedFlagArray);
+    ClearSlots(RoutIndexArray);
     f.objnum = 0;
     f.tracecnt = 0;
 

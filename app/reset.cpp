@@ -106,19 +106,7 @@ void TForm_Mivelta::varinitnewcadobjects() {
     projectfilename.clear();
 
     // ---- the document, its saved copies and the undo ring, over the whole capacity
-    std::fill_n(ObjectArray, ObjectCapacity, EmptyObjectRecord);
-    std::copy_n(ObjectArray, ObjectCapacity, SavedObjectArray);
-    std::fill_n(RoutObjectArray, ObjectCapacity, EmptyObjectRecord);
-    std::copy_n(RoutObjectArray, ObjectCapacity, SavedRoutObjectArray);
-    std::fill_n(RoutedFlagArray, ObjectCapacity, false);
-    std::fill_n(RoutIndexArray, ObjectCapacity, -1);
-    for (int s = 0; s < UndoSnapshots; ++s) {
-        std::fill_n(UndoObjectArray[s], ObjectCapacity, EmptyObjectRecord);
-        std::fill_n(UndoRoutObjectArray[s], ObjectCapacity, EmptyObjectRecord);
-        std::fill_n(UndoRoutedFlagArray[s], ObjectCapacity, false);
-        std::fill_n(UndoRoutIndexArray[s], ObjectCapacity, -1);
-        std::fill_n(UndoEditMarkArray[s], ObjectCapacity, false);
-    }
+    ClearDocumentArrays();
 
     // The empty document is the saved state.
     savedobjnum = 0;
@@ -131,8 +119,8 @@ void TForm_Mivelta::varinitnewcadobjects() {
     zoomhistorycount = 0;
     mirrorobj = -1;
 
-    for (bool* marks : {WindowSelectionArray, EditMarkArray, RedoMarkArray}) {
-        std::fill_n(marks, ObjectCapacity, false);
+    for (bool* marks : {WindowSelectionArray, RedoMarkArray}) {
+        ClearSlots(marks);
     }
     std::fill(std::begin(lastoperation), std::end(lastoperation), false);
     snapon = false;
@@ -183,11 +171,11 @@ void TForm_Mivelta::varinitnewcadproject() {
     miveltaattribute.PenStyleForDrawing();
 
     // ---- the drawing and the rout sequence; the reader fills them and the rest
-    std::fill_n(ObjectArray, ObjectCapacity, EmptyObjectRecord);
-    std::fill_n(RoutObjectArray, ObjectCapacity, EmptyObjectRecord);
-    std::fill_n(RoutedFlagArray, ObjectCapacity, false);
-    std::fill_n(RoutIndexArray, ObjectCapacity, -1);
-    std::fill_n(WindowSelectionArray, ObjectCapacity, false);
+    ClearSlots(ObjectArray);
+    ClearSlots(RoutObjectArray);
+    ClearSlots(RoutedFlagArray);
+    ClearSlots(RoutIndexArray);
+    ClearSlots(WindowSelectionArray);
 
     // ---- command state
     clearCommandModes(*this);

@@ -9,6 +9,7 @@
 #include "interaction/rubberband.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
+#include "model/undo.h"
 #include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "vcl/graphics.h"
@@ -376,14 +377,7 @@ void TForm_Mivelta::RollBackToLastSnapshot() {
     // slot back gives the same document and leaves all ten. Before the first snapshot the pair
     // reads the last slot, and so does this.
     const int32_t slot = undoslot >= 1 && undoslot <= UndoSnapshots ? undoslot : UndoSnapshots;
-    const int s = slot - 1;
-    std::copy_n(UndoObjectArray[s], ObjectCapacity, ObjectArray);
-    std::copy_n(UndoRoutObjectArray[s], ObjectCapacity, RoutObjectArray);
-    objnum = undoobjnum[s];
-    tracecnt = undotracecnt[s];
-    std::copy_n(UndoRoutedFlagArray[s], ObjectCapacity, RoutedFlagArray);
-    std::copy_n(UndoRoutIndexArray[s], ObjectCapacity, RoutIndexArray);
-    std::copy_n(UndoEditMarkArray[s], ObjectCapacity, EditMarkArray);
+    RestoreSnapshot(*this, slot);
     repainting = true;
     miveltaattribute.UpdateFillExtArea();
     repainting = false;

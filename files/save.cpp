@@ -102,8 +102,9 @@ bool ProjectFileExists(const std::string& path) {
 // ---- the saved state
 
 void TakeSavedCopies(TForm_Mivelta& form) {
-    std::copy_n(ObjectArray, ObjectCapacity, SavedObjectArray);
-    std::copy_n(RoutObjectArray, ObjectCapacity, SavedRoutObjectArray);
+    RaiseDocumentExtent(form.objnum, form.tracecnt);
+    CopySlots(ObjectArray, SavedObjectArray, DrawingExtent());
+    CopySlots(RoutObjectArray, SavedRoutObjectArray, RoutExtent());
     form.savedobjnum = form.objnum;
     form.savedtracecnt = form.tracecnt;
     const int32_t objnum = liveCount(form.objnum);

@@ -109,7 +109,7 @@ void clicksteps::CopySegment(TForm_Mivelta& f, ClickContext&) {
         return;
     }
     f.copyobj = source;
-    std::fill(WindowSelectionArray, WindowSelectionArray + ObjectCapacity, false);
+    ClearSlots(WindowSelectionArray);
     if (f.inputtranslation) {
         setTip(f, TypedTranslationTipSlot);
         f.copysegsel = true;
@@ -205,6 +205,6 @@ void clicksteps::PasteSegment(TForm_Mivelta& f, ClickContext&) {
     if (!f.duplicate && liveObject(f, f.copyobj) && f.copyobj != c) {
         removeObject(f, f.copyobj);
     }
-    std::fill(WindowSelectionArray, WindowSelectionArray + ObjectCapacity, false);
+    ClearSlots(WindowSelectionArray);
     drawobject.Undo();
 }

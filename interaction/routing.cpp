@@ -339,7 +339,7 @@ bool RoutDrawingObject(TForm_Mivelta& f, int32_t k, int32_t t, bool turned) {
 
 void ClearRoutTail(const TForm_Mivelta& f) {
     const int32_t from = std::clamp(f.tracecnt, 0, ObjectCapacity);
-    std::fill(RoutObjectArray + from, RoutObjectArray + ObjectCapacity, EmptyObjectRecord);
+    ClearSlots(RoutObjectArray, from);
 }
 
 // ---- the two click steps

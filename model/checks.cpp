@@ -101,19 +101,19 @@ bool RoutingViolated(const TForm_Mivelta& form) {
 // Forgets all routing, live, saved and in every snapshot; the drawing stays.
 void DiscardRouting(TForm_Mivelta& form) {
     form.tracecnt = 0;
-    std::fill_n(RoutedFlagArray, ObjectCapacity, false);
-    std::fill_n(RoutObjectArray, ObjectCapacity, EmptyObjectRecord);
-    std::copy_n(RoutObjectArray, ObjectCapacity, SavedRoutObjectArray);
+    ClearSlots(RoutedFlagArray);
+    ClearSlots(RoutObjectArray);
+    ClearSlots(SavedRoutObjectArray);
     for (int s = 0; s < UndoSnapshots; ++s) {
-        std::fill_n(UndoRoutedFlagArray[s], ObjectCapacity, false);
-        std::fill_n(UndoRoutObjectArray[s], ObjectCapacity, EmptyObjectRecord);
-        std::fill_n(UndoRoutIndexArray[s], ObjectCapacity, -1);
-        std::fill_n(UndoEditMarkArray[s], ObjectCapacity, false);
+        ClearSlots(UndoRoutedFlagArray[s]);
+        ClearSlots(UndoRoutObjectArray[s]);
+        ClearSlots(UndoRoutIndexArray[s]);
+        ClearSlots(UndoEditMarkArray[s]);
         // The snapshots' rout counts go with their rout objects: a count kept over cleared
         // routing would let Undo restore rout objects that no drawing object owns.
         form.undotracecnt[s] = 0;
     }
-    std::fill_n(RoutIndexArray, ObjectCapacity, -1);
+    ClearSlots(RoutIndexArray);
 }
 
 // Whether both end points lie beyond the same kind of edge (left or top; right or bottom).

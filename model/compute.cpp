@@ -24,6 +24,7 @@ bool ComputeClass::DeleteObjectFromArray(int32_t index) {
         return false;
     }
     const int32_t objnum = form->objnum;
+    RaiseDocumentExtent(objnum, 0); // the freed slot keeps its record
     for (int32_t j = index; j < objnum - 1; ++j) {
         ObjectArray[j] = ObjectArray[j + 1];
         WindowSelectionArray[j] = WindowSelectionArray[j + 1];
@@ -49,6 +50,7 @@ bool ComputeClass::DeleteRoutObjectFromArray(int32_t routindex, int32_t objindex
         return false;
     }
     const int32_t tracecnt = form->tracecnt;
+    RaiseDocumentExtent(0, tracecnt); // the freed slot keeps its record
     for (int32_t j = routindex; j < tracecnt - 1; ++j) {
         RoutObjectArray[j] = RoutObjectArray[j + 1];
     }

@@ -13,40 +13,49 @@
 
 namespace {
 
-// Both directions copy every entry, not only the live ones: the fixed cost keeps the ring free
-// of bookkeeping about which slots are in use.
-void liveToSnapshot(TForm_Mivelta& form, int slot) {
-    const int s = slot - 1;
-    std::copy_n(ObjectArray, ObjectCapacity, UndoObjectArray[s]);
-    std::copy_n(RoutObjectArray, ObjectCapacity, UndoRoutObjectArray[s]);
-    form.undoobjnum[s] = form.objnum;
-    form.undotracecnt[s] = form.tracecnt;
-    std::copy_n(RoutedFlagArray, ObjectCapacity, UndoRoutedFlagArray[s]);
-    std::copy_n(RoutIndexArray, ObjectCapacity, UndoRoutIndexArray[s]);
-    std::copy_n(EditMarkArray, ObjectCapacity, UndoEditMarkArray[s]);
+// One document as the ring keeps it: the live arrays or one snapshot's, with its counts.
+struct Document {
+    ObjectRecord* objects;
+    ObjectRecord* routs;
+    bool* routed;
+    int32_t* routindexes;
+    bool* editmarks;
+    int32_t& objnum;
+    int32_t& tracecnt;
+};
+
+Document live(TForm_Mivelta& form) {
+    return {ObjectArray,   RoutObjectArray, RoutedFlagArray, RoutIndexArray,
+            EditMarkArray, form.objnum,     form.tracecnt};
 }
 
-void snapshotToLive(TForm_Mivelta& form, int slot) {
+Document snapshot(TForm_Mivelta& form, int slot) {
     const int s = slot - 1;
-    std::copy_n(UndoObjectArray[s], ObjectCapacity, ObjectArray);
-    std::copy_n(UndoRoutObjectArray[s], ObjectCapacity, RoutObjectArray);
-    form.objnum = form.undoobjnum[s];
-    form.tracecnt = form.undotracecnt[s];
-    std::copy_n(UndoRoutedFlagArray[s], ObjectCapacity, RoutedFlagArray);
-    std::copy_n(UndoRoutIndexArray[s], ObjectCapacity, RoutIndexArray);
-    std::copy_n(UndoEditMarkArray[s], ObjectCapacity, EditMarkArray);
+    return {UndoObjectArray[s],    UndoRoutObjectArray[s], UndoRoutedFlagArray[s],
+            UndoRoutIndexArray[s], UndoEditMarkArray[s],   form.undoobjnum[s],
+            form.undotracecnt[s]};
+}
+
+// Copies the used part, the document's extent: beyond it both documents are clear.
+void copyDocument(const Document& from, const Document& to) {
+    RaiseDocumentExtent(std::max(from.objnum, to.objnum), std::max(from.tracecnt, to.tracecnt));
+    const int32_t objects = DrawingExtent();
+    const int32_t routs = RoutExtent();
+    CopySlots(from.objects, to.objects, objects);
+    CopySlots(from.routs, to.routs, routs);
+    CopySlots(from.routed, to.routed, objects);
+    CopySlots(from.routindexes, to.routindexes, objects);
+    CopySlots(from.editmarks, to.editmarks, objects);
+    to.objnum = from.objnum;
+    to.tracecnt = from.tracecnt;
+}
+
+void liveToSnapshot(TForm_Mivelta& form, int slot) {
+    copyDocument(live(form), snapshot(form, slot));
 }
 
 void snapshotToSnapshot(TForm_Mivelta& form, int from, int to) {
-    const int f = from - 1;
-    const int t = to - 1;
-    std::copy_n(UndoObjectArray[f], ObjectCapacity, UndoObjectArray[t]);
-    std::copy_n(UndoRoutObjectArray[f], ObjectCapacity, UndoRoutObjectArray[t]);
-    form.undoobjnum[t] = form.undoobjnum[f];
-    form.undotracecnt[t] = form.undotracecnt[f];
-    std::copy_n(UndoRoutedFlagArray[f], ObjectCapacity, UndoRoutedFlagArray[t]);
-    std::copy_n(UndoRoutIndexArray[f], ObjectCapacity, UndoRoutIndexArray[t]);
-    std::copy_n(UndoEditMarkArray[f], ObjectCapacity, UndoEditMarkArray[t]);
+    copyDocument(snapshot(form, from), snapshot(form, to));
 }
 
 bool isRingSlot(int32_t slot) {
@@ -77,7 +86,7 @@ void TForm_Mivelta::UndoClkfunc() {
     if (isRingSlot(s)) {
         const int32_t previous = s == 1 ? UndoSnapshots : s - 1;
         const int32_t next = s == UndoSnapshots ? 1 : s + 1;
-        snapshotToLive(*this, previous);
+        RestoreSnapshot(*this, previous);
         // The slot just left takes the oldest state, so once nine steps are undone every further
         // undo restores that oldest state again.
         snapshotToSnapshot(*this, next, s);
@@ -101,5 +110,11 @@ void StoreDocumentInAllSnapshots() {
     }
     for (int slot = 1; slot <= UndoSnapshots; ++slot) {
         liveToSnapshot(*form, slot);
+    }
+}
+
+void RestoreSnapshot(TForm_Mivelta& form, int slot) {
+    if (isRingSlot(slot)) {
+        copyDocument(snapshot(form, slot), live(form));
     }
 }

@@ -3,6 +3,12 @@
 // use to put the loaded document into all ten snapshots.
 #pragma once
 
+class TForm_Mivelta;
+
 // Copies the live document (drawing, rout sequence, counts, routed flags, rout indexes and edit
 // marks) into every snapshot of the ring; undoslot is left as it is.
 void StoreDocumentInAllSnapshots();
+
+// Makes ring slot `slot` (1 to 10) the live document: drawing, rout sequence, counts, routed
+// flags, rout indexes and edit marks. A slot outside the ring changes nothing.
+void RestoreSnapshot(TForm_Mivelta& form, int slot);

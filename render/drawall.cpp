@@ -47,7 +47,7 @@ bool InLayer(int layer, int32_t i) {
 
 // Walks the layers over the pending objects; `draw` draws object i by its kind.
 template <class DrawByKind> void DrawInLayers(bool* pending, DrawByKind draw) {
-    std::fill(pending, pending + ObjectCapacity, true);
+    ClearSlots(pending); // every slot pending
     const int32_t n = ObjectCount();
     for (int layer = 0; layer < LayerCount; ++layer) {
         for (int32_t i = 0; i < n; ++i) {

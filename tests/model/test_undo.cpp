@@ -4,6 +4,7 @@
 // after the integrity check discarded the routing.
 #include "model/undo.h"
 
+#include "model/capacityguard.h"
 #include "model/compute.h"
 #include "render/drawobject.h"
 #include "tests/model/documentfixture.h"
@@ -216,6 +217,52 @@ TEST_F(UndoTest, UndoAfterAnIntegrityCorrectionRestoresAConsistentDocument) {
             << "the drawing of edit " << expected;
     }
     EXPECT_EQ(vcltest::seam().beeps, 3);
+}
+
+// With the whole store in use: a document that reaches the capacity with its edits, every slot
+// of the drawing, the rout sequence and the per-object arrays compared after each undo.
+TEST_F(UndoTest, WithTheWholeStoreInUseEveryUndoRestoresEverySlot) {
+    // Each edit appends one object and every fourth then deletes one: the twelfth fills the last
+    // slot before its deletion.
+    const int32_t edits = 12;
+    const int32_t base = ObjectCapacity - 10;
+    for (int32_t i = 0; i < base; ++i) {
+        add(pointRecord(i % 5000, i / 5000));
+        if (i % 3 == 0) {
+            route(i);
+        }
+    }
+    StoreDocumentInAllSnapshots();
+
+    // Every slot of the five arrays a snapshot keeps, folded into one number.
+    auto whole = [] {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](int64_t v) { h = (h ^ uint64_t(v)) * 1099511628211ull; };
+        for (int32_t i = 0; i < ObjectCapacity; ++i) {
+            const ObjectRecord& o = ObjectArray[i];
+            const ObjectRecord& r = RoutObjectArray[i];
+            mix(o.x1), mix(o.y1), mix(o.objtype), mix(int64_t(o.depth * 1e6));
+            mix(r.x1), mix(r.y1), mix(r.objtype), mix(int64_t(r.diameter * 1e6));
+            mix(RoutedFlagArray[i]), mix(RoutIndexArray[i]), mix(EditMarkArray[i]);
+        }
+        mix(f().objnum), mix(f().tracecnt);
+        return h;
+    };
+    std::vector<uint64_t> history{whole()};
+    for (int32_t e = 1; e <= edits; ++e) {
+        edit(e);
+        history.push_back(whole());
+    }
+    ASSERT_EQ(f().objnum, ObjectCapacity - 1);
+    vcltest::seam().QueueBox(IDOK);
+    EXPECT_FALSE(CapacityGuard(f().objnum, 2)) << "the store is all but full";
+    for (int32_t j = 1; j <= 11; ++j) {
+        f().UndoClkfunc();
+        const int32_t expected = std::max(edits - j, edits - 9);
+        ASSERT_EQ(whole(), history[size_t(expected)])
+            << "after undo " << j << ", expected edit " << expected;
+        ASSERT_TRUE(routingConsistent()) << "after undo " << j;
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Deliberate faults that the sanitizer build must report and turn into a failing exit: proves
 // that the flags and the test environment catch what they are meant to catch.
-// Usage: sanitizer_faults float-cast | heap-overflow | leak | signed-overflow
+// Usage: sanitizer_faults float-cast | heap-overflow | leak | signed-overflow | store-overflow
+#include "model/objectstore.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,13 @@ int leak() {
     return 0;
 }
 
+// One record past the drawing: the store's arrays are no heap blocks, their guard page reports it.
+int storeOverflow() {
+    volatile int32_t n = ObjectCapacity;
+    ObjectArray[n] = EmptyObjectRecord;
+    return ObjectArray[0].objtype;
+}
+
 int signedOverflow() {
     volatile int big = 2147483647;
     volatile int sum = big + 1;
@@ -49,6 +58,8 @@ int main(int argc, char** argv) {
         r = leak();
     } else if (std::strcmp(what, "signed-overflow") == 0) {
         r = signedOverflow();
+    } else if (std::strcmp(what, "store-overflow") == 0) {
+        r = storeOverflow();
     } else {
         std::fprintf(stderr, "unknown fault '%s'\n", what);
         return 2;
