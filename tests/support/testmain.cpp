@@ -2,7 +2,7 @@
 // interactions fail the test, and a fresh temporary current folder for each test, which is also
 // the per-user configuration folder (XDG_CONFIG_HOME), so that no test reads the settings of the
 // user who runs it; then the GoogleTest run. Also the sanitizer defaults, so a test program run
-// by hand behaves as in CTest.
+// by hand behaves as in CTest, and the listing the build registers the tests from.
 #include "tests/support/vcltest.h"
 
 #include "vcl/forms.h"
@@ -12,6 +12,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -62,6 +64,32 @@ class PerTestSetup : public testing::EmptyTestEventListener {
     }
 };
 
+// --mivelta_list_tests: every test as "<source file><tab><Suite>.<Test>", one a line, for the
+// build (tests/support/listtests.cmake), which names each test after its file. No application
+// is made: listing costs only the program's start.
+bool listTests(int argc, char** argv) {
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        asked = asked || std::strcmp(argv[i], "--mivelta_list_tests") == 0;
+    }
+    if (!asked) {
+        return false;
+    }
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const testing::TestSuite& suite = *unit.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const testing::TestInfo& test = *suite.GetTestInfo(t);
+            if (std::strncmp(suite.name(), "DISABLED_", 9) == 0 ||
+                std::strncmp(test.name(), "DISABLED_", 9) == 0) {
+                continue;
+            }
+            std::printf("%s\t%s.%s\n", test.file(), suite.name(), test.name());
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 namespace vcltest {
@@ -95,6 +123,9 @@ int main(int argc, char** argv) {
     // Before anything of Qt: no test needs a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
+    if (listTests(argc, argv)) {
+        return 0;
+    }
 
     char pattern[] = "/tmp/mivelta-test-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
