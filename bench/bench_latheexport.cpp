@@ -124,11 +124,11 @@ bool exportJob(const std::vector<ObjectRecord>& job, const std::string& rs, cons
     if (!WriteLatheRoutScriptFile(rs, job.data(), count, flags, LatheScriptSettings{}).ok()) {
         return false;
     }
-    std::vector<std::string> lines;
-    if (!ReadRoutScriptLines(rs, lines)) {
+    std::vector<RoutRecord> records;
+    if (!ReadRoutScriptRecords(rs, records)) {
         return false;
     }
-    return WriteLatheGCodeFile(nc, ParseRoutLines(lines), gcodeSettings()).ok();
+    return WriteLatheGCodeFile(nc, records, gcodeSettings()).ok();
 }
 
 void BM_ExportLathe(benchmark::State& state) {

@@ -2,12 +2,14 @@
 // script written, read back and parsed, the G-code translated and written (both files through
 // the safe write: temporary file, fsync, rename). The floor is the same bytes of both files
 // written with fwrite in the same run; "vs_floor" is the export's time over it, and
-// "vs_floor_synced" over the floor with an fsync per file as the safe write does.
+// "vs_floor_synced" over the floor with an fsync per file as the safe write does. Both sides are
+// the fastest of their repetitions, so that a machine busy with other work skews neither.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -107,11 +109,11 @@ bool exportJob(const std::vector<ObjectRecord>& job, const std::string& rs, cons
     if (!WriteMillingRoutScriptFile(rs, job.data(), count, flags, scriptSettings()).ok()) {
         return false;
     }
-    std::vector<std::string> lines;
-    if (!ReadRoutScriptLines(rs, lines)) {
+    std::vector<RoutRecord> records;
+    if (!ReadRoutScriptRecords(rs, records)) {
         return false;
     }
-    return WriteMillingGCodeFile(nc, ParseRoutLines(lines), gcodeSettings()).ok();
+    return WriteMillingGCodeFile(nc, records, gcodeSettings()).ok();
 }
 
 std::string readAll(const std::string& path) {
@@ -133,19 +135,20 @@ bool writeFloor(const std::string& path, const std::string& bytes, bool sync) {
     return std::fclose(file) == 0 && ok;
 }
 
-// Seconds per writing of both files' bytes, averaged over at least 0.2 s.
+// Seconds of the fastest writing of both files' bytes, over at least 0.2 s and 5 writings.
 double floorSeconds(const std::string& folder, const std::string& rs, const std::string& nc,
                     bool sync) {
     int reps = 0;
     const auto start = Clock::now();
-    std::chrono::duration<double> elapsed{};
+    double fastest = 1e30;
     do {
+        const auto from = Clock::now();
         writeFloor(folder + "/floor.rs", rs, sync);
         writeFloor(folder + "/floor.nc", nc, sync);
+        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - from).count());
         ++reps;
-        elapsed = Clock::now() - start;
-    } while (elapsed.count() < 0.2);
-    return elapsed.count() / reps;
+    } while (reps < 5 || std::chrono::duration<double>(Clock::now() - start).count() < 0.2);
+    return fastest;
 }
 
 std::string benchFolder() {
@@ -171,13 +174,13 @@ void BM_ExportMilling(benchmark::State& state) {
     const double floor = floorSeconds(folder, rsbytes, ncbytes, false);
     const double floorsynced = floorSeconds(folder, rsbytes, ncbytes, true);
 
-    std::chrono::duration<double> total{};
+    double fastest = 1e30;
     for (auto _ : state) {
         const auto start = Clock::now();
         benchmark::DoNotOptimize(exportJob(job, rs, nc));
-        total += Clock::now() - start;
+        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    const double each = total.count() / double(state.iterations());
+    const double each = fastest;
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rsbytes.size() + ncbytes.size()));
     state.counters["rs_kB"] = double(rsbytes.size()) / 1000.0;
@@ -187,7 +190,12 @@ void BM_ExportMilling(benchmark::State& state) {
     state.counters["vs_floor_synced"] = each / floorsynced;
 }
 
-BENCHMARK(BM_ExportMilling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportMilling)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 } // namespace
 

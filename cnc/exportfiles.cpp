@@ -40,12 +40,10 @@ void ExportNotSaved() {
 }
 
 bool ReadExportScript(const std::string& script, std::vector<RoutRecord>& records) {
-    std::vector<std::string> lines;
-    if (!ReadRoutScriptLines(script, lines)) {
+    if (!ReadRoutScriptRecords(script, records)) {
         ExportNotSaved();
         return false;
     }
-    records = ParseRoutLines(lines);
     return true;
 }
 

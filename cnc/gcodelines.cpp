@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cnc/fixedformat.h"
 #include "files/safefile.h"
 #include "vcl/sysutils.h"
 
@@ -50,9 +51,8 @@ void GCodeLines::integer(int64_t v) {
 }
 
 void GCodeLines::fixed(double v) {
-    char buffer[400]; // the largest double has 309 integer digits
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
-    out_.append(buffer, r.ptr);
+    char buffer[FixedTextMax];
+    out_.append(buffer, FormatFixed6(v, buffer));
 }
 
 void GCodeLines::line(const char* t) {

@@ -1,11 +1,14 @@
 // The milling G-code translator: one pass over the records, each line formatted as "%f" and "%d"
-// print in the C locale (whatever LC_NUMERIC says) and handed on in chunks of whole lines.
+// print in the C locale (whatever LC_NUMERIC says), formatted straight into one buffer
+// (cnc/fixedformat.h, std::to_chars) and handed on in chunks of whole lines.
 #include "cnc/millgcode.h"
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "app/Mivelta1.h"
+#include "cnc/fixedformat.h"
 #include "files/safefile.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -98,6 +101,7 @@ private:
     int64_t firstx_ = 0;
     int64_t firsty_ = 0;
     std::string suffix_; // feed word appended to the motion lines of one record
+    std::vector<std::pair<double, std::string>> feedwords_; // " F<rate>" by rate, made once
 
     // ---- line text
 
@@ -124,10 +128,8 @@ private:
     }
     // "%f": six decimals, correctly rounded, a minus sign for negative values and negative zero.
     void fixed(double v) {
-        char buffer[400]; // the largest double has 309 integer digits
-        const auto r =
-            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
-        out_.append(buffer, r.ptr);
+        char buffer[FixedTextMax];
+        out_.append(buffer, FormatFixed6(v, buffer));
     }
     void line(const char* t) {
         begin();
@@ -172,13 +174,25 @@ private:
         }
         const double value = rate * unit_;
         if (s_.feedsameline) {
-            suffix_ = " F" + FloatToStr(std::trunc(value * 1000000.0) / 1000000.0);
+            suffix_ = feedword(value);
             return;
         }
         begin();
         out_ += 'F';
         fixed(value);
         end();
+    }
+
+    // A file has three rates at most: each one's text is made once.
+    const std::string& feedword(double value) {
+        for (const auto& word : feedwords_) {
+            if (word.first == value) {
+                return word.second;
+            }
+        }
+        feedwords_.emplace_back(value,
+                                " F" + FloatToStr(std::trunc(value * 1000000.0) / 1000000.0));
+        return feedwords_.back().second;
     }
 
     // Up to the clearance height.

@@ -8,7 +8,7 @@
 #include "app/Mivelta1.h"
 #include "cnc/routpoints.h"
 #include "cnc/routscript.h"
-#include "files/safefile.h"
+#include "cnc/routscriptfile.h"
 #include "model/unitconv.h"
 
 MillingScriptSettings MillingScriptSettingsOf(const TForm_Mivelta& form) {
@@ -93,27 +93,5 @@ RoutScriptResult WriteMillingRoutScriptFile(const std::string& path, const Objec
         return refusal(RoutWalkStatus::BadSettings);
     }
     // Checked before the file is created, so a refusal leaves no file behind.
-    const RoutWalk walk(routs, count, blendflags.data(), walksettings);
-    if (!walk.check().ok()) {
-        return refusal(walk.check().status, walk.check().object);
-    }
-    SafeFile file(path);
-    RoutScriptResult result;
-    if (!file.isOpen()) {
-        result.status = RoutScriptStatus::NotCreated;
-        return result;
-    }
-    const RoutWalkResult walked = walk.run([&file](const RoutRecord& record) {
-        char text[RoutRecordTextMax];
-        const int length = FormatRoutRecord(record, text);
-        return length > 0 && file.write(text, size_t(length));
-    });
-    result.records = walked.records;
-    if (walked.status != RoutWalkStatus::Done) {
-        file.abandon();
-        result.status = RoutScriptStatus::WriteFailed;
-    } else if (!file.commit()) {
-        result.status = RoutScriptStatus::WriteFailed;
-    }
-    return result;
+    return WriteRoutWalkFile(path, RoutWalk(routs, count, blendflags.data(), walksettings));
 }

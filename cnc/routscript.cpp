@@ -1,7 +1,12 @@
 // The rout script's record text: "%d" fields separated by one blank, one record per line, and
-// the reader that takes lines back into records without ever stopping on a bad one.
+// the reader that takes lines back into records without ever stopping on a bad one. Fields are
+// formatted with std::to_chars: the same digits as "%d", without the locale machinery.
 #include "cnc/routscript.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
 #include <limits>
 
 int RoutArgCount(RoutKind kind) {
@@ -42,25 +47,38 @@ bool SameRoutText(const RoutRecord& a, const RoutRecord& b) {
 // ---- writing
 
 int FormatRoutRecord(const RoutRecord& r, char* text) {
-    const int size = RoutRecordTextMax;
     switch (r.kind) {
     case RoutKind::Move:
-        return std::snprintf(text, size, "%d %d m\n", r.first, r.second);
     case RoutKind::Straight:
-        return std::snprintf(text, size, "%d %d r %d %d\n", r.first, r.second, r.blend, r.depth);
     case RoutKind::Arc:
-        return std::snprintf(text, size, "%d %d c %d %d %d %d %d\n", r.first, r.second, r.args[0],
-                             r.args[1], r.args[2], r.blend, r.depth);
     case RoutKind::Parabola:
-        return std::snprintf(text, size, "%d %d p %d %d %d %d %d %d\n", r.first, r.second,
-                             r.args[0], r.args[1], r.args[2], r.args[3], r.blend, r.depth);
     case RoutKind::RotatedParabola:
-        return std::snprintf(text, size, "%d %d q %d %d %d %d %d %d %d\n", r.first, r.second,
-                             r.args[0], r.args[1], r.args[2], r.args[3], r.args[4], r.blend,
-                             r.depth);
+        break;
+    default:
+        text[0] = '\0';
+        return 0;
     }
-    text[0] = '\0';
-    return 0;
+    // At most 10 fields of 11 characters, 10 blanks, the letter, the newline and a NUL.
+    char* at = text;
+    auto field = [&at](int32_t value) { at = std::to_chars(at, at + 11, value).ptr; };
+    field(r.first);
+    *at++ = ' ';
+    field(r.second);
+    *at++ = ' ';
+    *at++ = char(r.kind);
+    if (r.kind != RoutKind::Move) {
+        for (int i = 0; i < RoutArgCount(r.kind); ++i) {
+            *at++ = ' ';
+            field(r.args[i]);
+        }
+        *at++ = ' ';
+        field(r.blend);
+        *at++ = ' ';
+        field(r.depth);
+    }
+    *at++ = '\n';
+    *at = '\0';
+    return int(at - text);
 }
 
 std::string FormatRoutRecord(const RoutRecord& record) {
@@ -105,11 +123,53 @@ bool ReadRoutScriptLines(const std::string& path, std::vector<std::string>& line
     return read && closed;
 }
 
+bool ReadRoutScriptRecords(const std::string& path, std::vector<RoutRecord>& records) {
+    records.clear();
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        return false;
+    }
+    // Read straight into one buffer, sized by the file when it is a regular file.
+    std::string text;
+    struct stat st;
+    size_t step = size_t(1) << 16;
+    if (::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        step = std::max(step, size_t(st.st_size) + 1);
+    }
+    size_t used = 0;
+    for (;;) {
+        text.resize(used + step);
+        const size_t got = std::fread(&text[used], 1, step, file);
+        used += got;
+        if (got < step) {
+            break;
+        }
+    }
+    text.resize(used);
+    const bool read = std::ferror(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    // The same lines as ReadRoutScriptLines: up to a line break, at most RoutReadChunk bytes.
+    const std::string_view all(text);
+    records.reserve(size_t(std::count(all.begin(), all.end(), '\n')) +
+                    all.size() / size_t(RoutReadChunk) + 1);
+    RoutRecord record;
+    for (size_t at = 0; at < all.size();) {
+        const std::string_view ahead = all.substr(at, size_t(RoutReadChunk));
+        const size_t newline = ahead.find('\n');
+        const size_t end = at + (newline != std::string_view::npos ? newline + 1 : ahead.size());
+        if (ParseRoutLine(all.substr(at, end - at), record)) {
+            records.push_back(record);
+        }
+        at = end;
+    }
+    return read && closed;
+}
+
 namespace {
 
 // A cursor over one line: blanks between fields, integers as "-" and digits.
 struct LineCursor {
-    const std::string& line;
+    std::string_view line;
     size_t at = 0;
 
     bool atDigit() const { return at < line.size() && line[at] >= '0' && line[at] <= '9'; }
@@ -176,7 +236,7 @@ bool kindOfLetter(char letter, RoutKind& kind) {
 
 } // namespace
 
-bool ParseRoutLine(const std::string& line, RoutRecord& record) {
+bool ParseRoutLine(std::string_view line, RoutRecord& record) {
     if (line.empty() || !((line[0] >= '0' && line[0] <= '9') || line[0] == '-')) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The kind letter of a record. Straight records ('r') are lines, connectors and plunges alike.
@@ -58,12 +59,14 @@ constexpr int RoutReadChunk = 254;
 // when the file could not be read to its end.
 bool ReadRoutScriptLines(std::FILE* file, std::vector<std::string>& lines);
 bool ReadRoutScriptLines(const std::string& path, std::vector<std::string>& lines);
+// The records of those lines, as ParseRoutLines takes them, read without a string per line.
+bool ReadRoutScriptRecords(const std::string& path, std::vector<RoutRecord>& records);
 
 // A line is a record when it starts with a digit or "-", its kind letter is one of the five and
 // it holds every field of that kind as a decimal integer within int32. Anything else is skipped
 // (false) and changes nothing. A field ends at the first character that is not a digit, so a
 // line break or a "\r\n" after the last field is harmless.
-bool ParseRoutLine(const std::string& line, RoutRecord& record);
+bool ParseRoutLine(std::string_view line, RoutRecord& record);
 
 // Every record of a script's lines, in order, non-records skipped.
 std::vector<RoutRecord> ParseRoutLines(const std::vector<std::string>& lines);

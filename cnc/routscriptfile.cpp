@@ -1,9 +1,11 @@
-// Writing a walk's records: each formatted into a small buffer and handed to the safe write, so a
-// full disk or a lost file never passes for a complete script.
+// Writing a walk's records: formatted one after the other into one buffer, handed to the safe
+// write a buffer at a time, so a full disk or a lost file never passes for a complete script.
 #include "cnc/routscriptfile.h"
 
 #include "cnc/routscript.h"
 #include "files/safefile.h"
+
+#include <vector>
 
 RoutScriptResult WriteRoutWalkFile(const std::string& path, const RoutWalk& walk) {
     RoutScriptResult result;
@@ -19,13 +21,21 @@ RoutScriptResult WriteRoutWalkFile(const std::string& path, const RoutWalk& walk
         result.status = RoutScriptStatus::NotCreated;
         return result;
     }
-    const RoutWalkResult walked = walk.run([&file](const RoutRecord& record) {
-        char text[RoutRecordTextMax];
-        const int length = FormatRoutRecord(record, text);
-        return length > 0 && file.write(text, size_t(length));
+    std::vector<char> buffer(size_t(1) << 16);
+    size_t used = 0;
+    const RoutWalkResult walked = walk.run([&](const RoutRecord& record) {
+        if (used + RoutRecordTextMax > buffer.size()) {
+            if (!file.write(buffer.data(), used)) {
+                return false;
+            }
+            used = 0;
+        }
+        const int length = FormatRoutRecord(record, buffer.data() + used);
+        used += size_t(length);
+        return length > 0;
     });
     result.records = walked.records;
-    if (walked.status != RoutWalkStatus::Done) {
+    if (walked.status != RoutWalkStatus::Done || !file.write(buffer.data(), used)) {
         file.abandon();
         result.status = RoutScriptStatus::WriteFailed;
     } else if (!file.commit()) {

@@ -139,10 +139,44 @@ TEST(RoutScript, ReadsAreAtMost254Characters) {
     EXPECT_EQ(FormatRoutRecord(records[0]), "6 7 m\n");
 }
 
+// The export's reader takes the same records as the lines read and parsed one by one: lines
+// split at 254 characters, "\r\n", NUL bytes, no final line break, a padded record, and a file
+// longer than one read.
+TEST(RoutScript, RecordsReadAtOnceAreThoseOfTheLines) {
+    std::string many;
+    for (int i = 0; i < 20000; ++i) {
+        many += std::to_string(i) + " " + std::to_string(-i) + (i % 3 == 0 ? " m\n" : " r 1 7\n");
+    }
+    const std::string texts[] = {
+        "",
+        "\n\n",
+        "1 2 m\r\n3 4 m",
+        std::string(300, '7') + "\n1 2 r 0 5\n",
+        std::string(254, '1') + "\n1 2 m\n",
+        std::string("1 2 m\0junk\n4 5 m\n", 17),
+        "5" + std::string(253, ' ') + "6 7 m\n",
+        "x\n-3 -4 c 5 6 7 1 2\n1 2 q 1 2 3 4 5 6 7\n1 2 p 1 2 3 4 5 6\n",
+        many,
+    };
+    for (const std::string& text : texts) {
+        const std::vector<RoutRecord> expected = ParseRoutLines(linesOf(text));
+        std::vector<RoutRecord> records = {RoutRecord{}};
+        ASSERT_TRUE(ReadRoutScriptRecords("script.rs", records));
+        ASSERT_EQ(records.size(), expected.size()) << text.substr(0, 40);
+        for (size_t i = 0; i < records.size(); ++i) {
+            ASSERT_TRUE(SameRoutText(records[i], expected[i])) << "record " << i;
+        }
+    }
+    ASSERT_GT(ParseRoutLines(linesOf(many)).size(), 19999u);
+}
+
 TEST(RoutScript, MissingScriptCannotBeRead) {
     std::vector<std::string> lines = {"stale"};
     EXPECT_FALSE(ReadRoutScriptLines("no-such.rs", lines));
     EXPECT_TRUE(lines.empty());
+    std::vector<RoutRecord> records = {RoutRecord{}};
+    EXPECT_FALSE(ReadRoutScriptRecords("no-such.rs", records));
+    EXPECT_TRUE(records.empty());
 }
 
 // Every line the writer produced is a record, and prints back as the same line.
