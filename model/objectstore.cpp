@@ -264,22 +264,18 @@ void clearSlots(Block& b, int32_t from) {
     unsigned char* const data = b.base + leadIn(b.elem);
     unsigned char* const end = b.base + b.mapped;
     unsigned char* const begin = data + first * b.elem;
-    // From the page after `begin` on, whole pages go back to the template; the slots before it
-    // are compared and, only when they differ, rewritten (so a clean page stays untouched).
+    // From the page after `begin` on, whole pages go back to the template; the bytes before it
+    // are written with the clear state, up to that page only (a slot across its edge has its
+    // other bytes in the template). Neither reading them first nor writing past the page: either
+    // would map a page only for the release to unmap it again, with a TLB flush on every CPU
+    // the program runs on.
     unsigned char* released =
         first == 0 ? b.base : b.base + roundUp(std::size_t(begin - b.base), page);
     if (released > end) {
         released = end;
     }
     if (released > begin) {
-        const std::size_t ahead = std::size_t(released - begin);
-        const std::size_t slots =
-            std::min((ahead + b.elem - 1) / b.elem, std::size_t(ObjectCapacity) - first);
-        const std::vector<unsigned char>& run = clearRun(b.clear);
-        const std::size_t n = slots * b.elem;
-        if (std::memcmp(begin, run.data(), n) != 0) {
-            std::memcpy(begin, run.data(), n);
-        }
+        std::memcpy(begin, clearRun(b.clear).data(), std::size_t(released - begin));
     }
     if (released < end && madvise(released, std::size_t(end - released), MADV_DONTNEED) != 0) {
         writeClear(b, first);
