@@ -86,7 +86,15 @@ void GCodeLines::feed(double rate, double unit) {
     }
     const double value = rate * unit;
     if (s_.feedsameline) {
+        // A file has three rates at most: each one's text is made once.
+        for (const auto& word : feedwords_) {
+            if (word.first == value) {
+                suffix_ = word.second;
+                return;
+            }
+        }
         suffix_ = " F" + FloatToStr(std::trunc(value * 1000000.0) / 1000000.0);
+        feedwords_.emplace_back(value, suffix_);
         return;
     }
     begin();

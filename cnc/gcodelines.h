@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cnc/millgcode.h"
 
@@ -38,6 +40,8 @@ public:
     void fixed(double v);
     // The feed suffix of the current record, appended to its motion lines.
     void suffix() { out_ += suffix_; }
+    // Motion lines from here on carry no feed word.
+    void dropSuffix() { suffix_.clear(); }
 
     // Whole lines.
     void line(const char* t);
@@ -61,6 +65,7 @@ private:
     const char* const* words_;
     std::string out_;
     std::string suffix_;
+    std::vector<std::pair<double, std::string>> feedwords_; // " F<rate>" by rate, made once
     int64_t block_ = 0;
     bool stopped_ = false;
 };

@@ -1,18 +1,15 @@
-// The milling G-code translator: one pass over the records, each line formatted as "%f" and "%d"
-// print in the C locale (whatever LC_NUMERIC says), formatted straight into one buffer
-// (cnc/fixedformat.h, std::to_chars) and handed on in chunks of whole lines.
+// The milling G-code translator: one pass over the records, its lines written through the line
+// text shared with the lathe (cnc/gcodelines.h): numbers straight into one buffer, whole lines
+// handed on in chunks.
 #include "cnc/millgcode.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "app/Mivelta1.h"
-#include "cnc/fixedformat.h"
-#include "files/safefile.h"
+#include "cnc/gcodelines.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
-#include "vcl/sysutils.h"
 
 GCodeSettings GCodeSettingsOf(const TForm_Mivelta& form) {
     GCodeSettings s;
@@ -42,14 +39,6 @@ bool GCodeSettingsUsable(const GCodeSettings& s) {
 
 namespace {
 
-// The words that have a short form, in the order of their table.
-enum Word { Rapid, Straight, Clockwise, CounterClockwise, Dwell, SpindleCw, SpindleCcw, Stop, End };
-const char* const LongWords[] = {"G00", "G01", "G02", "G03", "G04", "M03", "M04", "M05", "M02"};
-const char* const ShortWords[] = {"G0", "G1", "G2", "G3", "G4", "M3", "M4", "M5", "M2"};
-
-// Text is handed on once it reaches this size.
-constexpr std::size_t ChunkSize = 1 << 16;
-
 // The parabola's fixed x step, machine units.
 constexpr int64_t ParabolaStep = 100;
 
@@ -61,87 +50,36 @@ struct Vector {
 class Translator {
 public:
     Translator(const GCodeSettings& s, const GCodeSink& sink)
-        : s_(s), sink_(sink), unit_(s.metric ? 10.0 : 1.0 / 2.54),
-          words_(s.shortgwords != 0 ? ShortWords : LongWords), home_(s.firstroutlocation == 1) {
-        out_.reserve(ChunkSize + 1024);
-    }
+        : s_(s), out_(s, sink), unit_(s.metric ? 10.0 : 1.0 / 2.54),
+          home_(s.firstroutlocation == 1) {}
 
     bool run(const std::vector<RoutRecord>& records) {
-        begin();
-        text(s_.metric ? "G21" : "G20");
-        end();
+        out_.line(s_.metric ? "G21" : "G20");
         if (s_.issueg61g64 == 1) {
-            line("G61");
+            out_.line("G61");
         }
         for (const RoutRecord& r : records) {
-            if (stopped_) {
+            if (out_.stopped()) {
                 break;
             }
             record(r);
         }
         finish();
-        flush();
-        return !stopped_;
+        return out_.flush();
     }
 
 private:
     const GCodeSettings& s_;
-    const GCodeSink& sink_;
+    GCodeLines out_;
     const double unit_; // G-code units per cm
-    const char* const* words_;
     const bool home_;
 
-    std::string out_;
-    bool stopped_ = false;
-    int64_t block_ = 0;
     char previous_ = 'r'; // kind letter of the last record acted on
     int64_t depth_ = 0;   // machine units below the surface
     bool spindle_ = false;
     bool firstmoveseen_ = false;
     int64_t firstx_ = 0;
     int64_t firsty_ = 0;
-    std::string suffix_; // feed word appended to the motion lines of one record
-    std::vector<std::pair<double, std::string>> feedwords_; // " F<rate>" by rate, made once
-
-    // ---- line text
-
-    void begin() {
-        if (s_.issuelinenumbers) {
-            out_ += 'N';
-            integer(block_);
-            out_ += ' ';
-        }
-    }
-    void end() {
-        out_ += '\n';
-        block_ += 10;
-        if (out_.size() >= ChunkSize) {
-            flush();
-        }
-    }
-    void text(const char* t) { out_ += t; }
-    void word(Word w) { out_ += words_[w]; }
-    void integer(int64_t v) {
-        char buffer[24];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-        out_.append(buffer, r.ptr);
-    }
-    // "%f": six decimals, correctly rounded, a minus sign for negative values and negative zero.
-    void fixed(double v) {
-        char buffer[FixedTextMax];
-        out_.append(buffer, FormatFixed6(v, buffer));
-    }
-    void line(const char* t) {
-        begin();
-        text(t);
-        end();
-    }
-    void flush() {
-        if (!out_.empty() && !stopped_ && !sink_(out_.data(), out_.size())) {
-            stopped_ = true;
-        }
-        out_.clear();
-    }
 
     // ---- values
 
@@ -153,60 +91,32 @@ private:
         if (s_.invertxy == 1) {
             std::swap(vx, vy);
         }
-        text(x);
-        fixed(vx);
-        text(y);
-        fixed(vy);
+        out_.text(x);
+        out_.fixed(vx);
+        out_.text(y);
+        out_.fixed(vy);
     }
 
-    void motion(Word w, double vx, double vy) {
-        begin();
-        word(w);
+    void motion(GCodeWord w, double vx, double vy) {
+        out_.begin();
+        out_.word(w);
         pair(" X", vx, " Y", vy);
-        out_ += suffix_;
-        end();
-    }
-
-    // A feed word for `rate` (cm/min): on its own line, or as the suffix of the motion lines.
-    void feed(double rate) {
-        if (s_.issuefeedrate != 1 || !(rate > 0.0)) {
-            return;
-        }
-        const double value = rate * unit_;
-        if (s_.feedsameline) {
-            suffix_ = feedword(value);
-            return;
-        }
-        begin();
-        out_ += 'F';
-        fixed(value);
-        end();
-    }
-
-    // A file has three rates at most: each one's text is made once.
-    const std::string& feedword(double value) {
-        for (const auto& word : feedwords_) {
-            if (word.first == value) {
-                return word.second;
-            }
-        }
-        feedwords_.emplace_back(value,
-                                " F" + FloatToStr(std::trunc(value * 1000000.0) / 1000000.0));
-        return feedwords_.back().second;
+        out_.suffix();
+        out_.end();
     }
 
     // Up to the clearance height.
     void retract() {
-        begin();
-        word(Rapid);
+        out_.begin();
+        out_.word(GCodeWord::Rapid);
         if (s_.zoriginsurface != 0) {
-            text(" Z");
-            fixed(s_.clearance * unit_);
+            out_.text(" Z");
+            out_.fixed(s_.clearance * unit_);
         } else {
-            text(" Z0.0");
+            out_.text(" Z0.0");
         }
-        out_ += suffix_;
-        end();
+        out_.suffix();
+        out_.end();
     }
 
     // ---- records
@@ -250,35 +160,26 @@ private:
         }
         depth_ = 0;
         if (previous_ != 'm') {
-            line("G90");
+            out_.line("G90");
         }
-        suffix_.clear();
-        feed(s_.rapidrate);
+        out_.feed(s_.rapidrate, unit_);
         retract();
         if (!spindle_) {
-            begin();
-            word(s_.spindlerpm >= 0 ? SpindleCw : SpindleCcw);
-            text(" S");
-            integer(s_.spindlerpm);
-            end();
-            begin();
-            word(Dwell);
-            text(" P2.0");
-            end();
+            out_.spindleStart();
             spindle_ = true;
         }
-        motion(Rapid, length(double(tx)), length(double(ty)));
+        motion(GCodeWord::Rapid, length(double(tx)), length(double(ty)));
         // Down to the work surface.
-        begin();
-        word(Rapid);
+        out_.begin();
+        out_.word(GCodeWord::Rapid);
         if (s_.zoriginsurface != 0) {
-            text(" Z0.0");
+            out_.text(" Z0.0");
         } else {
-            text(" Z");
-            fixed(-s_.clearance * unit_);
+            out_.text(" Z");
+            out_.fixed(-s_.clearance * unit_);
         }
-        out_ += suffix_;
-        end();
+        out_.suffix();
+        out_.end();
         previous_ = 'm';
     }
 
@@ -286,19 +187,18 @@ private:
     // the tool taken to the record's depth at the plunge feed when it is not there.
     template <class Lines> void cut(const RoutRecord& r, Lines lines) {
         if (previous_ == 'm') {
-            line("G91");
+            out_.line("G91");
         }
-        suffix_.clear();
+        out_.dropSuffix();
         if (r.depth != depth_) {
-            feed(s_.downcutrate);
-            begin();
-            word(Straight);
-            text(" Z");
-            fixed(length(double(depth_ - r.depth)));
-            out_ += suffix_;
-            end();
-            suffix_.clear();
-            feed(s_.cuttingrate);
+            out_.feed(s_.downcutrate, unit_);
+            out_.begin();
+            out_.word(GCodeWord::Straight);
+            out_.text(" Z");
+            out_.fixed(length(double(depth_ - r.depth)));
+            out_.suffix();
+            out_.end();
+            out_.feed(s_.cuttingrate, unit_);
         }
         lines();
         depth_ = r.depth;
@@ -308,11 +208,11 @@ private:
     void straight(const RoutRecord& r) {
         const bool modes = s_.issueg61g64 == 1;
         if (modes && r.blend == 1) {
-            line("G64");
+            out_.line("G64");
         }
-        motion(Straight, length(double(r.first)), length(double(r.second)));
+        motion(GCodeWord::Straight, length(double(r.first)), length(double(r.second)));
         if (modes && r.blend == 3) {
-            line("G61");
+            out_.line("G61");
         }
     }
 
@@ -325,20 +225,20 @@ private:
         const double dx = radius * std::cos(endangle) - sx;
         const double dy = radius * std::sin(endangle) - sy;
         if (modes && r.blend == 1) {
-            line("G64");
+            out_.line("G64");
         }
         bool counter = int64_t(r.args[2]) - int64_t(r.args[1]) > 0;
         if (s_.invertxy == 1) {
             counter = !counter;
         }
-        begin();
-        word(counter ? CounterClockwise : Clockwise);
+        out_.begin();
+        out_.word(counter ? GCodeWord::CounterClockwise : GCodeWord::Clockwise);
         pair(" X", dx * unit_, " Y", dy * unit_);
         pair(" I", -sx * unit_, " J", -sy * unit_);
-        out_ += suffix_;
-        end();
+        out_.suffix();
+        out_.end();
         if (modes && r.blend == 3) {
-            line("G61");
+            out_.line("G61");
         }
     }
 
@@ -347,10 +247,10 @@ private:
     // move still gets its G91). Only its path-mode word is kept, so a blend chain still ends.
     void emptyArc(const RoutRecord& r) {
         if (s_.issueg61g64 == 1 && r.blend == 1) {
-            line("G64");
+            out_.line("G64");
         }
         if (s_.issueg61g64 == 1 && r.blend == 3) {
-            line("G61");
+            out_.line("G61");
         }
     }
 
@@ -371,12 +271,12 @@ private:
         };
         Vector previous = place(x1, y1);
         auto step = [&](const Vector& point) {
-            motion(Straight, length(point.x - previous.x), length(point.y - previous.y));
+            motion(GCodeWord::Straight, length(point.x - previous.x), length(point.y - previous.y));
             previous = point;
         };
 
         if (modes) {
-            line("G64");
+            out_.line("G64");
         }
         // y = a x² + b x + c through the three points, by Cramer's rule.
         const double det =
@@ -398,34 +298,29 @@ private:
             auto at = [&](double x) { return place(x, a * x * x + b * x + k); };
             const int64_t last = r.args[2];
             if (int64_t(r.args[0]) - int64_t(r.first) >= 0) {
-                for (int64_t x = r.first; x < last && !stopped_; x += ParabolaStep) {
+                for (int64_t x = r.first; x < last && !out_.stopped(); x += ParabolaStep) {
                     step(at(double(x)));
                 }
             } else {
-                for (int64_t x = r.first; x > last && !stopped_; x -= ParabolaStep) {
+                for (int64_t x = r.first; x > last && !out_.stopped(); x -= ParabolaStep) {
                     step(at(double(x)));
                 }
             }
             step(at(xe));
         }
         if (modes && (r.blend == 0 || r.blend == 3)) {
-            line("G61");
+            out_.line("G61");
         }
     }
 
     void finish() {
-        line("G90");
-        suffix_.clear();
-        feed(s_.rapidrate);
+        out_.line("G90");
+        out_.feed(s_.rapidrate, unit_);
         retract();
         if (spindle_) {
-            begin();
-            word(Stop);
-            end();
+            out_.line(GCodeWord::Stop);
         }
-        begin();
-        word(End);
-        end();
+        out_.line(GCodeWord::End);
     }
 };
 
@@ -449,25 +344,12 @@ std::string MillingGCodeText(const std::vector<RoutRecord>& records,
 GCodeResult WriteMillingGCodeFile(const std::string& path, const std::vector<RoutRecord>& records,
                                   const GCodeSettings& settings) {
     TraceScope trace("WriteMillingGCodeFile");
-    GCodeResult result;
     if (!GCodeSettingsUsable(settings)) {
+        GCodeResult result;
         result.status = GCodeStatus::BadSettings;
         return result;
     }
-    SafeFile file(path);
-    if (!file.isOpen()) {
-        result.status = GCodeStatus::NotCreated;
-        return result;
-    }
-    const bool done =
-        TranslateMillingGCode(records, settings, [&file](const char* chunk, std::size_t size) {
-            return file.write(chunk, size);
-        });
-    if (!done) {
-        file.abandon();
-        result.status = GCodeStatus::WriteFailed;
-    } else if (!file.commit()) {
-        result.status = GCodeStatus::WriteFailed;
-    }
-    return result;
+    return WriteGCodeTextFile(path, [&records, &settings](const GCodeSink& sink) {
+        return TranslateMillingGCode(records, settings, sink);
+    });
 }
