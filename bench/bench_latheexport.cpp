@@ -2,10 +2,10 @@
 // script written, read back and parsed, the lathe G-code translated and written (both files
 // through the safe write: temporary file, fsync, rename). The floor is the same bytes of both
 // files written with fwrite in the same run; "vs_floor" is the export's time over it, and
-// "vs_floor_synced" over the floor with an fsync per file as the safe write does.
+// "vs_floor_synced" over the floor with an fsync per file as the safe write does
+// (bench/exportfloor.h).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -19,8 +19,6 @@
 #include "model/objectrecord.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 ObjectRecord cut(int32_t type) {
     ObjectRecord r = EmptyObjectRecord;
@@ -133,35 +131,17 @@ bool exportJob(const std::vector<ObjectRecord>& job, const std::string& rs, cons
 
 void BM_ExportLathe(benchmark::State& state) {
     const std::vector<ObjectRecord> job = makeJob(int(state.range(0)));
-    const std::string folder = exportfloor::benchFolder();
-    const std::string rs = folder + "/job.rs";
-    const std::string nc = folder + "/job.nc";
-    if (!exportJob(job, rs, nc)) {
-        state.SkipWithError("the export failed");
-        return;
-    }
-    const std::string rsbytes = exportfloor::readAll(rs);
-    const std::string ncbytes = exportfloor::readAll(nc);
-    const double floor = exportfloor::floorSeconds(folder, rsbytes, ncbytes, false);
-    const double floorsynced = exportfloor::floorSeconds(folder, rsbytes, ncbytes, true);
-
-    std::chrono::duration<double> total{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(exportJob(job, rs, nc));
-        total += Clock::now() - start;
-    }
-    const double each = total.count() / double(state.iterations());
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rsbytes.size() + ncbytes.size()));
-    state.counters["rs_kB"] = double(rsbytes.size()) / 1000.0;
-    state.counters["nc_kB"] = double(ncbytes.size()) / 1000.0;
-    state.counters["floor_ms"] = floor * 1000.0;
-    state.counters["vs_floor"] = each / floor;
-    state.counters["vs_floor_synced"] = each / floorsynced;
+    exportfloor::measureExport(state, [&job](const std::string& rs, const std::string& nc) {
+        return exportJob(job, rs, nc);
+    });
 }
 
-BENCHMARK(BM_ExportLathe)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportLathe)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 } // namespace
 

@@ -2,23 +2,16 @@
 // script written, read back and parsed, the G-code translated and written (both files through
 // the safe write: temporary file, fsync, rename). The floor is the same bytes of both files
 // written with fwrite in the same run; "vs_floor" is the export's time over it, and
-// "vs_floor_synced" over the floor with an fsync per file as the safe write does. Both sides are
-// the fastest of their repetitions, so that a machine busy with other work skews neither.
+// "vs_floor_synced" over the floor with an fsync per file as the safe write does
+// (bench/exportfloor.h).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/exportfloor.h"
 #include "cnc/blendflags.h"
 #include "cnc/millgcode.h"
 #include "cnc/millroutscript.h"
@@ -26,8 +19,6 @@
 #include "model/objectrecord.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Chains of touching lines and arcs with a drill point or a short parabola now and then, and a
 // jump to a new place after every chain; depths of 0.4 to 1.0 cm give deeper levels and a
@@ -116,78 +107,11 @@ bool exportJob(const std::vector<ObjectRecord>& job, const std::string& rs, cons
     return WriteMillingGCodeFile(nc, records, gcodeSettings()).ok();
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool writeFloor(const std::string& path, const std::string& bytes, bool sync) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (sync) {
-        ok = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0 && ok;
-    }
-    return std::fclose(file) == 0 && ok;
-}
-
-// Seconds of the fastest writing of both files' bytes, over at least 0.2 s and 5 writings.
-double floorSeconds(const std::string& folder, const std::string& rs, const std::string& nc,
-                    bool sync) {
-    int reps = 0;
-    const auto start = Clock::now();
-    double fastest = 1e30;
-    do {
-        const auto from = Clock::now();
-        writeFloor(folder + "/floor.rs", rs, sync);
-        writeFloor(folder + "/floor.nc", nc, sync);
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - from).count());
-        ++reps;
-    } while (reps < 5 || std::chrono::duration<double>(Clock::now() - start).count() < 0.2);
-    return fastest;
-}
-
-std::string benchFolder() {
-    static std::string folder = [] {
-        char name[] = "/tmp/mivelta-bench-XXXXXX";
-        const char* made = ::mkdtemp(name);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
-}
-
 void BM_ExportMilling(benchmark::State& state) {
     const std::vector<ObjectRecord> job = makeJob(int(state.range(0)));
-    const std::string folder = benchFolder();
-    const std::string rs = folder + "/job.rs";
-    const std::string nc = folder + "/job.nc";
-    if (!exportJob(job, rs, nc)) {
-        state.SkipWithError("the export failed");
-        return;
-    }
-    const std::string rsbytes = readAll(rs);
-    const std::string ncbytes = readAll(nc);
-    const double floor = floorSeconds(folder, rsbytes, ncbytes, false);
-    const double floorsynced = floorSeconds(folder, rsbytes, ncbytes, true);
-
-    double fastest = 1e30;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(exportJob(job, rs, nc));
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    const double each = fastest;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rsbytes.size() + ncbytes.size()));
-    state.counters["rs_kB"] = double(rsbytes.size()) / 1000.0;
-    state.counters["nc_kB"] = double(ncbytes.size()) / 1000.0;
-    state.counters["floor_ms"] = floor * 1000.0;
-    state.counters["vs_floor"] = each / floor;
-    state.counters["vs_floor_synced"] = each / floorsynced;
+    exportfloor::measureExport(state, [&job](const std::string& rs, const std::string& nc) {
+        return exportJob(job, rs, nc);
+    });
 }
 
 BENCHMARK(BM_ExportMilling)
@@ -206,10 +130,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::remove((benchFolder() + "/job.rs").c_str());
-    std::remove((benchFolder() + "/job.nc").c_str());
-    std::remove((benchFolder() + "/floor.rs").c_str());
-    std::remove((benchFolder() + "/floor.nc").c_str());
-    ::rmdir(benchFolder().c_str());
+    exportfloor::removeBenchFiles();
     return 0;
 }

@@ -24,12 +24,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/Mivelta1.h"
 #include "app/winmain.h"
+#include "bench/residentkb.h"
 #include "files/cadfile.h"
 #include "files/projectcommands.h"
 #include "vcl/forms.h"
@@ -41,19 +41,6 @@ using Clock = std::chrono::steady_clock;
 // ---- the program's side (a child process started with --program-child <objects>)
 
 int childObjects = 0;
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    }
-    return 0;
-}
 
 void say(const std::string& text) {
     (void)!::write(1, text.data(), text.size());
@@ -87,7 +74,7 @@ protected:
                     LoadProjectIntoDocument(*Form_Mivelta, projectOf(childObjects));
                     RepaintProject(*Form_Mivelta);
                 }
-                say("rss " + std::to_string(residentKb()) + "\n");
+                say("rss " + std::to_string(ResidentKb()) + "\n");
                 ::_exit(0);
             });
         }

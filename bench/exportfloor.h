@@ -1,13 +1,19 @@
-// What the export benchmarks share: a folder of their own under /tmp, whole files read back, and
-// the floor of an export: the same bytes written with fwrite in the same run, with or without an
-// fsync per file as the safe write does.
+// What the export benchmarks share: a folder of their own under /tmp, whole files read back, the
+// floor of an export (the same bytes written with fwrite in the same run, with or without an
+// fsync per file as the safe write does) and the measurement against it. Both sides are the
+// fastest of their repetitions, so that a machine busy with other work skews neither.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,27 +39,32 @@ inline bool writeFloor(const std::string& path, const std::string& bytes, bool s
     return std::fclose(file) == 0 && ok;
 }
 
-// Seconds per writing of both files' bytes, averaged over at least 0.2 s.
+// Seconds of the fastest writing of both files' bytes, over at least 0.2 s and 5 writings.
 inline double floorSeconds(const std::string& folder, const std::string& rs, const std::string& nc,
                            bool sync) {
     using Clock = std::chrono::steady_clock;
     int reps = 0;
     const auto start = Clock::now();
-    std::chrono::duration<double> elapsed{};
+    double fastest = 1e30;
     do {
+        const auto from = Clock::now();
         writeFloor(folder + "/floor.rs", rs, sync);
         writeFloor(folder + "/floor.nc", nc, sync);
+        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - from).count());
         ++reps;
-        elapsed = Clock::now() - start;
-    } while (elapsed.count() < 0.2);
-    return elapsed.count() / reps;
+    } while (reps < 5 || std::chrono::duration<double>(Clock::now() - start).count() < 0.2);
+    return fastest;
 }
 
+// A folder of its own in $TMPDIR (/tmp when unset): TMPDIR=/dev/shm takes the disk out of both
+// sides, leaving the formatting against the copy into the page cache.
 inline std::string benchFolder() {
     static std::string folder = [] {
-        char name[] = "/tmp/mivelta-bench-XXXXXX";
-        const char* made = ::mkdtemp(name);
-        return std::string(made != nullptr ? made : "/tmp");
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string parent = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+        std::string name = parent + "/mivelta-bench-XXXXXX";
+        const char* made = ::mkdtemp(name.data());
+        return made != nullptr ? name : parent;
     }();
     return folder;
 }
@@ -64,6 +75,37 @@ inline void removeBenchFiles() {
         std::remove((benchFolder() + name).c_str());
     }
     ::rmdir(benchFolder().c_str());
+}
+
+// Times `exportJob(rs, nc)`, which writes both files of a job of state.range(0) objects, against
+// the floor of its bytes: "vs_floor" without, "vs_floor_synced" with an fsync per file.
+template <class Export> void measureExport(benchmark::State& state, Export exportJob) {
+    using Clock = std::chrono::steady_clock;
+    const std::string folder = benchFolder();
+    const std::string rs = folder + "/job.rs";
+    const std::string nc = folder + "/job.nc";
+    if (!exportJob(rs, nc)) {
+        state.SkipWithError("the export failed");
+        return;
+    }
+    const std::string rsbytes = readAll(rs);
+    const std::string ncbytes = readAll(nc);
+    const double floor = floorSeconds(folder, rsbytes, ncbytes, false);
+    const double floorsynced = floorSeconds(folder, rsbytes, ncbytes, true);
+
+    double fastest = 1e30;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(exportJob(rs, nc));
+        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rsbytes.size() + ncbytes.size()));
+    state.counters["rs_kB"] = double(rsbytes.size()) / 1000.0;
+    state.counters["nc_kB"] = double(ncbytes.size()) / 1000.0;
+    state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["vs_floor"] = fastest / floor;
+    state.counters["vs_floor_synced"] = fastest / floorsynced;
 }
 
 } // namespace exportfloor

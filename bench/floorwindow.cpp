@@ -6,30 +6,17 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
-namespace {
+#include "bench/residentkb.h"
 
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    }
-    return 0;
-}
+namespace {
 
 class FirstPaint : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            const std::string text = "painted\nrss " + std::to_string(residentKb()) + "\n";
+            const std::string text = "painted\nrss " + std::to_string(ResidentKb()) + "\n";
             (void)!::write(1, text.data(), text.size());
             ::_exit(0);
         }
