@@ -333,7 +333,7 @@ TEST(Paths, ExecutableDirHoldsThisTestProgram) {
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir[0], '/');
     EXPECT_NE(dir.back(), '/');
-    EXPECT_TRUE(FileExists(dir + "/vcl_test_sysutils"));
+    EXPECT_TRUE(FileExists(dir + "/vcl_tests")); // the program of this folder's tests
 }
 
 } // namespace
