@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,12 +108,18 @@ inline std::vector<Canon> parseCanon(const std::string& output) {
     return calls;
 }
 
-// Runs `rs274 -g -t <tool table> <file>` with a one-tool table written beside it. The
-// interpreter keeps its tool data in "$HOME/.tool.mmap", which two runs at the same time would
-// share (and crash on), so each runs with the current folder as its home.
-inline Rs274Run runRs274(const std::string& file) {
-    Rs274Run run;
-    { std::ofstream("rs274.tbl") << "T1 P1 D0.125 Z0 ;small end mill\n"; }
+// A run of `rs274 -g -t <tool table> <file>` under way in `folder`, which holds its one-tool
+// table and its output. The interpreter keeps its tool data in "$HOME/.tool.mmap", which two runs
+// at the same time would share (and crash on), so each runs with its folder as its home.
+struct Rs274Process {
+    pid_t pid = -1;
+    std::string folder;
+};
+
+inline Rs274Process startRs274(const std::string& file, const std::string& folder = ".") {
+    Rs274Process process;
+    process.folder = folder;
+    { std::ofstream(folder + "/rs274.tbl") << "T1 P1 D0.125 Z0 ;small end mill\n"; }
     const std::string program = rs274Program();
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -120,39 +127,81 @@ inline Rs274Run runRs274(const std::string& file) {
             environment.push_back(*e);
         }
     }
-    environment.push_back("HOME=" + std::filesystem::current_path().string());
+    environment.push_back("HOME=" + std::filesystem::absolute(folder).lexically_normal().string());
     std::vector<char*> envp;
     for (std::string& e : environment) {
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    std::vector<std::string> arguments = {"rs274", "-g", "-t", "rs274.tbl", file};
+    std::vector<std::string> arguments = {"rs274", "-g", "-t", folder + "/rs274.tbl", file};
     std::vector<char*> argv;
     for (std::string& a : arguments) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
     // Spawned rather than forked: a fork copies the sanitized test process's page tables.
+    const std::string out = folder + "/rs274.out";
+    const std::string err = folder + "/rs274.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "rs274.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "rs274.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = -1;
-    const int spawned =
-        ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::posix_spawn(&process.pid, program.c_str(), &actions, nullptr, argv.data(),
+                      envp.data()) != 0) {
+        process.pid = -1;
+    }
     posix_spawn_file_actions_destroy(&actions);
+    return process;
+}
+
+// Waits for the run to end and reads what it wrote.
+inline Rs274Run finishRs274(const Rs274Process& process) {
+    Rs274Run run;
     int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child) {
+    if (process.pid < 0 || ::waitpid(process.pid, &status, 0) != process.pid) {
         run.errors = "rs274 could not be started";
         return run;
     }
-    run.output = readAll("rs274.out");
-    run.errors = readAll("rs274.err");
+    run.output = readAll(process.folder + "/rs274.out");
+    run.errors = readAll(process.folder + "/rs274.err");
     run.calls = parseCanon(run.output);
     run.accepted = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                    run.output.find("PROGRAM_END()") != std::string::npos;
     return run;
+}
+
+inline Rs274Run runRs274(const std::string& file) {
+    return finishRs274(startRs274(file));
+}
+
+// Runs rs274 on `count` cases, a few at a time, each in a folder of its own: write(i, folder)
+// writes case i into the folder and returns the file to run, check(i, run) takes the runs in
+// order and returns false to stop. The interpreter's start-up is most of a run, so the cases of
+// a long matrix overlap instead of waiting on each other.
+inline void runRs274Cases(int count,
+                          const std::function<std::string(int, const std::string&)>& write,
+                          const std::function<bool(int, const Rs274Run&)>& check) {
+    const int lanes = 3;
+    std::vector<Rs274Process> running(lanes);
+    for (int lane = 0; lane < lanes; ++lane) {
+        std::filesystem::create_directories("lane" + std::to_string(lane));
+    }
+    bool going = true;
+    for (int i = 0; i < count + lanes; ++i) {
+        const int lane = i % lanes;
+        if (i >= lanes && going) {
+            going = check(i - lanes, finishRs274(running[size_t(lane)]));
+        } else if (i >= lanes) {
+            finishRs274(running[size_t(lane)]); // reaped, not checked
+        }
+        if (i < count && going) {
+            const std::string folder = "lane" + std::to_string(lane);
+            running[size_t(lane)] = startRs274(write(i, folder), folder);
+        } else {
+            running[size_t(lane)] = Rs274Process{};
+        }
+    }
 }
 
 // A copy of a file written without feed words, with one feed word first: rs274 refuses a G1

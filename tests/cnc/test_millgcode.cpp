@@ -442,7 +442,7 @@ TEST(MillGCodeChecked, SettingsMatrixIsAcceptedAndFollowsTheScript) {
     double worst[2] = {0.0, 0.0}; // inches, millimetres
     std::set<std::string> over;
     // Case n picks each setting by its digit in a mixed radix: 2 x 2 x 2 x 3 x 2 x 2 x 2 x 2.
-    for (int n = 0; n < 384; ++n) {
+    auto settingsOf = [](int n, std::string& what) {
         const int metric = n % 2, words = n / 2 % 2, numbers = n / 4 % 2, feeds = n / 8 % 3;
         const int modes = n / 24 % 2, invert = n / 48 % 2, home = n / 96 % 2, surface = n / 192;
         GCodeSettings s;
@@ -459,19 +459,35 @@ TEST(MillGCodeChecked, SettingsMatrixIsAcceptedAndFollowsTheScript) {
         s.firstroutlocation = home == 1 ? 1 : 3;
         s.zoriginsurface = surface;
         s.clearance = 0.5;
-        const std::string what =
-            "metric " + std::to_string(metric) + " short " + std::to_string(words) + " numbers " +
-            std::to_string(numbers) + " feeds " + std::to_string(feeds) + " g61g64 " +
-            std::to_string(modes) + " invert " + std::to_string(invert) + " home " +
-            std::to_string(home) + " surface " + std::to_string(surface);
-        const gcodecheck::Report r = checked(script, s, what);
-        ++runs;
-        arcs += r.arcs;
-        worst[metric] = std::max(worst[metric], r.worstarc);
-        over.insert(r.arcsover.begin(), r.arcsover.end());
-        if (HasFailure()) {
-            return; // one failing case tells enough
-        }
+        what = "metric " + std::to_string(metric) + " short " + std::to_string(words) +
+               " numbers " + std::to_string(numbers) + " feeds " + std::to_string(feeds) +
+               " g61g64 " + std::to_string(modes) + " invert " + std::to_string(invert) +
+               " home " + std::to_string(home) + " surface " + std::to_string(surface);
+        return s;
+    };
+    gcodecheck::runRs274Cases(
+        384,
+        [&](int n, const std::string& folder) {
+            std::string what;
+            const GCodeSettings s = settingsOf(n, what);
+            const std::string file = folder + "/case.nc";
+            EXPECT_TRUE(WriteMillingGCodeFile(file, script, s).ok()) << what;
+            return s.issuefeedrate == 1 ? file : gcodecheck::copyWithFeedWord(file);
+        },
+        [&](int n, const gcodecheck::Rs274Run& run) {
+            std::string what;
+            const GCodeSettings s = settingsOf(n, what);
+            EXPECT_TRUE(run.accepted) << what << "\n" << run.errors;
+            const gcodecheck::Report r = gcodecheck::compare(run, script, s, s.issuefeedrate == 1);
+            EXPECT_TRUE(r.faults.empty()) << what << "\n" << r.text();
+            ++runs;
+            arcs += r.arcs;
+            worst[n % 2] = std::max(worst[n % 2], r.worstarc);
+            over.insert(r.arcsover.begin(), r.arcsover.end());
+            return !HasFailure(); // one failing case tells enough
+        });
+    if (HasFailure()) {
+        return;
     }
     EXPECT_EQ(runs, 384);
     // What the closing note reports: how far an arc's radius at its end is from the one at its
