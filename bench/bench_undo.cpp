@@ -5,38 +5,20 @@
 // has ten slots. "vs_floor" is the snapshot's time over the floor's, measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "app/Mivelta1.h"
+#include "bench/benchwindow.h"
 #include "model/objectstore.h"
 #include "model/undo.h"
 #include "render/drawobject.h"
-#include "vcl/forms.h"
-#include "vcl/timers.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void makeWindow() {
-    if (Form_Mivelta != nullptr) {
-        return;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The start pictures are read from the current folder when no install folder is known.
-    if (chdir(MIVELTA_DATA_DIR) != 0) {
-        return;
-    }
-    Application->Initialize();
-    Application->CreateForm(&Form_Mivelta);
-    Form_Mivelta->Timer1->Enabled = false;
-}
 
 // A drawing of n objects, every other one routed, as the project reader leaves it.
 void makeDocument(int32_t n) {
@@ -86,11 +68,6 @@ struct Floor {
 };
 
 void BM_UndoSnapshot(benchmark::State& state) {
-    makeWindow();
-    if (Form_Mivelta == nullptr) {
-        state.SkipWithError("no main window (data folder missing?)");
-        return;
-    }
     const int32_t n = int32_t(state.range(0));
     makeDocument(n);
     Floor floor(Form_Mivelta->objnum, Form_Mivelta->tracecnt);
@@ -121,4 +98,9 @@ BENCHMARK(BM_UndoSnapshot)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!benchwindow::start(argc, argv, "bench_undo")) {
+        return 1;
+    }
+    benchwindow::runAndExit();
+}
