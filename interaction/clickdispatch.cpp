@@ -402,6 +402,18 @@ void FullRepaintOfWorkArea(TForm_Mivelta& f) {
     f.repainting = false;
 }
 
+void RecordClickEnd() {
+    if (statedumpmode) {
+        executer.dumpfilename = executer.trackendname;
+        executer.Assign();
+    }
+}
+
+void EndClickAtOnce(ClickContext& click) {
+    RecordClickEnd();
+    click.ended = true;
+}
+
 // ---- the mouse-down event
 
 void TForm_Mivelta::MseDwnClkEvent(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -465,10 +477,7 @@ void TForm_Mivelta::MseDwnClkEventfunc(TForm_Mivelta* form, int X, int Y) {
     if (c.modeactive && !c.stepmatched) {
         nothingSelected(f);
     }
-    if (statedumpmode) {
-        executer.dumpfilename = executer.trackendname;
-        executer.Assign();
-    }
+    RecordClickEnd();
     f.MseMovedfunc(&f, click.X, click.Y);
     FullRepaintOfWorkArea(f);
 }

@@ -103,6 +103,11 @@ struct ClickContext {
     bool ended = false;
 };
 
+// The recorder's record of the click's end, while the recorder is on.
+void RecordClickEnd();
+// Ends the click at once, after the recorder's record of its end.
+void EndClickAtOnce(ClickContext& click);
+
 // One step's body. Step RotateSegment has none: it only widens MirrorSegment's condition.
 using ClickStepBody = void (*)(TForm_Mivelta& form, ClickContext& click);
 

@@ -4,7 +4,6 @@
 #include "interaction/routing.h"
 
 #include "interaction/clicksteps.h"
-#include "interaction/executer.h"
 #include "interaction/placement.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
@@ -366,12 +365,8 @@ void clicksteps::RoutProfil(TForm_Mivelta& f, ClickContext& click) {
                                     miveltaattribute.UiTextTable[ReRoutTitleSlot], MB_YESNO);
         refocusmain = true;
         if (answer == IDNO) {
-            if (statedumpmode) {
-                executer.dumpfilename = executer.trackendname;
-                executer.Assign();
-            }
             f.StaticText4->Caption = f.tipbeforewait;
-            click.ended = true;
+            EndClickAtOnce(click);
             return;
         }
     }

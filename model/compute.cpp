@@ -133,3 +133,21 @@ bool UnroutDrawingObject(int32_t index) {
     RoutIndexArray[index] = -1;
     return true;
 }
+
+bool AppendDrawingObject(const ObjectRecord& record) {
+    TraceScope trace("AppendDrawingObject");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || form->objnum < 0 || form->objnum >= ObjectCapacity) {
+        return false;
+    }
+    const int32_t i = form->objnum;
+    ObjectArray[i] = record;
+    RoutedFlagArray[i] = false;
+    RoutIndexArray[i] = -1;
+    WindowSelectionArray[i] = false;
+    RotateSelectionArray[i] = false;
+    EditMarkArray[i] = false;
+    RedoMarkArray[i] = false;
+    form->objnum = i + 1;
+    return true;
+}

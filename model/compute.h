@@ -1,6 +1,7 @@
-// ComputeClass, the geometry and store helper with its one object `compute`: for now the two
-// deletions that keep the store's arrays in step, the trace markers, and the deletion protocol
-// that callers follow, each in one function so that every caller does it the same way.
+// ComputeClass, the geometry and store helper with its one object `compute`: the two deletions
+// that keep the store's arrays in step, distances and picking, curve intersections, the checks,
+// the trace markers, and the deletion and append protocol that callers follow, each in one
+// function so that every caller does it the same way.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,42 @@ public:
     // (0.1 degree past its end accepted). The centre itself has no direction: false.
     bool PointWithinArcAngularRange(ObjectRecord object, double X, double Y);
 
+    // ---- curve intersections (the routines are in model/intersect.h). Each leaves up to two
+    // crossings, rounded, in the main window's intersection slots (10,000,000 for none), the one
+    // nearer to (x, y) first, and returns 0 when it found one, else 1e9. The four with a rotated
+    // parabola also leave the points in that parabola's own frame in intersectionlocal. No object
+    // changes.
+    // The crossing of two segments into slot 1 only (slot 2 is not written).
+    long double FindIntersectionLineLine(ObjectRecord line1, ObjectRecord line2);
+    long double FindIntersectionLineArc(ObjectRecord line, ObjectRecord arc, double x, double y);
+    long double FindIntersectionLineSpline(ObjectRecord line, ObjectRecord parabola, double x,
+                                           double y);
+    long double FindIntersectionLineRotatedSpline(ObjectRecord line, ObjectRecord rotated,
+                                                  double x, double y);
+    // The marching walks report one crossing, on the second record (on the plain parabola for
+    // RotatedSplineSpline), in slot 1; slot 2 empty.
+    long double FindIntersectionArcArc(ObjectRecord arc1, ObjectRecord arc2, double x, double y);
+    long double FindIntersectionArcSpline(ObjectRecord arc, ObjectRecord parabola, double x,
+                                          double y);
+    long double FindIntersectionArcRotatedSpline(ObjectRecord arc, ObjectRecord rotated, double x,
+                                                 double y);
+    long double FindIntersectionSplineSpline(ObjectRecord parabola1, ObjectRecord parabola2,
+                                             double x, double y);
+    long double FindIntersectionRotatedSplineSpline(ObjectRecord rotated, ObjectRecord parabola,
+                                                    double x, double y);
+    long double FindIntersectionRotatedSplineRotatedSpline(ObjectRecord rotated1,
+                                                           ObjectRecord rotated2, double x,
+                                                           double y);
+    // The routine of the two records' kinds, given them in its order (two of one kind keep the
+    // order given); 1e9 with nothing written for a point or a slot of no curve kind.
+    long double FindIntersectionOfPair(ObjectRecord a, ObjectRecord b, double x, double y);
+    // Intersects nearestobj (the object nearest (x, y), which the caller found) with the nearest
+    // other eligible object: both go to intersectpair, the crossing nearer to (x, y) to slot 1.
+    // Returns its distance from (x, y), or 1e9 when there is none, fewer than two objects, no other
+    // eligible object or a point among the two. nearestobj and the store are left as they were;
+    // the closest-point fields describe the second object.
+    long double FindIntersectionConsideringAllObjects(double x, double y);
+
     // ---- integrity and work-area checks
     // True when the routed flags, rout indexes and rout objects disagree: then all routing is
     // discarded (live, saved and in every undo snapshot, with the snapshots' rout counts), the
@@ -83,6 +120,9 @@ bool DeleteDrawingObject(int32_t index);
 // Takes drawing object `index` out of the rout sequence and keeps the object. Refused (false,
 // nothing changed) when the object is not routed or its rout index is not a valid position.
 bool UnroutDrawingObject(int32_t index);
+// Appends `record` as drawing object objnum, unrouted and unmarked, and raises objnum. The caller
+// has passed the capacity guard; a full drawing is refused (false) all the same.
+bool AppendDrawingObject(const ObjectRecord& record);
 
 // ---- work area
 // workpixels from the work size at the current zoom (the size is in inches in imperial units),

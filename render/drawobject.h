@@ -73,6 +73,16 @@ public:
     void RoutSpineUsing3Points(double x1, double y1, double x2, double y2, double x3, double y3,
                                bool machine, bool horizontal);
 
+    // ======== splitting at a point (model/split.h holds the pieces)
+    // Cut the object breakobj, of the method's kind, at (x, y) in machine units (in the own frame
+    // for a rotated parabola): it is erased and leaves the drawing with its rout object, and its
+    // two unrouted pieces, start to point then point to end, are appended and drawn in the drawing
+    // red. False, with nothing changed or drawn, when the point makes no two sound pieces or the
+    // drawing has no room for one more object (the capacity guard warns).
+    bool ArcsFromIntersection(int x, int y);
+    bool SplinesFromIntersection(int x, int y);
+    bool RotatedSplinesFromIntersection(int x, int y);
+
     // ======== edit history and command state
     // An undo snapshot of the live document into the next slot of the ten-slot ring.
     void Undo();

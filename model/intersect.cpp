@@ -1,0 +1,771 @@
+// The pair routines of model/intersect.h, the staged gap tracker of the marching walks, and
+// ComputeClass's adapters: the ten FindIntersection methods and the dispatcher that intersects the
+// object nearest a point with the next nearest, leaving the answers in the main window's fields.
+#include "model/intersect.h"
+
+#include "app/Mivelta1.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr double GapThreshold = 10.0;
+constexpr double StartBound = 1000000.0;
+constexpr double NoDistance = 1000000.0; // a candidate's distance before it passed
+constexpr int64_t FullTurn = 1296000;    // 360 degrees in 1/3600 degree
+constexpr int64_t MaxParabolaSteps = int64_t(1) << 24;
+
+double radiansOf(double recordangle) {
+    return recordangle / 3600.0 * Pi / 180.0;
+}
+
+double parabolaAt(const ObjectRecord& p, double u) {
+    return p.coefa * u * u + p.coefb * u + p.coefc;
+}
+
+double distance(double ax, double ay, double bx, double by) {
+    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+}
+
+// The point rounded half away from zero; false when a coordinate is not finite or does not fit.
+bool roundPoint(double u, double v, TPoint& out) {
+    int32_t rx = 0;
+    int32_t ry = 0;
+    if (!RoundHalfAwayChecked(u, rx) || !RoundHalfAwayChecked(v, ry)) {
+        return false;
+    }
+    out = TPoint{rx, ry};
+    return true;
+}
+
+// The line with its first end at the smaller x.
+ObjectRecord leftFirst(ObjectRecord line) {
+    if (line.x2 < line.x1) {
+        std::swap(line.x1, line.x2);
+        std::swap(line.y1, line.y2);
+    }
+    return line;
+}
+
+void identityFrame(double u, double v, double& X, double& Y) {
+    X = u;
+    Y = v;
+}
+
+// ---- the closed forms
+
+// A root of a closed form in the frame it was solved in.
+struct Root {
+    bool exists = false;
+    double u = 0.0;
+    double v = 0.0;
+};
+
+// The line's box, from its rounded ends, that a rounded root must lie in (ends included); the y
+// range is not tested for a horizontal line.
+struct LineBox {
+    int32_t xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    bool horizontal = false;
+
+    bool Contains(TPoint p) const {
+        return p.x >= xlo && p.x <= xhi && (horizontal || (p.y >= ylo && p.y <= yhi));
+    }
+};
+
+LineBox boxOf(int32_t xa, int32_t ya, int32_t xb, int32_t yb) {
+    LineBox box;
+    box.xlo = std::min(xa, xb);
+    box.xhi = std::max(xa, xb);
+    box.ylo = std::min(ya, yb);
+    box.yhi = std::max(ya, yb);
+    box.horizontal = ya == yb;
+    return box;
+}
+
+// The two roots of a line y = s·x + k (or a horizontal or vertical line) against the curve's
+// quadratic, dropped when more than `extent` outside the line's x range [xa, xb].
+void keepWithin(Root (&roots)[2], double xa, double xb, double extent, double s, double k) {
+    for (Root& r : roots) {
+        if (r.u < xa - extent || r.u > xb + extent) {
+            r.exists = false;
+        } else {
+            r.v = s * r.u + k;
+        }
+    }
+}
+
+// The roots of a line against y = a·x² + b·x + c, solved in the frame the line is given in; false
+// when there is no real root. The line runs from (xa, ya) to (xb, yb) with xa <= xb; vertical and
+// horizontal as the caller judged them.
+bool parabolaRoots(const ObjectRecord& p, double xa, double ya, double xb, double yb,
+                   bool vertical, bool horizontal, const CrossingTolerances& tol,
+                   Root (&roots)[2]) {
+    const double a = p.coefa, b = p.coefb, c = p.coefc;
+    if (vertical) {
+        roots[0] = roots[1] = Root{true, xa, parabolaAt(p, xa)};
+        return true;
+    }
+    if (horizontal) {
+        const double D = b * b - 4.0 * a * (c - ya);
+        if (D < 0.0) {
+            return false;
+        }
+        const double sq = std::sqrt(D);
+        roots[0] = Root{true, (sq - b) / (2.0 * a), ya};
+        roots[1] = Root{true, (-b - sq) / (2.0 * a), ya};
+        return true;
+    }
+    const double s = (yb - ya) / (xb - xa);
+    const double k = ya - s * xa;
+    const double B = b - s;
+    const double D = B * B - 4.0 * a * (c - k);
+    if (D + tol.geom < 0.0) {
+        return false;
+    }
+    const double sq = std::sqrt(std::fabs(D));
+    roots[0] = Root{true, (sq - B) / (2.0 * a), 0.0};
+    roots[1] = Root{true, (-B - sq) / (2.0 * a), 0.0};
+    keepWithin(roots, xa, xb, tol.extent, s, k);
+    return true;
+}
+
+// The common end of the closed forms: each root that is finite, passes the curve's own test and
+// lies, rounded, in the line's box goes to its slot (the world point rounded; with `rotated` also
+// the rounded own point); the nearer to (x, y) comes first, a tie keeping the order.
+template <class CurveTest, class ToWorld>
+Crossings placeRoots(const Root (&roots)[2], CurveTest curveTest, const LineBox& box,
+                     ToWorld toWorld, bool rotated, double x, double y) {
+    Crossings out;
+    out.haslocal = rotated;
+    double dist[2] = {NoDistance, NoDistance};
+    bool passed[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        const Root& r = roots[i];
+        if (!r.exists || !std::isfinite(r.u) || !std::isfinite(r.v) || !curveTest(r.u, r.v)) {
+            continue;
+        }
+        TPoint own;
+        if (!roundPoint(r.u, r.v, own) || !box.Contains(own)) {
+            continue;
+        }
+        double X = 0.0, Y = 0.0;
+        toWorld(r.u, r.v, X, Y);
+        TPoint world;
+        if (!roundPoint(X, Y, world)) {
+            continue;
+        }
+        out.world[i] = world;
+        if (rotated) {
+            out.local[i] = own;
+        }
+        dist[i] = distance(X, Y, x, y);
+        passed[i] = true;
+    }
+    if (passed[1] && dist[1] < dist[0]) {
+        std::swap(out.world[0], out.world[1]);
+        std::swap(out.local[0], out.local[1]);
+    }
+    const bool held = SlotHoldsCrossing(out.world[0]) || SlotHoldsCrossing(out.world[1]);
+    out.result = (passed[0] || passed[1]) && held ? CrossingFound : NoCrossing;
+    return out;
+}
+
+// ---- the marching walks
+
+// Every point of the arc from angle1, one angle unit a step, at most one turn.
+template <class Sample> void walkArc(const ObjectRecord& arc, Sample sample) {
+    const int64_t first = arc.angle1;
+    const int64_t last = std::min<int64_t>(arc.angle2, first + FullTurn);
+    const double cx = arc.x3, cy = arc.y3, r = arc.radius;
+    for (int64_t k = first; k <= last; ++k) {
+        const double a = radiansOf(double(k));
+        sample(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+}
+
+// Every point of the parabola at the integers of its x range (own frame for a rotated one).
+template <class Sample> void walkParabola(const ObjectRecord& p, Sample sample) {
+    const int64_t first = p.x1;
+    const int64_t last = p.x2;
+    if (last < first || last - first + 1 > MaxParabolaSteps) {
+        return;
+    }
+    for (int64_t u = first; u <= last; ++u) {
+        sample(double(u), parabolaAt(p, double(u)));
+    }
+}
+
+bool withinRange(const ObjectRecord& p, double u) {
+    return u >= p.x1 && u <= p.x2;
+}
+
+// The walk's answer: the candidates in order (each branch's stages in turn); the first one, when
+// found, is taken, and each later found one that lies strictly nearer (x, y) replaces it; with
+// `bounded` a later one must also lie nearer than 1,000,000 units when the first was not found.
+template <class ToWorld>
+Crossings chooseCandidate(const GapTracker* branches, int count, bool bounded, bool haslocal,
+                          ToWorld toWorld, double x, double y) {
+    Crossings out;
+    out.secondslot = true;
+    out.haslocal = haslocal;
+    bool any = false;
+    bool chosen = false;
+    double best = NoDistance;
+    double cu = 0.0, cv = 0.0, cX = 0.0, cY = 0.0;
+    int index = 0;
+    for (int b = 0; b < count; ++b) {
+        for (int k = 0; k < branches[b].Stages(); ++k, ++index) {
+            if (!branches[b].Found(k)) {
+                continue;
+            }
+            any = true;
+            const double u = branches[b].CandidateX(k);
+            const double v = branches[b].CandidateY(k);
+            double X = 0.0, Y = 0.0;
+            toWorld(u, v, X, Y);
+            const double d = distance(X, Y, x, y);
+            if (index == 0 || (!bounded && !chosen) || d < best) {
+                chosen = true;
+                best = d;
+                cu = u, cv = v, cX = X, cY = Y;
+            }
+        }
+    }
+    if (chosen) {
+        TPoint world, own;
+        if (roundPoint(cX, cY, world) && roundPoint(cu, cv, own)) {
+            out.world[0] = world;
+            if (haslocal) {
+                out.local[0] = own;
+            }
+        }
+    }
+    out.result = any ? CrossingFound : NoCrossing;
+    return out;
+}
+
+// The order of the routines' arguments: a line first, an arc before a parabola, a rotated
+// parabola before a plain one; -1 for a kind without intersections.
+int kindRank(int32_t objtype) {
+    switch (objtype) {
+    case ObjLine:
+        return 0;
+    case ObjCircle:
+        return 1;
+    case ObjRotatedSpline:
+        return 2;
+    case ObjSpline:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+ParabolaFrame FrameOf(const ObjectRecord& rotated) {
+    const double theta = radiansOf(double(rotated.radius));
+    ParabolaFrame f;
+    f.cosT = std::cos(theta);
+    f.sinT = std::sin(theta);
+    f.tx = rotated.angle1;
+    f.ty = rotated.angle2;
+    return f;
+}
+
+// ======== the closed forms
+
+Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2) {
+    Crossings out;
+    out.secondslot = false;
+    const ObjectRecord a = leftFirst(line1);
+    const ObjectRecord b = leftFirst(line2);
+    const bool va = a.x1 == a.x2, vb = b.x1 == b.x2;
+    const bool ha = a.y1 == a.y2, hb = b.y1 == b.y2;
+    auto slope = [](const ObjectRecord& l) {
+        return (double(l.y2) - l.y1) / (double(l.x2) - l.x1);
+    };
+    auto intercept = [](const ObjectRecord& l, double s) { return l.y1 - s * l.x1; };
+    double cx = 0.0, cy = 0.0;
+    if ((va && vb) || (ha && hb)) {
+        return out;
+    }
+    if (va && hb) {
+        cx = a.x1, cy = b.y1;
+    } else if (ha && vb) {
+        cx = b.x1, cy = a.y1;
+    } else if (va || vb) {
+        const ObjectRecord& vertical = va ? a : b;
+        const ObjectRecord& oblique = va ? b : a;
+        const double s = slope(oblique);
+        cx = vertical.x1;
+        cy = intercept(oblique, s) + s * cx;
+    } else if (ha || hb) {
+        const ObjectRecord& horizontal = ha ? a : b;
+        const ObjectRecord& oblique = ha ? b : a;
+        const double s = slope(oblique);
+        cy = horizontal.y1;
+        cx = (cy - intercept(oblique, s)) / s;
+    } else {
+        const double s1 = slope(a), s2 = slope(b);
+        if (std::fabs(s1 - s2) <= 1e-6) {
+            return out;
+        }
+        const double k1 = intercept(a, s1), k2 = intercept(b, s2);
+        cx = (k2 - k1) / (s1 - s2);
+        cy = k1 + s1 * cx;
+    }
+    TPoint p;
+    if (!roundPoint(cx, cy, p)) {
+        return out;
+    }
+    out.world[0] = p;
+    const LineBox boxa = boxOf(a.x1, a.y1, a.x2, a.y2);
+    const LineBox boxb = boxOf(b.x1, b.y1, b.x2, b.y2);
+    auto within = [&p](const LineBox& box) {
+        return p.x >= box.xlo && p.x <= box.xhi && p.y >= box.ylo && p.y <= box.yhi;
+    };
+    out.result = within(boxa) && within(boxb) ? CrossingFound : NoCrossing;
+    return out;
+}
+
+Crossings IntersectLineArc(const ObjectRecord& line, const ObjectRecord& arc, double x, double y,
+                           const CrossingTolerances& tol) {
+    const ObjectRecord l = leftFirst(line);
+    const double cx = arc.x3, cy = arc.y3, r = arc.radius;
+    const double x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
+    Root roots[2];
+    if (l.x1 == l.x2) {
+        const double E = r * r - (x1 - cx) * (x1 - cx);
+        if (!(E >= 0.0)) {
+            return Crossings{};
+        }
+        roots[0] = Root{true, x1, cy + std::sqrt(E)};
+        roots[1] = Root{true, x1, cy - std::sqrt(E)};
+    } else if (l.y1 == l.y2) {
+        const double E = r * r - (y1 - cy) * (y1 - cy);
+        if (!(E >= 0.0)) {
+            return Crossings{};
+        }
+        roots[0] = Root{true, cx + std::sqrt(E), y1};
+        roots[1] = Root{true, cx - std::sqrt(E), y1};
+    } else {
+        const double s = (y2 - y1) / (x2 - x1);
+        const double k = y1 - s * x1;
+        const double G = s * s + 1.0;
+        const double H = 2.0 * s * (k - cy) - 2.0 * cx;
+        const double C = (k - cy) * (k - cy) + cx * cx - r * r;
+        const double J = H * H - 4.0 * G * C;
+        if (J + tol.discriminant < 0.0) {
+            return Crossings{};
+        }
+        // A line just missing the circle still meets it at the foot of its perpendicular.
+        const double sq = std::sqrt(std::fabs(J));
+        roots[0] = Root{true, (sq - H) / (2.0 * G), 0.0};
+        roots[1] = Root{true, (-H - sq) / (2.0 * G), 0.0};
+        keepWithin(roots, x1, x2, tol.extent, s, k);
+    }
+    auto onArc = [&arc](double u, double v) {
+        return compute.PointWithinArcAngularRange(arc, u, v);
+    };
+    return placeRoots(roots, onArc, boxOf(l.x1, l.y1, l.x2, l.y2), identityFrame, false, x, y);
+}
+
+Crossings IntersectLineSpline(const ObjectRecord& line, const ObjectRecord& parabola, double x,
+                              double y, const CrossingTolerances& tol) {
+    const ObjectRecord l = leftFirst(line);
+    Root roots[2];
+    if (!parabolaRoots(parabola, l.x1, l.y1, l.x2, l.y2, l.x1 == l.x2, l.y1 == l.y2, tol, roots)) {
+        return Crossings{};
+    }
+    auto onParabola = [&parabola, &tol](double u, double) {
+        return u >= parabola.x1 - tol.extent && u <= parabola.x2 + tol.extent;
+    };
+    return placeRoots(roots, onParabola, boxOf(l.x1, l.y1, l.x2, l.y2), identityFrame, false, x,
+                      y);
+}
+
+Crossings IntersectLineRotatedSpline(const ObjectRecord& line, const ObjectRecord& rotated,
+                                     double x, double y, const CrossingTolerances& tol) {
+    const ObjectRecord l = leftFirst(line);
+    const ParabolaFrame frame = FrameOf(rotated);
+    double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+    frame.ToOwn(l.x1, l.y1, ax, ay);
+    frame.ToOwn(l.x2, l.y2, bx, by);
+    if (bx < ax) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const int32_t rax = RoundHalfAway(ax), ray = RoundHalfAway(ay);
+    const int32_t rbx = RoundHalfAway(bx), rby = RoundHalfAway(by);
+    Root roots[2];
+    if (!parabolaRoots(rotated, ax, ay, bx, by, rax == rbx, ray == rby, tol, roots)) {
+        return Crossings{};
+    }
+    auto onParabola = [&rotated, &tol](double u, double) {
+        return u >= rotated.x1 - tol.extent && u <= rotated.x2 + tol.extent;
+    };
+    auto toWorld = [&frame](double u, double v, double& X, double& Y) {
+        frame.ToWorld(u, v, X, Y);
+    };
+    return placeRoots(roots, onParabola, boxOf(rax, ray, rbx, rby), toWorld, true, x, y);
+}
+
+// ======== the marching walks
+
+Crossings IntersectArcArc(const ObjectRecord& arc1, const ObjectRecord& arc2, double x, double y) {
+    // Circle 1 has a lower and an upper branch over each x; only their first stage resets.
+    GapTracker branches[2] = {GapTracker(2, 0x1), GapTracker(2, 0x1)};
+    const double cx1 = arc1.x3, cy1 = arc1.y3, r1 = arc1.radius;
+    walkArc(arc2, [&](double u, double v) {
+        const double root = r1 * r1 - (u - cx1) * (u - cx1);
+        if (!(root >= 0.0)) {
+            return;
+        }
+        const double sq = std::sqrt(root);
+        const double target[2] = {cy1 - sq, cy1 + sq};
+        double gap[2];
+        for (int b = 0; b < 2; ++b) {
+            gap[b] = std::fabs(v - target[b]);
+            if (compute.PointWithinArcAngularRange(arc1, u, target[b])) {
+                branches[b].Feed(gap[b], u, v, false);
+            }
+        }
+        // Both branches rearm on every sample over circle 1, in range of arc 1 or not.
+        branches[0].Rearm(gap[0]);
+        branches[1].Rearm(gap[1]);
+    });
+    return chooseCandidate(branches, 2, true, false, identityFrame, x, y);
+}
+
+Crossings IntersectArcSpline(const ObjectRecord& arc, const ObjectRecord& parabola, double x,
+                             double y) {
+    GapTracker branch(4, 0xF);
+    walkArc(arc, [&](double u, double v) {
+        if (withinRange(parabola, u)) {
+            branch.Feed(std::fabs(v - parabolaAt(parabola, u)), u, v);
+        }
+    });
+    return chooseCandidate(&branch, 1, true, false, identityFrame, x, y);
+}
+
+Crossings IntersectArcRotatedSpline(const ObjectRecord& arc, const ObjectRecord& rotated, double x,
+                                    double y) {
+    GapTracker branch(4, 0xF);
+    const ParabolaFrame frame = FrameOf(rotated);
+    walkArc(arc, [&](double X, double Y) {
+        double u = 0.0, v = 0.0;
+        frame.ToOwn(X, Y, u, v);
+        if (withinRange(rotated, u)) {
+            branch.Feed(std::fabs(v - parabolaAt(rotated, u)), u, v);
+        }
+    });
+    auto toWorld = [&frame](double u, double v, double& X, double& Y) {
+        frame.ToWorld(u, v, X, Y);
+    };
+    return chooseCandidate(&branch, 1, true, true, toWorld, x, y);
+}
+
+Crossings IntersectSplineSpline(const ObjectRecord& parabola1, const ObjectRecord& parabola2,
+                                double x, double y) {
+    GapTracker branch(2, 0x1);
+    walkParabola(parabola2, [&](double u, double v) {
+        if (withinRange(parabola1, u)) {
+            branch.Feed(std::fabs(v - parabolaAt(parabola1, u)), u, v);
+        }
+    });
+    return chooseCandidate(&branch, 1, false, false, identityFrame, x, y);
+}
+
+Crossings IntersectRotatedSplineSpline(const ObjectRecord& rotated, const ObjectRecord& parabola,
+                                       double x, double y) {
+    GapTracker branch(4, 0x7);
+    const ParabolaFrame frame = FrameOf(rotated);
+    walkParabola(parabola, [&](double X, double Y) {
+        double u = 0.0, v = 0.0;
+        frame.ToOwn(X, Y, u, v);
+        if (withinRange(rotated, u)) {
+            branch.Feed(std::fabs(v - parabolaAt(rotated, u)), u, v);
+        }
+    });
+    auto toWorld = [&frame](double u, double v, double& X, double& Y) {
+        frame.ToWorld(u, v, X, Y);
+    };
+    return chooseCandidate(&branch, 1, true, true, toWorld, x, y);
+}
+
+Crossings IntersectRotatedSplineRotatedSpline(const ObjectRecord& rotated1,
+                                              const ObjectRecord& rotated2, double x, double y) {
+    GapTracker branch(4, 0xF);
+    const ParabolaFrame frame1 = FrameOf(rotated1);
+    const ParabolaFrame frame2 = FrameOf(rotated2);
+    walkParabola(rotated2, [&](double xo, double yo) {
+        double X = 0.0, Y = 0.0, u = 0.0, v = 0.0;
+        frame2.ToWorld(xo, yo, X, Y);
+        frame1.ToOwn(X, Y, u, v);
+        if (withinRange(rotated1, u)) {
+            branch.Feed(std::fabs(v - parabolaAt(rotated1, u)), xo, yo);
+        }
+    });
+    auto toWorld = [&frame2](double u, double v, double& X, double& Y) {
+        frame2.ToWorld(u, v, X, Y);
+    };
+    return chooseCandidate(&branch, 1, true, true, toWorld, x, y);
+}
+
+// ======== any pair
+
+Crossings IntersectPair(const ObjectRecord& a, const ObjectRecord& b, double x, double y,
+                        const CrossingTolerances& tol, bool& known) {
+    const int ra = kindRank(a.objtype), rb = kindRank(b.objtype);
+    known = ra >= 0 && rb >= 0;
+    if (!known) {
+        return Crossings{};
+    }
+    const bool swapped = rb < ra;
+    const ObjectRecord& p = swapped ? b : a;
+    const ObjectRecord& q = swapped ? a : b;
+    switch (p.objtype) {
+    case ObjLine:
+        switch (q.objtype) {
+        case ObjLine:
+            return IntersectLineLine(p, q);
+        case ObjCircle:
+            return IntersectLineArc(p, q, x, y, tol);
+        case ObjRotatedSpline:
+            return IntersectLineRotatedSpline(p, q, x, y, tol);
+        default:
+            return IntersectLineSpline(p, q, x, y, tol);
+        }
+    case ObjCircle:
+        switch (q.objtype) {
+        case ObjCircle:
+            return IntersectArcArc(p, q, x, y);
+        case ObjRotatedSpline:
+            return IntersectArcRotatedSpline(p, q, x, y);
+        default:
+            return IntersectArcSpline(p, q, x, y);
+        }
+    case ObjRotatedSpline:
+        if (q.objtype == ObjRotatedSpline) {
+            return IntersectRotatedSplineRotatedSpline(p, q, x, y);
+        }
+        return IntersectRotatedSplineSpline(p, q, x, y);
+    default:
+        return IntersectSplineSpline(p, q, x, y);
+    }
+}
+
+// ======== the gap tracker
+
+GapTracker::GapTracker(int stages, unsigned resets)
+    : stages_(std::clamp(stages, 1, MaxStages)) {
+    for (int k = 0; k < MaxStages; ++k) {
+        stage_[k].resets = (resets >> k) & 1u;
+    }
+}
+
+void GapTracker::Feed(double g, double px, double py, bool rearm) {
+    for (int k = 0; k < stages_; ++k) {
+        Stage& s = stage_[k];
+        s.frozen = s.frozen || (s.found && g >= prev_);
+    }
+    bool earlierdone = true; // every earlier stage not found or rearmed
+    for (int k = 0; k < stages_; ++k) {
+        Stage& s = stage_[k];
+        if (g < bound_ && !s.frozen && earlierdone) {
+            bound_ = g;
+            if (g < GapThreshold) {
+                s.px = px;
+                s.py = py;
+                s.found = true;
+                if (s.resets) {
+                    bound_ = GapThreshold;
+                }
+            }
+        }
+        earlierdone = earlierdone && (!s.found || s.rearmed);
+    }
+    if (rearm) {
+        Rearm(g);
+    }
+    prev_ = g;
+}
+
+void GapTracker::Rearm(double g) {
+    for (int k = 0; k + 1 < stages_; ++k) {
+        Stage& s = stage_[k];
+        s.rearmed = s.rearmed || (s.frozen && g > GapThreshold);
+    }
+}
+
+// ======== ComputeClass's adapters
+
+namespace {
+
+CrossingTolerances tolerancesOf(const TForm_Mivelta* form) {
+    CrossingTolerances tol;
+    if (form != nullptr) {
+        tol.geom = form->geomtolerance;
+        tol.discriminant = form->discriminanttolerance;
+        tol.extent = form->extenttolerance;
+    }
+    return tol;
+}
+
+CrossingTolerances tolerances() {
+    return tolerancesOf(Form_Mivelta);
+}
+
+// The answer into the main window's slots: slot 1 always, slot 2 unless the routine answers in
+// slot 1 only, the own-frame slots for a routine with a rotated parabola.
+long double publish(const Crossings& c) {
+    if (TForm_Mivelta* form = Form_Mivelta) {
+        form->intersection[0] = c.world[0];
+        if (c.secondslot) {
+            form->intersection[1] = c.world[1];
+        }
+        if (c.haslocal) {
+            form->intersectionlocal[0] = c.local[0];
+            form->intersectionlocal[1] = c.local[1];
+        }
+    }
+    return c.result;
+}
+
+// Truncation toward zero kept inside int32 (NaN gives 0).
+int32_t truncated(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    const double t = std::trunc(v);
+    if (t >= double(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (t <= double(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return int32_t(t);
+}
+
+} // namespace
+
+long double ComputeClass::FindIntersectionLineLine(ObjectRecord line1, ObjectRecord line2) {
+    TraceScope trace("ComputeClass::FindIntersectionLineLine");
+    return publish(IntersectLineLine(line1, line2));
+}
+
+long double ComputeClass::FindIntersectionLineArc(ObjectRecord line, ObjectRecord arc, double x,
+                                                  double y) {
+    TraceScope trace("ComputeClass::FindIntersectionLineArc");
+    return publish(IntersectLineArc(line, arc, x, y, tolerances()));
+}
+
+long double ComputeClass::FindIntersectionLineSpline(ObjectRecord line, ObjectRecord parabola,
+                                                     double x, double y) {
+    TraceScope trace("ComputeClass::FindIntersectionLineSpline");
+    return publish(IntersectLineSpline(line, parabola, x, y, tolerances()));
+}
+
+long double ComputeClass::FindIntersectionLineRotatedSpline(ObjectRecord line,
+                                                            ObjectRecord rotated, double x,
+                                                            double y) {
+    TraceScope trace("ComputeClass::FindIntersectionLineRotatedSpline");
+    return publish(IntersectLineRotatedSpline(line, rotated, x, y, tolerances()));
+}
+
+long double ComputeClass::FindIntersectionArcArc(ObjectRecord arc1, ObjectRecord arc2, double x,
+                                                 double y) {
+    TraceScope trace("ComputeClass::FindIntersectionArcArc");
+    return publish(IntersectArcArc(arc1, arc2, x, y));
+}
+
+long double ComputeClass::FindIntersectionArcSpline(ObjectRecord arc, ObjectRecord parabola,
+                                                    double x, double y) {
+    TraceScope trace("ComputeClass::FindIntersectionArcSpline");
+    return publish(IntersectArcSpline(arc, parabola, x, y));
+}
+
+long double ComputeClass::FindIntersectionArcRotatedSpline(ObjectRecord arc, ObjectRecord rotated,
+                                                           double x, double y) {
+    TraceScope trace("ComputeClass::FindIntersectionArcRotatedSpline");
+    return publish(IntersectArcRotatedSpline(arc, rotated, x, y));
+}
+
+long double ComputeClass::FindIntersectionSplineSpline(ObjectRecord parabola1,
+                                                       ObjectRecord parabola2, double x,
+                                                       double y) {
+    TraceScope trace("ComputeClass::FindIntersectionSplineSpline");
+    return publish(IntersectSplineSpline(parabola1, parabola2, x, y));
+}
+
+long double ComputeClass::FindIntersectionRotatedSplineSpline(ObjectRecord rotated,
+                                                              ObjectRecord parabola, double x,
+                                                              double y) {
+    TraceScope trace("ComputeClass::FindIntersectionRotatedSplineSpline");
+    return publish(IntersectRotatedSplineSpline(rotated, parabola, x, y));
+}
+
+long double ComputeClass::FindIntersectionRotatedSplineRotatedSpline(ObjectRecord rotated1,
+                                                                     ObjectRecord rotated2,
+                                                                     double x, double y) {
+    TraceScope trace("ComputeClass::FindIntersectionRotatedSplineRotatedSpline");
+    return publish(IntersectRotatedSplineRotatedSpline(rotated1, rotated2, x, y));
+}
+
+long double ComputeClass::FindIntersectionOfPair(ObjectRecord a, ObjectRecord b, double x,
+                                                 double y) {
+    TraceScope trace("ComputeClass::FindIntersectionOfPair");
+    bool known = false;
+    const Crossings c = IntersectPair(a, b, x, y, tolerances(), known);
+    return known ? publish(c) : NoCrossing;
+}
+
+long double ComputeClass::FindIntersectionConsideringAllObjects(double x, double y) {
+    TraceScope trace("ComputeClass::FindIntersectionConsideringAllObjects");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || form->objnum < 2 || form->objnum > ObjectCapacity) {
+        return NoCrossing;
+    }
+    const int32_t first = form->nearestobj;
+    if (first < 0 || first >= form->objnum) {
+        return NoCrossing;
+    }
+    form->intersectpair[0] = first;
+
+    // The first object hidden, the nearest of the others is the second.
+    const int32_t type = ObjectArray[first].objtype;
+    ObjectArray[first].objtype = ObjEmpty;
+    MinimumDistanceConsideringAllObjects(truncated(x), truncated(y), true);
+    const int32_t second = form->nearestobj;
+    form->intersectpair[1] = second;
+    form->nearestobj = first;
+    ObjectArray[first].objtype = type;
+    // With no other eligible object the search stays on the first, which would meet itself.
+    if (second == first || second < 0 || second >= form->objnum) {
+        return NoCrossing;
+    }
+
+    form->intersection[1] = TPoint{CrossingSlotLimit, CrossingSlotLimit};
+    // A point (or a slot of no curve kind) has no crossings.
+    if (kindRank(ObjectArray[first].objtype) < 0 || kindRank(ObjectArray[second].objtype) < 0) {
+        return NoCrossing;
+    }
+    const long double result = FindIntersectionOfPair(ObjectArray[first], ObjectArray[second], x, y);
+    TPoint (&slot)[2] = form->intersection;
+    const double d1 = distance(x, y, slot[0].x, slot[0].y);
+    const double d2 = distance(x, y, slot[1].x, slot[1].y);
+    double d = d1;
+    if (d1 >= d2) {
+        slot[0] = slot[1];
+        d = d2;
+    }
+    return result >= 1.0L ? result : (long double)d;
+}

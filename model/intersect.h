@@ -1,0 +1,133 @@
+// Where two drawing objects cross. The ten pair routines are functions of their two records and
+// the point near which a crossing is wanted: four closed forms that solve a line against the other
+// curve, and six marching walks between curves that step along one curve and catch the places
+// where the vertical gap to the other falls below 10 units and stops falling. They read nothing
+// of the main window; ComputeClass's FindIntersection methods are the adapters that leave their
+// answers in the main window's fields.
+#pragma once
+
+#include <cstdint>
+
+#include "model/objectrecord.h"
+#include "vcl/types.h"
+
+// ---- answers
+constexpr int32_t EmptyCrossing = 10000000;    // both coordinates of a slot holding no crossing
+constexpr int32_t CrossingSlotLimit = 1000000; // a slot whose x lies above holds no crossing
+constexpr long double CrossingFound = 0.0L;
+constexpr long double NoCrossing = 1e9L;
+
+inline bool SlotHoldsCrossing(TPoint slot) {
+    return slot.x <= CrossingSlotLimit;
+}
+
+// The tolerances of the closed forms (the main window's constants).
+struct CrossingTolerances {
+    double geom = 0.001;            // added to the line/parabola discriminants
+    double discriminant = 100000.0; // added to the line/circle discriminant
+    double extent = 10.0;           // how far past a line's or parabola's x range a root counts
+};
+
+// What a pair routine found: up to two crossings, the one nearer the wanted point first, rounded
+// half away from zero; for the routines with a rotated parabola also in that parabola's own frame.
+struct Crossings {
+    long double result = NoCrossing; // CrossingFound or NoCrossing
+    TPoint world[2] = {{EmptyCrossing, EmptyCrossing}, {EmptyCrossing, EmptyCrossing}};
+    TPoint local[2] = {{EmptyCrossing, EmptyCrossing}, {EmptyCrossing, EmptyCrossing}};
+    bool secondslot = true; // false: the routine answers in slot 1 only (line/line)
+    bool haslocal = false;  // local holds own-frame points (a rotated parabola is involved)
+};
+
+// ---- the own frame of a rotated parabola: rotation radius/3600 degrees, translation
+// (angle1, angle2); its points, x range and coefficients are own-frame values
+struct ParabolaFrame {
+    double cosT = 1.0;
+    double sinT = 0.0;
+    double tx = 0.0;
+    double ty = 0.0;
+
+    void ToOwn(double X, double Y, double& x, double& y) const {
+        x = (X - tx) * cosT + (Y - ty) * sinT;
+        y = (Y - ty) * cosT - (X - tx) * sinT;
+    }
+    void ToWorld(double x, double y, double& X, double& Y) const {
+        X = tx + x * cosT - y * sinT;
+        Y = ty + x * sinT + y * cosT;
+    }
+};
+ParabolaFrame FrameOf(const ObjectRecord& rotated);
+
+// ---- the closed forms: a line first (its end order does not matter)
+// The crossing of two segments, ends included; parallel, both vertical or both horizontal lines
+// (overlapping or not) have none. Slot 1 receives the rounded crossing of the infinite lines even
+// when it lies outside a segment (result NoCrossing), and stays empty when there is none.
+Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2);
+Crossings IntersectLineArc(const ObjectRecord& line, const ObjectRecord& arc, double x, double y,
+                           const CrossingTolerances& tol);
+Crossings IntersectLineSpline(const ObjectRecord& line, const ObjectRecord& parabola, double x,
+                              double y, const CrossingTolerances& tol);
+Crossings IntersectLineRotatedSpline(const ObjectRecord& line, const ObjectRecord& rotated,
+                                     double x, double y, const CrossingTolerances& tol);
+
+// ---- the marching walks: the crossing nearest (x, y) in slot 1, slot 2 empty. The curve walked
+// is the second argument (the plain parabola for RotatedSplineSpline), one angle unit or one
+// machine unit a step; its crossing point is the one reported. An arc walks at most one turn from
+// angle1, a parabola walk of more than 2^24 steps finds nothing.
+Crossings IntersectArcArc(const ObjectRecord& arc1, const ObjectRecord& arc2, double x, double y);
+Crossings IntersectArcSpline(const ObjectRecord& arc, const ObjectRecord& parabola, double x,
+                             double y);
+Crossings IntersectArcRotatedSpline(const ObjectRecord& arc, const ObjectRecord& rotated, double x,
+                                    double y);
+Crossings IntersectSplineSpline(const ObjectRecord& parabola1, const ObjectRecord& parabola2,
+                                double x, double y);
+Crossings IntersectRotatedSplineSpline(const ObjectRecord& rotated, const ObjectRecord& parabola,
+                                       double x, double y);
+// local is in the frame of the second argument, on which the reported point lies.
+Crossings IntersectRotatedSplineRotatedSpline(const ObjectRecord& rotated1,
+                                              const ObjectRecord& rotated2, double x, double y);
+
+// ---- any pair
+// The routine of the two records' kinds, given them in its order: a line first, an arc before a
+// parabola, a rotated parabola before a plain one; two of one kind keep the order given. False in
+// `known` (and NoCrossing) for a point or a record of no curve kind.
+Crossings IntersectPair(const ObjectRecord& a, const ObjectRecord& b, double x, double y,
+                        const CrossingTolerances& tol, bool& known);
+
+// ---- the staged gap tracker of one branch of a walk
+// Stage 1 catches the first sample whose gap falls below 10 and follows it while the gap keeps
+// falling; the first sample whose gap does not fall freezes it. Stage k + 1 becomes eligible once
+// stage k froze and the gap rose above 10 again (rearmed), so each stage holds one crossing in
+// walking order. The bound a gap must beat starts at 1,000,000 and follows the falling gap; a
+// stage that resets puts it back to 10 when it catches a sample.
+class GapTracker {
+public:
+    static constexpr int MaxStages = 4;
+
+    // `resets`: bit k set when stage k + 1 resets the bound.
+    GapTracker(int stages, unsigned resets);
+
+    // One valid sample with gap g whose point, when caught, is (px, py). With `rearm` clear the
+    // stages are not rearmed here (the caller rearms on its own samples).
+    void Feed(double g, double px, double py, bool rearm = true);
+    // Rearms every stage but the last that froze, when g lies above 10.
+    void Rearm(double g);
+
+    int Stages() const { return stages_; }
+    bool Found(int stage) const { return stage_[stage].found; } // stage 0 .. Stages() - 1
+    double CandidateX(int stage) const { return stage_[stage].px; }
+    double CandidateY(int stage) const { return stage_[stage].py; }
+
+private:
+    struct Stage {
+        double px = EmptyCrossing;
+        double py = EmptyCrossing;
+        bool found = false;
+        bool frozen = false;
+        bool rearmed = false;
+        bool resets = true;
+    };
+    int stages_;
+    Stage stage_[MaxStages];
+    double bound_ = 1000000.0;
+    double prev_ = 0.0;
+};

@@ -1,0 +1,338 @@
+// Splitting curves at a point: the pieces of arcs (angles brought into the arc's range, the middle
+// tests, ends refused), of parabolas (flat pieces and points past the ends refused) and of rotated
+// parabolas (their frame and tap kept), property runs over random arcs and parabolas, and the
+// three DrawObjectClass methods that put the pieces in the drawing: the later objects move down,
+// the pieces come last and unrouted, one free slot suffices, and a refusal changes nothing.
+#include "model/split.h"
+
+#include "app/Mivelta1.h"
+#include "model/objectstore.h"
+#include "render/drawobject.h"
+#include "tests/model/curvefixture.h"
+#include "tests/model/documentfixture.h"
+#include "tests/support/vcltest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace curvetest;
+
+// The arc of the examples: centre (0, 0), radius 10,000, from a1 to a2 degrees.
+ObjectRecord exampleArc(double a1, double a2) {
+    ObjectRecord r = arc(0, 0, 10000, a1, a2);
+    r.diameter = 0.6;
+    r.depth = 0.25;
+    r.tapnumber = 3;
+    return r;
+}
+
+void expectEnds(const ObjectRecord& r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    EXPECT_EQ(r.x1, x1);
+    EXPECT_EQ(r.y1, y1);
+    EXPECT_EQ(r.x2, x2);
+    EXPECT_EQ(r.y2, y2);
+}
+
+// ======== arcs
+
+TEST(SplitArc, ExamplesOfPiecesAndRefusals) {
+    SplitPieces p;
+    // A quarter from 0 to 90 degrees cut at 45.
+    const ObjectRecord quarter = exampleArc(0.0, 90.0);
+    ASSERT_TRUE(SplitArc(quarter, 7071, 7071, p));
+    expectEnds(p.first, 10000, 0, 7071, 7071);
+    expectEnds(p.second, 7071, 7071, 0, 10000);
+    EXPECT_EQ(p.first.angle1, 0);
+    EXPECT_EQ(p.first.angle2, 162000);
+    EXPECT_EQ(p.second.angle1, 162000);
+    EXPECT_EQ(p.second.angle2, 324000);
+    for (const ObjectRecord& piece : {p.first, p.second}) {
+        EXPECT_EQ(piece.objtype, ObjCircle);
+        EXPECT_EQ(piece.x3, 0);
+        EXPECT_EQ(piece.y3, 0);
+        EXPECT_EQ(piece.radius, 10000);
+        EXPECT_EQ(piece.diameter, 0.6);
+        EXPECT_EQ(piece.depth, 0.25);
+        EXPECT_EQ(piece.tapnumber, 0);
+    }
+    // Within 10 units of the start in both coordinates: nothing.
+    EXPECT_FALSE(SplitArc(quarter, 9995, 5, p));
+    EXPECT_FALSE(SplitArc(quarter, 5, 9995, p));
+    // The point at 180 degrees lies outside -90..90.
+    EXPECT_FALSE(SplitArc(exampleArc(-90.0, 90.0), -10000, 0, p));
+    // 90..270 cut at 225 degrees: the point's direction, -135, is turned into the range.
+    ASSERT_TRUE(SplitArc(exampleArc(90.0, 270.0), -7071, -7071, p));
+    EXPECT_EQ(p.first.angle1, 324000);
+    EXPECT_EQ(p.first.angle2, 810000);
+    EXPECT_EQ(p.second.angle1, 810000);
+    EXPECT_EQ(p.second.angle2, 972000);
+    expectEnds(p.first, 0, 10000, -7071, -7071);
+    expectEnds(p.second, -7071, -7071, 0, -10000);
+}
+
+TEST(SplitArc, APointJustPastAnEndMakesNoBackwardPiece) {
+    // On a large arc 0.05 degree past its end lies 87 units away, beyond the end test, and the
+    // range test still takes it: the second piece would run from 90.05 back to 90 degrees.
+    const ObjectRecord big = arc(0, 0, 100000, 0.0, 90.0);
+    const double a = 90.05 * Pi / 180.0;
+    SplitPieces p;
+    EXPECT_FALSE(SplitArc(big, RoundHalfAway(100000 * std::cos(a)),
+                          RoundHalfAway(100000 * std::sin(a)), p));
+}
+
+TEST(SplitArc, RandomArcsSplitIntoPiecesThatMeetExactly) {
+    std::mt19937 rng(1112);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    int full = 0, negative = 0;
+    for (int n = 0; n < 400; ++n) {
+        const int32_t cx = int32_t(uniform(-50000, 150000));
+        const int32_t cy = int32_t(uniform(-50000, 150000));
+        const int32_t r = int32_t(uniform(2000, 60000));
+        ObjectRecord a;
+        if (n % 5 == 0) {
+            a = circle(cx, cy, r);
+            ++full;
+        } else {
+            // As the three-point construction stores them: the start in (-360, 180], less than a
+            // turn, the end in (-180, 360).
+            const double a1 = uniform(-359.0, 180.0);
+            const double a2 = uniform(std::max(a1 + 5.0, -179.0), std::min(a1 + 359.0, 359.0));
+            a = arc(cx, cy, r, a1, a2);
+            negative += a1 < 0;
+        }
+        // A point on the arc well clear of both ends.
+        const double clear = 60.0 / r * 180.0 / Pi;
+        const double from = a.angle1 / 3600.0 + clear, to = a.angle2 / 3600.0 - clear;
+        if (to <= from) {
+            continue;
+        }
+        const double phi = uniform(from, to);
+        const int32_t x = RoundHalfAway(cx + r * std::cos(phi * Pi / 180.0));
+        const int32_t y = RoundHalfAway(cy + r * std::sin(phi * Pi / 180.0));
+        SCOPED_TRACE("arc " + std::to_string(a.angle1) + ".." + std::to_string(a.angle2) +
+                     " radius " + std::to_string(r) + " at " + std::to_string(phi));
+        SplitPieces p;
+        ASSERT_TRUE(SplitArc(a, x, y, p));
+        for (const ObjectRecord& piece : {p.first, p.second}) {
+            EXPECT_EQ(piece.x3, a.x3);
+            EXPECT_EQ(piece.y3, a.y3);
+            EXPECT_EQ(piece.radius, a.radius);
+            EXPECT_LT(piece.angle1, piece.angle2);
+        }
+        expectEnds(p.first, a.x1, a.y1, x, y);
+        expectEnds(p.second, x, y, a.x2, a.y2);
+        EXPECT_EQ(p.first.angle1, a.angle1);
+        EXPECT_EQ(p.first.angle2, p.second.angle1);
+        EXPECT_EQ(p.second.angle2, a.angle2);
+        // The split angle names the point, to within the rounding of the point.
+        EXPECT_NEAR(p.first.angle2 / 3600.0, phi, 1.0 / r * 180.0 / Pi + 1.0 / 3600.0);
+    }
+    EXPECT_GT(full, 50);
+    EXPECT_GT(negative, 100);
+}
+
+// ======== parabolas
+
+TEST(SplitSpline, ExamplesOfPiecesAndRefusals) {
+    ObjectRecord hill = parabola(-0.01, 2.0, 0.0, 0, 200);
+    hill.tapnumber = 4;
+    hill.diameter = 0.5;
+    SplitPieces p;
+    ASSERT_TRUE(SplitSpline(hill, 100, 100, p));
+    expectEnds(p.first, 0, 0, 100, 100);
+    expectEnds(p.second, 100, 100, 200, 0);
+    EXPECT_EQ(p.first.x3, 50);
+    EXPECT_EQ(p.first.y3, 75);
+    EXPECT_EQ(p.second.x3, 150);
+    EXPECT_EQ(p.second.y3, 75);
+    for (const ObjectRecord& piece : {p.first, p.second}) {
+        EXPECT_EQ(piece.objtype, ObjSpline);
+        EXPECT_EQ(piece.coefa, -0.01);
+        EXPECT_EQ(piece.coefb, 2.0);
+        EXPECT_EQ(piece.coefc, 0.0);
+        EXPECT_EQ(piece.tapnumber, 0);
+        EXPECT_EQ(piece.diameter, 0.5);
+    }
+    // At an end.
+    EXPECT_FALSE(SplitSpline(hill, 5, 9, p));
+    // A nearly flat parabola: the first piece's three points on one horizontal line.
+    EXPECT_FALSE(SplitSpline(parabola(1e-6, 0.0, 0.0, 0, 300), 150, 0, p));
+    // The closed forms take crossings up to 10 units past an end; a steep parabola's crossing 5
+    // past its end lies far from the end in y and would make a piece from x = 205 back to 200.
+    const ObjectRecord steep = parabola(1.0, 0.0, 0.0, -200, 200);
+    EXPECT_FALSE(SplitSpline(steep, 205, 42025, p));
+    EXPECT_FALSE(SplitSpline(steep, -205, 42025, p));
+}
+
+TEST(SplitRotatedSpline, PiecesKeepTheFrameAndTheTap) {
+    ObjectRecord turned = rotated(-0.01, 2.0, 0.0, 0, 200, -324000, 5000, 7000);
+    turned.tapnumber = 6;
+    SplitPieces p;
+    ASSERT_TRUE(SplitRotatedSpline(turned, 100, 100, p));
+    for (const ObjectRecord& piece : {p.first, p.second}) {
+        EXPECT_EQ(piece.objtype, ObjRotatedSpline);
+        EXPECT_EQ(piece.radius, -324000);
+        EXPECT_EQ(piece.angle1, 5000);
+        EXPECT_EQ(piece.angle2, 7000);
+        EXPECT_EQ(piece.tapnumber, 6);
+        EXPECT_EQ(piece.coefa, -0.01);
+    }
+    expectEnds(p.first, 0, 0, 100, 100);
+    EXPECT_EQ(p.first.x3, 50);
+    EXPECT_EQ(p.first.y3, 75);
+    expectEnds(p.second, 100, 100, 200, 0);
+    EXPECT_EQ(p.second.x3, 150);
+    EXPECT_EQ(p.second.y3, 75);
+}
+
+TEST(SplitSpline, RandomParabolasSplitIntoPiecesThatMeetExactly) {
+    std::mt19937 rng(1113);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    for (int n = 0; n < 400; ++n) {
+        const double a = uniform(1e-4, 1e-3) * (n % 2 ? 1 : -1);
+        const double vx = uniform(-50000, 50000);
+        const int32_t x1 = int32_t(vx - uniform(500, 20000));
+        const int32_t x2 = int32_t(vx + uniform(500, 20000));
+        const bool turned = n % 3 == 0;
+        const ObjectRecord p = turned ? rotated(a, -2 * a * vx, uniform(-1e5, 1e5), x1, x2,
+                                                int32_t(uniform(-648000, 648000)), 9000, -3000)
+                                      : parabola(a, -2 * a * vx, uniform(-1e5, 1e5), x1, x2);
+        const int32_t x = int32_t(uniform(x1 + 200, x2 - 200));
+        const int32_t y = RoundHalfAway(curveAt(p, x));
+        SCOPED_TRACE("parabola " + std::to_string(n) + " cut at x = " + std::to_string(x));
+        SplitPieces s;
+        ASSERT_TRUE(turned ? SplitRotatedSpline(p, x, y, s) : SplitSpline(p, x, y, s));
+        for (const ObjectRecord& piece : {s.first, s.second}) {
+            EXPECT_EQ(piece.objtype, p.objtype);
+            EXPECT_EQ(piece.coefa, p.coefa);
+            EXPECT_EQ(piece.coefb, p.coefb);
+            EXPECT_EQ(piece.coefc, p.coefc);
+            EXPECT_EQ(piece.radius, p.radius);
+            EXPECT_EQ(piece.angle1, p.angle1);
+            EXPECT_EQ(piece.angle2, p.angle2);
+            // Ordered ends with the middle between them, on the curve.
+            EXPECT_LT(piece.x1, piece.x3);
+            EXPECT_LT(piece.x3, piece.x2);
+            // (the middle is taken on the curve before its x is rounded)
+            EXPECT_NEAR(piece.y3, curveAt(p, piece.x3),
+                        0.5 * std::fabs(2 * p.coefa * piece.x3 + p.coefb) + 1.0);
+        }
+        expectEnds(s.first, p.x1, p.y1, x, y);
+        expectEnds(s.second, x, y, p.x2, p.y2);
+    }
+}
+
+// ======== the splitting methods in the drawing
+
+class SplitInDrawing : public modeltest::DocumentTest {
+protected:
+    // Ten objects, each named by its x1 (100 + i) but for the curve put at index 3; objects 2 and
+    // 6 routed, and the curve too when `routed`.
+    void makeDrawing(const ObjectRecord& curve, bool routed) {
+        for (int32_t i = 0; i < 10; ++i) {
+            add(i == 3 ? curve : line(100 + i, 0, 100 + i, 50));
+        }
+        route(2);
+        if (routed) {
+            route(3);
+        }
+        route(6);
+        f().breakobj = 3;
+    }
+};
+
+TEST_F(SplitInDrawing, LaterObjectsMoveDownAndThePiecesComeLastUnrouted) {
+    struct Case {
+        const char* what;
+        ObjectRecord curve;
+        bool (DrawObjectClass::*method)(int, int);
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"arc", exampleArc(0.0, 90.0), &DrawObjectClass::ArcsFromIntersection, 7071, 7071},
+        {"parabola", parabola(-0.01, 2.0, 0.0, 0, 200), &DrawObjectClass::SplinesFromIntersection,
+         100, 100},
+        {"rotated parabola", rotated(-0.01, 2.0, 0.0, 0, 200, 90000, 400, 500),
+         &DrawObjectClass::RotatedSplinesFromIntersection, 100, 100},
+    };
+    for (const Case& c : cases) {
+        for (bool routed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (routed ? ", routed" : ""));
+            f().objnum = f().tracecnt = 0;
+            std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
+            std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
+            makeDrawing(c.curve, routed);
+            ASSERT_TRUE((drawobject.*c.method)(c.x, c.y));
+            ASSERT_EQ(f().objnum, 11);
+            for (int32_t i = 0; i < 9; ++i) {
+                EXPECT_EQ(ObjectArray[i].x1, 100 + (i < 3 ? i : i + 1)) << i;
+            }
+            SplitPieces expected;
+            ASSERT_TRUE(c.curve.objtype == ObjCircle
+                            ? SplitArc(c.curve, c.x, c.y, expected)
+                            : (c.curve.objtype == ObjSpline
+                                   ? SplitSpline(c.curve, c.x, c.y, expected)
+                                   : SplitRotatedSpline(c.curve, c.x, c.y, expected)));
+            EXPECT_EQ(ObjectArray[9], expected.first);
+            EXPECT_EQ(ObjectArray[10], expected.second);
+            EXPECT_EQ(f().tracecnt, 2) << "the curve's rout object leaves with it";
+            EXPECT_TRUE(routingConsistent());
+            EXPECT_TRUE(RoutedFlagArray[2]);
+            EXPECT_TRUE(RoutedFlagArray[5]) << "old object 6 moved down, still routed";
+            EXPECT_FALSE(RoutedFlagArray[9]);
+            EXPECT_FALSE(RoutedFlagArray[10]);
+        }
+    }
+}
+
+TEST_F(SplitInDrawing, OneFreeSlotSufficesAndAFullDrawingOrARefusalChangesNothing) {
+    const ObjectRecord turned = rotated(-0.01, 2.0, 0.0, 0, 200, 90000, 400, 500);
+    const ObjectRecord filler = line(1, 2, 3, 4);
+    std::fill(ObjectArray, ObjectArray + ObjectCapacity, filler);
+    ObjectArray[5] = turned;
+    f().breakobj = 5;
+
+    // Full: the guard warns and nothing changes.
+    f().objnum = ObjectCapacity;
+    vcltest::seam().QueueBox(IDOK);
+    EXPECT_FALSE(drawobject.RotatedSplinesFromIntersection(100, 100));
+    ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+    EXPECT_EQ(vcltest::seam().boxes[0].caption, "      Warning !");
+    EXPECT_EQ(f().objnum, ObjectCapacity);
+    EXPECT_EQ(ObjectArray[5], turned);
+
+    // One free slot: the split goes through and fills the drawing.
+    f().objnum = ObjectCapacity - 1;
+    EXPECT_TRUE(drawobject.RotatedSplinesFromIntersection(100, 100));
+    EXPECT_EQ(f().objnum, ObjectCapacity);
+    EXPECT_EQ(ObjectArray[5], filler);
+    EXPECT_EQ(ObjectArray[ObjectCapacity - 1].x1, 100);
+    EXPECT_EQ(vcltest::seam().boxes.size(), 1u) << "no further warning";
+
+    // Refusals: a point at an end, an object of another kind, an index past the drawing.
+    f().objnum = 10;
+    ObjectArray[5] = turned;
+    const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + 10);
+    EXPECT_FALSE(drawobject.RotatedSplinesFromIntersection(0, 0));
+    EXPECT_FALSE(drawobject.ArcsFromIntersection(100, 100));
+    EXPECT_FALSE(drawobject.SplinesFromIntersection(100, 100));
+    f().breakobj = 10;
+    EXPECT_FALSE(drawobject.RotatedSplinesFromIntersection(100, 100));
+    f().breakobj = -1;
+    EXPECT_FALSE(drawobject.RotatedSplinesFromIntersection(100, 100));
+    EXPECT_EQ(f().objnum, 10);
+    EXPECT_EQ(std::vector<ObjectRecord>(ObjectArray, ObjectArray + 10), before);
+}
+
+} // namespace
