@@ -79,8 +79,6 @@ void clicksteps::SnapSplineCirclePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLineSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapCircleSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::BreakSegment(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::BreakSupport(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::MirrorSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::MirrorSupport(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::WindowOrigin(TForm_Mivelta&, ClickContext&) {}
@@ -98,7 +96,6 @@ void clicksteps::Point(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapCirclePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::BreakSegModifyWinchk(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ModifyObject(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::EraseRoutObject(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ModifyWindow(TForm_Mivelta&, ClickContext&) {}
@@ -123,7 +120,6 @@ void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
 void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
 void TForm_Mivelta::Rotate1Click(TObject*) {}
 void TForm_Mivelta::Mirror1Click(TObject*) {}
-void TForm_Mivelta::Break1Click(TObject*) {}
 void TForm_Mivelta::ScaleClick(TObject*) {}
 void TForm_Mivelta::Protrusion1Click(TObject*) {}
 void TForm_Mivelta::Attributes1Click(TObject*) {}

@@ -34,6 +34,7 @@ constexpr int EraseObjectTip = 125;
 constexpr int EraseWindowTip = 124;
 constexpr int CopyObjectTip = 142;
 constexpr int CopyWindowTip = 141;
+constexpr int BreakObjectTip = 145; // break has no window form
 constexpr int RoutFirstObjectTip = 148;
 constexpr int RoutSemiFirstObjectTip = 154;
 constexpr int RoutSemiWindowTip = 153;
@@ -147,6 +148,14 @@ void TForm_Mivelta::Copy1Click(TObject*) {
     arm(*this, {&TForm_Mivelta::copyseg});
     drawobject.NotInDrawingMode();
     tip(*this, CopyObjectTip, CopyWindowTip);
+}
+
+void TForm_Mivelta::Break1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Break1Click");
+    stepBack(*this);
+    arm(*this, {&TForm_Mivelta::breakseg});
+    drawobject.NotInDrawingMode();
+    tip(*this, BreakObjectTip, BreakObjectTip);
 }
 
 void TForm_Mivelta::EraseSegmentClickEvent(TObject*) {

@@ -101,6 +101,8 @@ const Arming armings[] = {
     {"rout semi-automatically", &TForm_Mivelta::RoutSemiAutomatic1, "routprofsemiauto",
      "TIP : 'click on first OBJECT to ROUT'", "TIP : 'click to place FIRST point of ROUT WINDOW'",
      true},
+    {"break", &TForm_Mivelta::Break1, "breakseg", "TIP : 'click on OBJECT to BREAK'",
+     "TIP : 'click on OBJECT to BREAK'", false},
 };
 
 // Earlier commands, each waiting for a later click; the protrusion's step-back leaves the first
@@ -302,7 +304,6 @@ TEST_F(LauncherTest, TheLaunchersOfLaterCommandsLeaveTheProgramUsable) {
         &TForm_Mivelta::Spine1,
         &TForm_Mivelta::Rotate1,
         &TForm_Mivelta::Mirror1,
-        &TForm_Mivelta::Break1,
         &TForm_Mivelta::Scale1,
         &TForm_Mivelta::Protrusion1,
         &TForm_Mivelta::Attributes1,

@@ -1,0 +1,405 @@
+// Edit > Break on the shown main window with Ctrl+B and real clicks: a line cut by a line (the
+// shared point, the new piece last with the tool and depth, tap 0), a routed line (both pieces
+// unrouted), an arc by a line, a parabola by an arc, a horizontal parabola by a line, drill points
+// that break nothing, cuts at either end of a line, a full drawing, a crossing far from a rotated
+// parabola's vertex, an object taken away by Undo between the clicks, and the window mode turned
+// back to Segment; Undo restores each break.
+#include "app/Mivelta1.h"
+
+#include "model/compute.h"
+#include "model/intersect.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "tests/commands/allwindowsfixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "vcl/menus.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using allwindowstest::slot;
+using allwindowstest::stateOf;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::lineAt;
+using routingtest::mu;
+using routingtest::pointAt;
+
+class BreakTest : public allwindowstest::AllWindowsTest {
+protected:
+    void SetUp() override {
+        AllWindowsTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+    }
+
+    static int32_t put(const ObjectRecord& r) {
+        ObjectArray[f().objnum] = r;
+        return f().objnum++;
+    }
+    // Appends drawing object i to the rout sequence.
+    static void route(int32_t i) {
+        RoutObjectArray[f().tracecnt] = ObjectArray[i];
+        RoutedFlagArray[i] = true;
+        RoutIndexArray[i] = f().tracecnt++;
+    }
+    // The drawing as it stands becomes the last undo snapshot, as the command that drew it left
+    // it, and is painted.
+    static void drawn() {
+        drawobject.Undo();
+        f().repainting = true;
+        miveltaattribute.UpdateFillExtArea();
+        f().repainting = false;
+    }
+    static std::vector<ObjectRecord> drawing() {
+        return std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum);
+    }
+
+    static void pressCtrlB() {
+        QTest::keyClick(f().containerWidget(), Qt::Key_B, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return f().breakseg; }, 10000)) << "Ctrl+B";
+    }
+    // Ctrl+B, a click on the object to break, a click on the object crossing it.
+    static void breakBy(int ox, int oy, int sx, int sy) {
+        ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+        ASSERT_NO_FATAL_FAILURE(realClick(ox, oy));
+        ASSERT_TRUE(f().breaksegsel) << "nothing picked to break";
+        ASSERT_NO_FATAL_FAILURE(realClick(sx, sy));
+        EXPECT_FALSE(f().breaksegsel);
+        EXPECT_EQ(tipNow(), slot(51));
+    }
+    static void undo() { f().Undo2->Click(); }
+};
+
+// The world point of a rotated parabola's own point.
+TPoint worldOf(const ObjectRecord& rotated, int32_t x, int32_t y) {
+    double X = 0, Y = 0;
+    FrameOf(rotated).ToWorld(x, y, X, Y);
+    return TPoint{RoundHalfAway(X), RoundHalfAway(Y)};
+}
+
+double apart(TPoint p, double x, double y) {
+    return std::hypot(p.x - x, p.y - y);
+}
+
+TEST_F(BreakTest, CtrlBEndsTheRunningCommandAndArmsTheBreak) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window mode" : "segment mode");
+        f().winchk = window;
+        allwindowstest::setState(f(), "copyseg copysegsel drawline oriset");
+        ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+        EXPECT_EQ(stateOf(f()), "breakseg");
+        EXPECT_EQ(tipNow(), "TIP : 'click on OBJECT to BREAK'");
+        EXPECT_EQ(tipNow(), slot(145));
+    }
+}
+
+TEST_F(BreakTest, ALineCutByALineSharesThePointAndTheNewPieceComesLast) {
+    ObjectRecord horizontal = lineAt(100, 200, 300, 200);
+    horizontal.diameter = 0.6;
+    horizontal.depth = 0.25;
+    put(horizontal);
+    put(lineAt(200, 100, 200, 300));
+    drawn();
+    const std::vector<ObjectRecord> before = drawing();
+    const int32_t snapshot = f().undoslot;
+
+    ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+    ASSERT_NO_FATAL_FAILURE(realClick(150, 200));
+    EXPECT_EQ(tipNow(), "TIP : 'click on OBJECT to BREAK LINE'");
+    EXPECT_EQ(f().breakobj, 0);
+    EXPECT_EQ(f().Canvas->Pixels[150][200], clNavy) << "the object to break is highlighted";
+    ASSERT_NO_FATAL_FAILURE(realClick(200, 150));
+    EXPECT_EQ(tipNow(), "TIP : 'click on OBJECT to BREAK'");
+
+    ASSERT_EQ(f().objnum, 3);
+    const TPoint cut{mu(200), mu(200)};
+    const ObjectRecord& first = ObjectArray[0];
+    const ObjectRecord& piece = ObjectArray[2];
+    EXPECT_EQ(first.x1, mu(100));
+    EXPECT_EQ(first.x2, cut.x);
+    EXPECT_EQ(first.y2, cut.y);
+    EXPECT_EQ(piece.objtype, ObjLine);
+    EXPECT_EQ(piece.x1, cut.x);
+    EXPECT_EQ(piece.y1, cut.y);
+    EXPECT_EQ(piece.x2, mu(300));
+    EXPECT_EQ(piece.y2, mu(200));
+    EXPECT_EQ(piece.diameter, 0.6);
+    EXPECT_EQ(piece.depth, 0.25);
+    EXPECT_EQ(piece.tapnumber, 0);
+    EXPECT_EQ(ObjectArray[1], before[1]);
+    EXPECT_EQ(f().undoslot, snapshot % 10 + 1) << "one snapshot";
+    EXPECT_TRUE(f().breakseg) << "the command waits for the next object to break";
+
+    undo();
+    EXPECT_EQ(drawing(), before);
+}
+
+TEST_F(BreakTest, ARoutedLineLeavesTheRoutSequenceAndBothPiecesReadUnrouted) {
+    put(lineAt(100, 200, 300, 200));
+    put(lineAt(200, 100, 200, 300));
+    put(pointAt(400, 400));
+    route(1);
+    route(0);
+    route(2);
+    drawn();
+    routingtest::expectRoutingConsistent("before");
+
+    ASSERT_NO_FATAL_FAILURE(breakBy(250, 200, 200, 120));
+    ASSERT_EQ(f().objnum, 4);
+    EXPECT_EQ(f().tracecnt, 2);
+    EXPECT_FALSE(RoutedFlagArray[0]);
+    EXPECT_FALSE(RoutedFlagArray[3]);
+    EXPECT_EQ(RoutIndexArray[1], 0);
+    EXPECT_EQ(RoutIndexArray[2], 1) << "renumbered without a gap";
+    routingtest::expectRoutingConsistent("after the break");
+
+    undo();
+    EXPECT_EQ(f().objnum, 3);
+    EXPECT_EQ(f().tracecnt, 3);
+    EXPECT_EQ(RoutIndexArray[0], 1);
+    routingtest::expectRoutingConsistent("after Undo");
+}
+
+TEST_F(BreakTest, AnArcCutByALineBecomesTwoArcsAfterTheOtherObjects) {
+    ObjectRecord a = arcAt(200, 200, 80, 0, 180); // below the centre on the screen
+    a.tapnumber = 2;
+    put(a);
+    put(lineAt(200, 150, 200, 350));
+    drawn();
+    const std::vector<ObjectRecord> before = drawing();
+
+    ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+    ASSERT_NO_FATAL_FAILURE(realClick(257, 257));
+    EXPECT_EQ(tipNow(), "TIP : 'click on OBJECT to BREAK ARC'");
+    ASSERT_NO_FATAL_FAILURE(realClick(200, 330));
+
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_EQ(ObjectArray[0], before[1]);
+    const ObjectRecord& p1 = ObjectArray[1];
+    const ObjectRecord& p2 = ObjectArray[2];
+    const int32_t cx = a.x3, cy = a.y3 + a.radius; // straight below the centre
+    for (const ObjectRecord& p : {p1, p2}) {
+        EXPECT_EQ(p.objtype, ObjCircle);
+        EXPECT_EQ(p.x3, a.x3);
+        EXPECT_EQ(p.y3, a.y3);
+        EXPECT_EQ(p.radius, a.radius);
+        EXPECT_EQ(p.tapnumber, 0);
+    }
+    EXPECT_EQ(p1.angle1, 0);
+    EXPECT_EQ(p1.angle2, 324000);
+    EXPECT_EQ(p2.angle1, 324000);
+    EXPECT_EQ(p2.angle2, 648000);
+    EXPECT_EQ(p1.x2, cx);
+    EXPECT_EQ(p1.y2, cy);
+    EXPECT_EQ(p2.x1, cx);
+    EXPECT_EQ(p2.y1, cy);
+    EXPECT_FALSE(RoutedFlagArray[1] || RoutedFlagArray[2]);
+
+    undo();
+    EXPECT_EQ(drawing(), before);
+}
+
+TEST_F(BreakTest, AParabolaCutByACircleKeepsItsCoefficients) {
+    // y = 200 + (x - 200)²/100 pixels, and a circle of 50 pixels about (200, 200): they cross
+    // at x = 200 ± 48.8.
+    const int32_t p = addParabola(100, 300, 200, 200, 300, 300);
+    put(arcAt(200, 200, 50, 0, 360));
+    drawn();
+    const ObjectRecord parabola = ObjectArray[p];
+    const ObjectRecord circle = ObjectArray[1];
+
+    ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+    ASSERT_NO_FATAL_FAILURE(realClick(130, 249));
+    EXPECT_EQ(tipNow(), "TIP : 'click on OBJECT to BREAK PARABOLA'");
+    ASSERT_NO_FATAL_FAILURE(realClick(157, 225)); // on the circle, near the left crossing
+
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_EQ(ObjectArray[0], circle);
+    const ObjectRecord& p1 = ObjectArray[1];
+    const ObjectRecord& p2 = ObjectArray[2];
+    for (const ObjectRecord& r : {p1, p2}) {
+        EXPECT_EQ(r.objtype, ObjSpline);
+        EXPECT_EQ(r.coefa, parabola.coefa);
+        EXPECT_EQ(r.coefb, parabola.coefb);
+        EXPECT_EQ(r.coefc, parabola.coefc);
+    }
+    EXPECT_EQ(p1.x1, parabola.x1);
+    EXPECT_EQ(p2.x2, parabola.x2);
+    EXPECT_EQ(p1.x2, p2.x1);
+    EXPECT_EQ(p1.y2, p2.y1);
+    // The cut lies on the circle and within the walk's 10-unit gap of the parabola, left.
+    const TPoint cut{p1.x2, p1.y2};
+    EXPECT_NEAR(apart(cut, circle.x3, circle.y3), circle.radius, 1.0);
+    EXPECT_LT(std::fabs(cut.y - (parabola.coefa * cut.x * cut.x + parabola.coefb * cut.x +
+                                 parabola.coefc)),
+              10.5);
+    EXPECT_LT(cut.x, mu(200));
+
+    undo();
+    EXPECT_EQ(f().objnum, 2);
+    EXPECT_EQ(ObjectArray[0], parabola);
+}
+
+TEST_F(BreakTest, AHorizontalParabolaCutByALineSplitsInItsOwnFrame) {
+    // x = 200 + (y - 200)²/100 pixels, stored turned by -90 degrees about its vertex.
+    const int32_t h = addParabola(300, 100, 200, 200, 300, 300, true);
+    put(lineAt(150, 250, 350, 250));
+    drawn();
+    const ObjectRecord turned = ObjectArray[h];
+    ASSERT_EQ(turned.objtype, ObjRotatedSpline);
+
+    ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+    ASSERT_NO_FATAL_FAILURE(realClick(225, 150));
+    EXPECT_EQ(tipNow(), slot(50));
+    ASSERT_NO_FATAL_FAILURE(realClick(320, 250));
+
+    ASSERT_EQ(f().objnum, 3);
+    const ObjectRecord& p1 = ObjectArray[1];
+    const ObjectRecord& p2 = ObjectArray[2];
+    for (const ObjectRecord& r : {p1, p2}) {
+        EXPECT_EQ(r.objtype, ObjRotatedSpline);
+        EXPECT_EQ(r.radius, turned.radius);
+        EXPECT_EQ(r.angle1, turned.angle1);
+        EXPECT_EQ(r.angle2, turned.angle2);
+        EXPECT_EQ(r.coefa, turned.coefa);
+    }
+    EXPECT_EQ(p1.x2, p2.x1);
+    EXPECT_EQ(p1.y2, p2.y1);
+    const TPoint cut = worldOf(turned, p1.x2, p1.y2);
+    EXPECT_LE(apart(cut, 225 * enginetest::MetricScale, 250 * enginetest::MetricScale), 2.0)
+        << cut.x << ", " << cut.y;
+
+    undo();
+    EXPECT_EQ(ObjectArray[0], turned);
+}
+
+TEST_F(BreakTest, DrillPointsBreakNothing) {
+    put(lineAt(100, 200, 300, 200));
+    put(pointAt(200, 250));
+    drawn();
+    const std::vector<ObjectRecord> before = drawing();
+    const int32_t snapshot = f().undoslot;
+
+    // A point as the crossing object: no query, no snapshot.
+    ASSERT_NO_FATAL_FAILURE(breakBy(150, 200, 200, 250));
+    EXPECT_EQ(drawing(), before);
+    EXPECT_EQ(f().undoslot, snapshot);
+
+    // A point to break: nothing broken, yet a repaint and a snapshot.
+    ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+    const std::string tip = tipNow();
+    ASSERT_NO_FATAL_FAILURE(realClick(200, 250));
+    EXPECT_EQ(tipNow(), tip) << "a point keeps the tip";
+    ASSERT_NO_FATAL_FAILURE(realClick(250, 200));
+    EXPECT_EQ(drawing(), before);
+    EXPECT_EQ(f().undoslot, snapshot % 10 + 1);
+}
+
+TEST_F(BreakTest, ACutAtEitherEndOfALineChangesNothing) {
+    // The vertical meets the horizontal at its first end, then at its second.
+    for (int end : {100, 300}) {
+        SCOPED_TRACE(end);
+        f().objnum = 0;
+        put(lineAt(100, 200, 300, 200));
+        put(lineAt(end, 150, end, 250));
+        drawn();
+        const std::vector<ObjectRecord> before = drawing();
+        const int32_t snapshot = f().undoslot;
+        ASSERT_NO_FATAL_FAILURE(breakBy(200, 200, end, 160));
+        EXPECT_EQ(drawing(), before);
+        EXPECT_EQ(f().undoslot, snapshot);
+    }
+}
+
+TEST_F(BreakTest, AFullDrawingWarnsAndBreaksNothing) {
+    // Two crossing lines, an arc crossed by the second, and drill points far out of view up to
+    // the capacity.
+    put(lineAt(100, 200, 300, 200));
+    put(lineAt(200, 100, 200, 300));
+    put(arcAt(200, 200, 80, 0, 180));
+    const ObjectRecord far = pointAt(-5000, -5000);
+    while (f().objnum < ObjectCapacity) {
+        put(far);
+    }
+    drawn();
+    const ObjectRecord first = ObjectArray[0], arc = ObjectArray[2];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "line" : "arc");
+        seam().QueueBox(IDOK);
+        const size_t boxes = seam().boxes.size();
+        ASSERT_NO_FATAL_FAILURE(k == 0 ? breakBy(150, 200, 200, 150) : breakBy(257, 257, 200, 260));
+        ASSERT_EQ(seam().boxes.size(), boxes + 1);
+        EXPECT_EQ(seam().boxes.back().text,
+                  "Project exceeded 99% memory capacity. Please save your work Immediately !");
+        EXPECT_EQ(f().objnum, ObjectCapacity);
+        EXPECT_EQ(ObjectArray[0], first);
+        EXPECT_EQ(ObjectArray[2], arc);
+    }
+}
+
+TEST_F(BreakTest, ACrossingFarFromARotatedParabolasVertexCutsThere) {
+    // x = 100 + 160·((y - 500)/400)² pixels, and the line y = 100 + (x - 150)/5: they cross once
+    // within the line, at y = 3000 - √8,300,000 = 119.03, 381 pixels (108,000 units) from the
+    // vertex in the parabola's own frame; the line's second root lies far past its end.
+    const int32_t h = addParabola(260, 100, 100, 500, 260, 900, true);
+    put(lineAt(150, 100, 350, 140));
+    drawn();
+    const ObjectRecord turned = ObjectArray[h];
+
+    ASSERT_NO_FATAL_FAILURE(breakBy(190, 200, 330, 136));
+    ASSERT_EQ(f().objnum, 3);
+    const ObjectRecord& p1 = ObjectArray[1];
+    EXPECT_GT(std::abs(p1.x2), 100000);
+    const TPoint cut = worldOf(turned, p1.x2, p1.y2);
+    const double y = 3000 - std::sqrt(8300000.0);
+    const double x = 150 + (y - 100) * 5;
+    EXPECT_LE(apart(cut, x * enginetest::MetricScale, y * enginetest::MetricScale), 3.0)
+        << cut.x << ", " << cut.y;
+    EXPECT_EQ(ObjectArray[2].x1, p1.x2);
+    EXPECT_EQ(ObjectArray[2].y1, p1.y2);
+}
+
+TEST_F(BreakTest, AnObjectUndoneBetweenTheClicksIsNotBroken) {
+    put(lineAt(100, 200, 300, 200));
+    put(lineAt(200, 100, 200, 300));
+    drawn();
+    put(lineAt(100, 250, 300, 250));
+    drawn();
+    ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+    ASSERT_NO_FATAL_FAILURE(realClick(150, 250));
+    ASSERT_EQ(f().breakobj, 2);
+    undo();
+    ASSERT_EQ(f().objnum, 2);
+    const std::vector<ObjectRecord> before = drawing();
+    ASSERT_NO_FATAL_FAILURE(realClick(200, 150));
+    EXPECT_EQ(drawing(), before);
+}
+
+TEST_F(BreakTest, AClickInWindowModeTurnsSegmentBackOn) {
+    put(lineAt(100, 200, 300, 200));
+    put(lineAt(200, 100, 200, 300));
+    drawn();
+    ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+    f().Window1Click(f().Window1);
+    ASSERT_TRUE(f().winchk);
+    ASSERT_TRUE(f().Window1->Checked);
+    ASSERT_NO_FATAL_FAILURE(realClick(150, 200));
+    EXPECT_FALSE(f().winchk);
+    EXPECT_TRUE(f().Segment1->Checked);
+    EXPECT_FALSE(f().Window1->Checked);
+    EXPECT_TRUE(f().breaksegsel) << "the click still picked the object to break";
+    ASSERT_NO_FATAL_FAILURE(realClick(200, 150));
+    EXPECT_EQ(f().objnum, 3);
+}
+
+} // namespace
