@@ -97,7 +97,8 @@ void BM_ArcArcFullCircles(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     });
-    runWalk(state, [&] { return IntersectArcArc(a, b, 115000, 70000).world[0].x; }, floor);
+    runWalk(
+        state, [&] { return IntersectArcArc(a, b, 115000, 70000).world[0].x; }, floor);
     state.SetItemsProcessed(state.iterations() * 1296001);
 }
 
@@ -115,7 +116,8 @@ void BM_SplineSplineWide(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     });
-    runWalk(state, [&] { return IntersectSplineSpline(p1, p2, 70000, 110000).world[0].x; }, floor);
+    runWalk(
+        state, [&] { return IntersectSplineSpline(p1, p2, 70000, 110000).world[0].x; }, floor);
     state.SetItemsProcessed(state.iterations() * 100001);
 }
 
@@ -139,7 +141,8 @@ void BM_RotatedSplineRotatedSplineWide(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     });
     runWalk(
-        state, [&] { return IntersectRotatedSplineRotatedSpline(r1, r2, 90000, 110000).world[0].x; },
+        state,
+        [&] { return IntersectRotatedSplineRotatedSpline(r1, r2, 90000, 110000).world[0].x; },
         floor);
     state.SetItemsProcessed(state.iterations() * 100001);
 }

@@ -66,8 +66,8 @@ public:
     long double FindIntersectionLineArc(ObjectRecord line, ObjectRecord arc, double x, double y);
     long double FindIntersectionLineSpline(ObjectRecord line, ObjectRecord parabola, double x,
                                            double y);
-    long double FindIntersectionLineRotatedSpline(ObjectRecord line, ObjectRecord rotated,
-                                                  double x, double y);
+    long double FindIntersectionLineRotatedSpline(ObjectRecord line, ObjectRecord rotated, double x,
+                                                  double y);
     // The marching walks report one crossing, on the second record (on the plain parabola for
     // RotatedSplineSpline), in slot 1; slot 2 empty.
     long double FindIntersectionArcArc(ObjectRecord arc1, ObjectRecord arc2, double x, double y);

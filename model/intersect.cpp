@@ -104,9 +104,8 @@ void keepWithin(Root (&roots)[2], double xa, double xb, double extent, double s,
 // The roots of a line against y = a·x² + b·x + c, solved in the frame the line is given in; false
 // when there is no real root. The line runs from (xa, ya) to (xb, yb) with xa <= xb; vertical and
 // horizontal as the caller judged them.
-bool parabolaRoots(const ObjectRecord& p, double xa, double ya, double xb, double yb,
-                   bool vertical, bool horizontal, const CrossingTolerances& tol,
-                   Root (&roots)[2]) {
+bool parabolaRoots(const ObjectRecord& p, double xa, double ya, double xb, double yb, bool vertical,
+                   bool horizontal, const CrossingTolerances& tol, Root (&roots)[2]) {
     const double a = p.coefa, b = p.coefb, c = p.coefc;
     if (vertical) {
         roots[0] = roots[1] = Root{true, xa, parabolaAt(p, xa)};
@@ -388,8 +387,7 @@ Crossings IntersectLineSpline(const ObjectRecord& line, const ObjectRecord& para
     auto onParabola = [&parabola, &tol](double u, double) {
         return u >= parabola.x1 - tol.extent && u <= parabola.x2 + tol.extent;
     };
-    return placeRoots(roots, onParabola, boxOf(l.x1, l.y1, l.x2, l.y2), identityFrame, false, x,
-                      y);
+    return placeRoots(roots, onParabola, boxOf(l.x1, l.y1, l.x2, l.y2), identityFrame, false, x, y);
 }
 
 Crossings IntersectLineRotatedSpline(const ObjectRecord& line, const ObjectRecord& rotated,
@@ -565,8 +563,7 @@ Crossings IntersectPair(const ObjectRecord& a, const ObjectRecord& b, double x, 
 
 // ======== the gap tracker
 
-GapTracker::GapTracker(int stages, unsigned resets)
-    : stages_(std::clamp(stages, 1, MaxStages)) {
+GapTracker::GapTracker(int stages, unsigned resets) : stages_(std::clamp(stages, 1, MaxStages)) {
     for (int k = 0; k < MaxStages; ++k) {
         stage_[k].resets = (resets >> k) & 1u;
     }
@@ -674,9 +671,8 @@ long double ComputeClass::FindIntersectionLineSpline(ObjectRecord line, ObjectRe
     return publish(IntersectLineSpline(line, parabola, x, y, tolerances()));
 }
 
-long double ComputeClass::FindIntersectionLineRotatedSpline(ObjectRecord line,
-                                                            ObjectRecord rotated, double x,
-                                                            double y) {
+long double ComputeClass::FindIntersectionLineRotatedSpline(ObjectRecord line, ObjectRecord rotated,
+                                                            double x, double y) {
     TraceScope trace("ComputeClass::FindIntersectionLineRotatedSpline");
     return publish(IntersectLineRotatedSpline(line, rotated, x, y, tolerances()));
 }
@@ -700,8 +696,7 @@ long double ComputeClass::FindIntersectionArcRotatedSpline(ObjectRecord arc, Obj
 }
 
 long double ComputeClass::FindIntersectionSplineSpline(ObjectRecord parabola1,
-                                                       ObjectRecord parabola2, double x,
-                                                       double y) {
+                                                       ObjectRecord parabola2, double x, double y) {
     TraceScope trace("ComputeClass::FindIntersectionSplineSpline");
     return publish(IntersectSplineSpline(parabola1, parabola2, x, y));
 }
@@ -758,8 +753,9 @@ long double ComputeClass::FindIntersectionConsideringAllObjects(double x, double
     if (kindRank(ObjectArray[first].objtype) < 0 || kindRank(ObjectArray[second].objtype) < 0) {
         return NoCrossing;
     }
-    const long double result = FindIntersectionOfPair(ObjectArray[first], ObjectArray[second], x, y);
-    TPoint (&slot)[2] = form->intersection;
+    const long double result =
+        FindIntersectionOfPair(ObjectArray[first], ObjectArray[second], x, y);
+    TPoint(&slot)[2] = form->intersection;
     const double d1 = distance(x, y, slot[0].x, slot[0].y);
     const double d2 = distance(x, y, slot[1].x, slot[1].y);
     double d = d1;

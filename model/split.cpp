@@ -182,8 +182,7 @@ namespace {
 // The curve breakobj of kind `kind` cut by `split` at (x, y) and replaced in the drawing by its
 // pieces. Nothing changes unless the pieces are sound, the drawing has room for one more object
 // (the guard warns when not) and the object leaves with its rout object.
-template <class Split>
-bool replaceByPieces(int32_t kind, int32_t x, int32_t y, Split split) {
+template <class Split> bool replaceByPieces(int32_t kind, int32_t x, int32_t y, Split split) {
     TForm_Mivelta* form = Form_Mivelta;
     if (form == nullptr || form->objnum > ObjectCapacity || form->breakobj < 0 ||
         form->breakobj >= form->objnum) {

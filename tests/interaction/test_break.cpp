@@ -240,8 +240,8 @@ TEST_F(BreakTest, AParabolaCutByACircleKeepsItsCoefficients) {
     // The cut lies on the circle and within the walk's 10-unit gap of the parabola, left.
     const TPoint cut{p1.x2, p1.y2};
     EXPECT_NEAR(apart(cut, circle.x3, circle.y3), circle.radius, 1.0);
-    EXPECT_LT(std::fabs(cut.y - (parabola.coefa * cut.x * cut.x + parabola.coefb * cut.x +
-                                 parabola.coefc)),
+    EXPECT_LT(std::fabs(cut.y -
+                        (parabola.coefa * cut.x * cut.x + parabola.coefb * cut.x + parabola.coefc)),
               10.5);
     EXPECT_LT(cut.x, mu(200));
 

@@ -34,8 +34,8 @@ std::string text(TPoint p) {
 }
 
 #define EXPECT_POINT(actual, ex, ey)                                                               \
-    EXPECT_TRUE(same((actual), TPoint{(ex), (ey)})) << text(actual) << " where (" << (ex) << ", " \
-                                                    << (ey) << ")"
+    EXPECT_TRUE(same((actual), TPoint{(ex), (ey)}))                                                \
+        << text(actual) << " where (" << (ex) << ", " << (ey) << ")"
 
 double distanceTo(TPoint p, double x, double y) {
     return std::hypot(p.x - x, p.y - y);
@@ -59,16 +59,31 @@ TEST(LineLine, SegmentsMeetAtEndsAndNotOutsideOrWhenParallel) {
         TPoint slot1;
     };
     const Case cases[] = {
-        {"T: a vertical ends on a horizontal", line(0, 0, 100, 0), line(50, 100, 50, 0),
-         CrossingFound, {50, 0}},
-        {"T of oblique lines at an end", line(0, 0, 100, 100), line(100, 0, 50, 50), CrossingFound,
+        {"T: a vertical ends on a horizontal",
+         line(0, 0, 100, 0),
+         line(50, 100, 50, 0),
+         CrossingFound,
+         {50, 0}},
+        {"T of oblique lines at an end",
+         line(0, 0, 100, 100),
+         line(100, 0, 50, 50),
+         CrossingFound,
          {50, 50}},
-        {"oblique crossing horizontal", line(0, 0, 100, 50), line(-10, 20, 90, 20), CrossingFound,
+        {"oblique crossing horizontal",
+         line(0, 0, 100, 50),
+         line(-10, 20, 90, 20),
+         CrossingFound,
          {40, 20}},
-        {"lines crossing outside the second segment", line(0, 0, 100, 100), line(0, 100, 40, 60),
-         NoCrossing, {50, 50}},
-        {"vertical meeting a horizontal past its end", line(200, -10, 200, 10),
-         line(0, 0, 100, 0), NoCrossing, {200, 0}},
+        {"lines crossing outside the second segment",
+         line(0, 0, 100, 100),
+         line(0, 100, 40, 60),
+         NoCrossing,
+         {50, 50}},
+        {"vertical meeting a horizontal past its end",
+         line(200, -10, 200, 10),
+         line(0, 0, 100, 0),
+         NoCrossing,
+         {200, 0}},
         {"overlapping collinear horizontals", line(0, 0, 100, 0), line(50, 0, 150, 0), NoCrossing,
          Empty},
         {"overlapping collinear verticals", line(7, 0, 7, 100), line(7, 50, 7, 150), NoCrossing,
@@ -76,12 +91,21 @@ TEST(LineLine, SegmentsMeetAtEndsAndNotOutsideOrWhenParallel) {
         {"parallel oblique", line(0, 0, 100, 50), line(0, 10, 100, 60), NoCrossing, Empty},
         {"overlapping collinear oblique", line(0, 0, 100, 50), line(50, 25, 200, 100), NoCrossing,
          Empty},
-        {"ends given right to left", line(100, 50, 0, 0), line(90, 20, -10, 20), CrossingFound,
+        {"ends given right to left",
+         line(100, 50, 0, 0),
+         line(90, 20, -10, 20),
+         CrossingFound,
          {40, 20}},
         // Rounding half away from zero on the negative side.
-        {"crossing at (-3.5, -3.5)", line(-10, -10, 3, 3), line(-10, 3, 3, -10), CrossingFound,
+        {"crossing at (-3.5, -3.5)",
+         line(-10, -10, 3, 3),
+         line(-10, 3, 3, -10),
+         CrossingFound,
          {-4, -4}},
-        {"crossing at (-3.4, -6.8)", line(-10, -20, 0, 0), line(-10, 13, 0, -17), CrossingFound,
+        {"crossing at (-3.4, -6.8)",
+         line(-10, -20, 0, 0),
+         line(-10, 13, 0, -17),
+         CrossingFound,
          {-3, -7}},
     };
     for (const Case& c : cases) {
@@ -169,8 +193,7 @@ TEST(LineSpline, RootsJustPastTheParabolaEndsCount) {
     EXPECT_EQ(r.result, CrossingFound);
     EXPECT_POINT(r.world[0], 1002, 1004);
     EXPECT_POINT(r.world[1], EmptyCrossing, EmptyCrossing);
-    EXPECT_EQ(IntersectLineSpline(line(-2000, 1100, 2000, 1100), p, 0, 0, Tol).result,
-              NoCrossing);
+    EXPECT_EQ(IntersectLineSpline(line(-2000, 1100, 2000, 1100), p, 0, 0, Tol).result, NoCrossing);
 }
 
 TEST(LineRotatedSpline, TheOwnPointLiesOnTheOwnCurveAndMapsToTheDrawingPoint) {
@@ -306,9 +329,9 @@ TEST_F(IntersectTest, AdaptersLeaveTheirSlotsInTheMainWindow) {
     EXPECT_POINT(f().intersectionlocal[0], 7, 7) << "only the rotated routines write it";
 
     const ObjectRecord h = rotated(-0.001, 0.0, 0.0, -2000, 2000, -324000, 5000, 3000);
-    EXPECT_EQ(compute.FindIntersectionLineRotatedSpline(line(4500, -5000, 4500, 9000), h, 4500,
-                                                        4000),
-              0.0L);
+    EXPECT_EQ(
+        compute.FindIntersectionLineRotatedSpline(line(4500, -5000, 4500, 9000), h, 4500, 4000),
+        0.0L);
     EXPECT_POINT(f().intersection[0], 4500, 3707);
     EXPECT_POINT(f().intersectionlocal[0], -707, -500);
     EXPECT_NEAR(f().intersectionlocal[0].y, curveAt(h, f().intersectionlocal[0].x), 1.0);
@@ -336,8 +359,7 @@ TEST_F(IntersectTest, DispatcherPairsTheNearestWithTheNextNearest) {
     const TPoint found = f().intersection[0];
     ASSERT_LT(d, 1.0e9L);
     EXPECT_NEAR(double(d), distanceTo(found, -800, 500), 1e-9);
-    const Crossings expected =
-        IntersectArcSpline(ObjectArray[c], ObjectArray[p], -800, 500);
+    const Crossings expected = IntersectArcSpline(ObjectArray[c], ObjectArray[p], -800, 500);
     EXPECT_TRUE(same(found, expected.world[0])) << text(found);
     EXPECT_EQ(store(), before) << "the store is unchanged";
 

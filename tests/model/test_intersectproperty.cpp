@@ -57,9 +57,9 @@ enum class Kind { Line, Arc, Parabola };
 // are known too.
 struct Curve {
     Kind kind = Kind::Line;
-    V a, b;                  // line ends
-    V c;                     // arc centre
-    LD r = 0, a1 = 0, a2 = 0; // arc radius and range, radians
+    V a, b;                                    // line ends
+    V c;                                       // arc centre
+    LD r = 0, a1 = 0, a2 = 0;                  // arc radius and range, radians
     LD pa = 0, pb = 0, pc = 0, x1 = 0, x2 = 0; // parabola, own frame
     LD cosT = 1, sinT = 0, tx = 0, ty = 0;
     bool rotated = false;
@@ -475,7 +475,9 @@ LD angleDegrees(V u, V v) {
 struct Maker {
     std::mt19937 rng;
     explicit Maker(unsigned seed) : rng(seed) {}
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    double uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    }
     int32_t integer(double lo, double hi) { return int32_t(std::lround(uniform(lo, hi))); }
     bool chance(double p) { return uniform(0, 1) < p; }
 
@@ -700,8 +702,7 @@ TEST_P(PairProperty, CurvesApartGiveNone) {
         ++apart;
         const TPoint d = offset(hi);
         SCOPED_TRACE("apart case " + std::to_string(apart));
-        EXPECT_EQ(dispatch(rec[0], moved(rec[1], d.x, d.y), double(near.x), double(near.y)),
-                  1e9L);
+        EXPECT_EQ(dispatch(rec[0], moved(rec[1], d.x, d.y), double(near.x), double(near.y)), 1e9L);
     }
     EXPECT_EQ(apart, wantedApart) << "too few near misses were made";
 }
@@ -709,8 +710,8 @@ TEST_P(PairProperty, CurvesApartGiveNone) {
 INSTANTIATE_TEST_SUITE_P(EveryPair, PairProperty,
                          testing::Values(Pair::LineLine, Pair::LineArc, Pair::LineSpline,
                                          Pair::LineRotated, Pair::ArcArc, Pair::ArcSpline,
-                                         Pair::ArcRotated, Pair::SplineSpline,
-                                         Pair::RotatedSpline, Pair::RotatedRotated),
+                                         Pair::ArcRotated, Pair::SplineSpline, Pair::RotatedSpline,
+                                         Pair::RotatedRotated),
                          [](const testing::TestParamInfo<Pair>& i) {
                              return std::string(infoOf(i.param).name);
                          });

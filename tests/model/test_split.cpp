@@ -83,8 +83,8 @@ TEST(SplitArc, APointJustPastAnEndMakesNoBackwardPiece) {
     const ObjectRecord big = arc(0, 0, 100000, 0.0, 90.0);
     const double a = 90.05 * Pi / 180.0;
     SplitPieces p;
-    EXPECT_FALSE(SplitArc(big, RoundHalfAway(100000 * std::cos(a)),
-                          RoundHalfAway(100000 * std::sin(a)), p));
+    EXPECT_FALSE(
+        SplitArc(big, RoundHalfAway(100000 * std::cos(a)), RoundHalfAway(100000 * std::sin(a)), p));
 }
 
 TEST(SplitArc, RandomArcsSplitIntoPiecesThatMeetExactly) {
