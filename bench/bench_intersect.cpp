@@ -4,24 +4,16 @@
 // run: for a walk the same sines, cosines, roots and parabola values in a plain loop; for the
 // dispatcher one pass over the records measuring each object's distance to the point.
 #include "app/Mivelta1.h"
+#include "bench/benchwindow.h"
 #include "model/compute.h"
 #include "model/intersect.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
-#include "tests/support/startpictures.h"
-#include "vcl/forms.h"
-#include "vcl/seam.h"
-#include "vcl/timers.h"
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -212,43 +204,12 @@ BENCHMARK(BM_Dispatcher)
     ->ArgName("objects")
     ->Unit(benchmark::kMillisecond);
 
-// No person answers: any box or dialog ends the run with its text.
-class NoPersonSeam : public vcl::TestSeam {
-public:
-    NoPersonSeam() {
-        OnUnexpected = [](const std::string& what) {
-            std::fprintf(stderr, "bench_intersect: unexpected %s\n", what.c_str());
-            std::exit(1);
-        };
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!benchwindow::start(argc, argv, "bench_intersect")) {
         return 1;
     }
-    TApplication::SetArgs(argc, argv);
-    Application->Initialize();
-    vcl::SetSeam(new NoPersonSeam);
-
-    // The main window loads its pictures from the current folder.
-    char folder[] = "/tmp/bench_intersect.XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
-        std::perror("bench_intersect");
-        return 1;
-    }
-    testpictures::writeStartPictures();
-    Application->CreateForm(&Form_Mivelta);
-    form().Timer1->Enabled = false;
     form().metricfunc(&form());
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    // As the program ends: at once, without tearing the windows down.
-    std::_Exit(0);
+    benchwindow::runAndExit();
 }

@@ -12,7 +12,6 @@
 #include "model/trace.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
-#include "render/miveltaattribute.h"
 #include "vcl/graphics.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
@@ -27,14 +26,6 @@ constexpr int BreakArcTip = 48;
 constexpr int BreakParabolaTip = 49;
 constexpr int BreakRotatedParabolaTip = 50;
 constexpr int BreakObjectTip = 51;
-
-bool liveObject(const TForm_Mivelta& f, int32_t i) {
-    return i >= 0 && i < f.objnum && f.objnum <= ObjectCapacity;
-}
-
-void setTip(TForm_Mivelta& f, int slot) {
-    f.StaticText4->Caption = miveltaattribute.UiTextTable[slot];
-}
 
 bool atEnd(int32_t ex, int32_t ey, TPoint p) {
     return std::llabs(int64_t(ex) - p.x) < SplitEndTolerance &&
@@ -99,21 +90,21 @@ void breakLine(TForm_Mivelta& f, ClickContext& click, int32_t e, TPoint p) {
 void clicksteps::BreakSegment(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("BreakSegment");
     const int32_t picked = f.nearestobj;
-    if (!liveObject(f, picked)) {
+    if (!LiveObject(f, picked)) {
         return;
     }
     switch (ObjectArray[picked].objtype) {
     case ObjLine:
-        setTip(f, BreakLineTip);
+        SetTip(f, BreakLineTip);
         break;
     case ObjCircle:
-        setTip(f, BreakArcTip);
+        SetTip(f, BreakArcTip);
         break;
     case ObjSpline:
-        setTip(f, BreakParabolaTip);
+        SetTip(f, BreakParabolaTip);
         break;
     case ObjRotatedSpline:
-        setTip(f, BreakRotatedParabolaTip);
+        SetTip(f, BreakRotatedParabolaTip);
         break;
     default:
         break; // a point keeps the tip
@@ -124,12 +115,12 @@ void clicksteps::BreakSegment(TForm_Mivelta& f, ClickContext&) {
 
 void clicksteps::BreakSupport(TForm_Mivelta& f, ClickContext& click) {
     TraceScope trace("BreakSupport");
-    setTip(f, BreakObjectTip);
+    SetTip(f, BreakObjectTip);
     f.breaksegsel = false;
     const int32_t e = f.breakobj;
     const int32_t s = f.nearestobj;
     // An undo since the first click may have taken the object to break away.
-    if (!liveObject(f, e) || !liveObject(f, s)) {
+    if (!LiveObject(f, e) || !LiveObject(f, s)) {
         return;
     }
     const ObjectRecord object = ObjectArray[e];

@@ -379,6 +379,14 @@ bool ViewToMachine(TDoublePoint view, int32_t objtype, TPoint& out) {
     return true;
 }
 
+bool LiveObject(const TForm_Mivelta& f, int32_t i) {
+    return i >= 0 && i < f.objnum && f.objnum <= ObjectCapacity;
+}
+
+void SetTip(TForm_Mivelta& f, int slot) {
+    f.StaticText4->Caption = miveltaattribute.UiTextTable[slot];
+}
+
 bool AppendNewObject(TForm_Mivelta& f, ObjectRecord record) {
     if (!CapacityGuard(f.objnum, 1)) {
         return false;

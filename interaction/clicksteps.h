@@ -120,6 +120,11 @@ extern const ClickStepBody ClickStepBodies[ClickStepCount];
 
 // ---- point entry and the conventions shared by the steps
 
+// Index i names an object of the drawing (a picked or remembered index may not, after an undo).
+bool LiveObject(const TForm_Mivelta& f, int32_t i);
+// The status line shows the tip in slot `slot` of the text table.
+void SetTip(TForm_Mivelta& f, int slot);
+
 // Grid snap replaces a free click by the grid node of the last mouse move.
 inline bool GridSnapOn(const TForm_Mivelta& f) {
     return f.snapon && f.snapgrid;

@@ -12,7 +12,6 @@
 #include "model/trace.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
-#include "render/miveltaattribute.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/stdctrls.h"
@@ -29,14 +28,6 @@ constexpr int PasteWindowTipSlot = 44;
 constexpr int PasteObjectTipSlot = 45;
 constexpr int CopyObjectTipSlot = 46;
 constexpr int RotationAngleTipSlot = 555;
-
-bool liveObject(const TForm_Mivelta& f, int32_t i) {
-    return i >= 0 && i < f.objnum && f.objnum <= ObjectCapacity;
-}
-
-void setTip(TForm_Mivelta& f, int slot) {
-    f.StaticText4->Caption = miveltaattribute.UiTextTable[slot];
-}
 
 void erasePen(TForm_Mivelta& f) {
     TCanvas* canvas = f.Canvas;
@@ -94,7 +85,7 @@ double referenceAngle(TPoint centre, TPoint p) {
 void clicksteps::EraseSegment(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("EraseSegment");
     const int32_t e = f.nearestobj2;
-    if (!liveObject(f, e) || !removeObject(f, e)) {
+    if (!LiveObject(f, e) || !removeObject(f, e)) {
         return;
     }
     FullRepaintOfWorkArea(f);
@@ -105,18 +96,18 @@ void clicksteps::CopySegment(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("CopySegment");
     const int32_t source = f.nearestobj;
     // The copy needs a free slot: without one the command goes on waiting for an object.
-    if (!liveObject(f, source) || !CapacityGuard(f.objnum, 1)) {
+    if (!LiveObject(f, source) || !CapacityGuard(f.objnum, 1)) {
         return;
     }
     f.copyobj = source;
     ClearSlots(WindowSelectionArray);
     if (f.inputtranslation) {
-        setTip(f, TypedTranslationTipSlot);
+        SetTip(f, TypedTranslationTipSlot);
         f.copysegsel = true;
         f.pasteseg = true;
         askTypedTranslation(f);
     } else {
-        setTip(f, InitialTranslationTipSlot);
+        SetTip(f, InitialTranslationTipSlot);
         f.oriset = true;
         f.drawline = true;
         f.copysegsel = true;
@@ -141,12 +132,12 @@ void clicksteps::SetBasePoint(TForm_Mivelta& f, ClickContext&) {
     }
     if (f.rotateseg) {
         if (!f.pt2set) {
-            setTip(f, RotationAngleTipSlot);
+            SetTip(f, RotationAngleTipSlot);
             f.pt2set = true;
             f.transbase = f.basepoint; // the rotation centre
             return;
         }
-        setTip(f, f.winchk ? PasteWindowTipSlot : PasteObjectTipSlot);
+        SetTip(f, f.winchk ? PasteWindowTipSlot : PasteObjectTipSlot);
         const double a = referenceAngle(f.transbase, f.basepoint);
         f.rotateprevangle = a;
         f.rotatestartangle = a;
@@ -154,7 +145,7 @@ void clicksteps::SetBasePoint(TForm_Mivelta& f, ClickContext&) {
         f.pt2set = false;
         return;
     }
-    setTip(f, f.mergesel ? MergeFinalLocationTipSlot
+    SetTip(f, f.mergesel ? MergeFinalLocationTipSlot
                          : (f.winchk ? PasteWindowTipSlot : PasteObjectTipSlot));
     f.transbase = f.basepoint;
     f.transapplied = f.transbase;
@@ -170,7 +161,7 @@ void clicksteps::PasteSegment(TForm_Mivelta& f, ClickContext&) {
     erasePen(f);
     drawobject.Marking(f.markers[0], f.markers[1]);
     f.markers[0] = -1.0;
-    setTip(f, CopyObjectTipSlot);
+    SetTip(f, CopyObjectTipSlot);
     if (!f.inputtranslation) {
         f.transpoint = f.basepoint;
     } else {
@@ -182,7 +173,7 @@ void clicksteps::PasteSegment(TForm_Mivelta& f, ClickContext&) {
     f.pasteseg = false;
 
     const int32_t c = f.objnum - 1;
-    if (liveObject(f, c)) {
+    if (LiveObject(f, c)) {
         if (WindowSelectionArray[c]) {
             DrawRecordByKind(ObjectArray[c]); // the preview's last pose
         }
@@ -202,7 +193,7 @@ void clicksteps::PasteSegment(TForm_Mivelta& f, ClickContext&) {
     }
 
     erasePen(f);
-    if (!f.duplicate && liveObject(f, f.copyobj) && f.copyobj != c) {
+    if (!f.duplicate && LiveObject(f, f.copyobj) && f.copyobj != c) {
         removeObject(f, f.copyobj);
     }
     ClearSlots(WindowSelectionArray);

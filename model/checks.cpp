@@ -25,22 +25,6 @@ constexpr int IntegrityMessageSlot = 535;  // and its title at 536
 constexpr double IntegrityKeepOutLimit = -100000.0; // a routed object below this is damage
 constexpr double CmPerInch = 2.54;
 
-// Truncation toward zero, total: NaN gives 0 and a value beyond the range the nearest limit (a
-// work size typed far too large must not overflow the conversion).
-template <typename Int> Int TruncClamped(double v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    const double t = std::trunc(v);
-    if (t <= double(std::numeric_limits<Int>::min())) {
-        return std::numeric_limits<Int>::min();
-    }
-    if (t >= double(std::numeric_limits<Int>::max())) {
-        return std::numeric_limits<Int>::max();
-    }
-    return Int(t);
-}
-
 // The work size in centimetres (it is held in inches in imperial units).
 double WorkCm(double size) {
     return unitconv.metric ? size : size * CmPerInch;

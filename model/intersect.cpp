@@ -637,21 +637,6 @@ long double publish(const Crossings& c) {
     return c.result;
 }
 
-// Truncation toward zero kept inside int32 (NaN gives 0).
-int32_t truncated(double v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    const double t = std::trunc(v);
-    if (t >= double(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (t <= double(std::numeric_limits<int32_t>::min())) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return int32_t(t);
-}
-
 } // namespace
 
 long double ComputeClass::FindIntersectionLineLine(ObjectRecord line1, ObjectRecord line2) {
@@ -738,7 +723,7 @@ long double ComputeClass::FindIntersectionConsideringAllObjects(double x, double
     // The first object hidden, the nearest of the others is the second.
     const int32_t type = ObjectArray[first].objtype;
     ObjectArray[first].objtype = ObjEmpty;
-    MinimumDistanceConsideringAllObjects(truncated(x), truncated(y), true);
+    MinimumDistanceConsideringAllObjects(TruncClamped<int32_t>(x), TruncClamped<int32_t>(y), true);
     const int32_t second = form->nearestobj;
     form->intersectpair[1] = second;
     form->nearestobj = first;

@@ -22,21 +22,6 @@ constexpr double RadiansPerDegreeArc = 0.017453292519944444;
 constexpr int32_t FullTurn = 1296000; // 360 degrees in 1/3600 degree
 constexpr int32_t HalfTurn = 648000;
 
-// Truncation toward zero kept inside int32 (NaN gives 0), so no conversion can overflow.
-int32_t truncClamped(double v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    const double t = std::trunc(v);
-    if (t >= double(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (t <= double(std::numeric_limits<int32_t>::min())) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return int32_t(t);
-}
-
 double hypot2(double dx, double dy) {
     return std::sqrt(dx * dx + dy * dy);
 }
@@ -356,7 +341,7 @@ int32_t ComputeClass::MinimumDistanceToSpline(ObjectRecord object, int32_t X, in
         Form_Mivelta->splinevertex = vertex;
         Form_Mivelta->splinenearest = nearest;
     }
-    return truncClamped(distance);
+    return TruncClamped<int32_t>(distance);
 }
 
 // ---- nearest-object searches
@@ -548,7 +533,7 @@ void ComputeClass::ClosestGridPoint(int32_t X, int32_t Y, int32_t step) {
     }
     // Offset of the first node past the view origin, in canvas pixels.
     auto offset = [&](double origin) {
-        form->divresult = std::div(truncClamped(origin), step);
+        form->divresult = std::div(TruncClamped<int32_t>(origin), step);
         return form->divresult.rem != 0 ? (double(step) * (form->divresult.quot + 1.0) - origin) * z
                                         : 0.0;
     };
@@ -572,7 +557,7 @@ void ComputeClass::ClosestGridPoint(int32_t X, int32_t Y, int32_t step) {
     }
     // Truncated, one up from a fractional part of 0.5 or more.
     auto pixel = [](double v) {
-        int32_t t = truncClamped(v);
+        int32_t t = TruncClamped<int32_t>(v);
         if (v - std::trunc(v) >= 0.5 && t < std::numeric_limits<int32_t>::max()) {
             ++t;
         }
@@ -580,7 +565,7 @@ void ComputeClass::ClosestGridPoint(int32_t X, int32_t Y, int32_t step) {
     };
     const int64_t gx = int64_t(pixel(nodes[best][0])) - form->scrollx;
     const int64_t gy = int64_t(pixel(nodes[best][1])) - form->scrolly;
-    form->gridnode = TPoint{truncClamped(double(gx)), truncClamped(double(gy))};
+    form->gridnode = TPoint{TruncClamped<int32_t>(double(gx)), TruncClamped<int32_t>(double(gy))};
     form->gridnodedbl =
         TDoublePoint{nodes[best][0] - form->scrollx, nodes[best][1] - form->scrolly};
 }

@@ -3,7 +3,9 @@
 // unzoomed pixels into machine units and records into unzoomed pixels.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "model/objectrecord.h"
 
@@ -15,6 +17,21 @@ int32_t RoundHalfAway(double v);
 // The same result in `out`; false when v was NaN or had to be clamped, so that a caller can
 // refuse the input instead of using a clamped coordinate.
 bool RoundHalfAwayChecked(double v, int32_t& out);
+// Truncation toward zero, total: NaN gives 0 and a value beyond the range of Int the nearest
+// limit, so that no conversion overflows.
+template <typename Int> Int TruncClamped(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    const double t = std::trunc(v);
+    if (t <= double(std::numeric_limits<Int>::min())) {
+        return std::numeric_limits<Int>::min();
+    }
+    if (t >= double(std::numeric_limits<Int>::max())) {
+        return std::numeric_limits<Int>::max();
+    }
+    return Int(t);
+}
 
 // ---- coordinate frames
 // Canvas pixel of an unzoomed pixel position p: R((p - origin) × zoom) - scroll, clamped to int32.
