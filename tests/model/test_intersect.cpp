@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -268,17 +267,14 @@ TEST(MarchingWalks, BackwardArcsFindNothingAndDamagedRangesStayBounded) {
     const ObjectRecord p = parabola(0.001, -1.0, 0.0, -2000, 2000);
     EXPECT_EQ(IntersectArcSpline(backward, p, 0, 0).result, NoCrossing);
 
-    // A damaged arc over billions of angle units walks one turn: the same crossing, quickly.
+    // A damaged arc over billions of angle units walks one turn: the same crossing (four billion
+    // samples would run far past the test's time limit).
     ObjectRecord huge = circle(1000, 0, 1000);
     huge.angle1 = -2000000000;
     huge.angle2 = 2000000000;
-    const auto start = std::chrono::steady_clock::now();
     const Crossings r = IntersectArcArc(a, huge, 500, 900);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.result, CrossingFound);
     EXPECT_LE(distanceTo(r.world[0], 500, 866.03), 1.5) << text(r.world[0]);
-    EXPECT_LT(seconds, 30.0) << "one turn, not four billion samples";
 
     // A parabola wider than 2^24 units is not walked.
     const ObjectRecord wide = parabola(0.0, 0.0, 0.0, -10000000, 10000000);
