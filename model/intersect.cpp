@@ -59,6 +59,11 @@ void identityFrame(double u, double v, double& X, double& Y) {
     Y = v;
 }
 
+// A rotated parabola's own frame as the answers' way back to the drawing.
+auto worldOf(const ParabolaFrame& frame) {
+    return [&frame](double u, double v, double& X, double& Y) { frame.ToWorld(u, v, X, Y); };
+}
+
 // ---- the closed forms
 
 // A root of a closed form in the frame it was solved in.
@@ -203,6 +208,14 @@ template <class Sample> void walkParabola(const ObjectRecord& p, Sample sample) 
 
 bool withinRange(const ObjectRecord& p, double u) {
     return u >= p.x1 && u <= p.x2;
+}
+
+// One walked sample (u, v) against parabola p in p's frame: its vertical gap, when p covers u,
+// with (px, py) as the point caught.
+void feedGap(GapTracker& branch, const ObjectRecord& p, double u, double v, double px, double py) {
+    if (withinRange(p, u)) {
+        branch.Feed(std::fabs(v - parabolaAt(p, u)), px, py);
+    }
 }
 
 // The walk's answer: the candidates in order (each branch's stages in turn); the first one, when
@@ -410,10 +423,7 @@ Crossings IntersectLineRotatedSpline(const ObjectRecord& line, const ObjectRecor
     auto onParabola = [&rotated, &tol](double u, double) {
         return u >= rotated.x1 - tol.extent && u <= rotated.x2 + tol.extent;
     };
-    auto toWorld = [&frame](double u, double v, double& X, double& Y) {
-        frame.ToWorld(u, v, X, Y);
-    };
-    return placeRoots(roots, onParabola, boxOf(rax, ray, rbx, rby), toWorld, true, x, y);
+    return placeRoots(roots, onParabola, boxOf(rax, ray, rbx, rby), worldOf(frame), true, x, y);
 }
 
 // ======== the marching walks
@@ -446,11 +456,7 @@ Crossings IntersectArcArc(const ObjectRecord& arc1, const ObjectRecord& arc2, do
 Crossings IntersectArcSpline(const ObjectRecord& arc, const ObjectRecord& parabola, double x,
                              double y) {
     GapTracker branch(4, 0xF);
-    walkArc(arc, [&](double u, double v) {
-        if (withinRange(parabola, u)) {
-            branch.Feed(std::fabs(v - parabolaAt(parabola, u)), u, v);
-        }
-    });
+    walkArc(arc, [&](double u, double v) { feedGap(branch, parabola, u, v, u, v); });
     return chooseCandidate(&branch, 1, true, false, identityFrame, x, y);
 }
 
@@ -461,24 +467,15 @@ Crossings IntersectArcRotatedSpline(const ObjectRecord& arc, const ObjectRecord&
     walkArc(arc, [&](double X, double Y) {
         double u = 0.0, v = 0.0;
         frame.ToOwn(X, Y, u, v);
-        if (withinRange(rotated, u)) {
-            branch.Feed(std::fabs(v - parabolaAt(rotated, u)), u, v);
-        }
+        feedGap(branch, rotated, u, v, u, v);
     });
-    auto toWorld = [&frame](double u, double v, double& X, double& Y) {
-        frame.ToWorld(u, v, X, Y);
-    };
-    return chooseCandidate(&branch, 1, true, true, toWorld, x, y);
+    return chooseCandidate(&branch, 1, true, true, worldOf(frame), x, y);
 }
 
 Crossings IntersectSplineSpline(const ObjectRecord& parabola1, const ObjectRecord& parabola2,
                                 double x, double y) {
     GapTracker branch(2, 0x1);
-    walkParabola(parabola2, [&](double u, double v) {
-        if (withinRange(parabola1, u)) {
-            branch.Feed(std::fabs(v - parabolaAt(parabola1, u)), u, v);
-        }
-    });
+    walkParabola(parabola2, [&](double u, double v) { feedGap(branch, parabola1, u, v, u, v); });
     return chooseCandidate(&branch, 1, false, false, identityFrame, x, y);
 }
 
@@ -489,14 +486,9 @@ Crossings IntersectRotatedSplineSpline(const ObjectRecord& rotated, const Object
     walkParabola(parabola, [&](double X, double Y) {
         double u = 0.0, v = 0.0;
         frame.ToOwn(X, Y, u, v);
-        if (withinRange(rotated, u)) {
-            branch.Feed(std::fabs(v - parabolaAt(rotated, u)), u, v);
-        }
+        feedGap(branch, rotated, u, v, u, v);
     });
-    auto toWorld = [&frame](double u, double v, double& X, double& Y) {
-        frame.ToWorld(u, v, X, Y);
-    };
-    return chooseCandidate(&branch, 1, true, true, toWorld, x, y);
+    return chooseCandidate(&branch, 1, true, true, worldOf(frame), x, y);
 }
 
 Crossings IntersectRotatedSplineRotatedSpline(const ObjectRecord& rotated1,
@@ -508,14 +500,9 @@ Crossings IntersectRotatedSplineRotatedSpline(const ObjectRecord& rotated1,
         double X = 0.0, Y = 0.0, u = 0.0, v = 0.0;
         frame2.ToWorld(xo, yo, X, Y);
         frame1.ToOwn(X, Y, u, v);
-        if (withinRange(rotated1, u)) {
-            branch.Feed(std::fabs(v - parabolaAt(rotated1, u)), xo, yo);
-        }
+        feedGap(branch, rotated1, u, v, xo, yo);
     });
-    auto toWorld = [&frame2](double u, double v, double& X, double& Y) {
-        frame2.ToWorld(u, v, X, Y);
-    };
-    return chooseCandidate(&branch, 1, true, true, toWorld, x, y);
+    return chooseCandidate(&branch, 1, true, true, worldOf(frame2), x, y);
 }
 
 // ======== any pair

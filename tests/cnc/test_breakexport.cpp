@@ -30,12 +30,7 @@ class BreakExport : public allwindowstest::AllWindowsTest {};
 TEST_F(BreakExport, ABrokenArcIsCutAsTwoArcsWithNoRapidBetween) {
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
     ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
-    f().clearance = 0.5;
-    f().issuefeedrate = 1;
-    f().rapidrate = 500.0;
-    f().cuttingrate = 120.0;
-    f().downcutrate = 40.0;
-    f().spindlerpm = 600;
+    setMillingRates();
 
     // A slot-like contour: two lines joined by a half circle on the right and a line on the
     // left; a keep-out line across the half circle's middle.
@@ -61,18 +56,13 @@ TEST_F(BreakExport, ABrokenArcIsCutAsTwoArcsWithNoRapidBetween) {
     EXPECT_EQ(ObjectArray[5].angle1, 0);
 
     // Machine > Rout Automatically and a click on the top line.
-    f().Rout1->Click();
-    ASSERT_NO_FATAL_FAILURE(realClick(200, 200));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !f().routprof; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(routByClick(200, 200));
     ASSERT_EQ(f().tracecnt, 5) << "the keep-out guide stays out of the rout";
 
     const std::string dir = vcltest::tempDir();
     const std::string script = dir + "/slot.rs";
     const std::string gcode = dir + "/slot.nc";
-    seam().QueueBox(IDOK);
-    seam().QueueFile(script);
-    seam().QueueFile(gcode);
-    f().Export1Click(f().Export1);
+    exportForMilling(script, gcode);
     ASSERT_TRUE(std::filesystem::exists(gcode));
 
     std::vector<std::string> lines;

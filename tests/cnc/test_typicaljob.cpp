@@ -33,30 +33,14 @@ UnitPoint pixelToUnits(int x, int y) {
     return {RoundHalfAway(x * MetricScale), RoundHalfAway(y * MetricScale)};
 }
 
-class TypicalJob : public allwindowstest::AllWindowsTest {
-protected:
-    // Machine > Export with the reminder acknowledged and both files chosen.
-    static void exportTo(const std::string& script, const std::string& gcode) {
-        seam().QueueBox(IDOK);
-        seam().QueueFile(script);
-        seam().QueueFile(gcode);
-        f().Export1Click(f().Export1);
-    }
-};
+class TypicalJob : public allwindowstest::AllWindowsTest {};
 
 } // namespace
 
 TEST_F(TypicalJob, ALineDrawnAndRoutedByMouseIsExportedAsAScriptAndGCodeThatFollowsIt) {
     showMainWindow();
     ASSERT_TRUE(unitconv.metric);
-    // Clearance above the work, feed words at set rates and a clockwise spindle, so that the
-    // interpreter's moves are checked against all of them.
-    f().clearance = 0.5;
-    f().issuefeedrate = 1;
-    f().rapidrate = 500.0;
-    f().cuttingrate = 120.0;
-    f().downcutrate = 40.0;
-    f().spindlerpm = 600;
+    setMillingRates();
 
     ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 120, 300, 120));
     ASSERT_EQ(f().objnum, 1);
@@ -65,7 +49,7 @@ TEST_F(TypicalJob, ALineDrawnAndRoutedByMouseIsExportedAsAScriptAndGCodeThatFoll
     const std::string dir = vcltest::tempDir();
     const std::string script = dir + "/job.rs";
     const std::string gcode = dir + "/job.nc";
-    exportTo(script, gcode);
+    exportForMilling(script, gcode);
     EXPECT_EQ(seam().fileDialogs.size(), 2u);
     ASSERT_EQ(seam().boxes.size(), 1u); // the reminder alone: no refusal, no failed write
     EXPECT_EQ(seam().boxes[0].caption,

@@ -131,6 +131,25 @@ protected:
         ASSERT_NO_FATAL_FAILURE(realClick(x2, y2));
     }
 
+    // Clearance above the work, feed words at set rates and a clockwise spindle, so that the
+    // interpreter's moves are checked against all of them.
+    static void setMillingRates() {
+        f().clearance = 0.5;
+        f().issuefeedrate = 1;
+        f().rapidrate = 500.0;
+        f().cuttingrate = 120.0;
+        f().downcutrate = 40.0;
+        f().spindlerpm = 600;
+    }
+
+    // Machine > Export for milling with the reminder acknowledged and both files chosen.
+    static void exportForMilling(const std::string& script, const std::string& gcode) {
+        seam().QueueBox(IDOK);
+        seam().QueueFile(script);
+        seam().QueueFile(gcode);
+        f().Export1Click(f().Export1);
+    }
+
     // Machine > Rout Automatically, then a real click on the object.
     static void routByClick(int x, int y) {
         f().Rout1->Click();

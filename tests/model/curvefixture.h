@@ -8,25 +8,16 @@
 
 #include "model/objectrecord.h"
 #include "model/unitconv.h"
+#include "tests/model/documentfixture.h"
 
 namespace curvetest {
 
 inline ObjectRecord line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjLine;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    return r;
+    return modeltest::lineRecord(x1, y1, x2, y2);
 }
 
 inline ObjectRecord point(int32_t x, int32_t y) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjPoint;
-    r.x1 = r.x2 = x;
-    r.y1 = r.y2 = y;
-    return r;
+    return modeltest::pointRecord(x, y);
 }
 
 // The arc about (cx, cy) from a1 to a2 degrees (a1 < a2), its ends at those angles, rounded.
