@@ -2,6 +2,7 @@
 // yet, grouped by the subsystem that will own them: each moves to its owner's file when that work
 // lands, so that the layout is complete and every event is bound meanwhile.
 #include "app/Mivelta1.h"
+#include "dialogs/Input_parameter.h"
 #include "interaction/clicksteps.h"
 #include "interaction/executer.h"
 
@@ -81,13 +82,8 @@ void clicksteps::SnapCircleSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::MirrorSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::MirrorSupport(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::WindowOrigin(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::EraseWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::CopyWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::MirrorWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::PasteWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::PasteMerge(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::RoutSemiAutoWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ZoomOrigin(TForm_Mivelta&, ClickContext&) {}
@@ -96,10 +92,6 @@ void clicksteps::Point(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapCirclePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ModifyObject(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::EraseRoutObject(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ModifyWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::EraseRoutWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeFocusPoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeWindow(TForm_Mivelta&, ClickContext&) {}
@@ -107,6 +99,15 @@ void clicksteps::OffsetAutoFocusPoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoWindow(TForm_Mivelta&, ClickContext&) {}
 void TForm_Mivelta::MveRotateObjfunc(TForm_Mivelta*, int, int) {}
+
+// ======== input dialogs: the value input box's custom machine values (work area, tool diameter,
+// depth of cut), which come with the Machine menu's custom items
+void TForm_InputParameter::ContinueCustomWorkArea() {}
+void TForm_InputParameter::ContinueCustomToolDiameter() {}
+void TForm_InputParameter::ContinueCustomDepthOfCut() {}
+void TForm_InputParameter::CancelCustomWorkArea() {}
+void TForm_InputParameter::CancelCustomToolDiameter() {}
+void TForm_InputParameter::CancelCustomDepthOfCut() {}
 
 // ======== main window commands: keys, scrolling, panels and the menu commands
 void TForm_Mivelta::MseDwnClkEventObjPropfunc(TForm_Mivelta*, int, int) {}
@@ -122,14 +123,12 @@ void TForm_Mivelta::Rotate1Click(TObject*) {}
 void TForm_Mivelta::Mirror1Click(TObject*) {}
 void TForm_Mivelta::ScaleClick(TObject*) {}
 void TForm_Mivelta::Protrusion1Click(TObject*) {}
-void TForm_Mivelta::Attributes1Click(TObject*) {}
 void TForm_Mivelta::AutoContOffsetClick(TObject*) {}
 void TForm_Mivelta::Factor1Click(TObject*) {}
 void TForm_Mivelta::Window2Click(TObject*) {}
 void TForm_Mivelta::ZoomExtentClick(TObject*) {}
 void TForm_Mivelta::Unzoom1Click(TObject*) {}
 void TForm_Mivelta::Reset1Click(TObject*) {}
-void TForm_Mivelta::Routs1Click(TObject*) {}
 void TForm_Mivelta::RoutElements1Click(TObject*) {}
 void TForm_Mivelta::DisplayRoutArrowClicked(TObject*) {}
 void TForm_Mivelta::Refresh2Click(TObject*) {}

@@ -38,6 +38,10 @@ constexpr int BreakObjectTip = 145; // break has no window form
 constexpr int RoutFirstObjectTip = 148;
 constexpr int RoutSemiFirstObjectTip = 154;
 constexpr int RoutSemiWindowTip = 153;
+constexpr int ModifyObjectTip = 183;
+constexpr int ModifyWindowTip = 171;
+constexpr int EraseRoutObjectTip = 170;
+constexpr int EraseRoutWindowTip = 173;
 
 // ---- advice
 const char* const SmoothEdgesAdvice =
@@ -45,6 +49,8 @@ const char* const SmoothEdgesAdvice =
     "Clean| to receive thoroughly cleaned part(s) with all undesired rough edges removed !";
 constexpr int RoutShowRoutText = 252;
 constexpr int RoutShowRoutTitle = 253;
+constexpr int EraseRoutShowRoutText = 254;
+constexpr int EraseRoutShowRoutTitle = 255;
 constexpr int SemiShowRoutText = 460;
 constexpr int SemiShowRoutTitle = 461;
 const char* const DirectionAdvice =
@@ -164,6 +170,24 @@ void TForm_Mivelta::EraseSegmentClickEvent(TObject*) {
     arm(*this, {&TForm_Mivelta::eraseseg});
     drawobject.NotInDrawingMode();
     tip(*this, EraseObjectTip, EraseWindowTip);
+}
+
+void TForm_Mivelta::Attributes1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Attributes1Click");
+    stepBack(*this);
+    arm(*this, {&TForm_Mivelta::modify});
+    tip(*this, ModifyObjectTip, ModifyWindowTip);
+}
+
+void TForm_Mivelta::Routs1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Routs1Click");
+    stepBack(*this);
+    // Its only advice, shown every time the rout is hidden.
+    if (!showroutelements) {
+        adviceBox(text(EraseRoutShowRoutText), text(EraseRoutShowRoutTitle));
+    }
+    arm(*this, {&TForm_Mivelta::eraserout});
+    tip(*this, EraseRoutObjectTip, EraseRoutWindowTip);
 }
 
 // ======== Machine: routing

@@ -152,10 +152,8 @@ void askDisplacementNow(TForm_Mivelta& f) {
     tip(f, TypedTranslationTip);
     f.copysegsel = true;
     f.pasteseg = true;
-    if (TForm_InputParameter* box = Form_InputParameter) {
-        box->Show();
-        box->BringToFront();
-        f.Enabled = false;
+    if (Form_InputParameter != nullptr) {
+        Form_InputParameter->OpenForDisplacement();
     }
     f.oriset = false;
     f.drawline = false;

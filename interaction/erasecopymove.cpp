@@ -43,18 +43,6 @@ bool removeObject(TForm_Mivelta& f, int32_t e) {
     return DeleteDrawingObject(e);
 }
 
-// The Input Parameter box for a typed translation, shown over the disabled main window (closing
-// the box enables the main window again).
-void askTypedTranslation(TForm_Mivelta& f) {
-    TForm_InputParameter* box = Form_InputParameter;
-    if (box == nullptr) {
-        return;
-    }
-    box->Show();
-    box->BringToFront();
-    f.Enabled = false;
-}
-
 // Direction in degrees of the vector from the rotation centre to p, in (-180, 180].
 double referenceAngle(TPoint centre, TPoint p) {
     const double dx = double(p.x) - centre.x;
@@ -105,7 +93,9 @@ void clicksteps::CopySegment(TForm_Mivelta& f, ClickContext&) {
         SetTip(f, TypedTranslationTipSlot);
         f.copysegsel = true;
         f.pasteseg = true;
-        askTypedTranslation(f);
+        if (Form_InputParameter != nullptr) {
+            Form_InputParameter->OpenForDisplacement();
+        }
     } else {
         SetTip(f, InitialTranslationTipSlot);
         f.oriset = true;

@@ -17,6 +17,11 @@ void DrawRecordByKind(const ObjectRecord& record);
 // nothing changed, for a parabola (which is rebuilt instead) or a record that is no object.
 bool ShiftRecord(ObjectRecord& record, int64_t dx, int64_t dy);
 
+// Whether shifting the record by (dx, dy) keeps every word that moves inside int32: the points
+// of a point, line or circle, the three points a parabola is rebuilt through, the translation
+// words of a rotated parabola. A record that is no object has nothing to move.
+bool ShiftStaysInRange(const ObjectRecord& record, int64_t dx, int64_t dy);
+
 // Rebuilds drawing object `index`, a parabola, through its three points shifted by (dx, dy): the
 // curve is built in the free slot at objnum (the object's diameter and depth, tap 0) and copied
 // over the object, so that the object keeps its index, selection and routing. False when the

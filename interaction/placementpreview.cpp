@@ -136,6 +136,28 @@ bool ShiftRecord(ObjectRecord& r, int64_t dx, int64_t dy) {
     }
 }
 
+bool ShiftStaysInRange(const ObjectRecord& r, int64_t dx, int64_t dy) {
+    auto fits = [](int32_t v, int64_t d) {
+        const int64_t moved = int64_t(v) + d;
+        return moved >= std::numeric_limits<int32_t>::min() &&
+               moved <= std::numeric_limits<int32_t>::max();
+    };
+    switch (r.objtype) {
+    case ObjPoint:
+        return fits(r.x1, dx) && fits(r.y1, dy);
+    case ObjLine:
+        return fits(r.x1, dx) && fits(r.y1, dy) && fits(r.x2, dx) && fits(r.y2, dy);
+    case ObjCircle:
+    case ObjSpline:
+        return fits(r.x1, dx) && fits(r.y1, dy) && fits(r.x2, dx) && fits(r.y2, dy) &&
+               fits(r.x3, dx) && fits(r.y3, dy);
+    case ObjRotatedSpline:
+        return fits(r.angle1, dx) && fits(r.angle2, dy);
+    default:
+        return true;
+    }
+}
+
 bool RebuildShiftedParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhenfull) {
     TraceScope trace("RebuildShiftedParabola");
     TForm_Mivelta* form = Form_Mivelta;

@@ -1,10 +1,12 @@
-// Routing by click: the routing convention, the automatic routing of the whole drawing from one
-// clicked object (a walk along connected objects, jumping to the nearest object not yet routed
-// when a chain ends) and the semi-automatic routing of one clicked object per click.
+// Routing by click and by window: the routing convention, the automatic routing of the whole
+// drawing from one clicked object (a walk along connected objects, jumping to the nearest object
+// not yet routed when a chain ends), the semi-automatic routing of one clicked object per click,
+// and the semi-automatic routing of a window's objects by the same walk.
 #include "interaction/routing.h"
 
 #include "interaction/clicksteps.h"
 #include "interaction/placement.h"
+#include "interaction/selectionwindow.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -35,6 +37,8 @@ constexpr int LongRoutingTitleSlot = 554;
 constexpr int ReRoutQuestionSlot = 493;
 constexpr int ReRoutTitleSlot = 404;
 constexpr int WarningTitleObjectCount = 11;
+constexpr int WindowRoutingWarningSlot = 553;
+constexpr int RoutWindowFirstTipSlot = 73;
 constexpr double NoObjectFound = 999999; // a query distance this large found no object
 
 const char* const KeepOutRefusal =
@@ -72,30 +76,44 @@ TPoint startChoiceSecondEnd(const ObjectRecord& r, const ObjectEnds& ends) {
     return r.objtype == ObjPoint ? TPoint{1000000, 1000000} : ends.second;
 }
 
-// ---- the automatic walk
+// ---- the walk of the automatic routing and of the routing by window
 
-// The walk of the automatic routing over the drawing as it stands (keep-out objects already
-// hidden). The scans of the chain walks and of the chain follow go through the objects in index
-// order; an index of the objects not yet routed by end point finds the next match at or after
-// a scan position directly, which gives the same objects in the same order as the scan.
-class AutomaticWalk {
+// The automatic routing walks the whole drawing (keep-out objects already hidden) and fills the
+// rout sequence from its start; the routing by window walks from the routed window object cut
+// last, appends behind the rout sequence, jumps and follows only within the window, while its
+// chain walks see every object that is neither routed nor kept out.
+enum class WalkKind { Automatic, Window };
+
+// The scans of the chain walks and of the chain follow go through the objects in index order; an
+// index of the objects not yet routed by end point finds the next match at or after a scan
+// position directly, which gives the same objects in the same order as the scan.
+class RoutingWalk {
+    using Index = std::unordered_map<uint64_t, std::set<int32_t>>;
+
 public:
-    explicit AutomaticWalk(TForm_Mivelta& f)
-        : f_(f), count_(std::clamp(f.objnum, 0, ObjectCapacity)) {
+    RoutingWalk(TForm_Mivelta& f, WalkKind kind)
+        : f_(f), kind_(kind), count_(std::clamp(f.objnum, 0, ObjectCapacity)),
+          base_(kind == WalkKind::Window ? std::clamp(f.tracecnt, 0, ObjectCapacity) : 0),
+          followat_(kind == WalkKind::Window ? &windowat_ : &at_) {
         ends_.resize(size_t(count_));
         for (int32_t k = 0; k < count_; ++k) {
             const ObjectRecord& r = ObjectArray[k];
-            if (!routable(r.objtype) || RoutedFlagArray[k]) {
+            if (!routable(r.objtype) || RoutedFlagArray[k] || r.depth <= RoutingKeepOutLimit) {
                 continue;
             }
             ends_[size_t(k)] = EndsOf(r);
-            at_[key(ends_[size_t(k)].first)].insert(k);
-            at_[key(ends_[size_t(k)].second)].insert(k);
+            for (TPoint p : {ends_[size_t(k)].first, ends_[size_t(k)].second}) {
+                at_[key(p)].insert(k);
+                if (kind == WalkKind::Window && WindowSelectionArray[k]) {
+                    windowat_[key(p)].insert(k);
+                }
+            }
         }
     }
 
-    // The walk from the click point (px, py), machine units, unrounded; returns the number of
-    // objects routed.
+    // The walk from (px, py), machine units: the click point, unrounded, for the automatic
+    // routing; the start point for the routing by window, whose chain walks run from the first
+    // iteration on. Returns the number of objects routed, at the rout positions from base_ on.
     int32_t run(double px, double py) {
         for (int32_t i = 0; i < count_ && appended_ < count_; ++i) {
             if (i > 0) {
@@ -114,7 +132,7 @@ public:
             }
             int32_t start = n;
             bool turned = false;
-            chooseStart(n, i > 0, px, py, start, turned);
+            chooseStart(n, i > 0 || kind_ == WalkKind::Window, px, py, start, turned);
             append(start, turned);
             follow();
         }
@@ -138,11 +156,11 @@ private:
         return it != at_.end() && it->second.count(k) != 0;
     }
 
-    // The first object at or after `from` with an end at p that is not routed, leaving out `skip`;
-    // -1 when there is none.
-    int32_t nextAt(TPoint p, int32_t from, int32_t skip) const {
-        const auto list = at_.find(key(p));
-        if (list == at_.end()) {
+    // The first object of `index` at or after `from` with an end at p that is not routed, leaving
+    // out `skip`; -1 when there is none.
+    static int32_t nextAt(const Index& index, TPoint p, int32_t from, int32_t skip) {
+        const auto list = index.find(key(p));
+        if (list == index.end()) {
             return -1;
         }
         auto it = list->second.lower_bound(from);
@@ -152,20 +170,22 @@ private:
         return it == list->second.end() ? -1 : *it;
     }
 
-    // Routes object k at the next position and takes it out of the index.
+    // Routes object k at the next position and takes it out of the indexes.
     void append(int32_t k, bool turned) {
-        if (!RoutDrawingObject(f_, k, appended_, turned)) {
+        if (!RoutDrawingObject(f_, k, base_ + appended_, turned)) {
             return;
         }
         ++appended_;
         const ObjectEnds& e = ends_[size_t(k)];
         for (TPoint p : {e.first, e.second}) {
-            const auto list = at_.find(key(p));
-            if (list != at_.end()) {
-                list->second.erase(k);
+            for (Index* index : {&at_, &windowat_}) {
+                const auto list = index->find(key(p));
+                if (list != index->end()) {
+                    list->second.erase(k);
+                }
             }
         }
-        lastcut_ = EndsOf(RoutObjectArray[appended_ - 1]).second;
+        lastcut_ = EndsOf(RoutObjectArray[base_ + appended_ - 1]).second;
     }
 
     // From n towards one of its ends, across connected objects not yet routed; passes of the scan
@@ -196,7 +216,7 @@ private:
             history.push_back(s);
             int32_t from = 0;
             for (;;) {
-                const int32_t j = nextAt(s.l, from, s.c);
+                const int32_t j = nextAt(at_, s.l, from, s.c);
                 if (j < 0) {
                     break;
                 }
@@ -253,14 +273,14 @@ private:
         }
     }
 
-    // Appends whatever continues from the last cutting end, scanning in index order; a pass that
-    // appends nothing ends it.
+    // Appends whatever continues from the last cutting end, scanning in index order (by window,
+    // only the window's objects); a pass that appends nothing ends it.
     void follow() {
         for (int32_t pass = 0; pass < count_; ++pass) {
             bool any = false;
             int32_t from = 0;
             for (;;) {
-                const int32_t j = nextAt(lastcut_, from, -1);
+                const int32_t j = nextAt(*followat_, lastcut_, from, -1);
                 if (j < 0) {
                     break;
                 }
@@ -280,9 +300,13 @@ private:
     }
 
     TForm_Mivelta& f_;
+    const WalkKind kind_;
     const int32_t count_;
+    const int32_t base_; // rout position of the first object appended
     std::vector<ObjectEnds> ends_;
-    std::unordered_map<uint64_t, std::set<int32_t>> at_;
+    Index at_;       // every object the walks may reach, by end point
+    Index windowat_; // the window's objects among them (by window only)
+    Index* const followat_;
     int32_t appended_ = 0;
     TPoint lastcut_;
 };
@@ -386,7 +410,7 @@ void clicksteps::RoutProfil(TForm_Mivelta& f, ClickContext& click) {
     }
 
     const TDoublePoint view = ClickViewPoint(f, click.X, click.Y, false);
-    AutomaticWalk walk(f);
+    RoutingWalk walk(f, WalkKind::Automatic);
     walk.run(view.x * unitconv.pixtomach, view.y * unitconv.pixtomach);
 
     f.tracecnt = int32_t(std::count(RoutedFlagArray, RoutedFlagArray + count, true));
@@ -429,5 +453,54 @@ void clicksteps::RoutProfilSemiAuto(TForm_Mivelta& f, ClickContext& click) {
     if (f.Edit1->Visible) {
         f.MseDwnClkEventObjPropfunc(&f, click.X, click.Y);
     }
+    drawobject.Undo();
+}
+
+void clicksteps::RoutSemiAutoWindow(TForm_Mivelta& f, ClickContext&) {
+    TraceScope trace("RoutSemiAutoWindow");
+    f.tipbeforewait = f.StaticText4->Caption();
+    f.StaticText4->Caption = waitTip();
+    if (f.objnum >= WarningTitleObjectCount && !f.routwindowhintshown) {
+        Beep();
+        Beep();
+        Beep();
+        Application->MessageBox(miveltaattribute.UiTextTable[WindowRoutingWarningSlot],
+                                miveltaattribute.UiTextTable[LongRoutingTitleSlot], MB_OK);
+        refocusmain = true;
+        f.routwindowhintshown = true;
+    }
+    Beep();
+
+    // The window's objects, keep-out objects never among them.
+    const int32_t count = std::clamp(f.objnum, 0, ObjectCapacity);
+    std::fill(WindowSelectionArray, WindowSelectionArray + count, false);
+    f.winoriset = false;
+    const SelectionWindow window = TakeSelectionWindow(f);
+    MarkObjectsInWindow(f, window, WindowSelectionArray, true);
+
+    // The walk goes on from the window object cut last, else from the machine origin.
+    TPoint start{0, 0};
+    int32_t last = -1;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t r = RoutIndexArray[k];
+        if (WindowSelectionArray[k] && RoutedFlagArray[k] && r > last && r < f.tracecnt) {
+            last = r;
+        }
+    }
+    if (last >= 0) {
+        start = EndsOf(RoutObjectArray[last]).second;
+    }
+
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    canvas->Pen->Width = f.toolwidthpx;
+    // The nearest-object query skips routed objects from now on; the flag stays set.
+    f.routprof = true;
+    RoutingWalk walk(f, WalkKind::Window);
+    f.tracecnt = std::clamp(f.tracecnt, 0, ObjectCapacity) + walk.run(start.x, start.y);
+
+    canvas->Pen->Width = 1;
+    std::fill(WindowSelectionArray, WindowSelectionArray + count, false);
+    f.StaticText4->Caption = miveltaattribute.UiTextTable[RoutWindowFirstTipSlot];
     drawobject.Undo();
 }

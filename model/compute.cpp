@@ -7,6 +7,10 @@
 #include "model/objectstore.h"
 #include "model/trace.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 ComputeClass compute;
 
 namespace {
@@ -150,4 +154,140 @@ bool AppendDrawingObject(const ObjectRecord& record) {
     RedoMarkArray[i] = false;
     form->objnum = i + 1;
     return true;
+}
+
+// ---- the one-pass removals
+
+namespace {
+
+// The rout sequence without the rout objects marked in `gone`, closed up in its old order, and
+// the renumbering that goes with it: a rout index v becomes v minus the rout objects taken away
+// below v (as one removal after the other lowers every index above the one removed).
+class RoutRemoval {
+public:
+    RoutRemoval(TForm_Mivelta& form, std::vector<char> gone)
+        : form_(form), gone_(std::move(gone)), below_(gone_.size() + 1, 0) {
+        for (size_t r = 0; r < gone_.size(); ++r) {
+            below_[r + 1] = below_[r] + (gone_[r] ? 1 : 0);
+        }
+    }
+
+    int32_t removed() const { return below_.back(); }
+
+    int32_t renumbered(int32_t v) const {
+        if (v < 0) {
+            return v;
+        }
+        const size_t at = std::min(size_t(v), gone_.size());
+        return v - below_[at];
+    }
+
+    // Closes up the rout sequence; the slots freed behind it end empty.
+    void closeUp() const {
+        const int32_t count = int32_t(gone_.size());
+        int32_t w = 0;
+        for (int32_t r = 0; r < count; ++r) {
+            if (gone_[size_t(r)]) {
+                continue;
+            }
+            if (w != r) {
+                RoutObjectArray[w] = RoutObjectArray[r];
+            }
+            ++w;
+        }
+        std::fill(RoutObjectArray + w, RoutObjectArray + count, EmptyObjectRecord);
+        form_.tracecnt = w;
+    }
+
+private:
+    TForm_Mivelta& form_;
+    std::vector<char> gone_;
+    std::vector<int32_t> below_;
+};
+
+// Marks in `gone` the rout objects of the marked routed objects that name one; in `kept` the
+// marked routed objects whose rout index names none.
+std::vector<char> routObjectsOfMarked(const TForm_Mivelta& form, const bool* marks,
+                                      std::vector<char>* kept) {
+    std::vector<char> gone(size_t(form.tracecnt), 0);
+    for (int32_t i = 0; i < form.objnum; ++i) {
+        if (!marks[i] || !RoutedFlagArray[i]) {
+            continue;
+        }
+        const int32_t r = validRoutIndex(form, i);
+        if (r >= 0) {
+            gone[size_t(r)] = 1;
+        } else if (kept != nullptr) {
+            (*kept)[size_t(i)] = 1;
+        }
+    }
+    return gone;
+}
+
+bool documentCountsValid(const TForm_Mivelta& form) {
+    return countInRange(form.objnum) && countInRange(form.tracecnt);
+}
+
+} // namespace
+
+int32_t DeleteMarkedDrawingObjects(const bool* marks) {
+    TraceScope trace("DeleteMarkedDrawingObjects");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || marks == nullptr || !documentCountsValid(*form)) {
+        return 0;
+    }
+    const int32_t n = form->objnum;
+    // Which objects go is fixed before anything moves: `marks` may move with the objects.
+    std::vector<char> kept(size_t(n), 0);
+    const RoutRemoval rout(*form, routObjectsOfMarked(*form, marks, &kept));
+    std::vector<char> gone(size_t(n), 0);
+    for (int32_t i = 0; i < n; ++i) {
+        gone[size_t(i)] = marks[i] && !kept[size_t(i)];
+    }
+    rout.closeUp();
+
+    int32_t w = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (gone[size_t(i)]) {
+            continue;
+        }
+        if (w != i) {
+            ObjectArray[w] = ObjectArray[i];
+            WindowSelectionArray[w] = WindowSelectionArray[i];
+            RotateSelectionArray[w] = RotateSelectionArray[i];
+            EditMarkArray[w] = EditMarkArray[i];
+            RedoMarkArray[w] = RedoMarkArray[i];
+            RoutedFlagArray[w] = RoutedFlagArray[i];
+        }
+        RoutIndexArray[w] = rout.renumbered(RoutIndexArray[i]);
+        ++w;
+    }
+    std::fill(ObjectArray + w, ObjectArray + n, EmptyObjectRecord);
+    for (bool* array : {WindowSelectionArray, RotateSelectionArray, EditMarkArray, RedoMarkArray,
+                        RoutedFlagArray}) {
+        std::fill(array + w, array + n, false);
+    }
+    std::fill(RoutIndexArray + w, RoutIndexArray + n, -1);
+    form->objnum = w;
+    return n - w;
+}
+
+int32_t UnroutMarkedDrawingObjects(const bool* marks) {
+    TraceScope trace("UnroutMarkedDrawingObjects");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || marks == nullptr || !documentCountsValid(*form)) {
+        return 0;
+    }
+    const int32_t n = form->objnum;
+    const RoutRemoval rout(*form, routObjectsOfMarked(*form, marks, nullptr));
+    for (int32_t i = 0; i < n; ++i) {
+        if (marks[i] && RoutedFlagArray[i] && validRoutIndex(*form, i) >= 0) {
+            RoutedFlagArray[i] = false;
+            RoutIndexArray[i] = -1;
+        } else {
+            RoutIndexArray[i] = rout.renumbered(RoutIndexArray[i]);
+        }
+    }
+    rout.closeUp();
+    return rout.removed();
 }

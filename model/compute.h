@@ -124,6 +124,21 @@ bool UnroutDrawingObject(int32_t index);
 // has passed the capacity guard; a full drawing is refused (false) all the same.
 bool AppendDrawingObject(const ObjectRecord& record);
 
+// ---- the one-pass removals of a window of objects
+// Each leaves exactly what taking the marked objects away one at a time leaves (the later objects
+// and their per-object entries close up, the rout sequence closes up in its old order and the
+// rout indexes are renumbered without gaps), in one pass over the arrays instead of one per
+// object. `marks` is read for the objects 0..objnum-1 and may be one of the per-object mark
+// arrays. A marked routed object whose rout index names no rout object is left as it is (as the
+// single deletion refuses it). The slots freed behind the counts end empty: EmptyObjectRecord,
+// marks clear, unrouted.
+
+// Deletes every marked drawing object with its rout object; returns how many went.
+int32_t DeleteMarkedDrawingObjects(const bool* marks);
+// Takes every marked routed drawing object out of the rout sequence and keeps the objects with
+// their tool and depth; returns how many rout objects went.
+int32_t UnroutMarkedDrawingObjects(const bool* marks);
+
 // ---- work area
 // workpixels from the work size at the current zoom (the size is in inches in imperial units),
 // each product truncated toward zero.

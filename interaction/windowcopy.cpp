@@ -1,0 +1,167 @@
+// Copy and move by window: the second corner copies every object of the window in place (the
+// copies become the selection, their sources are remembered) and asks the displacement by two
+// clicks or in the value input box; the placing click carries the copies there, marks them for
+// Redo and, with DUPLICATE off, deletes the sources with their rout objects in one pass.
+#include "interaction/clicksteps.h"
+
+#include "dialogs/Input_parameter.h"
+#include "interaction/placement.h"
+#include "interaction/selectionwindow.h"
+#include "model/capacityguard.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "render/drawobject.h"
+#include "render/miveltaattribute.h"
+#include "vcl/graphics.h"
+#include "vcl/stdctrls.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TypedTranslationTip = 75;
+constexpr int InitialTranslationTip = 76;
+constexpr int CopyWindowFirstTip = 77;
+constexpr int CopyWindowRefusedTip = 141;
+constexpr int WindowCopyMove = 1; // the window copy/move byte of lastoperation
+
+void setTip(TForm_Mivelta& f, int slot) {
+    f.StaticText4->Caption = miveltaattribute.UiTextTable[slot];
+}
+
+int32_t liveCount(const TForm_Mivelta& f) {
+    return std::clamp(f.objnum, 0, ObjectCapacity);
+}
+
+// The free slots the copies of the marked objects need: one each, and one more in which a plain
+// parabola is rebuilt when it is placed.
+int32_t slotsForCopies(const TForm_Mivelta& f, const bool* marks) {
+    int32_t copies = 0;
+    bool parabola = false;
+    for (int32_t k = 0; k < liveCount(f); ++k) {
+        if (marks[k]) {
+            ++copies;
+            parabola = parabola || ObjectArray[k].objtype == ObjSpline;
+        }
+    }
+    return copies + (parabola ? 1 : 0);
+}
+
+} // namespace
+
+void clicksteps::CopyWindow(TForm_Mivelta& f, ClickContext&) {
+    TraceScope trace("CopyWindow");
+    std::fill(WindowSelectionArray, WindowSelectionArray + ObjectCapacity, false);
+    std::fill(RotateSelectionArray, RotateSelectionArray + ObjectCapacity, false);
+    f.winoriset = false;
+    const SelectionWindow window = TakeSelectionWindow(f);
+    MarkObjectsInWindow(f, window, WindowSelectionArray, false);
+
+    // Room for every copy first: a window too full for the drawing copies nothing and the
+    // command waits for a new window.
+    if (!CapacityGuard(f.objnum, slotsForCopies(f, WindowSelectionArray))) {
+        std::fill(WindowSelectionArray, WindowSelectionArray + liveCount(f), false);
+        setTip(f, CopyWindowRefusedTip);
+        return;
+    }
+
+    if (f.inputtranslation) {
+        setTip(f, TypedTranslationTip);
+        f.copysegsel = true;
+        f.pasteseg = true;
+        if (Form_InputParameter != nullptr) {
+            Form_InputParameter->OpenForDisplacement();
+        }
+    } else {
+        setTip(f, InitialTranslationTip);
+        f.oriset = true;
+        f.drawline = true;
+        f.copysegsel = true;
+    }
+
+    // The sources, then their copies in place, in index order; a copy of a keep-out object is cut
+    // unless Keep Out of Routing is on. The copies have no rout objects.
+    const int32_t sources = liveCount(f);
+    std::copy(WindowSelectionArray, WindowSelectionArray + sources, RotateSelectionArray);
+    f.copyobjbase = sources;
+    for (int32_t k = 0; k < sources; ++k) {
+        if (!RotateSelectionArray[k]) {
+            continue;
+        }
+        ObjectRecord copy = ObjectArray[k];
+        if (copy.depth <= RoutingKeepOutLimit && !f.keepout) {
+            copy.depth = f.depthofcut;
+        }
+        ObjectArray[f.objnum] = copy;
+        RoutedFlagArray[f.objnum] = false;
+        RoutIndexArray[f.objnum] = -1;
+        ++f.objnum;
+    }
+    // The copies are the selection now; they lie exactly on their sources.
+    std::fill(WindowSelectionArray, WindowSelectionArray + sources, false);
+    std::fill(WindowSelectionArray + sources, WindowSelectionArray + liveCount(f), true);
+}
+
+void clicksteps::PasteWindow(TForm_Mivelta& f, ClickContext&) {
+    TraceScope trace("PasteWindow");
+    if (f.basepoint.x < 0 && !f.inputtranslation) {
+        return; // no target point in this click
+    }
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    drawobject.Marking(f.markers[0], f.markers[1]);
+    f.markers[0] = -1.0;
+    setTip(f, CopyWindowFirstTip);
+    if (f.inputtranslation) {
+        f.transapplied = f.transbase; // the typed displacement is transpoint - transbase
+    } else {
+        f.transpoint = f.basepoint;
+    }
+    f.oriset = false;
+    f.copysegsel = false;
+    f.drawline = false;
+    f.pasteseg = false;
+
+    // Redo repeats what this paste marks; no earlier mark may survive, in no snapshot either.
+    std::fill(EditMarkArray, EditMarkArray + ObjectCapacity, false);
+    for (bool* marks : UndoEditMarkArray) {
+        std::fill(marks, marks + ObjectCapacity, false);
+    }
+
+    const int32_t count = liveCount(f);
+    canvas->Pen->Width = 1;
+    for (int32_t k = 0; k < count; ++k) {
+        if (WindowSelectionArray[k]) {
+            DrawRecordByKind(ObjectArray[k]); // the preview's last pose, painted over
+        }
+    }
+    canvas->Pen->Style = psSolid;
+    canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    const int64_t dx = int64_t(f.transpoint.x) - f.transapplied.x;
+    const int64_t dy = int64_t(f.transpoint.y) - f.transapplied.y;
+    for (int32_t k = 0; k < count; ++k) {
+        if (!WindowSelectionArray[k]) {
+            continue;
+        }
+        f.lastoperation[WindowCopyMove] = true;
+        // A parabola that cannot be rebuilt through its moved points stays, unmarked; the
+        // construction has warned.
+        const bool moved = ObjectArray[k].objtype == ObjSpline
+                               ? RebuildShiftedParabola(k, dx, dy, true)
+                               : ShiftRecord(ObjectArray[k], dx, dy);
+        if (moved) {
+            DrawRecordByKind(ObjectArray[k]);
+            EditMarkArray[k] = true;
+        }
+    }
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+
+    if (!f.duplicate) {
+        DeleteMarkedDrawingObjects(RotateSelectionArray);
+    }
+    std::fill(WindowSelectionArray, WindowSelectionArray + liveCount(f), false);
+    std::fill(RotateSelectionArray, RotateSelectionArray + liveCount(f), false);
+    drawobject.Undo();
+    FullRepaintOfWorkArea(f);
+}
