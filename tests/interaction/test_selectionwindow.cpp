@@ -1,0 +1,335 @@
+// The selection window: the rule that decides which objects a window holds, as a table over the
+// kinds of objects and the four orders of the corners (one end inside, crossing, an arc with only
+// its centre inside, a whole circle, a rotated parabola's carried end, the edges); the first
+// corner with the tip of each window command; erase by window with its rout objects, one undo
+// snapshot also for an empty window, the far corner where the mouse last moved; real clicks on the
+// shown window.
+#include "interaction/selectionwindow.h"
+
+#include "dialogs/Pocket.h"
+#include "interaction/clicksteps.h"
+#include "interaction/routing.h"
+#include "model/objectstore.h"
+#include "render/miveltaattribute.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "vcl/forms.h"
+#include "vcl/menus.h"
+#include "vcl/stdctrls.h"
+
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::expectRoutingConsistent;
+using routingtest::lineAt;
+using routingtest::mu;
+using routingtest::pointAt;
+
+const std::string& slot(int k) {
+    return miveltaattribute.UiTextTable[k];
+}
+
+class SelectionWindowTest : public EngineTest {
+protected:
+    static int32_t addRecord(const ObjectRecord& r) {
+        ObjectArray[f().objnum] = r;
+        RoutedFlagArray[f().objnum] = false;
+        RoutIndexArray[f().objnum] = -1;
+        return f().objnum++;
+    }
+
+    // The window whose corners were placed at canvas pixels a (first) and b (last mouse move).
+    static SelectionWindow windowBetween(QPoint a, QPoint b) {
+        f().winorigin = TPoint{a.x(), a.y()};
+        f().rubberend = TPoint{b.x(), b.y()};
+        f().scrollxfirst = f().scrollx;
+        f().scrollyfirst = f().scrolly;
+        return SelectionWindowCorners(f());
+    }
+};
+
+// ---- the rule
+
+TEST_F(SelectionWindowTest, TheRuleTakesAnObjectByAnEndInsideWhateverTheCornerOrder) {
+    struct Case {
+        const char* name;
+        std::function<ObjectRecord()> object;
+        QPoint a, b; // opposite corners of the window, canvas pixels at zoom 1
+        bool inside;
+    };
+    auto parabola = [](bool horizontal) {
+        return [horizontal] {
+            const int32_t k = horizontal ? addParabola(200, 150, 240, 200, 200, 250, true)
+                                         : addParabola(150, 200, 200, 240, 250, 200);
+            const ObjectRecord r = ObjectArray[k];
+            f().objnum = 0;
+            return r;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"line, one end inside", [] { return lineAt(100, 100, 200, 100); }, {150, 50}, {250, 150},
+         true},
+        {"line crossing, both ends outside", [] { return lineAt(100, 100, 300, 100); },
+         {150, 50}, {250, 150}, false},
+        {"line, both ends inside", [] { return lineAt(160, 100, 200, 100); }, {150, 50},
+         {250, 150}, true},
+        {"arc, only its centre inside", [] { return arcAt(200, 200, 50, -90, 90); }, {180, 180},
+         {220, 220}, false},
+        {"arc, its second end inside", [] { return arcAt(200, 200, 50, -90, 90); }, {180, 240},
+         {220, 260}, true},
+        {"whole circle, its start inside", [] { return arcAt(200, 200, 50, 0, 360); }, {240, 190},
+         {260, 210}, true},
+        {"whole circle, its far side inside", [] { return arcAt(200, 200, 50, 0, 360); },
+         {140, 190}, {160, 210}, false},
+        {"point inside", [] { return pointAt(200, 200); }, {190, 190}, {210, 210}, true},
+        {"point on the edge", [] { return pointAt(200, 200); }, {200, 200}, {300, 300}, true},
+        {"point one pixel outside", [] { return pointAt(200, 200); }, {201, 201}, {300, 300},
+         false},
+        {"parabola, its first end inside", parabola(false), {140, 190}, {160, 210}, true},
+        {"parabola, only its middle inside", parabola(false), {190, 230}, {210, 250}, false},
+        {"rotated parabola, a carried end inside", parabola(true), {190, 240}, {210, 260}, true},
+        {"rotated parabola, its middle inside", parabola(true), {230, 190}, {250, 210}, false},
+    };
+    for (const Case& c : cases) {
+        const ObjectRecord r = c.object();
+        const QPoint corners[4][2] = {{c.a, c.b},
+                                      {c.b, c.a},
+                                      {{c.a.x(), c.b.y()}, {c.b.x(), c.a.y()}},
+                                      {{c.b.x(), c.a.y()}, {c.a.x(), c.b.y()}}};
+        for (int order = 0; order < 4; ++order) {
+            SCOPED_TRACE(std::string(c.name) + ", corner order " + std::to_string(order));
+            const SelectionWindow w = windowBetween(corners[order][0], corners[order][1]);
+            EXPECT_LE(w.xmin, w.xmax);
+            EXPECT_LE(w.ymin, w.ymax);
+            EXPECT_EQ(w.xmin, mu(std::min(c.a.x(), c.b.x())));
+            EXPECT_EQ(w.ymax, mu(std::max(c.a.y(), c.b.y())));
+            EXPECT_EQ(InSelectionWindow(r, w), c.inside);
+        }
+    }
+
+    // A rotated parabola is taken by its ends as drawn, not by the words of its own frame.
+    const int32_t k = addParabola(200, 150, 240, 200, 200, 250, true);
+    const ObjectRecord rotated = ObjectArray[k];
+    const TPoint raw{rotated.x1, rotated.y1};
+    const ObjectEnds carried = EndsOf(rotated);
+    ASSERT_FALSE(SamePoint(raw, carried.first));
+    ASSERT_FALSE(SamePoint(raw, carried.second));
+    EXPECT_FALSE(InSelectionWindow(rotated, SelectionWindow{raw.x, raw.y, raw.x, raw.y}));
+    EXPECT_TRUE(InSelectionWindow(rotated, SelectionWindow{carried.second.x, carried.second.y,
+                                                           carried.second.x, carried.second.y}));
+
+    // Edges in machine units: a point on any edge is inside, one unit beyond is not.
+    const ObjectRecord p = pointAt(200, 200);
+    const int32_t x = p.x1;
+    const int32_t y = p.y1;
+    EXPECT_TRUE(InSelectionWindow(p, SelectionWindow{x, y, x + 5, y + 5}));
+    EXPECT_TRUE(InSelectionWindow(p, SelectionWindow{x - 5, y - 5, x, y}));
+    EXPECT_FALSE(InSelectionWindow(p, SelectionWindow{x + 1, y, x + 5, y + 5}));
+    EXPECT_FALSE(InSelectionWindow(p, SelectionWindow{x - 5, y - 5, x, y - 1}));
+    EXPECT_FALSE(InSelectionWindow(EmptyObjectRecord, SelectionWindow{-5, -5, 5, 5}));
+}
+
+TEST_F(SelectionWindowTest, TheCornersFollowTheViewTheyWerePlacedIn) {
+    // Zoomed and scrolled: the first corner keeps the view of its placing, the far corner takes
+    // the view of now.
+    setView(2.0, 10.0, 20.0, 30, 40);
+    f().winorigin = TPoint{100, 60};
+    f().scrollxfirst = 30;
+    f().scrollyfirst = 40;
+    f().scrollx = 50;
+    f().scrolly = 70;
+    f().rubberend = TPoint{20, 10};
+    const SelectionWindow w = SelectionWindowCorners(f());
+    const double s = enginetest::MetricScale;
+    EXPECT_EQ(w.xmin, RoundHalfAway(((20 + 50) / 2.0 + 10.0) * s));
+    EXPECT_EQ(w.xmax, RoundHalfAway(((100 + 30) / 2.0 + 10.0) * s));
+    EXPECT_EQ(w.ymin, RoundHalfAway(((10 + 70) / 2.0 + 20.0) * s));
+    EXPECT_EQ(w.ymax, RoundHalfAway(((60 + 40) / 2.0 + 20.0) * s));
+}
+
+// ---- the first corner
+
+TEST_F(SelectionWindowTest, TheFirstCornerShowsTheSecondCornerTipOfTheRunningCommand) {
+    Application->CreateForm(&Form_Pocket);
+    struct Case {
+        bool TForm_Mivelta::*command;
+        int32_t offsetmode;
+        std::string tip;
+    };
+    const std::string Earlier = "earlier tip";
+    const std::vector<Case> cases = {
+        {&TForm_Mivelta::copyseg, -1, slot(66)},
+        {&TForm_Mivelta::eraseseg, -1, slot(67)},
+        {&TForm_Mivelta::mirrorseg, -1, slot(68)},
+        {&TForm_Mivelta::rotateseg, -1, slot(69)},
+        {&TForm_Mivelta::routprofsemiauto, -1, slot(70)},
+        {&TForm_Mivelta::scalesel, -1, slot(71)},
+        {&TForm_Mivelta::modify, -1, slot(172)},
+        {&TForm_Mivelta::eraserout, -1, slot(174)},
+        {&TForm_Mivelta::protrusion, -1, slot(409)},
+        {&TForm_Mivelta::offsetauto, -1, slot(506)},
+        {&TForm_Mivelta::offsetauto, 2,
+         "TIP : 'click to place SECOND point of ZIG-ZAG POCKET WINDOW'"},
+        {&TForm_Mivelta::offsetauto, 4, Earlier},
+    };
+    EXPECT_EQ(slot(174), "TIP : 'click to place SECOND point to define WINDOW to ERASE ROUT'");
+    f().winchk = true;
+    f().scrollx = 7;
+    f().scrolly = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        f().*c.command = true;
+        Form_Pocket->offsetautomode = c.offsetmode;
+        f().winoriset = false;
+        f().StaticText4->Caption = Earlier;
+        click(123, 234);
+        EXPECT_TRUE(f().winoriset);
+        EXPECT_EQ(f().winorigin.x, 123);
+        EXPECT_EQ(f().winorigin.y, 234);
+        EXPECT_EQ(f().scrollxfirst, 7);
+        EXPECT_EQ(f().scrollyfirst, 9);
+        EXPECT_EQ(f().StaticText4->Caption(), c.tip);
+        f().*c.command = false;
+    }
+    // Copy comes first when two commands run.
+    f().winoriset = false;
+    f().modify = f().copyseg = true;
+    click(50, 50);
+    EXPECT_EQ(f().StaticText4->Caption(), slot(66));
+}
+
+// ---- erase by window
+
+TEST_F(SelectionWindowTest, EraseByWindowTakesWhatHasAnEndInsideWithItsRoutObjects) {
+    const ObjectRecord keptline = lineAt(50, 300, 400, 300); // crosses the window
+    const ObjectRecord farline = lineAt(500, 100, 600, 100);
+    addRecord(lineAt(100, 100, 200, 100)); // one end inside
+    addRecord(keptline);
+    addRecord(pointAt(220, 250));
+    addRecord(farline);
+    addRecord(arcAt(300, 200, 150, -90, 90)); // only its centre inside
+    addRecord(arcAt(260, 200, 20, 0, 360));   // a whole circle inside
+    // Routed in the order 3, 0, 1, 5: the rout objects of 0 and 5 go, 3 and 1 close up.
+    ASSERT_TRUE(RoutDrawingObject(f(), 3, 0, false));
+    ASSERT_TRUE(RoutDrawingObject(f(), 0, 1, true));
+    ASSERT_TRUE(RoutDrawingObject(f(), 1, 2, false));
+    ASSERT_TRUE(RoutDrawingObject(f(), 5, 3, false));
+    f().tracecnt = 4;
+    const ObjectRecord arc = ObjectArray[4];
+
+    f().eraseseg = true;
+    f().winchk = true;
+    const int32_t slotbefore = f().undoslot;
+    // The corners in the opposite order: the first corner bottom right.
+    click(330, 280);
+    EXPECT_EQ(f().StaticText4->Caption(), slot(67));
+    move(150, 80);
+    click(150, 80);
+
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_EQ(ObjectArray[0], keptline);
+    EXPECT_EQ(ObjectArray[1], farline);
+    EXPECT_EQ(ObjectArray[2], arc);
+    ASSERT_EQ(f().tracecnt, 2);
+    EXPECT_EQ(RoutIndexArray[1], 0) << "the far line is cut first still";
+    EXPECT_EQ(RoutIndexArray[0], 1);
+    EXPECT_FALSE(RoutedFlagArray[2]);
+    expectRoutingConsistent("after the erase window", true);
+    EXPECT_FALSE(f().winoriset);
+    EXPECT_TRUE(f().eraseseg) << "ready for the next window";
+    EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'click to place FIRST point of  ERASE WINDOW'");
+    EXPECT_EQ(f().undoslot, slotbefore % 10 + 1);
+    EXPECT_EQ(f().undoobjnum[f().undoslot - 1], 3);
+    EXPECT_EQ(f().undotracecnt[f().undoslot - 1], 2);
+    EXPECT_EQ(vcltest::seam().beeps, 0);
+
+    // An empty window still takes its snapshot.
+    click(600, 400);
+    click(700, 500);
+    EXPECT_EQ(f().objnum, 3);
+    EXPECT_EQ(f().undoslot, (slotbefore + 1) % 10 + 1);
+}
+
+TEST_F(SelectionWindowTest, TheFarCornerIsWhereTheMouseLastMovedNotTheClick) {
+    addRecord(pointAt(150, 150));
+    addRecord(pointAt(300, 300));
+    f().eraseseg = true;
+    f().winchk = true;
+    click(100, 100);
+    move(200, 200);
+    // A click that no move came before: the window ends at (200, 200).
+    f().MseDwnClkEventfunc(&f(), 400, 400);
+    ASSERT_EQ(f().objnum, 1);
+    EXPECT_EQ(ObjectArray[0], pointAt(300, 300));
+}
+
+TEST_F(SelectionWindowTest, ErasingAWindowOfEveryObjectOfAFullDrawing) {
+    for (int32_t k = 0; k < ObjectCapacity; ++k) {
+        ObjectArray[k] = pointAt(100 + k % 200, 100 + (k / 200) % 200);
+        RoutedFlagArray[k] = false;
+        RoutIndexArray[k] = -1;
+    }
+    f().objnum = ObjectCapacity;
+    for (int32_t k = 0; k < 1000; ++k) {
+        ASSERT_TRUE(RoutDrawingObject(f(), k * 97, k, false));
+    }
+    f().tracecnt = 1000;
+    f().eraseseg = true;
+    f().winchk = true;
+    click(90, 90);
+    click(310, 310);
+    EXPECT_EQ(f().objnum, 0);
+    EXPECT_EQ(f().tracecnt, 0);
+    EXPECT_EQ(RoutObjectArray[0], EmptyObjectRecord);
+    EXPECT_FALSE(RoutedFlagArray[0]);
+    EXPECT_EQ(RoutIndexArray[ObjectCapacity - 1], -1);
+}
+
+// Real events: Erase > Object(s), Select > Window, corners clicked on the shown canvas.
+TEST_F(SelectionWindowTest, CornersClickedWithRealMouseEventsEraseTheWindow) {
+    vcltest::copyData("config.txt");
+    vcltest::copyData("cost.txt");
+    f().Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
+    Application->ProcessMessages();
+    addRecord(lineAt(150, 150, 250, 150));
+    addRecord(lineAt(400, 400, 500, 400));
+    f().Segment2->Click();
+    f().Window1->Click();
+    ASSERT_TRUE(f().eraseseg && f().winchk);
+    EXPECT_EQ(f().StaticText4->Caption(), slot(124));
+
+    QWindow* window = f().widget()->windowHandle();
+    auto inWindow = [](int x, int y) {
+        return f().containerWidget()->mapTo(f().widget(), QPoint(x, y));
+    };
+    auto moveTo = [&](int x, int y) {
+        QTest::mouseMove(window, inWindow(x, y));
+        return QTest::qWaitFor([x, y] { return f().mousepos.x == x && f().mousepos.y == y; },
+                               10000);
+    };
+    ASSERT_TRUE(moveTo(120, 120));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(120, 120));
+    ASSERT_TRUE(QTest::qWaitFor([] { return f().winoriset; }, 10000));
+    ASSERT_TRUE(moveTo(200, 180));
+    EXPECT_EQ(f().rubberend.x, 200);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(200, 180));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !f().winoriset; }, 10000));
+    ASSERT_EQ(f().objnum, 1);
+    EXPECT_EQ(ObjectArray[0], lineAt(400, 400, 500, 400));
+}
+
+} // namespace
