@@ -1,0 +1,188 @@
+// Semi-automatic routing by window: the window's objects appended behind the rout sequence in
+// walking order, going on from the window object cut last (or from the machine origin); what the
+// window selects (an end inside, never a keep-out object); chain walks that see past the window
+// while the chain follow stays in it; routed objects keeping their place; the warning, the beeps,
+// the tips, the flags and the one undo snapshot; the routing invariants after every click.
+#include "interaction/clicksteps.h"
+#include "interaction/routing.h"
+
+#include "model/objectstore.h"
+#include "render/miveltaattribute.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "vcl/forms.h"
+#include "vcl/seam.h"
+#include "vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::expectRoutingConsistent;
+using routingtest::lineAt;
+using routingtest::routCopy;
+
+struct Cut {
+    int32_t object;
+    bool turned;
+};
+
+class RoutWindowTest : public EngineTest {
+protected:
+    static int32_t addRecord(const ObjectRecord& r) {
+        ObjectArray[f().objnum] = r;
+        RoutedFlagArray[f().objnum] = false;
+        RoutIndexArray[f().objnum] = -1;
+        return f().objnum++;
+    }
+
+    // The contour of the routing tests: P0 (100,100) - P1 (300,100) a line, P1 - P2 (300,300) a
+    // half circle, a parabola stored from P3 (100,300) to P2, a line stored from P0 to P3.
+    static void addContour() {
+        addRecord(lineAt(100, 100, 300, 100));
+        addRecord(arcAt(300, 200, 100, -90, 90));
+        addParabola(300, 300, 200, 350, 100, 300);
+        addRecord(lineAt(100, 100, 100, 300));
+    }
+
+    // Machine > Rout Semi-Automatically by window, over the window (x1, y1) - (x2, y2).
+    static void routWindow(int x1, int y1, int x2, int y2) {
+        f().routprofsemiauto = true;
+        f().winchk = true;
+        click(x1, y1);
+        ASSERT_TRUE(f().winoriset);
+        click(x2, y2);
+    }
+
+    // The rout sequence from position `from` on.
+    static void expectCuts(int32_t from, const std::vector<Cut>& cuts) {
+        ASSERT_EQ(f().tracecnt, from + int32_t(cuts.size()));
+        for (size_t t = 0; t < cuts.size(); ++t) {
+            SCOPED_TRACE("rout position " + std::to_string(from + int32_t(t)));
+            const Cut& c = cuts[t];
+            EXPECT_EQ(RoutIndexArray[c.object], from + int32_t(t));
+            EXPECT_EQ(RoutObjectArray[from + int32_t(t)],
+                      routCopy(ObjectArray[c.object], c.turned));
+        }
+        expectRoutingConsistent("after the routing window", true);
+    }
+};
+
+TEST_F(RoutWindowTest, TheWindowGoesOnFromTheObjectCutLastOrFromTheOrigin) {
+    // One object of the contour routed by a click (cut from P0 to P1), then the whole contour by
+    // window: the walk goes on from P1 round the contour.
+    addContour();
+    f().routprofsemiauto = true;
+    click(110, 100);
+    ASSERT_EQ(f().tracecnt, 1);
+    routWindow(50, 50, 450, 400);
+    expectCuts(0, {{0, false}, {1, false}, {2, true}, {3, true}});
+
+    // Nothing of the window routed: the first object is the one nearest to the machine origin,
+    // from its nearer end.
+    std::fill(RoutedFlagArray, RoutedFlagArray + f().objnum, false);
+    std::fill(RoutIndexArray, RoutIndexArray + f().objnum, -1);
+    std::fill(RoutObjectArray, RoutObjectArray + f().tracecnt, EmptyObjectRecord);
+    f().objnum = 0;
+    f().tracecnt = 0;
+    addContour();
+    f().routprof = false;
+    routWindow(50, 50, 450, 400);
+    expectCuts(0, {{0, false}, {1, false}, {2, true}, {3, true}});
+}
+
+TEST_F(RoutWindowTest, TheWindowSelectsByEndsAndNeverAKeepOutObject) {
+    // A line with only its first end inside (cut from its nearer end, outside); an arc whose
+    // centre alone is inside.
+    const int32_t line = addRecord(lineAt(120, 200, 20, 200));
+    const int32_t arc = addRecord(arcAt(250, 300, 150, -90, 90));
+    // A chain A, B with a keep-out line at its free end, nearer than A's own ends to where the
+    // walk stands: the keep-out line is not routed, nor does it become the start of the chain.
+    ObjectRecord keepout = lineAt(120, 330, 150, 400);
+    keepout.depth = KeepOutDepth;
+    const int32_t k = addRecord(keepout);
+    const int32_t a = addRecord(lineAt(150, 400, 250, 400));
+    const int32_t b = addRecord(lineAt(250, 400, 350, 400));
+    routWindow(90, 180, 360, 420);
+    expectCuts(0, {{line, true}, {a, false}, {b, false}});
+    EXPECT_FALSE(RoutedFlagArray[arc]);
+    EXPECT_FALSE(RoutedFlagArray[k]);
+    EXPECT_EQ(ObjectArray[k], keepout);
+}
+
+TEST_F(RoutWindowTest, AChainLeavingTheWindowMayStartOutsideButIsFollowedOnlyInside) {
+    // X lies outside; Y has its second end inside; Z is inside; V continues outside.
+    const int32_t x = addRecord(lineAt(100, 100, 200, 100));
+    const int32_t y = addRecord(lineAt(200, 100, 300, 100));
+    const int32_t z = addRecord(lineAt(300, 100, 400, 100));
+    const int32_t v = addRecord(lineAt(400, 100, 500, 100));
+    routWindow(250, 50, 350, 150);
+    expectCuts(0, {{x, false}, {y, false}, {z, false}});
+    EXPECT_FALSE(RoutedFlagArray[v]);
+}
+
+TEST_F(RoutWindowTest, RoutedObjectsKeepTheirPlaceAndTheNewOnesComeBehind) {
+    const int32_t outside = addRecord(lineAt(500, 400, 600, 400));
+    addContour();
+    // Cut before: the outside line, then the contour's left line turned (P3 to P0).
+    ASSERT_TRUE(RoutDrawingObject(f(), outside, 0, false));
+    ASSERT_TRUE(RoutDrawingObject(f(), 4, 1, true));
+    f().tracecnt = 2;
+    const ObjectRecord first = RoutObjectArray[0];
+    const ObjectRecord second = RoutObjectArray[1];
+    f().StaticText4->Caption = "the tip before";
+    const int32_t undoslot = f().undoslot;
+    const int beeps = vcltest::seam().beeps;
+    routWindow(50, 50, 450, 400);
+
+    EXPECT_EQ(RoutObjectArray[0], first);
+    EXPECT_EQ(RoutObjectArray[1], second);
+    EXPECT_EQ(RoutIndexArray[outside], 0);
+    // On from P0, the cutting end of the left line.
+    expectCuts(2, {{1, false}, {2, false}, {3, true}});
+    EXPECT_EQ(vcltest::seam().beeps, beeps + 1) << "fewer than 11 objects: no warning";
+    EXPECT_TRUE(vcltest::seam().boxes.empty());
+    EXPECT_TRUE(f().routprof) << "stays set after the window";
+    EXPECT_TRUE(f().routprofsemiauto && f().winchk);
+    EXPECT_FALSE(f().winoriset);
+    EXPECT_TRUE(std::none_of(WindowSelectionArray, WindowSelectionArray + ObjectCapacity,
+                             [](bool b) { return b; }));
+    EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'click to place FIRST point of ROUT WINDOW'");
+    EXPECT_EQ(f().undoslot, undoslot % 10 + 1);
+    EXPECT_EQ(f().undotracecnt[f().undoslot - 1], 5);
+
+    // A window of routed objects only appends nothing and still takes its snapshot.
+    routWindow(50, 50, 450, 400);
+    EXPECT_EQ(f().tracecnt, 5);
+    EXPECT_EQ(f().undoslot, (undoslot + 1) % 10 + 1);
+}
+
+TEST_F(RoutWindowTest, FromElevenObjectsTheTimeWarningComesOncePerRun) {
+    for (int k = 0; k < 11; ++k) {
+        addRecord(lineAt(100 + 20 * k, 100, 110 + 20 * k, 100));
+    }
+    vcltest::seam().QueueBox(IDOK);
+    int beeps = vcltest::seam().beeps;
+    routWindow(50, 50, 450, 150);
+    ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+    EXPECT_EQ(vcltest::seam().boxes[0].text, miveltaattribute.UiTextTable[553]);
+    EXPECT_EQ(vcltest::seam().boxes[0].caption, "Warning !");
+    EXPECT_EQ(vcltest::seam().beeps, beeps + 4);
+    EXPECT_TRUE(refocusmain);
+    EXPECT_EQ(f().tracecnt, 11);
+    expectRoutingConsistent("after the first window", true);
+
+    beeps = vcltest::seam().beeps;
+    routWindow(50, 50, 450, 150);
+    EXPECT_EQ(vcltest::seam().boxes.size(), 1u);
+    EXPECT_EQ(vcltest::seam().beeps, beeps + 1);
+}
+
+} // namespace
