@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -177,8 +178,18 @@ public:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         switch (ev->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return mouseDown(static_cast<QMouseEvent*>(ev), ev->type() == QEvent::MouseButtonDblClick);
+        case QEvent::MouseButtonDblClick: {
+            auto* me = static_cast<QMouseEvent*>(ev);
+            const QPointer<QWidget> w = qobject_cast<QWidget*>(obj);
+            const bool handled = mouseDown(me, ev->type() == QEvent::MouseButtonDblClick);
+            // A handler that disabled its window (to open a dialog over it) has had the press: a
+            // disabled widget would pass it on to its parent, which would see a second press.
+            if (w != nullptr && !w->isEnabled()) {
+                me->accept();
+                return true;
+            }
+            return handled;
+        }
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(ev);
             if (target_->OnMouseMove) {

@@ -251,6 +251,28 @@ TEST_F(Forms, MouseReachesTheFormInClientCoordinates) {
     EXPECT_EQ(log.size(), before) << "a click on a child reached the form";
 }
 
+TEST_F(Forms, APressWhoseHandlerDisablesTheFormReachesItOnce) {
+    // A command that opens a dialog over its window disables the window inside the press.
+    TForm f(nullptr);
+    auto* menu = new TMainMenu(&f);
+    auto* item = new TMenuItem(&f);
+    item->Caption = "&File";
+    menu->Items->Add(item);
+    f.ClientWidth = 300;
+    f.ClientHeight = 200;
+    std::vector<int> downs;
+    f.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int y) {
+        downs.push_back(y);
+        f.Enabled = false;
+    };
+    showActive(&f);
+    QTest::mouseClick(clientOf(&f), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    EXPECT_EQ(downs, std::vector<int>{40});
+    f.Enabled = true;
+    QTest::mouseClick(clientOf(&f), Qt::LeftButton, Qt::NoModifier, QPoint(30, 60));
+    EXPECT_EQ(downs, (std::vector<int>{40, 60}));
+}
+
 struct KeyCase {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
