@@ -2,7 +2,8 @@
 // displacement in and out of a merge, fillet radius, no mode), with the commands that are not
 // built yet armed by their flags; entries empty, out of range or not numbers; the rollback of a
 // refused or cancelled rotation or displacement, which keeps all ten undo levels; cancel in its
-// own order; and a displacement typed with real keys, Enter and Esc.
+// own order; a displacement typed with real keys, Enter and Esc; the second edit shown only when
+// two values are asked.
 #include "dialogs/Input_parameter.h"
 
 #include "app/Mivelta1.h"
@@ -479,6 +480,16 @@ TEST_F(InputParameterTest, ADisplacementTypedWithRealKeysAndEscKeepsTheOldestUnd
     EXPECT_EQ(f().objnum, 4) << "nine undos reach the oldest level";
     f().Undo2->Click();
     EXPECT_EQ(f().objnum, 4);
+
+    // A box asking one value shows no second edit; the close box cancels like Esc.
+    setState(f(), "scalesel");
+    box()->Open("Factor(%):", "", false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box()->widget(), 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !box()->Edit_X2->Visible(); }, 10000));
+    box()->Close();
+    EXPECT_FALSE(f().scalesel);
+    EXPECT_EQ(tipNow(), slot(91));
+    EXPECT_FALSE(box()->Visible());
 }
 
 } // namespace

@@ -1,0 +1,181 @@
+// A job moved by window before it is cut again: a contour of lines and an arc with a drill point
+// inside is routed by a click and exported; moved by window by a typed displacement, routed by
+// the same click displaced and exported again: rs274 accepts both programs and every feed move of
+// the second is that of the first carried by the displacement. Then Edit > Attributes gives a
+// routed line a new depth of cut, and its exported cuts reach that depth.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "cnc/millgcode.h"
+#include "dialogs/Input_parameter.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/jobfixture.h"
+#include "tests/support/vcltest.h"
+#include "vcl/menus.h"
+#include "vcl/stdctrls.h"
+
+namespace {
+
+const double UnitsPerCm = 5669.29133858;
+const double MmTolerance = 0.002;
+
+int32_t at(double pixel) {
+    return RoundHalfAway(pixel * UnitsPerCm * 0.05);
+}
+
+ObjectRecord lineAt(double x1, double y1, double x2, double y2) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjLine;
+    r.x1 = at(x1);
+    r.y1 = at(y1);
+    r.x2 = at(x2);
+    r.y2 = at(y2);
+    return r;
+}
+
+class WindowMoveJob : public jobtest::JobTest {
+protected:
+    static void add(const ObjectRecord& r) { ASSERT_TRUE(AppendDrawingObject(r)); }
+
+    // P0 (100,100) - P1 (300,100) - right half circle to P2 (300,300) - P3 (100,300) - P0, and a
+    // drill point at (200,200), canvas pixels at zoom 1.
+    static void drawContour() {
+        add(lineAt(100, 100, 300, 100));
+        ObjectRecord arc = EmptyObjectRecord;
+        arc.objtype = ObjCircle;
+        arc.x1 = at(300);
+        arc.y1 = at(100);
+        arc.x2 = at(300);
+        arc.y2 = at(300);
+        arc.x3 = at(300);
+        arc.y3 = at(200);
+        arc.radius = at(100);
+        arc.angle1 = -90 * 3600;
+        arc.angle2 = 90 * 3600;
+        add(arc);
+        add(lineAt(300, 300, 100, 300));
+        add(lineAt(100, 300, 100, 100));
+        ObjectRecord point = EmptyObjectRecord;
+        point.objtype = ObjPoint;
+        point.x1 = point.x2 = at(200);
+        point.y1 = point.y2 = at(200);
+        add(point);
+        drawobject.Undo();
+    }
+
+    // Exported and run through the interpreter, which must accept it and follow the script.
+    static gcodecheck::Rs274Run exportAndRun(const std::string& name) {
+        const std::string dir = vcltest::tempDir();
+        const std::string script = dir + "/" + name + ".rs";
+        const std::string gcode = dir + "/" + name + ".nc";
+        exportForMilling(script, gcode);
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
+        EXPECT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
+        const gcodecheck::Report report =
+            gcodecheck::compare(run, scriptRecords(script), GCodeSettingsOf(f()), true);
+        EXPECT_TRUE(report.faults.empty()) << report.text() << gcodecheck::readAll(gcode);
+        return run;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowMoveJob, AContourMovedByWindowIsCutAsBeforeDisplacedAndANewDepthIsReached) {
+    SKIP_WITHOUT_RS274();
+    showMainWindow();
+    ASSERT_TRUE(unitconv.metric);
+    ASSERT_NE(f().firstroutlocation, 1) << "positions are absolute";
+    setMillingRates();
+    drawContour();
+
+    ASSERT_NO_FATAL_FAILURE(routByClick(110, 100));
+    ASSERT_EQ(f().tracecnt, 5);
+    const gcodecheck::Rs274Run before = exportAndRun("before");
+
+    // Select > Window, DUPLICATE off, Input Translation on; Edit > Copy; the window's corners
+    // clicked; 2 cm and 1.5 cm typed, Enter.
+    f().Window1->Click();
+    f().Duplicate1->Click();
+    f().InputTranslation1->Click();
+    ASSERT_TRUE(f().winchk && !f().duplicate && f().inputtranslation);
+    f().Copy1->Click();
+    ASSERT_NO_FATAL_FAILURE(realClick(50, 50));
+    ASSERT_NO_FATAL_FAILURE(realClick(450, 400));
+    TForm_InputParameter* box = Form_InputParameter;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box->widget(), 10000));
+    QTest::keyClicks(box->Edit_X1->widget(), "2");
+    QTest::keyClicks(box->Edit_X2->widget(), "1.5");
+    QTest::keyClick(box->Edit_X2->widget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->Visible(); }, 10000));
+    ASSERT_EQ(f().objnum, 5);
+    EXPECT_EQ(f().tracecnt, 0) << "moved objects keep no routing";
+    const int32_t dx = RoundHalfAway(2.0 * UnitsPerCm);
+    const int32_t dy = RoundHalfAway(1.5 * UnitsPerCm);
+    EXPECT_EQ(ObjectArray[0].x1, at(100) + dx);
+    EXPECT_EQ(ObjectArray[0].y1, at(100) + dy);
+
+    // The same click, displaced by 40 and 30 pixels.
+    f().Segment1->Click();
+    ASSERT_NO_FATAL_FAILURE(routByClick(150, 130));
+    ASSERT_EQ(f().tracecnt, 5);
+    const gcodecheck::Rs274Run after = exportAndRun("after");
+
+    const double mmx = dx / UnitsPerCm * 10.0;
+    const double mmy = dy / UnitsPerCm * 10.0;
+    const std::vector<const gcodecheck::Canon*> old = feedMoves(before);
+    const std::vector<const gcodecheck::Canon*> moved = feedMoves(after);
+    ASSERT_EQ(moved.size(), old.size());
+    ASSERT_GE(old.size(), 6u) << before.output;
+    int arcs = 0;
+    for (size_t i = 0; i < old.size(); ++i) {
+        const gcodecheck::Canon& o = *old[i];
+        const gcodecheck::Canon& m = *moved[i];
+        SCOPED_TRACE(o.line + " / " + m.line);
+        ASSERT_EQ(m.name, o.name);
+        ASSERT_EQ(m.args.size(), o.args.size());
+        // X, Y (and an arc's centre) displaced; the rest as before.
+        const bool arc = o.name == "ARC_FEED";
+        arcs += arc ? 1 : 0;
+        for (size_t k = 0; k < o.args.size(); ++k) {
+            double shift = 0.0;
+            if (k == 0 || (arc && k == 2)) {
+                shift = mmx;
+            } else if (k == 1 || (arc && k == 3)) {
+                shift = mmy;
+            }
+            EXPECT_NEAR(m.num(k), o.num(k) + shift, MmTolerance) << "argument " << k;
+        }
+    }
+    EXPECT_EQ(arcs, 1);
+
+    // Edit > Attributes with a depth of cut of 0.8 cm on the moved top line, which is routed.
+    f().depthofcut = 0.8;
+    f().Attributes1->Click();
+    ASSERT_NO_FATAL_FAILURE(realClick(240, 130));
+    ASSERT_EQ(ObjectArray[0].depth, 0.8);
+    ASSERT_TRUE(RoutedFlagArray[0]);
+    EXPECT_EQ(RoutObjectArray[RoutIndexArray[0]].depth, 0.8);
+    // Deeper than the material: the export warns once before it writes.
+    seam().QueueBox(IDOK);
+    const gcodecheck::Rs274Run deeper = exportAndRun("deeper");
+    EXPECT_TRUE(std::any_of(seam().boxes.end() - 2, seam().boxes.end(), [](const auto& b) {
+        return b.text.find("exceeds the material thickness") != std::string::npos;
+    }));
+    // The surface lies 5 mm under the clearance height; the line is cut 8 mm below it.
+    double lowest = 0.0;
+    for (const gcodecheck::Canon* c : feedMoves(deeper)) {
+        lowest = std::min(lowest, c->num(c->name == "ARC_FEED" ? 5 : 2));
+    }
+    EXPECT_NEAR(lowest, -5.0 - 8.0, MmTolerance) << deeper.output;
+}
