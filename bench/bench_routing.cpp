@@ -5,6 +5,7 @@
 // pass. "vs_floor" is the time over the floor time measured in the same run.
 #include "app/Mivelta1.h"
 #include "bench/benchwindow.h"
+#include "bench/mainwindowbench.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"

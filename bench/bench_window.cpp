@@ -7,24 +7,17 @@
 // indexes and the rout records), or for the routing the records copied into the rout sequence.
 // A move of half needs room for the copies: its largest drawing is 66,666 objects.
 #include "app/Mivelta1.h"
+#include "bench/mainwindowbench.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
-#include "tests/support/startpictures.h"
-#include "vcl/forms.h"
-#include "vcl/seam.h"
-#include "vcl/timers.h"
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -255,46 +248,10 @@ BENCHMARK(BM_EraseRoutWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 BENCHMARK(BM_MoveWindow)->Arg(1000)->Arg(10000)->Arg(66666)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoutWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// No person answers: any box or dialog ends the run with its text.
-class NoPersonSeam : public vcl::TestSeam {
-public:
-    NoPersonSeam() {
-        OnUnexpected = [](const std::string& what) {
-            std::fprintf(stderr, "bench_window: unexpected %s\n", what.c_str());
-            std::exit(1);
-        };
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    TApplication::SetArgs(argc, argv);
-    Application->Initialize();
-    vcl::SetSeam(new NoPersonSeam);
-
-    // The main window loads its pictures from the current folder.
-    char folder[] = "/tmp/bench_window.XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
-        std::perror("bench_window");
-        return 1;
-    }
-    testpictures::writeStartPictures();
-    Application->CreateForm(&Form_Mivelta);
-    form().Timer1->Enabled = false;
-    form().ClientWidth = 794;
-    form().ClientHeight = 600;
-    form().metricfunc(&form());
-    form().routwindowhintshown = true; // the once-per-run warning would wait for a person
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    // As the program ends: at once, without tearing the windows down.
-    std::_Exit(0);
+    return benchsupport::RunWithMainWindow(argc, argv, "bench_window", [](TForm_Mivelta& form) {
+        form.routwindowhintshown = true; // the once-per-run warning would wait for a person
+    });
 }

@@ -3,7 +3,6 @@
 // sequence, which closes up behind it, while the drawing object stays.
 #include "interaction/clicksteps.h"
 
-#include "interaction/placement.h"
 #include "interaction/selectionwindow.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -57,21 +56,6 @@ void applyToolAttributes(const TForm_Mivelta& f, int32_t o) {
     }
 }
 
-// The objects inside the window as the window rule takes them, each drawn in the background pen
-// (off the screen until the repaint); `inside` gets one entry per object.
-std::unique_ptr<bool[]> takeObjectsInWindow(TForm_Mivelta& f) {
-    const SelectionWindow window = TakeSelectionWindow(f);
-    const int32_t count = std::clamp(f.objnum, 0, ObjectCapacity);
-    std::unique_ptr<bool[]> inside(new bool[size_t(count) + 1]());
-    MarkObjectsInWindow(f, window, inside.get(), false);
-    for (int32_t k = 0; k < count; ++k) {
-        if (inside[size_t(k)]) {
-            DrawRecordByKind(ObjectArray[k]);
-        }
-    }
-    return inside;
-}
-
 } // namespace
 
 void clicksteps::ModifyObject(TForm_Mivelta& f, ClickContext& click) {
@@ -104,7 +88,7 @@ void clicksteps::ModifyWindow(TForm_Mivelta& f, ClickContext& click) {
     int beeps = 0;
     f.winoriset = false;
     setTip(f, ModifyWindowFirstTip);
-    const std::unique_ptr<bool[]> inside = takeObjectsInWindow(f);
+    const std::unique_ptr<bool[]> inside = TakeObjectsInWindow(f);
     const int32_t count = std::clamp(f.objnum, 0, ObjectCapacity);
     for (int32_t k = 0; k < count; ++k) {
         if (!inside[size_t(k)]) {
@@ -126,7 +110,7 @@ void clicksteps::EraseRoutWindow(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("EraseRoutWindow");
     f.winoriset = false;
     setTip(f, EraseRoutWindowFirstTip);
-    const std::unique_ptr<bool[]> inside = takeObjectsInWindow(f);
+    const std::unique_ptr<bool[]> inside = TakeObjectsInWindow(f);
     UnroutMarkedDrawingObjects(inside.get());
     FullRepaintOfWorkArea(f);
     drawobject.Undo();

@@ -18,7 +18,6 @@
 #include "vcl/stdctrls.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -115,6 +114,19 @@ int32_t MarkObjectsInWindow(const TForm_Mivelta& f, const SelectionWindow& w, bo
     return marked;
 }
 
+std::unique_ptr<bool[]> TakeObjectsInWindow(TForm_Mivelta& f) {
+    const SelectionWindow window = TakeSelectionWindow(f);
+    const int32_t count = std::clamp(f.objnum, 0, ObjectCapacity);
+    std::unique_ptr<bool[]> inside(new bool[size_t(count) + 1]());
+    MarkObjectsInWindow(f, window, inside.get(), false);
+    for (int32_t k = 0; k < count; ++k) {
+        if (inside[size_t(k)]) {
+            DrawRecordByKind(ObjectArray[k]);
+        }
+    }
+    return inside;
+}
+
 // ---- the click steps
 
 void clicksteps::WindowOrigin(TForm_Mivelta& f, ClickContext& click) {
@@ -131,16 +143,7 @@ void clicksteps::EraseWindow(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("EraseWindow");
     f.winoriset = false;
     f.StaticText4->Caption = miveltaattribute.UiTextTable[EraseWindowFirstTip];
-    const SelectionWindow window = TakeSelectionWindow(f);
-    const int32_t count = std::clamp(f.objnum, 0, ObjectCapacity);
-    std::unique_ptr<bool[]> inside(new bool[size_t(count) + 1]());
-    MarkObjectsInWindow(f, window, inside.get(), false);
-    for (int32_t k = 0; k < count; ++k) {
-        if (inside[size_t(k)]) {
-            DrawRecordByKind(ObjectArray[k]); // off the screen, in the background pen
-        }
-    }
-    DeleteMarkedDrawingObjects(inside.get());
+    DeleteMarkedDrawingObjects(TakeObjectsInWindow(f).get());
     FullRepaintOfWorkArea(f);
     drawobject.Undo();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/Mivelta1.h"
 #include "model/objectrecord.h"
@@ -40,3 +41,8 @@ bool InSelectionWindow(const ObjectRecord& r, const SelectionWindow& w);
 // (depth -1 or below) is never marked. Returns how many are marked.
 int32_t MarkObjectsInWindow(const TForm_Mivelta& f, const SelectionWindow& w, bool* marks,
                             bool skipkeepout);
+
+// What the window steps that act on every object inside do first: the window taken, the objects
+// in it marked (one entry per object 0..objnum-1) and each drawn in the background pen, off the
+// screen until the repaint.
+std::unique_ptr<bool[]> TakeObjectsInWindow(TForm_Mivelta& f);

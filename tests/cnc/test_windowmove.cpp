@@ -21,6 +21,7 @@
 #include "render/drawobject.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/jobfixture.h"
+#include "tests/interaction/routingcheck.h"
 #include "tests/support/vcltest.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
@@ -30,19 +31,8 @@ namespace {
 const double UnitsPerCm = 5669.29133858;
 const double MmTolerance = 0.002;
 
-int32_t at(double pixel) {
-    return RoundHalfAway(pixel * UnitsPerCm * 0.05);
-}
-
-ObjectRecord lineAt(double x1, double y1, double x2, double y2) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjLine;
-    r.x1 = at(x1);
-    r.y1 = at(y1);
-    r.x2 = at(x2);
-    r.y2 = at(y2);
-    return r;
-}
+using routingtest::lineAt;
+using routingtest::mu;
 
 class WindowMoveJob : public jobtest::JobTest {
 protected:
@@ -54,13 +44,13 @@ protected:
         add(lineAt(100, 100, 300, 100));
         ObjectRecord arc = EmptyObjectRecord;
         arc.objtype = ObjCircle;
-        arc.x1 = at(300);
-        arc.y1 = at(100);
-        arc.x2 = at(300);
-        arc.y2 = at(300);
-        arc.x3 = at(300);
-        arc.y3 = at(200);
-        arc.radius = at(100);
+        arc.x1 = mu(300);
+        arc.y1 = mu(100);
+        arc.x2 = mu(300);
+        arc.y2 = mu(300);
+        arc.x3 = mu(300);
+        arc.y3 = mu(200);
+        arc.radius = mu(100);
         arc.angle1 = -90 * 3600;
         arc.angle2 = 90 * 3600;
         add(arc);
@@ -68,8 +58,8 @@ protected:
         add(lineAt(100, 300, 100, 100));
         ObjectRecord point = EmptyObjectRecord;
         point.objtype = ObjPoint;
-        point.x1 = point.x2 = at(200);
-        point.y1 = point.y2 = at(200);
+        point.x1 = point.x2 = mu(200);
+        point.y1 = point.y2 = mu(200);
         add(point);
         drawobject.Undo();
     }
@@ -122,8 +112,8 @@ TEST_F(WindowMoveJob, AContourMovedByWindowIsCutAsBeforeDisplacedAndANewDepthIsR
     EXPECT_EQ(f().tracecnt, 0) << "moved objects keep no routing";
     const int32_t dx = RoundHalfAway(2.0 * UnitsPerCm);
     const int32_t dy = RoundHalfAway(1.5 * UnitsPerCm);
-    EXPECT_EQ(ObjectArray[0].x1, at(100) + dx);
-    EXPECT_EQ(ObjectArray[0].y1, at(100) + dy);
+    EXPECT_EQ(ObjectArray[0].x1, mu(100) + dx);
+    EXPECT_EQ(ObjectArray[0].y1, mu(100) + dy);
 
     // The same click, displaced by 40 and 30 pixels.
     f().Segment1->Click();

@@ -12,6 +12,7 @@
 #include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "tests/commands/allwindowsfixture.h"
+#include "tests/interaction/routingcheck.h"
 #include "vcl/graphics.h"
 #include "vcl/menus.h"
 #include "vcl/seam.h"
@@ -31,25 +32,12 @@ using allwindowstest::AllWindowsTest;
 using allwindowstest::setState;
 using allwindowstest::slot;
 using allwindowstest::stateOf;
+using routingtest::lineAt;
+using routingtest::mu;
 
-const double UnitsPerCm = 5669.29133858;
 const std::string Warning = "      Warning !";
 const std::string FilletTip =
     "TIP : 'click on the end point of two connected lines to CREATE a FILLET'";
-
-int32_t pixels(double p) {
-    return RoundHalfAway(p * UnitsPerCm * 0.05);
-}
-
-ObjectRecord lineAt(double x1, double y1, double x2, double y2) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjLine;
-    r.x1 = pixels(x1);
-    r.y1 = pixels(y1);
-    r.x2 = pixels(x2);
-    r.y2 = pixels(y2);
-    return r;
-}
 
 class InputParameterTest : public AllWindowsTest {
 protected:
@@ -72,7 +60,7 @@ protected:
     }
 
     // The canvas row of the line in the unit shown (the screen scale differs in inches).
-    static int lineRow() { return int(std::lround(pixels(200) * unitconv.machtopix)); }
+    static int lineRow() { return int(std::lround(mu(200) * unitconv.machtopix)); }
 
     // Edit > Copy with Input Translation, a click on the line: its copy made, the box open.
     static void copyWithTypedDisplacement() {

@@ -23,6 +23,15 @@ inline int32_t mu(double pixels) {
     return RoundHalfAway(pixels * enginetest::MetricScale);
 }
 
+// Appends a drawing object, not routed; returns its index.
+inline int32_t addObject(const ObjectRecord& r) {
+    TForm_Mivelta& f = *Form_Mivelta;
+    ObjectArray[f.objnum] = r;
+    RoutedFlagArray[f.objnum] = false;
+    RoutIndexArray[f.objnum] = -1;
+    return f.objnum++;
+}
+
 inline ObjectRecord lineAt(double x1, double y1, double x2, double y2) {
     ObjectRecord r = EmptyObjectRecord;
     r.objtype = ObjLine;

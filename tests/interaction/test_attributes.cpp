@@ -22,6 +22,7 @@
 namespace {
 
 using enginetest::EngineTest;
+using routingtest::addObject;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::pointAt;
@@ -47,11 +48,6 @@ protected:
         }
         f().objnum = 0;
         f().tracecnt = 0;
-    }
-
-    static int32_t addRecord(const ObjectRecord& r) {
-        ObjectArray[f().objnum] = r;
-        return f().objnum++;
     }
 
     // Routes the objects in the order given (not turned).
@@ -85,10 +81,10 @@ TEST_F(AttributesTest, ModifyByClickGivesTheCurrentToolToTheObjectAndItsRoutObje
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetDrawing();
-        addRecord(lineAt(100, 400, 200, 400));
+        addObject(lineAt(100, 400, 200, 400));
         ObjectRecord r = c.point ? pointAt(300, 200) : lineAt(250, 200, 350, 200);
         r.tapnumber = 7;
-        const int32_t k = addRecord(r);
+        const int32_t k = addObject(r);
         if (c.routed) {
             routInOrder({0, k});
         }
@@ -122,10 +118,10 @@ TEST_F(AttributesTest, ModifyByClickGivesTheCurrentToolToTheObjectAndItsRoutObje
 
 TEST_F(AttributesTest, EraseRoutByClickRenumbersTheRoutSequenceAndKeepsTheObject) {
     const ObjectRecord a = lineAt(100, 100, 200, 100);
-    addRecord(a);
-    addRecord(lineAt(100, 200, 200, 200));
-    addRecord(lineAt(100, 300, 200, 300));
-    addRecord(lineAt(100, 400, 200, 400)); // not routed
+    addObject(a);
+    addObject(lineAt(100, 200, 200, 200));
+    addObject(lineAt(100, 300, 200, 300));
+    addObject(lineAt(100, 400, 200, 400)); // not routed
     routInOrder({0, 1, 2});
     f().eraserout = true;
     const int32_t undoslot = f().undoslot;
@@ -164,9 +160,9 @@ TEST_F(AttributesTest, ModifyByWindowChangesWhatHasAnEndInsideAndBeepsAtMostThri
         SCOPED_TRACE(std::to_string(c.objectsinside) + " inside");
         resetDrawing();
         const ObjectRecord crossing = lineAt(50, 150, 450, 150);
-        addRecord(crossing);
+        addObject(crossing);
         for (int k = 0; k < c.objectsinside; ++k) {
-            addRecord(pointAt(120 + 20 * k, 120));
+            addObject(pointAt(120 + 20 * k, 120));
         }
         routInOrder({0});
         if (c.objectsinside > 0) {
@@ -202,12 +198,12 @@ TEST_F(AttributesTest, ModifyByWindowChangesWhatHasAnEndInsideAndBeepsAtMostThri
 
 TEST_F(AttributesTest, EraseRoutByWindowClosesTheRoutSequenceInItsOldOrder) {
     // Six lines, routed 5, 1, 3, 0, 4; the window holds 1, 3 and 2 (unrouted), and 0 crosses it.
-    addRecord(lineAt(50, 200, 450, 200));
-    addRecord(lineAt(100, 100, 150, 100));
-    addRecord(lineAt(120, 120, 170, 120));
-    addRecord(lineAt(140, 140, 190, 140));
-    addRecord(lineAt(500, 300, 600, 300));
-    addRecord(lineAt(500, 400, 600, 400));
+    addObject(lineAt(50, 200, 450, 200));
+    addObject(lineAt(100, 100, 150, 100));
+    addObject(lineAt(120, 120, 170, 120));
+    addObject(lineAt(140, 140, 190, 140));
+    addObject(lineAt(500, 300, 600, 300));
+    addObject(lineAt(500, 400, 600, 400));
     routInOrder({5, 1, 3, 0, 4});
     std::vector<ObjectRecord> before(ObjectArray, ObjectArray + 6);
     f().eraserout = true;

@@ -10,6 +10,7 @@
 #include "model/objectstore.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/enginefixture.h"
+#include "tests/interaction/realevents.h"
 #include "tests/interaction/placementcheck.h"
 #include "tests/interaction/routingcheck.h"
 #include "vcl/forms.h"
@@ -31,6 +32,9 @@
 namespace {
 
 using enginetest::EngineTest;
+using realevents::realClickHere;
+using realevents::realMove;
+using realevents::showWithStartUp;
 using routingtest::addParabola;
 using routingtest::arcAt;
 using routingtest::expectRoutingConsistent;
@@ -319,41 +323,28 @@ TEST_F(EditTest, AFullDrawingRefusesTheCopyAndAParabolaCopyInTheLastSlotStaysPut
 
 // Real events: a line moved with the mouse on the shown canvas.
 TEST_F(EditTest, ALineMovedWithRealMouseEvents) {
-    vcltest::copyData("config.txt");
-    vcltest::copyData("cost.txt");
-    f().Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
-    Application->ProcessMessages();
+    ASSERT_NO_FATAL_FAILURE(showWithStartUp());
     ASSERT_TRUE(unitconv.metric);
     addRecord(routingtest::lineAt(150, 200, 250, 200));
     const ObjectRecord source = ObjectArray[0];
     f().copyseg = true;
     f().duplicate = false;
-    QWindow* window = f().widget()->windowHandle();
-    auto inWindow = [](int x, int y) {
-        return f().containerWidget()->mapTo(f().widget(), QPoint(x, y));
-    };
-    auto moveTo = [&](int x, int y) {
-        QTest::mouseMove(window, inWindow(x, y));
-        return QTest::qWaitFor([x, y] { return f().mousepos.x == x && f().mousepos.y == y; },
-                               10000);
-    };
 
-    ASSERT_TRUE(moveTo(200, 201));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(200, 201));
+    ASSERT_TRUE(realMove(200, 201));
+    realClickHere(200, 201);
     ASSERT_TRUE(QTest::qWaitFor([] { return f().objnum == 2; }, 10000));
-    ASSERT_TRUE(moveTo(100, 300));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(100, 300));
+    ASSERT_TRUE(realMove(100, 300));
+    realClickHere(100, 300);
     ASSERT_TRUE(QTest::qWaitFor([] { return f().pasteseg; }, 10000));
-    ASSERT_TRUE(moveTo(160, 370));
+    ASSERT_TRUE(realMove(160, 370));
     expectMoved(ObjectArray[1], source, mu(160) - mu(100), mu(370) - mu(300));
-    ASSERT_TRUE(moveTo(190, 420));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(190, 420));
+    ASSERT_TRUE(realMove(190, 420));
+    realClickHere(190, 420);
     ASSERT_TRUE(QTest::qWaitFor([] { return !f().pasteseg; }, 10000));
 
     ASSERT_EQ(f().objnum, 1) << "moved: the source is gone";
     expectMoved(ObjectArray[0], source, mu(190) - mu(100), mu(420) - mu(300));
-    ASSERT_TRUE(moveTo(600, 100));
+    ASSERT_TRUE(realMove(600, 100));
     expectNothingLeftBehind("after the move");
 }
 

@@ -23,6 +23,7 @@
 namespace {
 
 using enginetest::EngineTest;
+using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
 using routingtest::expectRoutingConsistent;
@@ -36,20 +37,13 @@ struct Cut {
 
 class RoutWindowTest : public EngineTest {
 protected:
-    static int32_t addRecord(const ObjectRecord& r) {
-        ObjectArray[f().objnum] = r;
-        RoutedFlagArray[f().objnum] = false;
-        RoutIndexArray[f().objnum] = -1;
-        return f().objnum++;
-    }
-
     // The contour of the routing tests: P0 (100,100) - P1 (300,100) a line, P1 - P2 (300,300) a
     // half circle, a parabola stored from P3 (100,300) to P2, a line stored from P0 to P3.
     static void addContour() {
-        addRecord(lineAt(100, 100, 300, 100));
-        addRecord(arcAt(300, 200, 100, -90, 90));
+        addObject(lineAt(100, 100, 300, 100));
+        addObject(arcAt(300, 200, 100, -90, 90));
         addParabola(300, 300, 200, 350, 100, 300);
-        addRecord(lineAt(100, 100, 100, 300));
+        addObject(lineAt(100, 100, 100, 300));
     }
 
     // Machine > Rout Semi-Automatically by window, over the window (x1, y1) - (x2, y2).
@@ -101,15 +95,15 @@ TEST_F(RoutWindowTest, TheWindowGoesOnFromTheObjectCutLastOrFromTheOrigin) {
 TEST_F(RoutWindowTest, TheWindowSelectsByEndsAndNeverAKeepOutObject) {
     // A line with only its first end inside (cut from its nearer end, outside); an arc whose
     // centre alone is inside.
-    const int32_t line = addRecord(lineAt(120, 200, 20, 200));
-    const int32_t arc = addRecord(arcAt(250, 300, 150, -90, 90));
+    const int32_t line = addObject(lineAt(120, 200, 20, 200));
+    const int32_t arc = addObject(arcAt(250, 300, 150, -90, 90));
     // A chain A, B with a keep-out line at its free end, nearer than A's own ends to where the
     // walk stands: the keep-out line is not routed, nor does it become the start of the chain.
     ObjectRecord keepout = lineAt(120, 330, 150, 400);
     keepout.depth = KeepOutDepth;
-    const int32_t k = addRecord(keepout);
-    const int32_t a = addRecord(lineAt(150, 400, 250, 400));
-    const int32_t b = addRecord(lineAt(250, 400, 350, 400));
+    const int32_t k = addObject(keepout);
+    const int32_t a = addObject(lineAt(150, 400, 250, 400));
+    const int32_t b = addObject(lineAt(250, 400, 350, 400));
     routWindow(90, 180, 360, 420);
     expectCuts(0, {{line, true}, {a, false}, {b, false}});
     EXPECT_FALSE(RoutedFlagArray[arc]);
@@ -119,17 +113,17 @@ TEST_F(RoutWindowTest, TheWindowSelectsByEndsAndNeverAKeepOutObject) {
 
 TEST_F(RoutWindowTest, AChainLeavingTheWindowMayStartOutsideButIsFollowedOnlyInside) {
     // X lies outside; Y has its second end inside; Z is inside; V continues outside.
-    const int32_t x = addRecord(lineAt(100, 100, 200, 100));
-    const int32_t y = addRecord(lineAt(200, 100, 300, 100));
-    const int32_t z = addRecord(lineAt(300, 100, 400, 100));
-    const int32_t v = addRecord(lineAt(400, 100, 500, 100));
+    const int32_t x = addObject(lineAt(100, 100, 200, 100));
+    const int32_t y = addObject(lineAt(200, 100, 300, 100));
+    const int32_t z = addObject(lineAt(300, 100, 400, 100));
+    const int32_t v = addObject(lineAt(400, 100, 500, 100));
     routWindow(250, 50, 350, 150);
     expectCuts(0, {{x, false}, {y, false}, {z, false}});
     EXPECT_FALSE(RoutedFlagArray[v]);
 }
 
 TEST_F(RoutWindowTest, RoutedObjectsKeepTheirPlaceAndTheNewOnesComeBehind) {
-    const int32_t outside = addRecord(lineAt(500, 400, 600, 400));
+    const int32_t outside = addObject(lineAt(500, 400, 600, 400));
     addContour();
     // Cut before: the outside line, then the contour's left line turned (P3 to P0).
     ASSERT_TRUE(RoutDrawingObject(f(), outside, 0, false));
@@ -166,7 +160,7 @@ TEST_F(RoutWindowTest, RoutedObjectsKeepTheirPlaceAndTheNewOnesComeBehind) {
 
 TEST_F(RoutWindowTest, FromElevenObjectsTheTimeWarningComesOncePerRun) {
     for (int k = 0; k < 11; ++k) {
-        addRecord(lineAt(100 + 20 * k, 100, 110 + 20 * k, 100));
+        addObject(lineAt(100 + 20 * k, 100, 110 + 20 * k, 100));
     }
     vcltest::seam().QueueBox(IDOK);
     int beeps = vcltest::seam().beeps;

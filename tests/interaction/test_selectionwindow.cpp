@@ -12,15 +12,12 @@
 #include "model/objectstore.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/enginefixture.h"
+#include "tests/interaction/realevents.h"
 #include "tests/interaction/routingcheck.h"
 #include "vcl/forms.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
-#include <QPoint>
-#include <QTest>
-#include <QWidget>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +28,10 @@
 namespace {
 
 using enginetest::EngineTest;
+using realevents::realClickHere;
+using realevents::realMove;
+using realevents::showWithStartUp;
+using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
 using routingtest::expectRoutingConsistent;
@@ -44,13 +45,6 @@ const std::string& slot(int k) {
 
 class SelectionWindowTest : public EngineTest {
 protected:
-    static int32_t addRecord(const ObjectRecord& r) {
-        ObjectArray[f().objnum] = r;
-        RoutedFlagArray[f().objnum] = false;
-        RoutIndexArray[f().objnum] = -1;
-        return f().objnum++;
-    }
-
     // The window whose corners were placed at canvas pixels a (first) and b (last mouse move).
     static SelectionWindow windowBetween(QPoint a, QPoint b) {
         f().winorigin = TPoint{a.x(), a.y()};
@@ -216,12 +210,12 @@ TEST_F(SelectionWindowTest, TheFirstCornerShowsTheSecondCornerTipOfTheRunningCom
 TEST_F(SelectionWindowTest, EraseByWindowTakesWhatHasAnEndInsideWithItsRoutObjects) {
     const ObjectRecord keptline = lineAt(50, 300, 400, 300); // crosses the window
     const ObjectRecord farline = lineAt(500, 100, 600, 100);
-    addRecord(lineAt(100, 100, 200, 100)); // one end inside
-    addRecord(keptline);
-    addRecord(pointAt(220, 250));
-    addRecord(farline);
-    addRecord(arcAt(300, 200, 150, -90, 90)); // only its centre inside
-    addRecord(arcAt(260, 200, 20, 0, 360));   // a whole circle inside
+    addObject(lineAt(100, 100, 200, 100)); // one end inside
+    addObject(keptline);
+    addObject(pointAt(220, 250));
+    addObject(farline);
+    addObject(arcAt(300, 200, 150, -90, 90)); // only its centre inside
+    addObject(arcAt(260, 200, 20, 0, 360));   // a whole circle inside
     // Routed in the order 3, 0, 1, 5: the rout objects of 0 and 5 go, 3 and 1 close up.
     ASSERT_TRUE(RoutDrawingObject(f(), 3, 0, false));
     ASSERT_TRUE(RoutDrawingObject(f(), 0, 1, true));
@@ -264,8 +258,8 @@ TEST_F(SelectionWindowTest, EraseByWindowTakesWhatHasAnEndInsideWithItsRoutObjec
 }
 
 TEST_F(SelectionWindowTest, TheFarCornerIsWhereTheMouseLastMovedNotTheClick) {
-    addRecord(pointAt(150, 150));
-    addRecord(pointAt(300, 300));
+    addObject(pointAt(150, 150));
+    addObject(pointAt(300, 300));
     f().eraseseg = true;
     f().winchk = true;
     click(100, 100);
@@ -300,33 +294,20 @@ TEST_F(SelectionWindowTest, ErasingAWindowOfEveryObjectOfAFullDrawing) {
 
 // Real events: Erase > Object(s), Select > Window, corners clicked on the shown canvas.
 TEST_F(SelectionWindowTest, CornersClickedWithRealMouseEventsEraseTheWindow) {
-    vcltest::copyData("config.txt");
-    vcltest::copyData("cost.txt");
-    f().Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
-    Application->ProcessMessages();
-    addRecord(lineAt(150, 150, 250, 150));
-    addRecord(lineAt(400, 400, 500, 400));
+    ASSERT_NO_FATAL_FAILURE(showWithStartUp());
+    addObject(lineAt(150, 150, 250, 150));
+    addObject(lineAt(400, 400, 500, 400));
     f().Segment2->Click();
     f().Window1->Click();
     ASSERT_TRUE(f().eraseseg && f().winchk);
     EXPECT_EQ(f().StaticText4->Caption(), slot(124));
 
-    QWindow* window = f().widget()->windowHandle();
-    auto inWindow = [](int x, int y) {
-        return f().containerWidget()->mapTo(f().widget(), QPoint(x, y));
-    };
-    auto moveTo = [&](int x, int y) {
-        QTest::mouseMove(window, inWindow(x, y));
-        return QTest::qWaitFor([x, y] { return f().mousepos.x == x && f().mousepos.y == y; },
-                               10000);
-    };
-    ASSERT_TRUE(moveTo(120, 120));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(120, 120));
+    ASSERT_TRUE(realMove(120, 120));
+    realClickHere(120, 120);
     ASSERT_TRUE(QTest::qWaitFor([] { return f().winoriset; }, 10000));
-    ASSERT_TRUE(moveTo(200, 180));
+    ASSERT_TRUE(realMove(200, 180));
     EXPECT_EQ(f().rubberend.x, 200);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(200, 180));
+    realClickHere(200, 180);
     ASSERT_TRUE(QTest::qWaitFor([] { return !f().winoriset; }, 10000));
     ASSERT_EQ(f().objnum, 1);
     EXPECT_EQ(ObjectArray[0], lineAt(400, 400, 500, 400));

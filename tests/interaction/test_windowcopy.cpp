@@ -26,6 +26,7 @@ namespace {
 
 using enginetest::EngineTest;
 using placementtest::expectMoved;
+using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
 using routingtest::expectRoutingConsistent;
@@ -43,13 +44,6 @@ bool noneSet(const bool* marks) {
 
 class WindowCopyTest : public EngineTest {
 protected:
-    static int32_t addRecord(const ObjectRecord& r) {
-        ObjectArray[f().objnum] = r;
-        RoutedFlagArray[f().objnum] = false;
-        RoutIndexArray[f().objnum] = -1;
-        return f().objnum++;
-    }
-
     static void resetDrawing() {
         std::fill(RoutedFlagArray, RoutedFlagArray + 64, false);
         std::fill(RoutIndexArray, RoutIndexArray + 64, -1);
@@ -61,10 +55,10 @@ protected:
 
     // One object of every kind inside the window (100,100)-(300,300), behind a line outside it.
     static void addEveryKind() {
-        addRecord(lineAt(500, 450, 600, 450));
-        addRecord(pointAt(150, 150));
-        addRecord(lineAt(120, 200, 180, 200));
-        addRecord(arcAt(200, 250, 30, -90, 90));
+        addObject(lineAt(500, 450, 600, 450));
+        addObject(pointAt(150, 150));
+        addObject(lineAt(120, 200, 180, 200));
+        addObject(arcAt(200, 250, 30, -90, 90));
         addParabola(220, 150, 250, 180, 280, 150);
         addParabola(250, 200, 280, 230, 250, 260, true);
     }
@@ -163,9 +157,9 @@ TEST_F(WindowCopyTest, KeepOutCopiesAndALineWithOneEndInside) {
         resetDrawing();
         ObjectRecord kept = lineAt(150, 150, 200, 150);
         kept.depth = KeepOutDepth;
-        addRecord(kept);
+        addObject(kept);
         const ObjectRecord half = lineAt(250, 250, 600, 250); // only its first end inside
-        addRecord(half);
+        addObject(half);
         f().keepout = keepout;
         f().depthofcut = 0.7;
         f().duplicate = true;
@@ -183,7 +177,7 @@ TEST_F(WindowCopyTest, KeepOutCopiesAndALineWithOneEndInside) {
 }
 
 TEST_F(WindowCopyTest, AnEmptyWindowStillClearsTheRedoMarksAndTakesASnapshot) {
-    addRecord(lineAt(500, 450, 600, 450));
+    addObject(lineAt(500, 450, 600, 450));
     EditMarkArray[0] = true;
     for (bool* marks : UndoEditMarkArray) {
         marks[0] = true;
@@ -250,12 +244,12 @@ TEST_F(WindowCopyTest, AWindowTooFullForTheDrawingCopiesNothing) {
         std::fill(WindowSelectionArray, WindowSelectionArray + ObjectCapacity, false);
         f().objnum = ObjectCapacity - 8;
         for (int k = 0; k < 3; ++k) {
-            addRecord(lineAt(120 + 30 * k, 150, 140 + 30 * k, 150));
+            addObject(lineAt(120 + 30 * k, 150, 140 + 30 * k, 150));
         }
         if (parabola) {
             addParabola(150, 200, 180, 230, 210, 200);
         } else {
-            addRecord(lineAt(150, 200, 210, 200));
+            addObject(lineAt(150, 200, 210, 200));
         }
         ASSERT_EQ(f().objnum, ObjectCapacity - 4);
         f().copyseg = true;

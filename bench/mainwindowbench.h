@@ -1,0 +1,69 @@
+// What the benchmarks of the main window's steps share: a test seam that no person answers (any
+// box or dialog ends the run with its text), and the program around the registered benchmarks:
+// the application, the main window built from start pictures in a temporary folder at its
+// laid-out size in metric units with its timer stopped, and the end at once as the program ends.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Mivelta1.h"
+#include "tests/support/startpictures.h"
+#include "vcl/forms.h"
+#include "vcl/seam.h"
+#include "vcl/timers.h"
+
+namespace benchsupport {
+
+class NoPersonSeam : public vcl::TestSeam {
+public:
+    explicit NoPersonSeam(std::string program) {
+        OnUnexpected = [program](const std::string& what) {
+            std::fprintf(stderr, "%s: unexpected %s\n", program.c_str(), what.c_str());
+            std::exit(1);
+        };
+    }
+};
+
+// Runs the registered benchmarks of `program`; `prepare` sets what they need of the main window
+// (a once-per-run warning marked shown, for one) before they start.
+inline int RunWithMainWindow(int argc, char** argv, const std::string& program,
+                             void (*prepare)(TForm_Mivelta&)) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    TApplication::SetArgs(argc, argv);
+    Application->Initialize();
+    vcl::SetSeam(new NoPersonSeam(program));
+
+    // The main window loads its pictures from the current folder.
+    std::string folder = "/tmp/" + program + ".XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) {
+        std::perror(program.c_str());
+        return 1;
+    }
+    testpictures::writeStartPictures();
+    Application->CreateForm(&Form_Mivelta);
+    TForm_Mivelta& form = *Form_Mivelta;
+    form.Timer1->Enabled = false;
+    form.ClientWidth = 794;
+    form.ClientHeight = 600;
+    form.metricfunc(&form);
+    prepare(form);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    // As the program ends: at once, without tearing the windows down.
+    std::_Exit(0);
+}
+
+} // namespace benchsupport
