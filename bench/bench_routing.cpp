@@ -33,13 +33,7 @@ TForm_Mivelta& form() {
 // A closed polygon of n lines around (250, 250) unzoomed pixels, radius 150 pixels, starting at
 // its right-most vertex; with `shuffled` the lines are stored in random order.
 void makeContour(int n, bool shuffled) {
-    const double scale = unitconv.pixtomach;
-    std::vector<TPoint> vertex(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * 3.14159265358979 * i / n;
-        vertex[size_t(i)] = TPoint{RoundHalfAway((250.0 + 150.0 * std::cos(a)) * scale),
-                                   RoundHalfAway((250.0 + 150.0 * std::sin(a)) * scale)};
-    }
+    const std::vector<TPoint> vertex = benchsupport::PolygonCorners(n);
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     if (shuffled) {

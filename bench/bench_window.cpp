@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -65,14 +64,8 @@ void makeRoutedPoints(int32_t n) {
 
 // A closed polygon of n lines around (250, 250) pixels, radius 150, lines stored shuffled.
 void makeContour(int32_t n) {
-    const double scale = unitconv.pixtomach;
     saved = Drawing{};
-    std::vector<TPoint> vertex(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        const double a = 2.0 * 3.14159265358979 * i / n;
-        vertex[size_t(i)] = TPoint{RoundHalfAway((250.0 + 150.0 * std::cos(a)) * scale),
-                                   RoundHalfAway((250.0 + 150.0 * std::sin(a)) * scale)};
-    }
+    const std::vector<TPoint> vertex = benchsupport::PolygonCorners(n);
     std::vector<int32_t> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     std::mt19937 random(7);

@@ -9,11 +9,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/Mivelta1.h"
+#include "model/unitconv.h"
 #include "tests/support/startpictures.h"
 #include "vcl/forms.h"
 #include "vcl/seam.h"
@@ -30,6 +33,19 @@ public:
         };
     }
 };
+
+// The corners of a regular polygon of n sides around (250, 250) unzoomed pixels, radius 150
+// pixels, in machine units, from its right-most corner on.
+inline std::vector<TPoint> PolygonCorners(int32_t n) {
+    const double scale = unitconv.pixtomach;
+    std::vector<TPoint> corner(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        corner[size_t(i)] = TPoint{RoundHalfAway((250.0 + 150.0 * std::cos(a)) * scale),
+                                   RoundHalfAway((250.0 + 150.0 * std::sin(a)) * scale)};
+    }
+    return corner;
+}
 
 // Runs the registered benchmarks of `program`; `prepare` sets what they need of the main window
 // (a once-per-run warning marked shown, for one) before they start.

@@ -45,7 +45,8 @@ constexpr int AngleRefused = 230;
 constexpr int DisplacementRefused = 232;
 
 // The fillet's texts are English in every language.
-const char* const FilletTip = "TIP : 'click on the end point of two connected lines to CREATE a FILLET'";
+const char* const FilletTip =
+    "TIP : 'click on the end point of two connected lines to CREATE a FILLET'";
 const char* const FilletRefused =
     "Fillet radius outside limits or Entry Invalid.\nFillet radius set to default value.";
 const char* const FilletDefaulted = "Fillet radius set to default value.";

@@ -291,9 +291,15 @@ TEST_F(InputParameterTest, TheFilletRadiusAndNoModeAtAll) {
         double radius; // cm
     };
     const Case cases[] = {
-        {"0.0025", false, 0.0025}, {"2600", false, 2600.0},        {"2600.1", false, 1.0},
-        {"0.002", false, 1.0},     {"1000.1", true, 1000.1 * 2.54}, {"1000.2", true, 1.0},
-        {"0.001", true, 0.00254},  {"", false, 1.0},               {"r", true, 1.0},
+        {"0.0025", false, 0.0025},
+        {"2600", false, 2600.0},
+        {"2600.1", false, 1.0},
+        {"0.002", false, 1.0},
+        {"1000.1", true, 1000.1 * 2.54},
+        {"1000.2", true, 1.0},
+        {"0.001", true, 0.00254},
+        {"", false, 1.0},
+        {"r", true, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "'" + (c.imperial ? " in" : " cm"));

@@ -40,8 +40,7 @@ inline bool realMove(int x, int y) {
 
 // A real left click at canvas pixel (x, y), where the mouse already is.
 inline void realClickHere(int x, int y) {
-    QTest::mouseClick(f().widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      inWindow(x, y));
+    QTest::mouseClick(f().widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(x, y));
 }
 
 } // namespace realevents

@@ -23,6 +23,21 @@ inline int32_t mu(double pixels) {
     return RoundHalfAway(pixels * enginetest::MetricScale);
 }
 
+// An empty drawing and rout sequence, with the routing entries and the marks of the first slots
+// (the most a test draws) cleared.
+inline void clearDrawing() {
+    TForm_Mivelta& f = *Form_Mivelta;
+    for (int32_t k = 0; k < 64; ++k) {
+        RoutedFlagArray[k] = false;
+        RoutIndexArray[k] = -1;
+        RoutObjectArray[k] = EmptyObjectRecord;
+        WindowSelectionArray[k] = false;
+        EditMarkArray[k] = false;
+    }
+    f.objnum = 0;
+    f.tracecnt = 0;
+}
+
 // Appends a drawing object, not routed; returns its index.
 inline int32_t addObject(const ObjectRecord& r) {
     TForm_Mivelta& f = *Form_Mivelta;

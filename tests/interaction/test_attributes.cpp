@@ -23,6 +23,7 @@ namespace {
 
 using enginetest::EngineTest;
 using routingtest::addObject;
+using routingtest::clearDrawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::pointAt;
@@ -38,16 +39,6 @@ protected:
         f().drilldiameter = 0.47625;
         f().depthofcut = 0.9;
         f().tap = 5;
-    }
-
-    static void resetDrawing() {
-        for (int32_t k = 0; k < 64; ++k) {
-            RoutedFlagArray[k] = false;
-            RoutIndexArray[k] = -1;
-            RoutObjectArray[k] = EmptyObjectRecord;
-        }
-        f().objnum = 0;
-        f().tracecnt = 0;
     }
 
     // Routes the objects in the order given (not turned).
@@ -67,8 +58,8 @@ TEST_F(AttributesTest, ModifyByClickGivesTheCurrentToolToTheObjectAndItsRoutObje
         bool point;
         bool routed;
         bool keepout;
-        double depth;  // expected of the object
-        int32_t tap;   // expected of the object and its rout object
+        double depth; // expected of the object
+        int32_t tap;  // expected of the object and its rout object
     };
     const Case cases[] = {
         {"line", false, false, false, 0.9, 0},
@@ -80,7 +71,7 @@ TEST_F(AttributesTest, ModifyByClickGivesTheCurrentToolToTheObjectAndItsRoutObje
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetDrawing();
+        clearDrawing();
         addObject(lineAt(100, 400, 200, 400));
         ObjectRecord r = c.point ? pointAt(300, 200) : lineAt(250, 200, 350, 200);
         r.tapnumber = 7;
@@ -158,7 +149,7 @@ TEST_F(AttributesTest, ModifyByWindowChangesWhatHasAnEndInsideAndBeepsAtMostThri
     const Case cases[] = {{5, 3}, {1, 1}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.objectsinside) + " inside");
-        resetDrawing();
+        clearDrawing();
         const ObjectRecord crossing = lineAt(50, 150, 450, 150);
         addObject(crossing);
         for (int k = 0; k < c.objectsinside; ++k) {

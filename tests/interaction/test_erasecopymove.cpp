@@ -32,6 +32,7 @@
 namespace {
 
 using enginetest::EngineTest;
+using placementtest::expectMoved;
 using realevents::realClickHere;
 using realevents::realMove;
 using realevents::showWithStartUp;
@@ -39,7 +40,6 @@ using routingtest::addParabola;
 using routingtest::arcAt;
 using routingtest::expectRoutingConsistent;
 using routingtest::mu;
-using placementtest::expectMoved;
 using routingtest::pointAt;
 
 // One kind of object: how to add it (its index is returned) and a canvas pixel on it.

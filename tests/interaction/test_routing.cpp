@@ -33,6 +33,7 @@ namespace {
 using enginetest::EngineTest;
 using routingtest::addParabola;
 using routingtest::arcAt;
+using routingtest::clearDrawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::pointAt;
@@ -79,16 +80,6 @@ protected:
         EngineTest::SetUp();
         f().StaticText4->Caption = "TIP : 'click on OBJECT to ROUT'";
     }
-
-    static void resetDrawing() {
-        for (int32_t k = 0; k < 64; ++k) {
-            RoutedFlagArray[k] = false;
-            RoutIndexArray[k] = -1;
-            RoutObjectArray[k] = EmptyObjectRecord;
-        }
-        f().objnum = 0;
-        f().tracecnt = 0;
-    }
 };
 
 TEST_F(RoutingTest, OneClickRoutesAClosedContourInWalkingOrderFromTheClickedObject) {
@@ -107,7 +98,7 @@ TEST_F(RoutingTest, OneClickRoutesAClosedContourInWalkingOrderFromTheClickedObje
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetDrawing();
+        clearDrawing();
         addContour();
         f().routprof = true;
         const int32_t slot = f().undoslot;
@@ -172,7 +163,7 @@ TEST_F(RoutingTest, AfterAJumpTheStartIsChosenByTheChainAndItsFreeEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetDrawing();
+        clearDrawing();
         line(20, 100, 60, 100); // X
         c.chain();
         f().routprof = true;
@@ -235,7 +226,7 @@ TEST_F(RoutingTest, JunctionsPointsAndFullCirclesOnTheWay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetDrawing();
+        clearDrawing();
         c.objects();
         f().routprof = true;
         click(c.x, c.y);
@@ -327,7 +318,7 @@ TEST_F(RoutingTest, KeepOutObjectsStayOutAndComeBackUnchanged) {
     expectSequence({{0, false}, {2, true}});
 
     // All keep-out: an empty rout sequence.
-    resetDrawing();
+    clearDrawing();
     addContour();
     for (int k = 0; k < 4; ++k) {
         ObjectArray[k].depth = -1000000.0;
@@ -405,7 +396,7 @@ TEST_F(RoutingTest, SemiAutomaticRoutingCutsEachClickedObjectFromItsNearerEnd) {
     f().routprofsemiauto = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetDrawing();
+        clearDrawing();
         ObjectArray[f().objnum++] = lineAt(500, 400, 600, 400); // routed before, far off
         ASSERT_TRUE(RoutDrawingObject(f(), 0, 0, false));
         f().tracecnt = 1;
@@ -426,7 +417,7 @@ TEST_F(RoutingTest, SemiAutomaticRoutingCutsEachClickedObjectFromItsNearerEnd) {
 
     // Equal distances leave the object as it is; in inches a pixel is a whole 288 machine units,
     // so the click lies exactly half way.
-    resetDrawing();
+    clearDrawing();
     f().imperialfunc(&f());
     ObjectRecord line = EmptyObjectRecord;
     line.objtype = ObjLine;
@@ -589,7 +580,7 @@ TEST_F(RoutingTest, TheWalkMatchesTheLiteralScanOnTangledDrawings) {
         for (int drawing = 0; drawing < family.drawings; ++drawing) {
             SCOPED_TRACE(std::to_string(family.nodes) + " nodes, drawing " +
                          std::to_string(drawing));
-            resetDrawing();
+            clearDrawing();
             auto at = [&](int a) { return 40.0 + 30.0 * a; };
             while (f().objnum < family.objects) {
                 const int a = node(random), b = node(random), c = node(random), d = node(random);

@@ -29,6 +29,7 @@ using placementtest::expectMoved;
 using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
+using routingtest::clearDrawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::mu;
@@ -44,15 +45,6 @@ bool noneSet(const bool* marks) {
 
 class WindowCopyTest : public EngineTest {
 protected:
-    static void resetDrawing() {
-        std::fill(RoutedFlagArray, RoutedFlagArray + 64, false);
-        std::fill(RoutIndexArray, RoutIndexArray + 64, -1);
-        std::fill(RoutObjectArray, RoutObjectArray + 64, EmptyObjectRecord);
-        std::fill(EditMarkArray, EditMarkArray + 64, false);
-        f().objnum = 0;
-        f().tracecnt = 0;
-    }
-
     // One object of every kind inside the window (100,100)-(300,300), behind a line outside it.
     static void addEveryKind() {
         addObject(lineAt(500, 450, 600, 450));
@@ -77,7 +69,7 @@ protected:
 TEST_F(WindowCopyTest, EveryKindIsCopiedOrMovedByTheBaseAndTargetClicks) {
     for (bool duplicate : {true, false}) {
         SCOPED_TRACE(duplicate ? "copy" : "move");
-        resetDrawing();
+        clearDrawing();
         addEveryKind();
         ASSERT_TRUE(RoutDrawingObject(f(), 0, 0, false));
         ASSERT_TRUE(RoutDrawingObject(f(), 1, 1, false));
@@ -142,8 +134,7 @@ TEST_F(WindowCopyTest, EveryKindIsCopiedOrMovedByTheBaseAndTargetClicks) {
         EXPECT_TRUE(noneSet(WindowSelectionArray));
         EXPECT_TRUE(noneSet(RotateSelectionArray));
         EXPECT_EQ(f().markers[0], -1.0);
-        EXPECT_EQ(f().StaticText4->Caption(),
-                  "TIP : 'click to place FIRST point of  COPY WINDOW'");
+        EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'click to place FIRST point of  COPY WINDOW'");
         EXPECT_EQ(f().undoslot, undoslot % 10 + 1) << "one snapshot for the whole command";
         EXPECT_EQ(f().undoobjnum[f().undoslot - 1], f().objnum);
         f().copyseg = false;
@@ -154,7 +145,7 @@ TEST_F(WindowCopyTest, EveryKindIsCopiedOrMovedByTheBaseAndTargetClicks) {
 TEST_F(WindowCopyTest, KeepOutCopiesAndALineWithOneEndInside) {
     for (bool keepout : {false, true}) {
         SCOPED_TRACE(keepout ? "keep out on" : "keep out off");
-        resetDrawing();
+        clearDrawing();
         ObjectRecord kept = lineAt(150, 150, 200, 150);
         kept.depth = KeepOutDepth;
         addObject(kept);

@@ -238,7 +238,8 @@ TEST_F(RemovalPassTest, UnroutingMarkedObjectsLeavesWhatTheLoopLeaves) {
     for (int round = 0; round < 60; ++round) {
         const int32_t n = 1 + int32_t(random() % 240);
         makeRandomDrawing(random, n);
-        std::bernoulli_distribution pick(std::vector<double>{0.0, 0.2, 0.5, 1.0}[size_t(round % 4)]);
+        std::bernoulli_distribution pick(
+            std::vector<double>{0.0, 0.2, 0.5, 1.0}[size_t(round % 4)]);
         std::vector<bool> marks(static_cast<size_t>(n));
         int32_t routedmarked = 0;
         for (int32_t i = 0; i < n; ++i) {
