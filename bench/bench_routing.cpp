@@ -41,14 +41,7 @@ void makeContour(int n, bool shuffled) {
         std::shuffle(order.begin(), order.end(), random);
     }
     for (int k = 0; k < n; ++k) {
-        const int i = order[size_t(k)];
-        ObjectRecord r = EmptyObjectRecord;
-        r.objtype = ObjLine;
-        r.x1 = vertex[size_t(i)].x;
-        r.y1 = vertex[size_t(i)].y;
-        r.x2 = vertex[size_t((i + 1) % n)].x;
-        r.y2 = vertex[size_t((i + 1) % n)].y;
-        ObjectArray[k] = r;
+        ObjectArray[k] = benchsupport::PolygonSide(vertex, size_t(order[size_t(k)]));
     }
     form().objnum = n;
 }
@@ -59,24 +52,6 @@ void unrout() {
     std::fill(RoutIndexArray, RoutIndexArray + n, -1);
     form().tracecnt = 0;
     form().routprof = true;
-}
-
-// The floor: every line copied into the rout sequence with its flag and index, in one pass.
-double floorSeconds(int32_t n) {
-    int reps = 0;
-    const auto start = Clock::now();
-    std::chrono::duration<double> elapsed{};
-    do {
-        for (int32_t k = 0; k < n; ++k) {
-            RoutObjectArray[k] = ObjectArray[k];
-            RoutIndexArray[k] = k;
-            RoutedFlagArray[k] = true;
-        }
-        benchmark::DoNotOptimize(RoutObjectArray);
-        ++reps;
-        elapsed = Clock::now() - start;
-    } while (elapsed.count() < 0.2);
-    return elapsed.count() / reps;
 }
 
 void checkRouted(benchmark::State& state, int32_t n) {
@@ -103,7 +78,7 @@ void BM_RoutFloor(benchmark::State& state) {
 void BM_RoutStep(benchmark::State& state) {
     makeContour(int(state.range(0)), state.range(1) != 0);
     const int32_t n = form().objnum;
-    const double floor = floorSeconds(n);
+    const double floor = benchsupport::RoutCopyFloorSeconds(ObjectArray, n);
     form().MseMovedfunc(&form(), ClickX, ClickY);
     std::chrono::duration<double> total{};
     for (auto _ : state) {
@@ -126,7 +101,7 @@ void BM_RoutStep(benchmark::State& state) {
 void BM_RoutClick(benchmark::State& state) {
     makeContour(int(state.range(0)), state.range(1) != 0);
     const int32_t n = form().objnum;
-    const double floor = floorSeconds(n);
+    const double floor = benchsupport::RoutCopyFloorSeconds(ObjectArray, n);
     std::chrono::duration<double> total{};
     for (auto _ : state) {
         state.PauseTiming();

@@ -71,13 +71,7 @@ void makeContour(int32_t n) {
     std::mt19937 random(7);
     std::shuffle(order.begin(), order.end(), random);
     for (int32_t i : order) {
-        ObjectRecord r = EmptyObjectRecord;
-        r.objtype = ObjLine;
-        r.x1 = vertex[size_t(i)].x;
-        r.y1 = vertex[size_t(i)].y;
-        r.x2 = vertex[size_t((i + 1) % n)].x;
-        r.y2 = vertex[size_t((i + 1) % n)].y;
-        saved.objects.push_back(r);
+        saved.objects.push_back(benchsupport::PolygonSide(vertex, size_t(i)));
     }
     saved.routed.assign(size_t(n), false);
     saved.routindex.assign(size_t(n), -1);
@@ -212,20 +206,7 @@ void BM_RoutWindow(benchmark::State& state) {
     makeContour(int32_t(state.range(0)));
     const int32_t n = int32_t(state.range(0));
     // The floor of the routing benchmarks: the records copied into the rout sequence.
-    int reps = 0;
-    const auto start = Clock::now();
-    std::chrono::duration<double> elapsed{};
-    do {
-        for (int32_t k = 0; k < n; ++k) {
-            RoutObjectArray[k] = saved.objects[size_t(k)];
-            RoutIndexArray[k] = k;
-            RoutedFlagArray[k] = true;
-        }
-        benchmark::DoNotOptimize(RoutObjectArray);
-        ++reps;
-        elapsed = Clock::now() - start;
-    } while (elapsed.count() < 0.2);
-    const double floor = elapsed.count() / reps;
+    const double floor = benchsupport::RoutCopyFloorSeconds(saved.objects.data(), n);
     runStep(
         state, floor,
         [] {

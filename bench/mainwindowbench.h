@@ -9,13 +9,16 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/Mivelta1.h"
+#include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "tests/support/startpictures.h"
 #include "vcl/forms.h"
@@ -45,6 +48,37 @@ inline std::vector<TPoint> PolygonCorners(int32_t n) {
                                    RoundHalfAway((250.0 + 150.0 * std::sin(a)) * scale)};
     }
     return corner;
+}
+
+// The polygon's side from corner i to the next, as a drawing line.
+inline ObjectRecord PolygonSide(const std::vector<TPoint>& corner, size_t i) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjLine;
+    r.x1 = corner[i].x;
+    r.y1 = corner[i].y;
+    r.x2 = corner[(i + 1) % corner.size()].x;
+    r.y2 = corner[(i + 1) % corner.size()].y;
+    return r;
+}
+
+// The floor of the routing benchmarks: `n` records of `source` copied into the rout sequence
+// with their flags and indexes in one pass; seconds per pass, timed over 0.2 s.
+inline double RoutCopyFloorSeconds(const ObjectRecord* source, int32_t n) {
+    using Clock = std::chrono::steady_clock;
+    int reps = 0;
+    const auto start = Clock::now();
+    std::chrono::duration<double> elapsed{};
+    do {
+        for (int32_t k = 0; k < n; ++k) {
+            RoutObjectArray[k] = source[k];
+            RoutIndexArray[k] = k;
+            RoutedFlagArray[k] = true;
+        }
+        benchmark::DoNotOptimize(RoutObjectArray);
+        ++reps;
+        elapsed = Clock::now() - start;
+    } while (elapsed.count() < 0.2);
+    return elapsed.count() / reps;
 }
 
 // Runs the registered benchmarks of `program`; `prepare` sets what they need of the main window

@@ -8,7 +8,6 @@
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "render/drawobject.h"
-#include "render/miveltaattribute.h"
 #include "vcl/seam.h"
 #include "vcl/stdctrls.h"
 
@@ -22,14 +21,6 @@ constexpr int NextEraseRoutTip = 189;
 constexpr int ModifyWindowFirstTip = 171;
 constexpr int EraseRoutWindowFirstTip = 173;
 constexpr int MaxWindowBeeps = 3;
-
-bool liveObject(const TForm_Mivelta& f, int32_t i) {
-    return i >= 0 && i < std::min(f.objnum, ObjectCapacity);
-}
-
-void setTip(TForm_Mivelta& f, int slot) {
-    f.StaticText4->Caption = miveltaattribute.UiTextTable[slot];
-}
 
 // The information panel shows the values just given, while it is open.
 void refreshOpenPanel(TForm_Mivelta& f, const ClickContext& click) {
@@ -61,24 +52,24 @@ void applyToolAttributes(const TForm_Mivelta& f, int32_t o) {
 void clicksteps::ModifyObject(TForm_Mivelta& f, ClickContext& click) {
     TraceScope trace("ModifyObject");
     const int32_t o = f.nearestobj;
-    if (!liveObject(f, o)) {
+    if (!LiveObject(f, o)) {
         return;
     }
     applyToolAttributes(f, o);
     Beep();
     refreshOpenPanel(f, click);
-    setTip(f, NextModifyTip);
+    SetTip(f, NextModifyTip);
     drawobject.Undo();
 }
 
 void clicksteps::EraseRoutObject(TForm_Mivelta& f, ClickContext& click) {
     TraceScope trace("EraseRoutObject");
     const int32_t o = f.nearestobj;
-    if (!liveObject(f, o) || !UnroutDrawingObject(o)) {
+    if (!LiveObject(f, o) || !UnroutDrawingObject(o)) {
         return;
     }
     FullRepaintOfWorkArea(f);
-    setTip(f, NextEraseRoutTip);
+    SetTip(f, NextEraseRoutTip);
     refreshOpenPanel(f, click);
     drawobject.Undo();
 }
@@ -87,7 +78,7 @@ void clicksteps::ModifyWindow(TForm_Mivelta& f, ClickContext& click) {
     TraceScope trace("ModifyWindow");
     int beeps = 0;
     f.winoriset = false;
-    setTip(f, ModifyWindowFirstTip);
+    SetTip(f, ModifyWindowFirstTip);
     const std::unique_ptr<bool[]> inside = TakeObjectsInWindow(f);
     const int32_t count = std::clamp(f.objnum, 0, ObjectCapacity);
     for (int32_t k = 0; k < count; ++k) {
@@ -109,7 +100,7 @@ void clicksteps::ModifyWindow(TForm_Mivelta& f, ClickContext& click) {
 void clicksteps::EraseRoutWindow(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("EraseRoutWindow");
     f.winoriset = false;
-    setTip(f, EraseRoutWindowFirstTip);
+    SetTip(f, EraseRoutWindowFirstTip);
     const std::unique_ptr<bool[]> inside = TakeObjectsInWindow(f);
     UnroutMarkedDrawingObjects(inside.get());
     FullRepaintOfWorkArea(f);

@@ -13,7 +13,6 @@
 #include "model/trace.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
-#include "render/miveltaattribute.h"
 #include "vcl/graphics.h"
 #include "vcl/stdctrls.h"
 
@@ -41,7 +40,7 @@ constexpr int OffsetWindowSecondTip = 506;
 void showSecondCornerTip(TForm_Mivelta& f) {
     for (const SecondCornerTip& t : SecondCornerTips) {
         if (f.*t.command) {
-            f.StaticText4->Caption = miveltaattribute.UiTextTable[t.slot];
+            SetTip(f, t.slot);
             return;
         }
     }
@@ -51,7 +50,7 @@ void showSecondCornerTip(TForm_Mivelta& f) {
     // The automatic offset and the zig-zag pocket by window; the other sub-commands keep the tip.
     const int32_t mode = Form_Pocket != nullptr ? Form_Pocket->offsetautomode : -1;
     if (mode < 0) {
-        f.StaticText4->Caption = miveltaattribute.UiTextTable[OffsetWindowSecondTip];
+        SetTip(f, OffsetWindowSecondTip);
     } else if (mode == 2) {
         f.StaticText4->Caption = ZigZagSecondTip;
     }
@@ -142,7 +141,7 @@ void clicksteps::WindowOrigin(TForm_Mivelta& f, ClickContext& click) {
 void clicksteps::EraseWindow(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("EraseWindow");
     f.winoriset = false;
-    f.StaticText4->Caption = miveltaattribute.UiTextTable[EraseWindowFirstTip];
+    SetTip(f, EraseWindowFirstTip);
     DeleteMarkedDrawingObjects(TakeObjectsInWindow(f).get());
     FullRepaintOfWorkArea(f);
     drawobject.Undo();

@@ -12,7 +12,6 @@
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "render/drawobject.h"
-#include "render/miveltaattribute.h"
 #include "vcl/graphics.h"
 #include "vcl/stdctrls.h"
 
@@ -25,10 +24,6 @@ constexpr int InitialTranslationTip = 76;
 constexpr int CopyWindowFirstTip = 77;
 constexpr int CopyWindowRefusedTip = 141;
 constexpr int WindowCopyMove = 1; // the window copy/move byte of lastoperation
-
-void setTip(TForm_Mivelta& f, int slot) {
-    f.StaticText4->Caption = miveltaattribute.UiTextTable[slot];
-}
 
 int32_t liveCount(const TForm_Mivelta& f) {
     return std::clamp(f.objnum, 0, ObjectCapacity);
@@ -62,19 +57,19 @@ void clicksteps::CopyWindow(TForm_Mivelta& f, ClickContext&) {
     // command waits for a new window.
     if (!CapacityGuard(f.objnum, slotsForCopies(f, WindowSelectionArray))) {
         std::fill(WindowSelectionArray, WindowSelectionArray + liveCount(f), false);
-        setTip(f, CopyWindowRefusedTip);
+        SetTip(f, CopyWindowRefusedTip);
         return;
     }
 
     if (f.inputtranslation) {
-        setTip(f, TypedTranslationTip);
+        SetTip(f, TypedTranslationTip);
         f.copysegsel = true;
         f.pasteseg = true;
         if (Form_InputParameter != nullptr) {
             Form_InputParameter->OpenForDisplacement();
         }
     } else {
-        setTip(f, InitialTranslationTip);
+        SetTip(f, InitialTranslationTip);
         f.oriset = true;
         f.drawline = true;
         f.copysegsel = true;
@@ -112,7 +107,7 @@ void clicksteps::PasteWindow(TForm_Mivelta& f, ClickContext&) {
     canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
     drawobject.Marking(f.markers[0], f.markers[1]);
     f.markers[0] = -1.0;
-    setTip(f, CopyWindowFirstTip);
+    SetTip(f, CopyWindowFirstTip);
     if (f.inputtranslation) {
         f.transapplied = f.transbase; // the typed displacement is transpoint - transbase
     } else {
