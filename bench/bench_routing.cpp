@@ -5,7 +5,7 @@
 // pass. "vs_floor" is the time over the floor time measured in the same run.
 #include "app/Mivelta1.h"
 #include "bench/benchwindow.h"
-#include "bench/mainwindowbench.h"
+#include "bench/contourbench.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
@@ -33,7 +33,7 @@ TForm_Mivelta& form() {
 // A closed polygon of n lines around (250, 250) unzoomed pixels, radius 150 pixels, starting at
 // its right-most vertex; with `shuffled` the lines are stored in random order.
 void makeContour(int n, bool shuffled) {
-    const std::vector<TPoint> vertex = benchsupport::PolygonCorners(n);
+    const std::vector<TPoint> vertex = contourbench::PolygonCorners(n);
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     if (shuffled) {
@@ -41,7 +41,7 @@ void makeContour(int n, bool shuffled) {
         std::shuffle(order.begin(), order.end(), random);
     }
     for (int k = 0; k < n; ++k) {
-        ObjectArray[k] = benchsupport::PolygonSide(vertex, size_t(order[size_t(k)]));
+        ObjectArray[k] = contourbench::PolygonSide(vertex, size_t(order[size_t(k)]));
     }
     form().objnum = n;
 }
@@ -78,7 +78,7 @@ void BM_RoutFloor(benchmark::State& state) {
 void BM_RoutStep(benchmark::State& state) {
     makeContour(int(state.range(0)), state.range(1) != 0);
     const int32_t n = form().objnum;
-    const double floor = benchsupport::RoutCopyFloorSeconds(ObjectArray, n);
+    const double floor = contourbench::RoutCopyFloorSeconds(ObjectArray, n);
     form().MseMovedfunc(&form(), ClickX, ClickY);
     std::chrono::duration<double> total{};
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void BM_RoutStep(benchmark::State& state) {
 void BM_RoutClick(benchmark::State& state) {
     makeContour(int(state.range(0)), state.range(1) != 0);
     const int32_t n = form().objnum;
-    const double floor = benchsupport::RoutCopyFloorSeconds(ObjectArray, n);
+    const double floor = contourbench::RoutCopyFloorSeconds(ObjectArray, n);
     std::chrono::duration<double> total{};
     for (auto _ : state) {
         state.PauseTiming();

@@ -7,7 +7,8 @@
 // indexes and the rout records), or for the routing the records copied into the rout sequence.
 // A move of half needs room for the copies: its largest drawing is 66,666 objects.
 #include "app/Mivelta1.h"
-#include "bench/mainwindowbench.h"
+#include "bench/benchwindow.h"
+#include "bench/contourbench.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
@@ -65,13 +66,13 @@ void makeRoutedPoints(int32_t n) {
 // A closed polygon of n lines around (250, 250) pixels, radius 150, lines stored shuffled.
 void makeContour(int32_t n) {
     saved = Drawing{};
-    const std::vector<TPoint> vertex = benchsupport::PolygonCorners(n);
+    const std::vector<TPoint> vertex = contourbench::PolygonCorners(n);
     std::vector<int32_t> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     std::mt19937 random(7);
     std::shuffle(order.begin(), order.end(), random);
     for (int32_t i : order) {
-        saved.objects.push_back(benchsupport::PolygonSide(vertex, size_t(i)));
+        saved.objects.push_back(contourbench::PolygonSide(vertex, size_t(i)));
     }
     saved.routed.assign(size_t(n), false);
     saved.routindex.assign(size_t(n), -1);
@@ -206,7 +207,7 @@ void BM_RoutWindow(benchmark::State& state) {
     makeContour(int32_t(state.range(0)));
     const int32_t n = int32_t(state.range(0));
     // The floor of the routing benchmarks: the records copied into the rout sequence.
-    const double floor = benchsupport::RoutCopyFloorSeconds(saved.objects.data(), n);
+    const double floor = contourbench::RoutCopyFloorSeconds(saved.objects.data(), n);
     runStep(
         state, floor,
         [] {
@@ -225,7 +226,9 @@ BENCHMARK(BM_RoutWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return benchsupport::RunWithMainWindow(argc, argv, "bench_window", [](TForm_Mivelta& form) {
-        form.routwindowhintshown = true; // the once-per-run warning would wait for a person
-    });
+    if (!benchwindow::start(argc, argv, "bench_window")) {
+        return 1;
+    }
+    form().routwindowhintshown = true; // the once-per-run warning would wait for a person
+    benchwindow::runAndExit();
 }
