@@ -88,10 +88,7 @@ void clicksteps::CopyWindow(TForm_Mivelta& f, ClickContext&) {
         if (copy.depth <= RoutingKeepOutLimit && !f.keepout) {
             copy.depth = f.depthofcut;
         }
-        ObjectArray[f.objnum] = copy;
-        RoutedFlagArray[f.objnum] = false;
-        RoutIndexArray[f.objnum] = -1;
-        ++f.objnum;
+        AppendDrawingObject(copy); // room counted above
     }
     // The copies are the selection now; they lie exactly on their sources.
     std::fill(WindowSelectionArray, WindowSelectionArray + sources, false);

@@ -14,13 +14,14 @@
 
 #include "app/Mivelta1.h"
 #include "cnc/millgcode.h"
+#include "cnc/routscript.h"
 #include "dialogs/Input_parameter.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "tests/cnc/gcodecheck.h"
-#include "tests/cnc/jobfixture.h"
+#include "tests/commands/allwindowsfixture.h"
 #include "tests/interaction/routingcheck.h"
 #include "tests/support/vcltest.h"
 #include "vcl/menus.h"
@@ -34,8 +35,25 @@ const double MmTolerance = 0.002;
 using routingtest::lineAt;
 using routingtest::mu;
 
-class WindowMoveJob : public jobtest::JobTest {
+class WindowMoveJob : public allwindowstest::AllWindowsTest {
 protected:
+    static std::vector<RoutRecord> scriptRecords(const std::string& script) {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(ReadRoutScriptLines(script, lines)) << script;
+        return ParseRoutLines(lines);
+    }
+
+    // The feed moves (straight and arc) of an interpreter run, in order.
+    static std::vector<const gcodecheck::Canon*> feedMoves(const gcodecheck::Rs274Run& run) {
+        std::vector<const gcodecheck::Canon*> feeds;
+        for (const gcodecheck::Canon& c : run.calls) {
+            if (c.name == "STRAIGHT_FEED" || c.name == "ARC_FEED") {
+                feeds.push_back(&c);
+            }
+        }
+        return feeds;
+    }
+
     static void add(const ObjectRecord& r) { ASSERT_TRUE(AppendDrawingObject(r)); }
 
     // P0 (100,100) - P1 (300,100) - right half circle to P2 (300,300) - P3 (100,300) - P0, and a
