@@ -239,6 +239,10 @@ void TForm_Mivelta::MseMovedfunc(TForm_Mivelta* form, int X, int Y) {
 
     if (mouseactivity) {
         redrawUnderBands(f);
+        // As the full repaint has them: the frame over the grid's dots, which reach the edges of
+        // the client area, and the bands over the drawing.
+        redrawCanvasFrame(f);
+        DrawRunningBands(f);
     }
     if (cursoroutside || preview) {
         FullRepaintOfWorkArea(f);

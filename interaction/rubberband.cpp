@@ -43,6 +43,14 @@ void BandPen(TCanvas* canvas, TColor colour) {
     canvas->Pen->Color = colour;
 }
 
+namespace {
+
+bool circlePreviewShown(const TForm_Mivelta& f) {
+    return f.oriset && f.drawcircle && f.previewradius != 0.0;
+}
+
+} // namespace
+
 ObjectRecord CirclePreviewRecord(const TForm_Mivelta& f, double radius) {
     unitconv.PixelToMachineDouble(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, radius, 0.0, 360.0, ObjCircle);
     ObjectRecord circle = EmptyObjectRecord;
@@ -55,37 +63,55 @@ ObjectRecord CirclePreviewRecord(const TForm_Mivelta& f, double radius) {
     return circle;
 }
 
-void TForm_Mivelta::linewindowcirclemousedrawfunc(TForm_Mivelta* form) {
-    TraceScope trace("TForm_Mivelta::linewindowcirclemousedrawfunc");
-    TForm_Mivelta& f = form != nullptr ? *form : *this;
+void EraseRunningFigures(TForm_Mivelta& f) {
     TCanvas* canvas = f.Canvas;
-    const TColor background = f.pencolorfunc(&f, clBtnFace, true);
-    const TColor band = f.pencolorfunc(&f, f.keepout ? clHighlight : clRed, false);
-
-    // The line band: its start moves with the drawing, its free end stays under the mouse.
+    BandPen(canvas, f.pencolorfunc(&f, clBtnFace, true));
     if (LineBandShown(f)) {
-        BandPen(canvas, background);
         StrokeLine(canvas, PlacedPointInView(f, f.firstpoint, f.scrollxprev, f.scrollyprev),
                    f.rubberend);
-        BandPen(canvas, band);
-        StrokeLine(canvas, PlacedPointInView(f, f.firstpoint, f.scrollx, f.scrolly), f.rubberend);
     }
-
-    // The window, always red. All four old edges go before any new one is drawn, so that no
-    // erased edge cuts a gap into a new one.
     if (WindowBandShown(f)) {
-        BandPen(canvas, background);
         StrokeWindow(canvas, PlacedPointInView(f, f.winorigin, f.scrollxprev, f.scrollyprev),
                      f.rubberend);
+    }
+    if (circlePreviewShown(f)) {
+        eraseatoldview = 1;
+        drawatnewview = 0;
+        drawobject.Circle(CirclePreviewRecord(f, f.previewradius));
+        drawatnewview = 1;
+    }
+}
+
+void DrawRunningBands(TForm_Mivelta& f) {
+    TCanvas* canvas = f.Canvas;
+    // The line band: its start moves with the drawing, its free end stays under the mouse.
+    if (LineBandShown(f)) {
+        BandPen(canvas, f.pencolorfunc(&f, f.keepout ? clHighlight : clRed, false));
+        StrokeLine(canvas, PlacedPointInView(f, f.firstpoint, f.scrollx, f.scrolly), f.rubberend);
+    }
+    // The window, always red.
+    if (WindowBandShown(f)) {
         BandPen(canvas, f.pencolorfunc(&f, clRed, false));
         StrokeWindow(canvas, PlacedPointInView(f, f.winorigin, f.scrollx, f.scrolly), f.rubberend);
     }
+}
 
-    // The circle: the drawer itself paints it over at the old view and draws it at the new one.
-    if (f.oriset && f.drawcircle && f.previewradius != 0.0) {
-        BandPen(canvas, band);
-        eraseatoldview = 1;
+void DrawRunningFigures(TForm_Mivelta& f) {
+    DrawRunningBands(f);
+    if (circlePreviewShown(f)) {
+        BandPen(f.Canvas, f.pencolorfunc(&f, f.keepout ? clHighlight : clRed, false));
+        eraseatoldview = 0;
         drawatnewview = 1;
         drawobject.Circle(CirclePreviewRecord(f, f.previewradius));
+        eraseatoldview = 1;
     }
+}
+
+void TForm_Mivelta::linewindowcirclemousedrawfunc(TForm_Mivelta* form) {
+    TraceScope trace("TForm_Mivelta::linewindowcirclemousedrawfunc");
+    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    // Every old figure goes before any new one is drawn, so that no erased edge cuts a gap into
+    // a new one.
+    EraseRunningFigures(f);
+    DrawRunningFigures(f);
 }

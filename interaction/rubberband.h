@@ -29,3 +29,12 @@ void BandPen(TCanvas* canvas, TColor colour);
 // The circle preview as a circle record in machine units: the kept centre and `radius` (unzoomed
 // pixels), a full turn.
 ObjectRecord CirclePreviewRecord(const TForm_Mivelta& f, double radius);
+
+// The running command's figures (line band, selection or zoom window, circle preview) painted
+// over where they stood in the view last drawn; then drawn where they belong in the view now
+// shown. The full repaint paints them over before it draws the drawing, and draws them last.
+void EraseRunningFigures(TForm_Mivelta& f);
+void DrawRunningFigures(TForm_Mivelta& f);
+// The line band and the window alone drawn where they belong (the circle preview keeps the
+// radius last drawn even when the mouse-move drew none).
+void DrawRunningBands(TForm_Mivelta& f);

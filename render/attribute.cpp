@@ -35,16 +35,6 @@ enum PanelPicture {
 // The read-out is as wide as the snap state below it.
 constexpr int ReadOutWidth = 216;
 
-// The work area's far corner, canvas pixels before scrolling, as it was last drawn: from the
-// work size itself (inches turned into centimetres), truncated to whole pixels at the previous
-// zoom.
-int64_t PreviousFarCorner(double worksize, double originprev, double zoomprev) {
-    const TForm_Mivelta* f = Form_Mivelta;
-    const double cm = unitconv.metric ? worksize : worksize * 2.54;
-    const int64_t w = TruncWide(cm * f->pixelspercm * zoomprev) - 1;
-    return RoundHalfAway(double(w) - originprev * zoomprev);
-}
-
 // The work area's far corner at the current view, canvas pixels before scrolling.
 int64_t CurrentFarCorner(int32_t workpixels, double origin, double zoom) {
     return RoundHalfAway((double(workpixels) - 1.0) - origin * zoom);
@@ -110,15 +100,6 @@ void MiveltaAttributeClass::UpdateBorder() {
     TCanvas* canvas = MainCanvas();
     canvas->Pen->Style = psSolid;
     canvas->Pen->Width = 1;
-
-    // Scrolling back toward the origin leaves the old right and bottom sides inside the work
-    // area, where nothing else paints them over.
-    if (f->scrollx < f->scrollxprev || f->scrolly < f->scrollyprev) {
-        const int64_t x0 = PreviousFarCorner(f->workwidth, f->originxprev, f->zoomprev);
-        const int64_t y0 = PreviousFarCorner(f->workheight, f->originyprev, f->zoomprev);
-        canvas->Pen->Color = f->pencolorfunc(f, clBtnFace, false);
-        FramePath(canvas, x0 - f->scrollxprev, y0 - f->scrollyprev);
-    }
 
     const int64_t x = CurrentFarCorner(f->workpixels.x, f->originx, f->zoom);
     const int64_t y = CurrentFarCorner(f->workpixels.y, f->originy, f->zoom);

@@ -33,8 +33,8 @@ public:
     // The cursor position of canvas pixel (X, Y) in centimetres or inches, into cursortext and
     // the status read-out.
     void UpdateDisplayOfCursorPosition(int X, int Y);
-    // The frame around the work area: painted over at the previous view after a scroll back
-    // toward the origin, then drawn at the current view.
+    // The frame around the work area at the current view (after a scroll the full repaint has
+    // blanked the old one with the band it uncovered).
     void UpdateBorder();
     // The options panel's check boxes and pictures from the input, snap, selection, duplicate
     // and parabola options.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/Mivelta1.h"
+#include "interaction/rubberband.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
 #include "render/drawhelpers.h"
@@ -82,9 +83,21 @@ void MiveltaAttributeClass::UpdateFillExtArea() {
         filled = true;
     }
 
+    // ---- a scroll uncovers bands right of and below the old work area, which were painted red
+    // behind its frame: blank, frame included, before anything is drawn at the new offsets, so
+    // that the drawing shows in them too (the red beyond the new work area follows below)
+    if (f->scrolldelay && (f->scrollx != f->scrollxprev || f->scrolly != f->scrollyprev)) {
+        const FarCorner old = PreviousFarCorner(f);
+        canvas->Brush->Color = background;
+        Fill(canvas, old.h - f->scrollxprev, 0, barleft - 1, bartop - 1);
+        Fill(canvas, 1, old.l - f->scrollyprev, barleft - 1, bartop - 1);
+    }
+
     // ---- erase phase at the previous view, then draw phase at the current one; all objects run
-    // both passes themselves
+    // both passes themselves. The running command's figures go first, so that the drawing
+    // shows where they stood.
     if (filled || f->scrolldelay) {
+        EraseRunningFigures(*f);
         eraseatoldview = 1;
         drawatnewview = 0;
         if (f->showroutarrows) {
@@ -103,15 +116,6 @@ void MiveltaAttributeClass::UpdateFillExtArea() {
         if (f->gridshown) {
             drawobject.Grid(f->gridstep, true);
         }
-    }
-
-    // ---- a scroll uncovers bands right of and below the old work area: plain button face
-    if (f->scrolldelay && (f->scrollx != f->scrollxprev || f->scrolly != f->scrollyprev)) {
-        const FarCorner old = PreviousFarCorner(f);
-        canvas->Brush->Color = clBtnFace;
-        Fill(canvas, old.h - f->scrollxprev + 1, 0, barleft - 1, bartop - 1);
-        Fill(canvas, 1, old.l - f->scrollyprev + 1, barleft - 1, bartop - 1);
-        canvas->Brush->Color = background;
     }
 
     // ---- outside of the work area, in the drawing red
@@ -145,13 +149,20 @@ void MiveltaAttributeClass::UpdateFillExtArea() {
     }
 
     // ---- the running command's bands, the work-area frame, the markers
-    f->linewindowcirclemousedrawfunc(f);
+    DrawRunningFigures(*f);
     UpdateBorder();
     canvas->Pen->Color = clGreen;
     drawobject.Marking(f->markers[0], f->markers[1]);
     drawobject.Marking(f->markers[2], f->markers[3]);
 
     canvas->Pen->Color = DrawingRed();
+
+    // A filled canvas now shows the current view alone: a later scroll erases there, also when
+    // the origin moved at the same zoom.
+    if (filled) {
+        f->originxprev = f->originx;
+        f->originyprev = f->originy;
+    }
 }
 
 // ---- the paint event: a repaint now, and one more from the timer at its second tick

@@ -326,36 +326,33 @@ TEST_F(RepaintTest, AScrollWithAGridMovesEveryDot) {
 
 // ---- the work-area frame
 
-TEST_F(RepaintTest, TheOldFrameIsPaintedOverOnlyAfterAScrollBackTowardTheOrigin) {
+TEST_F(RepaintTest, AScrollBlanksTheOldFrameWithTheBandItUncovers) {
     struct Case {
         int32_t fromx, fromy, tox, toy;
         int probex, probey; // a pixel of the old frame that the new one does not cover
-        bool erased;
+        bool inside;        // it lies in the work area now, else beyond it in the red
     };
     const Case cases[] = {
         {40, 0, 10, 0, 359, 100, true},                                 // the old right side
         {0, 30, 0, 5, 100, 269, true},                                  // the old bottom side
         {30, 20, 0, 0, 369, 100, true},                                 // both
         {10, 0, 40, 0, 389, 100, false},                                // away from the origin
-        {0, 10, 0, 30, 100, 289, false}, {0, 0, 0, 0, 399, 100, false}, // no scroll
+        {0, 10, 0, 30, 100, 289, false},
     };
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.fromx) + "," + std::to_string(c.fromy) + " to " +
                                  std::to_string(c.tox) + "," + std::to_string(c.toy);
-        // A yellow canvas shows what the erase paints.
-        canvas()->Brush->Color = clYellow;
-        canvas()->FillRect(Rect(0, 0, 794, 600));
+        clearCanvas();
         setView(1.0, 0.0, 0.0, c.fromx, c.fromy);
-        miveltaattribute.UpdateBorder();
+        fullRepaint();
         ASSERT_EQ(at(c.probex, c.probey), shown(clBtnShadow)) << what;
-        f().scrollx = c.tox;
-        f().scrolly = c.toy;
-        miveltaattribute.UpdateBorder();
-        EXPECT_EQ(at(c.probex, c.probey), shown(c.erased ? clBtnFace : clBtnShadow)) << what;
-        EXPECT_EQ(at(c.probex + 1, c.probey + 1), shown(clYellow)) << what;
-        // The new frame at the current view.
+        scrollTo(c.tox, c.toy);
+        EXPECT_EQ(at(c.probex, c.probey), c.inside ? background : shown(clRed)) << what;
+        // The new frame at the current view, the canvas frame kept.
         EXPECT_EQ(at(399 - c.tox, 150), shown(clBtnShadow)) << what;
         EXPECT_EQ(at(150, 299 - c.toy), shown(clBtnShadow)) << what;
+        EXPECT_EQ(at(0, 400), shown(clBtnShadow)) << what;
+        EXPECT_EQ(at(600, 0), shown(clBtnShadow)) << what;
     }
 }
 
