@@ -599,6 +599,9 @@ public:
     // being placed (as undo).
     void RollBackToLastSnapshot();
 
+    // ---- scrolling: the vertical bar's scroll work, also run by the mouse wheel
+    void VertScrollfunc(TForm_Mivelta* form);
+
     // ---- housekeeping timer: one tick's work (deferred repaint, focus request, capacity
     // warnings, status-line and side-panel layout, options panel)
     void TimerEventfunc(TForm_Mivelta* form);
@@ -616,6 +619,9 @@ public:
     void resetstatuslineandgrid();
     // Shows or hides the object information panel with its eighteen edit lines.
     void showobjectinfopanel(bool visible);
+    // Shows or hides the six controls of the status line (read-out, snap state, tip, key legend
+    // and their two boxes); statusshown is the caller's.
+    void showstatusline(bool visible);
 
     // ---- cost estimate: the cost of the job in the cost fields over `count` rout objects from
     // `routs`, with smoothing and cleaning as chosen; writes machiningtime and, when there is

@@ -12,6 +12,7 @@
 #include "vcl/timers.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -683,5 +684,12 @@ void TForm_Mivelta::showobjectinfopanel(bool visible) {
     for (TEdit* line : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10,
                         Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19}) {
         line->Visible = visible;
+    }
+}
+
+void TForm_Mivelta::showstatusline(bool visible) {
+    for (TControl* control : std::initializer_list<TControl*>{StaticText2, StaticText3, StaticText4,
+                                                              StaticText5, Shape1, Shape2}) {
+        control->Visible = visible;
     }
 }

@@ -86,8 +86,6 @@ void clicksteps::MirrorWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::PasteMerge(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ZoomOrigin(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ZoomWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::Point(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapCirclePoint(TForm_Mivelta&, ClickContext&) {}
@@ -109,14 +107,7 @@ void TForm_InputParameter::CancelCustomWorkArea() {}
 void TForm_InputParameter::CancelCustomToolDiameter() {}
 void TForm_InputParameter::CancelCustomDepthOfCut() {}
 
-// ======== main window commands: keys, scrolling, panels and the menu commands
-void TForm_Mivelta::MseDwnClkEventObjPropfunc(TForm_Mivelta*, int, int) {}
-void TForm_Mivelta::HoriScroll(TObject*, TScrollCode, int&) {}
-void TForm_Mivelta::VertScroll(TObject*, TScrollCode, int&) {}
-void TForm_Mivelta::MseWheelDown(TObject*, TShiftState, TPoint, bool&) {}
-void TForm_Mivelta::MseWheelUp(TObject*, TShiftState, TPoint, bool&) {}
-void TForm_Mivelta::OnResizeEvent(TObject*) {}
-void TForm_Mivelta::MainMenu1OnChangeEvent(TObject*, TMenuItem*, bool) {}
+// ======== main window commands: the menu commands
 void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
 void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
 void TForm_Mivelta::Rotate1Click(TObject*) {}
@@ -124,15 +115,6 @@ void TForm_Mivelta::Mirror1Click(TObject*) {}
 void TForm_Mivelta::ScaleClick(TObject*) {}
 void TForm_Mivelta::Protrusion1Click(TObject*) {}
 void TForm_Mivelta::AutoContOffsetClick(TObject*) {}
-void TForm_Mivelta::Factor1Click(TObject*) {}
-void TForm_Mivelta::Window2Click(TObject*) {}
-void TForm_Mivelta::ZoomExtentClick(TObject*) {}
-void TForm_Mivelta::Unzoom1Click(TObject*) {}
-void TForm_Mivelta::Reset1Click(TObject*) {}
-void TForm_Mivelta::RoutElements1Click(TObject*) {}
-void TForm_Mivelta::DisplayRoutArrowClicked(TObject*) {}
-void TForm_Mivelta::Refresh2Click(TObject*) {}
-void TForm_Mivelta::N3DRendering1Click(TObject*) {}
 void TForm_Mivelta::Pocket1Click(TObject*) {}
 void TForm_Mivelta::TextOnClickEvent(TObject*) {}
 void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}

@@ -159,10 +159,7 @@ void TForm_Mivelta::resetstatuslineandgrid() {
     if (languageindex >= 0 && languageindex < 3) {
         Grid1->Caption = gridCaptions[languageindex];
     }
-    for (TControl* control : std::initializer_list<TControl*>{StaticText2, StaticText3, StaticText4,
-                                                              StaticText5, Shape1, Shape2}) {
-        control->Visible = true;
-    }
+    showstatusline(true);
     statusshown = true;
 }
 

@@ -53,10 +53,7 @@ void toggleRecorder() {
 
 void toggleStatusLine(TForm_Mivelta& f) {
     const bool show = !f.statusshown;
-    for (TControl* c : std::initializer_list<TControl*>{f.StaticText2, f.StaticText3, f.StaticText4,
-                                                        f.StaticText5, f.Shape1, f.Shape2}) {
-        c->Visible = show;
-    }
+    f.showstatusline(show);
     f.statusshown = show;
 }
 

@@ -3,6 +3,7 @@
 // and shows the first tip, or prepares and opens the typed-coordinate dialog of its object kind.
 #include "app/Mivelta1.h"
 
+#include "commands/commandstate.h"
 #include "dialogs/Line_parameters.h"
 #include "dialogs/Point_parameters.h"
 #include "model/trace.h"
@@ -15,19 +16,24 @@
 #include <initializer_list>
 #include <string>
 
-namespace {
-
 // The command state: the command-mode flags and the click-step flags that a launcher owns.
-bool TForm_Mivelta::*const commandState[] = {
-    &TForm_Mivelta::drawline,   &TForm_Mivelta::drawcircle,  &TForm_Mivelta::drawarc,
-    &TForm_Mivelta::drawspline, &TForm_Mivelta::drawpoint,   &TForm_Mivelta::eraseseg,
-    &TForm_Mivelta::copyseg,    &TForm_Mivelta::breakseg,    &TForm_Mivelta::mirrorseg,
-    &TForm_Mivelta::rotateseg,  &TForm_Mivelta::routprof,    &TForm_Mivelta::routprofsemiauto,
-    &TForm_Mivelta::mergesel,   &TForm_Mivelta::scalesel,    &TForm_Mivelta::modify,
-    &TForm_Mivelta::eraserout,  &TForm_Mivelta::protrusion,  &TForm_Mivelta::offsetauto,
-    &TForm_Mivelta::zoomwin,    &TForm_Mivelta::winoriset,   &TForm_Mivelta::copysegsel,
-    &TForm_Mivelta::pasteseg,   &TForm_Mivelta::breaksegsel, &TForm_Mivelta::mirrorsegsel,
-};
+void ClearCommandState(TForm_Mivelta& f) {
+    static bool TForm_Mivelta::*const commandState[] = {
+        &TForm_Mivelta::drawline,   &TForm_Mivelta::drawcircle,  &TForm_Mivelta::drawarc,
+        &TForm_Mivelta::drawspline, &TForm_Mivelta::drawpoint,   &TForm_Mivelta::eraseseg,
+        &TForm_Mivelta::copyseg,    &TForm_Mivelta::breakseg,    &TForm_Mivelta::mirrorseg,
+        &TForm_Mivelta::rotateseg,  &TForm_Mivelta::routprof,    &TForm_Mivelta::routprofsemiauto,
+        &TForm_Mivelta::mergesel,   &TForm_Mivelta::scalesel,    &TForm_Mivelta::modify,
+        &TForm_Mivelta::eraserout,  &TForm_Mivelta::protrusion,  &TForm_Mivelta::offsetauto,
+        &TForm_Mivelta::zoomwin,    &TForm_Mivelta::winoriset,   &TForm_Mivelta::copysegsel,
+        &TForm_Mivelta::pasteseg,   &TForm_Mivelta::breaksegsel, &TForm_Mivelta::mirrorsegsel,
+    };
+    for (bool TForm_Mivelta::*member : commandState) {
+        f.*member = false;
+    }
+}
+
+namespace {
 
 // ---- tips (text table slots): segment mode, window mode
 constexpr int EraseObjectTip = 125;
@@ -71,9 +77,7 @@ void stepBack(TForm_Mivelta& f) {
 
 // The listed flags set, every other byte of the command state cleared.
 void arm(TForm_Mivelta& f, std::initializer_list<bool TForm_Mivelta::*> flags) {
-    for (bool TForm_Mivelta::*member : commandState) {
-        f.*member = false;
-    }
+    ClearCommandState(f);
     for (bool TForm_Mivelta::*member : flags) {
         f.*member = true;
     }

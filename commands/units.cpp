@@ -180,9 +180,11 @@ void relabel(TForm_Mivelta& f, bool metric) {
         }
     }
 
-    // The object information panel shows its values again in the new unit once it is built;
-    // until then the switch only marks it as not shown.
+    // The object information panel shows its values again in the new unit.
     f.propshown = false;
+    if (f.Edit1->Visible) {
+        f.MseDwnClkEventObjPropfunc(&f, f.mousepos.x, f.mousepos.y);
+    }
 }
 
 // Steps 1 to 6 of either direction: scale, work size, flags, work area in pixels, repaint.

@@ -31,14 +31,10 @@ bool mayDiscard(TForm_Mivelta& form, int questionslot, int notsavedslot,
 
 void releaseRenderPoints() {
     TForm_3DRendering* preview = Form_3DRendering;
-    if (preview == nullptr || preview->renderpoints == nullptr) {
+    if (preview == nullptr) {
         return;
     }
-    for (int i = 0; i < RenderPointCapacity; ++i) {
-        delete preview->renderpoints[i];
-    }
-    delete[] preview->renderpoints;
-    preview->renderpoints = nullptr;
+    FreeRenderPoints(preview->renderpoints);
     preview->renderpointsready = false;
 }
 

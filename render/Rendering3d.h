@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "vcl/forms.h"
 
@@ -58,3 +59,14 @@ public:
 };
 
 extern TForm_3DRendering* Form_3DRendering;
+
+// The preview window is open (set by the 3D Rendering command).
+inline bool rendering3dshown = false;
+
+// The scene buffer as the first 3D preview makes it: RenderPointCapacity pointers, each to a new
+// point at the origin made by `make` (plain new when none is given; a maker reports a failed
+// allocation with nullptr). All or nothing: when an allocation fails, what was made is freed
+// again and nullptr comes back.
+RenderPoint** AllocateRenderPoints(const std::function<RenderPoint*()>& make = nullptr);
+// Frees a buffer made by AllocateRenderPoints (null entries allowed) and sets it to nullptr.
+void FreeRenderPoints(RenderPoint**& points);

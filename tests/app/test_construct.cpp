@@ -118,7 +118,7 @@ TEST_F(ConstructTest, StartsFromTheDefaultsWithAClearedDocumentAndThePointAsSepa
     EXPECT_EQ(f.mergeroutend, -1);
     EXPECT_EQ(f.nearestdistrout, 1000000);
     EXPECT_EQ(f.zoom, 1.0);
-    EXPECT_EQ(f.Tag, 0);
+    EXPECT_EQ(f.Tag, 2) << "the defaults' menu changes ask the timer for a repaint";
     EXPECT_TRUE(f.snapcenter && f.snapmidpoint && f.snapendpoint);
     EXPECT_FALSE(f.snapon || f.snapnearest || f.snapgrid || f.snapintersection);
     EXPECT_TRUE(f.duplicate && f.inputrotation);

@@ -158,6 +158,9 @@ TEST_F(TimerTest, AFocusRequestOrAForcedMoveRepaintsWhenNoRepaintIsPending) {
         {"forced move with a band drawn", false, false, true, 0, false, 0, false},
         {"both", true, true, true, 0, true, -1, false},
     };
+    // The first tick writes the depth-of-single-cut caption: a menu change, which asks for a
+    // repaint of its own.
+    tick();
     for (const Case& c : cases) {
         f().forcemousemove = true;
         mouseactivity = !c.mousemoved;

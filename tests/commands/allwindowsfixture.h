@@ -105,14 +105,20 @@ protected:
         Application->ProcessMessages(); // the start-up that showing the window posts
     }
 
-    // A real left click at canvas pixel (x, y), after a real move there.
-    static void realClick(int x, int y) {
+    // A real move to canvas pixel (x, y).
+    static void realMove(int x, int y) {
         QWindow* window = f().widget()->windowHandle();
-        const QPoint at = f().containerWidget()->mapTo(f().widget(), QPoint(x, y));
-        QTest::mouseMove(window, at);
+        QTest::mouseMove(window, f().containerWidget()->mapTo(f().widget(), QPoint(x, y)));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return f().mousepos.x == x && f().mousepos.y == y; }, 10000));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // A real click (left unless told) at canvas pixel (x, y), after a real move there.
+    static void realClick(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        realMove(x, y);
+        QWindow* window = f().widget()->windowHandle();
+        const QPoint at = f().containerWidget()->mapTo(f().widget(), QPoint(x, y));
+        QTest::mouseClick(window, button, Qt::NoModifier, at);
         Application->ProcessMessages();
     }
 

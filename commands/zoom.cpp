@@ -1,0 +1,246 @@
+// The Zoom menu: zoom in by two, the zoom window's launcher, the fit of the work area, zoom out
+// (back through the view history above zoom 1, by three quarters below it) and the reset to the
+// base view; and the view steps they share with the zoom window's second click. None of them
+// touches the drawing or passes through the Esc step-back.
+#include "commands/zoom.h"
+
+#include "interaction/clicksteps.h"
+#include "interaction/rubberband.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+#include "render/drawhelpers.h"
+#include "render/drawobject.h"
+#include "render/miveltaattribute.h"
+#include "vcl/graphics.h"
+#include "vcl/stdctrls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+constexpr double ZoomInFactor = 2.0;
+constexpr double ZoomOutFactor = 0.75;
+// Just below 0.75 to the tenth power: the eleventh step down from zoom 1 stops here.
+constexpr double ZoomFloor = 0.056313514709;
+
+constexpr int ZoomFirstTipSlot = 80;
+constexpr int ZoomFirstTipSlotArmed = 140; // the launcher's wording, two blanks before ZOOM
+constexpr int ZoomEndedTipSlot = 81;
+
+// The command state that the zoom window holds while it runs, in zoomsavedmodes order.
+bool TForm_Mivelta::*const zoomHeldModes[24] = {
+    &TForm_Mivelta::breakseg,   &TForm_Mivelta::breaksegsel, &TForm_Mivelta::mirrorseg,
+    &TForm_Mivelta::mirrorsegsel, &TForm_Mivelta::copyseg,   &TForm_Mivelta::copysegsel,
+    &TForm_Mivelta::pasteseg,   &TForm_Mivelta::eraseseg,    &TForm_Mivelta::drawpoint,
+    &TForm_Mivelta::drawline,   &TForm_Mivelta::drawcircle,  &TForm_Mivelta::drawarc,
+    &TForm_Mivelta::drawspline, &TForm_Mivelta::rotateseg,   &TForm_Mivelta::oriset,
+    &TForm_Mivelta::winoriset,  &TForm_Mivelta::routprof,    &TForm_Mivelta::routprofsemiauto,
+    &TForm_Mivelta::mergesel,   &TForm_Mivelta::scalesel,    &TForm_Mivelta::modify,
+    &TForm_Mivelta::eraserout,  &TForm_Mivelta::protrusion,  &TForm_Mivelta::offsetauto,
+};
+constexpr int HeldOriset = 14;
+
+const std::string& text(int slot) {
+    return miveltaattribute.UiTextTable[slot];
+}
+
+// The canvas wiped to the button face up to the scroll bars (the full repaint then fills what
+// the view covers).
+void wipeCanvas(TForm_Mivelta& f) {
+    TCanvas* canvas = f.Canvas;
+    canvas->Brush->Color = f.pencolorfunc(&f, clBtnFace, false);
+    canvas->FillRect(Rect(0, 0, f.ScrollBar2->Left - 1, f.ScrollBar1->Top - 1));
+    canvas->Brush->Color = f.pencolorfunc(&f, clBtnFace, true);
+}
+
+// The line band painted over where it stands now, from its start to its free end.
+void wipeLineBand(TForm_Mivelta& f) {
+    BandPen(f.Canvas, f.pencolorfunc(&f, clBtnFace, true));
+    StrokeLine(f.Canvas, PlacedPointInView(f, f.firstpoint, f.scrollx, f.scrolly), f.rubberend);
+}
+
+// Steps 5 and 6 that end every zoom command: the band of a line in progress anchored again, then
+// the mouse-move work at the last mouse position (previews, picking, read-out).
+void followNewView(TForm_Mivelta& f) {
+    if (!ReanchorLineBand(f)) {
+        return;
+    }
+    f.MseMovedfunc(&f, f.mousepos.x, f.mousepos.y);
+}
+
+// The zoom window, when armed, is given up, and its first tip gives way to the idle tip.
+void cancelZoomWindow(TForm_Mivelta& f) {
+    f.zoomwin = false;
+    const std::string& tip = f.StaticText4->Caption();
+    if (tip == text(ZoomFirstTipSlot) || tip == text(ZoomFirstTipSlotArmed)) {
+        f.StaticText4->Caption = text(ZoomEndedTipSlot);
+    }
+}
+
+// Work area in pixels, repaint and markers for a new view that has a history entry.
+void showRecordedView(TForm_Mivelta& f) {
+    UpdateWorkPixels();
+    FullRepaintOfWorkArea(f);
+    RedrawMarkers(f);
+    PushViewHistory(f);
+    followNewView(f);
+}
+
+// Work area in pixels, canvas wipe, repaint and markers for a view reached by zooming out.
+void showUnrecordedView(TForm_Mivelta& f) {
+    UpdateWorkPixels();
+    wipeCanvas(f);
+    FullRepaintOfWorkArea(f);
+    RedrawMarkers(f);
+    followNewView(f);
+}
+
+void setView(TForm_Mivelta& f, const ViewLevel& view) {
+    f.zoom = view.zoom;
+    f.originx = view.originx;
+    f.originy = view.originy;
+}
+
+} // namespace
+
+// ---- the shared steps
+
+void RedrawMarkers(TForm_Mivelta& f) {
+    TCanvas* canvas = f.Canvas;
+    for (int m = 0; m < 2; ++m) {
+        if (f.markers[2 * m] >= 0.0) {
+            canvas->Pen->Color = clGreen;
+            drawobject.Marking(f.markers[2 * m], f.markers[2 * m + 1]);
+            canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+        }
+    }
+}
+
+void PushViewHistory(TForm_Mivelta& f) {
+    const int32_t k = f.zoomhistorycount;
+    if (k >= 0 && k < ViewHistoryLevels - 1) {
+        ViewHistory[k] = ViewLevel{f.zoom, f.originx, f.originy};
+        f.zoomhistorycount = k + 1;
+    } else if (k == ViewHistoryLevels - 1) {
+        f.zoomhistorycount = ViewHistoryLevels;
+    }
+}
+
+bool ReanchorLineBand(TForm_Mivelta& f) {
+    if (!LineBandShown(f)) {
+        return true;
+    }
+    wipeLineBand(f);
+    TPoint anchor;
+    if (f.polylinepoints == 1 && f.objnum >= 0 && f.objnum < ObjectCapacity) {
+        anchor = TPoint{ObjectArray[f.objnum].x1, ObjectArray[f.objnum].y1};
+    } else if (f.polylinepoints >= 2 && f.objnum >= 1 && f.objnum <= ObjectCapacity) {
+        anchor = TPoint{ObjectArray[f.objnum - 1].x2, ObjectArray[f.objnum - 1].y2};
+    } else {
+        return false;
+    }
+    const double m = unitconv.machtopix;
+    f.firstpoint = TPoint{CanvasPixel(anchor.x * m, f.originx, f.zoom, f.scrollx),
+                          CanvasPixel(anchor.y * m, f.originy, f.zoom, f.scrolly)};
+    f.scrollxfirst = f.scrollx;
+    f.scrollyfirst = f.scrolly;
+    return true;
+}
+
+// ---- the Zoom menu
+
+void TForm_Mivelta::Factor1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Factor1Click");
+    cancelZoomWindow(*this);
+    zoom = std::min(zoom * ZoomInFactor, ZoomCeiling);
+    showRecordedView(*this);
+}
+
+void TForm_Mivelta::Unzoom1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Unzoom1Click");
+    if (zoom > 1.0) {
+        // Back to the view before the last recorded zoom-in; the first one returns to the base
+        // view in the last entry. An armed zoom window stays armed.
+        const int32_t k = std::clamp<int32_t>(zoomhistorycount, 0, ViewHistoryLevels);
+        if (k == 1) {
+            setView(*this, ViewHistory[ViewHistoryLevels - 1]);
+            zoomhistorycount = 0;
+        } else if (k >= 2) {
+            setView(*this, ViewHistory[k - 2]);
+            zoomhistorycount = k - 1;
+        }
+    } else {
+        cancelZoomWindow(*this);
+        zoom *= ZoomOutFactor;
+        if (zoom < ZoomFloor) {
+            zoom = ZoomFloor;
+        }
+    }
+    showUnrecordedView(*this);
+}
+
+void TForm_Mivelta::ZoomExtentClick(TObject*) {
+    TraceScope trace("TForm_Mivelta::ZoomExtentClick");
+    // The work area fitted into the canvas left of and above the scroll bars.
+    const double w = double(ClientWidth) - ScrollBar2->Width;
+    const double h = double(ClientHeight) - ScrollBar1->Height;
+    const double inches = unitconv.metric ? 1.0 : 2.54;
+    const double zx = w / (workwidth * inches * pixelspercm);
+    const double zy = h / (workheight * inches * pixelspercm);
+    const double fit = zx < zy ? zx : zy;
+    // A canvas or work area without size has no fit; every later view would divide by it.
+    if (!(fit > 0.0) || !std::isfinite(fit)) {
+        return;
+    }
+    cancelZoomWindow(*this);
+    zoom = fit;
+    originx = originy = 0.0;
+    showRecordedView(*this);
+}
+
+void TForm_Mivelta::Reset1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Reset1Click");
+    originx = originy = 0.0;
+    zoom = 1.0;
+    zoomprev = 1.0;
+    originxprev = originyprev = 0.0;
+    std::fill(std::begin(ViewHistory), std::end(ViewHistory), ViewLevel{1.0, 0.0, 0.0});
+    zoomhistorycount = 0;
+    showUnrecordedView(*this);
+}
+
+void TForm_Mivelta::Window2Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Window2Click");
+    Tag = 2;
+    zoomsavedtip = StaticText4->Caption();
+    if (LineBandShown(*this)) {
+        wipeLineBand(*this);
+    }
+    if (drawline && !oriset && !copyseg) {
+        drawline = false;
+    }
+    zoomwin = true;
+    StaticText4->Caption = text(ZoomFirstTipSlotArmed);
+    for (int k = 0; k < 24; ++k) {
+        zoomsavedmodes[k] = this->*zoomHeldModes[k];
+        if (k != HeldOriset) {
+            this->*zoomHeldModes[k] = false;
+        }
+    }
+}
+
+// ---- the zoom window's command state, given back by its second click
+
+bool RestoreZoomHeldModes(TForm_Mivelta& f) {
+    bool interrupted = false;
+    for (int k = 0; k < 24; ++k) {
+        f.*zoomHeldModes[k] = f.zoomsavedmodes[k];
+        interrupted = interrupted || (k != HeldOriset && f.zoomsavedmodes[k]);
+        f.zoomsavedmodes[k] = false;
+    }
+    return interrupted;
+}

@@ -1,0 +1,27 @@
+// The view steps that the Zoom menu and the zoom window's second click share: the construction
+// markers drawn again, the view history push, the line band of an interrupted polyline anchored
+// again at its last point, and the command state held while the zoom window runs.
+#pragma once
+
+#include "app/Mivelta1.h"
+
+// Zoom-in steps recorded in ViewHistory; the tenth entry holds the base view.
+constexpr int ViewHistoryLevels = 10;
+// The zoom never goes beyond this.
+constexpr double ZoomCeiling = 16384.0;
+
+// Each marker that is set drawn in green; the pen then back to the drawing red.
+void RedrawMarkers(TForm_Mivelta& f);
+
+// Records the view now shown as the next zoom-in step: entries 0 to 8 are stored, the count then
+// stops at 10 without storing, and entry 9 (the base view) is never written here.
+void PushViewHistory(TForm_Mivelta& f);
+
+// While a line is being drawn (not while a copy picks its base point): the band painted over where
+// it stands and its start put on the polyline's last point in the view now shown. False when the
+// polyline has no point yet, which ends the caller's work there.
+bool ReanchorLineBand(TForm_Mivelta& f);
+
+// The zoom window's second click: the command state held since the launcher is put back and the
+// held copy cleared. True when a command was running then (a held flag other than oriset set).
+bool RestoreZoomHeldModes(TForm_Mivelta& f);

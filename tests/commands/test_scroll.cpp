@@ -1,0 +1,247 @@
+// The two scroll bars and the mouse wheel: the range set from the bar's length (never below 0),
+// a position that stays doing nothing at all, the drawing redrawn at the new offsets with the
+// markers and the running command's bands on their points, the wheel's notch and its clamps;
+// and real clicks on both bars and real wheel events on the shown window.
+#include "tests/commands/viewfixture.h"
+
+#include "tests/commands/allwindowsfixture.h"
+#include "vcl/stdctrls.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <string>
+
+namespace {
+
+using viewtest::ViewTest;
+
+void horizontalTo(int position) {
+    Form_Mivelta->ScrollBar1->Position = position;
+    int pos = position;
+    Form_Mivelta->HoriScroll(Form_Mivelta->ScrollBar1, scPosition, pos);
+}
+
+void verticalTo(int position) {
+    Form_Mivelta->ScrollBar2->Position = position;
+    int pos = position;
+    Form_Mivelta->VertScroll(Form_Mivelta->ScrollBar2, scPosition, pos);
+}
+
+void wheelDown() {
+    bool handled = false;
+    Form_Mivelta->MseWheelDown(Form_Mivelta, TShiftState(), TPoint{300, 300}, handled);
+}
+
+void wheelUp() {
+    bool handled = false;
+    Form_Mivelta->MseWheelUp(Form_Mivelta, TShiftState(), TPoint{300, 300}, handled);
+}
+
+TEST_F(ViewTest, EachScrollSetsItsBarsRangeFromTheBarsLength) {
+    f().ScrollBar1->Max = 5;
+    horizontalTo(0);
+    EXPECT_EQ(f().ScrollBar1->Max(), 794 - 48);
+    f().ScrollBar2->Max = 5;
+    verticalTo(0);
+    EXPECT_EQ(f().ScrollBar2->Max(), 584 - 48);
+    horizontalTo(746);
+    EXPECT_EQ(f().scrollx, 746) << "the far end of a 794-pixel bar";
+    horizontalTo(900);
+    EXPECT_EQ(f().scrollx, 746);
+}
+
+TEST_F(ViewTest, AScrollThatLeavesThePositionDoesNothing) {
+    f().markers[0] = 100.0;
+    f().markers[1] = 100.0;
+    horizontalTo(0);
+    verticalTo(0);
+    canvas()->Pixels[300][200] = clBlue; // a repaint would take it away
+    canvas()->Pixels[100][100] = clBlue; // the marker's centre, drawn again would be green
+    f().scrolldelay = false;
+    horizontalTo(0);
+    verticalTo(0);
+    wheelUp();
+    EXPECT_EQ(at(300, 200), clBlue);
+    EXPECT_EQ(at(100, 100), clBlue);
+    EXPECT_FALSE(f().scrolldelay);
+}
+
+TEST_F(ViewTest, ScrollingRedrawsTheDrawingWithTheMarkersOnTheirPoints) {
+    addMixedDrawing();
+    f().markers[0] = 120.0;
+    f().markers[1] = 70.0;
+    f().markers[2] = 420.0;
+    f().markers[3] = 120.0;
+    f().Grid1->Click();
+    setView(2.0, 0.0, 0.0, 0, 0);
+    f().x151->Click(); // zoom 4
+    move(600, 400);
+    expectFullRepaint("before");
+
+    for (const auto& [x, y] : {std::pair{60, 0}, std::pair{60, 45}, std::pair{10, 45},
+                               std::pair{10, 0}, std::pair{0, 0}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        horizontalTo(x);
+        verticalTo(y);
+        EXPECT_EQ(f().scrollx, x);
+        EXPECT_EQ(f().scrolly, y);
+        EXPECT_EQ(f().scrollxprev, x);
+        EXPECT_EQ(f().scrollyprev, y);
+        // Marker 1 at view (120, 70): canvas (480, 280) less the offsets at zoom 4.
+        EXPECT_EQ(at(480 - x, 280 - y), clGreen);
+        expectFullRepaint("scrolled");
+        f().TimerEventfunc(&f());
+        EXPECT_FALSE(f().scrolldelay) << "the next tick ends the scroll";
+    }
+}
+
+TEST_F(ViewTest, ScrollingKeepsALineBandAndAZoomWindowOnTheirPoints) {
+    addLine(100, 100, 300, 100);
+    f().drawline = true;
+    click(150, 200);
+    move(400, 300);
+    horizontalTo(30);
+    verticalTo(20);
+    // The band starts on the point clicked, now 30 left and 20 up, and ends at the mouse.
+    EXPECT_EQ(f().firstpoint.x + f().scrollxfirst - f().scrollx, 120);
+    EXPECT_EQ(at(120, 180), f().pencolorfunc(&f(), clRed, false));
+    expectFullRepaint("line band");
+    click(500, 300);
+    ASSERT_EQ(f().objnum, 2);
+    EXPECT_EQ(ObjectArray[1].x1, viewtest::mu(150)) << "the line starts where it was placed";
+
+    WORD esc = VK_ESCAPE;
+    f().EscKeyPressfunc(&f(), &esc);
+    f().drawline = false;
+    f().Window2->Click();
+    click(200, 150);
+    move(350, 250);
+    horizontalTo(0);
+    expectFullRepaint("zoom window");
+    click(350, 250);
+    // The window's first corner stayed on its drawing point: view x 200 + 30.
+    EXPECT_EQ(f().originx, 230.0);
+}
+
+TEST_F(ViewTest, TheWheelMovesANotchAndStopsAtBothEnds) {
+    f().wheelincrement = 25;
+    verticalTo(0);
+    wheelDown();
+    EXPECT_EQ(f().scrolly, 25);
+    EXPECT_EQ(f().ScrollBar2->Position(), 25);
+    wheelDown();
+    wheelUp();
+    EXPECT_EQ(f().scrolly, 25);
+    wheelUp();
+    wheelUp();
+    EXPECT_EQ(f().scrolly, 0);
+    EXPECT_EQ(f().scrollx, 0) << "the wheel never scrolls across";
+
+    verticalTo(530);
+    wheelDown();
+    EXPECT_EQ(f().scrolly, 536);
+    canvas()->Pixels[300][200] = clBlue;
+    f().scrolldelay = false;
+    wheelDown();
+    EXPECT_EQ(f().scrolly, 536);
+    EXPECT_EQ(at(300, 200), clBlue) << "no repaint at the end of the range";
+    EXPECT_FALSE(f().scrolldelay);
+}
+
+TEST_F(ViewTest, ABarShorterThanTheMarginKeepsARangeOfZero) {
+    // Bars of 44 and 30 pixels, as a window squeezed that small has them.
+    f().ScrollBar2->Align = alNone;
+    f().ScrollBar2->Height = 44;
+    f().ScrollBar1->Align = alNone;
+    f().ScrollBar1->Width = 30;
+    f().ScrollBar2->Position = 0;
+    wheelDown();
+    EXPECT_EQ(f().ScrollBar2->Max(), 0);
+    EXPECT_EQ(f().scrolly, 0) << "a negative maximum is no position";
+    wheelUp();
+    EXPECT_EQ(f().scrolly, 0);
+    horizontalTo(10);
+    EXPECT_EQ(f().ScrollBar1->Max(), 0);
+    EXPECT_EQ(f().scrollx, 0);
+}
+
+TEST_F(ViewTest, AHugeWheelIncrementStillStopsAtTheEnds) {
+    f().wheelincrement = 2147483647;
+    verticalTo(10);
+    wheelDown();
+    EXPECT_EQ(f().scrolly, 536);
+    wheelUp();
+    EXPECT_EQ(f().scrolly, 0);
+}
+
+// ---- real events on the shown window
+
+using allwindowstest::AllWindowsTest;
+
+QScrollBar* qtBar(TScrollBar* bar) {
+    return static_cast<QScrollBar*>(bar->widget());
+}
+
+// Where a part of a scroll bar is, as its style lays it out.
+QPoint partOf(QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    if (bar->orientation() == Qt::Horizontal) {
+        opt.state |= QStyle::State_Horizontal;
+    }
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
+}
+
+void clickPart(TScrollBar* bar, QStyle::SubControl part) {
+    QScrollBar* q = qtBar(bar);
+    QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, partOf(q, part));
+    Application->ProcessMessages();
+}
+
+void realWheel(int notches) {
+    QWidget* client = Form_Mivelta->containerWidget();
+    const QPointF at(300, 200);
+    QWheelEvent event(at, client->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(client, &event);
+    Application->ProcessMessages();
+}
+
+TEST_F(AllWindowsTest, RealClicksOnBothBarsAndRealWheelEventsScroll) {
+    showMainWindow();
+    ASSERT_EQ(f().scrollx, 0);
+    clickPart(f().ScrollBar1, QStyle::SC_ScrollBarAddLine);
+    EXPECT_EQ(f().scrollx, 1);
+    EXPECT_EQ(f().ScrollBar1->Max(), f().ScrollBar1->Width - 48);
+    clickPart(f().ScrollBar1, QStyle::SC_ScrollBarSubLine);
+    clickPart(f().ScrollBar1, QStyle::SC_ScrollBarSubLine);
+    EXPECT_EQ(f().scrollx, 0) << "clamped at 0";
+    clickPart(f().ScrollBar2, QStyle::SC_ScrollBarAddLine);
+    EXPECT_EQ(f().scrolly, 1);
+    EXPECT_EQ(f().ScrollBar2->Max(), f().ScrollBar2->Height - 48);
+
+    const int32_t notch = f().wheelincrement;
+    realWheel(-1);
+    EXPECT_EQ(f().scrolly, 1 + notch);
+    realWheel(-2);
+    EXPECT_EQ(f().scrolly, 1 + 3 * notch) << "one notch per 120 units";
+    realWheel(5);
+    EXPECT_EQ(f().scrolly, 0);
+    EXPECT_EQ(f().scrollx, 0);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The View menu's own items and the repaint requests: the two rout displays that are never on
+// together, Refresh (every command ended, objects outside the work area deleted with one warning,
+// the status line kept as it was), the hidden 3D Rendering item (its scene buffer made once, all
+// or nothing), and the resize and menu-change events that leave the repaint to the timer.
+#include "commands/viewtoggles.h"
+
+#include "dialogs/Pocket.h"
+#include "model/objectstore.h"
+#include "render/Rendering3d.h"
+#include "tests/commands/allwindowsfixture.h"
+#include "vcl/extctrls.h"
+#include "vcl/menus.h"
+#include "vcl/seam.h"
+
+#include <string>
+
+namespace {
+
+using allwindowstest::AllWindowsTest;
+using allwindowstest::setState;
+using allwindowstest::stateOf;
+
+TEST_F(AllWindowsTest, TheTwoRoutDisplaysAreNeverOnTogether) {
+    ASSERT_TRUE(f().showroutelements);
+    ASSERT_FALSE(f().showroutarrows);
+    f().ShowRoutArrow1->Click();
+    EXPECT_TRUE(f().showroutarrows);
+    EXPECT_TRUE(f().ShowRoutArrow1->Checked);
+    EXPECT_FALSE(f().showroutelements);
+    EXPECT_FALSE(f().RoutElements1->Checked);
+    f().ShowRoutArrow1->Click();
+    EXPECT_FALSE(f().showroutarrows);
+    EXPECT_FALSE(f().showroutelements) << "turning one off leaves both off";
+
+    f().ShowRoutArrow1->Click();
+    f().RoutElements1->Click();
+    EXPECT_TRUE(f().showroutelements) << "the tool-wide drawing comes back on";
+    EXPECT_TRUE(f().RoutElements1->Checked);
+    EXPECT_FALSE(f().showroutarrows);
+    EXPECT_FALSE(f().ShowRoutArrow1->Checked);
+    f().RoutElements1->Click();
+    EXPECT_FALSE(f().showroutelements);
+    EXPECT_FALSE(f().showroutarrows);
+}
+
+TEST_F(AllWindowsTest, TheRoutDisplaysRepaintAtOnce) {
+    // A routed line: tool-wide it covers the pixel beside it, with arrows it does not.
+    ObjectRecord line = EmptyObjectRecord;
+    line.objtype = ObjLine;
+    line.x1 = 20000;
+    line.y1 = 30000;
+    line.x2 = 60000;
+    line.y2 = 30000;
+    ObjectArray[0] = line;
+    RoutObjectArray[0] = line;
+    RoutedFlagArray[0] = true;
+    RoutIndexArray[0] = 0;
+    f().objnum = 1;
+    f().tracecnt = 1;
+    const int y = int(std::lround(30000 * unitconv.machtopix));
+    const int x = int(std::lround(40000 * unitconv.machtopix));
+    f().ShowRoutArrow1->Click();
+    const TColor background = f().Canvas->Pixels[x][y + 40];
+    EXPECT_EQ(f().Canvas->Pixels[x][y + 2], background);
+    f().RoutElements1->Click();
+    EXPECT_NE(f().Canvas->Pixels[x][y + 2], background);
+}
+
+TEST_F(AllWindowsTest, RefreshEndsEveryCommandAndDeletesWhatLiesOutside) {
+    setState(f(), "copyseg copysegsel pasteseg zoomwin winoriset mergesel offsetauto breaksegsel");
+    f().markers[0] = 10.0;
+    f().markers[2] = 20.0;
+    f().mirrorobj = 3;
+    Form_Pocket->offsetautomode = 4;
+    f().StaticText4->Caption = "TIP : 'anything'";
+    ObjectRecord inside = EmptyObjectRecord;
+    inside.objtype = ObjPoint;
+    inside.x1 = inside.x2 = 5000;
+    inside.y1 = inside.y2 = 5000;
+    ObjectArray[0] = inside;
+    f().objnum = 1;
+
+    f().Refresh2->Click();
+    EXPECT_EQ(stateOf(f()), "");
+    for (double marker : f().markers) {
+        EXPECT_EQ(marker, -1.0);
+    }
+    EXPECT_EQ(f().mirrorobj, -1);
+    EXPECT_EQ(Form_Pocket->offsetautomode, -1);
+    EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'select a MENU Command'");
+    EXPECT_EQ(f().objnum, 1);
+    EXPECT_TRUE(seam().boxes.empty()) << "nothing outside, nothing said";
+    EXPECT_TRUE(f().StaticText5->Visible());
+
+    // Two objects beyond the work area go, with one warning.
+    ObjectRecord outside = inside;
+    outside.x1 = outside.x2 = 9000000;
+    ObjectArray[1] = outside;
+    outside.y1 = outside.y2 = 9000000;
+    ObjectArray[2] = outside;
+    f().objnum = 3;
+    seam().QueueBox(IDOK);
+    f().Refresh2->Click();
+    EXPECT_EQ(f().objnum, 1);
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_EQ(seam().boxes[0].text,
+              "An object(s) outside of the Canvas area has been automatically deleted.");
+    EXPECT_EQ(seam().boxes[0].caption, "Warning !");
+    EXPECT_EQ(seam().beeps, 3);
+}
+
+TEST_F(AllWindowsTest, RefreshLeavesAHiddenStatusLineHidden) {
+    WORD f5 = VK_F5;
+    f().EscKeyPressfunc(&f(), &f5);
+    ASSERT_FALSE(f().statusshown);
+    f().Refresh2->Click();
+    for (TControl* c : {static_cast<TControl*>(f().StaticText2), static_cast<TControl*>(f().Shape2),
+                        static_cast<TControl*>(f().StaticText5)}) {
+        EXPECT_FALSE(c->Visible());
+    }
+    EXPECT_FALSE(f().statusshown);
+}
+
+TEST_F(AllWindowsTest, ThreeDRenderingMakesItsBufferOnceAndOpensBesideTheMainWindow) {
+    ASSERT_FALSE(f().N3DRendering1->Visible) << "a hidden item, as shipped";
+    ASSERT_FALSE(Form_3DRendering->renderpointsready);
+    rendering3dshown = false;
+    f().N3DRendering1->Click();
+    ASSERT_TRUE(Form_3DRendering->renderpointsready);
+    RenderPoint** buffer = Form_3DRendering->renderpoints;
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer[0]->x, 0.0);
+    EXPECT_EQ(buffer[RenderPointCapacity - 1]->z, 0.0);
+    EXPECT_TRUE(Form_3DRendering->Visible());
+    EXPECT_TRUE(rendering3dshown);
+    EXPECT_TRUE(f().Enabled()) << "the main window stays usable beside it";
+
+    Form_3DRendering->Hide();
+    f().N3DRendering1->Click();
+    EXPECT_EQ(Form_3DRendering->renderpoints, buffer) << "made once per run";
+    EXPECT_TRUE(Form_3DRendering->Visible());
+    FreeRenderPoints(Form_3DRendering->renderpoints);
+    Form_3DRendering->renderpointsready = false;
+}
+
+TEST_F(AllWindowsTest, AFailedSceneBufferLeavesNothingBehindAndTheWindowClosed) {
+    rendering3dshown = false;
+    // The allocation fails half-way: the points made so far go again (the leak checker would
+    // report any that stayed).
+    int made = 0;
+    seam().QueueBox(IDOK);
+    EXPECT_FALSE(OpenRenderingPreview([&]() -> RenderPoint* {
+        return ++made > RenderPointCapacity / 2 ? nullptr : new RenderPoint();
+    }));
+    EXPECT_EQ(Form_3DRendering->renderpoints, nullptr);
+    EXPECT_FALSE(Form_3DRendering->renderpointsready);
+    EXPECT_FALSE(Form_3DRendering->Visible());
+    EXPECT_FALSE(rendering3dshown);
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_EQ(seam().boxes[0].text, "Not enough memory for the 3D Rendering.");
+    EXPECT_EQ(seam().beeps, 1);
+
+    // The next attempt may succeed.
+    EXPECT_TRUE(OpenRenderingPreview(nullptr));
+    EXPECT_TRUE(Form_3DRendering->renderpointsready);
+    FreeRenderPoints(Form_3DRendering->renderpoints);
+    Form_3DRendering->renderpointsready = false;
+}
+
+TEST_F(AllWindowsTest, ResizesAndMenuChangesLeaveOneRepaintToTheTimer) {
+    // Settle the timer's own start-up repaints first.
+    for (int k = 0; k < 4; ++k) {
+        f().TimerEventfunc(&f());
+    }
+    const TColor background = f().Canvas->Pixels[300][200];
+    auto stray = [&] { f().Canvas->Pixels[300][200] = clBlue; };
+    auto repainted = [&] { return f().Canvas->Pixels[300][200] == background; };
+
+    for (int k = 0; k < 3; ++k) {
+        f().OnResize(&f());
+    }
+    stray();
+    f().TimerEventfunc(&f());
+    EXPECT_FALSE(repainted()) << "not at the first tick";
+    f().TimerEventfunc(&f());
+    EXPECT_TRUE(repainted()) << "at the second";
+    stray();
+    f().TimerEventfunc(&f());
+    f().TimerEventfunc(&f());
+    EXPECT_FALSE(repainted()) << "once only";
+
+    // A real change of a menu item fires the menu's change event.
+    f().Tag = 0;
+    f().Grid1->Caption = "Grid changed";
+    EXPECT_EQ(f().Tag, 2);
+}
+
+} // namespace
