@@ -10,40 +10,6 @@ MachineCoords machcoords = {};
 PixelCoords pixcoords = {};
 convcl unitconv;
 
-// ---- rounding
-
-bool RoundHalfAwayChecked(double v, int32_t& out) {
-    if (std::isnan(v)) {
-        out = 0;
-        return false;
-    }
-    double t = std::trunc(v);
-    const double rest = v - t; // NaN for an infinity: neither branch applies
-    if (rest >= 0.5) {
-        t += 1.0;
-    } else if (rest <= -0.5) {
-        t -= 1.0;
-    }
-    constexpr double lo = std::numeric_limits<int32_t>::min();
-    constexpr double hi = std::numeric_limits<int32_t>::max();
-    if (t < lo) {
-        out = std::numeric_limits<int32_t>::min();
-        return false;
-    }
-    if (t > hi) {
-        out = std::numeric_limits<int32_t>::max();
-        return false;
-    }
-    out = static_cast<int32_t>(t);
-    return true;
-}
-
-int32_t RoundHalfAway(double v) {
-    int32_t out;
-    RoundHalfAwayChecked(v, out);
-    return out;
-}
-
 // ---- coordinate frames
 
 bool CanvasPixelChecked(double p, double origin, double zoom, int32_t scroll, int32_t& out) {

@@ -9,14 +9,42 @@
 
 #include "model/objectrecord.h"
 
-// ---- rounding
+// ---- rounding (inline: the drawing rounds every point it draws)
+// The same result as RoundHalfAway in `out`; false when v was NaN or had to be clamped, so that a
+// caller can refuse the input instead of using a clamped coordinate.
+inline bool RoundHalfAwayChecked(double v, int32_t& out) {
+    if (std::isnan(v)) {
+        out = 0;
+        return false;
+    }
+    double t = std::trunc(v);
+    const double rest = v - t; // NaN for an infinity: neither branch applies
+    if (rest >= 0.5) {
+        t += 1.0;
+    } else if (rest <= -0.5) {
+        t -= 1.0;
+    }
+    constexpr double lo = std::numeric_limits<int32_t>::min();
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    if (t < lo) {
+        out = std::numeric_limits<int32_t>::min();
+        return false;
+    }
+    if (t > hi) {
+        out = std::numeric_limits<int32_t>::max();
+        return false;
+    }
+    out = static_cast<int32_t>(t);
+    return true;
+}
 // Half away from zero: t = v truncated; t + 1 when v - t >= 0.5, t - 1 when v - t <= -0.5.
 // Total: NaN gives 0 and a value whose rounding falls outside int32 is clamped to the nearest
 // int32 limit (infinities included), so no float-to-int conversion ever overflows.
-int32_t RoundHalfAway(double v);
-// The same result in `out`; false when v was NaN or had to be clamped, so that a caller can
-// refuse the input instead of using a clamped coordinate.
-bool RoundHalfAwayChecked(double v, int32_t& out);
+inline int32_t RoundHalfAway(double v) {
+    int32_t out;
+    RoundHalfAwayChecked(v, out);
+    return out;
+}
 // Truncation toward zero, total: NaN gives 0 and a value beyond the range of Int the nearest
 // limit, so that no conversion overflows.
 template <typename Int> Int TruncClamped(double v) {

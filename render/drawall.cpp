@@ -161,13 +161,17 @@ void DrawObjectClass::AllObjects() {
     ComputeDepthLevels();
     const int32_t n = ObjectCount();
 
+    // The erase pass, when the caller asks for one, paints only where the scroll offsets changed.
+    const bool erase = eraseatoldview && ScrollChanged();
     eraseatoldview = 1;
     drawatnewview = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        Pointfunc(i);
-        Linefunc(i);
-        Circlefunc(i);
-        Splinefunc(i);
+    if (erase) {
+        for (int32_t i = 0; i < n; ++i) {
+            Pointfunc(i);
+            Linefunc(i);
+            Circlefunc(i);
+            Splinefunc(i);
+        }
     }
 
     eraseatoldview = 0;

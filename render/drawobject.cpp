@@ -151,6 +151,38 @@ void LineAt(TCanvas* canvas, const CanvasView& view, const PixelCoords& p,
 
 // ---- circles and arcs
 
+// The sines and cosines of the whole degrees, as DegToRad and the library give them: an arc
+// steps by whole degrees from its start, which is nearly always whole, so the table serves
+// almost every point of every arc, bit for bit the value computed at the point.
+constexpr int TrigTableFirst = -1080;
+constexpr int TrigTableLast = 1080;
+
+struct WholeDegrees {
+    double cosine[TrigTableLast - TrigTableFirst + 1];
+    double sine[TrigTableLast - TrigTableFirst + 1];
+    WholeDegrees() {
+        for (int d = TrigTableFirst; d <= TrigTableLast; ++d) {
+            cosine[d - TrigTableFirst] = std::cos(DegToRad(double(d)));
+            sine[d - TrigTableFirst] = std::sin(DegToRad(double(d)));
+        }
+    }
+};
+
+const WholeDegrees& WholeDegreeTable() {
+    static const WholeDegrees table;
+    return table;
+}
+
+// No stroke of an object whose drawn points all lie in the box [x0, x1] x [y0, y1] (canvas
+// pixels, scrolled) can reach the visible canvas: every point is left of it, right of it or
+// below it, where no step is drawn, or so far above it that even a pen of `width` paints
+// nothing on the canvas.
+bool BoxOutOfSight(double x0, double y0, double x1, double y1, int width,
+                   const VisibleArea& area) {
+    return x1 < -1.0 || x0 > area.right - 1.0 || y0 > area.bottom - 1.0 ||
+           y1 + std::max(width, 1) < 0.0;
+}
+
 void CircleAt(TCanvas* canvas, const CanvasView& view, const PixelCoords& p,
               const VisibleArea* area) {
     const double cx = view.ZoomedX(p.x3);
@@ -158,21 +190,48 @@ void CircleAt(TCanvas* canvas, const CanvasView& view, const PixelCoords& p,
     const double r = p.radius * view.zoom;
     const double s = p.angle1 / 3600.0;
     const double e = p.angle2 / 3600.0;
+    // Every point lies within a pixel of the circle's box.
+    const double reach = std::fabs(r) + 2.0;
+    if (area != nullptr && BoxOutOfSight(cx - reach - view.scrollx, cy - reach - view.scrolly,
+                                         cx + reach - view.scrollx, cy + reach - view.scrolly,
+                                         canvas->Pen->Width, *area)) {
+        return;
+    }
+    auto point = [&](double c, double sn) {
+        return WidePoint{int64_t(RoundHalfAway(cx + r * c)) - view.scrollx,
+                         int64_t(RoundHalfAway(cy + r * sn)) - view.scrolly};
+    };
     auto at = [&](double degrees) {
         const double rad = DegToRad(degrees);
-        return WidePoint{int64_t(RoundHalfAway(cx + r * std::cos(rad))) - view.scrollx,
-                         int64_t(RoundHalfAway(cy + r * std::sin(rad))) - view.scrolly};
+        return point(std::cos(rad), std::sin(rad));
     };
     auto visible = [&](const WidePoint& q) { return area == nullptr || area->Contains(q.x, q.y); };
     const WidePoint start = at(s);
     const WidePoint end = at(e);
     MoveToWide(canvas, start.x, start.y);
-    for (int64_t k = 1; s + double(k) < e; ++k) {
-        const WidePoint q = at(s + double(k));
+    WidePoint last = start;
+    auto step = [&](const WidePoint& q) {
+        // A step that stays on its pixel strokes nothing (no line paints its end pixel).
+        if (q.x == last.x && q.y == last.y) {
+            return;
+        }
         if (visible(q)) {
             LineToWide(canvas, q.x, q.y);
         }
         MoveToWide(canvas, q.x, q.y);
+        last = q;
+    };
+    const WholeDegrees& table = WholeDegreeTable();
+    const bool whole = s == std::floor(s) && s >= TrigTableFirst && e <= TrigTableLast + 1;
+    int64_t k = 1;
+    if (whole) {
+        const int first = int(s) - TrigTableFirst;
+        for (; s + double(k) < e; ++k) {
+            step(point(table.cosine[first + k], table.sine[first + k]));
+        }
+    }
+    for (; s + double(k) < e; ++k) {
+        step(at(s + double(k)));
     }
     if (visible(end)) {
         LineToWide(canvas, end.x, end.y);
@@ -181,6 +240,45 @@ void CircleAt(TCanvas* canvas, const CanvasView& view, const PixelCoords& p,
 }
 
 // ---- parabolas
+
+// The points a parabola's walk draws lie at whole x from ex1 to ex2 on y = ca + cb x + cc x²,
+// rounded, in its own frame (turned by the angle of cosr and sinr and moved by (tx, ty)) for a
+// rotated one: when their box is out of sight nothing would be drawn.
+bool SplineOutOfSight(double ca, double cb, double cc, int64_t ex1, int64_t ex2, bool rotated,
+                      double cosr, double sinr, int64_t tx, int64_t ty, const CanvasView& view,
+                      int width, const VisibleArea& area) {
+    const double xa = double(std::min(ex1, ex2));
+    const double xb = double(std::max(ex1, ex2));
+    auto poly = [&](double x) { return ca + cb * x + cc * x * x; };
+    double ya = std::min(poly(xa), poly(xb));
+    double yb = std::max(poly(xa), poly(xb));
+    if (cc != 0.0) {
+        const double vertex = -cb / (2.0 * cc);
+        if (vertex > xa && vertex < xb) {
+            ya = std::min(ya, poly(vertex));
+            yb = std::max(yb, poly(vertex));
+        }
+    }
+    ya -= 1.0; // rounding
+    yb += 1.0;
+    if (!rotated) {
+        return BoxOutOfSight(xa - view.scrollx, ya - view.scrolly, xb - view.scrollx,
+                             yb - view.scrolly, width, area);
+    }
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    const double corners[4][2] = {{xa, ya}, {xb, ya}, {xa, yb}, {xb, yb}};
+    for (int k = 0; k < 4; ++k) {
+        const double x = cosr * corners[k][0] - sinr * corners[k][1];
+        const double y = sinr * corners[k][0] + cosr * corners[k][1];
+        x0 = k == 0 ? x : std::min(x0, x);
+        x1 = k == 0 ? x : std::max(x1, x);
+        y0 = k == 0 ? y : std::min(y0, y);
+        y1 = k == 0 ? y : std::max(y1, y);
+    }
+    const double dx = double(tx) - view.scrollx;
+    const double dy = double(ty) - view.scrolly;
+    return BoxOutOfSight(x0 - 1.0 + dx, y0 - 1.0 + dy, x1 + 1.0 + dx, y1 + 1.0 + dy, width, area);
+}
 
 // The parabola y = A + B x + C x² through three points, solved in zoomed canvas pixels and
 // stepped one pixel of x at a time over the part of its x range in view. `width` and `height`
@@ -261,6 +359,10 @@ void SplineAt(TCanvas* canvas, const CanvasView& view, const ObjectRecord& objec
                          ty + RoundHalfAway(sinr * fx + cosr * fy) - view.scrolly};
     };
     auto visible = [&](const WidePoint& q) { return area == nullptr || area->Contains(q.x, q.y); };
+    if (area != nullptr && SplineOutOfSight(ca, cb, cc, ex1, ex2, rotated, cosr, sinr, tx, ty,
+                                            view, canvas->Pen->Width, *area)) {
+        return;
+    }
 
     const WidePoint start = map(ex1, RoundHalfAway(poly(double(ex1))));
     const WidePoint end = map(ex2, RoundHalfAway(poly(double(ex2))));

@@ -31,8 +31,9 @@ public:
     void CircleToPrinterfunc(int32_t i);
     void SplineToPrinterfunc(int32_t i);
 
-    // ---- the whole drawing: erase pass, then draw pass in layers (plain, depth levels from
-    // shallow to deep, through cuts, window selection on top); the printer has the draw pass only
+    // ---- the whole drawing: erase pass (when the caller leaves eraseatoldview set and the
+    // scroll offsets changed), then draw pass in layers (plain, depth levels from shallow to
+    // deep, through cuts, window selection on top); the printer has the draw pass only
     void AllObjects();
     void AllObjectsToPrinter();
     // Five pixels in the pen colour, plus-shaped, at (x, y) in unzoomed pixels, current view.

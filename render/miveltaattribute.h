@@ -20,11 +20,11 @@ public:
     void PenStyleForDrawing();
 
     // The full repaint of the main canvas: fills what must be blank (the whole client area on a
-    // zoom change, the visible work area when the main window's `repainting` is set), erases
-    // every object, arrow and grid dot at the previous view and draws it at the current one when
-    // something was filled or a scroll is pending, then the red outside of the work area, the
-    // canvas frame, the status-line separator, the running command's bands, the work-area frame
-    // and the markers.
+    // zoom change, the visible work area when the main window's `repainting` is set or a scroll
+    // moved the view), draws every object, arrow and grid dot at the current view (erasing them
+    // at the previous view first when a scroll is pending and nothing was filled), then the red
+    // outside of the work area, the canvas frame, the status-line separator, the running
+    // command's bands, the work-area frame and the markers.
     void UpdateFillExtArea();
 
     // The main window's mouse cursor: cross over a snappable object, drag otherwise.

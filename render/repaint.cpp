@@ -28,16 +28,6 @@ FarCorner CurrentFarCorner(const TForm_Mivelta* f) {
                      RoundHalfAway((double(f->workpixels.y) - 1.0) - f->originy * f->zoom)};
 }
 
-// The same corner as the canvas was last drawn: from the work size (inches turned into
-// centimetres) truncated to whole pixels at the previous zoom.
-FarCorner PreviousFarCorner(const TForm_Mivelta* f) {
-    const double scale = unitconv.metric ? 1.0 : 2.54;
-    const int64_t wx = TruncWide(f->workwidth * scale * f->pixelspercm * f->zoomprev) - 1;
-    const int64_t wy = TruncWide(f->workheight * scale * f->pixelspercm * f->zoomprev) - 1;
-    return FarCorner{RoundHalfAway(double(wx) - f->originxprev * f->zoomprev),
-                     RoundHalfAway(double(wy) - f->originyprev * f->zoomprev)};
-}
-
 void Fill(TCanvas* canvas, int64_t left, int64_t top, int64_t right, int64_t bottom) {
     canvas->FillRect(
         Rect(ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)));
@@ -63,8 +53,10 @@ void MiveltaAttributeClass::UpdateFillExtArea() {
     const TColor background = BackgroundColour();
 
     // ---- blank fills: the whole client area on a zoom change, else the visible work area when
-    // the caller changed the document or the view
+    // the caller changed the document or the view, or a scroll moved it. The column and row just
+    // inside the work-area frame are filled too: nothing else paints them over.
     bool filled = false;
+    const bool scrolled = f->scrolldelay && ScrollChanged();
     if (f->zoom != f->zoomprev) {
         canvas->Brush->Color = background;
         Fill(canvas, 0, 0, cw - 1, ch - 1);
@@ -72,10 +64,10 @@ void MiveltaAttributeClass::UpdateFillExtArea() {
         f->originxprev = f->originx;
         f->originyprev = f->originy;
         filled = true;
-    } else if (f->repainting) {
+    } else if (f->repainting || scrolled) {
         const FarCorner corner = CurrentFarCorner(f);
-        const int64_t right = std::min(corner.h - f->scrollx - 1, cw - 1);
-        const int64_t bottom = std::min(corner.l - f->scrolly - 1, ch - 1);
+        const int64_t right = std::min(corner.h - f->scrollx, cw - 1);
+        const int64_t bottom = std::min(corner.l - f->scrolly, ch - 1);
         canvas->Brush->Color = background;
         if (right >= 1 && bottom >= 1) {
             Fill(canvas, 0, 0, right, bottom);
@@ -83,28 +75,22 @@ void MiveltaAttributeClass::UpdateFillExtArea() {
         filled = true;
     }
 
-    // ---- a scroll uncovers bands right of and below the old work area, which were painted red
-    // behind its frame: blank, frame included, before anything is drawn at the new offsets, so
-    // that the drawing shows in them too (the red beyond the new work area follows below)
-    if (f->scrolldelay && (f->scrollx != f->scrollxprev || f->scrolly != f->scrollyprev)) {
-        const FarCorner old = PreviousFarCorner(f);
-        canvas->Brush->Color = background;
-        Fill(canvas, old.h - f->scrollxprev, 0, barleft - 1, bartop - 1);
-        Fill(canvas, 1, old.l - f->scrollyprev, barleft - 1, bartop - 1);
-    }
-
     // ---- erase phase at the previous view, then draw phase at the current one; all objects run
-    // both passes themselves. The running command's figures go first, so that the drawing
+    // both passes themselves. A filled canvas holds nothing of the view last drawn (a scroll
+    // fills too: drawing every object twice would cost twice as much for the same pixels), so
+    // it has the draw phase alone. The running command's figures go first, so that the drawing
     // shows where they stood.
     if (filled || f->scrolldelay) {
         EraseRunningFigures(*f);
-        eraseatoldview = 1;
+        eraseatoldview = filled ? 0 : 1;
         drawatnewview = 0;
-        if (f->showroutarrows) {
-            drawobject.DrawRoutingArrow(1);
-        }
-        if (f->gridshown) {
-            drawobject.Grid(f->gridstep, true);
+        if (!filled) {
+            if (f->showroutarrows) {
+                drawobject.DrawRoutingArrow(1);
+            }
+            if (f->gridshown) {
+                drawobject.Grid(f->gridstep, true);
+            }
         }
         drawobject.AllObjects();
 

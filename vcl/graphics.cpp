@@ -427,19 +427,34 @@ void fillPolygon(const Surface& s, const PointF* p, int n, uint32_t px) {
     }
     const double yFirst = std::ceil(std::clamp(minY - 0.5, -1.0, double(s.h)));
     const double yEnd = std::ceil(std::clamp(maxY - 0.5, -1.0, double(s.h)));
-    std::vector<double> xs;
+    // A row crosses each edge at most once. The crossings of small polygons (every wide line is
+    // a quad) stay on the stack: the canvas fills one per pen step.
+    constexpr int SmallPolygon = 8;
+    double local[SmallPolygon];
+    std::vector<double> heap;
+    double* xs = local;
+    if (n > SmallPolygon) {
+        heap.resize(size_t(n));
+        xs = heap.data();
+    }
     for (i64 y = std::max<i64>(0, i64(yFirst)); y < i64(yEnd) && y < s.h; ++y) {
         const double yc = double(y) + 0.5;
-        xs.clear();
+        int count = 0;
         for (int i = 0; i < n; ++i) {
             const PointF& a = p[i];
             const PointF& b = p[(i + 1) % n];
             if ((a.y <= yc && yc < b.y) || (b.y <= yc && yc < a.y)) {
-                xs.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+                xs[count++] = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
             }
         }
-        std::sort(xs.begin(), xs.end());
-        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+        if (count == 2) { // a convex row: no sort needed for two crossings
+            if (xs[1] < xs[0]) {
+                std::swap(xs[0], xs[1]);
+            }
+        } else {
+            std::sort(xs, xs + count);
+        }
+        for (int k = 0; k + 1 < count; k += 2) {
             const double l = std::ceil(std::clamp(xs[k] - 0.5, -1.0, double(s.w)));
             const double r = std::ceil(std::clamp(xs[k + 1] - 0.5, -1.0, double(s.w))) - 1;
             s.span(i64(l), i64(r), y, px);
