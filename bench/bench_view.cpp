@@ -5,14 +5,13 @@
 // "vs_floor" is the time over the floor measured in the same run: the same line segments (the
 // one-degree chords of the arcs, one step per pixel along the parabolas) drawn into a QImage of
 // the canvas's size with QPainter, without antialiasing.
+#include "bench/benchwindow.h"
+
 #include "app/Mivelta1.h"
 #include "model/objectstore.h"
 #include "model/compute.h"
 #include "model/unitconv.h"
 #include "render/miveltaattribute.h"
-#include "tests/support/startpictures.h"
-#include "vcl/forms.h"
-#include "vcl/seam.h"
 #include "vcl/stdctrls.h"
 #include "vcl/timers.h"
 
@@ -23,13 +22,8 @@
 #include <QPainter>
 #include <QPen>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -160,8 +154,8 @@ std::vector<Segment> segmentsOf(int n) {
             QPointF last = c + QPointF(rad * std::cos(r.angle1 / 3600.0 * Pi / 180.0),
                                        rad * std::sin(r.angle1 / 3600.0 * Pi / 180.0));
             for (int d = r.angle1 / 3600 + 1; d <= r.angle2 / 3600; ++d) {
-                const QPointF p = c + QPointF(rad * std::cos(d * Pi / 180.0),
-                                              rad * std::sin(d * Pi / 180.0));
+                const QPointF p =
+                    c + QPointF(rad * std::cos(d * Pi / 180.0), rad * std::sin(d * Pi / 180.0));
                 add(last, p);
                 last = p;
             }
@@ -177,10 +171,10 @@ std::vector<Segment> segmentsOf(int n) {
             const double a = (p2.x() * (pm.y() - p1.y()) + pm.x() * (p1.y() - p2.y()) +
                               p1.x() * (p2.y() - pm.y())) /
                              d;
-            const double b = (p2.x() * p2.x() * (p1.y() - pm.y()) +
-                              pm.x() * pm.x() * (p2.y() - p1.y()) +
-                              p1.x() * p1.x() * (pm.y() - p2.y())) /
-                             d;
+            const double b =
+                (p2.x() * p2.x() * (p1.y() - pm.y()) + pm.x() * pm.x() * (p2.y() - p1.y()) +
+                 p1.x() * p1.x() * (pm.y() - p2.y())) /
+                d;
             const double c = p1.y() - a * p1.x() * p1.x() - b * p1.x();
             const double t = r.objtype == ObjRotatedSpline ? r.radius / 3600.0 * Pi / 180.0 : 0.0;
             const QPointF move = r.objtype == ObjRotatedSpline ? px(r.angle1, r.angle2) : QPointF();
@@ -370,50 +364,32 @@ BENCHMARK(BM_FullRepaint)
     ->Args({100000, 1})
     ->ArgNames({"objects", "circles"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZoomIn)->Args({100000, 0})->Args({100000, 1})->ArgNames({"objects", "circles"})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pop)->Args({100000, 0})->Args({100000, 1})->ArgNames({"objects", "circles"})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollStep)->Args({100000, 0})->Args({100000, 1})->ArgNames({"objects", "circles"})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WheelNotch)->Args({100000, 0})->Args({100000, 1})->ArgNames({"objects", "circles"})->Unit(benchmark::kMillisecond);
-
-// No person answers: any box or dialog ends the run with its text.
-class NoPersonSeam : public vcl::TestSeam {
-public:
-    NoPersonSeam() {
-        OnUnexpected = [](const std::string& what) {
-            std::fprintf(stderr, "bench_view: unexpected %s\n", what.c_str());
-            std::exit(1);
-        };
-    }
-};
+BENCHMARK(BM_ZoomIn)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->ArgNames({"objects", "circles"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pop)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->ArgNames({"objects", "circles"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStep)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->ArgNames({"objects", "circles"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelNotch)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->ArgNames({"objects", "circles"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!benchwindow::start(argc, argv, "bench_view")) {
         return 1;
     }
-    TApplication::SetArgs(argc, argv);
-    Application->Initialize();
-    vcl::SetSeam(new NoPersonSeam);
-
-    // The main window loads its pictures from the current folder.
-    char folder[] = "/tmp/bench_view.XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
-        std::perror("bench_view");
-        return 1;
-    }
-    testpictures::writeStartPictures();
-    Application->CreateForm(&Form_Mivelta);
-    form().Timer1->Enabled = false;
-    form().ClientWidth = 794;
-    form().ClientHeight = 600;
-    form().metricfunc(&form());
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    // As the program ends: at once, without tearing the windows down.
-    std::_Exit(0);
+    benchwindow::runAndExit();
 }

@@ -1,6 +1,6 @@
 // The two scroll bars and the mouse wheel: each pans the canvas by whole canvas pixels whatever
-// the zoom, redrawing the drawing at once (erased at the old offsets, drawn at the new ones) and
-// keeping the construction markers and the running command's bands on their points.
+// the zoom, redrawing the drawing at once at the new offsets and keeping the construction markers
+// and the running command's bands on their points.
 #include "app/Mivelta1.h"
 
 #include "commands/zoom.h"

@@ -177,8 +177,7 @@ const WholeDegrees& WholeDegreeTable() {
 // pixels, scrolled) can reach the visible canvas: every point is left of it, right of it or
 // below it, where no step is drawn, or so far above it that even a pen of `width` paints
 // nothing on the canvas.
-bool BoxOutOfSight(double x0, double y0, double x1, double y1, int width,
-                   const VisibleArea& area) {
+bool BoxOutOfSight(double x0, double y0, double x1, double y1, int width, const VisibleArea& area) {
     return x1 < -1.0 || x0 > area.right - 1.0 || y0 > area.bottom - 1.0 ||
            y1 + std::max(width, 1) < 0.0;
 }
@@ -359,8 +358,8 @@ void SplineAt(TCanvas* canvas, const CanvasView& view, const ObjectRecord& objec
                          ty + RoundHalfAway(sinr * fx + cosr * fy) - view.scrolly};
     };
     auto visible = [&](const WidePoint& q) { return area == nullptr || area->Contains(q.x, q.y); };
-    if (area != nullptr && SplineOutOfSight(ca, cb, cc, ex1, ex2, rotated, cosr, sinr, tx, ty,
-                                            view, canvas->Pen->Width, *area)) {
+    if (area != nullptr && SplineOutOfSight(ca, cb, cc, ex1, ex2, rotated, cosr, sinr, tx, ty, view,
+                                            canvas->Pen->Width, *area)) {
         return;
     }
 

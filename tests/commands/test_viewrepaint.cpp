@@ -1,8 +1,9 @@
 // One scripted walk through the view commands (zoom in, zoom window, pops, Extent, zoom out below
-// 1, Reset, both scroll bars, the wheel) over a drawing of every kind, routed and keep-out, with
-// the grid on and each of the two rout displays (and once with the other colour schemes): after
-// every step the canvas must be exactly what a full repaint of the same view paints on a blank
-// canvas, so that no erase pass leaves a pixel behind and no redraw misses one.
+// 1, Reset, both scroll bars, the wheel, the unit switch both ways) over a drawing of every kind,
+// routed and keep-out, with the grid on and each of the two rout displays (and once with the
+// other colour schemes): after every step the canvas must be exactly what a full repaint of the
+// same view paints on a blank canvas, so that no erase pass leaves a pixel behind and no redraw
+// misses one.
 #include "tests/commands/viewfixture.h"
 
 #include "vcl/menus.h"
@@ -95,11 +96,22 @@ TEST_P(ViewRepaintTest, EveryViewStepLeavesTheCanvasAsAFullRepaintDrawsIt) {
         {"scroll after it", [] { scrollBarTo(f().ScrollBar1, 40); }},
         {"pop to the same zoom at the old origin", [] { f().Unzoom1->Click(); }},
         {"scroll after the pop", [] { scrollBarTo(f().ScrollBar2, 5); }},
+        // The unit switch rescales the drawing and the grid under the zoomed, scrolled view.
+        {"imperial units",
+         [] {
+             f().Imperial1->Click();
+             EXPECT_EQ(f().Grid1->Caption(), "Grid = 0.2\"");
+         }},
         {"zoom window", [&] { zoomWindow(120, 80, 360, 240); }},
         {"pop", [] { f().Unzoom1->Click(); }},
         {"pop again", [] { f().Unzoom1->Click(); }},
         {"zoom out below 1", [] { f().Unzoom1->Click(); }},
         {"zoom out again", [] { f().Unzoom1->Click(); }},
+        {"metric units below 1",
+         [] {
+             f().Metric1->Click();
+             EXPECT_EQ(f().Grid1->Caption(), "Grid = 0.5cm");
+         }},
         {"wheel down at zoom below 1", [] { wheel(true); }},
         {"extent", [] { f().Extent1->Click(); }},
         {"scroll back to the origin",

@@ -32,7 +32,9 @@ void referenceArc(TCanvas* canvas, const ObjectRecord& o, const TForm_Mivelta& f
         x = int64_t(RoundHalfAway(cx + r * std::cos(d * Pi / 180.0))) - f.scrollx;
         y = int64_t(RoundHalfAway(cy + r * std::sin(d * Pi / 180.0))) - f.scrolly;
     };
-    auto visible = [&](int64_t x, int64_t y) { return x >= -1 && x <= right - 1 && y <= bottom - 1; };
+    auto visible = [&](int64_t x, int64_t y) {
+        return x >= -1 && x <= right - 1 && y <= bottom - 1;
+    };
     int64_t x, y;
     at(s, x, y);
     canvas->MoveTo(int(x), int(y));
@@ -145,7 +147,8 @@ TEST_F(ArcStepsTest, TheShortcutsOfArcsAndParabolasChangeNoPixel) {
         double zoom;
         int32_t sx, sy;
     };
-    for (const View& view : {View{1.0, 0, 0}, View{0.3, 0, 0}, View{2.5, 40, 25}, View{7.0, 3, 90}}) {
+    for (const View& view :
+         {View{1.0, 0, 0}, View{0.3, 0, 0}, View{2.5, 40, 25}, View{7.0, 3, 90}}) {
         for (int width : {1, 7}) {
             SCOPED_TRACE("zoom " + std::to_string(view.zoom) + ", pen " + std::to_string(width));
             setView(view.zoom, 0.0, 0.0, view.sx, view.sy);
@@ -163,7 +166,8 @@ TEST_F(ArcStepsTest, TheShortcutsOfArcsAndParabolasChangeNoPixel) {
                 const int cy = centre(random);
                 const int w = radius(random) + 1;
                 const int h = radius(random) - 200;
-                ObjectRecord p = rendertest::parabolaThrough(cx - w, cy + h, cx, cy, cx + w, cy + h);
+                ObjectRecord p =
+                    rendertest::parabolaThrough(cx - w, cy + h, cx, cy, cx + w, cy + h);
                 if (n % 2 == 1) {
                     p.objtype = ObjRotatedSpline;
                     p.x1 -= cx, p.x3 -= cx, p.x2 -= cx;
