@@ -5,9 +5,9 @@
 #include "app/Mivelta1.h"
 
 #include "app/timer.h"
+#include "commands/zoom.h"
 #include "interaction/executer.h"
 #include "model/trace.h"
-#include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
@@ -149,14 +149,8 @@ void TForm_Mivelta::EscKeyPressfunc(TForm_Mivelta* form, WORD* key) {
     }
 
     // Every key: the markers back in green, the recorder's key end, the deferred repaint.
-    TCanvas* canvas = f.Canvas;
-    for (int m = 0; m < 2; ++m) {
-        if (f.markers[2 * m] >= 0.0) {
-            canvas->Pen->Color = clGreen;
-            drawobject.Marking(f.markers[2 * m], f.markers[2 * m + 1]);
-        }
-    }
-    canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    RedrawMarkers(f);
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     if (statedumpmode) {
         recordKey(executer.escendname);
     }

@@ -5,12 +5,12 @@
 #include "tests/commands/viewfixture.h"
 
 #include "tests/commands/allwindowsfixture.h"
+#include "tests/support/scrollbarpart.h"
 #include "vcl/stdctrls.h"
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -186,24 +186,6 @@ using allwindowstest::AllWindowsTest;
 
 QScrollBar* qtBar(TScrollBar* bar) {
     return static_cast<QScrollBar*>(bar->widget());
-}
-
-// Where a part of a scroll bar is, as its style lays it out.
-QPoint partOf(QScrollBar* bar, QStyle::SubControl part) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    if (bar->orientation() == Qt::Horizontal) {
-        opt.state |= QStyle::State_Horizontal;
-    }
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
 }
 
 void clickPart(TScrollBar* bar, QStyle::SubControl part) {

@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include "vcl/forms.h"
 #include "vcl/qtbridge.h"
 #include "vcl/stdctrls.h"
+#include "tests/support/scrollbarpart.h"
 #include "tests/support/vcltest.h"
 
 namespace {
@@ -561,25 +561,6 @@ struct ScrollCall {
 
 std::ostream& operator<<(std::ostream& os, const ScrollCall& c) {
     return os << "{" << int(c.code) << ", " << c.scrollPos << ", " << c.position << "}";
-}
-
-// Where a part of a scroll bar is, as its style lays it out.
-QPoint partOf(QScrollBar* bar, QStyle::SubControl part) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.upsideDown = false;
-    if (bar->orientation() == Qt::Horizontal) {
-        opt.state |= QStyle::State_Horizontal;
-    }
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
 }
 
 class ScrollBars : public Controls {
