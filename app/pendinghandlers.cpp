@@ -162,7 +162,6 @@ void TForm_Mivelta::Configuration1Click(TObject*) {}
 // ======== project files: open, merge, new, imports, save, export, exit and closing the window
 void TForm_Mivelta::Merge1Click(TObject*) {}
 void TForm_Mivelta::ImportGCode1Click(TObject*) {}
-void TForm_Mivelta::FileExportDXFClickEvent(TObject*) {}
 
 // ======== language tables
 void TForm_Mivelta::English1Click(TObject*) {}

@@ -34,8 +34,8 @@ int ExportBox(int slot, int flags) {
                                    miveltaattribute.UiTextTable[slot + 1], flags);
 }
 
-void ExportNotSaved() {
-    ExportBox(exportslots::NotSaved);
+void ExportNotSaved(int slot) {
+    ExportBox(slot);
     refocusmain = true;
 }
 
@@ -47,9 +47,9 @@ bool ReadExportScript(const std::string& script, std::vector<RoutRecord>& record
     return true;
 }
 
-bool ChooseExportFile(TSaveDialog& dialog, std::string& path) {
+bool ChooseExportFile(TSaveDialog& dialog, std::string& path, int cancelslot) {
     if (!dialog.Execute()) {
-        ExportNotSaved();
+        ExportNotSaved(cancelslot);
         return false;
     }
     refocusmain = true;

@@ -30,14 +30,15 @@ bool StartExport(TForm_Mivelta& form, int reminderslot, std::vector<int32_t>& bl
 // A message box with the text of `slot` and the title of the entry after it.
 int ExportBox(int slot, int flags = MB_OK);
 
-// "File not saved." and the focus request.
-void ExportNotSaved();
+// "File not saved." (the entry `slot`, its title the entry after it) and the focus request.
+void ExportNotSaved(int slot = exportslots::NotSaved);
 
 // The second half's start: the rout script at `script` read back whole into `records`. False,
 // after "File not saved.", when it cannot be: no G-code is made from part of a script.
 bool ReadExportScript(const std::string& script, std::vector<RoutRecord>& records);
 
 // Shows `dialog` and takes its file name into `path`. False ends the export: a cancelled dialog
-// (after "File not saved."), or No to replacing something that already stands at the name.
-// Every answer requests the focus back.
-bool ChooseExportFile(TSaveDialog& dialog, std::string& path);
+// (after "File not saved.", the entry `cancelslot`), or No to replacing something that already
+// stands at the name. Every answer requests the focus back.
+bool ChooseExportFile(TSaveDialog& dialog, std::string& path,
+                      int cancelslot = exportslots::NotSaved);

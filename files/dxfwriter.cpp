@@ -1,0 +1,419 @@
+// The DXF writer: a first pass that checks every object and takes the box and the handle seed,
+// then the header and one entity per object, formatted into a buffer that goes to the sink in
+// large pieces. Parabola samples are walked in 64 bits, so an x range up to the int32 limit ends.
+#include "files/dxfwriter.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "files/safefile.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+
+namespace {
+
+constexpr int64_t FullTurn = 1296000;
+constexpr int64_t FirstHandle = 0x100;
+// The box's values before the first point, machine units.
+constexpr int64_t BoxStart = 1000000;
+// Text gathered before it goes to the sink.
+constexpr std::size_t PieceSize = 1 << 16;
+
+bool exported(int32_t objtype) {
+    switch (objtype) {
+    case ObjSpline:
+    case ObjLine:
+    case ObjCircle:
+    case ObjRotatedSpline:
+    case ObjPoint:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- parabola samples
+
+// A parabola's vertices in its own frame: x from x1 in steps while below x2, y from the
+// coefficients rounded half away from zero, then the stored end (x2, y2).
+class Samples {
+public:
+    Samples(const ObjectRecord& r, int32_t step) : r_(r), step_(step) {}
+
+    // Vertices written under code 90, the end vertex included.
+    int64_t count() const {
+        const int64_t span = int64_t(r_.x2) - r_.x1;
+        return span > 0 ? (span + step_ - 1) / step_ + 1 : 1;
+    }
+
+    // Visits every vertex in order; false as soon as a y is not finite or leaves int32, or
+    // `visit` returns false.
+    template <class Visit> bool walk(Visit&& visit) const {
+        for (int64_t x = r_.x1; x < r_.x2; x += step_) {
+            const double u = double(x);
+            const double y = r_.coefa * u * u + r_.coefb * u + r_.coefc;
+            int32_t rounded = 0;
+            if (!std::isfinite(y) || !RoundHalfAwayChecked(y, rounded) || !visit(x, rounded)) {
+                return false;
+            }
+        }
+        return visit(int64_t(r_.x2), int32_t(r_.y2));
+    }
+
+private:
+    const ObjectRecord& r_;
+    int64_t step_;
+};
+
+// A rotated parabola's turn by radius/3600 degrees and its move by (angle1, angle2).
+class Turn {
+public:
+    explicit Turn(const ObjectRecord& r) : tx_(r.angle1), ty_(r.angle2) {
+        const double theta = double(r.radius) / 3600.0 * Pi / 180.0;
+        c_ = std::cos(theta);
+        s_ = std::sin(theta);
+    }
+
+    // The own-frame point in the drawing, rounded half away from zero; false outside int32.
+    bool apply(int64_t x, int64_t y, int32_t& X, int32_t& Y) const {
+        const double u = double(x);
+        const double v = double(y);
+        return RoundHalfAwayChecked(u * c_ - v * s_ + tx_, X) &&
+               RoundHalfAwayChecked(u * s_ + v * c_ + ty_, Y);
+    }
+
+private:
+    double c_ = 1.0;
+    double s_ = 0.0;
+    double tx_;
+    double ty_;
+};
+
+// ---- the first pass
+
+struct Box {
+    int64_t minx = BoxStart, miny = BoxStart, maxx = -BoxStart, maxy = -BoxStart;
+    void take(int64_t x, int64_t y) {
+        minx = std::min(minx, x);
+        miny = std::min(miny, y);
+        maxx = std::max(maxx, x);
+        maxy = std::max(maxy, y);
+    }
+};
+
+// Takes the object into the box; false when it cannot be written exactly.
+bool checkAndBox(const ObjectRecord& r, int32_t step, Box& box) {
+    switch (r.objtype) {
+    case ObjPoint:
+        box.take(r.x1, r.y1);
+        return true;
+    case ObjLine:
+        box.take(r.x1, r.y1);
+        box.take(r.x2, r.y2);
+        return true;
+    case ObjCircle:
+        // Only the centre's x: the box takes the circle's vertical extent alone.
+        box.take(r.x3, int64_t(r.y3) - r.radius);
+        box.take(r.x3, int64_t(r.y3) + r.radius);
+        return true;
+    default:
+        break;
+    }
+    if (!std::isfinite(r.coefa) || !std::isfinite(r.coefb) || !std::isfinite(r.coefc)) {
+        return false;
+    }
+    const Samples samples(r, step);
+    if (samples.count() > std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    if (r.objtype == ObjSpline) {
+        box.take(r.x1, r.y1);
+        box.take(r.x3, r.y3);
+        box.take(r.x2, r.y2);
+        return samples.walk([](int64_t, int32_t) { return true; });
+    }
+    const Turn turn(r);
+    for (const auto& [x, y] : {std::pair{r.x1, r.y1}, {r.x3, r.y3}, {r.x2, r.y2}}) {
+        int32_t X = 0, Y = 0;
+        if (!turn.apply(x, y, X, Y)) {
+            return false;
+        }
+        box.take(X, Y);
+    }
+    return samples.walk([&turn](int64_t x, int32_t y) {
+        int32_t X = 0, Y = 0;
+        return turn.apply(x, y, X, Y);
+    });
+}
+
+// ---- the text
+
+class DxfText {
+public:
+    DxfText(const DxfExportSettings& settings, const DxfSink& sink)
+        : cmperunit_(settings.cmperunit), inchperunit_(settings.inchperunit),
+          metric_(settings.metric), sink_(sink) {
+        piece_.reserve(PieceSize + 512);
+    }
+
+    void pair(const char* code, const char* value) {
+        line(code);
+        line(value);
+    }
+
+    // A computed number, "%f"; a value that prints as zero is written without its sign.
+    void number(const char* code, double value) {
+        char text[400]; // "%f" of the largest double needs 317 characters
+        const int n = std::snprintf(text, sizeof text, "%f", value);
+        const char* start = text;
+        if (text[0] == '-' && std::strspn(text + 1, "0.") == std::size_t(n - 1)) {
+            ++start;
+        }
+        line(code);
+        line(start);
+    }
+
+    // A length or coordinate in machine units, in the file's unit; y values come negated.
+    void length(const char* code, int64_t units) {
+        number(code, metric_ ? double(units) * cmperunit_ * 10.0 : double(units) * inchperunit_);
+    }
+
+    void hex(const char* code, int64_t value) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%" PRIx64, value);
+        pair(code, text);
+    }
+
+    void integer(const char* code, int64_t value) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%" PRId64, value);
+        pair(code, text);
+    }
+
+    // Hands the rest to the sink; false when the sink refused any piece.
+    bool finish() {
+        flush();
+        return ok_;
+    }
+
+private:
+    void line(const char* text) {
+        piece_.append(text);
+        piece_.push_back('\n');
+        if (piece_.size() >= PieceSize) {
+            flush();
+        }
+    }
+
+    void flush() {
+        if (ok_ && !piece_.empty()) {
+            ok_ = sink_(piece_.data(), piece_.size());
+        }
+        piece_.clear();
+    }
+
+    double cmperunit_;
+    double inchperunit_;
+    bool metric_;
+    const DxfSink& sink_;
+    std::string piece_;
+    bool ok_ = true;
+};
+
+void header(DxfText& out, const DxfExportSettings& s, const Box& box, int64_t handseed) {
+    const double scale = s.metric ? 10.0 : 1.0;
+    out.pair("0", "SECTION");
+    out.pair("2", "HEADER");
+    out.pair("9", "$EXTMIN");
+    out.pair("10", "0.0");
+    out.number("20", -(s.workheight * scale));
+    out.pair("30", "0.0");
+    out.pair("9", "$EXTMAX");
+    out.number("10", s.workwidth * scale);
+    out.pair("20", "0.0");
+    out.pair("30", "0.0");
+    out.pair("9", "$LIMMIN");
+    out.length("10", box.minx);
+    out.length("20", -box.maxy);
+    out.pair("9", "$LIMMAX");
+    out.length("10", box.maxx);
+    out.length("20", -box.miny);
+    out.pair("9", "$HANDLING");
+    out.pair("70", "1");
+    out.pair("9", "$HANDSEED");
+    out.hex("5", handseed);
+    out.pair("9", "$MEASUREMENT");
+    out.pair("70", s.metric ? "1" : "0");
+    out.pair("0", "ENDSEC");
+    out.pair("0", "SECTION");
+    out.pair("2", "ENTITIES");
+}
+
+void entityStart(DxfText& out, const char* type, int64_t handle, const char* subclass) {
+    out.pair("0", type);
+    out.hex("5", handle);
+    out.pair("100", "AcDbEntity");
+    out.pair("8", "0");
+    out.pair("100", subclass);
+}
+
+// A point of the drawing at codes 1x and 2x, mirrored.
+void vertex(DxfText& out, const char* xcode, const char* ycode, int64_t x, int64_t y) {
+    out.length(xcode, x);
+    out.length(ycode, -y);
+}
+
+void entity(DxfText& out, const ObjectRecord& r, int32_t step, int64_t handle) {
+    switch (r.objtype) {
+    case ObjPoint:
+        entityStart(out, "POINT", handle, "AcDbPoint");
+        vertex(out, "10", "20", r.x1, r.y1);
+        out.pair("30", "0.0");
+        return;
+    case ObjLine:
+        entityStart(out, "LINE", handle, "AcDbLine");
+        vertex(out, "10", "20", r.x1, r.y1);
+        out.pair("30", "0.0");
+        vertex(out, "11", "21", r.x2, r.y2);
+        out.pair("31", "0.0");
+        return;
+    case ObjCircle: {
+        const bool full = int64_t(r.angle2) - r.angle1 == FullTurn;
+        entityStart(out, full ? "CIRCLE" : "ARC", handle, "AcDbCircle");
+        vertex(out, "10", "20", r.x3, r.y3);
+        out.pair("30", "0.0");
+        out.length("40", r.radius);
+        if (!full) {
+            // The drawing's arc from angle1 to angle2 is the file's from -angle2 to -angle1.
+            out.pair("100", "AcDbArc");
+            out.number("50", double(-int64_t(r.angle2)) / 3600.0);
+            out.number("51", double(-int64_t(r.angle1)) / 3600.0);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    const Samples samples(r, step);
+    entityStart(out, "LWPOLYLINE", handle, "AcDbPolyline");
+    out.integer("90", samples.count());
+    out.pair("70", "0");
+    out.pair("43", "0.0");
+    if (r.objtype == ObjSpline) {
+        samples.walk([&out](int64_t x, int32_t y) {
+            vertex(out, "10", "20", x, y);
+            return true;
+        });
+        return;
+    }
+    const Turn turn(r);
+    samples.walk([&out, &turn](int64_t x, int32_t y) {
+        int32_t X = 0, Y = 0;
+        turn.apply(x, y, X, Y); // checked by the first pass
+        vertex(out, "10", "20", X, Y);
+        return true;
+    });
+}
+
+// What the first pass found: a refusal, or the box and the handle seed.
+struct Checked {
+    DxfWriteResult result;
+    Box box;
+    int64_t handseed = FirstHandle;
+};
+
+Checked check(const ObjectRecord* objects, int32_t count, const DxfExportSettings& settings) {
+    Checked checked;
+    if (!std::isfinite(settings.workwidth) || !std::isfinite(settings.workheight) ||
+        !std::isfinite(settings.cmperunit) || !std::isfinite(settings.inchperunit) ||
+        settings.parabolastep < 1) {
+        checked.result.status = DxfWriteStatus::BadSettings;
+        return checked;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (!exported(objects[i].objtype)) {
+            continue;
+        }
+        if (!checkAndBox(objects[i], settings.parabolastep, checked.box)) {
+            checked.result.status = DxfWriteStatus::BadObject;
+            checked.result.object = i;
+            return checked;
+        }
+        checked.handseed += 2;
+    }
+    return checked;
+}
+
+DxfWriteResult write(const ObjectRecord* objects, int32_t count, const DxfExportSettings& settings,
+                     const Checked& checked, const DxfSink& sink) {
+    DxfWriteResult result;
+    DxfText out(settings, sink);
+    header(out, settings, checked.box, checked.handseed);
+    int64_t handle = FirstHandle;
+    for (int32_t i = 0; i < count; ++i) {
+        if (exported(objects[i].objtype)) {
+            entity(out, objects[i], settings.parabolastep, handle);
+            handle += 2;
+            ++result.entities;
+        }
+    }
+    out.pair("0", "ENDSEC");
+    out.pair("0", "EOF");
+    if (!out.finish()) {
+        result.status = DxfWriteStatus::WriteFailed;
+    }
+    return result;
+}
+
+} // namespace
+
+DxfWriteResult WriteDxfDrawing(const ObjectRecord* objects, int32_t count,
+                               const DxfExportSettings& settings, const DxfSink& sink) {
+    TraceScope trace("WriteDxfDrawing");
+    Checked checked = check(objects, count, settings);
+    if (!checked.result.ok()) {
+        return checked.result;
+    }
+    return write(objects, count, settings, checked, sink);
+}
+
+DxfWriteResult DxfDrawingText(const ObjectRecord* objects, int32_t count,
+                              const DxfExportSettings& settings, std::string& text) {
+    text.clear();
+    const DxfWriteResult result =
+        WriteDxfDrawing(objects, count, settings, [&text](const char* data, std::size_t size) {
+            text.append(data, size);
+            return true;
+        });
+    if (!result.ok()) {
+        text.clear();
+    }
+    return result;
+}
+
+DxfWriteResult WriteDxfFile(const std::string& path, const ObjectRecord* objects, int32_t count,
+                            const DxfExportSettings& settings) {
+    TraceScope trace("WriteDxfFile");
+    const Checked checked = check(objects, count, settings);
+    if (!checked.result.ok()) {
+        return checked.result; // refused before any file is created
+    }
+    DxfWriteResult result;
+    SafeFile file(path);
+    if (!file.isOpen()) {
+        result.status = DxfWriteStatus::NotCreated;
+        return result;
+    }
+    result = write(objects, count, settings, checked,
+                   [&file](const char* data, std::size_t size) { return file.write(data, size); });
+    if (!result.ok()) {
+        file.abandon();
+    } else if (!file.commit()) {
+        result.status = DxfWriteStatus::WriteFailed;
+    }
+    return result;
+}

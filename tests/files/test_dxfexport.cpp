@@ -1,0 +1,431 @@
+// File > Export .DXF: the writer's text byte for byte against golden files and the values its
+// examples fix (box, handles, units, arcs, parabola samples), refusals of damaged objects before
+// any file exists, the round trip through the import, and the command: its dialog, overwrite
+// question and "File not saved." paths, a document left as it was, and the menu of the running
+// program.
+#include "tests/commands/allwindowsfixture.h"
+#include "tests/files/dxfexporttestfiles.h"
+#include "tests/files/dxftestfiles.h"
+#include "tests/files/projectfixture.h"
+
+#include "files/dxfreader.h"
+#include "files/dxfwriter.h"
+#include "model/undo.h"
+#include "vcl/menus.h"
+
+#include <QAction>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using dxfexporttest::entitiesOf;
+using dxfexporttest::headerValue;
+using dxfexporttest::Pairs;
+using dxfexporttest::pairsOf;
+using dxfexporttest::valuesOf;
+using projecttest::DocumentImage;
+using projecttest::goldenPath;
+using projecttest::ProjectTest;
+using projecttest::uiText;
+
+DxfExportSettings inches() {
+    DxfExportSettings s;
+    s.metric = false;
+    s.workwidth = 23.125;
+    s.workheight = 15.125;
+    return s;
+}
+
+std::string textOf(const std::vector<ObjectRecord>& objects,
+                   const DxfExportSettings& settings = DxfExportSettings()) {
+    std::string text;
+    const DxfWriteResult result =
+        DxfDrawingText(objects.data(), int32_t(objects.size()), settings, text);
+    EXPECT_TRUE(result.ok()) << "object " << result.object;
+    return text;
+}
+
+// ---- the text
+
+TEST(DxfExportText, GoldenFilesByteForByte) {
+    struct Case {
+        const char* golden;
+        std::vector<ObjectRecord> objects;
+        DxfExportSettings settings;
+    };
+    const std::vector<Case> cases = {
+        {"dxf_empty_mm.dxf", {}, DxfExportSettings()},
+        {"dxf_empty_inch.dxf", {}, inches()},
+        {"dxf_every_kind_mm.dxf", dxfexporttest::everyKind(), DxfExportSettings()},
+        {"dxf_every_kind_inch.dxf", dxfexporttest::everyKind(), inches()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textOf(c.objects, c.settings), readText(goldenPath(c.golden))) << c.golden;
+    }
+}
+
+// The header of an empty drawing: the work size, the box at its starting values, no handle used.
+TEST(DxfExportText, EmptyDrawingHeader) {
+    struct Case {
+        DxfExportSettings settings;
+        const char *extminy, *extmaxx, *lim, *negativelim, *measurement;
+    };
+    const std::vector<Case> cases = {
+        {DxfExportSettings(), "-384.000000", "587.000000", "1763.888889", "-1763.888889", "1"},
+        {inches(), "-15.125000", "23.125000", "69.444444", "-69.444444", "0"},
+    };
+    for (const Case& c : cases) {
+        const auto pairs = pairsOf(textOf({}, c.settings));
+        EXPECT_EQ(headerValue(pairs, "$EXTMIN", "10"), "0.0");
+        EXPECT_EQ(headerValue(pairs, "$EXTMIN", "20"), c.extminy);
+        EXPECT_EQ(headerValue(pairs, "$EXTMAX", "10"), c.extmaxx);
+        EXPECT_EQ(headerValue(pairs, "$EXTMAX", "20"), "0.0");
+        EXPECT_EQ(headerValue(pairs, "$LIMMIN", "10"), c.lim);
+        EXPECT_EQ(headerValue(pairs, "$LIMMIN", "20"), c.lim);
+        EXPECT_EQ(headerValue(pairs, "$LIMMAX", "10"), c.negativelim);
+        EXPECT_EQ(headerValue(pairs, "$LIMMAX", "20"), c.negativelim);
+        EXPECT_EQ(headerValue(pairs, "$HANDLING", "70"), "1");
+        EXPECT_EQ(headerValue(pairs, "$HANDSEED", "5"), "100");
+        EXPECT_EQ(headerValue(pairs, "$MEASUREMENT", "70"), c.measurement);
+        EXPECT_TRUE(entitiesOf(pairs).empty());
+    }
+}
+
+TEST(DxfExportText, PointsInMillimetresAndInchesWithYNegated) {
+    struct Case {
+        int32_t x, y;
+        DxfExportSettings settings;
+        const char *fx, *fy;
+    };
+    const std::vector<Case> cases = {
+        {14400, 28800, DxfExportSettings(), "25.400000", "-50.800000"},
+        {14400, 28800, inches(), "1.000000", "-2.000000"},
+        {5669, 0, DxfExportSettings(), "9.999486", "0.000000"},
+        {-14400, -7200, inches(), "-1.000000", "0.500000"},
+    };
+    for (const Case& c : cases) {
+        const auto entities =
+            entitiesOf(pairsOf(textOf({projecttest::pointAt(c.x, c.y, 0)}, c.settings)));
+        ASSERT_EQ(entities.size(), 1u);
+        const Pairs expected = {{"0", "POINT"}, {"5", "100"},         {"100", "AcDbEntity"},
+                                {"8", "0"},     {"100", "AcDbPoint"}, {"10", c.fx},
+                                {"20", c.fy},   {"30", "0.0"}};
+        EXPECT_EQ(entities[0], expected) << c.x << " " << c.y;
+    }
+}
+
+// Handles count exported objects only: an empty slot takes none.
+TEST(DxfExportText, HandlesFrom100InStepsOfTwo) {
+    std::vector<ObjectRecord> objects(7, projecttest::lineAt(0, 0, 100, 100));
+    objects[2] = EmptyObjectRecord;
+    const auto pairs = pairsOf(textOf(objects));
+    std::vector<std::string> handles;
+    for (const auto& entity : entitiesOf(pairs)) {
+        handles.push_back(valuesOf(entity, "5").at(0));
+    }
+    EXPECT_EQ(handles, (std::vector<std::string>{"100", "102", "104", "106", "108", "10a"}));
+    EXPECT_EQ(headerValue(pairs, "$HANDSEED", "5"), "10c");
+    objects.resize(3);
+    EXPECT_EQ(headerValue(pairsOf(textOf(objects)), "$HANDSEED", "5"), "104");
+    objects.push_back(projecttest::pointAt(1, 1, 0));
+    EXPECT_EQ(headerValue(pairsOf(textOf(objects)), "$HANDSEED", "5"), "106");
+}
+
+TEST(DxfExportText, CircleArcsAndTheirBox) {
+    using dxfexporttest::arcFromTo;
+    const auto entities = entitiesOf(pairsOf(textOf({
+        dxfexporttest::circleAt(10000, 20000, 5669),
+        arcFromTo(10000, 20000, 5669, 324000, 648000),
+        arcFromTo(10000, 20000, 5669, 0, 324000),
+        arcFromTo(10000, 20000, 5669, -324000, 324000),
+    })));
+    ASSERT_EQ(entities.size(), 4u);
+    const Pairs circle = {{"0", "CIRCLE"},      {"5", "100"},          {"100", "AcDbEntity"},
+                          {"8", "0"},           {"100", "AcDbCircle"}, {"10", "17.638889"},
+                          {"20", "-35.277778"}, {"30", "0.0"},         {"40", "9.999486"}};
+    EXPECT_EQ(entities[0], circle);
+    Pairs arc = circle;
+    arc[0].second = "ARC";
+    arc[1].second = "102";
+    arc.insert(arc.end(), {{"100", "AcDbArc"}, {"50", "-180.000000"}, {"51", "-90.000000"}});
+    EXPECT_EQ(entities[1], arc);
+    // From angle 0: its end is written "0.000000", never "-0.000000".
+    EXPECT_EQ(valuesOf(entities[2], "50"), std::vector<std::string>{"-90.000000"});
+    EXPECT_EQ(valuesOf(entities[2], "51"), std::vector<std::string>{"0.000000"});
+    EXPECT_EQ(valuesOf(entities[3], "50"), std::vector<std::string>{"-90.000000"});
+    EXPECT_EQ(valuesOf(entities[3], "51"), std::vector<std::string>{"90.000000"});
+
+    // The box takes the centre's x with the top and bottom: (10000, 14331) and (10000, 25669).
+    const auto pairs = pairsOf(textOf({dxfexporttest::circleAt(10000, 20000, 5669)}));
+    EXPECT_EQ(headerValue(pairs, "$LIMMIN", "10"), "17.638889");
+    EXPECT_EQ(headerValue(pairs, "$LIMMIN", "20"), "-45.277264");
+    EXPECT_EQ(headerValue(pairs, "$LIMMAX", "10"), "17.638889");
+    EXPECT_EQ(headerValue(pairs, "$LIMMAX", "20"), "-25.278292");
+}
+
+// The box of lines and parabolas: every end, and a parabola's middle point; a rotated parabola's
+// three points turned and moved.
+TEST(DxfExportText, BoxOfLinesAndParabolas) {
+    ObjectRecord rotated = dxfexporttest::parabolaFromTo(0, 14400, 0.0, 0.0, 0.0);
+    rotated.objtype = ObjRotatedSpline;
+    rotated.x3 = 7200, rotated.y3 = -7200;
+    rotated.radius = 324000; // 90 degrees: (x, y) to (-y, x), then moved by (100000, 0)
+    rotated.angle1 = 100000;
+    ObjectRecord parabola = dxfexporttest::parabolaFromTo(0, 28800, 0.0, 0.0, 0.0);
+    parabola.y3 = 43200;
+    const auto pairs = pairsOf(
+        textOf({projecttest::lineAt(-14400, 14400, 28800, 28800), parabola, rotated}, inches()));
+    EXPECT_EQ(headerValue(pairs, "$LIMMIN", "10"), "-1.000000");
+    EXPECT_EQ(headerValue(pairs, "$LIMMIN", "20"), "-3.000000");
+    EXPECT_EQ(headerValue(pairs, "$LIMMAX", "10"), "7.444444"); // 100000 + 7200
+    EXPECT_EQ(headerValue(pairs, "$LIMMAX", "20"), "0.000000"); // y 0, never "-0.000000"
+}
+
+// ---- parabola samples
+
+TEST(DxfExportText, ParabolaSampledEveryStep) {
+    using dxfexporttest::parabolaFromTo;
+    struct Case {
+        const char* name;
+        ObjectRecord parabola;
+        int32_t step;
+        std::vector<std::string> xs; // in millimetres
+        std::vector<std::string> ys;
+    };
+    const double a = 1.0 / 400.0;
+    const std::vector<Case> cases = {
+        {"0 to 1000 by 100", parabolaFromTo(0, 1000, 0.0, 0.0, 0.0), 100, {}, {}},
+        {"0 to 1000 by 300",
+         parabolaFromTo(0, 1000, a, 0.0, 10.0),
+         300,
+         {"0.000000", "0.529167", "1.058333", "1.587500", "1.763889"},
+         // 10, 235, 910, 2035 units, then the stored end 2510.
+         {"-0.017639", "-0.414514", "-1.605139", "-3.589514", "-4.427361"}},
+        {"x1 not below x2",
+         parabolaFromTo(500, 500, 0.0, 0.0, 7.0),
+         100,
+         {"0.881944"},
+         {"-0.012347"}},
+        {"x1 above x2", parabolaFromTo(900, 100, 0.0, 0.0, 7.0), 10, {"0.176389"}, {"-0.012347"}},
+    };
+    for (const Case& c : cases) {
+        DxfExportSettings settings;
+        settings.parabolastep = c.step;
+        const auto entities = entitiesOf(pairsOf(textOf({c.parabola}, settings)));
+        ASSERT_EQ(entities.size(), 1u) << c.name;
+        const Pairs& e = entities[0];
+        const std::vector<std::string> xs = valuesOf(e, "10");
+        EXPECT_EQ(valuesOf(e, "90"), std::vector<std::string>{std::to_string(xs.size())}) << c.name;
+        EXPECT_EQ(valuesOf(e, "70"), std::vector<std::string>{"0"}) << c.name;
+        EXPECT_EQ(valuesOf(e, "43"), std::vector<std::string>{"0.0"}) << c.name;
+        EXPECT_EQ(valuesOf(e, "100").at(1), "AcDbPolyline") << c.name;
+        if (c.xs.empty()) {
+            EXPECT_EQ(xs.size(), 11u);
+            EXPECT_EQ(xs[9], "1.587500");  // 900 units
+            EXPECT_EQ(xs[10], "1.763889"); // the end at 1000
+            continue;
+        }
+        EXPECT_EQ(xs, c.xs) << c.name;
+        EXPECT_EQ(valuesOf(e, "20"), c.ys) << c.name;
+    }
+}
+
+// Samples of a rotated parabola are taken in its own frame and then turned and moved, each
+// rounded half away from zero.
+TEST(DxfExportText, RotatedParabolaSamplesTurnedAndMoved) {
+    ObjectRecord r = dxfexporttest::parabolaFromTo(0, 200, 0.0, 0.0, 0.0);
+    r.objtype = ObjRotatedSpline;
+    r.y2 = 50;
+    r.radius = 108000; // 30 degrees
+    r.angle1 = 14400, r.angle2 = 28800;
+    DxfExportSettings settings = inches();
+    const auto entities = entitiesOf(pairsOf(textOf({r}, settings)));
+    ASSERT_EQ(entities.size(), 1u);
+    // (0, 0), (100, 0) and the end (200, 50) turned by 30 degrees: (86.6, 50) and (148.2, 143.3).
+    const auto inch = [](int v) { return dxfexporttest::fileUnits(v, false); };
+    char buf[3][2][32];
+    const int expected[3][2] = {{14400, 28800}, {14487, 28850}, {14548, 28943}};
+    std::vector<std::string> xs, ys;
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(buf[i][0], 32, "%f", inch(expected[i][0]));
+        std::snprintf(buf[i][1], 32, "%f", -inch(expected[i][1]));
+        xs.push_back(buf[i][0]);
+        ys.push_back(buf[i][1]);
+    }
+    EXPECT_EQ(valuesOf(entities[0], "10"), xs);
+    EXPECT_EQ(valuesOf(entities[0], "20"), ys);
+}
+
+// Samples in 64 bits: an x range reaching the int32 limit ends after its last sample.
+TEST(DxfExportText, ParabolaUpToTheInt32LimitEnds) {
+    ObjectRecord r = dxfexporttest::parabolaFromTo(INT32_MAX - 250, INT32_MAX, 0.0, 0.0, 5.0);
+    const auto entities = entitiesOf(pairsOf(textOf({r}, inches())));
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_EQ(valuesOf(entities[0], "90"), std::vector<std::string>{"4"});
+    const std::vector<std::string> xs = valuesOf(entities[0], "10");
+    ASSERT_EQ(xs.size(), 4u);
+    EXPECT_EQ(xs[2], "149130.805347"); // INT32_MAX - 50
+    EXPECT_EQ(xs[3], "149130.808819"); // INT32_MAX
+}
+
+// Damaged values refuse the whole text: nothing is handed on, and no file is created.
+TEST(DxfExportText, DamagedObjectsAndSettingsAreRefused) {
+    using dxfexporttest::parabolaFromTo;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto rotated = [](ObjectRecord r, int32_t tx) {
+        r.objtype = ObjRotatedSpline;
+        r.angle1 = tx;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        ObjectRecord object;
+        DxfExportSettings settings;
+        DxfWriteStatus status;
+    };
+    DxfExportSettings zerostep, nanwidth, infheight;
+    zerostep.parabolastep = 0;
+    nanwidth.workwidth = nan;
+    infheight.workheight = -inf;
+    const ObjectRecord plain = parabolaFromTo(0, 1000, 0.0, 0.0, 0.0);
+    const std::vector<Case> cases = {
+        {"coefa NaN", parabolaFromTo(0, 1000, nan, 0.0, 0.0), {}, DxfWriteStatus::BadObject},
+        {"coefb infinite", parabolaFromTo(0, 1000, 0.0, inf, 0.0), {}, DxfWriteStatus::BadObject},
+        {"coefc NaN, no sample",
+         parabolaFromTo(9, 9, 0.0, 0.0, nan),
+         {},
+         DxfWriteStatus::BadObject},
+        {"sample beyond int32",
+         parabolaFromTo(0, 1000000, 1.0, 0.0, 0.0),
+         {},
+         DxfWriteStatus::BadObject},
+        {"sample overflows to infinity",
+         parabolaFromTo(-1000, 1000, 1e305, 0.0, 0.0),
+         {},
+         DxfWriteStatus::BadObject},
+        {"rotated NaN",
+         rotated(parabolaFromTo(0, 100, 0.0, nan, 0.0), 0),
+         {},
+         DxfWriteStatus::BadObject},
+        {"rotated point moved beyond int32",
+         rotated(plain, INT32_MAX),
+         {},
+         DxfWriteStatus::BadObject},
+        {"step 0", plain, zerostep, DxfWriteStatus::BadSettings},
+        {"work width NaN", projecttest::lineAt(0, 0, 1, 1), nanwidth, DxfWriteStatus::BadSettings},
+        {"work height infinite", projecttest::lineAt(0, 0, 1, 1), infheight,
+         DxfWriteStatus::BadSettings},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ObjectRecord> objects = {projecttest::lineAt(0, 0, 1, 1), c.object};
+        int pieces = 0;
+        const DxfWriteResult result =
+            WriteDxfDrawing(objects.data(), 2, c.settings, [&pieces](const char*, std::size_t) {
+                ++pieces;
+                return true;
+            });
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.object, c.status == DxfWriteStatus::BadObject ? 1 : -1) << c.name;
+        EXPECT_EQ(pieces, 0) << c.name;
+        EXPECT_EQ(WriteDxfFile("refused.dxf", objects.data(), 2, c.settings).status, c.status)
+            << c.name;
+        struct stat st;
+        EXPECT_NE(::stat("refused.dxf", &st), 0) << c.name;
+    }
+    // A step of 1 over the whole int32 range would need 2^32 vertices.
+    DxfExportSettings one;
+    one.parabolastep = 1;
+    const ObjectRecord whole = parabolaFromTo(INT32_MIN, INT32_MAX, 0.0, 0.0, 0.0);
+    EXPECT_EQ(WriteDxfDrawing(&whole, 1, one, [](const char*, std::size_t) { return true; }).status,
+              DxfWriteStatus::BadObject);
+}
+
+// A sink that stops is a failed write.
+TEST(DxfExportText, AStoppedSinkIsAFailedWrite) {
+    const std::vector<ObjectRecord> objects = dxfexporttest::seeded(2000, 7);
+    std::size_t taken = 0;
+    const DxfWriteResult result =
+        WriteDxfDrawing(objects.data(), int32_t(objects.size()), DxfExportSettings(),
+                        [&taken](const char*, std::size_t size) {
+                            taken += size;
+                            return taken < 100000;
+                        });
+    EXPECT_EQ(result.status, DxfWriteStatus::WriteFailed);
+}
+
+// ---- round trip
+
+// A drawing with every y at 0 or more comes back from the import at the same places: points,
+// lines, circles started at their right-hand point, arcs with the same centre, radius and span,
+// parabolas as lines through their samples; every object with the import's tool.
+TEST(DxfExportRoundTrip, ImportGivesTheDrawingBack) {
+    for (const DxfExportSettings& settings : {DxfExportSettings(), inches()}) {
+        SCOPED_TRACE(settings.metric ? "millimetres" : "inches");
+        const std::vector<ObjectRecord> drawing = dxfexporttest::everyKind();
+        const std::string text = textOf(drawing, settings);
+        DxfImportSettings importsettings = dxftest::testSettings();
+        importsettings.metric = !settings.metric; // the file's $MEASUREMENT decides
+        const DxfReadResult back = dxftest::readDxfText(text, importsettings);
+        ASSERT_TRUE(back.ok()) << dxfReadErrorText(back.error) << " at line " << back.line;
+
+        // Object by object, each parabola as the lines through its samples.
+        std::vector<ObjectRecord> want;
+        for (const ObjectRecord& r : drawing) {
+            if (r.objtype == ObjSpline || r.objtype == ObjRotatedSpline) {
+                const auto v = dxfexporttest::samples(r, settings.parabolastep);
+                for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+                    want.push_back(
+                        dxftest::L(v[i].first, v[i].second, v[i + 1].first, v[i + 1].second));
+                }
+            } else if (r.objtype != 0) {
+                want.push_back(dxftest::tooled(r));
+            }
+        }
+        ASSERT_EQ(back.objects.size(), want.size()) << dxftest::describe(back.objects);
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            const ObjectRecord& got = back.objects[i];
+            const ObjectRecord& w = want[i];
+            SCOPED_TRACE("object " + std::to_string(i) + ": " + dxftest::describe(got));
+            ASSERT_EQ(got.objtype, w.objtype);
+            EXPECT_EQ(got.diameter, w.diameter);
+            EXPECT_EQ(got.depth, w.depth);
+            EXPECT_EQ(got.tapnumber, w.tapnumber);
+            if (w.objtype != ObjCircle) {
+                EXPECT_EQ(std::vector<int32_t>({got.x1, got.y1, got.x2, got.y2}),
+                          std::vector<int32_t>({w.x1, w.y1, w.x2, w.y2}));
+                continue;
+            }
+            EXPECT_EQ(std::vector<int32_t>({got.x3, got.y3, got.radius}),
+                      std::vector<int32_t>({w.x3, w.y3, w.radius}));
+            const int64_t span = int64_t(w.angle2) - w.angle1;
+            EXPECT_EQ(int64_t(got.angle2) - got.angle1, span);
+            EXPECT_EQ(((int64_t(got.angle1) - w.angle1) % 1296000 + 1296000) % 1296000, 0);
+            // Ends computed from the centre, the radius and the angles.
+            const auto at = [&](int32_t a, int32_t& x, int32_t& y) {
+                const double t = a / 3600.0 * Pi / 180.0;
+                x = RoundHalfAway(got.x3 + got.radius * std::cos(t));
+                y = RoundHalfAway(got.y3 + got.radius * std::sin(t));
+            };
+            int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            at(got.angle1, x1, y1);
+            at(got.angle2, x2, y2);
+            EXPECT_LE(std::abs(got.x1 - x1) + std::abs(got.y1 - y1), 1);
+            EXPECT_LE(std::abs(got.x2 - x2) + std::abs(got.y2 - y2), 1);
+            if (span == 1296000) {
+                EXPECT_EQ(got.x1, w.x3 + w.radius); // started at the right-hand point
+                EXPECT_EQ(got.y1, w.y3);
+            }
+        }
+    }
+}
+
+} // namespace
