@@ -174,6 +174,8 @@ inline std::vector<ObjectRecord> seeded(int n, unsigned seed) {
     std::uniform_int_distribution<int32_t> place(20000, 400000);
     std::uniform_int_distribution<int32_t> size(100, 15000);
     std::uniform_int_distribution<int32_t> angle(-648000, 648000);
+    std::uniform_int_distribution<int32_t> span(100, 3000); // at most 30 samples at the default
+
     std::vector<ObjectRecord> objects;
     objects.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -194,13 +196,14 @@ inline std::vector<ObjectRecord> seeded(int n, unsigned seed) {
             r = arcFromTo(x, y, s, a, a + 1 + int32_t(rng() % 1295999));
             break;
         }
-        case 4: { // a (u - x)(u - x - s) + y: a dip of at most 1,400 below y
+        case 4: { // a (u - x)(u - x - w) + y: a dip of at most 60 below y
+            const int32_t w = span(rng);
             const double a = 1.0 / 40000.0;
-            r = parabolaFromTo(x, x + s, a, -a * (2.0 * x + s), a * x * (double(x) + s) + y);
+            r = parabolaFromTo(x, x + w, a, -a * (2.0 * x + w), a * x * (double(x) + w) + y);
             break;
         }
         default:
-            r = parabolaFromTo(-s, s, 1.0 / 50000.0, 0.0, 0.0);
+            r = parabolaFromTo(-span(rng) / 2, span(rng) / 2, 1.0 / 5000.0, 0.0, 0.0);
             r.objtype = ObjRotatedSpline;
             r.radius = int32_t(rng() % 1296000);
             r.angle1 = x, r.angle2 = y;

@@ -18,10 +18,13 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <limits>
 
 namespace {
@@ -426,6 +429,260 @@ TEST(DxfExportRoundTrip, ImportGivesTheDrawingBack) {
             }
         }
     }
+}
+
+// ---- the command
+
+const std::string NotSaved = "File not saved.";
+const std::string Overwrite = "File already exist. Yes to Overwrite, No to Exit without save.";
+const std::string Warning = "      Warning !";
+
+// Everything the export must leave as it was.
+struct Untouched {
+    DocumentImage document;
+    std::vector<ObjectRecord> saved;
+    std::vector<std::vector<ObjectRecord>> ring;
+    std::vector<int32_t> ringcounts;
+    std::string caption, name;
+    bool modified;
+    double zoom, originx, originy;
+    int32_t scrollx, scrolly;
+    bool operator==(const Untouched& o) const {
+        return document == o.document && saved == o.saved && ring == o.ring &&
+               ringcounts == o.ringcounts && caption == o.caption && name == o.name &&
+               modified == o.modified && zoom == o.zoom && originx == o.originx &&
+               originy == o.originy && scrollx == o.scrollx && scrolly == o.scrolly;
+    }
+};
+
+class DxfExportCommand : public ProjectTest {
+protected:
+    // The every-kind drawing with its point, line and first arc routed, saved under a name and in
+    // every undo snapshot, then changed in what the file does not hold: the point's tap.
+    static void routedNamedProject() {
+        for (const ObjectRecord& r : dxfexporttest::everyKind()) {
+            add(r);
+        }
+        for (int32_t i : {3, 0, 1}) {
+            route(i);
+        }
+        f().projectfilename = "job.cad";
+        f().Caption = "Mivelta : job.cad";
+        f().zoom = 2.0;
+        f().originx = 15.5;
+        f().scrolly = 40;
+        TakeSavedCopies(f());
+        StoreDocumentInAllSnapshots();
+        ObjectArray[0].tapnumber = 7;
+    }
+
+    static Untouched untouched() {
+        Untouched u;
+        u.document = document();
+        const int32_t n = f().objnum + 1;
+        u.saved.assign(SavedObjectArray, SavedObjectArray + n);
+        for (int s = 0; s < UndoSnapshots; ++s) {
+            u.ring.emplace_back(UndoObjectArray[s], UndoObjectArray[s] + n);
+            u.ringcounts.push_back(f().undoobjnum[s]);
+        }
+        u.caption = f().Caption();
+        u.name = f().projectfilename;
+        u.modified = projectmodifiedcheck(f());
+        u.zoom = f().zoom, u.originx = f().originx, u.originy = f().originy;
+        u.scrollx = f().scrollx, u.scrolly = f().scrolly;
+        return u;
+    }
+
+    static void exportTo(const std::string& path) {
+        seam().QueueFile(path);
+        f().FileExportDXFClickEvent(f().ExportDXF1);
+    }
+
+    static std::vector<std::string> boxTitles() {
+        std::vector<std::string> titles;
+        for (const auto& box : seam().boxes) {
+            titles.push_back(box.caption);
+        }
+        return titles;
+    }
+};
+
+// The drawing written in the unit shown, with the routing, the saved state, the undo ring, the
+// name, the caption and the view as they were; no message.
+TEST_F(DxfExportCommand, WritesTheDrawingAndChangesNothing) {
+    struct Case {
+        bool metric;
+        const char* golden;
+    };
+    for (const Case& c :
+         {Case{true, "dxf_every_kind_mm.dxf"}, Case{false, "dxf_every_kind_inch.dxf"}}) {
+        freshDocument();
+        unitconv.metric = c.metric;
+        unitconv.imperial = !c.metric;
+        f().workwidth = c.metric ? 58.7 : 23.125;
+        f().workheight = c.metric ? 38.4 : 15.125;
+        routedNamedProject();
+        const Untouched before = untouched();
+        refocusmain = false;
+        exportTo("job.dxf");
+        EXPECT_TRUE(seam().boxes.empty()) << c.golden;
+        ASSERT_EQ(seam().fileDialogs.size(), 1u);
+        const vcl::FileDialogRequest& dialog = seam().fileDialogs[0];
+        EXPECT_TRUE(dialog.save);
+        EXPECT_EQ(dialog.title, "Save to dxf Format");
+        EXPECT_EQ(dialog.filter, "\"dxf Files\"|*.dxf");
+        EXPECT_EQ(dialog.defaultExt, "dxf");
+        EXPECT_TRUE(refocusmain);
+        EXPECT_EQ(readText("job.dxf"), readText(goldenPath(c.golden)));
+        EXPECT_TRUE(untouched() == before) << c.golden;
+        EXPECT_EQ(folderNames(), std::set<std::string>{"job.dxf"});
+        std::remove("job.dxf");
+    }
+}
+
+TEST_F(DxfExportCommand, CancelRefusalAndIntegrityWriteNothing) {
+    writeText("kept.dxf", "old");
+    // Something that exists but cannot be read is asked about, never taken for absent.
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket.dxf");
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    struct Case {
+        const char* name;
+        std::function<void()> answers;
+        std::vector<std::string> boxes;
+        int dialogs;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled dialog",
+         [] {
+             seam().QueueFileCancel();
+             seam().QueueBox(IDOK);
+         },
+         {NotSaved},
+         1},
+        {"No to replacing a file",
+         [] {
+             seam().QueueFile("kept.dxf");
+             seam().QueueBox(IDNO);
+         },
+         {Overwrite},
+         1},
+        {"No to replacing a socket",
+         [] {
+             seam().QueueFile("socket.dxf");
+             seam().QueueBox(IDNO);
+         },
+         {Overwrite},
+         1},
+        {"routing corrected",
+         [] {
+             RoutedFlagArray[2] = true; // routed, but no rout object names it
+             seam().QueueBox(IDOK);
+         },
+         {uiText(535)},
+         0},
+    };
+    for (const Case& c : cases) {
+        freshDocument();
+        routedNamedProject();
+        c.answers();
+        const DocumentImage before = document();
+        f().FileExportDXFClickEvent(f().ExportDXF1);
+        EXPECT_EQ(boxTexts(), c.boxes) << c.name;
+        EXPECT_EQ(int(seam().fileDialogs.size()), c.dialogs) << c.name;
+        if (c.dialogs == 1) {
+            EXPECT_EQ(boxTitles(), std::vector<std::string>{Warning}) << c.name;
+            EXPECT_TRUE(document() == before) << c.name;
+        }
+        EXPECT_EQ(readText("kept.dxf"), "old") << c.name;
+        struct stat st;
+        ASSERT_EQ(::stat("socket.dxf", &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode)) << c.name;
+        EXPECT_EQ(folderNames(), (std::set<std::string>{"kept.dxf", "socket.dxf"})) << c.name;
+    }
+    close(fd);
+    // The corrected routing is gone; the next export writes.
+    seam().QueueFile("kept.dxf");
+    seam().QueueBox(IDYES);
+    f().FileExportDXFClickEvent(f().ExportDXF1);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{uiText(535), Overwrite}));
+    EXPECT_EQ(entitiesOf(pairsOf(readText("kept.dxf"))).size(), 11u);
+}
+
+// A file that cannot be created, a full device, a file-size limit and a drawing that cannot be
+// written: "File not saved." twice, the old file as it was and no temporary file left.
+TEST_F(DxfExportCommand, FailuresSayFileNotSavedTwiceAndKeepTheOldFile) {
+    writeText("plain", "");
+    writeText("job.dxf", "old");
+    const std::vector<std::string> twice = {NotSaved, NotSaved};
+    const auto failing = [](const std::string& path, bool exists) {
+        seam().QueueFile(path);
+        if (exists) {
+            seam().QueueBox(IDYES);
+        }
+        seam().QueueBox(IDOK);
+        seam().QueueBox(IDOK);
+        f().FileExportDXFClickEvent(f().ExportDXF1);
+    };
+
+    freshDocument();
+    routedNamedProject();
+    failing("plain/job.dxf", false);
+    EXPECT_EQ(boxTexts(), twice);
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{Warning, Warning}));
+    EXPECT_EQ(seam().boxes[0].text, uiText(206));
+    EXPECT_EQ(seam().boxes[1].text, uiText(218));
+
+    // The dialog would give "/dev/full" an extension: a link names the device.
+    ASSERT_EQ(symlink("/dev/full", "full.dxf"), 0);
+    freshSeam();
+    failing("full.dxf", true);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{Overwrite, NotSaved, NotSaved}));
+
+    // A drawing larger than the limit, over the old file.
+    for (const ObjectRecord& r : dxfexporttest::seeded(50, 3)) {
+        add(r);
+    }
+    const int code = inChildWithFileLimit(2048, [&] {
+        freshSeam();
+        failing("job.dxf", true);
+        return boxTexts() == std::vector<std::string>{Overwrite, NotSaved, NotSaved} ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readText("job.dxf"), "old");
+
+    // A parabola damaged in the project: refused before any file is created.
+    freshSeam();
+    ObjectArray[4] = dxfexporttest::parabolaFromTo(0, 100, std::nan(""), 0.0, 0.0);
+    failing("new.dxf", false);
+    EXPECT_EQ(boxTexts(), twice);
+    EXPECT_EQ(folderNames(), (std::set<std::string>{"plain", "job.dxf", "full.dxf"}));
+}
+
+// ---- the running program
+
+class DxfExportRunning : public allwindowstest::AllWindowsTest {};
+
+// File > Export .DXF from the menu of the shown window, the seam answering the dialog.
+TEST_F(DxfExportRunning, ExportThroughTheMenu) {
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    ObjectArray[0] = projecttest::lineAt(0, 0, 14400, 28800);
+    ObjectArray[1] = projecttest::pointAt(14400, 14400, 2);
+    f().objnum = 2;
+    seam().QueueFile("shown.dxf");
+    f().ExportDXF1->action()->trigger();
+    Application->ProcessMessages();
+    EXPECT_TRUE(seam().boxes.empty());
+    ASSERT_EQ(seam().fileDialogs.size(), 1u);
+    EXPECT_EQ(seam().fileDialogs[0].title, "Save to dxf Format");
+    const auto entities = entitiesOf(pairsOf(readText("shown.dxf")));
+    ASSERT_EQ(entities.size(), 2u);
+    EXPECT_EQ(valuesOf(entities[0], "21"), std::vector<std::string>{"-50.800000"});
+    EXPECT_EQ(valuesOf(entities[1], "10"), std::vector<std::string>{"25.400000"});
+    EXPECT_EQ(f().objnum, 2);
 }
 
 } // namespace
