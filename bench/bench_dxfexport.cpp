@@ -1,0 +1,109 @@
+// File > Export .DXF's writer at 1,000 / 10,000 / 100,000 objects (lines, circles, arcs, points
+// and short parabolas of ten samples): the text alone, and the file through the safe write
+// (temporary file, fsync, rename). The floor is the same bytes written with fwrite in the same
+// run; "vs_floor" is the time over it, "vs_floor_synced" over the floor with an fsync as the
+// safe write does.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/exportfloor.h"
+#include "files/dxfwriter.h"
+#include "model/objectrecord.h"
+
+namespace {
+
+std::vector<ObjectRecord> makeDrawing(int n) {
+    std::mt19937 rng(23);
+    std::uniform_int_distribution<int32_t> place(0, 300000);
+    std::uniform_int_distribution<int32_t> size(100, 5000);
+    std::vector<ObjectRecord> drawing;
+    drawing.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        ObjectRecord r = EmptyObjectRecord;
+        const int32_t x = place(rng), y = place(rng), s = size(rng);
+        switch (i % 10) {
+        case 0:
+            r.objtype = ObjPoint;
+            r.x1 = r.x2 = x, r.y1 = r.y2 = y;
+            break;
+        case 1:
+        case 2:
+            r.objtype = ObjCircle;
+            r.x3 = x, r.y3 = y, r.radius = s;
+            r.angle1 = 0, r.angle2 = i % 10 == 1 ? 1296000 : 432000;
+            break;
+        case 3: // y = -0.001 (u - x)(u - x - 1000) + y over 1000 units: ten steps
+            r.objtype = ObjSpline;
+            r.x1 = x, r.y1 = y;
+            r.x3 = x + 500, r.y3 = y + 250;
+            r.x2 = x + 1000, r.y2 = y;
+            r.coefa = -0.001;
+            r.coefb = 0.001 * (2.0 * x + 1000.0);
+            r.coefc = -0.001 * double(x) * (x + 1000.0) + y;
+            break;
+        default:
+            r.objtype = ObjLine;
+            r.x1 = x, r.y1 = y, r.x2 = place(rng), r.y2 = place(rng);
+            break;
+        }
+        drawing.push_back(r);
+    }
+    return drawing;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The floor of `text`: seconds per fwrite of its bytes, without and with an fsync.
+void reportFloor(benchmark::State& state, const std::string& text, double each) {
+    const std::string folder = exportfloor::benchFolder();
+    const double floor = exportfloor::floorSeconds(folder, text, "", false);
+    const double synced = exportfloor::floorSeconds(folder, text, "", true);
+    state.counters["kB"] = double(text.size()) / 1000.0;
+    state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["vs_floor"] = each / floor;
+    state.counters["vs_floor_synced"] = each / synced;
+    exportfloor::removeBenchFiles();
+}
+
+void BM_DxfExportText(benchmark::State& state) {
+    const std::vector<ObjectRecord> drawing = makeDrawing(int(state.range(0)));
+    std::string text;
+    std::chrono::duration<double> total{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        DxfDrawingText(drawing.data(), int32_t(drawing.size()), DxfExportSettings(), text);
+        total += Clock::now() - start;
+        benchmark::DoNotOptimize(text.data());
+    }
+    reportFloor(state, text, total.count() / double(state.iterations()));
+}
+
+void BM_DxfExportFile(benchmark::State& state) {
+    const std::vector<ObjectRecord> drawing = makeDrawing(int(state.range(0)));
+    const std::string path = exportfloor::benchFolder() + "/job.rs";
+    std::chrono::duration<double> total{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const DxfWriteResult result =
+            WriteDxfFile(path, drawing.data(), int32_t(drawing.size()), DxfExportSettings());
+        total += Clock::now() - start;
+        if (!result.ok()) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+    reportFloor(state, exportfloor::readAll(path), total.count() / double(state.iterations()));
+}
+
+} // namespace
+
+BENCHMARK(BM_DxfExportText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfExportFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
