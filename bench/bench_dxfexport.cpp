@@ -68,7 +68,6 @@ void reportFloor(benchmark::State& state, const std::string& text, double each) 
     state.counters["floor_ms"] = floor * 1000.0;
     state.counters["vs_floor"] = each / floor;
     state.counters["vs_floor_synced"] = each / synced;
-    exportfloor::removeBenchFiles();
 }
 
 void BM_DxfExportText(benchmark::State& state) {
@@ -106,4 +105,10 @@ void BM_DxfExportFile(benchmark::State& state) {
 BENCHMARK(BM_DxfExportText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfExportFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    exportfloor::removeBenchFiles();
+    return 0;
+}
