@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +33,23 @@
 #include "tests/files/cadtestfiles.h"
 
 namespace projecttest {
+
+// A Unix socket bound at `name` in the current folder: something that exists but cannot be
+// opened as a file. Its descriptor, -1 when it cannot be made.
+inline int socketAt(const std::string& name) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || name.size() >= sizeof address.sun_path) {
+        return -1;
+    }
+    std::strcpy(address.sun_path, name.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 inline const std::string& uiText(int slot) {
     return miveltaattribute.UiTextTable[slot];
@@ -208,6 +228,15 @@ protected:
             texts.push_back(box.text);
         }
         return texts;
+    }
+
+    // The titles of the boxes shown so far.
+    static std::vector<std::string> boxTitles() {
+        std::vector<std::string> titles;
+        for (const auto& box : seam().boxes) {
+            titles.push_back(box.caption);
+        }
+        return titles;
     }
 
     // The titles of the file dialogs shown so far.

@@ -15,14 +15,11 @@
 
 #include <QAction>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <set>
 #include <limits>
@@ -497,14 +494,6 @@ protected:
         seam().QueueFile(path);
         f().FileExportDXFClickEvent(f().ExportDXF1);
     }
-
-    static std::vector<std::string> boxTitles() {
-        std::vector<std::string> titles;
-        for (const auto& box : seam().boxes) {
-            titles.push_back(box.caption);
-        }
-        return titles;
-    }
 };
 
 // The drawing written in the unit shown, with the routing, the saved state, the undo ring, the
@@ -543,12 +532,8 @@ TEST_F(DxfExportCommand, WritesTheDrawingAndChangesNothing) {
 TEST_F(DxfExportCommand, CancelRefusalAndIntegrityWriteNothing) {
     writeText("kept.dxf", "old");
     // Something that exists but cannot be read is asked about, never taken for absent.
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const int fd = projecttest::socketAt("socket.dxf");
     ASSERT_GE(fd, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, "socket.dxf");
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     struct Case {
         const char* name;
         std::function<void()> answers;

@@ -61,14 +61,6 @@ protected:
         add(projecttest::lineAt(1, 2, 3, 4));
         ASSERT_TRUE(projectmodifiedcheck(f()));
     }
-
-    static std::vector<std::string> boxTitles() {
-        std::vector<std::string> titles;
-        for (const auto& box : seam().boxes) {
-            titles.push_back(box.caption);
-        }
-        return titles;
-    }
 };
 
 TEST_F(DxfImport, ReplacesAModifiedRoutedProjectAndBecomesItsSavedStateAndUndoRing) {

@@ -4,11 +4,7 @@
 // the modified-since-save test.
 #include "tests/files/projectfixture.h"
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-
-#include <cstring>
 
 #include "files/checksum.h"
 #include "model/compute.h"
@@ -209,12 +205,8 @@ TEST_F(ProjectSave, AFailedWriteKeepsTheOldFileAndTheProject) {
 // Something that stands at the chosen path but cannot be read is no absent file: the overwrite
 // question comes first.
 TEST_F(ProjectSave, AnExistingFileThatCannotBeReadIsAskedAbout) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const int fd = projecttest::socketAt("socket.cad");
     ASSERT_GE(fd, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, "socket.cad");
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(std::fopen("socket.cad", "r"), nullptr) << "a socket cannot be opened";
 
     workedExample();
