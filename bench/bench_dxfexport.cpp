@@ -1,11 +1,10 @@
 // File > Export .DXF's writer at 1,000 / 10,000 / 100,000 objects (lines, circles, arcs, points
-// and short parabolas of ten samples): the text alone, and the file through the safe write
-// (temporary file, fsync, rename). The floor is the same bytes written with fwrite in the same
-// run; "vs_floor" is the time over it, "vs_floor_synced" over the floor with an fsync as the
-// safe write does.
+// and short parabolas of ten samples), the file written through the safe write (temporary file,
+// fsync, rename). The floor is the same bytes written with fwrite in the same run; "vs_floor" is
+// the time over it, "vs_floor_synced" over the floor with an fsync as the safe write does
+// ("rs_kB" is the DXF file's size).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -57,53 +56,17 @@ std::vector<ObjectRecord> makeDrawing(int n) {
     return drawing;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// The floor of `text`: seconds per fwrite of its bytes, without and with an fsync.
-void reportFloor(benchmark::State& state, const std::string& text, double each) {
-    const std::string folder = exportfloor::benchFolder();
-    const double floor = exportfloor::floorSeconds(folder, text, "", false);
-    const double synced = exportfloor::floorSeconds(folder, text, "", true);
-    state.counters["kB"] = double(text.size()) / 1000.0;
-    state.counters["floor_ms"] = floor * 1000.0;
-    state.counters["vs_floor"] = each / floor;
-    state.counters["vs_floor_synced"] = each / synced;
-}
-
-void BM_DxfExportText(benchmark::State& state) {
+// The file is the job's "rs" file; its "nc" file stays empty.
+void BM_DxfExport(benchmark::State& state) {
     const std::vector<ObjectRecord> drawing = makeDrawing(int(state.range(0)));
-    std::string text;
-    std::chrono::duration<double> total{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        DxfDrawingText(drawing.data(), int32_t(drawing.size()), DxfExportSettings(), text);
-        total += Clock::now() - start;
-        benchmark::DoNotOptimize(text.data());
-    }
-    reportFloor(state, text, total.count() / double(state.iterations()));
-}
-
-void BM_DxfExportFile(benchmark::State& state) {
-    const std::vector<ObjectRecord> drawing = makeDrawing(int(state.range(0)));
-    const std::string path = exportfloor::benchFolder() + "/job.rs";
-    std::chrono::duration<double> total{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const DxfWriteResult result =
-            WriteDxfFile(path, drawing.data(), int32_t(drawing.size()), DxfExportSettings());
-        total += Clock::now() - start;
-        if (!result.ok()) {
-            state.SkipWithError("export failed");
-            break;
-        }
-    }
-    reportFloor(state, exportfloor::readAll(path), total.count() / double(state.iterations()));
+    exportfloor::measureExport(state, [&drawing](const std::string& rs, const std::string&) {
+        return WriteDxfFile(rs, drawing.data(), int32_t(drawing.size()), DxfExportSettings()).ok();
+    });
 }
 
 } // namespace
 
-BENCHMARK(BM_DxfExportText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DxfExportFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfExport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
