@@ -1,6 +1,6 @@
 // The DXF writer: a first pass that checks every object and takes the box and the handle seed,
 // then the header and one entity per object, formatted into a buffer that goes to the sink in
-// large pieces. Parabola samples are walked in 64 bits, so an x range up to the int32 limit ends.
+// large chunks. Parabola samples are walked in 64 bits, so an x range up to the int32 limit ends.
 #include "files/dxfwriter.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ constexpr int64_t FirstHandle = 0x100;
 // The box's values before the first point, machine units.
 constexpr int64_t BoxStart = 1000000;
 // Text gathered before it goes to the sink.
-constexpr std::size_t PieceSize = 1 << 16;
+constexpr std::size_t ChunkSize = 1 << 16;
 
 bool exported(int32_t objtype) {
     switch (objtype) {
@@ -157,7 +157,7 @@ public:
     DxfText(const DxfExportSettings& settings, const DxfSink& sink)
         : cmperunit_(settings.cmperunit), inchperunit_(settings.inchperunit),
           metric_(settings.metric), sink_(sink) {
-        piece_.reserve(PieceSize + 512);
+        chunk_.reserve(ChunkSize + 512);
     }
 
     void pair(const char* code, const char* value) {
@@ -194,7 +194,7 @@ public:
         pair(code, text);
     }
 
-    // Hands the rest to the sink; false when the sink refused any piece.
+    // Hands the rest to the sink; false when the sink refused any chunk.
     bool finish() {
         flush();
         return ok_;
@@ -202,25 +202,25 @@ public:
 
 private:
     void line(const char* text) {
-        piece_.append(text);
-        piece_.push_back('\n');
-        if (piece_.size() >= PieceSize) {
+        chunk_.append(text);
+        chunk_.push_back('\n');
+        if (chunk_.size() >= ChunkSize) {
             flush();
         }
     }
 
     void flush() {
-        if (ok_ && !piece_.empty()) {
-            ok_ = sink_(piece_.data(), piece_.size());
+        if (ok_ && !chunk_.empty()) {
+            ok_ = sink_(chunk_.data(), chunk_.size());
         }
-        piece_.clear();
+        chunk_.clear();
     }
 
     double cmperunit_;
     double inchperunit_;
     bool metric_;
     const DxfSink& sink_;
-    std::string piece_;
+    std::string chunk_;
     bool ok_ = true;
 };
 

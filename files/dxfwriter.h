@@ -45,7 +45,7 @@ struct DxfWriteResult {
     bool ok() const { return status == DxfWriteStatus::Done; }
 };
 
-// Takes the next piece of the text; false stops the writer (a failed write).
+// Takes the next chunk of the text; false stops the writer (a failed write).
 using DxfSink = std::function<bool(const char* data, std::size_t size)>;
 
 // Checks the drawing (objects 0 to count - 1), then hands the whole text to `sink` in order.

@@ -1,5 +1,5 @@
 // What the DXF export tests share: the drawings they export (every kind with keep-out objects,
-// and a seeded drawing of any size), the written text as code/value pairs, and the Part-free
+// and a seeded drawing of any size), the written text as code/value pairs, and the
 // conversion of machine units into the file's numbers that each value is checked against.
 #pragma once
 

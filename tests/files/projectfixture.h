@@ -37,10 +37,13 @@ namespace projecttest {
 // A Unix socket bound at `name` in the current folder: something that exists but cannot be
 // opened as a file. Its descriptor, -1 when it cannot be made.
 inline int socketAt(const std::string& name) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
-    if (fd < 0 || name.size() >= sizeof address.sun_path) {
+    if (name.size() >= sizeof address.sun_path) {
+        return -1;
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) {
         return -1;
     }
     std::strcpy(address.sun_path, name.c_str());

@@ -327,15 +327,15 @@ TEST(DxfExportText, DamagedObjectsAndSettingsAreRefused) {
     };
     for (const Case& c : cases) {
         const std::vector<ObjectRecord> objects = {projecttest::lineAt(0, 0, 1, 1), c.object};
-        int pieces = 0;
+        int chunks = 0;
         const DxfWriteResult result =
-            WriteDxfDrawing(objects.data(), 2, c.settings, [&pieces](const char*, std::size_t) {
-                ++pieces;
+            WriteDxfDrawing(objects.data(), 2, c.settings, [&chunks](const char*, std::size_t) {
+                ++chunks;
                 return true;
             });
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(result.object, c.status == DxfWriteStatus::BadObject ? 1 : -1) << c.name;
-        EXPECT_EQ(pieces, 0) << c.name;
+        EXPECT_EQ(chunks, 0) << c.name;
         EXPECT_EQ(WriteDxfFile("refused.dxf", objects.data(), 2, c.settings).status, c.status)
             << c.name;
         struct stat st;
