@@ -567,6 +567,10 @@ public:
     void imperialfunc(TForm_Mivelta* form);
     void gridcaptionfunc();
 
+    // ---- configuration panel: its work-area, depth, tool, clearance, rate and parabola-step
+    // values filled from the settings, in the unit of the panel's unit buttons
+    void configdispvalunitchangefunc(TForm_Mivelta* form);
+
     // ---- colour schemes: a drawing colour (only clRed changes, by canvascolor) or, with
     // `background`, the background colour (only clBtnFace changes, by backgroundcolor)
     TColor pencolorfunc(TForm_Mivelta* form, TColor color, bool background);

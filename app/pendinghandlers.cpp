@@ -5,6 +5,7 @@
 #include "dialogs/Input_parameter.h"
 #include "interaction/clicksteps.h"
 #include "interaction/executer.h"
+#include "settings/Configuration.h"
 
 // ======== edit history: redo
 void TForm_Mivelta::Redo1Click(TObject*) {}
@@ -157,7 +158,6 @@ void TForm_Mivelta::Tap161Click(TObject*) {}
 void TForm_Mivelta::Tap171Click(TObject*) {}
 void TForm_Mivelta::Tap181Click(TObject*) {}
 void TForm_Mivelta::SmoothEdges1Click(TObject*) {}
-void TForm_Mivelta::Configuration1Click(TObject*) {}
 
 // ======== project files: open, merge, new, imports, save, export, exit and closing the window
 void TForm_Mivelta::Merge1Click(TObject*) {}
@@ -167,3 +167,7 @@ void TForm_Mivelta::ImportGCode1Click(TObject*) {}
 void TForm_Mivelta::English1Click(TObject*) {}
 void TForm_Mivelta::French1Click(TObject*) {}
 void TForm_Mivelta::Spanish1Click(TObject*) {}
+
+// ======== machine, material and page settings: the configuration panel's APPLY and SAVE
+void TForm_ConfigPanel::ApplyClickEvent(TObject*) {}
+void TForm_ConfigPanel::SaveClickEvent(TObject*) {}

@@ -27,13 +27,7 @@ constexpr double MetricPixelsPerCm = 20.0;
 constexpr double ImperialPixelsPerCm = 19.68503937007874; // 50 pixels per inch
 constexpr double MetricCmPerPixel = 0.05;
 constexpr double ImperialCmPerPixel = 0.0508; // 0.02 inch
-// cm to inches, applied in extended precision as the work size and the captions take it.
-constexpr long double InchesPerCm = 0.3937007874015748L;
 const std::string InchMark = "\"";
-
-double toInches(double cm) {
-    return static_cast<double>(static_cast<long double>(cm) * InchesPerCm);
-}
 
 std::string fixed(double v, int precision, int digits) {
     return FloatToStrF(v, ffFixed, precision, digits);
@@ -104,12 +98,12 @@ void relabel(TForm_Mivelta& f, bool metric) {
         if (f.DrillCustom1->Checked) {
             f.DrillCustom1->Caption =
                 metric ? c.drillcustom + fixed(f.drilldiameter, 5, 4) + "cm"
-                       : c.drillcustom + fixed(toInches(f.drilldiameter), 4, 3) + InchMark;
+                       : c.drillcustom + fixed(CmToInches(f.drilldiameter), 4, 3) + InchMark;
         }
         if (f.DepthofCut1->Checked) {
             f.DepthofCut1->Caption =
                 metric ? c.depthcustom + fixed(f.depthofcut, 4, 2) + "cm"
-                       : c.depthcustom + fixed(toInches(f.depthofcut), 4, 3) + InchMark;
+                       : c.depthcustom + fixed(CmToInches(f.depthofcut), 4, 3) + InchMark;
         }
     }
 
@@ -153,30 +147,13 @@ void relabel(TForm_Mivelta& f, bool metric) {
         Form_ManualPageSetup->MetricSelect->Text = unit;
     }
 
+    // The configuration panel's milling captions; its parabola-step range becomes a unit word.
     TForm_ConfigPanel* panel = Form_ConfigPanel;
     if (panel != nullptr) {
-        if (knownLanguage(f.languageindex)) {
-            setCaption(panel->Label2, "Width   (" + unit + "):");
-            setCaption(panel->Label3, "Height (" + unit + "):");
-            setCaption(panel->Label5, "(" + unit + "):");
-            setCaption(panel->Label10, "(" + unit + "):");
-            setCaption(panel->Label12, "Roughing (" + unit + "):");
-            setCaption(panel->Label13, "Finishing  (" + unit + "):");
-            if (panel->RadioButton8 != nullptr) {
-                panel->RadioButton8->Caption = "Custom   (" + unit + "):";
-            }
-            setCaption(panel->Label14, "Height  (" + unit + "):");
-            const std::string rate = "Rate   (" + unit + "/min):";
-            setCaption(panel->Label18, rate);
-            setCaption(panel->Label20, rate);
-            setCaption(panel->Label23, rate);
+        const bool known = knownLanguage(f.languageindex);
+        panel->writeunitcaptions(metric, false, !known);
+        if (known) {
             setCaption(panel->Label54, metric ? "cm   :" : "inch :");
-        }
-        if (panel->RadioButton7 != nullptr) {
-            panel->RadioButton7->Caption = metric ? "0.3175cm" : "0.125" + InchMark;
-        }
-        if (panel->RadioButton9 != nullptr) {
-            panel->RadioButton9->Caption = metric ? "0.4763cm" : "0.1875" + InchMark;
         }
     }
 
@@ -197,8 +174,8 @@ void rescale(TForm_Mivelta& f, bool metric) {
         f.workwidth *= 2.54;
         f.workheight *= 2.54;
     } else if (!metric && unitconv.metric) {
-        f.workwidth = toInches(f.workwidth);
-        f.workheight = toInches(f.workheight);
+        f.workwidth = CmToInches(f.workwidth);
+        f.workheight = CmToInches(f.workheight);
     }
     unitconv.metric = metric;
     unitconv.imperial = !metric;

@@ -37,6 +37,11 @@ int32_t CanvasPixel(double p, double origin, double zoom, int32_t scroll) {
     return out;
 }
 
+double CmToInches(double cm) {
+    constexpr long double InchesPerCm = 0.3937007874015748L;
+    return static_cast<double>(static_cast<long double>(cm) * InchesPerCm);
+}
+
 double UnzoomedPixel(double canvas, int32_t scroll, double zoom, double origin) {
     return (canvas + scroll) / zoom + origin;
 }

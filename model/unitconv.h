@@ -68,6 +68,10 @@ bool CanvasPixelChecked(double p, double origin, double zoom, int32_t scroll, in
 // Unzoomed pixel position of a canvas pixel: (canvas + scroll) / zoom + origin.
 double UnzoomedPixel(double canvas, int32_t scroll, double zoom, double origin);
 
+// ---- user units
+// Centimetres to inches: × 1/2.54 in extended precision, as the captions and the work size take it.
+double CmToInches(double cm);
+
 // Angles: π as the program takes it, and degrees per radian.
 constexpr double Pi = 3.14159265359;
 constexpr double DegreesPerRadian = 57.29577951307855;

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
 
     std::map<QString, std::function<QImage()>> known;
     for (const auto& group : {datagen::optionPictures(), datagen::configurationPictures(),
-                              datagen::wizardPictures(), datagen::swatchPictures()}) {
+                              datagen::configurationPagePictures(), datagen::wizardPictures(),
+                              datagen::swatchPictures()}) {
         for (const Picture& pic : group) {
             known[pic.name] = pic.draw;
         }

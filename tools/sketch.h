@@ -70,6 +70,7 @@ struct Picture {
 
 std::vector<Picture> optionPictures();
 std::vector<Picture> configurationPictures();
+std::vector<Picture> configurationPagePictures();
 std::vector<Picture> wizardPictures();
 std::vector<Picture> swatchPictures();
 

@@ -73,6 +73,16 @@ const std::vector<PictureCase> kPictures = {
     {"config_cnc_mazak.bmp", Kind::Bitmap, 265, 121, true},
     {"config_cnc_fendrix.bmp", Kind::Bitmap, 265, 121, true},
     {"config_cnc_fendrix_lathe.bmp", Kind::Bitmap, 265, 121, true},
+    // Configuration panel pages: flags, units, work piece, depths, tool, tool origin, clearance.
+    {"config_flag_en.bmp", Kind::Bitmap, 60, 40, true},
+    {"config_flag_fr.bmp", Kind::Bitmap, 60, 40, true},
+    {"config_flag_es.bmp", Kind::Bitmap, 60, 40, true},
+    {"config_units.bmp", Kind::Bitmap, 200, 110, true},
+    {"config_workpiece.bmp", Kind::Bitmap, 260, 170, true},
+    {"config_depths.bmp", Kind::Bitmap, 220, 190, true},
+    {"config_tooldiameter.bmp", Kind::Bitmap, 210, 112, true},
+    {"config_toolorigin.bmp", Kind::Bitmap, 210, 200, true},
+    {"config_clearance.bmp", Kind::Bitmap, 210, 254, true},
     // Wizards: leader identifiers, zig-zag order, font previews.
     {"leadrefpic1.bmp", Kind::Bitmap, 320, 240, false},
     {"leadrefpic2.bmp", Kind::Bitmap, 320, 240, false},
