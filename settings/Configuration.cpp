@@ -98,6 +98,46 @@ std::vector<TRadioButton*> placeButtons(TComponent* o, TWinControl* parent,
     return buttons;
 }
 
+// A titled panel of radio buttons one under the other.
+struct ChoiceGroup {
+    TPanel* panel;
+    TLabel* title;
+    std::vector<TRadioButton*> buttons;
+};
+
+ChoiceGroup placeChoices(TComponent* o, TWinControl* parent, const std::string& title,
+                         const std::vector<std::string>& captions, int left, int top, int width,
+                         int height) {
+    ChoiceGroup g{};
+    g.panel = placePanel(o, parent, left, top, width, height);
+    g.title = PlaceLabel(o, g.panel, title, 10, 8);
+    g.buttons = placeButtons(o, g.panel, captions, 16, 34, width - 30, 26);
+    return g;
+}
+
+// The clearance height with the spindle speed below it.
+struct ClearanceGroup {
+    TPanel* panel;
+    TLabel* title;
+    TLabel* heightlabel;
+    TEdit* height;
+    TLabel* spindletitle;
+    TLabel* speedlabel;
+    TEdit* speed;
+};
+
+ClearanceGroup placeClearance(TComponent* o, TWinControl* parent, int top) {
+    ClearanceGroup g{};
+    g.panel = placePanel(o, parent, 16, top, 300, 150);
+    g.title = PlaceLabel(o, g.panel, "Clearance to Material", 10, 8);
+    g.heightlabel = PlaceLabel(o, g.panel, "Height  (in):", 16, 38);
+    g.height = placeEdit(o, g.panel, 150, 34);
+    g.spindletitle = PlaceLabel(o, g.panel, "CNC Spindle RPM (+CW, - CCW)", 10, 76);
+    g.speedlabel = PlaceLabel(o, g.panel, "Speed  (rpm):", 16, 106);
+    g.speed = placeEdit(o, g.panel, 150, 102);
+    return g;
+}
+
 // The design fonts, given to every control below `parent`; the tabs keep the regular font.
 void applyFonts(TWinControl* parent) {
     for (int i = 0; i < parent->ControlCount(); ++i) {
@@ -235,25 +275,28 @@ void TForm_ConfigPanel::CreateFormResource() {
     Image10 = PlaceControl<TImage>(this, TabSheet2, 350, 412, 210, 112);
 
     // ---- TabSheet3: first rout location, clearance, spindle, tool origin, rates
-    Panel7 = placePanel(this, TabSheet3, 16, 12, 300, 90);
-    Label19 = PlaceLabel(this, Panel7, "1st Rout Location", 10, 8);
-    const auto firstrout = placeButtons(
-        this, Panel7, {"Machine Home (x=0, y=0)", "Mivelta Rout XY Location"}, 16, 34, 270, 26);
-    RadioButton6 = firstrout[0];
-    RadioButton10 = firstrout[1];
-    Panel6 = placePanel(this, TabSheet3, 16, 114, 300, 150);
-    Label16 = PlaceLabel(this, Panel6, "Clearance to Material", 10, 8);
-    Label14 = PlaceLabel(this, Panel6, "Height  (in):", 16, 38);
-    Edit7 = placeEdit(this, Panel6, 150, 34);
-    Label36 = PlaceLabel(this, Panel6, "CNC Spindle RPM (+CW, - CCW)", 10, 76);
-    Label37 = PlaceLabel(this, Panel6, "Speed  (rpm):", 16, 106);
-    Edit11 = placeEdit(this, Panel6, 150, 102);
-    Panel15 = placePanel(this, TabSheet3, 16, 276, 300, 90);
-    Label30 = PlaceLabel(this, Panel15, "Cutting Tool Z-Axis Origin Defined at :", 10, 8);
-    const auto zorigin =
-        placeButtons(this, Panel15, {"Clearance Height", "Material Work Surface"}, 16, 34, 270, 26);
-    RadioButton21 = zorigin[0];
-    RadioButton22 = zorigin[1];
+    const ChoiceGroup firstrout =
+        placeChoices(this, TabSheet3, "1st Rout Location",
+                     {"Machine Home (x=0, y=0)", "Mivelta Rout XY Location"}, 16, 12, 300, 90);
+    Panel7 = firstrout.panel;
+    Label19 = firstrout.title;
+    RadioButton6 = firstrout.buttons[0];
+    RadioButton10 = firstrout.buttons[1];
+    const ClearanceGroup clearance = placeClearance(this, TabSheet3, 114);
+    Panel6 = clearance.panel;
+    Label16 = clearance.title;
+    Label14 = clearance.heightlabel;
+    Edit7 = clearance.height;
+    Label36 = clearance.spindletitle;
+    Label37 = clearance.speedlabel;
+    Edit11 = clearance.speed;
+    const ChoiceGroup zorigin =
+        placeChoices(this, TabSheet3, "Cutting Tool Z-Axis Origin Defined at :",
+                     {"Clearance Height", "Material Work Surface"}, 16, 276, 300, 90);
+    Panel15 = zorigin.panel;
+    Label30 = zorigin.title;
+    RadioButton21 = zorigin.buttons[0];
+    RadioButton22 = zorigin.buttons[1];
     Image12 = PlaceControl<TImage>(this, TabSheet3, 330, 12, 210, 254);
     Image11 = PlaceControl<TImage>(this, TabSheet3, 330, 276, 210, 200);
     const RateGroup rapid = placeRate(this, TabSheet3, "Rapid Move Rate", 556, 12);
@@ -347,34 +390,36 @@ void TForm_ConfigPanel::CreateFormResource() {
     Edit13 = placeEdit(this, TabSheet5, EditLeft, 284, 90);
 
     // ---- TabSheet6: canvas and print colours, file name on the printed page
-    Panel12 = placePanel(this, TabSheet6, 16, 12, 260, 196);
-    Label52 = PlaceLabel(this, Panel12, "Canvas Drawing Color", 10, 8);
-    const auto drawing =
-        placeButtons(this, Panel12, {"Default Mivelta", "Black", "Red", "Green", "Blue", "White"},
-                     16, 34, 230, 26);
-    RadioButton33 = drawing[0];
-    RadioButton34 = drawing[1];
-    RadioButton36 = drawing[2];
-    RadioButton35 = drawing[3];
-    RadioButton37 = drawing[4];
-    RadioButton38 = drawing[5];
-    Panel13 = placePanel(this, TabSheet6, 290, 12, 260, 144);
-    Label53 = PlaceLabel(this, Panel13, "Canvas Background Color", 10, 8);
-    const auto background = placeButtons(
-        this, Panel13, {"Default Mivelta", "White", "Black", "Light Gray"}, 16, 34, 230, 26);
-    RadioButton39 = background[0];
-    RadioButton40 = background[1];
-    RadioButton42 = background[2];
-    RadioButton41 = background[3];
-    Panel14 = placePanel(this, TabSheet6, 564, 12, 260, 170);
-    Label44 = PlaceLabel(this, Panel14, "Print Color", 10, 8);
-    const auto print = placeButtons(
-        this, Panel14, {"Default Mivelta", "Black", "Red", "Green", "Blue"}, 16, 34, 230, 26);
-    RadioButton26 = print[0];
-    RadioButton27 = print[1];
-    RadioButton29 = print[2];
-    RadioButton28 = print[3];
-    RadioButton30 = print[4];
+    const ChoiceGroup drawing = placeChoices(
+        this, TabSheet6, "Canvas Drawing Color",
+        {"Default Mivelta", "Black", "Red", "Green", "Blue", "White"}, 16, 12, 260, 196);
+    Panel12 = drawing.panel;
+    Label52 = drawing.title;
+    RadioButton33 = drawing.buttons[0];
+    RadioButton34 = drawing.buttons[1];
+    RadioButton36 = drawing.buttons[2];
+    RadioButton35 = drawing.buttons[3];
+    RadioButton37 = drawing.buttons[4];
+    RadioButton38 = drawing.buttons[5];
+    const ChoiceGroup background =
+        placeChoices(this, TabSheet6, "Canvas Background Color",
+                     {"Default Mivelta", "White", "Black", "Light Gray"}, 290, 12, 260, 144);
+    Panel13 = background.panel;
+    Label53 = background.title;
+    RadioButton39 = background.buttons[0];
+    RadioButton40 = background.buttons[1];
+    RadioButton42 = background.buttons[2];
+    RadioButton41 = background.buttons[3];
+    const ChoiceGroup print =
+        placeChoices(this, TabSheet6, "Print Color",
+                     {"Default Mivelta", "Black", "Red", "Green", "Blue"}, 564, 12, 260, 170);
+    Panel14 = print.panel;
+    Label44 = print.title;
+    RadioButton26 = print.buttons[0];
+    RadioButton27 = print.buttons[1];
+    RadioButton29 = print.buttons[2];
+    RadioButton28 = print.buttons[3];
+    RadioButton30 = print.buttons[4];
     Panel16 = placePanel(this, TabSheet6, 16, 222, 400, 70);
     Label51 = PlaceLabel(this, Panel16, "Print File Name at Bottom of Printed Page", 10, 8);
     RadioButton31 = PlaceControl<TRadioButton>(this, Panel16, "Yes", 16, 36, 80, 20);
@@ -424,19 +469,21 @@ void TForm_ConfigPanel::CreateFormResource() {
         PlaceControl<TRadioButton>(this, Panel35, "Machine Home (z=0, x=0)", 16, 34, 260, 20);
     RadioButton61 =
         PlaceControl<TRadioButton>(this, Panel35, "Mivelta Rout XY Location", 300, 34, 260, 20);
-    Panel36 = placePanel(this, TabSheet9, 16, 88, 300, 150);
-    Label62 = PlaceLabel(this, Panel36, "Clearance to Material", 10, 8);
-    Label61 = PlaceLabel(this, Panel36, "Height  (in):", 16, 38);
-    Edit19 = placeEdit(this, Panel36, 150, 34);
-    Label63 = PlaceLabel(this, Panel36, "CNC Spindle RPM (+CW, - CCW)", 10, 76);
-    Label68 = PlaceLabel(this, Panel36, "Speed  (rpm):", 16, 106);
-    Edit20 = placeEdit(this, Panel36, 150, 102);
-    Panel37 = placePanel(this, TabSheet9, 16, 250, 300, 90);
-    Label69 = PlaceLabel(this, Panel37, "Cutting Tool X-Axis Origin Defined at :", 10, 8);
-    const auto xorigin =
-        placeButtons(this, Panel37, {"Clearance Height", "Material Work Surface"}, 16, 34, 270, 26);
-    RadioButton62 = xorigin[0];
-    RadioButton63 = xorigin[1];
+    const ClearanceGroup latheclearance = placeClearance(this, TabSheet9, 88);
+    Panel36 = latheclearance.panel;
+    Label62 = latheclearance.title;
+    Label61 = latheclearance.heightlabel;
+    Edit19 = latheclearance.height;
+    Label63 = latheclearance.spindletitle;
+    Label68 = latheclearance.speedlabel;
+    Edit20 = latheclearance.speed;
+    const ChoiceGroup xorigin =
+        placeChoices(this, TabSheet9, "Cutting Tool X-Axis Origin Defined at :",
+                     {"Clearance Height", "Material Work Surface"}, 16, 250, 300, 90);
+    Panel37 = xorigin.panel;
+    Label69 = xorigin.title;
+    RadioButton62 = xorigin.buttons[0];
+    RadioButton63 = xorigin.buttons[1];
     const RateGroup latherapid = placeRate(this, TabSheet9, "Rapid Move Rate", 556, 88);
     const RateGroup lathecutting = placeRate(this, TabSheet9, "Cutting Move Rate", 556, 210);
     const RateGroup lathedown = placeRate(this, TabSheet9, "Down Cutting Rate", 556, 332);

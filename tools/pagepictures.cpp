@@ -17,6 +17,14 @@ const QColor kSteelEdge(90, 95, 105);  // its outline
 const QColor kRough(230, 150, 60);     // roughing passes
 const QColor kFinish(60, 150, 90);     // finishing passes
 
+// A filled box with its outline: the stock in section, a cutter.
+void filledBox(QPainter& p, const QRect& r, const QColor& fill, const QColor& edge) {
+    p.fillRect(r, fill);
+    p.setPen(edge);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
 // ---- flags (60 x 40)
 
 constexpr int kFlagW = 60, kFlagH = 40;
@@ -141,9 +149,7 @@ QImage depths() {
     const int surface = 44, left = 62, right = 112;
     const int finishTop = 120; // where the finish cycle starts
     const int bottom = 150;    // the depth of cut
-    p.fillRect(QRect(8, surface, W - 16, H - 8 - surface), kStock);
-    p.setPen(kStockEdge);
-    p.drawRect(QRect(8, surface, W - 16, H - 8 - surface));
+    filledBox(p, QRect(8, surface, W - 16, H - 8 - surface), kStock, kStockEdge);
     // Roughing passes down to the finish depth, finishing passes below it.
     for (int y = surface; y < finishTop; y += 19) {
         p.fillRect(QRect(left, y, right - left, 18), kRough);
@@ -152,9 +158,7 @@ QImage depths() {
         p.fillRect(QRect(left, y, right - left, 9), kFinish);
     }
     // The cutter above the pocket.
-    p.fillRect(QRect(left + 6, 8, right - left - 12, 34), kSteel);
-    p.setPen(kSteelEdge);
-    p.drawRect(QRect(left + 6, 8, right - left - 12, 34));
+    filledBox(p, QRect(left + 6, 8, right - left - 12, 34), kSteel, kSteelEdge);
     const QFont small = font(10, true, Face::Condensed);
     // Left: the whole depth of cut; right: where the finish cycle starts and the two passes.
     s.dimension(QPointF(40, surface), QPointF(40, bottom), "", QPointF(40, 96));
@@ -203,13 +207,9 @@ QImage toolOrigin() {
     s.frame();
     QPainter& p = s.p();
     const int clearance = 70, surface = 130;
-    p.fillRect(QRect(8, surface, W - 16, 62), kStock);
-    p.setPen(kStockEdge);
-    p.drawRect(QRect(8, surface, W - 16, 62));
+    filledBox(p, QRect(8, surface, W - 16, 62), kStock, kStockEdge);
     // The cutter resting at the clearance height.
-    p.fillRect(QRect(30, 10, 24, clearance - 10), kSteel);
-    p.setPen(kSteelEdge);
-    p.drawRect(QRect(30, 10, 24, clearance - 10));
+    filledBox(p, QRect(30, 10, 24, clearance - 10), kSteel, kSteelEdge);
     p.setPen(QPen(kTool, 1, Qt::DashLine));
     p.drawLine(8, clearance, W - 8, clearance);
     p.drawLine(8, surface, W - 8, surface);
@@ -231,14 +231,10 @@ QImage clearanceHeight() {
     s.frame();
     QPainter& p = s.p();
     const int surface = 170, tip = 90;
-    p.fillRect(QRect(8, surface, W - 16, 76), kStock);
-    p.setPen(kStockEdge);
-    p.drawRect(QRect(8, surface, W - 16, 76));
+    filledBox(p, QRect(8, surface, W - 16, 76), kStock, kStockEdge);
     // The cut already made, and the rapid move above it at the clearance height.
     p.fillRect(QRect(110, surface, 30, 30), Qt::white);
-    p.fillRect(QRect(40, 20, 26, tip - 20), kSteel);
-    p.setPen(kSteelEdge);
-    p.drawRect(QRect(40, 20, 26, tip - 20));
+    filledBox(p, QRect(40, 20, 26, tip - 20), kSteel, kSteelEdge);
     p.setPen(QPen(kTool, 1, Qt::DashLine));
     p.drawLine(66, tip, 190, tip);
     s.arrow(QPointF(80, tip - 12), QPointF(180, tip - 12), kTool, 1.0, 6.0);

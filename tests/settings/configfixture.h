@@ -58,6 +58,22 @@ protected:
 
     static TForm_ConfigPanel* panel() { return Form_ConfigPanel; }
 
+    // The program's start values of the settings the panel's value edits show, but for a work
+    // area of its own (not the default one).
+    static void startSettings() {
+        TForm_Mivelta& m = f();
+        m.workdefault[0] = m.workdefault[1] = false;
+        m.workwidth = 58.7;
+        m.workheight = 38.4;
+        for (bool& linked : m.linkedtomaterial) {
+            linked = true;
+        }
+        m.drilldiameter = 0.3175;
+        m.rapidrate = m.cuttingrate = m.downcutrate = -1.0;
+        m.parabolastep = 100;
+        m.clearance = 0.0;
+    }
+
     // Configuration > Configuration Panel.
     static void open() { f().OpenConfigurationPanel1->Click(); }
 

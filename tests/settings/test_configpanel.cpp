@@ -291,17 +291,7 @@ TEST_F(ConfigOpenTest, TheFillFollowsTheSettingsAtTheEdgesOfEachFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Defaults of the main window, then the case's own settings.
-        m.workdefault[0] = m.workdefault[1] = false;
-        m.workwidth = 58.7;
-        m.workheight = 38.4;
-        for (bool& linked : m.linkedtomaterial) {
-            linked = true;
-        }
-        m.drilldiameter = 0.3175;
-        m.rapidrate = m.cuttingrate = m.downcutrate = -1.0;
-        m.parabolastep = 100;
-        m.clearance = 0.0;
+        startSettings();
         unitconv.metric = c.programmetric;
         unitconv.imperial = !c.programmetric;
         c.set();

@@ -27,10 +27,9 @@ using configtest::statusOf;
 
 class ConfigTwinsTest : public ConfigPanelTest {
 protected:
-    // The settings of the tests: the program's start values but for a work area of its own.
     void SetUp() override {
         ConfigPanelTest::SetUp();
-        f().workdefault[0] = f().workdefault[1] = false;
+        startSettings();
     }
 
     static void toUnit(bool metric) {
@@ -142,16 +141,8 @@ TEST_F(ConfigTwinsTest, EachToggleSwitchesItsEditAndMarksTheSettingsPending) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // The start values, then the case's own.
         lathemode = false;
-        m.workdefault[0] = m.workdefault[1] = false;
-        m.workwidth = 58.7;
-        m.workheight = 38.4;
-        for (bool& linked : m.linkedtomaterial) {
-            linked = true;
-        }
-        m.drilldiameter = 0.3175;
-        m.rapidrate = m.cuttingrate = m.downcutrate = -1.0;
+        startSettings();
         toUnit(true);
         toUnit(c.metric);
         c.settings();
