@@ -10,6 +10,7 @@
 #include "vcl/paths.h"
 
 #include <exception>
+#include <tuple>
 
 TForm_ConfigPanel* Form_ConfigPanel = nullptr;
 
@@ -40,50 +41,34 @@ TEdit* placeEdit(TComponent* owner, TWinControl* parent, int left, int top, int 
     return edit;
 }
 
-// A "Work Area" group: the default boxes with the width and height edits.
-struct WorkAreaGroup {
-    TPanel* panel;
-    TLabel* title;
-    TCheckBox* widthbox;
-    TLabel* widthlabel;
-    TEdit* width;
-    TCheckBox* heightbox;
-    TLabel* heightlabel;
-    TEdit* height;
-};
+// A "Work Area" group: panel, title, then the width's default box, label and edit, then the
+// height's.
+using WorkAreaGroup =
+    std::tuple<TPanel*, TLabel*, TCheckBox*, TLabel*, TEdit*, TCheckBox*, TLabel*, TEdit*>;
 
 WorkAreaGroup placeWorkArea(TComponent* o, TWinControl* parent, int left, int top) {
-    WorkAreaGroup g{};
-    g.panel = placePanel(o, parent, left, top, 270, 170);
-    g.title = PlaceLabel(o, g.panel, "Work Area", 10, 8);
-    g.widthbox = PlaceControl<TCheckBox>(o, g.panel, "Use Default Width", 16, 34, 220, 20);
-    g.widthlabel = PlaceLabel(o, g.panel, "Width   (in):", 16, 64);
-    g.width = placeEdit(o, g.panel, 130, 60);
-    g.heightbox = PlaceControl<TCheckBox>(o, g.panel, "Use Default Height", 16, 98, 220, 20);
-    g.heightlabel = PlaceLabel(o, g.panel, "Height (in):", 16, 128);
-    g.height = placeEdit(o, g.panel, 130, 124);
-    return g;
+    TPanel* panel = placePanel(o, parent, left, top, 270, 170);
+    return {panel,
+            PlaceLabel(o, panel, "Work Area", 10, 8),
+            PlaceControl<TCheckBox>(o, panel, "Use Default Width", 16, 34, 220, 20),
+            PlaceLabel(o, panel, "Width   (in):", 16, 64),
+            placeEdit(o, panel, 130, 60),
+            PlaceControl<TCheckBox>(o, panel, "Use Default Height", 16, 98, 220, 20),
+            PlaceLabel(o, panel, "Height (in):", 16, 128),
+            placeEdit(o, panel, 130, 124)};
 }
 
-// A move-rate group: the "Rate Defined in Machine Controller" box with the rate edit.
-struct RateGroup {
-    TPanel* panel;
-    TLabel* title;
-    TCheckBox* box;
-    TLabel* label;
-    TEdit* edit;
-};
+// A move-rate group: panel, title, the "Rate Defined in Machine Controller" box, the rate's
+// label and edit.
+using RateGroup = std::tuple<TPanel*, TLabel*, TCheckBox*, TLabel*, TEdit*>;
 
 RateGroup placeRate(TComponent* o, TWinControl* parent, const std::string& title, int left,
                     int top) {
-    RateGroup g{};
-    g.panel = placePanel(o, parent, left, top, 300, 110);
-    g.title = PlaceLabel(o, g.panel, title, 10, 8);
-    g.box =
-        PlaceControl<TCheckBox>(o, g.panel, "Rate Defined in Machine Controller", 16, 34, 276, 20);
-    g.label = PlaceLabel(o, g.panel, "Rate   (in/min):", 16, 70);
-    g.edit = placeEdit(o, g.panel, 150, 66);
-    return g;
+    TPanel* panel = placePanel(o, parent, left, top, 300, 110);
+    return {panel, PlaceLabel(o, panel, title, 10, 8),
+            PlaceControl<TCheckBox>(o, panel, "Rate Defined in Machine Controller", 16, 34, 276,
+                                    20),
+            PlaceLabel(o, panel, "Rate   (in/min):", 16, 70), placeEdit(o, panel, 150, 66)};
 }
 
 // A group of radio buttons one under the other, below a title.
@@ -115,27 +100,19 @@ ChoiceGroup placeChoices(TComponent* o, TWinControl* parent, const std::string& 
     return g;
 }
 
-// The clearance height with the spindle speed below it.
-struct ClearanceGroup {
-    TPanel* panel;
-    TLabel* title;
-    TLabel* heightlabel;
-    TEdit* height;
-    TLabel* spindletitle;
-    TLabel* speedlabel;
-    TEdit* speed;
-};
+// The clearance height with the spindle speed below it: panel, title, the height's label and
+// edit, the spindle's title, the speed's label and edit.
+using ClearanceGroup = std::tuple<TPanel*, TLabel*, TLabel*, TEdit*, TLabel*, TLabel*, TEdit*>;
 
 ClearanceGroup placeClearance(TComponent* o, TWinControl* parent, int top) {
-    ClearanceGroup g{};
-    g.panel = placePanel(o, parent, 16, top, 300, 150);
-    g.title = PlaceLabel(o, g.panel, "Clearance to Material", 10, 8);
-    g.heightlabel = PlaceLabel(o, g.panel, "Height  (in):", 16, 38);
-    g.height = placeEdit(o, g.panel, 150, 34);
-    g.spindletitle = PlaceLabel(o, g.panel, "CNC Spindle RPM (+CW, - CCW)", 10, 76);
-    g.speedlabel = PlaceLabel(o, g.panel, "Speed  (rpm):", 16, 106);
-    g.speed = placeEdit(o, g.panel, 150, 102);
-    return g;
+    TPanel* panel = placePanel(o, parent, 16, top, 300, 150);
+    return {panel,
+            PlaceLabel(o, panel, "Clearance to Material", 10, 8),
+            PlaceLabel(o, panel, "Height  (in):", 16, 38),
+            placeEdit(o, panel, 150, 34),
+            PlaceLabel(o, panel, "CNC Spindle RPM (+CW, - CCW)", 10, 76),
+            PlaceLabel(o, panel, "Speed  (rpm):", 16, 106),
+            placeEdit(o, panel, 150, 102)};
 }
 
 // The design fonts, given to every control below `parent`; the tabs keep the regular font.
@@ -222,15 +199,8 @@ void TForm_ConfigPanel::CreateFormResource() {
     Image7 = PlaceControl<TImage>(this, Panel2, 200, 24, 200, 110);
 
     // ---- TabSheet2: work area, depths of cut and tool diameter
-    const WorkAreaGroup work = placeWorkArea(this, TabSheet2, 16, 12);
-    Panel3 = work.panel;
-    Label4 = work.title;
-    CheckBox6 = work.widthbox;
-    Label2 = work.widthlabel;
-    EditWidth = work.width;
-    CheckBox7 = work.heightbox;
-    Label3 = work.heightlabel;
-    EditHeight = work.height;
+    std::tie(Panel3, Label4, CheckBox6, Label2, EditWidth, CheckBox7, Label3, EditHeight) =
+        placeWorkArea(this, TabSheet2, 16, 12);
     Image8 = PlaceControl<TImage>(this, TabSheet2, 300, 12, 260, 170);
 
     Panel4 = placePanel(this, TabSheet2, 16, 194, 852, 206);
@@ -282,14 +252,8 @@ void TForm_ConfigPanel::CreateFormResource() {
     Label19 = firstrout.title;
     RadioButton6 = firstrout.buttons[0];
     RadioButton10 = firstrout.buttons[1];
-    const ClearanceGroup clearance = placeClearance(this, TabSheet3, 114);
-    Panel6 = clearance.panel;
-    Label16 = clearance.title;
-    Label14 = clearance.heightlabel;
-    Edit7 = clearance.height;
-    Label36 = clearance.spindletitle;
-    Label37 = clearance.speedlabel;
-    Edit11 = clearance.speed;
+    std::tie(Panel6, Label16, Label14, Edit7, Label36, Label37, Edit11) =
+        placeClearance(this, TabSheet3, 114);
     const ChoiceGroup zorigin =
         placeChoices(this, TabSheet3, "Cutting Tool Z-Axis Origin Defined at :",
                      {"Clearance Height", "Material Work Surface"}, 16, 276, 300, 90);
@@ -299,24 +263,12 @@ void TForm_ConfigPanel::CreateFormResource() {
     RadioButton22 = zorigin.buttons[1];
     Image12 = PlaceControl<TImage>(this, TabSheet3, 330, 12, 210, 254);
     Image11 = PlaceControl<TImage>(this, TabSheet3, 330, 276, 210, 200);
-    const RateGroup rapid = placeRate(this, TabSheet3, "Rapid Move Rate", 556, 12);
-    const RateGroup cutting = placeRate(this, TabSheet3, "Cutting Move Rate", 556, 134);
-    const RateGroup down = placeRate(this, TabSheet3, "Down Cutting Rate", 556, 256);
-    Panel8 = rapid.panel;
-    Label21 = rapid.title;
-    CheckBox13 = rapid.box;
-    Label18 = rapid.label;
-    Edit8 = rapid.edit;
-    Panel9 = cutting.panel;
-    Label22 = cutting.title;
-    CheckBox14 = cutting.box;
-    Label20 = cutting.label;
-    Edit9 = cutting.edit;
-    Panel10 = down.panel;
-    Label24 = down.title;
-    CheckBox15 = down.box;
-    Label23 = down.label;
-    Edit10 = down.edit;
+    std::tie(Panel8, Label21, CheckBox13, Label18, Edit8) =
+        placeRate(this, TabSheet3, "Rapid Move Rate", 556, 12);
+    std::tie(Panel9, Label22, CheckBox14, Label20, Edit9) =
+        placeRate(this, TabSheet3, "Cutting Move Rate", 556, 134);
+    std::tie(Panel10, Label24, CheckBox15, Label23, Edit10) =
+        placeRate(this, TabSheet3, "Down Cutting Rate", 556, 256);
 
     // ---- TabSheet4: G-code options, a title above each choice
     Label26 = PlaceLabel(this, TabSheet4, "Invert X with Y when Generating G-Code", 16, 12);
@@ -426,15 +378,8 @@ void TForm_ConfigPanel::CreateFormResource() {
     RadioButton32 = PlaceControl<TRadioButton>(this, Panel16, "No", 120, 36, 80, 20);
 
     // ---- TabSheet8: the lathe's work area, finish passes, clearance, depths and tool
-    const WorkAreaGroup lathework = placeWorkArea(this, TabSheet8, 16, 12);
-    Panel31 = lathework.panel;
-    Label59 = lathework.title;
-    CheckBox16 = lathework.widthbox;
-    Label1 = lathework.widthlabel;
-    Edit1 = lathework.width;
-    CheckBox17 = lathework.heightbox;
-    Label57 = lathework.heightlabel;
-    Edit18 = lathework.height;
+    std::tie(Panel31, Label59, CheckBox16, Label1, Edit1, CheckBox17, Label57, Edit18) =
+        placeWorkArea(this, TabSheet8, 16, 12);
     Panel32 = placePanel(this, TabSheet8, 300, 12, 320, 170);
     Label78 = PlaceLabel(this, Panel32, "Number of Finish Cut Pass:", 10, 12);
     Edit28 = placeEdit(this, Panel32, 200, 8, 100);
@@ -469,14 +414,8 @@ void TForm_ConfigPanel::CreateFormResource() {
         PlaceControl<TRadioButton>(this, Panel35, "Machine Home (z=0, x=0)", 16, 34, 260, 20);
     RadioButton61 =
         PlaceControl<TRadioButton>(this, Panel35, "Mivelta Rout XY Location", 300, 34, 260, 20);
-    const ClearanceGroup latheclearance = placeClearance(this, TabSheet9, 88);
-    Panel36 = latheclearance.panel;
-    Label62 = latheclearance.title;
-    Label61 = latheclearance.heightlabel;
-    Edit19 = latheclearance.height;
-    Label63 = latheclearance.spindletitle;
-    Label68 = latheclearance.speedlabel;
-    Edit20 = latheclearance.speed;
+    std::tie(Panel36, Label62, Label61, Edit19, Label63, Label68, Edit20) =
+        placeClearance(this, TabSheet9, 88);
     const ChoiceGroup xorigin =
         placeChoices(this, TabSheet9, "Cutting Tool X-Axis Origin Defined at :",
                      {"Clearance Height", "Material Work Surface"}, 16, 250, 300, 90);
@@ -484,24 +423,12 @@ void TForm_ConfigPanel::CreateFormResource() {
     Label69 = xorigin.title;
     RadioButton62 = xorigin.buttons[0];
     RadioButton63 = xorigin.buttons[1];
-    const RateGroup latherapid = placeRate(this, TabSheet9, "Rapid Move Rate", 556, 88);
-    const RateGroup lathecutting = placeRate(this, TabSheet9, "Cutting Move Rate", 556, 210);
-    const RateGroup lathedown = placeRate(this, TabSheet9, "Down Cutting Rate", 556, 332);
-    Panel38 = latherapid.panel;
-    Label71 = latherapid.title;
-    CheckBox18 = latherapid.box;
-    Label70 = latherapid.label;
-    Edit24 = latherapid.edit;
-    Panel40 = lathecutting.panel;
-    Label73 = lathecutting.title;
-    CheckBox19 = lathecutting.box;
-    Label72 = lathecutting.label;
-    Edit25 = lathecutting.edit;
-    Panel39 = lathedown.panel;
-    Label75 = lathedown.title;
-    CheckBox22 = lathedown.box;
-    Label74 = lathedown.label;
-    Edit26 = lathedown.edit;
+    std::tie(Panel38, Label71, CheckBox18, Label70, Edit24) =
+        placeRate(this, TabSheet9, "Rapid Move Rate", 556, 88);
+    std::tie(Panel40, Label73, CheckBox19, Label72, Edit25) =
+        placeRate(this, TabSheet9, "Cutting Move Rate", 556, 210);
+    std::tie(Panel39, Label75, CheckBox22, Label74, Edit26) =
+        placeRate(this, TabSheet9, "Down Cutting Rate", 556, 332);
 
     Button2->OnClick = [this](TObject* s) { ApplyClickEvent(s); };
     Button1->OnClick = [this](TObject* s) { SaveClickEvent(s); };
