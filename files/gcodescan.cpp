@@ -125,6 +125,15 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+// `v` narrowed to single precision; false when it is not finite or beyond a float's range.
+bool toSingle(double v, float& out) {
+    if (!(std::fabs(v) <= double(FLT_MAX))) {
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
 bool fitsInt32(int64_t v) {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
@@ -319,7 +328,7 @@ private:
             if (comment_) {
                 const std::size_t close = line.find(')', p);
                 if (close == std::string_view::npos) {
-                    return; // the comment goes on in the next line
+                    break; // the comment goes on in the next line
                 }
                 comment_ = false;
                 p = close + 1;
@@ -454,14 +463,14 @@ private:
             ++p;
         }
         double value = 0.0;
+        float single = 0.0f;
         if (p < line.size() && (isDigit(line[p]) || line[p] == '+' || line[p] == '-' ||
                                 line[p] == '.')) {
-            if (!readNumber(line, p, value) || std::fabs(value) > double(FLT_MAX)) {
+            if (!readNumber(line, p, value) || !toSingle(value, single)) {
                 fail(GCodeScanError::BadValue);
                 return;
             }
         }
-        const float single = static_cast<float>(value);
         const bool lathe = settings_.lathemode;
         switch (letter) {
         case 'X':
@@ -499,12 +508,15 @@ private:
             return a;
         }
         a.present = true;
-        const float scaled = value * (millimetre_ ? 0.1f : 2.54f);
-        const float units = scaled * UnitsPerCmSingle;
-        a.units = double(units);
-        if (!std::isfinite(units) || !RoundHalfAwayChecked(a.units, a.rounded)) {
+        // Each product is held in single precision, as the dialect's values are; one that a
+        // float cannot hold is refused before it is narrowed.
+        float units = 0.0f;
+        if (!toSingle(double(value) * (millimetre_ ? 0.1 : 2.54), units) ||
+            !toSingle(double(units) * double(UnitsPerCmSingle), units) ||
+            !RoundHalfAwayChecked(double(units), a.rounded)) {
             fail(GCodeScanError::BadValue);
         }
+        a.units = double(units);
         return a;
     }
 
