@@ -464,8 +464,8 @@ private:
         }
         double value = 0.0;
         float single = 0.0f;
-        if (p < line.size() && (isDigit(line[p]) || line[p] == '+' || line[p] == '-' ||
-                                line[p] == '.')) {
+        if (p < line.size() &&
+            (isDigit(line[p]) || line[p] == '+' || line[p] == '-' || line[p] == '.')) {
             if (!readNumber(line, p, value) || !toSingle(value, single)) {
                 fail(GCodeScanError::BadValue);
                 return;

@@ -82,12 +82,10 @@ ObjectRecord pointRecord(int32_t x, int32_t y, double depth) {
 std::vector<ObjectRecord> routedDrawing() {
     const int32_t a0 = 10000;
     const ObjectRecord arcb1 = arcRecord(50000, 15000, 45000, 12000, 30.0, true, 1.0);
-    const ObjectRecord parabola =
-        parabolaRecord(arcb1.x2, arcb1.y2, arcb1.x2 + 2000, arcb1.y2 + 1000, arcb1.x2 + 4050,
-                       arcb1.y2 - 300, 1.0);
-    const ObjectRecord arcb2 =
-        arcRecord(parabola.x2 + 2950, parabola.y2 - 1916, parabola.x2, parabola.y2, 60.0, false,
-                  1.0);
+    const ObjectRecord parabola = parabolaRecord(
+        arcb1.x2, arcb1.y2, arcb1.x2 + 2000, arcb1.y2 + 1000, arcb1.x2 + 4050, arcb1.y2 - 300, 1.0);
+    const ObjectRecord arcb2 = arcRecord(parabola.x2 + 2950, parabola.y2 - 1916, parabola.x2,
+                                         parabola.y2, 60.0, false, 1.0);
     return {
         lineRecord(a0, a0, 20000, a0, 0.8),
         arcRecord(20000, 15000, 20000, a0, 0.0, true, 0.8),
@@ -117,7 +115,7 @@ struct Element {
     double cx = 0, cy = 0; // arc centre from the start
     double radius = 0;
     bool ccw = true;
-    int32_t depth = 0;           // machine units below the surface (milling)
+    int32_t depth = 0; // machine units below the surface (milling)
     const RoutRecord* parabola = nullptr;
 };
 
@@ -142,10 +140,10 @@ std::vector<Element> expectedElements(const std::vector<RoutRecord>& records, bo
     int32_t depth = 0;
     auto add = [&](Element e) {
         if (!lathe) {
-            const auto key = std::make_tuple(int(e.kind), std::lround(e.x1), std::lround(e.y1),
-                                             std::lround(e.x1 + e.dx), std::lround(e.y1 + e.dy),
-                                             std::lround(e.cx), std::lround(e.cy),
-                                             e.kind == Kind::Arc && e.ccw);
+            const auto key =
+                std::make_tuple(int(e.kind), std::lround(e.x1), std::lround(e.y1),
+                                std::lround(e.x1 + e.dx), std::lround(e.y1 + e.dy),
+                                std::lround(e.cx), std::lround(e.cy), e.kind == Kind::Arc && e.ccw);
             const auto found = seen.find(key);
             if (found != seen.end()) {
                 Element& earlier = out[found->second];
@@ -227,8 +225,8 @@ std::vector<Element> expectedElements(const std::vector<RoutRecord>& records, bo
 // displacement, arc centre from its start and radius within 2 machine units, the direction of
 // cutting, milling depths within 0.0001 cm, and every parabola step's end within one unit of
 // the curve (placed where the import started the parabola).
-testing::AssertionResult sameCuts(const GCodeScanResult& scan,
-                                  const std::vector<Element>& expected, bool lathe) {
+testing::AssertionResult sameCuts(const GCodeScanResult& scan, const std::vector<Element>& expected,
+                                  bool lathe) {
     const std::vector<ObjectRecord>& routs = scan.project.routs;
     if (routs.size() != expected.size()) {
         return testing::AssertionFailure()
@@ -240,8 +238,9 @@ testing::AssertionResult sameCuts(const GCodeScanResult& scan,
     for (std::size_t k = 0; k < routs.size(); ++k) {
         const ObjectRecord& r = routs[k];
         const Element& e = expected[k];
-        const int32_t type = e.kind == Kind::Line ? ObjLine : e.kind == Kind::Arc ? ObjCircle
-                                                                                  : ObjPoint;
+        const int32_t type = e.kind == Kind::Line  ? ObjLine
+                             : e.kind == Kind::Arc ? ObjCircle
+                                                   : ObjPoint;
         auto fail = [&] { return testing::AssertionFailure() << "element " << k << ": "; };
         if (r.objtype != type) {
             return fail() << "type " << r.objtype << " where " << type << " was cut";
@@ -454,16 +453,17 @@ testing::AssertionResult rs274Agrees(const std::string& file, bool metric) {
     const GCodeScanResult scan = ScanGCode(text, GCodeScanSettings{});
     const std::vector<ObjectRecord>& routs = scan.project.routs;
     if (!scan.ok() || routs.size() != feeds.size()) {
-        return testing::AssertionFailure() << routs.size() << " rout objects for "
-                                           << feeds.size() << " feed moves\n"
-                                           << run.output;
+        return testing::AssertionFailure()
+               << routs.size() << " rout objects for " << feeds.size() << " feed moves\n"
+               << run.output;
     }
     const auto near = [](double a, double b) { return std::fabs(a - b) <= 2.0; };
     for (std::size_t k = 0; k < feeds.size(); ++k) {
         const Feed& f = feeds[k];
         const ObjectRecord& r = routs[k];
-        const int32_t type = f.kind == Kind::Line ? ObjLine : f.kind == Kind::Arc ? ObjCircle
-                                                                                  : ObjPoint;
+        const int32_t type = f.kind == Kind::Line  ? ObjLine
+                             : f.kind == Kind::Arc ? ObjCircle
+                                                   : ObjPoint;
         bool same = r.objtype == type;
         if (same && f.kind != Kind::Point) {
             same = near(r.x2 - r.x1, f.dx) && near(r.y2 - r.y1, f.dy);
@@ -475,8 +475,8 @@ testing::AssertionResult rs274Agrees(const std::string& file, bool metric) {
         if (!same) {
             return testing::AssertionFailure()
                    << "feed " << k << " (" << f.dx << ", " << f.dy << " centre " << f.cx << ", "
-                   << f.cy << ") against rout object " << r.x1 << " " << r.y1 << " " << r.x2
-                   << " " << r.y2 << " centre " << r.x3 << " " << r.y3 << " type " << r.objtype;
+                   << f.cy << ") against rout object " << r.x1 << " " << r.y1 << " " << r.x2 << " "
+                   << r.y2 << " centre " << r.x3 << " " << r.y3 << " type " << r.objtype;
         }
     }
     return testing::AssertionSuccess();

@@ -1,7 +1,7 @@
-// The save-changes question before New, Open, Exit and closing the window: every answer and every
-// way the save can fail, with the project kept wherever it was not saved; Exit's name that was
-// not chosen this time; an unchanged project that asks nothing; the integrity correction; New's
-// empty project and status line; the exit routine through the layer's exit.
+// The save-changes question before New, Open, Import G-Code, Exit and closing the window: every
+// answer and every way the save can fail, with the project kept wherever it was not saved; Exit's
+// name that was not chosen this time; an unchanged project that asks nothing; the integrity
+// correction; New's empty project and status line; the exit routine through the layer's exit.
 #include "tests/files/projectfixture.h"
 
 #include "dialogs/Parabolic_parameters.h"
@@ -25,11 +25,13 @@ namespace slots = projectslots;
 
 const std::string IdleTip = "TIP : 'select a MENU Command'";
 const std::string OpenTitle = "Open cad Format File";
+const std::string ImportTitle = "Open nc Format File";
 
 // How a command ended.
 enum class Outcome {
     Kept,   // the command ended and the project is as it was
-    WentOn, // New emptied the project, Open showed its dialog, Exit or closing ended the process
+    WentOn, // New emptied the project, Open or the import showed its dialog, Exit or closing ended
+            // the process
 };
 
 struct Command {
@@ -44,6 +46,7 @@ const std::vector<Command> commands = {
     {"Open", slots::OpenQuestion, slots::OpenNotSaved, false},
     {"Exit", slots::ExitQuestion, slots::OpenNotSaved, true},
     {"Close", slots::CloseQuestion, slots::OpenNotSaved, true},
+    {"ImportGCode", slots::OpenQuestion, slots::OpenNotSaved, false},
 };
 
 class SaveChanges : public ProjectTest {
@@ -62,6 +65,17 @@ protected:
                 const auto titles = dialogTitles();
                 const bool shown =
                     std::find(titles.begin(), titles.end(), OpenTitle) != titles.end();
+                if (!shown) {
+                    seam().fileAnswers.pop_back();
+                }
+                return shown ? Outcome::WentOn : Outcome::Kept;
+            }
+            if (name == "ImportGCode") {
+                seam().QueueFileCancel();
+                f().ImportGCode1Click(&f());
+                const auto titles = dialogTitles();
+                const bool shown =
+                    std::find(titles.begin(), titles.end(), ImportTitle) != titles.end();
                 if (!shown) {
                     seam().fileAnswers.pop_back();
                 }
@@ -105,7 +119,7 @@ struct Answer {
     const char* name;
     std::function<void()> queue;
     std::vector<std::string> extraboxes; // after the question
-    Outcome document;                    // for New and Open
+    Outcome document;                    // for New, Open and the import
     Outcome exit;                        // for Exit and closing
     bool saved;                          // "saved.cad" holds the project
 };
@@ -196,7 +210,7 @@ TEST_P(SaveChangesMatrix, KeepsTheProjectUnlessSavedOrDiscarded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAnswers, SaveChangesMatrix,
-                         testing::Combine(testing::Range<size_t>(0, 4),
+                         testing::Combine(testing::Range<size_t>(0, commands.size()),
                                           testing::Range<size_t>(0, 6)),
                          [](const testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
                              return std::string(commands[std::get<0>(info.param)].name) +
@@ -254,7 +268,8 @@ TEST_P(SaveChangesByCommand, AnUnchangedProjectAsksNothing) {
     EXPECT_TRUE(seam().boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCommands, SaveChangesByCommand, testing::Range<size_t>(0, 4),
+INSTANTIATE_TEST_SUITE_P(AllCommands, SaveChangesByCommand,
+                         testing::Range<size_t>(0, commands.size()),
                          [](const testing::TestParamInfo<size_t>& info) {
                              return std::string(commands[info.param].name);
                          });
