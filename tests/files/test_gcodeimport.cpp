@@ -73,26 +73,6 @@ protected:
         f().ImportGCode1->Click();
     }
 
-    // Whether the saved copies and every undo snapshot hold the live document.
-    static testing::AssertionResult savedAndRingHoldTheDocument() {
-        const auto same = [](const auto* a, const auto* b) {
-            return std::equal(a, a + ObjectCapacity, b);
-        };
-        if (!same(ObjectArray, SavedObjectArray) || !same(RoutObjectArray, SavedRoutObjectArray)) {
-            return testing::AssertionFailure() << "saved copies differ";
-        }
-        for (int s = 0; s < UndoSnapshots; ++s) {
-            if (!same(ObjectArray, UndoObjectArray[s]) ||
-                !same(RoutObjectArray, UndoRoutObjectArray[s]) ||
-                !same(RoutedFlagArray, UndoRoutedFlagArray[s]) ||
-                !same(RoutIndexArray, UndoRoutIndexArray[s]) || f().undoobjnum[s] != f().objnum ||
-                f().undotracecnt[s] != f().tracecnt) {
-                return testing::AssertionFailure() << "snapshot " << s << " differs";
-            }
-        }
-        return testing::AssertionSuccess();
-    }
-
     // The canvas pixel of a point in machine units (metric, zoom 1, the view at the origin).
     static TColor pixelAt(int32_t x, int32_t y) {
         const double perunit = 20.0 / 5669.29133858;
