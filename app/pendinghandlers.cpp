@@ -66,14 +66,6 @@ void clicksteps::SecondSegmentPointCircle(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::FirstSegmentSpline(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SecondSegmentSpline(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ThirdSegmentSpline(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapLineFirstLinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapLineSecondLinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapCircleFirstLinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapCircleSecondLinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapSplineFirstLinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapSplineSecondLinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapPointFirstLinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapPointSecondLinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapPointCirclePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapPointSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLineCirclePoint(TForm_Mivelta&, ClickContext&) {}
@@ -88,10 +80,6 @@ void clicksteps::MirrorWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::PasteMerge(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::Point(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapLinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapCirclePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeFocusPoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeWindow(TForm_Mivelta&, ClickContext&) {}

@@ -387,13 +387,13 @@ void SetTip(TForm_Mivelta& f, int slot) {
     f.StaticText4->Caption = miveltaattribute.UiTextTable[slot];
 }
 
-bool AppendNewObject(TForm_Mivelta& f, ObjectRecord record) {
+bool AppendNewObject(TForm_Mivelta& f, ObjectRecord record, int32_t tapnumber) {
     if (!CapacityGuard(f.objnum, 1)) {
         return false;
     }
     record.diameter = f.drilldiameter;
     record.depth = f.keepout ? KeepOutDepth : f.depthofcut;
-    record.tapnumber = 0;
+    record.tapnumber = tapnumber;
     ObjectArray[f.objnum] = record;
     ++f.objnum;
     drawobject.Undo();

@@ -136,10 +136,11 @@ TDoublePoint ClickViewPoint(const TForm_Mivelta& f, int32_t X, int32_t Y, bool f
 // machcoords); false when a coordinate is not finite or lies beyond the machine range, so that
 // the step refuses the point instead of using a clamped one.
 bool ViewToMachine(TDoublePoint view, int32_t objtype, TPoint& out);
-// The common new-object rule: tool diameter, depth (keep-out or depth of cut) and tap 0, then the
-// record goes to ObjectArray[objnum], objnum grows by one and an undo snapshot is taken. Refused
-// by the capacity guard (false, nothing changed) when the drawing is full.
-bool AppendNewObject(TForm_Mivelta& f, ObjectRecord record);
+// The common new-object rule: tool diameter, depth (keep-out or depth of cut) and the tap (0 but
+// for a drill point), then the record goes to ObjectArray[objnum], objnum grows by one and an undo
+// snapshot is taken. Refused by the capacity guard (false, nothing changed) when the drawing is
+// full.
+bool AppendNewObject(TForm_Mivelta& f, ObjectRecord record, int32_t tapnumber = 0);
 // The canvas pen for bands and new lines: the highlight colour while keep-out is on, else the
 // drawing red (both through the colour scheme).
 TColor BandColour(TForm_Mivelta& f);
