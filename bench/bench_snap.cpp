@@ -1,8 +1,9 @@
 // A snapped click of the point command over a drawing of 1,000, 10,000 and 99,999 scattered
-// lines (the last slot of the full store takes the new point): the resolution alone (after the move's picking) and the mouse move with the whole click
-// (picking, the intersection query's second search, the new point, its undo snapshot and the full
-// repaint), against the floor of one plain pass of point distances over the same records.
-// "vs_floor" is the time over the floor time measured in the same run.
+// lines (the last slot of the full store takes the new point): the resolution alone (after the
+// move's picking) and the mouse move with the whole click (picking, the intersection query's second
+// search, the new point, its undo snapshot and the full repaint), against the floor of one plain
+// pass of point distances over the same records. "vs_floor" is the time over the floor time
+// measured in the same run.
 #include "app/Mivelta1.h"
 #include "bench/benchwindow.h"
 #include "interaction/snap.h"

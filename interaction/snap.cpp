@@ -34,7 +34,9 @@ class Chooser {
 public:
     Chooser(double x, double y) : x_(x), y_(y) {}
 
-    void offer(int32_t kind, bool enabled, TPoint p) { offerAt(kind, enabled, p, distanceTo(x_, y_, p)); }
+    void offer(int32_t kind, bool enabled, TPoint p) {
+        offerAt(kind, enabled, p, distanceTo(x_, y_, p));
+    }
     void offerAt(int32_t kind, bool enabled, TPoint p, double d) {
         if (!enabled) {
             return;
@@ -279,8 +281,7 @@ SnapPoint ChooseSnapPoint(const SnapInputs& in) {
         choose.offer(CircleCentre, on.center, TPoint{o.x3, o.y3});
         choose.offer(CircleEnd2, on.endpoint, TPoint{o.x2, o.y2});
         choose.offer(CircleNearest, on.nearest, in.circlepoint);
-        if (in.tangent && on.tangent &&
-            CircleTangentPoint(o, in.px, in.py, in.x, in.y, tangent)) {
+        if (in.tangent && on.tangent && CircleTangentPoint(o, in.px, in.py, in.x, in.y, tangent)) {
             choose.offer(CircleTangent, true, tangent);
         }
         crossing(CircleCrossing);

@@ -26,15 +26,15 @@ SnapOptions SnapOptionsOf(const TForm_Mivelta& f);
 
 // Everything a resolution reads, in machine units.
 struct SnapInputs {
-    ObjectRecord object;       // the nearest drawing object
-    TPoint linepoint;          // its nearest point, when it is a line
-    TPoint circlepoint;        // ... a circle or arc
-    TPoint splinepoint;        // ... a parabola
-    TPoint splinevertex;       // the parabola's vertex
-    double x = 0.0;            // the click, not rounded
+    ObjectRecord object; // the nearest drawing object
+    TPoint linepoint;    // its nearest point, when it is a line
+    TPoint circlepoint;  // ... a circle or arc
+    TPoint splinepoint;  // ... a parabola
+    TPoint splinevertex; // the parabola's vertex
+    double x = 0.0;      // the click, not rounded
     double y = 0.0;
     SnapOptions options;
-    bool tangent = false;      // a line is being drawn from (px, py): offer the tangent point
+    bool tangent = false; // a line is being drawn from (px, py): offer the tangent point
     double px = 0.0;
     double py = 0.0;
     long double crossingdistance = 1e9L; // the intersection query's answer and point

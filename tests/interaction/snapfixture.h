@@ -31,10 +31,10 @@ protected:
         TForm_Mivelta& form = f();
         form.snapon = true;
         form.snapgrid = false;
-        for (Kind k : {&TForm_Mivelta::snapnearest, &TForm_Mivelta::snapcenter,
-                       &TForm_Mivelta::snapmidpoint, &TForm_Mivelta::snapendpoint,
-                       &TForm_Mivelta::snapvertex, &TForm_Mivelta::snaptangent,
-                       &TForm_Mivelta::snappoint, &TForm_Mivelta::snapintersection}) {
+        for (Kind k :
+             {&TForm_Mivelta::snapnearest, &TForm_Mivelta::snapcenter, &TForm_Mivelta::snapmidpoint,
+              &TForm_Mivelta::snapendpoint, &TForm_Mivelta::snapvertex, &TForm_Mivelta::snaptangent,
+              &TForm_Mivelta::snappoint, &TForm_Mivelta::snapintersection}) {
             form.*k = false;
         }
         for (Kind k : kinds) {

@@ -91,10 +91,17 @@ TEST_F(PointTest, ASnappedPointLandsOnTheChosenCandidateOfEachKindOfObject) {
         TPoint want;
     };
     const Case cases[] = {
-        {"a line's middle, rounded half away from zero", line(10001, 20001, 40002, 20004),
-         {&TForm_Mivelta::snapmidpoint}, 89, 72, {25002, 20003}},
-        {"a circle's centre", arc(mu(300), mu(300), mu(60), 0, 360),
-         {&TForm_Mivelta::snapcenter, &TForm_Mivelta::snapendpoint}, 250, 310,
+        {"a line's middle, rounded half away from zero",
+         line(10001, 20001, 40002, 20004),
+         {&TForm_Mivelta::snapmidpoint},
+         89,
+         72,
+         {25002, 20003}},
+        {"a circle's centre",
+         arc(mu(300), mu(300), mu(60), 0, 360),
+         {&TForm_Mivelta::snapcenter, &TForm_Mivelta::snapendpoint},
+         250,
+         310,
          {mu(300), mu(300)}},
         {"a rotated parabola's far end, rounded",
          rotated,

@@ -160,9 +160,9 @@ TEST_F(TangentLineTest, TheTangentOfALaterSegmentIsTakenFromThatSegmentsStart) {
 
 TEST_F(TangentLineTest, AfterAnUndoInMidPolylineTheNextSnappedLineStartsAtTheLastPoint) {
     add(routingtest::lineAt(600, 100, 600, 200)); // G at its end (600, 200)
-    click(99, 101);  // E
-    click(151, 249); // F
-    click(601, 201); // G
+    click(99, 101);                               // E
+    click(151, 249);                              // F
+    click(601, 201);                              // G
     ASSERT_EQ(f().objnum, 6);
     f().Undo2Click(nullptr); // takes F-G away; the polyline still ends at G
     ASSERT_EQ(f().objnum, 5);

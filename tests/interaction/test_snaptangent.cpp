@@ -110,8 +110,7 @@ TEST(SnapTangentProperty, CircleAndArcTangentsAreTheNearestTrueTangentPointsOnTh
             ld delta = std::fmod(degreesOf(t.x - cx, t.y - cy) - start, 360.0L);
             delta = delta < 0 ? delta + 360.0L : delta;
             const ld spandeg = ld(span) / 3600.0L;
-            if (!full && (std::fabs(delta - spandeg) < 0.05L || delta < 0.05L ||
-                          delta > 359.95L)) {
+            if (!full && (std::fabs(delta - spandeg) < 0.05L || delta < 0.05L || delta > 359.95L)) {
                 nearend = true; // on the arc's end: either answer is right
             }
             if (full || delta <= spandeg) {
@@ -125,12 +124,11 @@ TEST(SnapTangentProperty, CircleAndArcTangentsAreTheNearestTrueTangentPointsOnTh
         }
         ++checked;
         const SnapPoint s = ChooseSnapPoint(tangentOnly(arc, px, py, mx, my));
-        const std::string what = "circle (" + std::to_string(cx) + ", " + std::to_string(cy) +
-                                 ") r " + std::to_string(r) + " angles " + std::to_string(a1) +
-                                 ".." + std::to_string(a1 + span) + " from (" +
-                                 std::to_string(double(px)) + ", " + std::to_string(double(py)) +
-                                 ") click (" + std::to_string(double(mx)) + ", " +
-                                 std::to_string(double(my)) + ")";
+        const std::string what =
+            "circle (" + std::to_string(cx) + ", " + std::to_string(cy) + ") r " +
+            std::to_string(r) + " angles " + std::to_string(a1) + ".." + std::to_string(a1 + span) +
+            " from (" + std::to_string(double(px)) + ", " + std::to_string(double(py)) +
+            ") click (" + std::to_string(double(mx)) + ", " + std::to_string(double(my)) + ")";
         if (!expected) {
             EXPECT_EQ(s.kind, 0) << what;
             continue;
@@ -224,10 +222,9 @@ TEST(SnapTangentProperty, ParabolaTangentsAreTheNearestTrueTangentPointsOnTheSpa
         ++checked;
         const SnapPoint s = ChooseSnapPoint(tangentOnly(p, P.x, P.y, M.x, M.y));
         const std::string what = std::string(rotated ? "rotated" : "plain") + " parabola a " +
-                                 std::to_string(double(a)) + " over " + std::to_string(x1) +
-                                 ".." + std::to_string(x2) + " from own (" +
-                                 std::to_string(double(ux)) + ", " + std::to_string(double(uy)) +
-                                 ")";
+                                 std::to_string(double(a)) + " over " + std::to_string(x1) + ".." +
+                                 std::to_string(x2) + " from own (" + std::to_string(double(ux)) +
+                                 ", " + std::to_string(double(uy)) + ")";
         if (!expected) {
             EXPECT_EQ(s.kind, 0) << what;
             continue;
