@@ -1,6 +1,6 @@
 // What the object snap tests share: the engine fixture with the circle dialog's form (which holds
 // the circle picking results) and object snap switched on with exactly the snap kinds a test
-// names; records placed in machine units (circles and arcs at any angle).
+// names.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "dialogs/Circle_parameters.h"
 #include "interaction/snap.h"
 #include "model/objectstore.h"
+#include "tests/model/curvefixture.h"
 #include "tests/interaction/enginefixture.h"
 #include "vcl/forms.h"
 
@@ -46,33 +47,8 @@ protected:
     static int px(int32_t m) { return int(std::lround(m / enginetest::MetricScale)); }
 };
 
-// A line in machine units.
-inline ObjectRecord line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjLine;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    return r;
-}
-
-// A circle or arc about (cx, cy) from a1 to a2 degrees (a2 > a1; a full circle 0 to 360), its
-// ends rounded half away from zero as the constructions store them.
-inline ObjectRecord arc(int32_t cx, int32_t cy, int32_t radius, double a1, double a2) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjCircle;
-    r.x3 = cx;
-    r.y3 = cy;
-    r.radius = radius;
-    r.angle1 = int32_t(std::lround(a1 * 3600.0));
-    r.angle2 = int32_t(std::lround(a2 * 3600.0));
-    const double pi = 3.14159265358979323846;
-    r.x1 = int32_t(std::lround(cx + radius * std::cos(a1 * pi / 180.0)));
-    r.y1 = int32_t(std::lround(cy + radius * std::sin(a1 * pi / 180.0)));
-    r.x2 = int32_t(std::lround(cx + radius * std::cos(a2 * pi / 180.0)));
-    r.y2 = int32_t(std::lround(cy + radius * std::sin(a2 * pi / 180.0)));
-    return r;
-}
+// Lines, and circles or arcs at any angle, in machine units.
+using curvetest::arc;
+using curvetest::line;
 
 } // namespace snaptest

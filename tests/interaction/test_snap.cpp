@@ -50,6 +50,15 @@ std::string show(SnapPoint s) {
            std::to_string(s.point.y) + ")";
 }
 
+// The kind chosen and, unless none, its point.
+void expectSnap(const SnapPoint& s, int32_t kind, TPoint point) {
+    EXPECT_EQ(s.kind, kind) << show(s);
+    if (kind != 0) {
+        EXPECT_EQ(s.point.x, point.x) << show(s);
+        EXPECT_EQ(s.point.y, point.y) << show(s);
+    }
+}
+
 // ---- the choice over a line's candidates
 
 struct ChoiceCase {
@@ -174,11 +183,7 @@ TEST(SnapChoice, LineCandidatesAreTriedInOrderAndTheFirstIsTakenWithoutCompariso
         in.crossingdistance = c.crossingdistance;
         in.crossing = TPoint{15002, 25002};
         const SnapPoint s = ChooseSnapPoint(in);
-        EXPECT_EQ(s.kind, c.kind) << show(s);
-        if (c.kind != 0) {
-            EXPECT_EQ(s.point.x, c.point.x) << show(s);
-            EXPECT_EQ(s.point.y, c.point.y) << show(s);
-        }
+        expectSnap(s, c.kind, c.point);
     }
 }
 
@@ -295,11 +300,7 @@ TEST(SnapChoice, CirclesParabolasAndPointsOfferTheirOwnCandidates) {
         in.splinepoint = TPoint{600, 420};
         in.splinevertex = TPoint{1000, 500};
         const SnapPoint s = ChooseSnapPoint(in);
-        EXPECT_EQ(s.kind, c.kind) << show(s);
-        if (c.kind != 0) {
-            EXPECT_EQ(s.point.x, c.point.x) << show(s);
-            EXPECT_EQ(s.point.y, c.point.y) << show(s);
-        }
+        expectSnap(s, c.kind, c.point);
     }
 }
 
@@ -337,9 +338,7 @@ TEST(SnapChoice, ARotatedParabolaOffersItsEndsAndMiddleWhereTheyAreDrawnRounded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SnapPoint s = ChooseSnapPoint(inputsFor(r, c.target.x + 3.0, c.target.y - 2.0, c.on));
-        EXPECT_EQ(s.kind, c.kind) << show(s);
-        EXPECT_EQ(s.point.x, c.target.x) << show(s);
-        EXPECT_EQ(s.point.y, c.target.y) << show(s);
+        expectSnap(s, c.kind, c.target);
     }
 }
 

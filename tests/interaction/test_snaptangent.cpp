@@ -59,6 +59,20 @@ SnapInputs tangentOnly(const ObjectRecord& r, ld px, ld py, ld mx, ld my) {
     return in;
 }
 
+// The answer against the expected one: no candidate, or the tangent kind within one unit of
+// the true point; `offered` counts the cases with a tangent point.
+void expectTangent(const SnapPoint& s, bool expected, Exact want, int32_t kind,
+                   const std::string& what, int& offered) {
+    if (!expected) {
+        EXPECT_EQ(s.kind, 0) << what;
+        return;
+    }
+    ++offered;
+    EXPECT_EQ(s.kind, kind) << what;
+    EXPECT_LE(std::fabs(s.point.x - want.x), 1.0L) << what;
+    EXPECT_LE(std::fabs(s.point.y - want.y), 1.0L) << what;
+}
+
 // Angle of (dx, dy) in degrees, in [0, 360).
 ld degreesOf(ld dx, ld dy) {
     ld a = std::atan2(dy, dx) * 180.0L / Pi;
@@ -129,14 +143,7 @@ TEST(SnapTangentProperty, CircleAndArcTangentsAreTheNearestTrueTangentPointsOnTh
             std::to_string(r) + " angles " + std::to_string(a1) + ".." + std::to_string(a1 + span) +
             " from (" + std::to_string(double(px)) + ", " + std::to_string(double(py)) +
             ") click (" + std::to_string(double(mx)) + ", " + std::to_string(double(my)) + ")";
-        if (!expected) {
-            EXPECT_EQ(s.kind, 0) << what;
-            continue;
-        }
-        ++offered;
-        ASSERT_EQ(s.kind, snapkind::CircleTangent) << what;
-        EXPECT_LE(std::fabs(s.point.x - want.x), 1.0L) << what;
-        EXPECT_LE(std::fabs(s.point.y - want.y), 1.0L) << what;
+        expectTangent(s, expected, want, snapkind::CircleTangent, what, offered);
     }
     EXPECT_GT(checked, 2000);
     EXPECT_GT(offered, 1000);
@@ -225,14 +232,7 @@ TEST(SnapTangentProperty, ParabolaTangentsAreTheNearestTrueTangentPointsOnTheSpa
                                  std::to_string(double(a)) + " over " + std::to_string(x1) + ".." +
                                  std::to_string(x2) + " from own (" + std::to_string(double(ux)) +
                                  ", " + std::to_string(double(uy)) + ")";
-        if (!expected) {
-            EXPECT_EQ(s.kind, 0) << what;
-            continue;
-        }
-        ++offered;
-        ASSERT_EQ(s.kind, snapkind::ParabolaTangent) << what;
-        EXPECT_LE(std::fabs(s.point.x - want.x), 1.0L) << what;
-        EXPECT_LE(std::fabs(s.point.y - want.y), 1.0L) << what;
+        expectTangent(s, expected, want, snapkind::ParabolaTangent, what, offered);
     }
     EXPECT_GT(checked, 2000);
     EXPECT_GT(offered, 1000);
