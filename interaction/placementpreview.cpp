@@ -1,11 +1,12 @@
 // The placement previews that carry the objects being placed along with the mouse (the copy or
-// move of objects, and a merged part or library drawing with its rout objects), and the shifting
-// and parabola rebuilding they share with the placing clicks. The previews change the store
+// move of objects, a merged part or library drawing with its rout objects, and the objects being
+// rotated), and the shifting and parabola rebuilding they share with the placing clicks. The previews change the store
 // itself: the mouse-move work's full repaint then shows the objects at their new place.
 #include "interaction/placement.h"
 
 #include "app/Mivelta1.h"
 #include "interaction/clicksteps.h"
+#include "interaction/transform.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/construct.h"
@@ -25,15 +26,6 @@ int32_t shifted(int32_t v, int64_t d) {
     const int64_t r = int64_t(v) + d;
     return int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(),
                                        std::numeric_limits<int32_t>::max()));
-}
-
-// The fresh slot a parabola is rebuilt in: only the tool of the object, tap 0.
-ObjectRecord rebuildSlot(const ObjectRecord& from) {
-    ObjectRecord slot = EmptyObjectRecord;
-    slot.diameter = from.diameter;
-    slot.depth = from.depth;
-    slot.tapnumber = 0;
-    return slot;
 }
 
 int32_t liveCount(int32_t count) {
@@ -84,6 +76,34 @@ int32_t mergeErasePenWidth(TForm_Mivelta& f, int32_t i) {
 } // namespace
 
 // ---- shared by the placements
+
+ObjectRecord PlacementCopyOf(const ObjectRecord& source, bool keepout, double depthofcut) {
+    ObjectRecord copy = source;
+    if (copy.depth <= RoutingKeepOutLimit && !keepout) {
+        copy.depth = depthofcut;
+    }
+    return copy;
+}
+
+int32_t SlotsForCopies(const bool* marks, int32_t count, bool (*rebuilt)(const ObjectRecord&)) {
+    int32_t copies = 0;
+    bool rebuild = false;
+    for (int32_t k = 0; k < count; ++k) {
+        if (marks[k]) {
+            ++copies;
+            rebuild = rebuild || (rebuilt != nullptr && rebuilt(ObjectArray[k]));
+        }
+    }
+    return copies + (rebuild ? 1 : 0);
+}
+
+ObjectRecord RebuildSlotFor(const ObjectRecord& from) {
+    ObjectRecord slot = EmptyObjectRecord;
+    slot.diameter = from.diameter;
+    slot.depth = from.depth;
+    slot.tapnumber = 0;
+    return slot;
+}
 
 void DrawRecordByKind(const ObjectRecord& record) {
     switch (record.objtype) {
@@ -171,7 +191,7 @@ bool RebuildShiftedParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhen
         return false;
     }
     const ObjectRecord source = ObjectArray[index];
-    ObjectArray[form->objnum] = rebuildSlot(source);
+    ObjectArray[form->objnum] = RebuildSlotFor(source);
     const double ddx = double(dx);
     const double ddy = double(dy);
     drawobject.SpineUsing3Points(source.x1 + ddx, source.y1 + ddy, source.x3 + ddx, source.y3 + ddy,
@@ -199,7 +219,7 @@ bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warn
         return false;
     }
     const ObjectRecord source = RoutObjectArray[index];
-    RoutObjectArray[form->tracecnt] = rebuildSlot(source);
+    RoutObjectArray[form->tracecnt] = RebuildSlotFor(source);
     const double ddx = double(dx);
     const double ddy = double(dy);
     drawobject.RoutSpineUsing3Points(source.x1 + ddx, source.y1 + ddy, source.x3 + ddx,
@@ -284,4 +304,35 @@ void TForm_Mivelta::MveMergeObjfunc(TForm_Mivelta* form, int X, int Y) {
         }
     }
     f.transapplied = target;
+}
+
+// The working copies turned by the change of direction from the centre to the mouse since the
+// last move, so that they follow the mouse around the centre any number of times.
+void TForm_Mivelta::MveRotateObjfunc(TForm_Mivelta* form, int X, int Y) {
+    TraceScope trace("TForm_Mivelta::MveRotateObjfunc");
+    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    canvas->Pen->Width = 1;
+    const int32_t count = liveCount(f.objnum);
+    for (int32_t i = 0; i < count; ++i) {
+        if (WindowSelectionArray[i]) {
+            DrawRecordByKind(ObjectArray[i]);
+        }
+    }
+
+    TPoint target;
+    if (!previewTarget(f, X, Y, target)) {
+        return;
+    }
+    f.transpoint = target;
+    const double direction = DirectionAngle(f.transbase, target);
+    const double step = direction - f.rotateprevangle;
+    for (int32_t i = 0; i < count; ++i) {
+        if (WindowSelectionArray[i]) {
+            // An arc or parabola that cannot be rebuilt keeps its pose and lags by this step.
+            RotateObject(i, f.transbase, step, true);
+        }
+    }
+    f.rotateprevangle = direction;
 }

@@ -60,6 +60,20 @@ template <typename Int> Int TruncClamped(double v) {
     }
     return Int(t);
 }
+// Truncation toward zero into `out`; false, with `out` untouched, for NaN or a value whose
+// truncation lies outside int32, so that a caller can refuse instead of clamping.
+inline bool TruncChecked(double v, int32_t& out) {
+    if (std::isnan(v)) {
+        return false;
+    }
+    const double t = std::trunc(v);
+    if (t < double(std::numeric_limits<int32_t>::min()) ||
+        t > double(std::numeric_limits<int32_t>::max())) {
+        return false;
+    }
+    out = int32_t(t);
+    return true;
+}
 
 // ---- coordinate frames
 // Canvas pixel of an unzoomed pixel position p: R((p - origin) × zoom) - scroll, clamped to int32.
