@@ -151,6 +151,7 @@ bool appendImage(const ObjectRecord& image) {
 // the image of the vertex (of the first end when the machine range holds no vertex) and is turned
 // by a' = 2 phi - a - 180 degrees, which turns the image's own frame over left to right, so that
 // the image is again a function of its own x.
+// `w` holds the first end, the middle point and the second end.
 bool mirrorParabolaThrough(const ObjectRecord& source, const TPoint (&w)[3], double a,
                            const MirrorLine& line) {
     TPoint m[3];
@@ -179,8 +180,8 @@ bool mirrorParabolaThrough(const ObjectRecord& source, const TPoint (&w)[3], dou
     }
     ObjectArray[Form_Mivelta->objnum] = RebuildSlotFor(source);
     // First end, middle point, second end.
-    drawobject.SpineUsing3Points(local[0][0], local[0][1], local[2][0], local[2][1], local[1][0],
-                                 local[1][1], true, false);
+    drawobject.SpineUsing3Points(local[0][0], local[0][1], local[1][0], local[1][1], local[2][0],
+                                 local[2][1], true, false);
     if (splinefailed) {
         splinefailed = 0;
         return false;
@@ -248,18 +249,16 @@ bool MakeMirrorLine(const ObjectRecord& line, MirrorLine& out) {
 }
 
 bool MirrorPointAbout(const MirrorLine& line, TPoint p, TPoint& image) {
-    compute.MinimumDistanceToLine(line.line, p.x, p.y, true);
-    const TPoint foot = Form_Mivelta->linefoot;
-    if (clamped(foot)) {
-        return false;
-    }
-    const int64_t x = 2 * int64_t(foot.x) - p.x;
-    const int64_t y = 2 * int64_t(foot.y) - p.y;
-    if (!fits(x) || !fits(y)) {
-        return false;
-    }
-    image = TPoint{int32_t(x), int32_t(y)};
-    return true;
+    // Twice the foot of the perpendicular minus p, rounded once: exact for a line along an axis,
+    // within half a unit of the true image otherwise (twice a rounded foot could be a unit off).
+    using LD = long double;
+    const ObjectRecord& l = line.line;
+    const LD dx = LD(l.x2) - l.x1;
+    const LD dy = LD(l.y2) - l.y1;
+    const LD t = ((LD(p.x) - l.x1) * dx + (LD(p.y) - l.y1) * dy) / (dx * dx + dy * dy);
+    const LD x = 2 * (l.x1 + t * dx) - p.x;
+    const LD y = 2 * (l.y1 + t * dy) - p.y;
+    return roundedPoint(double(x), double(y), image);
 }
 
 // ---- mirror

@@ -22,8 +22,8 @@ struct MirrorLine {
 };
 // False for a line of zero length, which has no direction.
 bool MakeMirrorLine(const ObjectRecord& line, MirrorLine& out);
-// The image of p: twice the foot of the perpendicular from p (rounded) minus p, exact in
-// integers. False when the image lies outside the machine range.
+// The image of p in the infinite line through the mirror line's ends, rounded half away from
+// zero (exact for a line along an axis). False when it lies outside the machine range.
 bool MirrorPointAbout(const MirrorLine& line, TPoint p, TPoint& image);
 
 // ---- mirror: the image of `source` appended at objnum (drawn in the drawing red); diameter and
