@@ -13,89 +13,20 @@
 #include <vector>
 
 #include "app/Mivelta1.h"
-#include "cnc/millgcode.h"
-#include "cnc/routscript.h"
 #include "dialogs/Input_parameter.h"
-#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
-#include "render/drawobject.h"
-#include "tests/cnc/gcodecheck.h"
-#include "tests/commands/allwindowsfixture.h"
-#include "tests/interaction/routingcheck.h"
-#include "tests/support/vcltest.h"
+#include "tests/cnc/jobfixture.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
 namespace {
 
-const double UnitsPerCm = 5669.29133858;
-const double MmTolerance = 0.002;
-
-using routingtest::lineAt;
+using jobtest::MmTolerance;
+using jobtest::UnitsPerCm;
 using routingtest::mu;
 
-class WindowMoveJob : public allwindowstest::AllWindowsTest {
-protected:
-    static std::vector<RoutRecord> scriptRecords(const std::string& script) {
-        std::vector<std::string> lines;
-        EXPECT_TRUE(ReadRoutScriptLines(script, lines)) << script;
-        return ParseRoutLines(lines);
-    }
-
-    // The feed moves (straight and arc) of an interpreter run, in order.
-    static std::vector<const gcodecheck::Canon*> feedMoves(const gcodecheck::Rs274Run& run) {
-        std::vector<const gcodecheck::Canon*> feeds;
-        for (const gcodecheck::Canon& c : run.calls) {
-            if (c.name == "STRAIGHT_FEED" || c.name == "ARC_FEED") {
-                feeds.push_back(&c);
-            }
-        }
-        return feeds;
-    }
-
-    static void add(const ObjectRecord& r) { ASSERT_TRUE(AppendDrawingObject(r)); }
-
-    // P0 (100,100) - P1 (300,100) - right half circle to P2 (300,300) - P3 (100,300) - P0, and a
-    // drill point at (200,200), canvas pixels at zoom 1.
-    static void drawContour() {
-        add(lineAt(100, 100, 300, 100));
-        ObjectRecord arc = EmptyObjectRecord;
-        arc.objtype = ObjCircle;
-        arc.x1 = mu(300);
-        arc.y1 = mu(100);
-        arc.x2 = mu(300);
-        arc.y2 = mu(300);
-        arc.x3 = mu(300);
-        arc.y3 = mu(200);
-        arc.radius = mu(100);
-        arc.angle1 = -90 * 3600;
-        arc.angle2 = 90 * 3600;
-        add(arc);
-        add(lineAt(300, 300, 100, 300));
-        add(lineAt(100, 300, 100, 100));
-        ObjectRecord point = EmptyObjectRecord;
-        point.objtype = ObjPoint;
-        point.x1 = point.x2 = mu(200);
-        point.y1 = point.y2 = mu(200);
-        add(point);
-        drawobject.Undo();
-    }
-
-    // Exported and run through the interpreter, which must accept it and follow the script.
-    static gcodecheck::Rs274Run exportAndRun(const std::string& name) {
-        const std::string dir = vcltest::tempDir();
-        const std::string script = dir + "/" + name + ".rs";
-        const std::string gcode = dir + "/" + name + ".nc";
-        exportForMilling(script, gcode);
-        const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
-        EXPECT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
-        const gcodecheck::Report report =
-            gcodecheck::compare(run, scriptRecords(script), GCodeSettingsOf(f()), true);
-        EXPECT_TRUE(report.faults.empty()) << report.text() << gcodecheck::readAll(gcode);
-        return run;
-    }
-};
+class WindowMoveJob : public jobtest::MillingJobTest {};
 
 } // namespace
 
