@@ -106,8 +106,8 @@ void BM_RotatePreviewStep(benchmark::State& state) {
     TForm_Mivelta& f = form();
     f.inputrotation = false;
     f.copyseg = f.drawline = f.oriset = f.pasteseg = true;
-    f.transbase = TPoint{RoundHalfAway(250 * unitconv.pixtomach),
-                         RoundHalfAway(250 * unitconv.pixtomach)};
+    f.transbase =
+        TPoint{RoundHalfAway(250 * unitconv.pixtomach), RoundHalfAway(250 * unitconv.pixtomach)};
     f.rotateprevangle = f.rotatestartangle = 0.0;
     const int32_t n = int32_t(saved.size());
     std::chrono::duration<double> total{};

@@ -18,7 +18,6 @@
 #include "vcl/stdctrls.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 

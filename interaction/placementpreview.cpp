@@ -1,7 +1,8 @@
 // The placement previews that carry the objects being placed along with the mouse (the copy or
 // move of objects, a merged part or library drawing with its rout objects, and the objects being
-// rotated), and the shifting and parabola rebuilding they share with the placing clicks. The previews change the store
-// itself: the mouse-move work's full repaint then shows the objects at their new place.
+// rotated), and the shifting and parabola rebuilding they share with the placing clicks. The
+// previews change the store itself: the mouse-move work's full repaint then shows the objects at
+// their new place.
 #include "interaction/placement.h"
 
 #include "app/Mivelta1.h"
@@ -36,6 +37,26 @@ int32_t liveCount(int32_t count) {
 // then stay where they are for this move).
 bool previewTarget(const TForm_Mivelta& f, int X, int Y, TPoint& target) {
     return ViewToMachine(ClickViewPoint(f, X, Y, false), ObjLine, target);
+}
+
+// What each move of the copy and rotate previews does first: the marked objects painted over in
+// the background colour, and the mouse point taken as the target (transpoint). False when the
+// machine range cannot hold the point: the objects then stay where they are for this move.
+bool eraseMarkedAndAim(TForm_Mivelta& f, int X, int Y, TPoint& target) {
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    canvas->Pen->Width = 1;
+    const int32_t count = liveCount(f.objnum);
+    for (int32_t i = 0; i < count; ++i) {
+        if (WindowSelectionArray[i]) {
+            DrawRecordByKind(ObjectArray[i]);
+        }
+    }
+    if (!previewTarget(f, X, Y, target)) {
+        return false;
+    }
+    f.transpoint = target;
+    return true;
 }
 
 // Shifts every marked drawing object by (dx, dy), in index order.
@@ -240,21 +261,10 @@ bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warn
 void TForm_Mivelta::MveCopyObjfunc(TForm_Mivelta* form, int X, int Y) {
     TraceScope trace("TForm_Mivelta::MveCopyObjfunc");
     TForm_Mivelta& f = form != nullptr ? *form : *this;
-    TCanvas* canvas = f.Canvas;
-    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-    canvas->Pen->Width = 1;
-    const int32_t count = liveCount(f.objnum);
-    for (int32_t i = 0; i < count; ++i) {
-        if (WindowSelectionArray[i]) {
-            DrawRecordByKind(ObjectArray[i]);
-        }
-    }
-
     TPoint target;
-    if (!previewTarget(f, X, Y, target)) {
+    if (!eraseMarkedAndAim(f, X, Y, target)) {
         return;
     }
-    f.transpoint = target;
     const int64_t dx = int64_t(target.x) - f.transapplied.x;
     const int64_t dy = int64_t(target.y) - f.transapplied.y;
     if (dx != 0 || dy != 0) {
@@ -311,24 +321,13 @@ void TForm_Mivelta::MveMergeObjfunc(TForm_Mivelta* form, int X, int Y) {
 void TForm_Mivelta::MveRotateObjfunc(TForm_Mivelta* form, int X, int Y) {
     TraceScope trace("TForm_Mivelta::MveRotateObjfunc");
     TForm_Mivelta& f = form != nullptr ? *form : *this;
-    TCanvas* canvas = f.Canvas;
-    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-    canvas->Pen->Width = 1;
-    const int32_t count = liveCount(f.objnum);
-    for (int32_t i = 0; i < count; ++i) {
-        if (WindowSelectionArray[i]) {
-            DrawRecordByKind(ObjectArray[i]);
-        }
-    }
-
     TPoint target;
-    if (!previewTarget(f, X, Y, target)) {
+    if (!eraseMarkedAndAim(f, X, Y, target)) {
         return;
     }
-    f.transpoint = target;
     const double direction = DirectionAngle(f.transbase, target);
     const double step = direction - f.rotateprevangle;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < liveCount(f.objnum); ++i) {
         if (WindowSelectionArray[i]) {
             // An arc or parabola that cannot be rebuilt keeps its pose and lags by this step.
             RotateObject(i, f.transbase, step, true);

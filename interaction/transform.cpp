@@ -34,16 +34,6 @@ bool fits(int64_t v) {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-bool roundedPoint(double x, double y, TPoint& out) {
-    int32_t rx = 0;
-    int32_t ry = 0;
-    if (!RoundHalfAwayChecked(x, rx) || !RoundHalfAwayChecked(y, ry)) {
-        return false;
-    }
-    out = TPoint{rx, ry};
-    return true;
-}
-
 bool truncatedPoint(double x, double y, TPoint& out) {
     int32_t tx = 0;
     int32_t ty = 0;
@@ -76,8 +66,7 @@ double foldedTurn(double degrees) {
 // Whether a point reported by the distance queries was clamped to the machine range.
 bool clamped(TPoint p) {
     auto edge = [](int32_t v) {
-        return v == std::numeric_limits<int32_t>::min() ||
-               v == std::numeric_limits<int32_t>::max();
+        return v == std::numeric_limits<int32_t>::min() || v == std::numeric_limits<int32_t>::max();
     };
     return edge(p.x) || edge(p.y);
 }
@@ -131,6 +120,26 @@ void drawResult(const ObjectRecord& r) {
     DrawRecordByKind(r);
 }
 
+// The rotated parabola through three points of its own frame (first end, middle point, second
+// end), built in the free slot with the tool of `from` and taken out again, its frame turned by
+// `radius` and placed at `origin`. False when the construction refused the points.
+bool buildRotatedParabola(const ObjectRecord& from, const double (&local)[3][2], int32_t radius,
+                          TPoint origin, ObjectRecord& built) {
+    ObjectArray[Form_Mivelta->objnum] = RebuildSlotFor(from);
+    drawobject.SpineUsing3Points(local[0][0], local[0][1], local[1][0], local[1][1], local[2][0],
+                                 local[2][1], true, false);
+    if (splinefailed) {
+        splinefailed = 0;
+        return false;
+    }
+    built = takeBuilt();
+    built.objtype = ObjRotatedSpline;
+    built.radius = radius;
+    built.angle1 = origin.x;
+    built.angle2 = origin.y;
+    return true;
+}
+
 // An image record with the source's tool.
 ObjectRecord imageOf(const ObjectRecord& source, int32_t objtype) {
     ObjectRecord image = RebuildSlotFor(source);
@@ -178,20 +187,8 @@ bool mirrorParabolaThrough(const ObjectRecord& source, const TPoint (&w)[3], dou
         local[k][0] = dx * std::cos(t) - dy * std::sin(t);
         local[k][1] = dx * std::sin(t) + dy * std::cos(t);
     }
-    ObjectArray[Form_Mivelta->objnum] = RebuildSlotFor(source);
-    // First end, middle point, second end.
-    drawobject.SpineUsing3Points(local[0][0], local[0][1], local[1][0], local[1][1], local[2][0],
-                                 local[2][1], true, false);
-    if (splinefailed) {
-        splinefailed = 0;
-        return false;
-    }
-    ObjectRecord image = takeBuilt();
-    image.objtype = ObjRotatedSpline;
-    image.radius = radius;
-    image.angle1 = origin.x;
-    image.angle2 = origin.y;
-    return appendImage(image);
+    ObjectRecord image;
+    return buildRotatedParabola(source, local, radius, origin, image) && appendImage(image);
 }
 
 } // namespace
@@ -258,7 +255,7 @@ bool MirrorPointAbout(const MirrorLine& line, TPoint p, TPoint& image) {
     const LD t = ((LD(p.x) - l.x1) * dx + (LD(p.y) - l.y1) * dy) / (dx * dx + dy * dy);
     const LD x = 2 * (l.x1 + t * dx) - p.x;
     const LD y = 2 * (l.y1 + t * dy) - p.y;
-    return roundedPoint(double(x), double(y), image);
+    return RoundPointChecked(double(x), double(y), image);
 }
 
 // ---- mirror
@@ -302,7 +299,7 @@ bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
     TPoint middleimage;
     if (!MirrorPointAbout(line, TPoint{source.x1, source.y1}, start) ||
         !MirrorPointAbout(line, TPoint{source.x2, source.y2}, end) ||
-        !roundedPoint(source.x3 + r * std::cos(m), source.y3 + r * std::sin(m), middle) ||
+        !RoundPointChecked(source.x3 + r * std::cos(m), source.y3 + r * std::sin(m), middle) ||
         !MirrorPointAbout(line, middle, middleimage)) {
         return false;
     }
@@ -339,13 +336,14 @@ bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
 bool MirrorRotatedParabolaObject(const ObjectRecord& source, const MirrorLine& line) {
     TraceScope trace("MirrorRotatedParabolaObject");
     const ParabolaFrame frame = FrameOf(source);
-    const int32_t own[3][2] = {{source.x1, source.y1}, {source.x3, source.y3}, {source.x2, source.y2}};
+    const int32_t own[3][2] = {
+        {source.x1, source.y1}, {source.x3, source.y3}, {source.x2, source.y2}};
     TPoint w[3];
     for (int k = 0; k < 3; ++k) {
         double x = 0.0;
         double y = 0.0;
         frame.ToWorld(own[k][0], own[k][1], x, y);
-        if (!roundedPoint(x, y, w[k])) {
+        if (!RoundPointChecked(x, y, w[k])) {
             return false;
         }
     }
@@ -382,7 +380,7 @@ bool RotatePointRecord(ObjectRecord& r, TPoint centre, double degrees) {
     double y = 0.0;
     turnAbout(r.x1, r.y1, centre, radians(degrees), x, y);
     TPoint p;
-    if (!roundedPoint(x, y, p)) {
+    if (!RoundPointChecked(x, y, p)) {
         return false;
     }
     r.x1 = r.x2 = p.x;
@@ -397,11 +395,11 @@ bool RotateLineRecord(ObjectRecord& r, TPoint centre, double degrees) {
     TPoint a;
     TPoint b;
     turnAbout(r.x1, r.y1, centre, t, x, y);
-    if (!roundedPoint(x, y, a)) {
+    if (!RoundPointChecked(x, y, a)) {
         return false;
     }
     turnAbout(r.x2, r.y2, centre, t, x, y);
-    if (!roundedPoint(x, y, b)) {
+    if (!RoundPointChecked(x, y, b)) {
         return false;
     }
     r.x1 = a.x;
@@ -423,7 +421,7 @@ bool RotateCircleObject(int32_t index, TPoint centre, double degrees, bool previ
     turnAbout(r.x2, r.y2, centre, t, ex, ey);
     TPoint start;
     TPoint end;
-    if (!roundedPoint(sx, sy, start) || !roundedPoint(ex, ey, end)) {
+    if (!RoundPointChecked(sx, sy, start) || !RoundPointChecked(ex, ey, end)) {
         return false;
     }
     if (start.x == end.x && start.y == end.y) {
@@ -431,7 +429,7 @@ bool RotateCircleObject(int32_t index, TPoint centre, double degrees, bool previ
         double cy = 0.0;
         turnAbout(r.x3, r.y3, centre, t, cx, cy);
         TPoint c;
-        if (!roundedPoint(cx, cy, c) || !fits(int64_t(c.x) + r.radius)) {
+        if (!RoundPointChecked(cx, cy, c) || !fits(int64_t(c.x) + r.radius)) {
             return false;
         }
         r.x1 = r.x2 = c.x + r.radius;
@@ -511,20 +509,14 @@ bool RotateParabolaObject(int32_t index, TPoint centre, double degrees, bool pre
     if (!framed || !roomToRebuild(preview)) {
         return false;
     }
-    ObjectArray[Form_Mivelta->objnum] = RebuildSlotFor(r);
     const double rx = reference.x;
     const double ry = reference.y;
-    drawobject.SpineUsing3Points(r.x1 - rx, r.y1 - ry, r.x3 - rx, r.y3 - ry, r.x2 - rx, r.y2 - ry,
-                                 true, false);
-    if (splinefailed) {
-        splinefailed = 0;
+    const double local[3][2] = {
+        {r.x1 - rx, r.y1 - ry}, {r.x3 - rx, r.y3 - ry}, {r.x2 - rx, r.y2 - ry}};
+    ObjectRecord built;
+    if (!buildRotatedParabola(r, local, step, origin, built)) {
         return false;
     }
-    ObjectRecord built = takeBuilt();
-    built.objtype = ObjRotatedSpline;
-    built.radius = step;
-    built.angle1 = origin.x;
-    built.angle2 = origin.y;
     ObjectArray[index] = built;
     return true;
 }

@@ -46,7 +46,8 @@ void clicksteps::CopyWindow(TForm_Mivelta& f, ClickContext&) {
 
     // Room for every copy first: a window too full for the drawing copies nothing and the
     // command waits for a new window.
-    if (!CapacityGuard(f.objnum, SlotsForCopies(WindowSelectionArray, liveCount(f), rebuiltWhenPlaced))) {
+    if (!CapacityGuard(f.objnum,
+                       SlotsForCopies(WindowSelectionArray, liveCount(f), rebuiltWhenPlaced))) {
         std::fill(WindowSelectionArray, WindowSelectionArray + liveCount(f), false);
         SetTip(f, CopyWindowRefusedTip);
         return;

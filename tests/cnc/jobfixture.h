@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ namespace jobtest {
 
 inline const double UnitsPerCm = 5669.29133858;
 inline const double MmTolerance = 0.002;
+
+// A point of the G-code, in mm.
+struct Mm {
+    double x;
+    double y;
+};
 
 class MillingJobTest : public allwindowstest::AllWindowsTest {
 protected:
@@ -69,6 +76,42 @@ protected:
         point.y1 = point.y2 = routingtest::mu(200);
         add(point);
         drawobject.Undo();
+    }
+
+    // Every feed move of `result` is that of `source` carried by `carry` (in mm, the end point and
+    // an arc's centre); an arc turns the other way when `reversed`; depths and the rest are as
+    // they were, within `tolerance` mm. The job holds one arc.
+    static void expectFeedsCarried(const gcodecheck::Rs274Run& source,
+                                   const gcodecheck::Rs274Run& result,
+                                   const std::function<Mm(Mm)>& carry, bool reversed,
+                                   double tolerance) {
+        const auto from = feedMoves(source);
+        const auto to = feedMoves(result);
+        ASSERT_EQ(to.size(), from.size());
+        ASSERT_GE(from.size(), 6u);
+        int arcs = 0;
+        for (size_t i = 0; i < from.size(); ++i) {
+            const gcodecheck::Canon& o = *from[i];
+            const gcodecheck::Canon& m = *to[i];
+            SCOPED_TRACE(o.line + " / " + m.line);
+            ASSERT_EQ(m.name, o.name);
+            ASSERT_EQ(m.args.size(), o.args.size());
+            const bool arc = o.name == "ARC_FEED";
+            arcs += arc ? 1 : 0;
+            for (size_t k = 0; k < o.args.size(); ++k) {
+                if (k == 0 || (arc && k == 2)) {
+                    const Mm p = carry(Mm{o.num(k), o.num(k + 1)});
+                    EXPECT_NEAR(m.num(k), p.x, tolerance) << "argument " << k;
+                    EXPECT_NEAR(m.num(k + 1), p.y, tolerance) << "argument " << k + 1;
+                    ++k;
+                } else if (arc && k == 4) {
+                    EXPECT_EQ(m.num(k), reversed ? -o.num(k) : o.num(k)) << "turning sense";
+                } else {
+                    EXPECT_NEAR(m.num(k), o.num(k), tolerance) << "argument " << k;
+                }
+            }
+        }
+        EXPECT_EQ(arcs, 1);
     }
 
     // Exported and run through the interpreter, which must accept it and follow the script.

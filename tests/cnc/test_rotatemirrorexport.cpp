@@ -27,12 +27,9 @@ namespace {
 using routingtest::mu;
 
 const double Pi12 = 3.14159265359;
-const double Tolerance = 0.01; // mm
+const double Tolerance = 0.01; // mm, as the check of the moves
 
-struct Mm {
-    double x;
-    double y;
-};
+using jobtest::Mm;
 
 // Machine units as the G-code gives them, in mm.
 double mm(double units) {
@@ -75,40 +72,6 @@ protected:
         }
         f().tracecnt = int32_t(starts.size());
         ClearRoutTail(f());
-    }
-
-    // Every feed move of `result` is that of `source` carried by `carry` (in mm); an arc turns
-    // the other way when `reversed`; depths and the rest are as they were.
-    static void expectFeedsCarried(const gcodecheck::Rs274Run& source,
-                                   const gcodecheck::Rs274Run& result,
-                                   const std::function<Mm(Mm)>& carry, bool reversed) {
-        const auto from = feedMoves(source);
-        const auto to = feedMoves(result);
-        ASSERT_EQ(to.size(), from.size());
-        ASSERT_GE(from.size(), 6u);
-        int arcs = 0;
-        for (size_t i = 0; i < from.size(); ++i) {
-            const gcodecheck::Canon& o = *from[i];
-            const gcodecheck::Canon& m = *to[i];
-            SCOPED_TRACE(o.line + " / " + m.line);
-            ASSERT_EQ(m.name, o.name);
-            ASSERT_EQ(m.args.size(), o.args.size());
-            const bool arc = o.name == "ARC_FEED";
-            arcs += arc ? 1 : 0;
-            for (size_t k = 0; k < o.args.size(); ++k) {
-                if (k == 0 || (arc && k == 2)) {
-                    const Mm p = carry(Mm{o.num(k), o.num(k + 1)});
-                    EXPECT_NEAR(m.num(k), p.x, Tolerance) << "argument " << k;
-                    EXPECT_NEAR(m.num(k + 1), p.y, Tolerance) << "argument " << k + 1;
-                    ++k;
-                } else if (arc && k == 4) {
-                    EXPECT_EQ(m.num(k), reversed ? -o.num(k) : o.num(k)) << "turning sense";
-                } else {
-                    EXPECT_NEAR(m.num(k), o.num(k), Tolerance) << "argument " << k;
-                }
-            }
-        }
-        EXPECT_EQ(arcs, 1);
     }
 
     // The window around the contour under Select > Window, taken by real clicks.
@@ -178,7 +141,7 @@ TEST_F(TransformJob, ARoutedContourRotatedAndMirroredIsCutTransformed) {
     };
     ASSERT_NO_FATAL_FAILURE(routeResultsLikeSources(starts, 6, turnUnits));
     const gcodecheck::Rs274Run rotated = exportAndRun("rotated");
-    expectFeedsCarried(source, rotated, turnMm, false);
+    expectFeedsCarried(source, rotated, turnMm, false, Tolerance);
 
     // Mirror: back to the routed contour, Ctrl+M, the window, the sloping line.
     f().Undo2->Click();
@@ -204,5 +167,5 @@ TEST_F(TransformJob, ARoutedContourRotatedAndMirroredIsCutTransformed) {
     auto mirrorMm = [&](Mm p) { return reflect(p.x, p.y, mm(ax), mm(ay), ux, uy); };
     ASSERT_NO_FATAL_FAILURE(routeResultsLikeSources(starts, 6, mirrorUnits));
     const gcodecheck::Rs274Run mirrored = exportAndRun("mirrored");
-    expectFeedsCarried(source, mirrored, mirrorMm, true);
+    expectFeedsCarried(source, mirrored, mirrorMm, true, Tolerance);
 }

@@ -72,31 +72,12 @@ TEST_F(WindowMoveJob, AContourMovedByWindowIsCutAsBeforeDisplacedAndANewDepthIsR
 
     const double mmx = dx / UnitsPerCm * 10.0;
     const double mmy = dy / UnitsPerCm * 10.0;
-    const std::vector<const gcodecheck::Canon*> old = feedMoves(before);
-    const std::vector<const gcodecheck::Canon*> moved = feedMoves(after);
-    ASSERT_EQ(moved.size(), old.size());
-    ASSERT_GE(old.size(), 6u) << before.output;
-    int arcs = 0;
-    for (size_t i = 0; i < old.size(); ++i) {
-        const gcodecheck::Canon& o = *old[i];
-        const gcodecheck::Canon& m = *moved[i];
-        SCOPED_TRACE(o.line + " / " + m.line);
-        ASSERT_EQ(m.name, o.name);
-        ASSERT_EQ(m.args.size(), o.args.size());
-        // X, Y (and an arc's centre) displaced; the rest as before.
-        const bool arc = o.name == "ARC_FEED";
-        arcs += arc ? 1 : 0;
-        for (size_t k = 0; k < o.args.size(); ++k) {
-            double shift = 0.0;
-            if (k == 0 || (arc && k == 2)) {
-                shift = mmx;
-            } else if (k == 1 || (arc && k == 3)) {
-                shift = mmy;
-            }
-            EXPECT_NEAR(m.num(k), o.num(k) + shift, MmTolerance) << "argument " << k;
-        }
-    }
-    EXPECT_EQ(arcs, 1);
+    expectFeedsCarried(
+        before, after,
+        [&](jobtest::Mm p) {
+            return jobtest::Mm{p.x + mmx, p.y + mmy};
+        },
+        false, MmTolerance);
 
     // Edit > Attributes with a depth of cut of 0.8 cm on the moved top line, which is routed.
     f().depthofcut = 0.8;

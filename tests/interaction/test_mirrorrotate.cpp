@@ -28,6 +28,8 @@
 namespace {
 
 using enginetest::EngineTest;
+using enginetest::noneSet;
+using enginetest::slot;
 using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
@@ -36,14 +38,6 @@ using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::mu;
 using routingtest::pointAt;
-
-const std::string& slot(int k) {
-    return miveltaattribute.UiTextTable[k];
-}
-
-bool noneSet(const bool* marks) {
-    return std::none_of(marks, marks + ObjectCapacity, [](bool b) { return b; });
-}
 
 std::vector<ObjectRecord> drawing() {
     return std::vector<ObjectRecord>(ObjectArray, ObjectArray + Form_Mivelta->objnum);
@@ -243,10 +237,10 @@ TEST_F(MirrorRotateTest, MirrorWithDuplicateOnAndOff) {
             SCOPED_TRACE(std::string(window ? "window" : "object") +
                          (duplicate ? ", duplicate" : ", move"));
             clearDrawing();
-            addObject(lineAt(120, 150, 180, 150));     // 0, routed
-            addObject(pointAt(150, 200));               // 1, routed
-            addObject(lineAt(300, 100, 300, 400));      // 2: the mirror line x = k
-            addObject(lineAt(500, 450, 600, 450));      // 3, routed, untouched
+            addObject(lineAt(120, 150, 180, 150)); // 0, routed
+            addObject(pointAt(150, 200));          // 1, routed
+            addObject(lineAt(300, 100, 300, 400)); // 2: the mirror line x = k
+            addObject(lineAt(500, 450, 600, 450)); // 3, routed, untouched
             ASSERT_TRUE(RoutDrawingObject(f(), 3, 0, false));
             ASSERT_TRUE(RoutDrawingObject(f(), 0, 1, true));
             ASSERT_TRUE(RoutDrawingObject(f(), 1, 2, false));
@@ -322,9 +316,9 @@ TEST_F(MirrorRotateTest, RotationByMouseWithDuplicateOnAndOff) {
             SCOPED_TRACE(std::string(window ? "window" : "object") +
                          (duplicate ? ", duplicate" : ", move"));
             clearDrawing();
-            addObject(lineAt(500, 450, 600, 450));  // 0, routed, outside
-            addObject(lineAt(220, 150, 280, 150));  // 1, routed
-            addObject(pointAt(250, 180));           // 2
+            addObject(lineAt(500, 450, 600, 450)); // 0, routed, outside
+            addObject(lineAt(220, 150, 280, 150)); // 1, routed
+            addObject(pointAt(250, 180));          // 2
             ASSERT_TRUE(RoutDrawingObject(f(), 1, 0, false));
             ASSERT_TRUE(RoutDrawingObject(f(), 0, 1, false));
             f().tracecnt = 2;
@@ -385,10 +379,10 @@ TEST_F(MirrorRotateTest, TheFinalClickTurnsByItsDirectionLessTheReference) {
         int x, y;   // final click
         double degrees;
     } cases[] = {
-        {60, 0, 0, 0, -0.0},      // on the centre: 0 less a reference of 0
-        {0, 60, 0, 0, -90.0},     // on the centre: 0 less 90
-        {0, -60, 60, 0, 90.0},    // from straight above to straight right
-        {-60, 0, 0, 60, -90.0},   // from straight left to straight below
+        {60, 0, 0, 0, -0.0},        // on the centre: 0 less a reference of 0
+        {0, 60, 0, 0, -90.0},       // on the centre: 0 less 90
+        {0, -60, 60, 0, 90.0},      // from straight above to straight right
+        {-60, 0, 0, 60, -90.0},     // from straight left to straight below
         {60, 60, -60, -60, -180.0}, // 45 to -135
     };
     for (const auto& c : cases) {
@@ -428,7 +422,8 @@ TEST_F(MirrorRotateTest, ATypedAngleTurnsAboutTheNextClick) {
     click(200, 200);
     ASSERT_EQ(f().objnum, 3);
     EXPECT_EQ(ObjectArray[0], before[0]) << "a whole turn leaves a line where it was";
-    EXPECT_EQ(ObjectArray[1].objtype, ObjRotatedSpline) << "a plain parabola turns into a rotated one";
+    EXPECT_EQ(ObjectArray[1].objtype, ObjRotatedSpline)
+        << "a plain parabola turns into a rotated one";
     EXPECT_EQ(ObjectArray[1].radius, 0);
     EXPECT_EQ(ObjectArray[2].radius, rotated.radius) << "360 adds 0";
     EXPECT_NEAR(ObjectArray[2].angle1, rotated.angle1, 1);

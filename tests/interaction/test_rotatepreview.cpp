@@ -75,8 +75,11 @@ TEST_F(RotatePreviewTest, TheCopyFollowsTheDirectionOfTheMouse) {
         const char* name;
         int x, y;       // the mouse, from the centre (300, 250)
         double degrees; // its direction
-    } cases[] = {{"right", 80, 0, 0.0},  {"below", 0, 80, 90.0},   {"above", 0, -80, -90.0},
-                 {"left", -80, 0, 180.0}, {"on the centre", 0, 0, 0.0}};
+    } cases[] = {{"right", 80, 0, 0.0},
+                 {"below", 0, 80, 90.0},
+                 {"above", 0, -80, -90.0},
+                 {"left", -80, 0, 180.0},
+                 {"on the centre", 0, 0, 0.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearDrawing();

@@ -72,7 +72,8 @@ P2 world(const ObjectRecord& r, LD x, LD y) {
         return P2{x, y};
     }
     const LD t = LD(r.radius) / 3600.0L * Pi12 / 180.0L;
-    return P2{r.angle1 + x * std::cos(t) - y * std::sin(t), r.angle2 + x * std::sin(t) + y * std::cos(t)};
+    return P2{r.angle1 + x * std::cos(t) - y * std::sin(t),
+              r.angle2 + x * std::sin(t) + y * std::cos(t)};
 }
 
 // How far a drawing point lies from a parabola (plain or rotated), measured in its own frame
@@ -173,9 +174,11 @@ TEST_F(TransformTest, DirectionsOfTheAxesAndTheCentreItself) {
     const struct {
         TPoint to;
         double degrees;
-    } cases[] = {{{10, 0}, 0.0},   {{0, 10}, 90.0},  {{0, -10}, -90.0}, {{-10, 0}, 180.0},
-                 {{0, 0}, 0.0},    {{5, 5}, 45.0},   {{-5, 5}, 135.0},  {{-5, -5}, -135.0},
-                 {{5, -5}, -45.0}, {{-10, 1}, 180.0 - std::atan(0.1) * DegreesPerRadian}};
+    } cases[] = {{{10, 0}, 0.0},    {{0, 10}, 90.0},
+                 {{0, -10}, -90.0}, {{-10, 0}, 180.0},
+                 {{0, 0}, 0.0},     {{5, 5}, 45.0},
+                 {{-5, 5}, 135.0},  {{-5, -5}, -135.0},
+                 {{5, -5}, -45.0},  {{-10, 1}, 180.0 - std::atan(0.1) * DegreesPerRadian}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.to.x) + "," + std::to_string(c.to.y));
         EXPECT_NEAR(DirectionAngle(TPoint{0, 0}, c.to), c.degrees, 1e-9);
@@ -185,7 +188,7 @@ TEST_F(TransformTest, DirectionsOfTheAxesAndTheCentreItself) {
 }
 
 TEST_F(TransformTest, MirrorImagesOfEveryKind) {
-    const ObjectRecord vertical = lineAt(300, 100, 300, 400); // x = k, drawn downward
+    const ObjectRecord vertical = lineAt(300, 100, 300, 400);   // x = k, drawn downward
     const ObjectRecord horizontal = lineAt(100, 250, 400, 250); // y = k, left to right
     const ObjectRecord leftward = lineAt(400, 250, 100, 250);   // y = k, right to left
     const int32_t k = mu(300);
@@ -393,11 +396,17 @@ TEST_F(TransformTest, RefusalsLeaveTheDrawingAsItWas) {
         {"line mirrored past the range", far,
          [&] { return MirrorObject(ObjectArray[0], mirrorAbout(belowzero)); }},
         {"line turned past the range", far,
-         [] { return RotateObject(0, TPoint{0, 0}, 45.0, false); }},
+         [] {
+             return RotateObject(0, TPoint{0, 0}, 45.0, false);
+         }},
         {"point turned past the range", farpoint,
-         [] { return RotateObject(0, TPoint{5000, 0}, 180.0, false); }},
+         [] {
+             return RotateObject(0, TPoint{5000, 0}, 180.0, false);
+         }},
         {"full circle whose start would leave the range", farcircle,
-         [] { return RotateObject(0, TPoint{0, 0}, 0.0, false); }},
+         [] {
+             return RotateObject(0, TPoint{0, 0}, 0.0, false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,9 +538,8 @@ TEST_F(TransformTest, GeneratedObjectsFollowTheirTransformWithinTwoUnits) {
             << double(ends[1].y) << " type " << r.objtype << " radius " << r.radius;
         for (P2 p : alongCurve(s, 8)) {
             const P2 q = map(p);
-            const LD off = r.objtype == ObjCircle
-                               ? std::fabs(apart(q, pt(r.x3, r.y3)) - r.radius)
-                               : offCurve(r, q);
+            const LD off = r.objtype == ObjCircle ? std::fabs(apart(q, pt(r.x3, r.y3)) - r.radius)
+                                                  : offCurve(r, q);
             EXPECT_LE(double(off), 2.0) << "a point of the curve";
         }
     };
