@@ -686,6 +686,7 @@ public:
     int32_t breakobj = 0;
     bool breaksegsel = false;
     int32_t mirrorobj = -1; // object picked for mirror or rotate; -1 none
+    int32_t rotateobj = -1; // source of the working copy of a single-object rotation; -1 none
     bool mirrorsegsel = false;
     bool oriset = false;
     bool pt2set = false;

@@ -74,9 +74,6 @@ void clicksteps::SnapSplineCirclePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLineSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapCircleSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::MirrorSegment(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::MirrorSupport(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::MirrorWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::PasteMerge(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
@@ -86,7 +83,6 @@ void clicksteps::ProtrudeWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoFocusPoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoWindow(TForm_Mivelta&, ClickContext&) {}
-void TForm_Mivelta::MveRotateObjfunc(TForm_Mivelta*, int, int) {}
 
 // ======== input dialogs: the value input box's custom machine values (work area, tool diameter,
 // depth of cut), which come with the Machine menu's custom items
@@ -100,8 +96,6 @@ void TForm_InputParameter::CancelCustomDepthOfCut() {}
 // ======== main window commands: the menu commands
 void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
 void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
-void TForm_Mivelta::Rotate1Click(TObject*) {}
-void TForm_Mivelta::Mirror1Click(TObject*) {}
 void TForm_Mivelta::ScaleClick(TObject*) {}
 void TForm_Mivelta::Protrusion1Click(TObject*) {}
 void TForm_Mivelta::AutoContOffsetClick(TObject*) {}

@@ -41,6 +41,10 @@ constexpr int EraseWindowTip = 124;
 constexpr int CopyObjectTip = 142;
 constexpr int CopyWindowTip = 141;
 constexpr int BreakObjectTip = 145; // break has no window form
+constexpr int MirrorObjectTip = 144;
+constexpr int MirrorWindowTip = 143;
+constexpr int RotateObjectTip = 147;
+constexpr int RotateWindowTip = 146;
 constexpr int RoutFirstObjectTip = 148;
 constexpr int RoutSemiFirstObjectTip = 154;
 constexpr int RoutSemiWindowTip = 153;
@@ -158,6 +162,21 @@ void TForm_Mivelta::Copy1Click(TObject*) {
     arm(*this, {&TForm_Mivelta::copyseg});
     drawobject.NotInDrawingMode();
     tip(*this, CopyObjectTip, CopyWindowTip);
+}
+
+// Mirror and rotate keep a first point placed before them.
+void TForm_Mivelta::Rotate1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Rotate1Click");
+    stepBack(*this);
+    arm(*this, {&TForm_Mivelta::rotateseg});
+    tip(*this, RotateObjectTip, RotateWindowTip);
+}
+
+void TForm_Mivelta::Mirror1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Mirror1Click");
+    stepBack(*this);
+    arm(*this, {&TForm_Mivelta::mirrorseg});
+    tip(*this, MirrorObjectTip, MirrorWindowTip);
 }
 
 void TForm_Mivelta::Break1Click(TObject*) {

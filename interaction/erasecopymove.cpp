@@ -6,6 +6,7 @@
 
 #include "dialogs/Input_parameter.h"
 #include "interaction/placement.h"
+#include "interaction/transform.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -17,7 +18,6 @@
 #include "vcl/stdctrls.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -41,31 +41,6 @@ bool removeObject(TForm_Mivelta& f, int32_t e) {
     erasePen(f);
     DrawRecordByKind(ObjectArray[e]);
     return DeleteDrawingObject(e);
-}
-
-// Direction in degrees of the vector from the rotation centre to p, in (-180, 180].
-double referenceAngle(TPoint centre, TPoint p) {
-    const double dx = double(p.x) - centre.x;
-    const double dy = double(p.y) - centre.y;
-    const bool nodx = std::fabs(dx) < 1e-6;
-    const bool nody = std::fabs(dy) < 1e-6;
-    if (nodx && nody) {
-        return 0.0;
-    }
-    if (nodx) {
-        return p.y > centre.y ? 90.0 : -90.0;
-    }
-    if (nody) {
-        return p.x > centre.x ? 0.0 : 180.0;
-    }
-    const double a = std::atan(dy / dx) * 180.0 / Pi;
-    if (dx > 0 && dy > 0) {
-        return a;
-    }
-    if (dx > 0) {
-        return -std::fabs(a);
-    }
-    return dy > 0 ? a + 180.0 : a - 180.0;
 }
 
 } // namespace
@@ -104,11 +79,7 @@ void clicksteps::CopySegment(TForm_Mivelta& f, ClickContext&) {
     }
 
     // The copy exists at once, in place; it has no rout object and no snapshot until it is placed.
-    ObjectRecord copy = ObjectArray[source];
-    if (copy.depth <= RoutingKeepOutLimit && !f.keepout) {
-        copy.depth = f.depthofcut;
-    }
-    ObjectArray[f.objnum] = copy;
+    ObjectArray[f.objnum] = PlacementCopyOf(ObjectArray[source], f.keepout, f.depthofcut);
     WindowSelectionArray[f.objnum] = true;
     RoutedFlagArray[f.objnum] = false;
     RoutIndexArray[f.objnum] = -1;
@@ -128,7 +99,7 @@ void clicksteps::SetBasePoint(TForm_Mivelta& f, ClickContext&) {
             return;
         }
         SetTip(f, f.winchk ? PasteWindowTipSlot : PasteObjectTipSlot);
-        const double a = referenceAngle(f.transbase, f.basepoint);
+        const double a = DirectionAngle(f.transbase, f.basepoint);
         f.rotateprevangle = a;
         f.rotatestartangle = a;
         f.pasteseg = true;

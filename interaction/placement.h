@@ -11,6 +11,19 @@
 // a record that is no object.
 void DrawRecordByKind(const ObjectRecord& record);
 
+// The fresh record an arc or parabola is rebuilt in, in the free slot past the drawing: only the
+// tool of the object it replaces (diameter and depth), tap 0.
+ObjectRecord RebuildSlotFor(const ObjectRecord& from);
+
+// The copy a placement or rotation works on: the source whole, except that a keep-out object
+// (depth -1 or below) is cut at the depth of cut unless Keep Out of Routing is on.
+ObjectRecord PlacementCopyOf(const ObjectRecord& source, bool keepout, double depthofcut);
+
+// The free slots that copies of the marked objects among the first `count` need: one each, and
+// one more in which an object is rebuilt when any of them is of a kind that `rebuilt` names
+// (nullptr: none is rebuilt).
+int32_t SlotsForCopies(const bool* marks, int32_t count, bool (*rebuilt)(const ObjectRecord&));
+
 // Shifts a point, line, circle or rotated parabola by (dx, dy): a point's second point becomes its
 // shifted first point, a rotated parabola moves only through its translation words. Each word
 // stays inside int32 (an object pushed past the machine range stops at its edge). False, with

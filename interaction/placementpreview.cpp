@@ -1,11 +1,13 @@
 // The placement previews that carry the objects being placed along with the mouse (the copy or
-// move of objects, and a merged part or library drawing with its rout objects), and the shifting
-// and parabola rebuilding they share with the placing clicks. The previews change the store
-// itself: the mouse-move work's full repaint then shows the objects at their new place.
+// move of objects, a merged part or library drawing with its rout objects, and the objects being
+// rotated), and the shifting and parabola rebuilding they share with the placing clicks. The
+// previews change the store itself: the mouse-move work's full repaint then shows the objects at
+// their new place.
 #include "interaction/placement.h"
 
 #include "app/Mivelta1.h"
 #include "interaction/clicksteps.h"
+#include "interaction/transform.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/construct.h"
@@ -27,15 +29,6 @@ int32_t shifted(int32_t v, int64_t d) {
                                        std::numeric_limits<int32_t>::max()));
 }
 
-// The fresh slot a parabola is rebuilt in: only the tool of the object, tap 0.
-ObjectRecord rebuildSlot(const ObjectRecord& from) {
-    ObjectRecord slot = EmptyObjectRecord;
-    slot.diameter = from.diameter;
-    slot.depth = from.depth;
-    slot.tapnumber = 0;
-    return slot;
-}
-
 int32_t liveCount(int32_t count) {
     return std::clamp<int32_t>(count, 0, ObjectCapacity);
 }
@@ -44,6 +37,26 @@ int32_t liveCount(int32_t count) {
 // then stay where they are for this move).
 bool previewTarget(const TForm_Mivelta& f, int X, int Y, TPoint& target) {
     return ViewToMachine(ClickViewPoint(f, X, Y, false), ObjLine, target);
+}
+
+// What each move of the copy and rotate previews does first: the marked objects painted over in
+// the background colour, and the mouse point taken as the target (transpoint). False when the
+// machine range cannot hold the point: the objects then stay where they are for this move.
+bool eraseMarkedAndAim(TForm_Mivelta& f, int X, int Y, TPoint& target) {
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    canvas->Pen->Width = 1;
+    const int32_t count = liveCount(f.objnum);
+    for (int32_t i = 0; i < count; ++i) {
+        if (WindowSelectionArray[i]) {
+            DrawRecordByKind(ObjectArray[i]);
+        }
+    }
+    if (!previewTarget(f, X, Y, target)) {
+        return false;
+    }
+    f.transpoint = target;
+    return true;
 }
 
 // Shifts every marked drawing object by (dx, dy), in index order.
@@ -84,6 +97,34 @@ int32_t mergeErasePenWidth(TForm_Mivelta& f, int32_t i) {
 } // namespace
 
 // ---- shared by the placements
+
+ObjectRecord PlacementCopyOf(const ObjectRecord& source, bool keepout, double depthofcut) {
+    ObjectRecord copy = source;
+    if (copy.depth <= RoutingKeepOutLimit && !keepout) {
+        copy.depth = depthofcut;
+    }
+    return copy;
+}
+
+int32_t SlotsForCopies(const bool* marks, int32_t count, bool (*rebuilt)(const ObjectRecord&)) {
+    int32_t copies = 0;
+    bool rebuild = false;
+    for (int32_t k = 0; k < count; ++k) {
+        if (marks[k]) {
+            ++copies;
+            rebuild = rebuild || (rebuilt != nullptr && rebuilt(ObjectArray[k]));
+        }
+    }
+    return copies + (rebuild ? 1 : 0);
+}
+
+ObjectRecord RebuildSlotFor(const ObjectRecord& from) {
+    ObjectRecord slot = EmptyObjectRecord;
+    slot.diameter = from.diameter;
+    slot.depth = from.depth;
+    slot.tapnumber = 0;
+    return slot;
+}
 
 void DrawRecordByKind(const ObjectRecord& record) {
     switch (record.objtype) {
@@ -171,7 +212,7 @@ bool RebuildShiftedParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhen
         return false;
     }
     const ObjectRecord source = ObjectArray[index];
-    ObjectArray[form->objnum] = rebuildSlot(source);
+    ObjectArray[form->objnum] = RebuildSlotFor(source);
     const double ddx = double(dx);
     const double ddy = double(dy);
     drawobject.SpineUsing3Points(source.x1 + ddx, source.y1 + ddy, source.x3 + ddx, source.y3 + ddy,
@@ -199,7 +240,7 @@ bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warn
         return false;
     }
     const ObjectRecord source = RoutObjectArray[index];
-    RoutObjectArray[form->tracecnt] = rebuildSlot(source);
+    RoutObjectArray[form->tracecnt] = RebuildSlotFor(source);
     const double ddx = double(dx);
     const double ddy = double(dy);
     drawobject.RoutSpineUsing3Points(source.x1 + ddx, source.y1 + ddy, source.x3 + ddx,
@@ -220,21 +261,10 @@ bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warn
 void TForm_Mivelta::MveCopyObjfunc(TForm_Mivelta* form, int X, int Y) {
     TraceScope trace("TForm_Mivelta::MveCopyObjfunc");
     TForm_Mivelta& f = form != nullptr ? *form : *this;
-    TCanvas* canvas = f.Canvas;
-    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-    canvas->Pen->Width = 1;
-    const int32_t count = liveCount(f.objnum);
-    for (int32_t i = 0; i < count; ++i) {
-        if (WindowSelectionArray[i]) {
-            DrawRecordByKind(ObjectArray[i]);
-        }
-    }
-
     TPoint target;
-    if (!previewTarget(f, X, Y, target)) {
+    if (!eraseMarkedAndAim(f, X, Y, target)) {
         return;
     }
-    f.transpoint = target;
     const int64_t dx = int64_t(target.x) - f.transapplied.x;
     const int64_t dy = int64_t(target.y) - f.transapplied.y;
     if (dx != 0 || dy != 0) {
@@ -284,4 +314,24 @@ void TForm_Mivelta::MveMergeObjfunc(TForm_Mivelta* form, int X, int Y) {
         }
     }
     f.transapplied = target;
+}
+
+// The working copies turned by the change of direction from the centre to the mouse since the
+// last move, so that they follow the mouse around the centre any number of times.
+void TForm_Mivelta::MveRotateObjfunc(TForm_Mivelta* form, int X, int Y) {
+    TraceScope trace("TForm_Mivelta::MveRotateObjfunc");
+    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    TPoint target;
+    if (!eraseMarkedAndAim(f, X, Y, target)) {
+        return;
+    }
+    const double direction = DirectionAngle(f.transbase, target);
+    const double step = direction - f.rotateprevangle;
+    for (int32_t i = 0; i < liveCount(f.objnum); ++i) {
+        if (WindowSelectionArray[i]) {
+            // An arc or parabola that cannot be rebuilt keeps its pose and lags by this step.
+            RotateObject(i, f.transbase, step, true);
+        }
+    }
+    f.rotateprevangle = direction;
 }

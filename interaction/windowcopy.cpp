@@ -29,18 +29,9 @@ int32_t liveCount(const TForm_Mivelta& f) {
     return std::clamp(f.objnum, 0, ObjectCapacity);
 }
 
-// The free slots the copies of the marked objects need: one each, and one more in which a plain
-// parabola is rebuilt when it is placed.
-int32_t slotsForCopies(const TForm_Mivelta& f, const bool* marks) {
-    int32_t copies = 0;
-    bool parabola = false;
-    for (int32_t k = 0; k < liveCount(f); ++k) {
-        if (marks[k]) {
-            ++copies;
-            parabola = parabola || ObjectArray[k].objtype == ObjSpline;
-        }
-    }
-    return copies + (parabola ? 1 : 0);
+// A plain parabola is rebuilt when it is placed.
+bool rebuiltWhenPlaced(const ObjectRecord& r) {
+    return r.objtype == ObjSpline;
 }
 
 } // namespace
@@ -55,7 +46,8 @@ void clicksteps::CopyWindow(TForm_Mivelta& f, ClickContext&) {
 
     // Room for every copy first: a window too full for the drawing copies nothing and the
     // command waits for a new window.
-    if (!CapacityGuard(f.objnum, slotsForCopies(f, WindowSelectionArray))) {
+    if (!CapacityGuard(f.objnum,
+                       SlotsForCopies(WindowSelectionArray, liveCount(f), rebuiltWhenPlaced))) {
         std::fill(WindowSelectionArray, WindowSelectionArray + liveCount(f), false);
         SetTip(f, CopyWindowRefusedTip);
         return;
@@ -84,11 +76,7 @@ void clicksteps::CopyWindow(TForm_Mivelta& f, ClickContext&) {
         if (!RotateSelectionArray[k]) {
             continue;
         }
-        ObjectRecord copy = ObjectArray[k];
-        if (copy.depth <= RoutingKeepOutLimit && !f.keepout) {
-            copy.depth = f.depthofcut;
-        }
-        AppendDrawingObject(copy); // room counted above
+        AppendDrawingObject(PlacementCopyOf(ObjectArray[k], f.keepout, f.depthofcut));
     }
     // The copies are the selection now; they lie exactly on their sources.
     std::fill(WindowSelectionArray, WindowSelectionArray + sources, false);

@@ -34,17 +34,6 @@ double distance(double ax, double ay, double bx, double by) {
     return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
 }
 
-// The point rounded half away from zero; false when a coordinate is not finite or does not fit.
-bool roundPoint(double u, double v, TPoint& out) {
-    int32_t rx = 0;
-    int32_t ry = 0;
-    if (!RoundHalfAwayChecked(u, rx) || !RoundHalfAwayChecked(v, ry)) {
-        return false;
-    }
-    out = TPoint{rx, ry};
-    return true;
-}
-
 // The line with its first end at the smaller x.
 ObjectRecord leftFirst(ObjectRecord line) {
     if (line.x2 < line.x1) {
@@ -156,13 +145,13 @@ Crossings placeRoots(const Root (&roots)[2], CurveTest curveTest, const LineBox&
             continue;
         }
         TPoint own;
-        if (!roundPoint(r.u, r.v, own) || !box.Contains(own)) {
+        if (!RoundPointChecked(r.u, r.v, own) || !box.Contains(own)) {
             continue;
         }
         double X = 0.0, Y = 0.0;
         toWorld(r.u, r.v, X, Y);
         TPoint world;
-        if (!roundPoint(X, Y, world)) {
+        if (!RoundPointChecked(X, Y, world)) {
             continue;
         }
         out.world[i] = world;
@@ -252,7 +241,7 @@ Crossings chooseCandidate(const GapTracker* branches, int count, bool bounded, b
     }
     if (chosen) {
         TPoint world, own;
-        if (roundPoint(cX, cY, world) && roundPoint(cu, cv, own)) {
+        if (RoundPointChecked(cX, cY, world) && RoundPointChecked(cu, cv, own)) {
             out.world[0] = world;
             if (haslocal) {
                 out.local[0] = own;
@@ -335,7 +324,7 @@ Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2
         cy = k1 + s1 * cx;
     }
     TPoint p;
-    if (!roundPoint(cx, cy, p)) {
+    if (!RoundPointChecked(cx, cy, p)) {
         return out;
     }
     out.world[0] = p;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "model/objectrecord.h"
+#include "vcl/types.h"
 
 // ---- rounding (inline: the drawing rounds every point it draws)
 // The same result as RoundHalfAway in `out`; false when v was NaN or had to be clamped, so that a
@@ -59,6 +60,31 @@ template <typename Int> Int TruncClamped(double v) {
         return std::numeric_limits<Int>::max();
     }
     return Int(t);
+}
+// A point rounded half away from zero; false, with `out` untouched, when a coordinate is NaN or
+// its rounding lies outside int32.
+inline bool RoundPointChecked(double x, double y, TPoint& out) {
+    int32_t rx = 0;
+    int32_t ry = 0;
+    if (!RoundHalfAwayChecked(x, rx) || !RoundHalfAwayChecked(y, ry)) {
+        return false;
+    }
+    out = TPoint{rx, ry};
+    return true;
+}
+// Truncation toward zero into `out`; false, with `out` untouched, for NaN or a value whose
+// truncation lies outside int32, so that a caller can refuse instead of clamping.
+inline bool TruncChecked(double v, int32_t& out) {
+    if (std::isnan(v)) {
+        return false;
+    }
+    const double t = std::trunc(v);
+    if (t < double(std::numeric_limits<int32_t>::min()) ||
+        t > double(std::numeric_limits<int32_t>::max())) {
+        return false;
+    }
+    out = int32_t(t);
+    return true;
 }
 
 // ---- coordinate frames

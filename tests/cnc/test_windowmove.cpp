@@ -13,89 +13,20 @@
 #include <vector>
 
 #include "app/Mivelta1.h"
-#include "cnc/millgcode.h"
-#include "cnc/routscript.h"
 #include "dialogs/Input_parameter.h"
-#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
-#include "render/drawobject.h"
-#include "tests/cnc/gcodecheck.h"
-#include "tests/commands/allwindowsfixture.h"
-#include "tests/interaction/routingcheck.h"
-#include "tests/support/vcltest.h"
+#include "tests/cnc/jobfixture.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
 namespace {
 
-const double UnitsPerCm = 5669.29133858;
-const double MmTolerance = 0.002;
-
-using routingtest::lineAt;
+using jobtest::MmTolerance;
+using jobtest::UnitsPerCm;
 using routingtest::mu;
 
-class WindowMoveJob : public allwindowstest::AllWindowsTest {
-protected:
-    static std::vector<RoutRecord> scriptRecords(const std::string& script) {
-        std::vector<std::string> lines;
-        EXPECT_TRUE(ReadRoutScriptLines(script, lines)) << script;
-        return ParseRoutLines(lines);
-    }
-
-    // The feed moves (straight and arc) of an interpreter run, in order.
-    static std::vector<const gcodecheck::Canon*> feedMoves(const gcodecheck::Rs274Run& run) {
-        std::vector<const gcodecheck::Canon*> feeds;
-        for (const gcodecheck::Canon& c : run.calls) {
-            if (c.name == "STRAIGHT_FEED" || c.name == "ARC_FEED") {
-                feeds.push_back(&c);
-            }
-        }
-        return feeds;
-    }
-
-    static void add(const ObjectRecord& r) { ASSERT_TRUE(AppendDrawingObject(r)); }
-
-    // P0 (100,100) - P1 (300,100) - right half circle to P2 (300,300) - P3 (100,300) - P0, and a
-    // drill point at (200,200), canvas pixels at zoom 1.
-    static void drawContour() {
-        add(lineAt(100, 100, 300, 100));
-        ObjectRecord arc = EmptyObjectRecord;
-        arc.objtype = ObjCircle;
-        arc.x1 = mu(300);
-        arc.y1 = mu(100);
-        arc.x2 = mu(300);
-        arc.y2 = mu(300);
-        arc.x3 = mu(300);
-        arc.y3 = mu(200);
-        arc.radius = mu(100);
-        arc.angle1 = -90 * 3600;
-        arc.angle2 = 90 * 3600;
-        add(arc);
-        add(lineAt(300, 300, 100, 300));
-        add(lineAt(100, 300, 100, 100));
-        ObjectRecord point = EmptyObjectRecord;
-        point.objtype = ObjPoint;
-        point.x1 = point.x2 = mu(200);
-        point.y1 = point.y2 = mu(200);
-        add(point);
-        drawobject.Undo();
-    }
-
-    // Exported and run through the interpreter, which must accept it and follow the script.
-    static gcodecheck::Rs274Run exportAndRun(const std::string& name) {
-        const std::string dir = vcltest::tempDir();
-        const std::string script = dir + "/" + name + ".rs";
-        const std::string gcode = dir + "/" + name + ".nc";
-        exportForMilling(script, gcode);
-        const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
-        EXPECT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
-        const gcodecheck::Report report =
-            gcodecheck::compare(run, scriptRecords(script), GCodeSettingsOf(f()), true);
-        EXPECT_TRUE(report.faults.empty()) << report.text() << gcodecheck::readAll(gcode);
-        return run;
-    }
-};
+class WindowMoveJob : public jobtest::MillingJobTest {};
 
 } // namespace
 
@@ -141,31 +72,12 @@ TEST_F(WindowMoveJob, AContourMovedByWindowIsCutAsBeforeDisplacedAndANewDepthIsR
 
     const double mmx = dx / UnitsPerCm * 10.0;
     const double mmy = dy / UnitsPerCm * 10.0;
-    const std::vector<const gcodecheck::Canon*> old = feedMoves(before);
-    const std::vector<const gcodecheck::Canon*> moved = feedMoves(after);
-    ASSERT_EQ(moved.size(), old.size());
-    ASSERT_GE(old.size(), 6u) << before.output;
-    int arcs = 0;
-    for (size_t i = 0; i < old.size(); ++i) {
-        const gcodecheck::Canon& o = *old[i];
-        const gcodecheck::Canon& m = *moved[i];
-        SCOPED_TRACE(o.line + " / " + m.line);
-        ASSERT_EQ(m.name, o.name);
-        ASSERT_EQ(m.args.size(), o.args.size());
-        // X, Y (and an arc's centre) displaced; the rest as before.
-        const bool arc = o.name == "ARC_FEED";
-        arcs += arc ? 1 : 0;
-        for (size_t k = 0; k < o.args.size(); ++k) {
-            double shift = 0.0;
-            if (k == 0 || (arc && k == 2)) {
-                shift = mmx;
-            } else if (k == 1 || (arc && k == 3)) {
-                shift = mmy;
-            }
-            EXPECT_NEAR(m.num(k), o.num(k) + shift, MmTolerance) << "argument " << k;
-        }
-    }
-    EXPECT_EQ(arcs, 1);
+    expectFeedsCarried(
+        before, after,
+        [&](jobtest::Mm p) {
+            return jobtest::Mm{p.x + mmx, p.y + mmy};
+        },
+        false, MmTolerance);
 
     // Edit > Attributes with a depth of cut of 0.8 cm on the moved top line, which is routed.
     f().depthofcut = 0.8;

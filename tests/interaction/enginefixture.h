@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -22,6 +23,16 @@ namespace enginetest {
 
 // Machine units per unzoomed pixel.
 const double MetricScale = 5669.29133858 * 0.05;
+
+// The text in slot k of the text table.
+inline const std::string& slot(int k) {
+    return miveltaattribute.UiTextTable[k];
+}
+
+// No entry of a per-object mark array is set.
+inline bool noneSet(const bool* marks) {
+    return std::none_of(marks, marks + ObjectCapacity, [](bool b) { return b; });
+}
 
 class EngineTest : public mainwindowtest::MainWindowTest {
 protected:

@@ -22,15 +22,12 @@
 namespace {
 
 using enginetest::EngineTest;
+using enginetest::slot;
 using routingtest::addObject;
 using routingtest::clearDrawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::pointAt;
-
-const std::string& slot(int k) {
-    return miveltaattribute.UiTextTable[k];
-}
 
 class AttributesTest : public EngineTest {
 protected:

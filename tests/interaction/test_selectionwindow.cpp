@@ -27,6 +27,7 @@
 namespace {
 
 using enginetest::EngineTest;
+using enginetest::slot;
 using realevents::realClickHere;
 using realevents::realMove;
 using realevents::showWithStartUp;
@@ -37,10 +38,6 @@ using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::mu;
 using routingtest::pointAt;
-
-const std::string& slot(int k) {
-    return miveltaattribute.UiTextTable[k];
-}
 
 class SelectionWindowTest : public EngineTest {
 protected:

@@ -25,6 +25,8 @@
 namespace {
 
 using enginetest::EngineTest;
+using enginetest::noneSet;
+using enginetest::slot;
 using placementtest::expectMoved;
 using routingtest::addObject;
 using routingtest::addParabola;
@@ -34,14 +36,6 @@ using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::mu;
 using routingtest::pointAt;
-
-const std::string& slot(int k) {
-    return miveltaattribute.UiTextTable[k];
-}
-
-bool noneSet(const bool* marks) {
-    return std::none_of(marks, marks + ObjectCapacity, [](bool b) { return b; });
-}
 
 class WindowCopyTest : public EngineTest {
 protected:

@@ -1,0 +1,594 @@
+// Edit > Mirror and Edit > Rotate by their clicks: the working copies a rotation makes at once
+// (keep-out rule, source order, an empty window, Esc with the undo ring left whole), the angle
+// box, mirror and rotation by mouse and by a typed angle with DUPLICATE on and off (sources and
+// their rout objects, Redo's byte, angle, centre and marks, one snapshot), and the faults: a
+// mirror line of zero length, results beyond the machine range, a completing click that gave no
+// point, the second-point flag a typed rotation left behind, a drawing too full.
+#include "interaction/clicksteps.h"
+
+#include "dialogs/Input_parameter.h"
+#include "interaction/routing.h"
+#include "interaction/transform.h"
+#include "model/capacityguard.h"
+#include "model/objectstore.h"
+#include "render/miveltaattribute.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "vcl/forms.h"
+#include "vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using enginetest::noneSet;
+using enginetest::slot;
+using routingtest::addObject;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::clearDrawing;
+using routingtest::expectRoutingConsistent;
+using routingtest::lineAt;
+using routingtest::mu;
+using routingtest::pointAt;
+
+std::vector<ObjectRecord> drawing() {
+    return std::vector<ObjectRecord>(ObjectArray, ObjectArray + Form_Mivelta->objnum);
+}
+
+class MirrorRotateTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application->CreateForm(&Form_InputParameter);
+        clearDrawing();
+        f().duplicate = true;
+    }
+
+    static TForm_InputParameter* box() { return Form_InputParameter; }
+
+    static void arm(bool rotate, bool window, bool typed = false) {
+        f().rotateseg = rotate;
+        f().mirrorseg = !rotate;
+        f().winchk = window;
+        f().inputrotation = typed;
+    }
+
+    // The objects of the window between two canvas pixels taken.
+    static void takeWindow(int x1, int y1, int x2, int y2) {
+        click(x1, y1);
+        ASSERT_TRUE(f().winoriset);
+        click(x2, y2);
+        ASSERT_FALSE(f().winoriset);
+    }
+
+    // A mouse rotation after the objects are taken: centre, reference, final point.
+    static void turnByMouse(int cx, int cy, int rx, int ry, int x, int y) {
+        click(cx, cy);
+        ASSERT_TRUE(f().pt2set);
+        click(rx, ry);
+        ASSERT_TRUE(f().pasteseg);
+        click(x, y);
+    }
+
+    // The angle typed into the box and Continue.
+    static void typeAngle(const char* degrees) {
+        ASSERT_TRUE(box()->Visible());
+        box()->Edit_X1->Text = degrees;
+        box()->Butn_Continue->Click();
+        ASSERT_TRUE(f().inputrotenter);
+    }
+
+    static void expectCommandWaitsForObjects(bool rotate) {
+        EXPECT_EQ(rotate, f().rotateseg);
+        EXPECT_EQ(!rotate, f().mirrorseg);
+        EXPECT_FALSE(f().mirrorsegsel || f().copyseg || f().drawline || f().oriset ||
+                     f().pasteseg || f().inputrotenter || f().pt2set);
+        EXPECT_TRUE(noneSet(WindowSelectionArray));
+        EXPECT_TRUE(noneSet(RotateSelectionArray));
+        EXPECT_EQ(f().mirrorobj, -1);
+    }
+};
+
+// ---- picking
+
+TEST_F(MirrorRotateTest, PickingARotationAppendsWorkingCopiesThatEscTakesAwayWithoutAnUndoLevel) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "object");
+        clearDrawing();
+        // Ten completed edits fill the undo ring: drawings of 2 to 11 lines.
+        addObject(lineAt(100, 300, 140, 300));
+        for (int k = 0; k < 10; ++k) {
+            addObject(lineAt(150 + 20 * k, 300, 160 + 20 * k, 320));
+            drawobject.Undo();
+        }
+        const std::vector<ObjectRecord> before = drawing();
+        arm(true, window);
+        if (window) {
+            takeWindow(90, 290, 165, 330); // objects 0 and 1
+            ASSERT_EQ(f().objnum, 13);
+            EXPECT_EQ(f().copyobjbase, 11);
+            EXPECT_EQ(ObjectArray[11], before[0]);
+            EXPECT_EQ(ObjectArray[12], before[1]);
+        } else {
+            click(120, 300);
+            ASSERT_EQ(f().objnum, 12) << "one working copy, before any angle";
+            EXPECT_EQ(ObjectArray[11], before[0]);
+            EXPECT_EQ(f().rotateobj, 0);
+        }
+        EXPECT_TRUE(WindowSelectionArray[11]);
+        EXPECT_TRUE(RotateSelectionArray[0]);
+        EXPECT_FALSE(WindowSelectionArray[0]);
+        EXPECT_TRUE(f().mirrorsegsel && f().copyseg && f().drawline && f().oriset);
+        EXPECT_FALSE(f().pasteseg);
+        EXPECT_EQ(f().StaticText4->Caption(), slot(164));
+
+        WORD esc = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &esc);
+        EXPECT_EQ(drawing(), before) << "Esc takes the working copies away";
+        expectCommandWaitsForObjects(true);
+        for (int k = 0; k < 9; ++k) {
+            f().Undo2->Click();
+        }
+        EXPECT_EQ(f().objnum, 2) << "nine undos still reach the oldest level";
+        f().rotateseg = false;
+    }
+}
+
+TEST_F(MirrorRotateTest, WorkingCopiesKeepTheSourceOrderAndFollowTheKeepOutRule) {
+    for (bool keepout : {false, true}) {
+        SCOPED_TRACE(keepout ? "keep out on" : "keep out off");
+        clearDrawing();
+        // Stored right to left: the copies follow the store, not the screen.
+        ObjectRecord kept = lineAt(250, 150, 280, 150);
+        kept.depth = KeepOutDepth;
+        addObject(kept);
+        addObject(pointAt(150, 160));
+        addObject(arcAt(200, 200, 20, 0, 90));
+        addObject(lineAt(500, 450, 600, 450)); // outside
+        f().keepout = keepout;
+        f().depthofcut = 0.7;
+        const std::vector<ObjectRecord> before = drawing();
+        arm(true, true);
+        takeWindow(100, 100, 300, 300);
+        ASSERT_EQ(f().objnum, 7);
+        ObjectRecord expected = before[0];
+        expected.depth = keepout ? KeepOutDepth : 0.7;
+        EXPECT_EQ(ObjectArray[4], expected);
+        EXPECT_EQ(ObjectArray[5], before[1]);
+        EXPECT_EQ(ObjectArray[6], before[2]);
+        for (int32_t k = 0; k < 7; ++k) {
+            EXPECT_EQ(WindowSelectionArray[k], k >= 4) << k;
+            EXPECT_EQ(RotateSelectionArray[k], k < 3) << k;
+        }
+        WORD esc = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &esc);
+    }
+}
+
+TEST_F(MirrorRotateTest, AnEmptyWindowIsTakenAndTheFollowingClicksChangeNothing) {
+    addObject(lineAt(500, 450, 600, 450));
+    const std::vector<ObjectRecord> before = drawing();
+    for (bool rotate : {true, false}) {
+        SCOPED_TRACE(rotate ? "rotate" : "mirror");
+        arm(rotate, true);
+        takeWindow(100, 100, 300, 300);
+        EXPECT_TRUE(f().mirrorsegsel);
+        EXPECT_EQ(f().objnum, 1);
+        if (rotate) {
+            turnByMouse(200, 200, 250, 200, 200, 250);
+        } else {
+            click(550, 450); // the line as mirror line
+        }
+        EXPECT_EQ(drawing(), before);
+        EXPECT_FALSE(f().lastoperation[2]);
+        expectCommandWaitsForObjects(rotate);
+    }
+}
+
+TEST_F(MirrorRotateTest, TheAngleBoxAsEachLanguageLabelsIt) {
+    addObject(lineAt(150, 150, 200, 150));
+    drawobject.Undo(); // the edit that drew it
+    const struct {
+        int language;
+        bool window;
+        const char* label;
+    } cases[] = {{0, false, "Angle(deg):"}, {1, false, "Angle(deg):"}, {2, false, "Angle(deg)"},
+                 {0, true, "Angle(deg)"},   {1, true, "Angle(deg)"},   {2, true, "Angle(deg)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + (c.window ? " window" : " object"));
+        f().languageindex = c.language;
+        arm(true, c.window, true);
+        box()->Edit_X1->Text = "12";
+        box()->Label2->Caption = "Y :";
+        if (c.window) {
+            takeWindow(100, 100, 300, 300);
+        } else {
+            click(170, 150);
+        }
+        EXPECT_EQ(f().StaticText4->Caption(), slot(c.window ? 55 : 52));
+        EXPECT_TRUE(box()->Visible());
+        EXPECT_FALSE(f().Enabled());
+        EXPECT_EQ(box()->Label1->Caption(), c.label);
+        EXPECT_EQ(box()->Label2->Caption(), "");
+        EXPECT_EQ(box()->Edit_X1->Text(), "");
+        EXPECT_FALSE(box()->Edit_X2->Enabled());
+        EXPECT_EQ(box()->Edit_X2->Color(), clInactiveCaption);
+        EXPECT_EQ(box()->ActiveControl, box()->Edit_X1);
+        EXPECT_TRUE(f().copyseg && f().drawline && f().oriset && f().mirrorsegsel);
+        box()->CloseWindowClickedfunc(box()); // cancelled: the copy rolls back
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_TRUE(f().Enabled());
+    }
+}
+
+// ---- completion
+
+TEST_F(MirrorRotateTest, MirrorWithDuplicateOnAndOff) {
+    for (bool window : {false, true}) {
+        for (bool duplicate : {true, false}) {
+            SCOPED_TRACE(std::string(window ? "window" : "object") +
+                         (duplicate ? ", duplicate" : ", move"));
+            clearDrawing();
+            addObject(lineAt(120, 150, 180, 150)); // 0, routed
+            addObject(pointAt(150, 200));          // 1, routed
+            addObject(lineAt(300, 100, 300, 400)); // 2: the mirror line x = k
+            addObject(lineAt(500, 450, 600, 450)); // 3, routed, untouched
+            ASSERT_TRUE(RoutDrawingObject(f(), 3, 0, false));
+            ASSERT_TRUE(RoutDrawingObject(f(), 0, 1, true));
+            ASSERT_TRUE(RoutDrawingObject(f(), 1, 2, false));
+            f().tracecnt = 3;
+            EditMarkArray[3] = true;
+            UndoEditMarkArray[4][3] = true;
+            const std::vector<ObjectRecord> before = drawing();
+            const int32_t k2 = 2 * mu(300);
+            f().duplicate = duplicate;
+            const int32_t undoslot = f().undoslot;
+            arm(false, window);
+            if (window) {
+                takeWindow(100, 120, 200, 220);
+                EXPECT_EQ(f().StaticText4->Caption(), slot(57));
+            } else {
+                click(150, 150);
+                EXPECT_EQ(f().StaticText4->Caption(), slot(54));
+                EXPECT_EQ(f().mirrorobj, 0);
+            }
+            click(300, 250);
+            const int32_t images = window ? 2 : 1;
+            ASSERT_EQ(f().objnum, 4 + images - (duplicate ? 0 : images));
+            const int32_t first = duplicate ? 4 : 4 - images;
+            EXPECT_EQ(ObjectArray[first].x1, k2 - before[0].x1);
+            EXPECT_EQ(ObjectArray[first].x2, k2 - before[0].x2);
+            EXPECT_EQ(ObjectArray[first].y1, before[0].y1);
+            if (window) {
+                EXPECT_EQ(ObjectArray[first + 1].x1, k2 - before[1].x1);
+                EXPECT_EQ(ObjectArray[first + 1].objtype, ObjPoint);
+            }
+            for (int32_t k = first; k < f().objnum; ++k) {
+                EXPECT_FALSE(RoutedFlagArray[k]) << "images are not routed";
+            }
+            EXPECT_EQ(f().tracecnt, duplicate ? 3 : 3 - images);
+            if (!duplicate && !window) {
+                EXPECT_EQ(ObjectArray[0], before[1]) << "the source went, the point stays";
+            }
+            expectRoutingConsistent("after the mirror");
+            EXPECT_TRUE(noneSet(EditMarkArray)) << "a mirror leaves no Redo marks";
+            EXPECT_TRUE(noneSet(UndoEditMarkArray[4]));
+            EXPECT_FALSE(f().lastoperation[2]);
+            EXPECT_EQ(f().StaticText4->Caption(), slot(window ? 59 : 61));
+            EXPECT_EQ(f().undoslot, undoslot % 10 + 1) << "one snapshot";
+            EXPECT_EQ(f().undoobjnum[f().undoslot - 1], f().objnum);
+            expectCommandWaitsForObjects(false);
+        }
+    }
+    EXPECT_TRUE(vcltest::seam().boxes.empty());
+}
+
+TEST_F(MirrorRotateTest, ALineMirroredAboutItself) {
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate ? "duplicate" : "move");
+        clearDrawing();
+        addObject(lineAt(120, 150, 260, 230));
+        ASSERT_TRUE(RoutDrawingObject(f(), 0, 0, false));
+        f().tracecnt = 1;
+        const ObjectRecord line = ObjectArray[0];
+        f().duplicate = duplicate;
+        arm(false, false);
+        click(190, 190);
+        click(190, 190);
+        ASSERT_EQ(f().objnum, duplicate ? 2 : 1);
+        EXPECT_EQ(ObjectArray[f().objnum - 1], line);
+        EXPECT_EQ(RoutedFlagArray[0], duplicate);
+        EXPECT_EQ(f().tracecnt, duplicate ? 1 : 0);
+    }
+}
+
+TEST_F(MirrorRotateTest, RotationByMouseWithDuplicateOnAndOff) {
+    for (bool window : {false, true}) {
+        for (bool duplicate : {true, false}) {
+            SCOPED_TRACE(std::string(window ? "window" : "object") +
+                         (duplicate ? ", duplicate" : ", move"));
+            clearDrawing();
+            addObject(lineAt(500, 450, 600, 450)); // 0, routed, outside
+            addObject(lineAt(220, 150, 280, 150)); // 1, routed
+            addObject(pointAt(250, 180));          // 2
+            ASSERT_TRUE(RoutDrawingObject(f(), 1, 0, false));
+            ASSERT_TRUE(RoutDrawingObject(f(), 0, 1, false));
+            f().tracecnt = 2;
+            EditMarkArray[0] = true;
+            const std::vector<ObjectRecord> before = drawing();
+            f().duplicate = duplicate;
+            const int32_t undoslot = f().undoslot;
+            arm(true, window);
+            if (window) {
+                takeWindow(200, 130, 300, 200);
+            } else {
+                click(250, 150);
+            }
+            const int32_t taken = window ? 2 : 1;
+            ASSERT_EQ(f().objnum, 3 + taken);
+            // Centre (200, 150), reference straight right, final straight below: 90 degrees.
+            turnByMouse(200, 150, 260, 150, 200, 230);
+
+            const TPoint c{mu(200), mu(150)};
+            ASSERT_EQ(f().objnum, duplicate ? 3 + taken : 3);
+            const int32_t first = duplicate ? 3 : 3 - taken;
+            EXPECT_EQ(ObjectArray[first].x1, c.x - (before[1].y1 - c.y));
+            EXPECT_EQ(ObjectArray[first].y1, c.y + (before[1].x1 - c.x));
+            EXPECT_EQ(ObjectArray[first].x2, c.x - (before[1].y2 - c.y));
+            EXPECT_EQ(ObjectArray[first].y2, c.y + (before[1].x2 - c.x));
+            if (window) {
+                EXPECT_EQ(ObjectArray[first + 1].x1, c.x - (before[2].y1 - c.y));
+                EXPECT_EQ(ObjectArray[first + 1].y1, c.y + (before[2].x1 - c.x));
+            }
+            // What Redo repeats.
+            EXPECT_TRUE(f().lastoperation[2]);
+            EXPECT_NEAR(f().inputvalue, 90.0, 1e-9);
+            EXPECT_EQ(f().basepoint.x, c.x);
+            EXPECT_EQ(f().basepoint.y, c.y);
+            for (int32_t k = 0; k < f().objnum; ++k) {
+                EXPECT_EQ(EditMarkArray[k], k >= first) << "only the rotated objects, " << k;
+            }
+            if (duplicate) {
+                for (int32_t k = 0; k < 3; ++k) {
+                    EXPECT_EQ(ObjectArray[k], before[size_t(k)]);
+                }
+                EXPECT_EQ(f().tracecnt, 2) << "the sources keep their routing";
+            } else {
+                EXPECT_EQ(f().tracecnt, 1) << "the moved line's rout object went with it";
+            }
+            expectRoutingConsistent("after the rotation");
+            EXPECT_EQ(f().StaticText4->Caption(), slot(window ? 58 : 60));
+            EXPECT_EQ(f().undoslot, undoslot % 10 + 1) << "one snapshot, after the deletions";
+            EXPECT_EQ(f().undoobjnum[f().undoslot - 1], f().objnum);
+            expectCommandWaitsForObjects(true);
+        }
+    }
+}
+
+TEST_F(MirrorRotateTest, TheFinalClickTurnsByItsDirectionLessTheReference) {
+    const struct {
+        int rx, ry; // reference click, from the centre (200, 200)
+        int x, y;   // final click
+        double degrees;
+    } cases[] = {
+        {60, 0, 0, 0, -0.0},        // on the centre: 0 less a reference of 0
+        {0, 60, 0, 0, -90.0},       // on the centre: 0 less 90
+        {0, -60, 60, 0, 90.0},      // from straight above to straight right
+        {-60, 0, 0, 60, -90.0},     // from straight left to straight below
+        {60, 60, -60, -60, -180.0}, // 45 to -135
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rx) + "," + std::to_string(c.ry) + " then " +
+                     std::to_string(c.x) + "," + std::to_string(c.y));
+        clearDrawing();
+        addObject(pointAt(250, 150));
+        const ObjectRecord source = ObjectArray[0];
+        arm(true, false);
+        click(250, 150);
+        turnByMouse(200, 200, 200 + c.rx, 200 + c.ry, 200 + c.x, 200 + c.y);
+        EXPECT_NEAR(f().inputvalue, c.degrees, 1e-9);
+        ASSERT_EQ(f().objnum, 2);
+        // Turned about the centre by that angle, at the same distance.
+        const TPoint centre{mu(200), mu(200)};
+        const TPoint from{source.x1, source.y1};
+        const TPoint to{ObjectArray[1].x1, ObjectArray[1].y1};
+        const double turn = DirectionAngle(centre, to) - DirectionAngle(centre, from);
+        EXPECT_NEAR(std::remainder(turn - c.degrees, 360.0), 0.0, 1e-3);
+        EXPECT_NEAR(std::hypot(to.x - centre.x, to.y - centre.y),
+                    std::hypot(from.x - centre.x, from.y - centre.y), 1.0);
+    }
+}
+
+TEST_F(MirrorRotateTest, ATypedAngleTurnsAboutTheNextClick) {
+    addObject(lineAt(220, 150, 280, 150));
+    addParabola(150, 300, 200, 340, 250, 300);
+    ObjectRecord rotated = ObjectArray[addParabola(350, 250, 390, 300, 350, 350, true)];
+    const std::vector<ObjectRecord> before = drawing();
+    f().duplicate = false;
+    arm(true, true, true);
+    takeWindow(100, 100, 450, 400);
+    EXPECT_EQ(f().StaticText4->Caption(), slot(55));
+    typeAngle("360");
+    EXPECT_EQ(f().StaticText4->Caption(), slot(164));
+    EXPECT_TRUE(f().Enabled());
+    click(200, 200);
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_EQ(ObjectArray[0], before[0]) << "a whole turn leaves a line where it was";
+    EXPECT_EQ(ObjectArray[1].objtype, ObjRotatedSpline)
+        << "a plain parabola turns into a rotated one";
+    EXPECT_EQ(ObjectArray[1].radius, 0);
+    EXPECT_EQ(ObjectArray[2].radius, rotated.radius) << "360 adds 0";
+    EXPECT_NEAR(ObjectArray[2].angle1, rotated.angle1, 1);
+    EXPECT_NEAR(ObjectArray[2].angle2, rotated.angle2, 1);
+    EXPECT_EQ(f().inputvalue, 360.0);
+    EXPECT_EQ(f().basepoint.x, mu(200));
+    EXPECT_TRUE(f().lastoperation[2]);
+    expectCommandWaitsForObjects(true);
+
+    // A typed 90 about (300, 250), one object.
+    arm(true, false, true);
+    click(250, 150);
+    typeAngle("-90");
+    click(300, 250);
+    ASSERT_EQ(f().objnum, 3);
+    const TPoint c{mu(300), mu(250)};
+    EXPECT_EQ(ObjectArray[2].x1, c.x + (before[0].y1 - c.y));
+    EXPECT_EQ(ObjectArray[2].y1, c.y - (before[0].x1 - c.x));
+    EXPECT_TRUE(EditMarkArray[2]);
+    EXPECT_FALSE(EditMarkArray[0]);
+}
+
+// ---- faults
+
+TEST_F(MirrorRotateTest, AMirrorLineOfZeroLengthChangesNothingAndTheCommandWaits) {
+    addObject(lineAt(150, 150, 200, 150));
+    ObjectRecord dot = lineAt(300, 200, 300, 200);
+    addObject(dot);
+    addObject(lineAt(400, 100, 400, 300));
+    const std::vector<ObjectRecord> before = drawing();
+    arm(false, false);
+    click(170, 150);
+    const int beeps = vcltest::seam().beeps;
+    const int32_t undoslot = f().undoslot;
+    click(300, 200);
+    EXPECT_EQ(vcltest::seam().beeps, beeps + 3);
+    EXPECT_EQ(drawing(), before);
+    EXPECT_EQ(f().undoslot, undoslot);
+    EXPECT_TRUE(f().mirrorsegsel) << "still waiting for a line";
+    click(400, 200);
+    ASSERT_EQ(f().objnum, 4);
+    EXPECT_EQ(ObjectArray[3].x1, 2 * mu(400) - before[0].x1);
+    EXPECT_TRUE(vcltest::seam().boxes.empty());
+}
+
+TEST_F(MirrorRotateTest, AnObjectWhoseResultLeavesTheMachineRangeStaysAsItWas) {
+    const int32_t big = std::numeric_limits<int32_t>::max() - 1000;
+    for (bool rotate : {false, true}) {
+        SCOPED_TRACE(rotate ? "rotate" : "mirror");
+        clearDrawing();
+        ObjectRecord far = lineAt(150, 150, 200, 150);
+        far.x2 = -big; // in the window by its first end
+        addObject(far);
+        addObject(pointAt(160, 170));
+        addObject(lineAt(100, 100, 100, 400)); // mirror line x = k, left of both
+        ASSERT_TRUE(RoutDrawingObject(f(), 0, 0, false));
+        f().tracecnt = 1;
+        const std::vector<ObjectRecord> before = drawing();
+        f().duplicate = false;
+        arm(rotate, true);
+        takeWindow(140, 140, 220, 220);
+        if (rotate) {
+            turnByMouse(300, 150, 360, 150, 300, 210); // 90 about (300, 150)
+        } else {
+            click(100, 250);
+        }
+        ASSERT_EQ(f().objnum, 3) << "the point moved, the far line stayed";
+        EXPECT_EQ(ObjectArray[0], before[0]);
+        EXPECT_TRUE(RoutedFlagArray[0]) << "with its routing";
+        EXPECT_EQ(f().tracecnt, 1);
+        EXPECT_EQ(ObjectArray[1], before[2]);
+        EXPECT_EQ(ObjectArray[2].objtype, ObjPoint);
+        EXPECT_NE(ObjectArray[2].x1, before[1].x1);
+        EXPECT_EQ(EditMarkArray[0], false);
+        expectRoutingConsistent("after the refusal");
+    }
+    EXPECT_TRUE(vcltest::seam().boxes.empty());
+}
+
+TEST_F(MirrorRotateTest, ACompletingClickThatGaveNoPointChangesNothing) {
+    addObject(lineAt(150, 150, 200, 150));
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "mouse");
+        arm(true, false, typed);
+        click(170, 150);
+        if (typed) {
+            typeAngle("45");
+        } else {
+            click(300, 300);
+            click(350, 300);
+        }
+        move(600, 500); // where the preview leaves the copy
+        const std::vector<ObjectRecord> before = drawing();
+        const int32_t undoslot = f().undoslot;
+        // Snap on with no snap step for lines here: the click gives no point.
+        f().snapon = true;
+        f().snapgrid = false;
+        click(600, 500);
+        f().snapon = false;
+        EXPECT_EQ(drawing(), before) << "the working copy waits, unturned";
+        EXPECT_EQ(f().undoslot, undoslot);
+        EXPECT_TRUE(f().mirrorsegsel && (typed ? f().inputrotenter : f().pasteseg));
+        click(250, 250);
+        EXPECT_EQ(f().objnum, 2);
+        EXPECT_TRUE(f().lastoperation[2]);
+        expectCommandWaitsForObjects(true);
+        f().objnum = 1;
+    }
+}
+
+TEST_F(MirrorRotateTest, AMouseRotationAfterATypedOneTakesItsOwnCentre) {
+    addObject(pointAt(250, 150));
+    arm(true, false, true);
+    click(250, 150);
+    typeAngle("10");
+    click(400, 400); // the centre of the typed rotation
+    EXPECT_FALSE(f().pt2set);
+
+    f().inputrotation = false;
+    click(250, 150);
+    ASSERT_EQ(f().objnum, 3);
+    const ObjectRecord source = ObjectArray[0];
+    turnByMouse(200, 200, 260, 200, 200, 260);
+    EXPECT_EQ(f().basepoint.x, mu(200)) << "the centre clicked now, not the old one";
+    EXPECT_NEAR(f().inputvalue, 90.0, 1e-9);
+    EXPECT_EQ(ObjectArray[2].x1, mu(200) - (source.y1 - mu(200)));
+    EXPECT_EQ(ObjectArray[2].y1, mu(200) + (source.x1 - mu(200)));
+}
+
+TEST_F(MirrorRotateTest, ADrawingTooFullTakesNothing) {
+    std::fill(ObjectArray, ObjectArray + ObjectCapacity, EmptyObjectRecord);
+    struct Case {
+        const char* name;
+        bool rotate;
+        bool window;
+        int32_t free; // slots left
+    };
+    // A rotated arc needs its copy and a slot to be rebuilt in; a mirror needs a slot per image.
+    const Case cases[] = {{"rotate an arc", true, false, 1},
+                          {"rotate a window", true, true, 2},
+                          {"mirror a window", false, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().objnum = ObjectCapacity - 2 - c.free;
+        addObject(arcAt(150, 150, 30, 0, 90));
+        addObject(lineAt(140, 200, 190, 200));
+        const std::vector<ObjectRecord> before = drawing();
+        arm(c.rotate, c.window);
+        vcltest::seam().QueueBox(IDOK);
+        const size_t boxes = vcltest::seam().boxes.size();
+        if (c.window) {
+            takeWindow(100, 100, 250, 250);
+        } else {
+            click(150 + 21, 150 + 21);
+        }
+        ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
+        EXPECT_EQ(vcltest::seam().boxes.back().text, slot(CapacityWarningSlot));
+        EXPECT_EQ(f().objnum, ObjectCapacity - c.free) << "nothing appended";
+        EXPECT_EQ(drawing(), before);
+        EXPECT_FALSE(f().mirrorsegsel) << "the command waits for objects";
+        EXPECT_TRUE(f().Enabled());
+        if (c.window) {
+            EXPECT_EQ(f().StaticText4->Caption(), slot(c.rotate ? 146 : 143));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,596 @@
+// The mirror and rotation of one object of each kind: the exact cases (mirror lines along the
+// axes, taps, full circles, parabolas turned into rotated parabolas, angles added without being
+// folded, a whole turn), the faults (a mirror line of zero length, a straight parabola, results
+// beyond the machine range), and a property check over generated objects of every kind against
+// a long double computation of the same transform.
+#include "interaction/transform.h"
+
+#include "model/capacityguard.h"
+#include "model/compute.h"
+#include "model/construct.h"
+#include "model/intersect.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::lineAt;
+using routingtest::mu;
+using routingtest::pointAt;
+
+using LD = long double;
+const LD Pi12 = 3.14159265359L; // the program's pi
+
+struct P2 {
+    LD x;
+    LD y;
+};
+
+P2 turned(P2 p, P2 c, LD degrees) {
+    const LD t = degrees * Pi12 / 180.0L;
+    const LD dx = p.x - c.x;
+    const LD dy = p.y - c.y;
+    return P2{c.x + dx * std::cos(t) - dy * std::sin(t), c.y + dx * std::sin(t) + dy * std::cos(t)};
+}
+
+// The reflection of p in the infinite line through a and b.
+P2 reflected(P2 p, P2 a, P2 b) {
+    const LD dx = b.x - a.x;
+    const LD dy = b.y - a.y;
+    const LD t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+    const P2 foot{a.x + t * dx, a.y + t * dy};
+    return P2{2 * foot.x - p.x, 2 * foot.y - p.y};
+}
+
+LD apart(P2 a, P2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+P2 pt(int32_t x, int32_t y) {
+    return P2{LD(x), LD(y)};
+}
+
+// A point of a parabola's own frame carried into the drawing.
+P2 world(const ObjectRecord& r, LD x, LD y) {
+    if (r.objtype != ObjRotatedSpline) {
+        return P2{x, y};
+    }
+    const LD t = LD(r.radius) / 3600.0L * Pi12 / 180.0L;
+    return P2{r.angle1 + x * std::cos(t) - y * std::sin(t),
+              r.angle2 + x * std::sin(t) + y * std::cos(t)};
+}
+
+// How far a drawing point lies from a parabola (plain or rotated), measured in its own frame
+// across the curve.
+LD offCurve(const ObjectRecord& r, P2 q) {
+    LD x = q.x;
+    LD y = q.y;
+    if (r.objtype == ObjRotatedSpline) {
+        const LD t = -LD(r.radius) / 3600.0L * Pi12 / 180.0L;
+        const LD u = q.x - r.angle1;
+        const LD v = q.y - r.angle2;
+        x = u * std::cos(t) - v * std::sin(t);
+        y = u * std::sin(t) + v * std::cos(t);
+    }
+    const LD f = r.coefa * x * x + r.coefb * x + r.coefc;
+    const LD slope = 2 * r.coefa * x + r.coefb;
+    return std::fabs(y - f) / std::sqrt(1 + slope * slope);
+}
+
+// Points along an object's curve: a parabola from its first to its second end, an arc from
+// its start to its end angle.
+std::vector<P2> alongCurve(const ObjectRecord& r, int n) {
+    std::vector<P2> out;
+    for (int k = 0; k <= n; ++k) {
+        const LD s = LD(k) / n;
+        if (r.objtype == ObjCircle) {
+            const LD a = (r.angle1 + s * (LD(r.angle2) - r.angle1)) / 3600.0L * Pi12 / 180.0L;
+            out.push_back(P2{r.x3 + r.radius * std::cos(a), r.y3 + r.radius * std::sin(a)});
+        } else {
+            const LD x = r.x1 + s * (LD(r.x2) - r.x1);
+            out.push_back(world(r, x, r.coefa * x * x + r.coefb * x + r.coefc));
+        }
+    }
+    return out;
+}
+
+// The ends of an object in the drawing, unrounded.
+std::vector<P2> endsOf(const ObjectRecord& r) {
+    if (r.objtype == ObjSpline || r.objtype == ObjRotatedSpline) {
+        return {world(r, r.x1, r.y1), world(r, r.x2, r.y2)};
+    }
+    return {pt(r.x1, r.y1), pt(r.x2, r.y2)};
+}
+
+// Whether the two pairs of points agree within `tol`, in either order.
+bool sameEnds(const std::vector<P2>& a, const std::vector<P2>& b, LD tol) {
+    return (apart(a[0], b[0]) <= tol && apart(a[1], b[1]) <= tol) ||
+           (apart(a[0], b[1]) <= tol && apart(a[1], b[0]) <= tol);
+}
+
+class TransformTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        routingtest::clearDrawing();
+    }
+
+    static MirrorLine mirrorAbout(const ObjectRecord& l) {
+        MirrorLine line;
+        EXPECT_TRUE(MakeMirrorLine(l, line));
+        return line;
+    }
+
+    // The vertex the parabola distance reports for a parabola.
+    static TPoint vertexOf(const ObjectRecord& r) {
+        compute.MinimumDistanceToSpline(r, 0, 0, true);
+        return f().splinevertex;
+    }
+
+    // The image of `source` (put at index 0) about `l`: the record appended, or fails.
+    static ObjectRecord imageAbout(const ObjectRecord& source, const ObjectRecord& l) {
+        f().objnum = 0;
+        addObject(source);
+        EXPECT_TRUE(MirrorObject(ObjectArray[0], mirrorAbout(l)));
+        EXPECT_EQ(f().objnum, 2);
+        return ObjectArray[1];
+    }
+
+    // `source` (put at index 0) rotated in place by the completing click's routine.
+    static ObjectRecord rotatedAbout(const ObjectRecord& source, TPoint c, double degrees) {
+        f().objnum = 0;
+        addObject(source);
+        EXPECT_TRUE(RotateObject(0, c, degrees, false));
+        EXPECT_EQ(f().objnum, 1);
+        return ObjectArray[0];
+    }
+
+    static ObjectRecord parabola(double x1, double y1, double xm, double ym, double x2, double y2,
+                                 bool horizontal = false) {
+        f().objnum = 0;
+        const ObjectRecord r = ObjectArray[addParabola(x1, y1, xm, ym, x2, y2, horizontal)];
+        f().objnum = 0;
+        return r;
+    }
+};
+
+TEST_F(TransformTest, DirectionsOfTheAxesAndTheCentreItself) {
+    const struct {
+        TPoint to;
+        double degrees;
+    } cases[] = {{{10, 0}, 0.0},    {{0, 10}, 90.0},
+                 {{0, -10}, -90.0}, {{-10, 0}, 180.0},
+                 {{0, 0}, 0.0},     {{5, 5}, 45.0},
+                 {{-5, 5}, 135.0},  {{-5, -5}, -135.0},
+                 {{5, -5}, -45.0},  {{-10, 1}, 180.0 - std::atan(0.1) * DegreesPerRadian}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to.x) + "," + std::to_string(c.to.y));
+        EXPECT_NEAR(DirectionAngle(TPoint{0, 0}, c.to), c.degrees, 1e-9);
+        EXPECT_NEAR(DirectionAngle(TPoint{1000, -70}, TPoint{1000 + c.to.x, -70 + c.to.y}),
+                    c.degrees, 1e-9);
+    }
+}
+
+TEST_F(TransformTest, MirrorImagesOfEveryKind) {
+    const ObjectRecord vertical = lineAt(300, 100, 300, 400);   // x = k, drawn downward
+    const ObjectRecord horizontal = lineAt(100, 250, 400, 250); // y = k, left to right
+    const ObjectRecord leftward = lineAt(400, 250, 100, 250);   // y = k, right to left
+    const int32_t k = mu(300);
+    const int32_t h = mu(250);
+    ObjectRecord tapped = pointAt(120, 140);
+    tapped.tapnumber = 7;
+    ObjectRecord tappedline = lineAt(120, 140, 180, 190);
+    tappedline.tapnumber = 5;
+    tappedline.depth = KeepOutDepth;
+    const ObjectRecord circle = arcAt(150, 170, 40, 30, 390);
+    const ObjectRecord plain = parabola(150, 200, 200, 240, 250, 200);
+
+    struct Case {
+        const char* name;
+        ObjectRecord source;
+        ObjectRecord line;
+        std::function<void(const ObjectRecord& source, const ObjectRecord& image)> check;
+    };
+    const std::vector<Case> cases = {
+        {"point about x = k keeps its tap", tapped, vertical,
+         [&](const ObjectRecord& s, const ObjectRecord& m) {
+             EXPECT_EQ(m.objtype, ObjPoint);
+             EXPECT_EQ(m.x1, 2 * k - s.x1);
+             EXPECT_EQ(m.y1, s.y1);
+             EXPECT_EQ(m.x2, m.x1);
+             EXPECT_EQ(m.y2, m.y1);
+             EXPECT_EQ(m.tapnumber, 7);
+         }},
+        {"point about y = k", tapped, horizontal,
+         [&](const ObjectRecord& s, const ObjectRecord& m) {
+             EXPECT_EQ(m.x1, s.x1);
+             EXPECT_EQ(m.y1, 2 * h - s.y1);
+             EXPECT_EQ(m.tapnumber, 7);
+         }},
+        {"line about x = k: tap 0, keep-out depth kept", tappedline, vertical,
+         [&](const ObjectRecord& s, const ObjectRecord& m) {
+             EXPECT_EQ(m.objtype, ObjLine);
+             EXPECT_EQ(m.x1, 2 * k - s.x1);
+             EXPECT_EQ(m.y1, s.y1);
+             EXPECT_EQ(m.x2, 2 * k - s.x2);
+             EXPECT_EQ(m.y2, s.y2);
+             EXPECT_EQ(m.tapnumber, 0);
+             EXPECT_EQ(m.depth, KeepOutDepth);
+             EXPECT_EQ(m.diameter, s.diameter);
+         }},
+        {"line about y = k", tappedline, leftward,
+         [&](const ObjectRecord& s, const ObjectRecord& m) {
+             EXPECT_EQ(m.x1, s.x1);
+             EXPECT_EQ(m.y1, 2 * h - s.y1);
+             EXPECT_EQ(m.x2, s.x2);
+             EXPECT_EQ(m.y2, 2 * h - s.y2);
+         }},
+        {"full circle keeps its angles, ends at angle 0", circle, vertical,
+         [&](const ObjectRecord& s, const ObjectRecord& m) {
+             EXPECT_EQ(m.objtype, ObjCircle);
+             EXPECT_EQ(m.x3, 2 * k - s.x3);
+             EXPECT_EQ(m.y3, s.y3);
+             EXPECT_EQ(m.radius, s.radius);
+             EXPECT_EQ(m.angle1, s.angle1);
+             EXPECT_EQ(m.angle2, s.angle2);
+             EXPECT_EQ(m.x1, m.x3 + m.radius);
+             EXPECT_EQ(m.y1, m.y3);
+             EXPECT_EQ(m.x2, m.x1);
+             EXPECT_EQ(m.y2, m.y1);
+         }},
+        {"plain parabola about a left-to-right horizontal line", plain, horizontal,
+         [&](const ObjectRecord& s, const ObjectRecord& m) {
+             EXPECT_EQ(m.objtype, ObjRotatedSpline);
+             EXPECT_EQ(m.radius, -648000);
+             const TPoint v = vertexOf(s);
+             EXPECT_EQ(m.angle1, v.x);
+             EXPECT_EQ(m.angle2, 2 * h - v.y);
+             EXPECT_EQ(m.tapnumber, 0);
+         }},
+        {"plain parabola about a right-to-left horizontal line", plain, leftward,
+         [&](const ObjectRecord&, const ObjectRecord& m) {
+             EXPECT_EQ(m.objtype, ObjRotatedSpline);
+             EXPECT_EQ(m.radius, 648000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ObjectRecord image = imageAbout(c.source, c.line);
+        EXPECT_EQ(ObjectArray[0], c.source) << "the source stays";
+        c.check(c.source, image);
+    }
+}
+
+TEST_F(TransformTest, RotationsOfEveryKind) {
+    const TPoint c{mu(300), mu(250)};
+    const ObjectRecord plain = parabola(150, 200, 200, 240, 250, 200);
+    ObjectRecord rotated = parabola(200, 150, 240, 200, 200, 250, true);
+    ASSERT_EQ(rotated.objtype, ObjRotatedSpline);
+    ObjectRecord tapped = pointAt(340, 210);
+    tapped.tapnumber = 4;
+
+    struct Case {
+        const char* name;
+        ObjectRecord source;
+        double degrees;
+        std::function<void(const ObjectRecord& source, const ObjectRecord& result)> check;
+    };
+    const std::vector<Case> cases = {
+        {"point by 90 keeps its tap", tapped, 90.0,
+         [&](const ObjectRecord& s, const ObjectRecord& r) {
+             EXPECT_EQ(r.x1, c.x - (s.y1 - c.y));
+             EXPECT_EQ(r.y1, c.y + (s.x1 - c.x));
+             EXPECT_EQ(r.x2, r.x1);
+             EXPECT_EQ(r.y2, r.y1);
+             EXPECT_EQ(r.tapnumber, 4);
+         }},
+        {"line by a typed 360 stays", lineAt(120, 140, 180, 190), 360.0,
+         [&](const ObjectRecord& s, const ObjectRecord& r) { EXPECT_EQ(r, s); }},
+        {"line by -90", lineAt(320, 140, 380, 190), -90.0,
+         [&](const ObjectRecord& s, const ObjectRecord& r) {
+             EXPECT_EQ(r.x1, c.x + (s.y1 - c.y));
+             EXPECT_EQ(r.y1, c.y - (s.x1 - c.x));
+             EXPECT_EQ(r.x2, c.x + (s.y2 - c.y));
+             EXPECT_EQ(r.y2, c.y - (s.x2 - c.x));
+         }},
+        {"full circle keeps its angles, ends at angle 0", arcAt(150, 170, 40, -90, 270), 37.0,
+         [&](const ObjectRecord& s, const ObjectRecord& r) {
+             const P2 centre = turned(pt(s.x3, s.y3), pt(c.x, c.y), 37.0);
+             EXPECT_EQ(r.x3, RoundHalfAway(double(centre.x)));
+             EXPECT_EQ(r.y3, RoundHalfAway(double(centre.y)));
+             EXPECT_EQ(r.radius, s.radius);
+             EXPECT_EQ(r.angle1, s.angle1);
+             EXPECT_EQ(r.angle2, s.angle2);
+             EXPECT_EQ(r.x1, r.x3 + r.radius);
+             EXPECT_EQ(r.y1, r.y3);
+             EXPECT_EQ(r.x2, r.x1);
+             EXPECT_EQ(r.y2, r.y1);
+         }},
+        {"plain parabola by 90: measured from its vertex", plain, 90.0,
+         [&](const ObjectRecord& s, const ObjectRecord& r) {
+             EXPECT_EQ(r.objtype, ObjRotatedSpline);
+             EXPECT_EQ(r.radius, 324000);
+             const TPoint v = vertexOf(s);
+             const P2 t = turned(pt(v.x, v.y), pt(c.x, c.y), 90.0);
+             EXPECT_EQ(r.angle1, int32_t(std::trunc(double(t.x))));
+             EXPECT_EQ(r.angle2, int32_t(std::trunc(double(t.y))));
+             EXPECT_EQ(r.x1, s.x1 - v.x);
+             EXPECT_EQ(r.y1, s.y1 - v.y);
+             EXPECT_EQ(r.x2, s.x2 - v.x);
+             EXPECT_EQ(r.y2, s.y2 - v.y);
+         }},
+        {"rotated parabola by a typed 360 adds 0", rotated, 360.0,
+         [&](const ObjectRecord& s, const ObjectRecord& r) {
+             EXPECT_EQ(r.radius, s.radius);
+             EXPECT_NEAR(r.angle1, s.angle1, 1);
+             EXPECT_NEAR(r.angle2, s.angle2, 1);
+             EXPECT_EQ(r.x1, s.x1);
+             EXPECT_EQ(r.coefa, s.coefa);
+         }},
+        {"rotated parabola by 200 turns the short way", rotated, 200.0,
+         [&](const ObjectRecord& s, const ObjectRecord& r) {
+             EXPECT_EQ(r.radius, s.radius - 576000);
+             const P2 t = turned(pt(s.angle1, s.angle2), pt(c.x, c.y), 200.0);
+             EXPECT_EQ(r.angle1, int32_t(std::trunc(double(t.x))));
+             EXPECT_EQ(r.angle2, int32_t(std::trunc(double(t.y))));
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.check(k.source, rotatedAbout(k.source, c, k.degrees));
+    }
+
+    // Turned again and again, the angle grows past a whole turn: it is never folded back.
+    f().objnum = 0;
+    addObject(rotated);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(RotateObject(0, c, 170.0, false));
+    }
+    EXPECT_EQ(ObjectArray[0].radius, rotated.radius + 3 * 612000);
+}
+
+TEST_F(TransformTest, RefusalsLeaveTheDrawingAsItWas) {
+    // A mirror line of zero length has no direction.
+    MirrorLine line;
+    EXPECT_FALSE(MakeMirrorLine(lineAt(200, 200, 200, 200), line));
+
+    // Objects near the edge of the machine range, and transforms that would carry them past it.
+    const int32_t big = std::numeric_limits<int32_t>::max() - 1000;
+    ObjectRecord far = EmptyObjectRecord;
+    far.objtype = ObjLine;
+    far.x1 = far.y1 = big;
+    far.x2 = far.y2 = big - 500;
+    ObjectRecord farpoint = EmptyObjectRecord;
+    farpoint.objtype = ObjPoint;
+    farpoint.x1 = farpoint.x2 = -big;
+    ObjectRecord farcircle = arcAt(100, 100, 20, 0, 360);
+    farcircle.x3 = big - 10;
+    farcircle.radius = 100000;
+    ObjectRecord belowzero = EmptyObjectRecord; // the line x = -2000
+    belowzero.objtype = ObjLine;
+    belowzero.x1 = belowzero.x2 = -2000;
+    belowzero.y2 = 100;
+
+    struct Case {
+        const char* name;
+        ObjectRecord source;
+        std::function<bool()> transform;
+    };
+    const std::vector<Case> cases = {
+        {"line mirrored past the range", far,
+         [&] { return MirrorObject(ObjectArray[0], mirrorAbout(belowzero)); }},
+        {"line turned past the range", far,
+         [] {
+             return RotateObject(0, TPoint{0, 0}, 45.0, false);
+         }},
+        {"point turned past the range", farpoint,
+         [] {
+             return RotateObject(0, TPoint{5000, 0}, 180.0, false);
+         }},
+        {"full circle whose start would leave the range", farcircle,
+         [] {
+             return RotateObject(0, TPoint{0, 0}, 0.0, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().objnum = 0;
+        addObject(c.source);
+        EXPECT_FALSE(c.transform());
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0], c.source);
+    }
+    EXPECT_TRUE(vcltest::seam().boxes.empty());
+}
+
+// A parabola whose three points lie on one line has no vertex: its first end serves as the
+// frame's origin, so the result lies on the transformed line and not a billion units away.
+TEST_F(TransformTest, AStraightParabolaIsFramedAtItsFirstEnd) {
+    ObjectRecord straight = EmptyObjectRecord;
+    straight.objtype = ObjSpline;
+    straight.x1 = mu(150);
+    straight.y1 = mu(200);
+    straight.x3 = mu(200);
+    straight.y3 = mu(220);
+    straight.x2 = mu(250);
+    straight.y2 = mu(240);
+    straight.coefb = 0.4;
+    straight.coefc = straight.y1 - 0.4 * straight.x1;
+    ASSERT_EQ(vertexOf(straight).x, 1000000000);
+    const TPoint c{mu(300), mu(300)};
+
+    const ObjectRecord r = rotatedAbout(straight, c, 30.0);
+    ASSERT_EQ(r.objtype, ObjRotatedSpline);
+    const P2 first = turned(pt(straight.x1, straight.y1), pt(c.x, c.y), 30.0);
+    EXPECT_NEAR(double(r.angle1), double(first.x), 1.0);
+    EXPECT_NEAR(double(r.angle2), double(first.y), 1.0);
+    const P2 last = turned(pt(straight.x2, straight.y2), pt(c.x, c.y), 30.0);
+    EXPECT_TRUE(sameEnds(endsOf(r), {first, last}, 2.0));
+
+    const ObjectRecord l = lineAt(100, 100, 400, 300);
+    const ObjectRecord m = imageAbout(straight, l);
+    ASSERT_EQ(m.objtype, ObjRotatedSpline);
+    const P2 a = reflected(pt(straight.x1, straight.y1), pt(l.x1, l.y1), pt(l.x2, l.y2));
+    const P2 b = reflected(pt(straight.x2, straight.y2), pt(l.x1, l.y1), pt(l.x2, l.y2));
+    EXPECT_TRUE(sameEnds(endsOf(m), {a, b}, 2.0));
+    EXPECT_NEAR(double(m.angle1), double(a.x), 1.0);
+}
+
+// Generated objects of every kind, each mirrored about a generated line and rotated about a
+// generated centre by a generated angle; every result is checked against the same transform
+// computed in long double: the ends carried within 2 machine units, the curves of arcs and
+// parabolas through the transformed points of the source curve, distances from the centre kept.
+TEST_F(TransformTest, GeneratedObjectsFollowTheirTransformWithinTwoUnits) {
+    std::mt19937 random(2027);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    auto pointNear = [&](P2 c, double r) {
+        return TPoint{RoundHalfAway(double(c.x) + uniform(-r, r)),
+                      RoundHalfAway(double(c.y) + uniform(-r, r))};
+    };
+    const P2 middle{LD(mu(300)), LD(mu(250))};
+    // One object of a kind, built as the program builds it (arcs and parabolas by their
+    // constructions); false when the construction refused the generated points.
+    auto generate = [&](int kind, ObjectRecord& r) {
+        f().objnum = 0;
+        ObjectArray[0] = EmptyObjectRecord;
+        // A rotated parabola's own points lie about its frame's origin.
+        const TPoint a = pointNear(kind == ObjRotatedSpline ? P2{0, 0} : middle, 30000);
+        if (kind == ObjPoint || kind == ObjLine) {
+            const TPoint b = pointNear(middle, 30000);
+            r = EmptyObjectRecord;
+            r.objtype = kind;
+            r.x1 = a.x;
+            r.y1 = a.y;
+            r.x2 = kind == ObjPoint ? a.x : b.x;
+            r.y2 = kind == ObjPoint ? a.y : b.y;
+            return true;
+        }
+        if (kind == ObjCircle) {
+            const double radius = uniform(2000, 20000);
+            const double from = uniform(-180, 180);
+            const double span = uniform(30, 300);
+            double p[3][2];
+            for (int k = 0; k < 3; ++k) {
+                const double t = (from + span * k / 2.0) * Pi / 180.0;
+                p[k][0] = RoundHalfAway(a.x + radius * std::cos(t));
+                p[k][1] = RoundHalfAway(a.y + radius * std::sin(t));
+            }
+            drawobject.ArcUsing3Points(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], true);
+            if (arcfailed) {
+                arcfailed = 0;
+                return false;
+            }
+        } else {
+            // About a vertex near the curve: y = k (x - a.x)^2 + a.y.
+            const double k = (random() % 2 ? 1.0 : -1.0) * uniform(5e-6, 5e-5);
+            auto y = [&](double x) { return RoundHalfAway(a.y + k * (x - a.x) * (x - a.x)); };
+            const double x1 = RoundHalfAway(a.x - uniform(3000, 25000));
+            const double x2 = RoundHalfAway(a.x + uniform(3000, 25000));
+            // A middle point well inside, as drawn ones are: three points close together would
+            // magnify the rounding of the transformed points along the whole curve.
+            const double xm = RoundHalfAway(uniform(x1 + (x2 - x1) / 3, x2 - (x2 - x1) / 3));
+            drawobject.SpineUsing3Points(x1, y(x1), xm, y(xm), x2, y(x2), true, false);
+            if (splinefailed) {
+                splinefailed = 0;
+                return false;
+            }
+        }
+        r = ObjectArray[0];
+        if (kind == ObjRotatedSpline) {
+            r.objtype = ObjRotatedSpline;
+            r.radius = RoundHalfAway(uniform(-1296000, 1296000));
+            const TPoint t = pointNear(middle, 20000);
+            r.angle1 = t.x;
+            r.angle2 = t.y;
+        }
+        return true;
+    };
+
+    // The result of a curve: its ends and every transformed point of the source curve on it.
+    auto expectCurve = [&](const ObjectRecord& s, const ObjectRecord& r,
+                           const std::function<P2(P2)>& map) {
+        std::vector<P2> ends;
+        for (P2 e : endsOf(s)) {
+            ends.push_back(map(e));
+        }
+        EXPECT_TRUE(sameEnds(endsOf(r), ends, 2.0))
+            << "the ends: " << double(endsOf(r)[0].x) << "," << double(endsOf(r)[0].y) << " "
+            << double(endsOf(r)[1].x) << "," << double(endsOf(r)[1].y) << " vs "
+            << double(ends[0].x) << "," << double(ends[0].y) << " " << double(ends[1].x) << ","
+            << double(ends[1].y) << " type " << r.objtype << " radius " << r.radius;
+        for (P2 p : alongCurve(s, 8)) {
+            const P2 q = map(p);
+            const LD off = r.objtype == ObjCircle ? std::fabs(apart(q, pt(r.x3, r.y3)) - r.radius)
+                                                  : offCurve(r, q);
+            EXPECT_LE(double(off), 2.0) << "a point of the curve";
+        }
+    };
+
+    const int kinds[] = {ObjPoint, ObjLine, ObjCircle, ObjSpline, ObjRotatedSpline};
+    int checked = 0;
+    for (int round = 0; round < 200; ++round) {
+        for (int kind : kinds) {
+            ObjectRecord s;
+            if (!generate(kind, s)) {
+                continue;
+            }
+            SCOPED_TRACE("round " + std::to_string(round) + ", kind " + std::to_string(kind));
+            const TPoint c = pointNear(middle, 20000);
+            const double degrees = uniform(-360, 360);
+            const TPoint la = pointNear(middle, 40000);
+            const TPoint lb = pointNear(middle, 40000);
+            ObjectRecord l = EmptyObjectRecord;
+            l.objtype = ObjLine;
+            l.x1 = la.x;
+            l.y1 = la.y;
+            l.x2 = lb.x;
+            l.y2 = lb.y;
+            const auto turn = [&](P2 p) { return turned(p, pt(c.x, c.y), degrees); };
+            const auto mirror = [&](P2 p) { return reflected(p, pt(l.x1, l.y1), pt(l.x2, l.y2)); };
+
+            const ObjectRecord r = rotatedAbout(s, c, degrees);
+            const ObjectRecord m = imageAbout(s, l);
+            if (kind == ObjPoint || kind == ObjLine) {
+                EXPECT_TRUE(sameEnds(endsOf(r), {turn(pt(s.x1, s.y1)), turn(pt(s.x2, s.y2))}, 2.0));
+                EXPECT_TRUE(
+                    sameEnds(endsOf(m), {mirror(pt(s.x1, s.y1)), mirror(pt(s.x2, s.y2))}, 2.0));
+                // The line is the perpendicular bisector of a point and its image; the distance
+                // from the centre is kept.
+                const P2 mid{(LD(s.x1) + m.x1) / 2, (LD(s.y1) + m.y1) / 2};
+                EXPECT_LE(double(apart(mirror(mid), mid)), 2.0);
+                EXPECT_NEAR(double(apart(pt(r.x1, r.y1), pt(c.x, c.y))),
+                            double(apart(pt(s.x1, s.y1), pt(c.x, c.y))), 2.0);
+            } else {
+                {
+                    SCOPED_TRACE("rotated by " + std::to_string(degrees));
+                    expectCurve(s, r, turn);
+                }
+                SCOPED_TRACE("mirrored");
+                expectCurve(s, m, mirror);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 150) << "too many generated objects were refused";
+    EXPECT_TRUE(vcltest::seam().boxes.empty());
+}
+
+} // namespace
