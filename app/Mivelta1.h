@@ -571,6 +571,16 @@ public:
     // values filled from the settings, in the unit of the panel's unit buttons
     void configdispvalunitchangefunc(TForm_Mivelta* form);
 
+    // ---- work area: the large standard sheet in the unit shown, its tick, the work area in
+    // pixels and the full repaint (also run by the configuration panel's APPLY)
+    void Work24x32func(TForm_Mivelta* form);
+
+    // ---- language switch: the Language menu's tick and languageindex (0 English, 1 French,
+    // 2 Spanish); run by the Language items and by start-up
+    void englishfunc(TForm_Mivelta* form);
+    void frenchfunc(TForm_Mivelta* form);
+    void spanishfunc(TForm_Mivelta* form);
+
     // ---- colour schemes: a drawing colour (only clRed changes, by canvascolor) or, with
     // `background`, the background colour (only clBtnFace changes, by backgroundcolor)
     TColor pencolorfunc(TForm_Mivelta* form, TColor color, bool background);
@@ -871,6 +881,9 @@ public:
     int32_t savedobjnum = 0;
     int32_t savedtracecnt = 0;
     std::vector<int32_t> savedrouting;
+    // The project header (material, work size, smooth edges) as last saved, opened or made anew,
+    // as the file writes it; empty until start-up takes it.
+    std::string savedheader;
     int32_t languageindex = 0; // 0 English, 1 French, 2 Spanish
     int32_t costtableid = -1;
     CostCoefficients costcoefficients;
@@ -892,7 +905,7 @@ public:
     bool routhintshown = false;
     bool autorouthintshown = false;
     bool routautowarningshown = false; // the automatic routing's time warning
-    bool depthnoticeshown = false;
+    bool depthnoticeshown = false;     // the finish depth notice of a new depth of cut
     bool throughcutfound = false;
     bool depthwarningshown = false; // the milling export's depth warning (never cleared)
     bool ellipsenoticeshown = false;

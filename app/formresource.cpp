@@ -4,6 +4,7 @@
 #include "app/Mivelta1.h"
 
 #include "app/placecontrol.h"
+#include "commands/machine.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
@@ -101,20 +102,10 @@ void addItems(Form* form, TMenuItem* parent, const std::vector<MenuEntry>& items
 
 // The eighteen tap sizes of Machine > Thread Hole: item TapN1 "Tap #N", handler TapN1Click.
 std::vector<MenuEntry> tapItems() {
-    static TMenuItem* Form::*const items[18] = {
-        &Form::Tap11,  &Form::Tap21,  &Form::Tap31,  &Form::Tap41,  &Form::Tap51,  &Form::Tap61,
-        &Form::Tap71,  &Form::Tap81,  &Form::Tap91,  &Form::Tap101, &Form::Tap111, &Form::Tap121,
-        &Form::Tap131, &Form::Tap141, &Form::Tap151, &Form::Tap161, &Form::Tap171, &Form::Tap181};
-    static const ClickHandler handlers[18] = {
-        &Form::Tap11Click,  &Form::Tap21Click,  &Form::Tap31Click,  &Form::Tap41Click,
-        &Form::Tap51Click,  &Form::Tap61Click,  &Form::Tap71Click,  &Form::Tap81Click,
-        &Form::Tap91Click,  &Form::Tap101Click, &Form::Tap111Click, &Form::Tap121Click,
-        &Form::Tap131Click, &Form::Tap141Click, &Form::Tap151Click, &Form::Tap161Click,
-        &Form::Tap171Click, &Form::Tap181Click};
     std::vector<MenuEntry> taps;
     for (int i = 0; i < 18; ++i) {
         const std::string number = std::to_string(i + 1);
-        taps.push_back({items[i], "Tap" + number + "1", "Tap #" + number, handlers[i]});
+        taps.push_back({TapItems[i], "Tap" + number + "1", "Tap #" + number, TapHandlers[i]});
     }
     return taps;
 }

@@ -2,7 +2,6 @@
 // yet, grouped by the subsystem that will own them: each moves to its owner's file when that work
 // lands, so that the layout is complete and every event is bound meanwhile.
 #include "app/Mivelta1.h"
-#include "dialogs/Input_parameter.h"
 #include "files/gcodeimport.h"
 #include "interaction/clicksteps.h"
 #include "interaction/executer.h"
@@ -84,15 +83,6 @@ void clicksteps::OffsetAutoFocusPoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::OffsetAutoWindow(TForm_Mivelta&, ClickContext&) {}
 
-// ======== input dialogs: the value input box's custom machine values (work area, tool diameter,
-// depth of cut), which come with the Machine menu's custom items
-void TForm_InputParameter::ContinueCustomWorkArea() {}
-void TForm_InputParameter::ContinueCustomToolDiameter() {}
-void TForm_InputParameter::ContinueCustomDepthOfCut() {}
-void TForm_InputParameter::CancelCustomWorkArea() {}
-void TForm_InputParameter::CancelCustomToolDiameter() {}
-void TForm_InputParameter::CancelCustomDepthOfCut() {}
-
 // ======== main window commands: the menu commands
 void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
 void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
@@ -112,46 +102,12 @@ void TForm_Mivelta::DraftingSymbOnClickEvent(TObject*) {}
 void TForm_Mivelta::DrawingTemplateOnClickEvent(TObject*) {}
 void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {}
 void TForm_Mivelta::MachineMenuClicked(TObject*) {}
-void TForm_Mivelta::MaterialSelect(TObject*) {}
-void TForm_Mivelta::Work12x16Click(TObject*) {}
-void TForm_Mivelta::Work24x32Click(TObject*) {}
-void TForm_Mivelta::WorkCustom2Click(TObject*) {}
-void TForm_Mivelta::BiteDremel181Click(TObject*) {}
-void TForm_Mivelta::DrillDiameter04763cm1Click(TObject*) {}
-void TForm_Mivelta::DrillCustom1Click(TObject*) {}
-void TForm_Mivelta::DepthofCut500cm1Click(TObject*) {}
-void TForm_Mivelta::DepthofCut1Click(TObject*) {}
-void TForm_Mivelta::none1Click(TObject*) {}
-void TForm_Mivelta::Tap11Click(TObject*) {}
-void TForm_Mivelta::Tap21Click(TObject*) {}
-void TForm_Mivelta::Tap31Click(TObject*) {}
-void TForm_Mivelta::Tap41Click(TObject*) {}
-void TForm_Mivelta::Tap51Click(TObject*) {}
-void TForm_Mivelta::Tap61Click(TObject*) {}
-void TForm_Mivelta::Tap71Click(TObject*) {}
-void TForm_Mivelta::Tap81Click(TObject*) {}
-void TForm_Mivelta::Tap91Click(TObject*) {}
-void TForm_Mivelta::Tap101Click(TObject*) {}
-void TForm_Mivelta::Tap111Click(TObject*) {}
-void TForm_Mivelta::Tap121Click(TObject*) {}
-void TForm_Mivelta::Tap131Click(TObject*) {}
-void TForm_Mivelta::Tap141Click(TObject*) {}
-void TForm_Mivelta::Tap151Click(TObject*) {}
-void TForm_Mivelta::Tap161Click(TObject*) {}
-void TForm_Mivelta::Tap171Click(TObject*) {}
-void TForm_Mivelta::Tap181Click(TObject*) {}
-void TForm_Mivelta::SmoothEdges1Click(TObject*) {}
 
 // ======== project files: open, merge, new, imports, save, export, exit and closing the window
 void TForm_Mivelta::Merge1Click(TObject*) {}
 
 // The G-code import's report question and origin offset.
 void ImportGCodeClosingSteps(TForm_Mivelta&, const std::string&, const GCodeLineTable&) {}
-
-// ======== language tables
-void TForm_Mivelta::English1Click(TObject*) {}
-void TForm_Mivelta::French1Click(TObject*) {}
-void TForm_Mivelta::Spanish1Click(TObject*) {}
 
 // ======== machine, material and page settings: the configuration panel's APPLY and SAVE
 void TForm_ConfigPanel::ApplyClickEvent(TObject*) {}

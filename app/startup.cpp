@@ -5,11 +5,14 @@
 #include "app/startup.h"
 
 #include "app/Mivelta1.h"
+#include "commands/machine.h"
 #include "dialogs/Pocket.h"
 #include "files/cadfile.h"
+#include "files/projectcommands.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
 #include "render/miveltaattribute.h"
+#include "render/pens.h"
 #include "vcl/menus.h"
 #include "vcl/paths.h"
 #include "vcl/stdctrls.h"
@@ -40,7 +43,6 @@ constexpr int WarningTitleSlot = 213;
 constexpr int CustomWorkSlot = 462;
 constexpr int CustomDrillSlot = 432;
 constexpr int StandardDrillCustomSlot = 464;
-constexpr int CustomDepthSlot = 433;
 
 // The two standard drills, in cm.
 constexpr double SmallDrill = 0.3175;
@@ -136,16 +138,6 @@ int32_t inRange(int32_t value, int32_t low, int32_t high, int32_t otherwise) {
 
 std::string fixed(double v, int precision, int digits) {
     return FloatToStrF(v, ffFixed, precision, digits);
-}
-
-// The language of line 0. The full switch (every table slot and window text) comes with the
-// language tables; until then the French and Spanish texts are the English ones, and the switch
-// keeps the index and the Language menu's tick.
-void switchLanguage(TForm_Mivelta& form, int32_t index) {
-    form.languageindex = index;
-    form.English1->Checked = index == 0;
-    form.French1->Checked = index == 1;
-    form.Spanish1->Checked = index == 2;
 }
 
 } // namespace
@@ -267,8 +259,12 @@ void TForm_Mivelta::readconfigfunc() {
         switch (number) {
         case 0: {
             const int32_t n = LeadingInteger(line);
-            if (n >= 0 && n <= 2) {
-                switchLanguage(*this, n);
+            if (n == 0) {
+                englishfunc(this);
+            } else if (n == 1) {
+                frenchfunc(this);
+            } else if (n == 2) {
+                spanishfunc(this);
             }
             break;
         }
@@ -313,11 +309,7 @@ void TForm_Mivelta::readconfigfunc() {
                     unitconv.metric ? uiText(CustomDrillSlot) + fixed(*d, 4, 2) + "cm"
                                     : uiText(CustomDrillSlot) + fixed(*d / 2.54, 5, 3) + InchMark;
             }
-            int32_t width = RoundHalfAway(drilldiameter * 3.1496062992125984 * 6.3611730386);
-            if (width % 2 == 0) {
-                width -= 1;
-            }
-            toolwidthpx = width;
+            toolwidthpx = ToolPenWidth(drilldiameter);
             break;
         }
         case 5: {
@@ -339,9 +331,7 @@ void TForm_Mivelta::readconfigfunc() {
                 depthofcut = *v;
                 DepthofCut1->Checked = true;
                 DepthofCut500cm1->Checked = false;
-                DepthofCut1->Caption =
-                    unitconv.metric ? uiText(CustomDepthSlot) + fixed(*v, 4, 2) + "cm"
-                                    : uiText(CustomDepthSlot) + fixed(*v / 2.54, 5, 3) + InchMark;
+                DepthofCut1->Caption = CustomDepthCaption(*v);
                 linkedtomaterial[1] = false;
             } else {
                 linkedtomaterial[1] = true;
@@ -548,6 +538,8 @@ void TForm_Mivelta::Initialize(TObject*) {
     repainting = false;
 
     readcostfunc();
+    // The settings just read make the empty project's header; a project opened below replaces it.
+    TakeSavedHeader(*this);
     opencommandlinefunc();
 
     Panel1->Enabled = false;

@@ -75,23 +75,6 @@ int32_t offsetSubCommand() {
     return Form_Pocket != nullptr ? Form_Pocket->offsetautomode : -1;
 }
 
-// What an edit holds: nothing, a number, or text that is no number (an invalid entry too).
-enum class Entry { Empty, Number, NotANumber };
-
-// The edit's text into `text`; a number into `value`, which otherwise keeps its value.
-Entry readEntry(TEdit* edit, std::string& text, double& value) {
-    text = edit->Text();
-    if (text.empty()) {
-        return Entry::Empty;
-    }
-    double v = 0.0;
-    if (!TryStrToFloat(text, v)) {
-        return Entry::NotANumber;
-    }
-    value = v;
-    return Entry::Number;
-}
-
 void clearSelectionMarks(const TForm_Mivelta& f) {
     const int32_t count = std::clamp(f.objnum, 0, ObjectCapacity);
     std::fill(WindowSelectionArray, WindowSelectionArray + count, false);
@@ -118,6 +101,20 @@ bool displacementInRange(const TForm_Mivelta& f, double dx, double dy, TPoint& d
 }
 
 } // namespace
+
+TForm_InputParameter::Entry TForm_InputParameter::ReadEntry(TEdit* edit, std::string& text,
+                                                            double& value) {
+    text = edit->Text();
+    if (text.empty()) {
+        return Entry::Empty;
+    }
+    double v = 0.0;
+    if (!TryStrToFloat(text, v)) {
+        return Entry::NotANumber;
+    }
+    value = v;
+    return Entry::Number;
+}
 
 TForm_InputParameter::TForm_InputParameter(TComponent* owner) : TForm(owner) {
     Caption = "Input Parameters";
@@ -230,7 +227,7 @@ void TForm_InputParameter::Butn_ContinueClickEventfunc(TForm_InputParameter*) {
 
 void TForm_InputParameter::ContinueScaleOrProtrusion() {
     TForm_Mivelta& m = mainWindow();
-    const bool valid = readEntry(Edit_X1, valuetext, m.inputvalue) == Entry::Number &&
+    const bool valid = ReadEntry(Edit_X1, valuetext, m.inputvalue) == Entry::Number &&
                        m.inputvalue > 0.0 && m.inputvalue <= MaxFactor;
     tip(m.protrusion ? ProtrusionFocusTip : (m.winchk ? ScaleWindowTip : ScaleObjectTip));
     if (valid) {
@@ -249,7 +246,7 @@ void TForm_InputParameter::ContinueScaleOrProtrusion() {
 
 void TForm_InputParameter::ContinueRotation() {
     TForm_Mivelta& m = mainWindow();
-    const bool valid = readEntry(Edit_X1, valuetext, m.inputvalue) == Entry::Number &&
+    const bool valid = ReadEntry(Edit_X1, valuetext, m.inputvalue) == Entry::Number &&
                        m.inputvalue >= -MaxAngle && m.inputvalue <= MaxAngle;
     if (valid) {
         m.inputrotenter = true; // the next click gives the origin and rotates
@@ -263,11 +260,11 @@ void TForm_InputParameter::ContinueRotation() {
 
 void TForm_InputParameter::ContinueDisplacement() {
     TForm_Mivelta& m = mainWindow();
-    const Entry x = readEntry(Edit_X1, valuetext, m.inputvalue);
+    const Entry x = ReadEntry(Edit_X1, valuetext, m.inputvalue);
     if (x == Entry::Empty) {
         m.inputvalue = 0.0;
     }
-    const Entry y = readEntry(Edit_X2, valuetext, m.inputvalue2);
+    const Entry y = ReadEntry(Edit_X2, valuetext, m.inputvalue2);
     if (y == Entry::Empty) {
         m.inputvalue2 = 0.0;
     }
@@ -292,7 +289,7 @@ void TForm_InputParameter::ContinueDisplacement() {
 
 void TForm_InputParameter::ContinueFilletRadius() {
     TForm_Mivelta& m = mainWindow();
-    const bool number = readEntry(Edit_X1, diametertext, m.inputdiameter) == Entry::Number;
+    const bool number = ReadEntry(Edit_X1, diametertext, m.inputdiameter) == Entry::Number;
     const double v = m.inputdiameter;
     const bool valid = number && (unitconv.metric ? (v >= MinFilletCm && v <= MaxFilletCm)
                                                   : (v >= MinFilletIn && v <= MaxFilletIn));

@@ -51,6 +51,11 @@ public:
     std::string singlecuttext; // custom depth of single cut
 
 private:
+    // What an edit holds: nothing, a number, or text that is no number (an invalid entry too).
+    enum class Entry { Empty, Number, NotANumber };
+    // The edit's text into `text`; a number into `value`, which otherwise keeps its value.
+    static Entry ReadEntry(TEdit* edit, std::string& text, double& value);
+
     // ---- Continue, one per mode in dispatch order
     void ContinueScaleOrProtrusion();  // 1 scalesel or protrusion
     void ContinueCustomWorkArea();     // 2 workcustomenter
@@ -59,7 +64,8 @@ private:
     void ContinueRotation();           // 5 inputrotation and rotateseg
     void ContinueDisplacement();       // 6 inputtranslation and copyseg
     void ContinueFilletRadius();       // 7 offsetauto with the fillet sub-command
-    // ---- cancel of the three custom machine values (rows 3 to 5)
+    // ---- cancel of the three custom machine values (rows 3 to 5); these and their Continue
+    // live in dialogs/machinevalues.cpp
     void CancelCustomWorkArea();
     void CancelCustomToolDiameter();
     void CancelCustomDepthOfCut();

@@ -173,6 +173,13 @@ private:
     std::string pending;
 };
 
+// The header's project fields: material code, thickness, colour, work width and height (cm),
+// smooth edges.
+void headerFields(const CadHeader& h, LineText& line) {
+    line.whole(h.materialcode), line.f(h.thickness), line.whole(h.colourindex);
+    line.f(h.workwidth), line.f(h.workheight), line.whole(h.smoothedges ? 1 : 0);
+}
+
 // Formats the whole project into the output, checksum last. Stops at the first fault.
 CadWriteResult writeText(CadOutput& out, const CadProject& project, int32_t costtableid) {
     CadWriteResult result;
@@ -190,10 +197,8 @@ CadWriteResult writeText(CadOutput& out, const CadProject& project, int32_t cost
         return emit(line);
     };
 
-    const CadHeader& h = project.header;
     LineText header;
-    header.whole(h.materialcode), header.f(h.thickness), header.whole(h.colourindex);
-    header.f(h.workwidth), header.f(h.workheight), header.whole(h.smoothedges ? 1 : 0);
+    headerFields(project.header, header);
     header.whole(CadHeaderTag), header.whole(costtableid);
     if (!emit(header) || !marker(ObjectsMarker)) {
         return result;
@@ -279,10 +284,14 @@ CadWriteResult writeCadProject(const std::string& path, const CadProject& projec
 
 // ---- the live project
 
-CadProject cadProjectOfDocument(const TForm_Mivelta& form) {
-    CadProject project;
-    project.hasheader = true;
-    CadHeader& h = project.header;
+std::string cadHeaderText(const CadHeader& header) {
+    LineText line;
+    headerFields(header, line);
+    return line.text;
+}
+
+CadHeader cadHeaderOfDocument(const TForm_Mivelta& form) {
+    CadHeader h;
     h.materialcode = designattr.materialcode;
     h.thickness = designattr.thickness;
     h.colourindex = designattr.colourindex;
@@ -291,6 +300,13 @@ CadProject cadProjectOfDocument(const TForm_Mivelta& form) {
     h.workwidth = form.workwidth * tocm;
     h.workheight = form.workheight * tocm;
     h.smoothedges = form.smoothedges;
+    return h;
+}
+
+CadProject cadProjectOfDocument(const TForm_Mivelta& form) {
+    CadProject project;
+    project.hasheader = true;
+    project.header = cadHeaderOfDocument(form);
 
     const int32_t objnum = std::clamp(form.objnum, 0, ObjectCapacity);
     const int32_t tracecnt = std::clamp(form.tracecnt, 0, ObjectCapacity);

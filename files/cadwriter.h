@@ -54,6 +54,13 @@ CadWriteResult writeCadProject(const std::string& path, const CadProject& projec
 
 // ---- the live project
 
+// The live project's header: the material, the work size in cm (inch values times 2.54) and
+// smooth edges.
+CadHeader cadHeaderOfDocument(const TForm_Mivelta& form);
+// A header's project fields (all but the tag and the cost table) as the file writes them, so that
+// two headers compare as their files would.
+std::string cadHeaderText(const CadHeader& header);
+
 // The live project: the material, the work size in cm (inch values times 2.54), smooth edges,
 // drawing objects 0 to objnum - 1, rout objects 0 to tracecnt - 1, and each drawing object's
 // rout index when its routed flag is set (else -1).

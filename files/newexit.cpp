@@ -46,6 +46,7 @@ void TForm_Mivelta::FileNewClickEvent(TObject*) {
         return;
     }
     varinitnewcadobjects();
+    TakeSavedHeader(*this);
     resetstatuslineandgrid();
     Caption = "Mivelta";
     StaticText4->Caption = miveltaattribute.UiTextTable[projectslots::IdleTip];

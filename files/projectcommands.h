@@ -30,9 +30,9 @@ constexpr int Overwrite = 403;
 // file as the project's; Exit and closing the window leave name and caption alone.
 enum class SaveChangesVariant { Document, Exit };
 
-// Whether the live project differs from its state as last saved, opened or made anew: the counts,
-// every live drawing and rout record field by field, and each drawing object's rout index. A
-// pure comparison.
+// Whether the live project differs from its state as last saved, opened or made anew: the header
+// (material, work size, smooth edges) once start-up has taken it, the counts, every live drawing
+// and rout record field by field, and each drawing object's rout index. A pure comparison.
 bool projectmodifiedcheck(const TForm_Mivelta& form);
 
 // The integrity check, then the question (Yes/No/Cancel) before the project is replaced or
@@ -54,9 +54,11 @@ bool ReadyToReplaceProject(TForm_Mivelta& form, int questionslot, int notsavedsl
 // entry that exists but cannot be read, or cannot be examined, counts as present.
 bool ProjectFileExists(const std::string& path);
 
-// Makes the live project the saved state: the whole drawing and rout arrays into their saved
-// copies, with the counts and each drawing object's rout index.
+// Makes the live project the saved state: the header, the whole drawing and rout arrays into
+// their saved copies, with the counts and each drawing object's rout index.
 void TakeSavedCopies(TForm_Mivelta& form);
+// Makes the live header the saved one (start-up and File > New, whose empty drawing is saved).
+void TakeSavedHeader(TForm_Mivelta& form);
 
 // The material of a project header, with its type and colour words in the current language and
 // the thickness texts.

@@ -101,7 +101,12 @@ bool ProjectFileExists(const std::string& path) {
 
 // ---- the saved state
 
+void TakeSavedHeader(TForm_Mivelta& form) {
+    form.savedheader = cadHeaderText(cadHeaderOfDocument(form));
+}
+
 void TakeSavedCopies(TForm_Mivelta& form) {
+    TakeSavedHeader(form);
     RaiseDocumentExtent(form.objnum, form.tracecnt);
     CopySlots(ObjectArray, SavedObjectArray, DrawingExtent());
     CopySlots(RoutObjectArray, SavedRoutObjectArray, RoutExtent());
@@ -117,6 +122,9 @@ void TakeSavedCopies(TForm_Mivelta& form) {
 bool projectmodifiedcheck(const TForm_Mivelta& form) {
     TraceScope trace("projectmodifiedcheck");
     if (form.objnum != form.savedobjnum || form.tracecnt != form.savedtracecnt) {
+        return true;
+    }
+    if (!form.savedheader.empty() && cadHeaderText(cadHeaderOfDocument(form)) != form.savedheader) {
         return true;
     }
     const int32_t objnum = liveCount(form.objnum);

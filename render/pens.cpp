@@ -234,6 +234,10 @@ int32_t OddPenWidth(double width) {
     return n < 1 ? 1 : n;
 }
 
+int32_t ToolPenWidth(double diametercm) {
+    return OddPenWidth(diametercm * 3.149606299212598 * 6.3611730386);
+}
+
 bool TapColour(int32_t tapnumber, TColor& colour) {
     if (tapnumber < 0 || tapnumber > 18) {
         return false;

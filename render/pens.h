@@ -27,6 +27,9 @@ void ComputeDepthLevels();
 // A pen width rounded half away from zero and made odd (an even width loses one). A width that
 // would come out below 1 is 1: the pen is never thinner than one pixel.
 int32_t OddPenWidth(double width);
+// The screen pen width of routed objects cut with a tool of `diametercm`: 6.3611730386 pixels per
+// 0.3175 cm of diameter, made odd as above (the two standard drills give 5 and 9).
+int32_t ToolPenWidth(double diametercm);
 
 // Colour, style and width of the main canvas pen for drawing object i (0 <= i < objnum); also
 // writes routpenwidth. Then the reset after the object was drawn.

@@ -339,6 +339,12 @@ TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
              EXPECT_TRUE(f.DrillDiameter04763cm1->Checked);
              EXPECT_FALSE(f.BiteDremel181->Checked);
          }},
+        {"a tool thinner than a pixel is still drawn one pixel wide",
+         {{4, "0.003"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.drilldiameter, 0.003);
+             EXPECT_EQ(f.toolwidthpx, 1); // 0.06 rounds to 0
+         }},
         {"a drill of 30 cm is out of range and changes nothing",
          {{4, "30"}},
          [](TForm_Mivelta& f) {
