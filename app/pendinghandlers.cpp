@@ -85,7 +85,6 @@ void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::MirrorSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::MirrorSupport(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::MirrorWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::PasteMerge(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::Point(TForm_Mivelta&, ClickContext&) {}
@@ -160,10 +159,7 @@ void TForm_Mivelta::Tap171Click(TObject*) {}
 void TForm_Mivelta::Tap181Click(TObject*) {}
 void TForm_Mivelta::SmoothEdges1Click(TObject*) {}
 
-// ======== project files: open, merge, new, imports, save, export, exit and closing the window
-void TForm_Mivelta::Merge1Click(TObject*) {}
-
-// The G-code import's report question and origin offset.
+// ======== project files: the G-code import's report question and origin offset
 void ImportGCodeClosingSteps(TForm_Mivelta&, const std::string&, const GCodeLineTable&) {}
 
 // ======== language tables

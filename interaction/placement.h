@@ -7,6 +7,8 @@
 
 #include "model/objectrecord.h"
 
+class TForm_Mivelta;
+
 // Draws the record with the drawing routine of its kind, in the canvas pen as it is; nothing for
 // a record that is no object.
 void DrawRecordByKind(const ObjectRecord& record);
@@ -33,3 +35,17 @@ bool RebuildShiftedParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhen
 // The same for rout object `index`, built in the slot at tracecnt; the rout object keeps the
 // direction it is cut in.
 bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhenfull);
+
+// The rout objects of the merged part or library block being placed, [first, end): the block put
+// before the first rout (mergeroutend counts it), or else everything after the rout objects that
+// were there before it (from mergeroutbase).
+struct RoutRange {
+    int32_t first = 0;
+    int32_t end = 0;
+};
+RoutRange MergedRoutRange(const TForm_Mivelta& form);
+
+// Shifts those rout objects by (dx, dy): a rout parabola is rebuilt in the direction it is cut
+// in (and stays put when it cannot be), the other kinds move by their words. `warnwhenfull` as
+// for RebuildShiftedRoutParabola.
+void ShiftMergedRoutObjects(const TForm_Mivelta& form, int64_t dx, int64_t dy, bool warnwhenfull);

@@ -215,6 +215,25 @@ bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warn
     return true;
 }
 
+RoutRange MergedRoutRange(const TForm_Mivelta& f) {
+    const int32_t tracecount = liveCount(f.tracecnt);
+    if (f.mergeroutend >= 1) {
+        return {0, std::min(f.mergeroutend, tracecount)};
+    }
+    return {std::clamp<int32_t>(f.mergeroutbase, 0, tracecount), tracecount};
+}
+
+void ShiftMergedRoutObjects(const TForm_Mivelta& f, int64_t dx, int64_t dy, bool warnwhenfull) {
+    const RoutRange range = MergedRoutRange(f);
+    for (int32_t r = range.first; r < range.end; ++r) {
+        if (RoutObjectArray[r].objtype == ObjSpline) {
+            RebuildShiftedRoutParabola(r, dx, dy, warnwhenfull);
+        } else {
+            ShiftRecord(RoutObjectArray[r], dx, dy);
+        }
+    }
+}
+
 // ---- the previews
 
 void TForm_Mivelta::MveCopyObjfunc(TForm_Mivelta* form, int X, int Y) {
@@ -269,19 +288,7 @@ void TForm_Mivelta::MveMergeObjfunc(TForm_Mivelta* form, int X, int Y) {
     const int64_t dy = int64_t(target.y) - f.transapplied.y;
     if (dx != 0 || dy != 0) {
         shiftMarkedObjects(f, dx, dy);
-        // The part's rout objects: a block put before the first rout (mergeroutend counts it),
-        // else everything appended after the rout objects that were there before the merge.
-        const int32_t tracecount = liveCount(f.tracecnt);
-        const bool atfront = f.mergeroutend >= 1;
-        const int32_t first = atfront ? 0 : std::max<int32_t>(f.mergeroutbase, 0);
-        const int32_t end = atfront ? std::min(f.mergeroutend, tracecount) : tracecount;
-        for (int32_t r = first; r < end; ++r) {
-            if (RoutObjectArray[r].objtype == ObjSpline) {
-                RebuildShiftedRoutParabola(r, dx, dy, false);
-            } else {
-                ShiftRecord(RoutObjectArray[r], dx, dy);
-            }
-        }
+        ShiftMergedRoutObjects(f, dx, dy, false);
     }
     f.transapplied = target;
 }

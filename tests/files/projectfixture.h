@@ -31,6 +31,7 @@
 #include "settings/C_select.h"
 #include "tests/app/mainwindowfixture.h"
 #include "tests/files/cadtestfiles.h"
+#include "tests/files/partfile.h"
 
 namespace projecttest {
 
