@@ -234,6 +234,54 @@ void ShiftMergedRoutObjects(const TForm_Mivelta& f, int64_t dx, int64_t dy, bool
     }
 }
 
+bool TakePlacementTarget(TForm_Mivelta& f, int tipslot) {
+    if (f.basepoint.x < 0 && !f.inputtranslation) {
+        return false; // no target point in this click
+    }
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    canvas->Pen->Width = 1;
+    drawobject.Marking(f.markers[0], f.markers[1]);
+    f.markers[0] = -1.0;
+    SetTip(f, tipslot);
+    if (f.inputtranslation) {
+        f.transapplied = f.transbase; // the typed displacement is transpoint - transbase
+    } else {
+        f.transpoint = f.basepoint;
+    }
+    return true;
+}
+
+Displacement CarryMarkedObjects(TForm_Mivelta& f, bool* carried) {
+    TCanvas* canvas = f.Canvas;
+    const int32_t count = liveCount(f.objnum);
+    for (int32_t k = 0; k < count; ++k) {
+        if (WindowSelectionArray[k]) {
+            DrawRecordByKind(ObjectArray[k]); // the preview's last pose, painted over
+        }
+    }
+    canvas->Pen->Style = psSolid;
+    canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    const Displacement d = {int64_t(f.transpoint.x) - f.transapplied.x,
+                            int64_t(f.transpoint.y) - f.transapplied.y};
+    for (int32_t k = 0; k < count; ++k) {
+        if (!WindowSelectionArray[k]) {
+            continue;
+        }
+        // A refused rebuild has warned (the capacity guard or the construction).
+        const bool moved = ObjectArray[k].objtype == ObjSpline
+                               ? RebuildShiftedParabola(k, d.dx, d.dy, true)
+                               : ShiftRecord(ObjectArray[k], d.dx, d.dy);
+        if (moved) {
+            DrawRecordByKind(ObjectArray[k]);
+            if (carried != nullptr) {
+                carried[k] = true;
+            }
+        }
+    }
+    return d;
+}
+
 // ---- the previews
 
 void TForm_Mivelta::MveCopyObjfunc(TForm_Mivelta* form, int X, int Y) {

@@ -225,6 +225,17 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The drawing objects marked in WindowSelectionArray, over the whole capacity.
+    static std::vector<int32_t> markedObjects() {
+        std::vector<int32_t> marks;
+        for (int32_t k = 0; k < ObjectCapacity; ++k) {
+            if (WindowSelectionArray[k]) {
+                marks.push_back(k);
+            }
+        }
+        return marks;
+    }
+
     // The texts of the boxes shown so far.
     static std::vector<std::string> boxTexts() {
         std::vector<std::string> texts;

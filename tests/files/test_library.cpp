@@ -49,16 +49,6 @@ protected:
                               drawingonly);
     }
 
-    static std::vector<int32_t> marked() {
-        std::vector<int32_t> marks;
-        for (int32_t k = 0; k < ObjectCapacity; ++k) {
-            if (WindowSelectionArray[k]) {
-                marks.push_back(k);
-            }
-        }
-        return marks;
-    }
-
     // A drawing of two lines, the second cut first.
     static void routedDrawing() {
         add(lineAt(0, 50000, 14400, 50000));
@@ -131,7 +121,7 @@ TEST_F(LibraryTest, EveryRecordTakesTheCurrentToolAndDepth) {
     EXPECT_EQ(ObjectArray[3].tapnumber, 4);
     EXPECT_EQ(document().routing, (std::vector<int32_t>{1, 0, 3, 2}));
     EXPECT_EQ(f().mergeroutend, -1);
-    EXPECT_EQ(marked(), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(markedObjects(), (std::vector<int32_t>{2, 3}));
     EXPECT_FALSE(compute.integritycheck());
 }
 
@@ -163,7 +153,7 @@ TEST_F(LibraryTest, DrawingOnlyWithKeepOutOnAndOff) {
         EXPECT_EQ(ObjectArray[inserted].depth, c.depth);
         EXPECT_EQ(RoutedFlagArray[inserted], c.mode == 1);
         EXPECT_EQ(f().tracecnt, c.tracecnt);
-        EXPECT_EQ(marked(), std::vector<int32_t>{inserted});
+        EXPECT_EQ(markedObjects(), std::vector<int32_t>{inserted});
         EXPECT_FALSE(compute.integritycheck());
     }
 }
@@ -187,7 +177,7 @@ TEST_F(LibraryTest, ABlockBeforeTheFirstRoutInsertedLastFirst) {
     EXPECT_EQ(f().mergeroutend, 3);
     EXPECT_EQ(f().mergeobjbase, 2);
     EXPECT_EQ(f().mergeroutbase, 2);
-    EXPECT_EQ(marked(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(markedObjects(), (std::vector<int32_t>{0, 1, 2}));
     ASSERT_EQ(f().objnum, 5);
     ASSERT_EQ(f().tracecnt, 5);
     const std::vector<ObjectRecord> objects(ObjectArray, ObjectArray + 5);
@@ -323,7 +313,7 @@ TEST_F(LibraryTest, RefusedCallsInsertNothing) {
         EXPECT_EQ(boxTexts(), c.boxes);
         EXPECT_TRUE(document() == before);
         EXPECT_TRUE(savedAndRingHoldTheDocument());
-        EXPECT_TRUE(marked().empty());
+        EXPECT_TRUE(markedObjects().empty());
         EXPECT_EQ(f().mergeroutend, -1);
     }
 

@@ -103,22 +103,12 @@ protected:
         f().Merge1->Click();
     }
 
-    static std::vector<int32_t> marked() {
-        std::vector<int32_t> marks;
-        for (int32_t k = 0; k < ObjectCapacity; ++k) {
-            if (WindowSelectionArray[k]) {
-                marks.push_back(k);
-            }
-        }
-        return marks;
-    }
-
     // Nothing changed: drawing, routing, saved copies, ring and its slot, no part waiting.
     void expectUnchanged(const DocumentImage& before) {
         EXPECT_TRUE(document() == before);
         EXPECT_TRUE(savedAndRingHoldTheDocument());
         EXPECT_EQ(f().undoslot, 4);
-        EXPECT_TRUE(marked().empty());
+        EXPECT_TRUE(markedObjects().empty());
         EXPECT_FALSE(f().mergesel);
         EXPECT_EQ(f().mergeroutend, -1);
     }
@@ -169,7 +159,7 @@ TEST_F(MergeTest, BeforeOrAfterTheFirstRoutIntoARoutedDrawing) {
         EXPECT_EQ(f().mergeroutend, c.mergeroutend);
         EXPECT_EQ(f().mergeobjbase, 3);
         EXPECT_EQ(f().mergeroutbase, 2);
-        EXPECT_EQ(marked(), c.marks) << "exactly the part is marked";
+        EXPECT_EQ(markedObjects(), c.marks) << "exactly the part is marked";
 
         // The question, then placement by mouse; no snapshot, no saved copy, no header.
         ASSERT_EQ(seam().boxes.size(), 1u);
