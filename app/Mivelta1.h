@@ -647,6 +647,21 @@ public:
     // positive; the depth-of-cut commands make it the finish depth
     double maxfinishdepthfunc();
 
+    // ---- project files: merge placement entered for the objects marked in WindowSelectionArray
+    // (a merged part or a library block described by mergeobjbase, mergeroutbase and
+    // mergeroutend): by mouse, or by a typed displacement with Input Translation on
+    void mergefunc(TForm_Mivelta* form);
+    // ---- project files: a library drawing inserted scaled by `scale` percent and shifted by the
+    // offsets (machine units), with the current tool and depth of cut: mode 1 before the first
+    // rout, mode 0 after the last rout (with `drawingonly` not routed, and keep-out while Keep
+    // Out of Routing is on). The first call of a block clears the marks and starts the block;
+    // the calls that add to it pass the current mergeroutend as `frontcount`. 1 when the file
+    // was read in mode 0 or 1; 0, with nothing inserted, when it cannot be opened, is damaged,
+    // does not fit or the mode is neither.
+    int appendfunc(TForm_Mivelta* form, const std::string& path, double scale, int mode,
+                   bool firstdrawing, int32_t frontcount, int32_t xoffset, int32_t yoffset,
+                   bool drawingonly);
+
     // ---- project files: the exit routine of Exit and closing the window (the store, the
     // pictures and the 3D point buffer released, the window hidden, the process ended at once)
     [[noreturn]] void cleardynamemallocexitappfunc();

@@ -73,7 +73,6 @@ void clicksteps::SnapSplineCirclePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLineSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapCircleSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::PasteMerge(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeFocusPoint(TForm_Mivelta&, ClickContext&) {}
@@ -103,10 +102,7 @@ void TForm_Mivelta::DrawingTemplateOnClickEvent(TObject*) {}
 void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {}
 void TForm_Mivelta::MachineMenuClicked(TObject*) {}
 
-// ======== project files: open, merge, new, imports, save, export, exit and closing the window
-void TForm_Mivelta::Merge1Click(TObject*) {}
-
-// The G-code import's report question and origin offset.
+// ======== project files: the G-code import's report question and origin offset
 void ImportGCodeClosingSteps(TForm_Mivelta&, const std::string&, const GCodeLineTable&) {}
 
 // ======== machine, material and page settings: the configuration panel's APPLY and SAVE

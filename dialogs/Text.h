@@ -7,6 +7,10 @@
 class TForm_Text : public TForm {
 public:
     explicit TForm_Text(TComponent* owner);
+
+    // A text of two or more characters was inserted and waits to be placed; the placing click
+    // clears it.
+    bool textpastepending = false;
 };
 
 extern TForm_Text* Form_Text;

@@ -118,7 +118,7 @@ void TForm_Mivelta::Open1Click(TObject*) {
         if (result.error == CadReadError::NotOpen) {
             RefuseFile(uiText(projectslots::NotOpen));
         } else if (!result.ok()) {
-            RefuseFile(uiText(projectslots::Corrupted) + "  " + path);
+            RefuseCorruptedFile(path);
         } else {
             varinitnewcadproject();
             Caption = "Mivelta : " + path;

@@ -19,11 +19,13 @@ constexpr int OpenNotSaved = 210;
 constexpr int NotOpen = 212;
 constexpr int WarningTitle = 213;
 constexpr int ExitQuestion = 214;
+constexpr int MergeNotOpen = 216;
 constexpr int SaveNotSaved = 218;
 constexpr int NewQuestion = 220;
 constexpr int NewNotSaved = 222;
 constexpr int CloseQuestion = 224;
 constexpr int Overwrite = 403;
+constexpr int MergeQuestion = 495;
 } // namespace projectslots
 
 // Who asks: the commands that go on with the program (New, Open, the imports) take the saved
@@ -79,3 +81,13 @@ void RepaintProject(TForm_Mivelta& form);
 int ProjectBox(int slot, int flags);
 // A file refused: `text` in a box titled "      Warning !" (entry 213), the focus given back.
 void RefuseFile(const std::string& text);
+// A damaged file refused: "File Corrupted !", two blanks and the path, as RefuseFile shows it.
+void RefuseCorruptedFile(const std::string& path);
+
+// ---- what merge and library insertion share
+
+// The part read whole from `path`, its header passed by unread; false, with nothing read, after
+// "File not open." (entry 216) or the damaged file's refusal.
+bool ReadPartForInsertion(const std::string& path, CadProject& part);
+// Clears the window-selection marks of every drawing object.
+void ClearWindowSelection(const TForm_Mivelta& form);

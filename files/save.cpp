@@ -90,6 +90,10 @@ void RefuseFile(const std::string& text) {
     refocusmain = true;
 }
 
+void RefuseCorruptedFile(const std::string& path) {
+    RefuseFile(miveltaattribute.UiTextTable[projectslots::Corrupted] + "  " + path);
+}
+
 bool ProjectFileExists(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {

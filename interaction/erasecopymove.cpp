@@ -115,19 +115,10 @@ void clicksteps::SetBasePoint(TForm_Mivelta& f, ClickContext&) {
 
 void clicksteps::PasteSegment(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("PasteSegment");
-    if (f.basepoint.x < 0 && !f.inputtranslation) {
-        return; // no target point in this click
+    if (!TakePlacementTarget(f, CopyObjectTipSlot)) {
+        return;
     }
     TCanvas* canvas = f.Canvas;
-    erasePen(f);
-    drawobject.Marking(f.markers[0], f.markers[1]);
-    f.markers[0] = -1.0;
-    SetTip(f, CopyObjectTipSlot);
-    if (!f.inputtranslation) {
-        f.transpoint = f.basepoint;
-    } else {
-        f.transapplied = f.transbase; // the typed displacement is transpoint - transbase
-    }
     f.oriset = false;
     f.copysegsel = false;
     f.drawline = false;

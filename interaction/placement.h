@@ -7,6 +7,8 @@
 
 #include "model/objectrecord.h"
 
+class TForm_Mivelta;
+
 // Draws the record with the drawing routine of its kind, in the canvas pen as it is; nothing for
 // a record that is no object.
 void DrawRecordByKind(const ObjectRecord& record);
@@ -46,3 +48,35 @@ bool RebuildShiftedParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhen
 // The same for rout object `index`, built in the slot at tracecnt; the rout object keeps the
 // direction it is cut in.
 bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warnwhenfull);
+
+// The rout objects of the merged part or library block being placed, [first, end): the block put
+// before the first rout (mergeroutend counts it), or else everything after the rout objects that
+// were there before it (from mergeroutbase).
+struct RoutRange {
+    int32_t first = 0;
+    int32_t end = 0;
+};
+RoutRange MergedRoutRange(const TForm_Mivelta& form);
+
+// Shifts those rout objects by (dx, dy): a rout parabola is rebuilt in the direction it is cut
+// in (and stays put when it cannot be), the other kinds move by their words. `warnwhenfull` as
+// for RebuildShiftedRoutParabola.
+void ShiftMergedRoutObjects(const TForm_Mivelta& form, int64_t dx, int64_t dy, bool warnwhenfull);
+
+// The start of every placing click (copy or move of one object or of a window, merge): false when
+// the click gave no target point and no displacement was typed. Otherwise the base-point marker is
+// painted over (the pen left in the background colour, width 1), the tip of `tipslot` shown and
+// the target fixed: a typed displacement is transpoint - transbase, a clicked one the click point
+// less where the preview has carried the objects (transapplied).
+bool TakePlacementTarget(TForm_Mivelta& form, int tipslot);
+
+// The placing click's move of the marked drawing objects, after TakePlacementTarget: each is
+// painted over where the preview left it, then carried by transpoint - transapplied (a parabola
+// rebuilt through its moved points, and left where it stood when that fails) and drawn in the
+// drawing red. With `carried` set, carried[k] is set for each object k that moved. Returns the
+// displacement, for what moves with the objects.
+struct Displacement {
+    int64_t dx = 0;
+    int64_t dy = 0;
+};
+Displacement CarryMarkedObjects(TForm_Mivelta& form, bool* carried);

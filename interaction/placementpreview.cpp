@@ -256,6 +256,73 @@ bool RebuildShiftedRoutParabola(int32_t index, int64_t dx, int64_t dy, bool warn
     return true;
 }
 
+RoutRange MergedRoutRange(const TForm_Mivelta& f) {
+    const int32_t tracecount = liveCount(f.tracecnt);
+    if (f.mergeroutend >= 1) {
+        return {0, std::min(f.mergeroutend, tracecount)};
+    }
+    return {std::clamp<int32_t>(f.mergeroutbase, 0, tracecount), tracecount};
+}
+
+void ShiftMergedRoutObjects(const TForm_Mivelta& f, int64_t dx, int64_t dy, bool warnwhenfull) {
+    const RoutRange range = MergedRoutRange(f);
+    for (int32_t r = range.first; r < range.end; ++r) {
+        if (RoutObjectArray[r].objtype == ObjSpline) {
+            RebuildShiftedRoutParabola(r, dx, dy, warnwhenfull);
+        } else {
+            ShiftRecord(RoutObjectArray[r], dx, dy);
+        }
+    }
+}
+
+bool TakePlacementTarget(TForm_Mivelta& f, int tipslot) {
+    if (f.basepoint.x < 0 && !f.inputtranslation) {
+        return false; // no target point in this click
+    }
+    TCanvas* canvas = f.Canvas;
+    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    canvas->Pen->Width = 1;
+    drawobject.Marking(f.markers[0], f.markers[1]);
+    f.markers[0] = -1.0;
+    SetTip(f, tipslot);
+    if (f.inputtranslation) {
+        f.transapplied = f.transbase; // the typed displacement is transpoint - transbase
+    } else {
+        f.transpoint = f.basepoint;
+    }
+    return true;
+}
+
+Displacement CarryMarkedObjects(TForm_Mivelta& f, bool* carried) {
+    TCanvas* canvas = f.Canvas;
+    const int32_t count = liveCount(f.objnum);
+    for (int32_t k = 0; k < count; ++k) {
+        if (WindowSelectionArray[k]) {
+            DrawRecordByKind(ObjectArray[k]); // the preview's last pose, painted over
+        }
+    }
+    canvas->Pen->Style = psSolid;
+    canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    const Displacement d = {int64_t(f.transpoint.x) - f.transapplied.x,
+                            int64_t(f.transpoint.y) - f.transapplied.y};
+    for (int32_t k = 0; k < count; ++k) {
+        if (!WindowSelectionArray[k]) {
+            continue;
+        }
+        // A refused rebuild has warned (the capacity guard or the construction).
+        const bool moved = ObjectArray[k].objtype == ObjSpline
+                               ? RebuildShiftedParabola(k, d.dx, d.dy, true)
+                               : ShiftRecord(ObjectArray[k], d.dx, d.dy);
+        if (moved) {
+            DrawRecordByKind(ObjectArray[k]);
+            if (carried != nullptr) {
+                carried[k] = true;
+            }
+        }
+    }
+    return d;
+}
+
 // ---- the previews
 
 void TForm_Mivelta::MveCopyObjfunc(TForm_Mivelta* form, int X, int Y) {
@@ -299,19 +366,7 @@ void TForm_Mivelta::MveMergeObjfunc(TForm_Mivelta* form, int X, int Y) {
     const int64_t dy = int64_t(target.y) - f.transapplied.y;
     if (dx != 0 || dy != 0) {
         shiftMarkedObjects(f, dx, dy);
-        // The part's rout objects: a block put before the first rout (mergeroutend counts it),
-        // else everything appended after the rout objects that were there before the merge.
-        const int32_t tracecount = liveCount(f.tracecnt);
-        const bool atfront = f.mergeroutend >= 1;
-        const int32_t first = atfront ? 0 : std::max<int32_t>(f.mergeroutbase, 0);
-        const int32_t end = atfront ? std::min(f.mergeroutend, tracecount) : tracecount;
-        for (int32_t r = first; r < end; ++r) {
-            if (RoutObjectArray[r].objtype == ObjSpline) {
-                RebuildShiftedRoutParabola(r, dx, dy, false);
-            } else {
-                ShiftRecord(RoutObjectArray[r], dx, dy);
-            }
-        }
+        ShiftMergedRoutObjects(f, dx, dy, false);
     }
     f.transapplied = target;
 }

@@ -85,19 +85,10 @@ void clicksteps::CopyWindow(TForm_Mivelta& f, ClickContext&) {
 
 void clicksteps::PasteWindow(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("PasteWindow");
-    if (f.basepoint.x < 0 && !f.inputtranslation) {
-        return; // no target point in this click
+    if (!TakePlacementTarget(f, CopyWindowFirstTip)) {
+        return;
     }
     TCanvas* canvas = f.Canvas;
-    canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-    drawobject.Marking(f.markers[0], f.markers[1]);
-    f.markers[0] = -1.0;
-    SetTip(f, CopyWindowFirstTip);
-    if (f.inputtranslation) {
-        f.transapplied = f.transbase; // the typed displacement is transpoint - transbase
-    } else {
-        f.transpoint = f.basepoint;
-    }
     f.oriset = false;
     f.copysegsel = false;
     f.drawline = false;
@@ -109,32 +100,11 @@ void clicksteps::PasteWindow(TForm_Mivelta& f, ClickContext&) {
         std::fill(marks, marks + ObjectCapacity, false);
     }
 
-    const int32_t count = liveCount(f);
-    canvas->Pen->Width = 1;
-    for (int32_t k = 0; k < count; ++k) {
-        if (WindowSelectionArray[k]) {
-            DrawRecordByKind(ObjectArray[k]); // the preview's last pose, painted over
-        }
-    }
-    canvas->Pen->Style = psSolid;
-    canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
-    const int64_t dx = int64_t(f.transpoint.x) - f.transapplied.x;
-    const int64_t dy = int64_t(f.transpoint.y) - f.transapplied.y;
-    for (int32_t k = 0; k < count; ++k) {
-        if (!WindowSelectionArray[k]) {
-            continue;
-        }
+    if (std::any_of(WindowSelectionArray, WindowSelectionArray + liveCount(f),
+                    [](bool marked) { return marked; })) {
         f.lastoperation[WindowCopyMove] = true;
-        // A parabola that cannot be rebuilt through its moved points stays, unmarked; the
-        // construction has warned.
-        const bool moved = ObjectArray[k].objtype == ObjSpline
-                               ? RebuildShiftedParabola(k, dx, dy, true)
-                               : ShiftRecord(ObjectArray[k], dx, dy);
-        if (moved) {
-            DrawRecordByKind(ObjectArray[k]);
-            EditMarkArray[k] = true;
-        }
     }
+    CarryMarkedObjects(f, EditMarkArray);
     canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
 
     if (!f.duplicate) {

@@ -36,51 +36,55 @@ void FullRepaint(TForm_Mivelta& form) {
     form.repainting = false;
 }
 
-// The rout object of a routed drawing object, or null when its index names none.
-const ObjectRecord* RoutObjectOf(const TForm_Mivelta& form, int32_t i) {
-    const int32_t r = RoutIndexArray[i];
-    if (r < 0 || r >= form.tracecnt || r >= ObjectCapacity) {
+// The rout object of routed drawing object i, or null when its index names none.
+const ObjectRecord* RoutObjectOf(const RoutingArrays& a, int32_t i) {
+    const int32_t r = a.routindexes[i];
+    if (r < 0 || r >= a.tracecnt || r >= ObjectCapacity) {
         return nullptr;
     }
-    return &RoutObjectArray[r];
+    return &a.routs[r];
 }
 
-bool RoutingViolated(const TForm_Mivelta& form) {
+} // namespace
+
+bool RoutingRulesBroken(const RoutingArrays& a) {
     // Every entry counts, also those beyond the drawing: a stale routed flag there is damage too.
     int32_t largest = -1;
-    for (int32_t i = 0; i < ObjectCapacity; ++i) {
-        if (RoutedFlagArray[i]) {
-            if (RoutIndexArray[i] < 0) {
+    for (int32_t i = 0; i < a.entries; ++i) {
+        if (a.routed[i]) {
+            if (a.routindexes[i] < 0) {
                 return true;
             }
-            largest = std::max(largest, RoutIndexArray[i]);
+            largest = std::max(largest, a.routindexes[i]);
         }
     }
-    if (largest != form.tracecnt - 1 || form.tracecnt > form.objnum) {
+    if (largest != a.tracecnt - 1 || a.tracecnt > a.objnum) {
         return true;
     }
-    const int32_t objnum = std::clamp(form.objnum, 0, ObjectCapacity);
+    const int32_t objnum = std::clamp(a.objnum, 0, a.entries);
     for (int32_t i = 0; i < objnum; ++i) {
-        if (!RoutedFlagArray[i]) {
+        if (!a.routed[i]) {
             continue;
         }
-        const ObjectRecord* rout = RoutObjectOf(form, i);
-        if (rout == nullptr || rout->objtype != ObjectArray[i].objtype) {
+        const ObjectRecord* rout = RoutObjectOf(a, i);
+        if (rout == nullptr || rout->objtype != a.objects[i].objtype) {
             return true;
         }
     }
     for (int32_t i = 0; i < objnum; ++i) {
-        if (RoutedFlagArray[i] && ObjectArray[i].depth < IntegrityKeepOutLimit) {
+        if (a.routed[i] && a.objects[i].depth < IntegrityKeepOutLimit) {
             return true;
         }
     }
     for (int32_t i = 0; i < objnum; ++i) {
-        if (RoutedFlagArray[i] && RoutObjectOf(form, i)->depth < IntegrityKeepOutLimit) {
+        if (a.routed[i] && RoutObjectOf(a, i)->depth < IntegrityKeepOutLimit) {
             return true;
         }
     }
     return false;
 }
+
+namespace {
 
 // Forgets all routing, live, saved and in every snapshot; the drawing stays.
 void DiscardRouting(TForm_Mivelta& form) {
@@ -162,7 +166,9 @@ void EraseFromCanvas(const ObjectRecord& r) {
 bool ComputeClass::integritycheck() {
     TraceScope trace("ComputeClass::integritycheck");
     TForm_Mivelta* form = Form_Mivelta;
-    if (form == nullptr || !RoutingViolated(*form)) {
+    if (form == nullptr ||
+        !RoutingRulesBroken({ObjectArray, form->objnum, RoutObjectArray, form->tracecnt,
+                             RoutedFlagArray, RoutIndexArray, ObjectCapacity})) {
         return false;
     }
     Beep();

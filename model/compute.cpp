@@ -156,6 +156,79 @@ bool AppendDrawingObject(const ObjectRecord& record) {
     return true;
 }
 
+// ---- the insertion protocol
+
+namespace {
+
+// Whether `count` more entries fit behind `current`.
+bool roomFor(int32_t current, int32_t count) {
+    return countInRange(current) && count >= 0 && count <= ObjectCapacity - current;
+}
+
+// Moves entries [0, used) of `array` up by `count` places.
+template <class T> void moveUp(T* array, int32_t used, int32_t count) {
+    std::copy_backward(array, array + used, array + used + count);
+}
+
+} // namespace
+
+bool InsertDrawingObjectsAtFront(const ObjectRecord* records, int32_t count) {
+    TraceScope trace("InsertDrawingObjectsAtFront");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || !roomFor(form->objnum, count)) {
+        return false;
+    }
+    const int32_t used = form->objnum;
+    RaiseDocumentExtent(used + count, 0);
+    moveUp(ObjectArray, used, count);
+    moveUp(RoutedFlagArray, used, count);
+    moveUp(RoutIndexArray, used, count);
+    moveUp(WindowSelectionArray, used, count);
+    moveUp(RotateSelectionArray, used, count);
+    moveUp(EditMarkArray, used, count);
+    moveUp(RedoMarkArray, used, count);
+    std::copy(records, records + count, ObjectArray);
+    std::fill(RoutedFlagArray, RoutedFlagArray + count, false);
+    std::fill(RoutIndexArray, RoutIndexArray + count, -1);
+    std::fill(WindowSelectionArray, WindowSelectionArray + count, false);
+    std::fill(RotateSelectionArray, RotateSelectionArray + count, false);
+    std::fill(EditMarkArray, EditMarkArray + count, false);
+    std::fill(RedoMarkArray, RedoMarkArray + count, false);
+    form->objnum = used + count;
+    return true;
+}
+
+bool InsertRoutObjectsAtFront(const ObjectRecord* records, int32_t count) {
+    TraceScope trace("InsertRoutObjectsAtFront");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || !roomFor(form->tracecnt, count) || !countInRange(form->objnum)) {
+        return false;
+    }
+    const int32_t used = form->tracecnt;
+    RaiseDocumentExtent(0, used + count);
+    moveUp(RoutObjectArray, used, count);
+    std::copy(records, records + count, RoutObjectArray);
+    for (int32_t i = 0; i < form->objnum; ++i) {
+        if (RoutedFlagArray[i]) {
+            RoutIndexArray[i] += count;
+        }
+    }
+    form->tracecnt = used + count;
+    return true;
+}
+
+bool AppendRoutObjects(const ObjectRecord* records, int32_t count) {
+    TraceScope trace("AppendRoutObjects");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || !roomFor(form->tracecnt, count)) {
+        return false;
+    }
+    RaiseDocumentExtent(0, form->tracecnt + count);
+    std::copy(records, records + count, RoutObjectArray + form->tracecnt);
+    form->tracecnt += count;
+    return true;
+}
+
 // ---- the one-pass removals
 
 namespace {

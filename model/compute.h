@@ -112,6 +112,22 @@ public:
 
 extern ComputeClass compute;
 
+// ---- the routing rules of the integrity check, over explicit arrays (the live document, or a
+// part before it is merged). `routed` and `routindexes` hold `entries` entries, at least `objnum`.
+struct RoutingArrays {
+    const ObjectRecord* objects;
+    int32_t objnum;
+    const ObjectRecord* routs;
+    int32_t tracecnt;
+    const bool* routed;
+    const int32_t* routindexes;
+    int32_t entries;
+};
+// True when they disagree: a routed entry without a rout index, a largest rout index other than
+// tracecnt - 1, more rout objects than drawing objects, a rout index that names no rout object or
+// one of another kind, or a routed keep-out object (the drawing object or its rout object).
+bool RoutingRulesBroken(const RoutingArrays& arrays);
+
 // ---- the deletion protocol
 // Deletes drawing object `index`, routed or not, with its rout object. Refused (false, nothing
 // changed) for an index outside 0..objnum-1 or a routed object whose rout index is not a valid
@@ -123,6 +139,21 @@ bool UnroutDrawingObject(int32_t index);
 // Appends `record` as drawing object objnum, unrouted and unmarked, and raises objnum. The caller
 // has passed the capacity guard; a full drawing is refused (false) all the same.
 bool AppendDrawingObject(const ObjectRecord& record);
+
+// ---- the insertion protocol (merged parts and library drawings)
+// Each keeps the per-object entries with their objects, as deletion does. The caller has passed
+// the capacity guard; an insertion that would pass the capacity is refused (false, nothing
+// changed) all the same.
+// Puts `count` records before drawing object 0, in their order: every existing object moves up
+// by `count` with its routed flag, rout index, selection, rotation, edit and redo marks; the new
+// objects are unrouted and unmarked. objnum grows by `count`.
+bool InsertDrawingObjectsAtFront(const ObjectRecord* records, int32_t count);
+// Puts `count` records before rout object 0, in their order: the rout sequence moves up and every
+// routed drawing object's rout index rises by `count`, so that it names its own rout object.
+// tracecnt grows by `count`.
+bool InsertRoutObjectsAtFront(const ObjectRecord* records, int32_t count);
+// Appends `count` records after the last rout object; tracecnt grows by `count`.
+bool AppendRoutObjects(const ObjectRecord* records, int32_t count);
 
 // ---- the one-pass removals of a window of objects
 // Each leaves exactly what taking the marked objects away one at a time leaves (the later objects

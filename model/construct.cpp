@@ -194,29 +194,6 @@ struct Pt {
     double x, y;
 };
 
-// y = a·x² + b·x + c through the record's three points; false when two x coincide, the points
-// lie on one horizontal line, or a coefficient is not finite.
-bool fitStored(ObjectRecord& r) {
-    const double x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2, x3 = r.x3, y3 = r.y3;
-    const double det = x1 * x1 * (x3 - x2) - x1 * (x3 * x3 - x2 * x2) + x3 * x3 * x2 - x2 * x2 * x3;
-    if (!(std::fabs(det) > 1e-6) || (r.y1 == r.y3 && r.y3 == r.y2)) {
-        return false;
-    }
-    const double a = ((x3 - x2) * y1 - (x1 - x2) * y3 + (x1 - x3) * y2) / det;
-    const double b =
-        ((x1 * x1 - x2 * x2) * y3 - (x3 * x3 - x2 * x2) * y1 - (x1 * x1 - x3 * x3) * y2) / det;
-    const double c = ((x3 * x3 * x2 - x2 * x2 * x3) * y1 - (x1 * x1 * x2 - x2 * x2 * x1) * y3 +
-                      (x1 * x1 * x3 - x3 * x3 * x1) * y2) /
-                     det;
-    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) {
-        return false;
-    }
-    r.coefa = a;
-    r.coefb = b;
-    r.coefc = c;
-    return true;
-}
-
 // int32 of a difference of two int32 words; false when it does not fit.
 bool narrow(int64_t v, int32_t& out) {
     if (v < INT32_MIN || v > INT32_MAX) {
@@ -301,7 +278,7 @@ Outcome buildParabola(Pt first, Pt middle, Pt third, bool machine, bool horizont
     if (horizontal && !turnHorizontal(record)) {
         return Outcome::Refused;
     }
-    return fitStored(record) ? Outcome::Built : Outcome::Refused;
+    return FitParabolaThroughPoints(record) ? Outcome::Built : Outcome::Refused;
 }
 
 // The geometry words a parabola construction writes into its slot.
@@ -319,6 +296,29 @@ void commitParabola(const ObjectRecord& from, ObjectRecord& slot, bool horizonta
 }
 
 } // namespace
+
+// ---- the fit shared with the other parabola builders
+
+bool FitParabolaThroughPoints(ObjectRecord& r) {
+    const double x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2, x3 = r.x3, y3 = r.y3;
+    const double det = x1 * x1 * (x3 - x2) - x1 * (x3 * x3 - x2 * x2) + x3 * x3 * x2 - x2 * x2 * x3;
+    if (!(std::fabs(det) > 1e-6) || (r.y1 == r.y3 && r.y3 == r.y2)) {
+        return false;
+    }
+    const double a = ((x3 - x2) * y1 - (x1 - x2) * y3 + (x1 - x3) * y2) / det;
+    const double b =
+        ((x1 * x1 - x2 * x2) * y3 - (x3 * x3 - x2 * x2) * y1 - (x1 * x1 - x3 * x3) * y2) / det;
+    const double c = ((x3 * x3 * x2 - x2 * x2 * x3) * y1 - (x1 * x1 * x2 - x2 * x2 * x1) * y3 +
+                      (x1 * x1 * x3 - x3 * x3 * x1) * y2) /
+                     det;
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) {
+        return false;
+    }
+    r.coefa = a;
+    r.coefb = b;
+    r.coefc = c;
+    return true;
+}
 
 // ---- DrawObjectClass
 

@@ -12,3 +12,10 @@ constexpr int ArcPointsMessageSlot = 202;
 constexpr int ArcPointsTitleSlot = 203;
 constexpr int ParabolaPointsMessageSlot = 204;
 constexpr int ParabolaPointsTitleSlot = 205;
+
+struct ObjectRecord;
+
+// The coefficients of y = a·x² + b·x + c through the record's three stored points (first end,
+// middle point, second end): false, with the record unchanged, when two x coincide, the points
+// lie on one horizontal line, or a coefficient is not finite.
+bool FitParabolaThroughPoints(ObjectRecord& record);

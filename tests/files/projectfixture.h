@@ -31,6 +31,7 @@
 #include "settings/C_select.h"
 #include "tests/app/mainwindowfixture.h"
 #include "tests/files/cadtestfiles.h"
+#include "tests/files/partfile.h"
 
 namespace projecttest {
 
@@ -222,6 +223,17 @@ protected:
             }
         }
         return testing::AssertionSuccess();
+    }
+
+    // The drawing objects marked in WindowSelectionArray, over the whole capacity.
+    static std::vector<int32_t> markedObjects() {
+        std::vector<int32_t> marks;
+        for (int32_t k = 0; k < ObjectCapacity; ++k) {
+            if (WindowSelectionArray[k]) {
+                marks.push_back(k);
+            }
+        }
+        return marks;
     }
 
     // The texts of the boxes shown so far.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Mivelta1.h"
+#include "interaction/clicksteps.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
@@ -135,6 +136,16 @@ protected:
             }
         }
         return d;
+    }
+
+    // The canvas is what a full repaint of the present state draws: nothing is left behind.
+    void expectNothingLeftBehind(const std::string& when) const {
+        SCOPED_TRACE(when);
+        const std::vector<TColor> shown = snapshot();
+        FullRepaintOfWorkArea(f());
+        const Difference d = differences(shown, [](int, int) { return false; });
+        EXPECT_EQ(d.changed, 0) << "first stray pixels: "
+                                << (d.stray.empty() ? std::string() : d.stray[0]);
     }
 
     // Painted pixels (not background) that do not satisfy `allowed`, and how many are painted.

@@ -80,16 +80,6 @@ protected:
         f().tracecnt = 0;
     }
 
-    // The canvas is what a full repaint of the present state draws: nothing is left behind.
-    void expectNothingLeftBehind(const std::string& when) {
-        SCOPED_TRACE(when);
-        const std::vector<TColor> shown = snapshot();
-        FullRepaintOfWorkArea(f());
-        const Difference d = differences(shown, [](int, int) { return false; });
-        EXPECT_EQ(d.changed, 0) << "first stray pixels: "
-                                << (d.stray.empty() ? std::string() : d.stray[0]);
-    }
-
     static bool anySelected() {
         return std::any_of(WindowSelectionArray, WindowSelectionArray + ObjectCapacity,
                            [](bool b) { return b; });

@@ -1,0 +1,80 @@
+// Library drawing insertion: a ".cad" drawing of the library (a glyph, a symbol, a template)
+// scaled, shifted and given the current tool, inserted before the first rout or after the last
+// rout as one call of a block that the caller then hands to merge placement.
+#include "files/partinsert.h"
+#include "files/projectcommands.h"
+
+#include "app/Mivelta1.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "render/drawobject.h"
+#include "vcl/forms.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int BeforeFirstRout = 1;
+constexpr int AfterLastRout = 0;
+
+} // namespace
+
+int TForm_Mivelta::appendfunc(TForm_Mivelta* form, const std::string& path, double scale, int mode,
+                              bool firstdrawing, int32_t frontcount, int32_t xoffset,
+                              int32_t yoffset, bool drawingonly) {
+    TraceScope trace("TForm_Mivelta::appendfunc");
+    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    WORD key = VK_ESCAPE;
+    f.EscKeyPressfunc(&f, &key);
+    const bool keepoutdepth = f.keepout && drawingonly;
+    if (firstdrawing) {
+        f.mergeroutend = -1;
+        ClearWindowSelection(f);
+    }
+    drawobject.NotInDrawingMode();
+    refocusmain = true;
+
+    CadProject part;
+    if (!ReadPartForInsertion(path, part)) {
+        return 0;
+    }
+    if (mode != BeforeFirstRout && mode != AfterLastRout) {
+        refocusmain = true;
+        return 0;
+    }
+    const bool front = mode == BeforeFirstRout;
+    const bool withrouting = front || !drawingonly;
+    if (!withrouting) {
+        part.routs.clear(); // reading stops at the drawing's end
+        part.routindexes.clear();
+    }
+    LibraryTransform transform;
+    transform.scale = scale;
+    transform.xoffset = xoffset;
+    transform.yoffset = yoffset;
+    transform.diameter = f.drilldiameter;
+    transform.depth = f.depthofcut;
+    transform.keepoutdepth = keepoutdepth && !front;
+    // Refused before anything changes: a drawing that leaves the machine range when scaled, one
+    // whose routing the integrity check would reject, one the store has no room for.
+    if (!TransformLibraryDrawing(part, transform) || (withrouting && !PartRoutingSound(part))) {
+        RefuseCorruptedFile(path);
+        return 0;
+    }
+    if (!PartFitsDocument(f, part, withrouting)) {
+        return 0;
+    }
+
+    if (firstdrawing) {
+        f.mergeobjbase = f.objnum;
+        f.mergeroutbase = f.tracecnt;
+    }
+    const int32_t inserted = InsertPartIntoDocument(f, part, front, withrouting);
+    if (front && inserted > 0) {
+        // The block's count: the calls before this one add to the front count passed in.
+        f.mergeroutend = (firstdrawing ? 0 : std::max<int32_t>(frontcount, 0)) + inserted;
+    }
+    refocusmain = true;
+    return 1;
+}
