@@ -14,7 +14,12 @@ TForm_3DRendering* Form_3DRendering = nullptr;
 
 TForm_3DRendering::TForm_3DRendering(TComponent* owner) : TForm(owner) {
     Caption = "3D Rendering";
-    SetBounds(59, 155, 934, 486);
+    // Through the form's own setters, so that the client area and its canvas take the size at
+    // once, before the window is first shown.
+    Left = 59;
+    Top = 155;
+    Width = 934;
+    Height = 486;
     Color = clBtnFace;
     Font->Name = "MS Sans Serif";
     Font->Height = 11;
