@@ -12,6 +12,21 @@
 
 TForm_3DRendering* Form_3DRendering = nullptr;
 
+namespace {
+
+// The panel's controls hidden, in the order a click hides them.
+void hidePanel(TForm_3DRendering& form) {
+    for (TControl* c : {static_cast<TControl*>(form.Label1), static_cast<TControl*>(form.Label2),
+                        static_cast<TControl*>(form.Button1), static_cast<TControl*>(form.Button2),
+                        static_cast<TControl*>(form.Button3), static_cast<TControl*>(form.Button4),
+                        static_cast<TControl*>(form.Button5), static_cast<TControl*>(form.Image1),
+                        static_cast<TControl*>(form.Shape1)}) {
+        c->Visible = false;
+    }
+}
+
+} // namespace
+
 TForm_3DRendering::TForm_3DRendering(TComponent* owner) : TForm(owner) {
     Caption = "3D Rendering";
     // Through the form's own setters, so that the client area and its canvas take the size at
@@ -39,13 +54,7 @@ TForm_3DRendering::TForm_3DRendering(TComponent* owner) : TForm(owner) {
     Button4->Hint = "Hold Left Mouse Button and Move Mouse Around.";
     Button5 = PlaceControl<TButton>(this, this, "Reset", 744, 399, 65, 17);
     Button5->Hint = "Hold Left Mouse Button and Move Mouse Around.";
-    for (TControl* c : {static_cast<TControl*>(Shape1), static_cast<TControl*>(Label1),
-                        static_cast<TControl*>(Label2), static_cast<TControl*>(Image1),
-                        static_cast<TControl*>(Button1), static_cast<TControl*>(Button2),
-                        static_cast<TControl*>(Button3), static_cast<TControl*>(Button4),
-                        static_cast<TControl*>(Button5)}) {
-        c->Visible = false;
-    }
+    hidePanel(*this);
     for (TButton* b : {Button3, Button4, Button5}) {
         b->ShowHint = true;
     }
@@ -72,13 +81,7 @@ TForm_3DRendering::TForm_3DRendering(TComponent* owner) : TForm(owner) {
 
 void TForm_3DRendering::Rendering3DClickEvent(TObject*) {
     TraceScope trace("TForm_3DRendering::Rendering3DClickEvent");
-    for (TControl* c : {static_cast<TControl*>(Label1), static_cast<TControl*>(Label2),
-                        static_cast<TControl*>(Button1), static_cast<TControl*>(Button2),
-                        static_cast<TControl*>(Button3), static_cast<TControl*>(Button4),
-                        static_cast<TControl*>(Button5), static_cast<TControl*>(Image1),
-                        static_cast<TControl*>(Shape1)}) {
-        c->Visible = false;
-    }
+    hidePanel(*this);
     // The scene buffer comes with the 3D Rendering command; without it there is nothing to draw.
     if (!renderpointsready || renderpoints == nullptr) {
         return;

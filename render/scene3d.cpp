@@ -394,6 +394,18 @@ void TForm_3DRendering::projectonplaneijvect() {
 
 // ---- the final pass
 
+namespace {
+
+// Where plane point (0, 0) lies in the window before scrolling, and the outline pen.
+void outlinePen(TForm_3DRendering& form) {
+    form.screenoffsetx = 150;
+    form.screenoffsety = 100;
+    form.Canvas->Pen->Color = clBtnShadow;
+    form.Canvas->Pen->Width = 1;
+}
+
+} // namespace
+
 void TForm_3DRendering::fill3darea() {
     TraceScope trace("TForm_3DRendering::fill3darea");
     Canvas->Brush->Style = bsSolid;
@@ -403,20 +415,14 @@ void TForm_3DRendering::fill3darea() {
 
 void TForm_3DRendering::setobjpos() {
     TraceScope trace("TForm_3DRendering::setobjpos");
-    screenoffsetx = 150;
-    screenoffsety = 100;
-    Canvas->Pen->Color = clBtnShadow;
-    Canvas->Pen->Width = 1;
+    outlinePen(*this);
     // Each object's first point was recorded as it was appended.
     renderobjectcount = std::clamp(objectcolourcount, 0, SceneObjectCapacity);
 }
 
 void TForm_3DRendering::drawplane_test() {
     TraceScope trace("TForm_3DRendering::drawplane_test");
-    screenoffsetx = 150;
-    screenoffsety = 100;
-    Canvas->Pen->Color = clBtnShadow;
-    Canvas->Pen->Width = 1;
+    outlinePen(*this);
     fill3darea();
     setobjpos();
     static constexpr TColor painted[] = {clOlive,  clGreen,       clInfoBk, clSilver,
@@ -449,10 +455,7 @@ double distanceToSegment(double px, double py, double ax, double ay, double bx, 
 
 void TForm_3DRendering::drawoneobjtop(int start, TColor colour) {
     TraceScope trace("TForm_3DRendering::drawoneobjtop");
-    screenoffsetx = 150;
-    screenoffsety = 100;
-    Canvas->Pen->Color = clBtnShadow;
-    Canvas->Pen->Width = 1;
+    outlinePen(*this);
     TForm_Mivelta* f = Form_Mivelta;
     const int count = renderpoints == nullptr ? 0 : std::clamp(renderpointcount, 0,
                                                                RenderPointCapacity);
