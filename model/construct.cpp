@@ -320,6 +320,11 @@ bool FitParabolaThroughPoints(ObjectRecord& r) {
     return true;
 }
 
+bool ArcThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3,
+                           bool machine, int32_t tolerance, ObjectRecord& arc) {
+    return buildArc(x1, y1, x2, y2, x3, y3, machine, tolerance, arc);
+}
+
 // ---- DrawObjectClass
 
 void DrawObjectClass::ArcUsing3Points(double x1, double y1, double x2, double y2, double x3,

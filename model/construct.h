@@ -3,6 +3,10 @@
 // construction refused its points, 0 when it built the curve. Callers read them and clear them.
 #pragma once
 
+#include <cstdint>
+
+#include "model/objectrecord.h"
+
 inline unsigned char arcfailed = 0;
 inline unsigned char splinefailed = 0;
 inline unsigned char routsplinefailed = 0;
@@ -19,3 +23,10 @@ struct ObjectRecord;
 // middle point, second end): false, with the record unchanged, when two x coincide, the points
 // lie on one horizontal line, or a coefficient is not finite.
 bool FitParabolaThroughPoints(ObjectRecord& record);
+
+// The arc through three points (in machine units, or with `machine` clear in the user unit) into
+// `arc`: its ends, centre, radius and angles (start below end), objtype ObjCircle. False when the
+// points make no arc, a value does not fit a record word, or the stored words miss the stored
+// ends by more than `tolerance` machine units; `arc` then holds the words it had reached.
+bool ArcThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3,
+                           bool machine, int32_t tolerance, ObjectRecord& arc);

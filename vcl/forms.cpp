@@ -106,6 +106,7 @@ struct TFormImpl {
     bool paintPosted = false;
     int wheelRest = 0;          // angle not yet worth a notch
     bool pressOnClient = false; // the held button went down on the client area itself
+    bool leftOnClient = false;  // the left button went down there: its release may be a click
     bool active = false;
     std::optional<QSize> restoreSize; // set while maximised or minimised
     QPointer<QWindow> watchedWindow;
@@ -390,6 +391,9 @@ public:
                 return true;
             }
             d->pressOnClient = true;
+            if (me->button() == Qt::LeftButton) {
+                d->leftOnClient = true;
+            }
             return false;
         }
         case QEvent::MouseMove: {
@@ -404,6 +408,16 @@ public:
             const bool ours = d->pressOnClient;
             if (me->buttons() == Qt::NoButton) {
                 d->pressOnClient = false;
+            }
+            // The form's click: the left button pressed and released on the client area itself.
+            if (me->button() == Qt::LeftButton && d->leftOnClient) {
+                d->leftOnClient = false;
+                const QPoint at = me->position().toPoint();
+                if (client_->rect().contains(at) && client_->childAt(at) == nullptr &&
+                    d->form->OnClick) {
+                    TForm* form = d->form;
+                    vcl::invoke([form] { form->OnClick(form); });
+                }
             }
             return !ours;
         }

@@ -152,6 +152,8 @@ public:
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
     TNotifyEvent OnCreate; // never fired: the constructors do that work
+    // OnClick (inherited): the left button pressed and released on the client area itself (not on
+    // a visible child control), the release still inside it.
     // One call per 120-unit notch (half notches add up); MousePos in screen coordinates.
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;

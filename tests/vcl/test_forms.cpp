@@ -251,6 +251,47 @@ TEST_F(Forms, MouseReachesTheFormInClientCoordinates) {
     EXPECT_EQ(log.size(), before) << "a click on a child reached the form";
 }
 
+TEST_F(Forms, AClickIsALeftPressAndReleaseOnTheClientAreaItself) {
+    TForm f(nullptr);
+    f.ClientWidth = 300;
+    f.ClientHeight = 200;
+    int clicks = 0;
+    f.OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, &f);
+        ++clicks;
+    };
+    auto* child = new QWidget(clientOf(&f)); // a visible child takes its own clicks
+    child->setGeometry(200, 100, 50, 50);
+    showActive(&f);
+
+    struct Case {
+        const char* what;
+        Qt::MouseButton button;
+        QPoint press, release;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"left on the client area", Qt::LeftButton, {30, 40}, {30, 40}, 1},
+        {"left moved while held, released inside", Qt::LeftButton, {30, 40}, {120, 80}, 1},
+        {"right button", Qt::RightButton, {30, 40}, {30, 40}, 0},
+        {"left on a visible child", Qt::LeftButton, {210, 110}, {210, 110}, 0},
+        {"released outside the client area", Qt::LeftButton, {30, 40}, {30, 400}, 0},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        QWidget* pressOn = clientOf(&f)->childAt(c.press) != nullptr ? child : clientOf(&f);
+        const QPoint at = pressOn == child ? c.press - child->pos() : c.press;
+        QTest::mousePress(pressOn, c.button, Qt::NoModifier, at);
+        QTest::mouseRelease(pressOn, c.button, Qt::NoModifier,
+                            pressOn == child ? c.release - child->pos() : c.release);
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+    }
+    child->hide(); // a hidden child is no obstacle
+    clicks = 0;
+    QTest::mouseClick(clientOf(&f), Qt::LeftButton, Qt::NoModifier, QPoint(210, 110));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Forms, APressWhoseHandlerDisablesTheFormReachesItOnce) {
     // A command that opens a dialog over its window disables the window inside the press.
     TForm f(nullptr);
