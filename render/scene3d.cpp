@@ -24,7 +24,7 @@ namespace {
 constexpr int64_t FullTurn = 1296000;   // 1/3600 degree
 constexpr int64_t ThirtyDegrees = 108000;
 constexpr int64_t SixtyDegrees = 216000;
-// The most points one solid can have: a slot with two caps of one turn each, five passes.
+// Room for the outline of any solid: a slot whose two caps span a whole turn each.
 constexpr int SolidPointCapacity = 160;
 
 // Machine units to scene pixels at the main window's view (no scroll: the window offset and the

@@ -5,6 +5,8 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "render/Rendering3d.h"

@@ -3,6 +3,7 @@
 // against faces computed here from the rout objects through the projection formula.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
