@@ -95,9 +95,6 @@ void clicksteps::SnapSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeFocusPoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::OffsetAutoFocusPoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::OffsetAutoSegment(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::OffsetAutoWindow(TForm_Mivelta&, ClickContext&) {}
 void TForm_Mivelta::MveRotateObjfunc(TForm_Mivelta*, int, int) {}
 
 // ======== input dialogs: the value input box's custom machine values (work area, tool diameter,
@@ -116,7 +113,6 @@ void TForm_Mivelta::Rotate1Click(TObject*) {}
 void TForm_Mivelta::Mirror1Click(TObject*) {}
 void TForm_Mivelta::ScaleClick(TObject*) {}
 void TForm_Mivelta::Protrusion1Click(TObject*) {}
-void TForm_Mivelta::AutoContOffsetClick(TObject*) {}
 void TForm_Mivelta::Pocket1Click(TObject*) {}
 void TForm_Mivelta::TextOnClickEvent(TObject*) {}
 void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}
