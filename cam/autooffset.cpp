@@ -118,9 +118,9 @@ void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
     } else {
         return;
     }
-    const JoinResult j = JoinOffsetSegments(src, work(PrevSourceRec), ObjectArray[f.objnum], radius,
-                                            work(PrevOffsetRec), f.offsettieflip,
-                                            OffsetSettingsOf(f));
+    const JoinResult j =
+        JoinOffsetSegments(src, work(PrevSourceRec), ObjectArray[f.objnum], radius,
+                           work(PrevOffsetRec), f.offsettieflip, OffsetSettingsOf(f));
     if (!j.joined && !j.crossed) {
         return;
     }

@@ -144,8 +144,8 @@ bool placeAngle(double a, double was, bool atEnd, double& s, double& e) {
 
 // The angles of an arc lengthened by one tool diameter of arc length at its joined ends; `ext`
 // is the lengthening, so that the ends as they were lie at s + ext and e - ext.
-void lengthenArc(const ObjectRecord& arc, double radius, bool atStart, bool atEnd,
-                 double diameter, double& s, double& e, double& ext) {
+void lengthenArc(const ObjectRecord& arc, double radius, bool atStart, bool atEnd, double diameter,
+                 double& s, double& e, double& ext) {
     ext = diameter / radius * 57.29577951307855 * 3600.0;
     ext = std::min(ext, double(FullTurn) - (double(arc.angle2) - double(arc.angle1)));
     s = arc.angle1;
@@ -272,8 +272,8 @@ std::vector<Pt> samples(const ObjectRecord& seg) {
             const double a = radians((seg.angle1 + t * (double(seg.angle2) - seg.angle1)) / 3600.0);
             out.push_back(Pt{seg.x3 + seg.radius * std::cos(a), seg.y3 + seg.radius * std::sin(a)});
         } else {
-            out.push_back(Pt{seg.x1 + t * (double(seg.x2) - seg.x1),
-                             seg.y1 + t * (double(seg.y2) - seg.y1)});
+            out.push_back(
+                Pt{seg.x1 + t * (double(seg.x2) - seg.x1), seg.y1 + t * (double(seg.y2) - seg.y1)});
         }
     }
     return out;
@@ -375,8 +375,8 @@ SourceOffset OffsetSource(const ObjectRecord& source, double x, double y, const 
             out.outcome = OffsetOutcome::Degenerate;
             return out;
         }
-        const double phi = radians(
-            DirectionAngle(double(source.x2) - source.x1, double(source.y2) - source.y1));
+        const double phi =
+            radians(DirectionAngle(double(source.x2) - source.x1, double(source.y2) - source.y1));
         const double ox = r * std::sin(phi), oy = -r * std::cos(phi);
         const Pt S = start(source);
         const double dplus = distance(Pt{S.x + ox, S.y + oy}, click);
@@ -488,8 +488,7 @@ unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t toler
 
 JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord& prevsource,
                               const ObjectRecord& newseg, double newradius,
-                              const ObjectRecord& prevseg, bool& tieflip,
-                              const OffsetSettings& s) {
+                              const ObjectRecord& prevseg, bool& tieflip, const OffsetSettings& s) {
     JoinResult out;
     out.newseg = newseg;
     out.prevseg = prevseg;
@@ -538,9 +537,8 @@ JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord&
     } else if (prevseg.objtype == ObjLine) {
         found = nearest(lineCircleWithin(prevLong, centre(newseg), newseg.radius), ref, q);
     } else if (prevseg.x3 != newseg.x3 || prevseg.y3 != newseg.y3) {
-        found = nearest(circleCircle(centre(prevseg), prevseg.radius, centre(newseg),
-                                     newseg.radius),
-                        ref, q);
+        found = nearest(
+            circleCircle(centre(prevseg), prevseg.radius, centre(newseg), newseg.radius), ref, q);
     } else if (prevseg.radius == newseg.radius) {
         sameCircle = true;
         found = true;

@@ -12,11 +12,11 @@
 
 // What the offset reads of the main window's settings.
 struct OffsetSettings {
-    double drilldiameter = 0.3175;       // cm; the offset distance is half of it
-    double unitspercm = 5669.29133858;   // machine units per cm
-    double depthofcut = 0.4;             // cm, given to a keep-out source's copy
-    bool keepout = false;                // Keep Out of Routing
-    int32_t parabolastep = 100;          // mu; caps the end tolerance
+    double drilldiameter = 0.3175;     // cm; the offset distance is half of it
+    double unitspercm = 5669.29133858; // machine units per cm
+    double depthofcut = 0.4;           // cm, given to a keep-out source's copy
+    bool keepout = false;              // Keep Out of Routing
+    int32_t parabolastep = 100;        // mu; caps the end tolerance
 };
 
 // The value of pi of the angle conversions.
@@ -72,8 +72,7 @@ struct JoinResult {
 // are both cut at the crossing (the longer piece of each kept); otherwise nothing changes.
 JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord& prevsource,
                               const ObjectRecord& newseg, double newradius,
-                              const ObjectRecord& prevseg, bool& tieflip,
-                              const OffsetSettings& s);
+                              const ObjectRecord& prevseg, bool& tieflip, const OffsetSettings& s);
 
 // Two offset segments of sources that meet, as joined: one comes nearer than the tool radius
 // (less the end tolerance) to the other's source, so its cut would run into that wall.

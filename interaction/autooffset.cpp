@@ -147,8 +147,7 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
                 const ObjectRecord line = ObjectArray[k];
                 const TDoublePoint lo = sideVector(line, r);
                 const double sign = side ? 1.0 : -1.0;
-                f.offsetsidepoint =
-                    TDoublePoint{line.x2 + sign * lo.x, line.y2 + sign * lo.y};
+                f.offsetsidepoint = TDoublePoint{line.x2 + sign * lo.x, line.y2 + sign * lo.y};
                 f.offsetautosegmentfunc(&f, f.offsetsidepoint.x, f.offsetsidepoint.y, k, true,
                                         false);
             }
@@ -264,8 +263,8 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         fits = type == ObjLine || type == ObjCircle;
         break;
     case 3:
-        fits = type == ObjLine || type == ObjCircle || type == ObjSpline ||
-               type == ObjRotatedSpline;
+        fits =
+            type == ObjLine || type == ObjCircle || type == ObjSpline || type == ObjRotatedSpline;
         break;
     default:
         // The fillet, ellipse, rectangle, leaders, tab and area blocks come with their commands.

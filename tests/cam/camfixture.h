@@ -1,5 +1,5 @@
-// What the offset tests share: records built from machine-unit numbers (lines, and arcs whose end
-// points are computed from their angles and rounded as the drawing holds them).
+// What the offset tests share: lines from machine-unit numbers, and arcs whose end points are
+// computed from their angles and rounded as the drawing holds them.
 #pragma once
 
 #include <cmath>
@@ -7,17 +7,12 @@
 
 #include "model/objectrecord.h"
 #include "model/unitconv.h"
+#include "tests/model/documentfixture.h"
 
 namespace camtest {
 
 inline ObjectRecord line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjLine;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    return r;
+    return modeltest::lineRecord(x1, y1, x2, y2);
 }
 
 // An arc about (cx, cy) from angle a1 to a2 (record units, 1/3600 degree).

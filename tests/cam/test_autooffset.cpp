@@ -152,7 +152,8 @@ TEST_F(OffsetChain, EachRefusalIsShownOncePerCommand) {
     offset(0, 0, 0);
     offset(0, 0, 0);
     ASSERT_EQ(seam().boxes.size(), 1u);
-    EXPECT_EQ(seam().boxes[0].text, "A point can't be automatically offseted because a point is not a curve.");
+    EXPECT_EQ(seam().boxes[0].text,
+              "A point can't be automatically offseted because a point is not a curve.");
     EXPECT_EQ(seam().boxes[0].caption, "      Warning !");
     EXPECT_EQ(seam().beeps, 1);
     EXPECT_EQ(f().objnum, before);
@@ -168,7 +169,9 @@ TEST_F(OffsetChain, AnOffsetAgainstItsSourceIsRefusedWithNothingChanged) {
         std::vector<TPoint> clicks;
     };
     const Case cases[] = {
-        {"a circle smaller than the tool, clicked inside", {arc(0, 0, 800, 0, 360 * Deg)}, {{100, 0}}},
+        {"a circle smaller than the tool, clicked inside",
+         {arc(0, 0, 800, 0, 360 * Deg)},
+         {{100, 0}}},
         {"a segment the join consumes",
          {line(0, 0, 10000, 0), line(10000, 0, 10000, 500)},
          {{5000, 100}, {9900, 250}}},

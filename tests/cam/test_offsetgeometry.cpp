@@ -79,7 +79,8 @@ TEST(OffsetSourceGeometry, ASmallArcClickedInsideBecomesItsMovedChordOrIsRefused
     EXPECT_FALSE(chord.side);
     EXPECT_TRUE(chord.segment == line(164, -636, -636, 164));
     // More than half a turn, or a whole circle: the chord would leave the inside; refused.
-    for (const ObjectRecord& source : {arc(0, 0, 800, 0, 270 * Deg), arc(0, 0, 800, 0, 360 * Deg)}) {
+    for (const ObjectRecord& source :
+         {arc(0, 0, 800, 0, 270 * Deg), arc(0, 0, 800, 0, 360 * Deg)}) {
         EXPECT_EQ(OffsetSource(source, 100, 100, s).outcome, OffsetOutcome::AgainstSource);
     }
 }
@@ -87,8 +88,7 @@ TEST(OffsetSourceGeometry, ASmallArcClickedInsideBecomesItsMovedChordOrIsRefused
 TEST(OffsetSourceGeometry, DegenerateAndNonCurveSourcesMakeNothing) {
     const OffsetSettings s;
     EXPECT_EQ(OffsetSource(line(5, 5, 5, 5), 0, 0, s).outcome, OffsetOutcome::Degenerate);
-    EXPECT_EQ(OffsetSource(arc(0, 0, 0, 0, 90 * Deg), 0, 0, s).outcome,
-              OffsetOutcome::Degenerate);
+    EXPECT_EQ(OffsetSource(arc(0, 0, 0, 0, 90 * Deg), 0, 0, s).outcome, OffsetOutcome::Degenerate);
     ObjectRecord point = line(5, 5, 5, 5);
     point.objtype = ObjPoint;
     EXPECT_EQ(OffsetSource(point, 0, 0, s).outcome, OffsetOutcome::NotCurve);
@@ -122,8 +122,11 @@ TEST(OffsetEndTolerance, QuarterToolCappedAtOneMillimetreAndTheParabolaStep) {
         int32_t step;
         int32_t expected;
     };
-    const Case cases[] = {{0.3175, 100, 100}, {0.3175, 1000, 450}, {0.5, 1000, 567},
-                          {0.5, 300, 300},    {0.1, 1000, 142}};
+    const Case cases[] = {{0.3175, 100, 100},
+                          {0.3175, 1000, 450},
+                          {0.5, 1000, 567},
+                          {0.5, 300, 300},
+                          {0.1, 1000, 142}};
     for (const Case& c : cases) {
         OffsetSettings s;
         s.drilldiameter = c.tool;
@@ -272,8 +275,9 @@ TEST(OffsetJoin, CornersWithoutAJoinPoint) {
         Join j;
     };
     const Case cases[] = {
-        {"collinear lines", {line(1000, 0, 2000, 0), line(0, 0, 1000, 0), line(1000, -900, 2000, -900),
-                             line(0, -900, 1000, -900)}},
+        {"collinear lines",
+         {line(1000, 0, 2000, 0), line(0, 0, 1000, 0), line(1000, -900, 2000, -900),
+          line(0, -900, 1000, -900)}},
         {"concentric arcs",
          {arc(0, 0, 1000, 90 * Deg, 180 * Deg), arc(0, 0, 1000, 0, 90 * Deg),
           arc(0, 0, 2000, 90 * Deg, 180 * Deg), arc(0, 0, 1900, 0, 90 * Deg), 2000.0}},
@@ -351,8 +355,8 @@ TEST(OffsetJoin, AJoinThatConsumesASegmentIsSeen) {
                   line(0, -900, 1000, -900)};
     const JoinResult k = join(ok, tieflip);
     ASSERT_TRUE(k.joined);
-    EXPECT_FALSE(JoinRunsAgainst(ok.newsource, ok.prevsource, k.newseg, k.prevseg,
-                                 OffsetSettings{}));
+    EXPECT_FALSE(
+        JoinRunsAgainst(ok.newsource, ok.prevsource, k.newseg, k.prevseg, OffsetSettings{}));
 }
 
 TEST(OffsetParabolaChain, PointsEveryStepThenTheLastPoint) {

@@ -43,7 +43,8 @@ double toSegment(P p, const ObjectRecord& s) {
                 return std::fabs(std::hypot(p.x - s.x3, p.y - s.y3) - s.radius);
             }
         }
-        return std::min(dist(p, P{double(s.x1), double(s.y1)}), dist(p, P{double(s.x2), double(s.y2)}));
+        return std::min(dist(p, P{double(s.x1), double(s.y1)}),
+                        dist(p, P{double(s.x2), double(s.y2)}));
     }
     const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
     double t = ((p.x - s.x1) * dx + (p.y - s.y1) * dy) / (dx * dx + dy * dy);
@@ -51,8 +52,9 @@ double toSegment(P p, const ObjectRecord& s) {
     return dist(p, P{s.x1 + t * dx, s.y1 + t * dy});
 }
 
-// A star-shaped polygon, counter-clockwise on screen turned whichever way the angles run, with
-// some edges bowed into arcs; empty when the draw falls outside the domain.
+// A star-shaped polygon about (100000, 100000), some of its edges bowed into arcs; empty when the
+// draw falls outside the domain (an edge under four tool diameters, a corner outside 60 to 300
+// degrees).
 std::vector<ObjectRecord> contour(std::mt19937& rng, bool arcs) {
     std::uniform_int_distribution<int> count(3, 7);
     std::uniform_real_distribution<double> radius(30000.0, 45000.0);
@@ -77,17 +79,19 @@ std::vector<ObjectRecord> contour(std::mt19937& rng, bool arcs) {
             out.push_back(line(int32_t(a.x), int32_t(a.y), int32_t(b.x), int32_t(b.y)));
             continue;
         }
-        // An arc through a and b of radius 1.5 chords, its centre on the polygon's inside
-        // (bulging out) or outside (bulging in), running from a to b with growing angles.
+        // An arc through a and b of radius 1.5 chords, running from a to b with growing angles
+        // in less than half a turn: it bows out of or into the polygon as the order of its
+        // vertices turns.
         const double rr = 1.5 * len;
         const P m{(a.x + b.x) / 2, (a.y + b.y) / 2};
         const double h = std::sqrt(rr * rr - len * len / 4);
-        P n1{-(b.y - a.y) / len, (b.x - a.x) / len};
+        const P n1{-(b.y - a.y) / len, (b.x - a.x) / len};
         const P c1{m.x + h * n1.x, m.y + h * n1.y}, c2{m.x - h * n1.x, m.y - h * n1.y};
         // The one of the two centres from which a to b runs with growing angle in less than
         // half a turn.
         for (P c : {c1, c2}) {
-            const double a1 = std::atan2(a.y - c.y, a.x - c.x), a2 = std::atan2(b.y - c.y, b.x - c.x);
+            const double a1 = std::atan2(a.y - c.y, a.x - c.x),
+                         a2 = std::atan2(b.y - c.y, b.x - c.x);
             double sweep = a2 - a1;
             while (sweep < 0) {
                 sweep += 2 * Pi;
@@ -104,12 +108,8 @@ std::vector<ObjectRecord> contour(std::mt19937& rng, bool arcs) {
                 r.y1 = int32_t(a.y);
                 r.x2 = int32_t(b.x);
                 r.y2 = int32_t(b.y);
-                // The rounded centre puts the ends within a unit or two of the circle.
-                const bool outward = (kind == 1);
-                const double side = (c.x - m.x) * n1.x + (c.y - m.y) * n1.y;
-                if ((side > 0) == outward || true) {
-                    out.push_back(r);
-                }
+                // The rounded centre puts the ends within a unit of the circle.
+                out.push_back(r);
                 break;
             }
         }
@@ -150,7 +150,8 @@ bool insidePolygon(const std::vector<P>& poly, P p) {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
         if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
-            p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x) {
+            p.x <
+                (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x) {
             in = !in;
         }
     }
@@ -162,7 +163,8 @@ std::vector<P> outline(const std::vector<ObjectRecord>& c) {
     for (const ObjectRecord& s : c) {
         if (s.objtype == ObjCircle) {
             for (int k = 0; k < 32; ++k) {
-                const double a = (s.angle1 + double(s.angle2 - s.angle1) * k / 32.0) / 3600.0 * Pi / 180;
+                const double a =
+                    (s.angle1 + double(s.angle2 - s.angle1) * k / 32.0) / 3600.0 * Pi / 180;
                 out.push_back(P{s.x3 + s.radius * std::cos(a), s.y3 + s.radius * std::sin(a)});
             }
         } else {
@@ -201,7 +203,8 @@ TEST_F(OffsetProperty, GeneratedContoursOffsetClickByClick) {
                     mid = P{s.x3 + s.radius * std::cos(a), s.y3 + s.radius * std::sin(a)};
                     normal = P{std::cos(a), std::sin(a)};
                 } else {
-                    const double len = dist(P{double(s.x1), double(s.y1)}, P{double(s.x2), double(s.y2)});
+                    const double len =
+                        dist(P{double(s.x1), double(s.y1)}, P{double(s.x2), double(s.y2)});
                     mid = P{(s.x1 + s.x2) / 2.0, (s.y1 + s.y2) / 2.0};
                     normal = P{-(s.y2 - s.y1) / len, (s.x2 - s.x1) / len};
                 }
@@ -227,7 +230,9 @@ TEST_F(OffsetProperty, GeneratedContoursOffsetClickByClick) {
                     for (int e = 0; e < 2; ++e) {
                         const double a = (e ? o.angle2 : o.angle1) / 3600.0 * Pi / 180;
                         const P on{o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)};
-                        EXPECT_LE(dist(on, e ? P{double(o.x2), double(o.y2)} : P{double(o.x1), double(o.y1)}), 2.0);
+                        EXPECT_LE(dist(on, e ? P{double(o.x2), double(o.y2)}
+                                             : P{double(o.x1), double(o.y1)}),
+                                  2.0);
                     }
                 } else {
                     ASSERT_EQ(o.objtype, ObjLine);
@@ -240,18 +245,21 @@ TEST_F(OffsetProperty, GeneratedContoursOffsetClickByClick) {
                     }
                 }
                 // No point of the path nearer than r - 2 to the contour, every 10 units.
-                const double length = o.objtype == ObjCircle
-                                          ? double(o.radius) * (o.angle2 - o.angle1) / 3600.0 * Pi / 180
-                                          : dist(P{double(o.x1), double(o.y1)}, P{double(o.x2), double(o.y2)});
+                const double length =
+                    o.objtype == ObjCircle
+                        ? double(o.radius) * (o.angle2 - o.angle1) / 3600.0 * Pi / 180
+                        : dist(P{double(o.x1), double(o.y1)}, P{double(o.x2), double(o.y2)});
                 const int steps = std::max(1, int(length / 10));
                 double worst = 1e18;
                 for (int t = 0; t <= steps; ++t) {
                     P p{};
                     if (o.objtype == ObjCircle) {
-                        const double a = (o.angle1 + double(o.angle2 - o.angle1) * t / steps) / 3600.0 * Pi / 180;
+                        const double a = (o.angle1 + double(o.angle2 - o.angle1) * t / steps) /
+                                         3600.0 * Pi / 180;
                         p = P{o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)};
                     } else {
-                        p = P{o.x1 + double(o.x2 - o.x1) * t / steps, o.y1 + double(o.y2 - o.y1) * t / steps};
+                        p = P{o.x1 + double(o.x2 - o.x1) * t / steps,
+                              o.y1 + double(o.y2 - o.y1) * t / steps};
                     }
                     for (const ObjectRecord& e : c) {
                         worst = std::min(worst, toSegment(p, e));

@@ -98,12 +98,15 @@ TEST_F(OffsetFamily, KeepOutChecksOfThePocketsAndTheContourOfRevolution) {
     };
     const Case cases[] = {
         {0, true, circle, "Before executing the circular pocket,"},
-        {0, false, other, "You have selected a 'Keep Out of Routing' object.\nTo create the circular"},
+        {0, false, other,
+         "You have selected a 'Keep Out of Routing' object.\nTo create the circular"},
         {0, false, circle, ""},
         {1, true, circle, "Before executing the contour pocket,"},
-        {1, false, other, "You have selected a 'Keep Out of Routing' object.\nTo create the contour pocket"},
+        {1, false, other,
+         "You have selected a 'Keep Out of Routing' object.\nTo create the contour pocket"},
         {3, true, circle, "Before executing the contour of revolution,"},
-        {3, false, other, "You have selected a 'Keep Out of Routing' object.\nTo create the contour of"},
+        {3, false, other,
+         "You have selected a 'Keep Out of Routing' object.\nTo create the contour of"},
         {-1, true, circle, ""},
     };
     for (const Case& c : cases) {
