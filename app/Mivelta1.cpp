@@ -94,7 +94,7 @@ TForm_Mivelta::TForm_Mivelta(TComponent* Owner) : TForm(Owner) {
     extenttolerance = 10.0;
     pointpickradius = 600.0;
     arcpointtolerance = 10;
-    offsetjoinfactor = 1.0;
+    firstoffsetradius = 1.0;
     continuoustolerance = 0.5;
     holdzdistance = 0.15875;
     costtableid = -1;

@@ -643,6 +643,17 @@ public:
     // object that cannot be cut (machiningtime is then left as it was).
     double ComputeCostfunc(TForm_Mivelta* form, ObjectRecord* routs, int32_t count, bool smoothing);
 
+    // ---- automatic contour offset (cam/autooffset.cpp): the offset of drawing object `index`
+    // by the tool radius toward the side of (x, y) in machine units, appended to the drawing and
+    // joined to the open chain; with keep clear and DUPLICATE off the source goes. `flag` has no
+    // effect. The two joins of the new segment (a line, an arc of unrounded radius `radius`) in
+    // ObjectArray[objnum] with the chain's last segment; `source` is the new segment's source, or
+    // OffsetFirstSource for the chain's first source.
+    void offsetautosegmentfunc(TForm_Mivelta* form, double x, double y, int index, bool keep,
+                               bool flag);
+    void offsetextendsegment3func(TForm_Mivelta* form, int source);
+    void offsetextendsegment4func(TForm_Mivelta* form, int source, double radius);
+
     // ---- greatest depth query: the deepest drawing object's depth (cm), 0 when none is
     // positive; the depth-of-cut commands make it the finish depth
     double maxfinishdepthfunc();
@@ -743,16 +754,28 @@ public:
     double inputsinglecut = 0.0;
     // Copy or move of one object, of a window, rotation, protrusion of one object, of a window.
     bool lastoperation[5] = {};
+    // The automatic-offset chain (cam/autooffset.cpp): an open chain, its first and last
+    // segments, the first segment's source and unrounded radius, the segments after the first,
+    // the joins' tie-break toggle; the side of the current and the previous segment, the point
+    // that names the side, and the object made by the current call, each with its value at the
+    // call's entry.
     bool firstpointplaced = false;
     bool offsetrefusedshown[3] = {}; // points, parabolas, rotated parabolas
     bool offsetside = false;
-    bool offsetprevside = false;
+    bool prevoffsetside = false;
     int32_t lastoffsetobj = 0;
-    double offsetjoinfactor = 1.0;
-    bool offsetchainflag = false;
-    int32_t offsetfirstsource = 0;
-    int32_t offsetfirstobj = 0;
+    double firstoffsetradius = 1.0; // mu
+    bool offsettieflip = false;
+    int32_t firstoffsetsource = 0;
+    int32_t firstoffsetobj = 0;
     int32_t offsetchaincount = 0;
+    TDoublePoint offsetsidepoint; // mu
+    int32_t offsetnewobj = 0;
+    int32_t lastoffsetobjsaved = 0;
+    int32_t offsetnewobjsaved = 0;
+    // The focus point of the automatic offset by window: the object nearest to it and the click.
+    int32_t focusobj = 0;
+    TPoint focuspixel; // px
     double redoprotrusionfactor = 80.0;
     double redoprotrusiontool = 0.222; // cm: 0.7 × the tool diameter at the last protrusion
     bool previewkind[3] = {};          // mouse-move preview running: merge, copy, rotate

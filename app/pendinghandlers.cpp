@@ -78,16 +78,12 @@ void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeFocusPoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeSegment(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::ProtrudeWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::OffsetAutoFocusPoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::OffsetAutoSegment(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::OffsetAutoWindow(TForm_Mivelta&, ClickContext&) {}
 
 // ======== main window commands: the menu commands
 void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
 void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
 void TForm_Mivelta::ScaleClick(TObject*) {}
 void TForm_Mivelta::Protrusion1Click(TObject*) {}
-void TForm_Mivelta::AutoContOffsetClick(TObject*) {}
 void TForm_Mivelta::Pocket1Click(TObject*) {}
 void TForm_Mivelta::TextOnClickEvent(TObject*) {}
 void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}

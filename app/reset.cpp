@@ -199,12 +199,12 @@ void TForm_Mivelta::varinitnewcadproject() {
     gridstep = 10;
 
     // ---- automatic-offset chain
-    offsetside = offsetprevside = false;
+    offsetside = prevoffsetside = false;
     firstpointplaced = false;
-    offsetjoinfactor = 1.0;
-    offsetchainflag = false;
-    offsetfirstsource = 0;
-    offsetfirstobj = 0;
+    firstoffsetradius = 1.0;
+    offsettieflip = false;
+    firstoffsetsource = 0;
+    firstoffsetobj = 0;
     offsetchaincount = 0;
 
     repainting = false;

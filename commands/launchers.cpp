@@ -5,7 +5,9 @@
 
 #include "commands/commandstate.h"
 #include "dialogs/Line_parameters.h"
+#include "dialogs/Pocket.h"
 #include "dialogs/Point_parameters.h"
+#include "model/objectstore.h"
 #include "model/trace.h"
 #include "render/drawobject.h"
 #include "render/miveltaattribute.h"
@@ -13,7 +15,9 @@
 #include "vcl/seam.h"
 #include "vcl/stdctrls.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 // The command state: the command-mode flags and the click-step flags that a launcher owns.
@@ -52,6 +56,7 @@ constexpr int ModifyObjectTip = 183;
 constexpr int ModifyWindowTip = 171;
 constexpr int EraseRoutObjectTip = 170;
 constexpr int EraseRoutWindowTip = 173;
+constexpr int OffsetFirstObjectTip = 508; // both modes
 
 // ---- advice
 const char* const SmoothEdgesAdvice =
@@ -211,6 +216,32 @@ void TForm_Mivelta::Routs1Click(TObject*) {
     }
     arm(*this, {&TForm_Mivelta::eraserout});
     tip(*this, EraseRoutObjectTip, EraseRoutWindowTip);
+}
+
+void TForm_Mivelta::AutoContOffsetClick(TObject*) {
+    TraceScope trace("TForm_Mivelta::AutoContOffsetClick");
+    stepBack(*this);
+    // No chain is open and each refusal is shown once again.
+    OffsetWorkRecords[PrevSourceRec] = EmptyObjectRecord;
+    OffsetWorkRecords[PrevOffsetRec] = EmptyObjectRecord;
+    firstpointplaced = false;
+    std::fill(std::begin(offsetrefusedshown), std::end(offsetrefusedshown), false);
+    if (winchk) {
+        // The next click's line-point step takes the focus point.
+        arm(*this, {&TForm_Mivelta::offsetauto, &TForm_Mivelta::copyseg, &TForm_Mivelta::drawline});
+        oriset = true;
+        copyobj = -1;
+    } else {
+        const bool keptcopy = copyseg;
+        arm(*this, {&TForm_Mivelta::offsetauto});
+        copyseg = keptcopy;
+        drawobject.NotInDrawingMode();
+        drawline = false;
+    }
+    if (Form_Pocket != nullptr) {
+        Form_Pocket->offsetautomode = -1;
+    }
+    tip(*this, OffsetFirstObjectTip, OffsetFirstObjectTip);
 }
 
 // ======== Machine: routing

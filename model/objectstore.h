@@ -49,10 +49,12 @@ extern bool* UndoRoutedFlagArray[UndoSnapshots];
 extern int32_t* UndoRoutIndexArray[UndoSnapshots];
 extern bool* UndoEditMarkArray[UndoSnapshots];
 
-// The automatic-offset work records: the previous offset segment and the segment joined to,
-// then two that every arming of an offset command starts again from EmptyObjectRecord.
+// The automatic-offset work records, by the indexes below: copies of the chain's first segment
+// and of its source, of the last segment's source and of the last segment; every arming of an
+// offset command starts the last two again from EmptyObjectRecord.
 inline ObjectRecord OffsetWorkRecords[4] = {EmptyObjectRecord, EmptyObjectRecord, EmptyObjectRecord,
                                             EmptyObjectRecord};
+enum OffsetWorkRecord : int { FirstOffsetRec = 0, FirstSourceRec, PrevSourceRec, PrevOffsetRec };
 
 static_assert(sizeof(bool) == 1, "the mark arrays are byte arrays");
 

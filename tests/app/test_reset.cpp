@@ -238,10 +238,10 @@ protected:
         s.scrollx = s.scrollxprev = s.scrollxfirst = 16;
         s.scrolly = s.scrollyprev = s.scrollyfirst = 8;
         s.scrolldelay = true;
-        s.offsetside = s.offsetprevside = s.firstpointplaced = s.offsetchainflag = true;
-        s.offsetjoinfactor = 1.7;
-        s.offsetfirstsource = 2;
-        s.offsetfirstobj = 3;
+        s.offsetside = s.prevoffsetside = s.firstpointplaced = s.offsettieflip = true;
+        s.firstoffsetradius = 1.7;
+        s.firstoffsetsource = 2;
+        s.firstoffsetobj = 3;
         s.offsetchaincount = 5;
         for (TControl* c : std::initializer_list<TControl*>{
                  s.StaticText2, s.StaticText3, s.StaticText4, s.StaticText5, s.Shape1, s.Shape2}) {
@@ -428,10 +428,10 @@ TEST_F(ResetTest, TheLightResetLeavesTheRestToTheProjectReader) {
     EXPECT_TRUE(EditMarkArray[0] && RedoMarkArray[0] && RotateSelectionArray[0]);
 
     // the automatic-offset chain starts again
-    EXPECT_FALSE(s.offsetside || s.offsetprevside || s.firstpointplaced || s.offsetchainflag);
-    EXPECT_EQ(s.offsetjoinfactor, 1.0);
-    EXPECT_EQ(s.offsetfirstsource, 0);
-    EXPECT_EQ(s.offsetfirstobj, 0);
+    EXPECT_FALSE(s.offsetside || s.prevoffsetside || s.firstpointplaced || s.offsettieflip);
+    EXPECT_EQ(s.firstoffsetradius, 1.0);
+    EXPECT_EQ(s.firstoffsetsource, 0);
+    EXPECT_EQ(s.firstoffsetobj, 0);
     EXPECT_EQ(s.offsetchaincount, 0);
 
     // the status line shows again, snap off, with the idle tip

@@ -1,0 +1,335 @@
+// The automatic contour offset on the main window: one call offsets one source object, joins the
+// copy to the open chain, closes the chain when the source meets the chain's first source, and
+// deletes the source unless it is kept. A call that would leave a copy cutting into its source's
+// wall, or that finds the drawing full, changes nothing.
+#include "cam/autooffset.h"
+
+#include "app/Mivelta1.h"
+#include "cam/generated.h"
+#include "dialogs/Pocket.h"
+#include "model/capacityguard.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+#include "render/miveltaattribute.h"
+#include "vcl/forms.h"
+#include "vcl/graphics.h"
+#include "vcl/seam.h"
+
+namespace {
+
+constexpr int ParabolaRefusal = 515;
+constexpr int RotatedParabolaRefusal = 516;
+constexpr int PointRefusal = 517;
+constexpr int RefusalTitle = 518;
+constexpr int NextObjectTip = 507;
+
+bool live(const TForm_Mivelta& f, int32_t i) {
+    return i >= 0 && i < f.objnum && f.objnum <= ObjectCapacity;
+}
+
+ObjectRecord& work(OffsetWorkRecord which) {
+    return OffsetWorkRecords[which];
+}
+
+void threeBeeps() {
+    Beep();
+    Beep();
+    Beep();
+}
+
+// What a call may change, kept so that a refused call leaves everything as it found it.
+struct ChainState {
+    explicit ChainState(const TForm_Mivelta& f)
+        : objnum(f.objnum), firstpointplaced(f.firstpointplaced), offsetside(f.offsetside),
+          prevoffsetside(f.prevoffsetside), lastoffsetobj(f.lastoffsetobj),
+          firstoffsetobj(f.firstoffsetobj), firstoffsetsource(f.firstoffsetsource),
+          offsetchaincount(f.offsetchaincount), firstoffsetradius(f.firstoffsetradius),
+          offsettieflip(f.offsettieflip), offsetnewobj(f.offsetnewobj),
+          lastoffsetobjsaved(f.lastoffsetobjsaved), offsetnewobjsaved(f.offsetnewobjsaved) {
+        for (int k = 0; k < 4; ++k) {
+            records[k] = OffsetWorkRecords[k];
+        }
+        slots[0] = ObjectArray[objnum];
+        slots[1] = ObjectArray[objnum + 1];
+        last = live(f, lastoffsetobj) ? ObjectArray[lastoffsetobj] : EmptyObjectRecord;
+        first = live(f, firstoffsetobj) ? ObjectArray[firstoffsetobj] : EmptyObjectRecord;
+        intersection = f.intersection[0];
+    }
+
+    void restore(TForm_Mivelta& f) const {
+        f.objnum = objnum;
+        f.firstpointplaced = firstpointplaced;
+        f.offsetside = offsetside;
+        f.prevoffsetside = prevoffsetside;
+        f.lastoffsetobj = lastoffsetobj;
+        f.firstoffsetobj = firstoffsetobj;
+        f.firstoffsetsource = firstoffsetsource;
+        f.offsetchaincount = offsetchaincount;
+        f.firstoffsetradius = firstoffsetradius;
+        f.offsettieflip = offsettieflip;
+        f.offsetnewobj = offsetnewobj;
+        f.lastoffsetobjsaved = lastoffsetobjsaved;
+        f.offsetnewobjsaved = offsetnewobjsaved;
+        for (int k = 0; k < 4; ++k) {
+            OffsetWorkRecords[k] = records[k];
+        }
+        if (live(f, lastoffsetobj)) {
+            ObjectArray[lastoffsetobj] = last;
+        }
+        if (live(f, firstoffsetobj)) {
+            ObjectArray[firstoffsetobj] = first;
+        }
+        ObjectArray[objnum] = slots[0];
+        ObjectArray[objnum + 1] = slots[1];
+        f.intersection[0] = intersection;
+    }
+
+    int32_t objnum;
+    bool firstpointplaced, offsetside, prevoffsetside;
+    int32_t lastoffsetobj, firstoffsetobj, firstoffsetsource, offsetchaincount;
+    double firstoffsetradius;
+    bool offsettieflip;
+    int32_t offsetnewobj, lastoffsetobjsaved, offsetnewobjsaved;
+    ObjectRecord records[4];
+    ObjectRecord slots[2];
+    ObjectRecord last, first;
+    TPoint intersection;
+};
+
+// The open chain still names its segments where they lie (an undo or an edit between two clicks
+// may have moved them): otherwise the next segment starts a new chain.
+bool chainIntact(const TForm_Mivelta& f) {
+    return live(f, f.lastoffsetobj) && live(f, f.firstoffsetobj) &&
+           ObjectArray[f.lastoffsetobj] == work(PrevOffsetRec) &&
+           ObjectArray[f.firstoffsetobj] == work(FirstOffsetRec);
+}
+
+void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
+    if (f.objnum < 0 || f.objnum >= ObjectCapacity) {
+        return;
+    }
+    ObjectRecord src = EmptyObjectRecord;
+    if (source == OffsetFirstSource) {
+        src = work(FirstSourceRec);
+    } else if (live(f, source)) {
+        src = ObjectArray[source];
+    } else {
+        return;
+    }
+    const JoinResult j =
+        JoinOffsetSegments(src, work(PrevSourceRec), ObjectArray[f.objnum], radius,
+                           work(PrevOffsetRec), f.offsettieflip, OffsetSettingsOf(f));
+    if (!j.joined && !j.crossed) {
+        return;
+    }
+    ObjectArray[f.objnum] = j.newseg;
+    work(PrevOffsetRec) = j.prevseg;
+    if (live(f, f.lastoffsetobj)) {
+        ObjectArray[f.lastoffsetobj] = j.prevseg;
+    }
+    if (f.lastoffsetobj == f.firstoffsetobj) {
+        work(FirstOffsetRec) = j.prevseg;
+    }
+    f.intersection[0] = j.point;
+}
+
+// The join of the segment in ObjectArray[objnum] by its kind; true when it consumed either it or
+// the chain's last segment.
+bool joinConsumes(TForm_Mivelta& f, int source, double radius) {
+    const ObjectRecord newBefore = ObjectArray[f.objnum];
+    const ObjectRecord prevBefore = work(PrevOffsetRec);
+    const ObjectRecord prevsource = work(PrevSourceRec);
+    const ObjectRecord newsource =
+        source == OffsetFirstSource ? work(FirstSourceRec) : ObjectArray[source];
+    if (newBefore.objtype == ObjCircle) {
+        f.offsetextendsegment4func(&f, source, radius);
+    } else {
+        f.offsetextendsegment3func(&f, source);
+    }
+    return SegmentConsumed(newBefore, ObjectArray[f.objnum]) ||
+           SegmentConsumed(prevBefore, work(PrevOffsetRec)) ||
+           JoinRunsAgainst(newsource, prevsource, ObjectArray[f.objnum], work(PrevOffsetRec),
+                           OffsetSettingsOf(f));
+}
+
+void refuse(TForm_Mivelta& f, int slot, bool& shown) {
+    if (shown) {
+        return;
+    }
+    Beep();
+    Application->MessageBox(miveltaattribute.UiTextTable[slot],
+                            miveltaattribute.UiTextTable[RefusalTitle], MB_OK);
+    refocusmain = true;
+    shown = true;
+}
+
+void endTip(TForm_Mivelta& f, bool keep) {
+    if (!keep && Form_Pocket != nullptr && Form_Pocket->offsetautomode < 0) {
+        f.StaticText4->Caption = miveltaattribute.UiTextTable[NextObjectTip];
+    }
+}
+
+} // namespace
+
+OffsetSettings OffsetSettingsOf(const TForm_Mivelta& f) {
+    OffsetSettings s;
+    s.drilldiameter = f.drilldiameter;
+    s.unitspercm = unitconv.unitspercm;
+    s.depthofcut = f.depthofcut;
+    s.keepout = f.keepout;
+    s.parabolastep = f.parabolastep;
+    return s;
+}
+
+void TForm_Mivelta::offsetextendsegment3func(TForm_Mivelta* form, int source) {
+    TraceScope trace("TForm_Mivelta::offsetextendsegment3func");
+    joinNewSegment(form != nullptr ? *form : *this, source, 0.0);
+}
+
+void TForm_Mivelta::offsetextendsegment4func(TForm_Mivelta* form, int source, double radius) {
+    TraceScope trace("TForm_Mivelta::offsetextendsegment4func");
+    joinNewSegment(form != nullptr ? *form : *this, source, radius);
+}
+
+void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double y, int index,
+                                          bool keep, bool) {
+    TraceScope trace("TForm_Mivelta::offsetautosegmentfunc");
+    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    if (!live(f, index)) {
+        return;
+    }
+    const ObjectRecord source = ObjectArray[index];
+    switch (source.objtype) {
+    case ObjSpline:
+        refuse(f, ParabolaRefusal, f.offsetrefusedshown[1]);
+        endTip(f, keep);
+        return;
+    case ObjRotatedSpline:
+        refuse(f, RotatedParabolaRefusal, f.offsetrefusedshown[2]);
+        endTip(f, keep);
+        return;
+    case ObjPoint:
+        refuse(f, PointRefusal, f.offsetrefusedshown[0]);
+        endTip(f, keep);
+        return;
+    case ObjLine:
+    case ObjCircle:
+        break;
+    default:
+        endTip(f, keep);
+        return;
+    }
+    const SourceOffset off = OffsetSource(source, x, y, OffsetSettingsOf(f));
+    if (off.outcome == OffsetOutcome::Degenerate) {
+        return;
+    }
+    // The copy at objnum and, while the chain closes, a scratch record after it.
+    if (!CapacityGuard(f.objnum, 2)) {
+        return;
+    }
+    if (off.outcome != OffsetOutcome::Made) {
+        threeBeeps();
+        return;
+    }
+
+    const ChainState saved(f);
+    f.lastoffsetobjsaved = f.lastoffsetobj;
+    f.offsetnewobjsaved = f.offsetnewobj;
+    f.prevoffsetside = f.offsetside;
+    f.offsetside = off.side;
+    if (f.firstpointplaced && !chainIntact(f)) {
+        f.firstpointplaced = false;
+    }
+
+    // ---- join with the open chain, then the chain's records
+    const int32_t at = f.objnum;
+    ObjectArray[at] = off.segment;
+    bool consumed = f.firstpointplaced && joinConsumes(f, index, off.radius);
+    if (!f.firstpointplaced) {
+        f.offsettieflip = false;
+        f.firstoffsetsource = index;
+        work(FirstSourceRec) = source;
+        f.firstoffsetobj = at;
+        work(FirstOffsetRec) = ObjectArray[at];
+        f.offsetchaincount = 0;
+        if (source.objtype == ObjCircle) {
+            f.firstoffsetradius = off.radius;
+        }
+    } else {
+        ++f.offsetchaincount;
+    }
+    work(PrevSourceRec) = source;
+    work(PrevOffsetRec) = ObjectArray[at];
+    f.lastoffsetobj = at;
+    AppendDrawingObject(ObjectArray[at]);
+    f.offsetnewobj = at;
+    f.firstpointplaced = true;
+
+    // ---- closing: the source meets the chain's first source
+    bool closed = false;
+    if (f.offsetchaincount > 0) {
+        const unsigned pairs =
+            EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)));
+        const int32_t scratch = f.objnum;
+        if (pairs != 0 && f.offsetchaincount >= 2) {
+            ObjectArray[scratch] = work(FirstOffsetRec);
+            consumed = joinConsumes(f, OffsetFirstSource, f.firstoffsetradius) || consumed;
+            work(FirstOffsetRec) = ObjectArray[scratch];
+            ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
+            closed = true;
+        } else if (((pairs & PairB) && (pairs & PairC)) || ((pairs & PairA) && (pairs & PairD))) {
+            ObjectArray[scratch] = ObjectArray[scratch - 1];
+            work(PrevSourceRec) = work(FirstSourceRec);
+            work(PrevOffsetRec) = work(FirstOffsetRec);
+            f.lastoffsetobj = f.firstoffsetobj;
+            consumed = joinConsumes(f, index, off.radius) || consumed;
+            ObjectArray[scratch - 1] = ObjectArray[scratch];
+            work(FirstOffsetRec) = ObjectArray[f.firstoffsetobj];
+            work(PrevSourceRec) = source;
+            work(PrevOffsetRec) = ObjectArray[scratch - 1];
+            closed = true;
+        }
+        if (closed) {
+            ObjectArray[scratch] = EmptyObjectRecord;
+            f.firstpointplaced = false;
+        }
+    }
+    if (consumed) {
+        // The copy would cut into the wall its joins run against.
+        saved.restore(f);
+        RoutedFlagArray[at] = false;
+        RoutIndexArray[at] = -1;
+        threeBeeps();
+        return;
+    }
+
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    DrawGeneratedObject(ObjectArray[at]);
+    if (closed) {
+        DrawGeneratedObject(work(FirstOffsetRec));
+    }
+
+    // ---- the source goes, unless kept
+    if (!f.duplicate && !keep) {
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+        DrawGeneratedObject(source);
+        const bool wasfirst = index == f.firstoffsetobj;
+        if (DeleteDrawingObject(index)) {
+            f.lastoffsetobj = f.objnum - 1;
+            f.offsetnewobj = f.objnum - 1;
+            for (int32_t* i : {&f.firstoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobjsaved}) {
+                if (*i > index) {
+                    --*i;
+                }
+            }
+            // The chain's first segment was itself the source: nothing is left to close onto.
+            if (wasfirst) {
+                f.firstpointplaced = false;
+            }
+        }
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    }
+    endTip(f, keep);
+}

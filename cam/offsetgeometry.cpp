@@ -1,0 +1,661 @@
+// The automatic contour offset's geometry: the copy of a line or arc moved by the tool radius, the
+// end pairing of two sources, and the join of two offset segments at their common point, all
+// computed in doubles and rounded half away from zero into the records.
+#include "cam/offsetgeometry.h"
+
+#include "model/intersect.h"
+#include "model/unitconv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Pt {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+double radians(double degrees) {
+    return degrees * OffsetPi / 180.0;
+}
+
+Pt start(const ObjectRecord& r) {
+    return Pt{double(r.x1), double(r.y1)};
+}
+Pt end(const ObjectRecord& r) {
+    return Pt{double(r.x2), double(r.y2)};
+}
+Pt centre(const ObjectRecord& r) {
+    return Pt{double(r.x3), double(r.y3)};
+}
+
+double distance(Pt a, Pt b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+TPoint rounded(Pt p) {
+    return TPoint{RoundHalfAway(p.x), RoundHalfAway(p.y)};
+}
+
+// A keep-out source gives a routable copy while Keep Out of Routing is off.
+double copyDepth(const ObjectRecord& source, const OffsetSettings& s) {
+    return (source.depth <= -1.0 && !s.keepout) ? s.depthofcut : source.depth;
+}
+
+// ---- crossings in doubles
+
+// Points where the line through a and b meets the circle (k, radius), by the parameter along a-b.
+std::vector<double> lineCircleParameters(Pt a, Pt b, Pt k, double radius) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double fx = a.x - k.x, fy = a.y - k.y;
+    const double A = dx * dx + dy * dy;
+    const double B = 2.0 * (fx * dx + fy * dy);
+    const double C = fx * fx + fy * fy - radius * radius;
+    const double disc = B * B - 4.0 * A * C;
+    if (A <= 0.0 || disc < 0.0) {
+        return {};
+    }
+    const double sq = std::sqrt(disc);
+    return {(-B - sq) / (2.0 * A), (-B + sq) / (2.0 * A)};
+}
+
+std::vector<Pt> circleCircle(Pt k1, double r1, Pt k2, double r2) {
+    const double d = distance(k1, k2);
+    if (d <= 0.0) {
+        return {};
+    }
+    const double a = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
+    double h2 = r1 * r1 - a * a;
+    if (h2 < 0.0) {
+        // Tangent within rounding: one point.
+        if (h2 < -1e-6 * r1 * r1) {
+            return {};
+        }
+        h2 = 0.0;
+    }
+    const double h = std::sqrt(h2);
+    const double ux = (k2.x - k1.x) / d, uy = (k2.y - k1.y) / d;
+    const Pt m{k1.x + a * ux, k1.y + a * uy};
+    return {Pt{m.x - h * uy, m.y + h * ux}, Pt{m.x + h * uy, m.y - h * ux}};
+}
+
+// The candidate nearest to `ref`, rounded; false when there is none.
+bool nearest(const std::vector<Pt>& candidates, Pt ref, TPoint& out) {
+    double best = 0.0;
+    bool found = false;
+    for (Pt p : candidates) {
+        const double d = distance(p, ref);
+        if (!found || d < best) {
+            best = d;
+            found = true;
+            out = rounded(p);
+        }
+    }
+    return found;
+}
+
+// The record angle (1/3600 degree) of direction `a` (degrees) moved by whole turns into [s, e]
+// when it can be; a direction that no turn brings inside keeps its value.
+double angleWithin(double a, double s, double e) {
+    auto inside = [&](double v) { return v * 3600.0 >= s && v * 3600.0 <= e; };
+    if (a > 0.0 && !inside(a) && inside(a - 360.0)) {
+        a -= 360.0;
+    } else if (a <= 0.0 && !inside(a) && inside(a + 360.0)) {
+        a += 360.0;
+    } else if (!inside(a)) {
+        // Arcs stored beyond one turn.
+        for (int k : {-2, 2, -3, 3}) {
+            if (inside(a + 360.0 * k)) {
+                a += 360.0 * k;
+                break;
+            }
+        }
+    }
+    return a * 3600.0;
+}
+
+// The joined end of an arc moved to the direction `a` (degrees): of the directions a whole turn
+// apart, the one nearest to the end as it was (`was`, record units), so that a join point never
+// makes the end jump round the circle. False when that direction cannot be placed on the joined
+// side of the other end, or makes the arc longer than a turn: its end would contradict its angles.
+bool placeAngle(double a, double was, bool atEnd, double& s, double& e) {
+    double v = a * 3600.0;
+    for (int k = -3; k <= 3; ++k) {
+        const double c = (a + 360.0 * k) * 3600.0;
+        if (std::fabs(c - was) < std::fabs(v - was)) {
+            v = c;
+        }
+    }
+    if (atEnd) {
+        if (!(s < v)) {
+            return false;
+        }
+        e = v;
+    } else {
+        if (!(v < e)) {
+            return false;
+        }
+        s = v;
+    }
+    return e - s <= double(FullTurn);
+}
+
+// The angles of an arc lengthened by one tool diameter of arc length at its joined ends; `ext`
+// is the lengthening, so that the ends as they were lie at s + ext and e - ext.
+void lengthenArc(const ObjectRecord& arc, double radius, bool atStart, bool atEnd, double diameter,
+                 double& s, double& e, double& ext) {
+    ext = diameter / radius * 57.29577951307855 * 3600.0;
+    ext = std::min(ext, double(FullTurn) - (double(arc.angle2) - double(arc.angle1)));
+    s = arc.angle1;
+    e = arc.angle2;
+    if (atStart) {
+        s -= ext;
+        if (s < -double(FullTurn)) {
+            s += FullTurn;
+            if (s > e) {
+                e += FullTurn;
+            }
+        }
+    }
+    if (atEnd) {
+        e += ext;
+        if (e > double(FullTurn)) {
+            e -= FullTurn;
+            if (e < s) {
+                s -= FullTurn;
+            }
+        }
+    }
+}
+
+// The joined ends of an arc placed at direction `a`; the ends as they were lie `ext` inside the
+// lengthened angles.
+bool placeJoinedEnds(double a, bool atStart, bool atEnd, double ext, double& s, double& e) {
+    const double wasStart = s + (atStart ? ext : 0.0);
+    const double wasEnd = e - (atEnd ? ext : 0.0);
+    return (!atEnd || placeAngle(a, wasEnd, true, s, e)) &&
+           (!atStart || placeAngle(a, wasStart, false, s, e));
+}
+
+ObjectRecord lengthenLine(ObjectRecord line, bool atStart, bool atEnd, double length) {
+    const double t = radians(DirectionAngle(double(line.x2) - line.x1, double(line.y2) - line.y1));
+    const double c = std::cos(t), sn = std::sin(t);
+    if (atStart) {
+        line.x1 = RoundHalfAway(line.x1 - length * c);
+        line.y1 = RoundHalfAway(line.y1 - length * sn);
+    }
+    if (atEnd) {
+        line.x2 = RoundHalfAway(line.x2 + length * c);
+        line.y2 = RoundHalfAway(line.y2 + length * sn);
+    }
+    return line;
+}
+
+// Candidates of the line's crossings with a circle whose rounded point lies within the segment's
+// x and y range.
+std::vector<Pt> lineCircleWithin(const ObjectRecord& line, Pt k, double radius) {
+    std::vector<Pt> out;
+    const Pt a = start(line), b = end(line);
+    for (double t : lineCircleParameters(a, b, k, radius)) {
+        const Pt p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        const TPoint q = rounded(p);
+        if (q.x >= std::min(line.x1, line.x2) && q.x <= std::max(line.x1, line.x2) &&
+            q.y >= std::min(line.y1, line.y2) && q.y <= std::max(line.y1, line.y2)) {
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+// ---- the crossing of two segments as made, and the cut at it
+
+bool onArc(const ObjectRecord& arc, Pt p) {
+    const double a = DirectionAngle(p.x - arc.x3, p.y - arc.y3);
+    const double v = angleWithin(a, arc.angle1, arc.angle2);
+    return v >= arc.angle1 && v <= arc.angle2;
+}
+
+std::vector<Pt> segmentCrossings(const ObjectRecord& a, const ObjectRecord& b) {
+    std::vector<Pt> out;
+    if (a.objtype == ObjLine && b.objtype == ObjLine) {
+        const Crossings c = IntersectLineLine(a, b);
+        if (c.result == CrossingFound) {
+            out.push_back(Pt{double(c.world[0].x), double(c.world[0].y)});
+        }
+        return out;
+    }
+    if (a.objtype == ObjLine || b.objtype == ObjLine) {
+        const ObjectRecord& line = a.objtype == ObjLine ? a : b;
+        const ObjectRecord& arc = a.objtype == ObjLine ? b : a;
+        const Pt p = start(line), q = end(line);
+        for (double t : lineCircleParameters(p, q, centre(arc), arc.radius)) {
+            const Pt x{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+            if (t >= 0.0 && t <= 1.0 && onArc(arc, x)) {
+                out.push_back(x);
+            }
+        }
+        return out;
+    }
+    for (Pt x : circleCircle(centre(a), a.radius, centre(b), b.radius)) {
+        if (onArc(a, x) && onArc(b, x)) {
+            out.push_back(x);
+        }
+    }
+    return out;
+}
+
+// Distance from p to a source line or arc.
+double distanceToSource(Pt p, const ObjectRecord& src) {
+    if (src.objtype == ObjCircle) {
+        if (onArc(src, p)) {
+            return std::fabs(distance(p, centre(src)) - src.radius);
+        }
+        return std::min(distance(p, start(src)), distance(p, end(src)));
+    }
+    const Pt a = start(src), b = end(src);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return distance(p, Pt{a.x + t * dx, a.y + t * dy});
+}
+
+// Points along a segment, ends included.
+std::vector<Pt> samples(const ObjectRecord& seg) {
+    constexpr int N = 32;
+    std::vector<Pt> out;
+    for (int k = 0; k <= N; ++k) {
+        const double t = double(k) / N;
+        if (seg.objtype == ObjCircle) {
+            const double a = radians((seg.angle1 + t * (double(seg.angle2) - seg.angle1)) / 3600.0);
+            out.push_back(Pt{seg.x3 + seg.radius * std::cos(a), seg.y3 + seg.radius * std::sin(a)});
+        } else {
+            out.push_back(
+                Pt{seg.x1 + t * (double(seg.x2) - seg.x1), seg.y1 + t * (double(seg.y2) - seg.y1)});
+        }
+    }
+    return out;
+}
+
+// The segment cut at x, keeping the piece away from `wall` (the other segment's source).
+ObjectRecord cutAt(ObjectRecord seg, TPoint x, const ObjectRecord& wall) {
+    const bool dropStart = distanceToSource(start(seg), wall) < distanceToSource(end(seg), wall);
+    if (seg.objtype == ObjLine) {
+        if (dropStart) {
+            seg.x1 = x.x;
+            seg.y1 = x.y;
+        } else {
+            seg.x2 = x.x;
+            seg.y2 = x.y;
+        }
+        return seg;
+    }
+    const double v = angleWithin(DirectionAngle(double(x.x) - seg.x3, double(x.y) - seg.y3),
+                                 seg.angle1, seg.angle2);
+    if (dropStart) {
+        seg.angle1 = RoundHalfAway(v);
+        seg.x1 = x.x;
+        seg.y1 = x.y;
+    } else {
+        seg.angle2 = RoundHalfAway(v);
+        seg.x2 = x.x;
+        seg.y2 = x.y;
+    }
+    return seg;
+}
+
+// A failed join whose two segments cross: both end at the crossing nearest their nearest ends,
+// each keeping the piece away from the other's source, so that neither cuts into that wall.
+void cutAtCrossing(JoinResult& out, const ObjectRecord& newsource, const ObjectRecord& prevsource) {
+    const std::vector<Pt> xs = segmentCrossings(out.prevseg, out.newseg);
+    if (xs.empty()) {
+        return;
+    }
+    Pt ref{};
+    double best = -1.0;
+    for (Pt p : {start(out.prevseg), end(out.prevseg)}) {
+        for (Pt q : {start(out.newseg), end(out.newseg)}) {
+            const double d = distance(p, q);
+            if (best < 0.0 || d < best) {
+                best = d;
+                ref = Pt{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0};
+            }
+        }
+    }
+    TPoint x{};
+    nearest(xs, ref, x);
+    out.prevseg = cutAt(out.prevseg, x, newsource);
+    out.newseg = cutAt(out.newseg, x, prevsource);
+    out.point = x;
+    out.crossed = true;
+}
+
+} // namespace
+
+double DirectionAngle(double dx, double dy) {
+    if (std::fabs(dx) < 0.000001) {
+        return dy > 0.0 ? 90.0 : -90.0;
+    }
+    if (std::fabs(dy) < 0.000001) {
+        return dx > 0.0 ? 0.0 : 180.0;
+    }
+    double t = std::atan(dy / dx) * 180.0 / OffsetPi;
+    if (dx < 0.0 && dy > 0.0) {
+        t += 180.0;
+    } else if (dx < 0.0 && dy < 0.0) {
+        t -= 180.0;
+    }
+    return t;
+}
+
+double ToolRadius(const OffsetSettings& s) {
+    return s.drilldiameter * 0.5 * s.unitspercm;
+}
+
+int32_t EndTolerance(const OffsetSettings& s) {
+    double t = 0.25 * s.drilldiameter * s.unitspercm;
+    if (0.1 * s.unitspercm < t) {
+        t = 0.1 * s.unitspercm;
+    }
+    int32_t tol = RoundHalfAway(t);
+    if (tol > s.parabolastep) {
+        tol = s.parabolastep;
+    }
+    return tol;
+}
+
+SourceOffset OffsetSource(const ObjectRecord& source, double x, double y, const OffsetSettings& s) {
+    SourceOffset out;
+    const double r = ToolRadius(s);
+    const Pt click{x, y};
+    if (source.objtype == ObjLine) {
+        if (source.x1 == source.x2 && source.y1 == source.y2) {
+            out.outcome = OffsetOutcome::Degenerate;
+            return out;
+        }
+        const double phi =
+            radians(DirectionAngle(double(source.x2) - source.x1, double(source.y2) - source.y1));
+        const double ox = r * std::sin(phi), oy = -r * std::cos(phi);
+        const Pt S = start(source);
+        const double dplus = distance(Pt{S.x + ox, S.y + oy}, click);
+        const double dminus = distance(Pt{S.x - ox, S.y - oy}, click);
+        out.side = !(dplus > dminus);
+        const double k = out.side ? 1.0 : -1.0;
+        ObjectRecord seg = EmptyObjectRecord;
+        seg.objtype = ObjLine;
+        seg.x1 = RoundHalfAway(source.x1 + k * ox);
+        seg.y1 = RoundHalfAway(source.y1 + k * oy);
+        seg.x2 = RoundHalfAway(source.x2 + k * ox);
+        seg.y2 = RoundHalfAway(source.y2 + k * oy);
+        seg.diameter = source.diameter;
+        seg.depth = copyDepth(source, s);
+        seg.tapnumber = 0;
+        out.segment = seg;
+        out.outcome = OffsetOutcome::Made;
+        return out;
+    }
+    if (source.objtype != ObjCircle) {
+        return out;
+    }
+    if (source.radius < 1) {
+        out.outcome = OffsetOutcome::Degenerate;
+        return out;
+    }
+    const double R = source.radius;
+    const double D = 2.0 * r;
+    const double a1 = radians(source.angle1 / 3600.0), a2 = radians(source.angle2 / 3600.0);
+    const Pt u1{std::cos(a1), std::sin(a1)}, u2{std::cos(a2), std::sin(a2)};
+    const Pt S = start(source), E = end(source), K = centre(source);
+    const double h = R <= D ? R * 0.5 : r;
+    const double dO = distance(Pt{S.x + h * u1.x, S.y + h * u1.y}, K);
+    const double dI = distance(Pt{S.x - h * u1.x, S.y - h * u1.y}, K);
+    const double dC = distance(K, click);
+    out.side = !(std::fabs(dC - dI) < std::fabs(dO - dC));
+    const bool shrink = R <= D ? !out.side : dC < R;
+    const double k = shrink ? -1.0 : 1.0;
+    out.radius = R + k * r;
+    if (shrink && out.radius < 0.000001) {
+        // The tool is larger than the arc: its moved chord, which stays clear of the arc only
+        // while it moves toward the centre (an arc of at most half a turn).
+        out.collapsed = true;
+        if (source.x1 == source.x2 && source.y1 == source.y2) {
+            out.outcome = OffsetOutcome::AgainstSource;
+            return out;
+        }
+        const double phi = radians(DirectionAngle(E.x - S.x, E.y - S.y));
+        const double sign = out.side ? 1.0 : -1.0;
+        const double ox = sign * r * std::sin(phi), oy = -sign * r * std::cos(phi);
+        const Pt M{(S.x + E.x) / 2.0, (S.y + E.y) / 2.0};
+        if (ox * (K.x - M.x) + oy * (K.y - M.y) < -1e-6 * r * R) {
+            out.outcome = OffsetOutcome::AgainstSource;
+            return out;
+        }
+        ObjectRecord seg = EmptyObjectRecord;
+        seg.objtype = ObjLine;
+        seg.x1 = RoundHalfAway(S.x + ox);
+        seg.y1 = RoundHalfAway(S.y + oy);
+        seg.x2 = RoundHalfAway(E.x + ox);
+        seg.y2 = RoundHalfAway(E.y + oy);
+        seg.diameter = source.diameter;
+        seg.depth = copyDepth(source, s);
+        seg.tapnumber = 0;
+        out.segment = seg;
+        out.outcome = OffsetOutcome::Made;
+        return out;
+    }
+    ObjectRecord seg = source;
+    seg.depth = copyDepth(source, s);
+    seg.x1 = RoundHalfAway(S.x + k * r * u1.x);
+    seg.y1 = RoundHalfAway(S.y + k * r * u1.y);
+    seg.x2 = RoundHalfAway(E.x + k * r * u2.x);
+    seg.y2 = RoundHalfAway(E.y + k * r * u2.y);
+    seg.radius = RoundHalfAway(out.radius);
+    out.segment = seg;
+    out.outcome = OffsetOutcome::Made;
+    return out;
+}
+
+unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t tolerance) {
+    const TPoint pe[4][2] = {{{p.x1, p.y1}, {n.x1, n.y1}},
+                             {{p.x1, p.y1}, {n.x2, n.y2}},
+                             {{p.x2, p.y2}, {n.x1, n.y1}},
+                             {{p.x2, p.y2}, {n.x2, n.y2}}};
+    unsigned bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (pe[k][0].x == pe[k][1].x && pe[k][0].y == pe[k][1].y) {
+            bits |= 1u << k;
+        }
+    }
+    if (bits != 0) {
+        return bits;
+    }
+    double best = 1000000.0;
+    for (int k = 0; k < 4; ++k) {
+        const double dx = std::fabs(double(pe[k][0].x) - pe[k][1].x);
+        const double dy = std::fabs(double(pe[k][0].y) - pe[k][1].y);
+        if (dx < tolerance && dy < tolerance) {
+            const double d = std::hypot(dx, dy);
+            if (d < best) {
+                best = d;
+                bits = 1u << k;
+            }
+        }
+    }
+    return bits;
+}
+
+JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord& prevsource,
+                              const ObjectRecord& newseg, double newradius,
+                              const ObjectRecord& prevseg, bool& tieflip, const OffsetSettings& s) {
+    JoinResult out;
+    out.newseg = newseg;
+    out.prevseg = prevseg;
+    unsigned pairs = EndPairings(prevsource, newsource, EndTolerance(s));
+    if (pairs == 0) {
+        cutAtCrossing(out, newsource, prevsource);
+        return out;
+    }
+    out.paired = true;
+    // Two sources that pair at both ends take the two corners in turn.
+    if ((pairs & PairA) && (pairs & PairD)) {
+        pairs &= tieflip ? ~PairA : ~PairD;
+        tieflip = !tieflip;
+    }
+    if ((pairs & PairB) && (pairs & PairC)) {
+        pairs &= tieflip ? ~PairB : ~PairC;
+        tieflip = !tieflip;
+    }
+    const bool prevAtStart = pairs & (PairA | PairB);
+    const bool prevAtEnd = pairs & (PairC | PairD);
+    const bool newAtStart = pairs & (PairA | PairC);
+    const bool newAtEnd = pairs & (PairB | PairD);
+    const double diameter = s.drilldiameter * s.unitspercm;
+    const double length = 10.0 * diameter;
+    const Pt ref = prevAtEnd ? end(prevseg) : start(prevseg);
+
+    double ps = prevseg.angle1, pe = prevseg.angle2, pext = 0.0;
+    if (prevseg.objtype == ObjCircle) {
+        lengthenArc(prevseg, prevseg.radius, prevAtStart, prevAtEnd, diameter, ps, pe, pext);
+    }
+    const ObjectRecord prevLong = prevseg.objtype == ObjLine
+                                      ? lengthenLine(prevseg, prevAtStart, prevAtEnd, length)
+                                      : prevseg;
+    const ObjectRecord newLong =
+        newseg.objtype == ObjLine ? lengthenLine(newseg, newAtStart, newAtEnd, length) : newseg;
+
+    TPoint q{};
+    bool found = false;
+    bool sameCircle = false;
+    if (newseg.objtype == ObjLine && prevseg.objtype == ObjLine) {
+        const Crossings c = IntersectLineLine(prevLong, newLong);
+        found = c.result == CrossingFound;
+        q = c.world[0];
+    } else if (newseg.objtype == ObjLine) {
+        found = nearest(lineCircleWithin(newLong, centre(prevseg), prevseg.radius), ref, q);
+    } else if (prevseg.objtype == ObjLine) {
+        found = nearest(lineCircleWithin(prevLong, centre(newseg), newseg.radius), ref, q);
+    } else if (prevseg.x3 != newseg.x3 || prevseg.y3 != newseg.y3) {
+        found = nearest(
+            circleCircle(centre(prevseg), prevseg.radius, centre(newseg), newseg.radius), ref, q);
+    } else if (prevseg.radius == newseg.radius) {
+        sameCircle = true;
+        found = true;
+        q = rounded(ref);
+    }
+    if (!found) {
+        cutAtCrossing(out, newsource, prevsource);
+        return out;
+    }
+
+    ObjectRecord p = prevseg;
+    auto setEnds = [&q](ObjectRecord& r, bool atStart, bool atEnd) {
+        if (atStart) {
+            r.x1 = q.x;
+            r.y1 = q.y;
+        }
+        if (atEnd) {
+            r.x2 = q.x;
+            r.y2 = q.y;
+        }
+    };
+    if (p.objtype == ObjLine) {
+        setEnds(p, prevAtStart, prevAtEnd);
+    } else if (!sameCircle) {
+        const double a = DirectionAngle(double(q.x) - p.x3, double(q.y) - p.y3);
+        if (!placeJoinedEnds(a, prevAtStart, prevAtEnd, pext, ps, pe)) {
+            cutAtCrossing(out, newsource, prevsource);
+            return out;
+        }
+        setEnds(p, prevAtStart, prevAtEnd);
+        p.angle1 = RoundHalfAway(ps);
+        p.angle2 = RoundHalfAway(pe);
+    }
+
+    ObjectRecord n = newseg;
+    setEnds(n, newAtStart, newAtEnd);
+    if (n.objtype == ObjCircle) {
+        double ns = 0.0, ne = 0.0, next = 0.0;
+        lengthenArc(newseg, newradius, newAtStart, newAtEnd, diameter, ns, ne, next);
+        const double a = DirectionAngle(double(q.x) - n.x3, double(q.y) - n.y3);
+        if (!placeJoinedEnds(a, newAtStart, newAtEnd, next, ns, ne)) {
+            cutAtCrossing(out, newsource, prevsource);
+            return out;
+        }
+        n.angle1 = RoundHalfAway(ns);
+        n.angle2 = RoundHalfAway(ne);
+    }
+    out.prevseg = p;
+    out.newseg = n;
+    out.point = q;
+    out.joined = true;
+    return out;
+}
+
+bool SegmentConsumed(const ObjectRecord& before, const ObjectRecord& after) {
+    if (after.objtype == ObjCircle) {
+        return after.angle2 <= after.angle1;
+    }
+    const double bx = double(before.x2) - before.x1, by = double(before.y2) - before.y1;
+    const double ax = double(after.x2) - after.x1, ay = double(after.y2) - after.y1;
+    return ax * bx + ay * by <= 0.0;
+}
+
+std::vector<TPoint> ParabolaChainPoints(const ObjectRecord& parabola, int32_t step,
+                                        int64_t maxlines, bool& toolong) {
+    toolong = false;
+    std::vector<TPoint> points;
+    if (step <= 0) {
+        return points;
+    }
+    const int64_t x1 = parabola.x1, x2 = parabola.x2;
+    if (x1 + step >= x2) {
+        return points;
+    }
+    // Lines: one per step strictly below x2, and the last one to x2.
+    const int64_t lines = (x2 - x1 - 1) / step + 1;
+    if (lines > maxlines) {
+        toolong = true;
+        return points;
+    }
+    const bool rotated = parabola.objtype == ObjRotatedSpline;
+    const double phi = radians(parabola.radius / 3600.0);
+    const double c = std::cos(phi), sn = std::sin(phi);
+    auto place = [&](double x, double y) {
+        if (!rotated) {
+            return TPoint{RoundHalfAway(x), RoundHalfAway(y)};
+        }
+        return TPoint{RoundHalfAway(x * c - y * sn + parabola.angle1),
+                      RoundHalfAway(x * sn + y * c + parabola.angle2)};
+    };
+    points.reserve(size_t(lines) + 1);
+    points.push_back(place(parabola.x1, parabola.y1));
+    for (int64_t x = x1 + step; x < x2; x += step) {
+        const double xd = double(x);
+        const double y = parabola.coefa * xd * xd + parabola.coefb * xd + parabola.coefc;
+        // The plain parabola's y is rounded before it is placed, as the drawing holds it.
+        points.push_back(place(xd, rotated ? y : double(RoundHalfAway(y))));
+    }
+    points.push_back(place(parabola.x2, parabola.y2));
+    return points;
+}
+
+bool JoinRunsAgainst(const ObjectRecord& newsource, const ObjectRecord& prevsource,
+                     const ObjectRecord& newseg, const ObjectRecord& prevseg,
+                     const OffsetSettings& s) {
+    const int32_t tolerance = EndTolerance(s);
+    if (EndPairings(prevsource, newsource, tolerance) == 0) {
+        return false;
+    }
+    const double clear = ToolRadius(s) - tolerance - 2.0;
+    auto against = [clear](const ObjectRecord& seg, const ObjectRecord& wall) {
+        for (Pt p : samples(seg)) {
+            if (distanceToSource(p, wall) < clear) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return against(newseg, prevsource) || against(prevseg, newsource);
+}

@@ -1,0 +1,37 @@
+// What the offset tests share: lines from machine-unit numbers, and arcs whose end points are
+// computed from their angles and rounded as the drawing holds them.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/objectrecord.h"
+#include "model/unitconv.h"
+#include "tests/model/documentfixture.h"
+
+namespace camtest {
+
+inline ObjectRecord line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return modeltest::lineRecord(x1, y1, x2, y2);
+}
+
+// An arc about (cx, cy) from angle a1 to a2 (record units, 1/3600 degree).
+inline ObjectRecord arc(int32_t cx, int32_t cy, int32_t radius, int32_t a1, int32_t a2) {
+    const double k = 3.14159265359 / 180.0 / 3600.0;
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjCircle;
+    r.x3 = cx;
+    r.y3 = cy;
+    r.radius = radius;
+    r.angle1 = a1;
+    r.angle2 = a2;
+    r.x1 = RoundHalfAway(cx + radius * std::cos(a1 * k));
+    r.y1 = RoundHalfAway(cy + radius * std::sin(a1 * k));
+    r.x2 = RoundHalfAway(cx + radius * std::cos(a2 * k));
+    r.y2 = RoundHalfAway(cy + radius * std::sin(a2 * k));
+    return r;
+}
+
+constexpr int32_t Deg = 3600;
+
+} // namespace camtest

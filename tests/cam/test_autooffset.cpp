@@ -1,0 +1,244 @@
+// The offset chain on the main window: joins click after click, the closing of triangles, half
+// circles and a "D", the deletion of sources with their rout objects, the once-per-command
+// refusals, the refusals that change nothing, and the generators' append.
+#include <gtest/gtest.h>
+
+#include "cam/autooffset.h"
+#include "cam/generated.h"
+#include "model/objectstore.h"
+#include "render/miveltaattribute.h"
+#include "tests/cam/camfixture.h"
+#include "tests/cam/offsetwindow.h"
+
+#include <vector>
+
+using namespace camtest;
+
+namespace {
+
+class OffsetChain : public OffsetWindowTest {};
+
+bool meet(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return x1 == x2 && y1 == y2;
+}
+
+// Offset k ends where offset k + 1 starts, round the loop.
+void expectClosedLoop(int32_t first, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+        const ObjectRecord& a = ObjectArray[first + k];
+        const ObjectRecord& b = ObjectArray[first + (k + 1) % count];
+        EXPECT_TRUE(meet(a.x2, a.y2, b.x1, b.y1))
+            << "offset " << k << " ends at " << a.x2 << "," << a.y2 << ", next starts at " << b.x1
+            << "," << b.y1;
+    }
+}
+
+TEST_F(OffsetChain, ATriangleClosesOnItsThirdClickAndTheFourthStartsAnew) {
+    add(line(0, 0, 10000, 0));
+    add(line(10000, 0, 5000, 8000));
+    add(line(5000, 8000, 0, 0));
+    offset(0, 5000, -100);
+    EXPECT_TRUE(f().firstpointplaced);
+    offset(1, 8000, 5000);
+    EXPECT_TRUE(f().firstpointplaced);
+    EXPECT_EQ(f().offsetchaincount, 1);
+    offset(2, 2000, 4000);
+    EXPECT_FALSE(f().firstpointplaced) << "closed";
+    ASSERT_EQ(f().objnum, 6);
+    expectClosedLoop(3, 3);
+    EXPECT_EQ(f().tracecnt, 0);
+    for (int32_t k = 3; k < 6; ++k) {
+        EXPECT_FALSE(RoutedFlagArray[k]);
+        EXPECT_EQ(RoutIndexArray[k], -1);
+    }
+    // A fourth click starts a new chain and joins nothing.
+    const ObjectRecord before = ObjectArray[5];
+    offset(0, 5000, 100);
+    EXPECT_EQ(f().offsetchaincount, 0);
+    EXPECT_EQ(f().firstoffsetobj, 6);
+    EXPECT_TRUE(ObjectArray[5] == before);
+    EXPECT_TRUE(ObjectArray[6] == line(0, 900, 10000, 900));
+}
+
+TEST_F(OffsetChain, TwoElementLoopsCloseOnTheSecondClickOnlyWhenBothEndsMeetExactly) {
+    struct Case {
+        const char* what;
+        ObjectRecord a, b;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"two half circles", arc(0, 0, 5000, 0, 180 * Deg), arc(0, 0, 5000, 180 * Deg, 360 * Deg),
+         true},
+        {"a D", arc(0, 0, 5000, 180 * Deg, 360 * Deg), line(5000, 0, -5000, 0), true},
+        {"one end touching", line(0, 0, 5000, 0), line(5000, 0, 5000, 5000), false},
+        {"ends within the tolerance", arc(0, 0, 5000, 180 * Deg, 360 * Deg),
+         line(5000, 50, -5000, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        f().firstpointplaced = false;
+        add(c.a);
+        add(c.b);
+        // Clicked outside: far from the centre, below the line of the D.
+        offset(0, 0, c.a.objtype == ObjCircle ? (c.a.angle1 == 0 ? 9000 : -9000) : -100);
+        offset(1, c.b.objtype == ObjCircle ? 0 : 2500, c.b.objtype == ObjCircle ? 9000 : 100);
+        EXPECT_EQ(f().firstpointplaced, !c.closes);
+        if (c.closes) {
+            expectClosedLoop(2, 2);
+        }
+    }
+}
+
+TEST_F(OffsetChain, WithDuplicateOffTheSourcesGoAndTheChainStillCloses) {
+    f().duplicate = false;
+    add(line(0, 0, 10000, 0));
+    add(line(10000, 0, 5000, 8000));
+    add(line(5000, 8000, 0, 0));
+    offset(0, 5000, -100);
+    offset(0, 8000, 5000); // the second line is now object 0
+    offset(0, 2000, 4000);
+    EXPECT_FALSE(f().firstpointplaced);
+    ASSERT_EQ(f().objnum, 3);
+    for (int32_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(ObjectArray[k].y1 != 0 || ObjectArray[k].x1 != 0, true);
+    }
+    expectClosedLoop(0, 3);
+}
+
+TEST_F(OffsetChain, ARoutedSourceLeavesWithItsRoutObjectAndLaterIndexesCloseUp) {
+    f().duplicate = false;
+    for (int32_t k = 0; k < 3; ++k) {
+        add(line(0, 2000 * k, 10000, 2000 * k));
+        RoutObjectArray[k] = ObjectArray[k];
+        RoutedFlagArray[k] = true;
+        RoutIndexArray[k] = k;
+    }
+    f().tracecnt = 3;
+    offset(1, 5000, 1900);
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_EQ(f().tracecnt, 2);
+    EXPECT_EQ(RoutIndexArray[0], 0);
+    EXPECT_EQ(RoutIndexArray[1], 1) << "the third line's rout index is one lower";
+    EXPECT_TRUE(RoutObjectArray[1] == ObjectArray[1]);
+    EXPECT_FALSE(RoutedFlagArray[2]) << "the copy is not routed";
+    EXPECT_TRUE(ObjectArray[2] == line(0, 1100, 10000, 1100));
+    EXPECT_EQ(f().lastoffsetobj, 2);
+}
+
+TEST_F(OffsetChain, OffsettingTheChainsFirstSegmentAgainEndsTheChain) {
+    f().duplicate = false;
+    add(line(0, 0, 10000, 0));
+    add(line(10000, 0, 10000, 8000));
+    offset(0, 5000, -100); // first segment: object 1 after the source went
+    offset(0, 11000, 4000);
+    ASSERT_EQ(f().objnum, 2);
+    ASSERT_TRUE(f().firstpointplaced);
+    const int32_t first = f().firstoffsetobj;
+    offset(first, 5000, -2000);
+    EXPECT_FALSE(f().firstpointplaced);
+    for (int32_t k = 0; k < f().objnum; ++k) {
+        EXPECT_EQ(ObjectArray[k].objtype, ObjLine);
+    }
+}
+
+TEST_F(OffsetChain, EachRefusalIsShownOncePerCommand) {
+    ObjectRecord point = line(100, 100, 100, 100);
+    point.objtype = ObjPoint;
+    add(point);
+    const int32_t before = f().objnum;
+    seam().QueueBox(IDOK);
+    seam().QueueBox(IDOK);
+    offset(0, 0, 0);
+    offset(0, 0, 0);
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_EQ(seam().boxes[0].text,
+              "A point can't be automatically offseted because a point is not a curve.");
+    EXPECT_EQ(seam().boxes[0].caption, "      Warning !");
+    EXPECT_EQ(seam().beeps, 1);
+    EXPECT_EQ(f().objnum, before);
+    f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+    offset(0, 0, 0);
+    EXPECT_EQ(seam().boxes.size(), 2u);
+}
+
+TEST_F(OffsetChain, AnOffsetAgainstItsSourceIsRefusedWithNothingChanged) {
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> sources;
+        std::vector<TPoint> clicks;
+    };
+    const Case cases[] = {
+        {"a circle smaller than the tool, clicked inside",
+         {arc(0, 0, 800, 0, 360 * Deg)},
+         {{100, 0}}},
+        {"a segment the join consumes",
+         {line(0, 0, 10000, 0), line(10000, 0, 10000, 500)},
+         {{5000, 100}, {9900, 250}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        f().firstpointplaced = false;
+        for (const ObjectRecord& s : c.sources) {
+            add(s);
+        }
+        for (size_t k = 0; k + 1 < c.clicks.size(); ++k) {
+            offset(int32_t(k), c.clicks[k].x, c.clicks[k].y);
+        }
+        std::vector<ObjectRecord> drawing(ObjectArray, ObjectArray + f().objnum + 2);
+        const int32_t objnum = f().objnum;
+        const int beeps = seam().beeps;
+        offset(int32_t(c.clicks.size()) - 1, c.clicks.back().x, c.clicks.back().y);
+        EXPECT_EQ(seam().beeps, beeps + 3);
+        ASSERT_EQ(f().objnum, objnum);
+        for (int32_t k = 0; k < objnum + 2; ++k) {
+            EXPECT_TRUE(ObjectArray[k] == drawing[size_t(k)]) << k;
+        }
+    }
+}
+
+TEST_F(OffsetChain, AFullDrawingRefusesTheOffset) {
+    // One free slot or none: the copy and the closing's scratch record do not fit.
+    for (int32_t room : {0, 1}) {
+        f().objnum = ObjectCapacity - room;
+        ObjectArray[f().objnum - 1] = line(0, 0, 10000, 0);
+        const size_t boxes = seam().boxes.size();
+        seam().QueueBox(IDOK);
+        offset(f().objnum - 1, 5000, -100);
+        EXPECT_EQ(f().objnum, ObjectCapacity - room);
+        ASSERT_EQ(seam().boxes.size(), boxes + 1);
+        EXPECT_EQ(seam().boxes.back().text, miveltaattribute.UiTextTable[415]);
+    }
+    f().objnum = 0;
+}
+
+TEST_F(OffsetChain, GeneratorAppendsRouteEachCutOrOnlyDrawIt) {
+    // A stale routed flag in the free slot must not survive the drawing-only append.
+    RoutedFlagArray[0] = true;
+    RoutIndexArray[0] = 7;
+    ASSERT_TRUE(AppendDrawnObject(f(), line(0, 0, 100, 0)));
+    EXPECT_FALSE(RoutedFlagArray[0]);
+    EXPECT_EQ(RoutIndexArray[0], -1);
+    EXPECT_EQ(f().tracecnt, 0);
+    for (int k = 0; k < 3; ++k) {
+        ObjectRecord cut = line(0, 100 * k, 100, 100 * k);
+        cut.tapnumber = 5;
+        ASSERT_TRUE(AppendRoutedObject(f(), cut));
+    }
+    ASSERT_EQ(f().objnum, 4);
+    ASSERT_EQ(f().tracecnt, 3);
+    for (int32_t k = 1; k < 4; ++k) {
+        EXPECT_TRUE(RoutedFlagArray[k]);
+        EXPECT_EQ(RoutIndexArray[k], k - 1);
+        EXPECT_TRUE(RoutObjectArray[k - 1] == ObjectArray[k]);
+        EXPECT_EQ(ObjectArray[k].tapnumber, 0);
+    }
+    f().tracecnt = ObjectCapacity;
+    seam().QueueBox(IDOK);
+    EXPECT_FALSE(AppendRoutedObject(f(), line(0, 0, 1, 1)));
+    EXPECT_EQ(f().objnum, 4);
+    f().tracecnt = 3;
+}
+
+} // namespace

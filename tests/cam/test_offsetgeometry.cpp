@@ -1,0 +1,387 @@
+// The offset of one source, the end pairing and the join of two offset segments, as exact
+// records for the worked cases, with the default tool (0.3175 cm: r = 900 after rounding).
+#include <gtest/gtest.h>
+
+#include "cam/offsetgeometry.h"
+#include "tests/cam/camfixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace camtest;
+
+namespace {
+
+struct LineCase {
+    const char* what;
+    ObjectRecord source;
+    double cx, cy;
+    ObjectRecord expected;
+    bool side;
+};
+
+TEST(OffsetSourceGeometry, LinesMoveByTheToolRadiusToTheClickedSide) {
+    const OffsetSettings s;
+    const LineCase cases[] = {
+        {"clicked above", line(0, 0, 10000, 0), 5000, -50, line(0, -900, 10000, -900), true},
+        {"clicked below", line(0, 0, 10000, 0), 5000, 50, line(0, 900, 10000, 900), false},
+        {"clicked on it", line(0, 0, 10000, 0), 5000, 0, line(0, -900, 10000, -900), true},
+        {"stored reversed", line(10000, 0, 0, 0), 5000, -50, line(10000, -900, 0, -900), false},
+        {"slanted", line(0, 0, 3000, 4000), 3000, 0, line(720, -540, 3720, 3460), true},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceOffset o = OffsetSource(c.source, c.cx, c.cy, s);
+        ASSERT_EQ(o.outcome, OffsetOutcome::Made);
+        EXPECT_EQ(o.side, c.side);
+        ObjectRecord expected = c.expected;
+        expected.diameter = c.source.diameter;
+        expected.depth = c.source.depth;
+        EXPECT_TRUE(o.segment == expected)
+            << o.segment.x1 << "," << o.segment.y1 << " " << o.segment.x2 << "," << o.segment.y2;
+    }
+}
+
+TEST(OffsetSourceGeometry, ArcsGrowOrShrinkAboutTheirCentre) {
+    const OffsetSettings s;
+    struct Case {
+        const char* what;
+        ObjectRecord source;
+        double cx, cy;
+        int32_t radius;
+        bool side;
+    };
+    const Case cases[] = {
+        {"clicked 9000 from the centre", arc(0, 0, 10000, 0, 90 * Deg), 9000, 0, 9100, false},
+        {"clicked on the circle", arc(0, 0, 10000, 0, 90 * Deg), 10000, 0, 10900, true},
+        {"no larger than the tool, inside", arc(0, 0, 1500, 0, 90 * Deg), 100, 100, 600, false},
+        {"no larger than the tool, outside", arc(0, 0, 1500, 0, 90 * Deg), 2500, 0, 2400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceOffset o = OffsetSource(c.source, c.cx, c.cy, s);
+        ASSERT_EQ(o.outcome, OffsetOutcome::Made);
+        EXPECT_EQ(o.side, c.side);
+        // Same centre, angles and direction; the ends moved along their radii.
+        ObjectRecord expected = arc(0, 0, c.radius, c.source.angle1, c.source.angle2);
+        EXPECT_TRUE(o.segment == expected)
+            << o.segment.radius << " " << o.segment.x1 << "," << o.segment.y1;
+        EXPECT_NEAR(o.radius, c.radius, 0.01); // unrounded: 899.99999999 moved
+    }
+}
+
+TEST(OffsetSourceGeometry, ASmallArcClickedInsideBecomesItsMovedChordOrIsRefused) {
+    const OffsetSettings s;
+    // A quarter of radius 800: the chord (800,0)-(0,800) moves 900 toward the centre.
+    const SourceOffset chord = OffsetSource(arc(0, 0, 800, 0, 90 * Deg), 100, 100, s);
+    ASSERT_EQ(chord.outcome, OffsetOutcome::Made);
+    EXPECT_TRUE(chord.collapsed);
+    EXPECT_FALSE(chord.side);
+    EXPECT_TRUE(chord.segment == line(164, -636, -636, 164));
+    // More than half a turn, or a whole circle: the chord would leave the inside; refused.
+    for (const ObjectRecord& source :
+         {arc(0, 0, 800, 0, 270 * Deg), arc(0, 0, 800, 0, 360 * Deg)}) {
+        EXPECT_EQ(OffsetSource(source, 100, 100, s).outcome, OffsetOutcome::AgainstSource);
+    }
+}
+
+TEST(OffsetSourceGeometry, DegenerateAndNonCurveSourcesMakeNothing) {
+    const OffsetSettings s;
+    EXPECT_EQ(OffsetSource(line(5, 5, 5, 5), 0, 0, s).outcome, OffsetOutcome::Degenerate);
+    EXPECT_EQ(OffsetSource(arc(0, 0, 0, 0, 90 * Deg), 0, 0, s).outcome, OffsetOutcome::Degenerate);
+    ObjectRecord point = line(5, 5, 5, 5);
+    point.objtype = ObjPoint;
+    EXPECT_EQ(OffsetSource(point, 0, 0, s).outcome, OffsetOutcome::NotCurve);
+}
+
+TEST(OffsetSourceGeometry, DepthRule) {
+    struct Case {
+        double depth;
+        bool keepout;
+        double expected;
+    };
+    const Case cases[] = {{-1000000.0, false, 0.4}, {-1000000.0, true, -1000000.0},
+                          {0.8, false, 0.8},        {0.8, true, 0.8},
+                          {-1.0, false, 0.4},       {-0.5, false, -0.5}};
+    for (const Case& c : cases) {
+        OffsetSettings s;
+        s.keepout = c.keepout;
+        for (ObjectRecord source : {line(0, 0, 1000, 0), arc(0, 0, 5000, 0, 90 * Deg)}) {
+            source.depth = c.depth;
+            source.diameter = 0.5;
+            const SourceOffset o = OffsetSource(source, 0, -100, s);
+            EXPECT_EQ(o.segment.depth, c.expected) << c.depth << " keepout " << c.keepout;
+            EXPECT_EQ(o.segment.diameter, 0.5);
+        }
+    }
+}
+
+TEST(OffsetEndTolerance, QuarterToolCappedAtOneMillimetreAndTheParabolaStep) {
+    struct Case {
+        double tool;
+        int32_t step;
+        int32_t expected;
+    };
+    const Case cases[] = {{0.3175, 100, 100},
+                          {0.3175, 1000, 450},
+                          {0.5, 1000, 567},
+                          {0.5, 300, 300},
+                          {0.1, 1000, 142}};
+    for (const Case& c : cases) {
+        OffsetSettings s;
+        s.drilldiameter = c.tool;
+        s.parabolastep = c.step;
+        EXPECT_EQ(EndTolerance(s), c.expected) << c.tool << " " << c.step;
+    }
+}
+
+TEST(OffsetEndPairing, ExactFirstThenTheNearestWithinTheTolerance) {
+    const ObjectRecord p = line(0, 0, 1000, 0);
+    struct Case {
+        const char* what;
+        ObjectRecord n;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"C exact", line(1000, 0, 1000, 1000), PairC},
+        {"B and C exact (a loop)", line(1000, 0, 0, 0), PairB | PairC},
+        {"A and D exact", line(0, 0, 1000, 0), PairA | PairD},
+        {"60 apart", line(1060, 0, 1060, 1000), PairC},
+        {"99 apart in x and y", line(1099, 99, 1099, 1000), PairC},
+        {"100 apart in x", line(1100, 0, 1100, 1000), 0},
+        {"100 apart in y", line(1000, 100, 1000, 1000), 0},
+        // Both ends near the first end and the last end at the same distance: A before D.
+        {"tie", line(50, 0, 1050, 0), PairA},
+        {"nearer wins", line(1030, 0, 60, 0), PairC},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EndPairings(p, c.n, 100), c.expected) << c.what;
+    }
+}
+
+// ---- joins
+
+struct Join {
+    ObjectRecord newsource, prevsource, newseg, prevseg;
+    double newradius = 0.0;
+};
+
+JoinResult join(const Join& j, bool& tieflip) {
+    return JoinOffsetSegments(j.newsource, j.prevsource, j.newseg, j.newradius, j.prevseg, tieflip,
+                              OffsetSettings{});
+}
+
+std::string text(const ObjectRecord& r) {
+    return std::to_string(r.x1) + "," + std::to_string(r.y1) + " " + std::to_string(r.x2) + "," +
+           std::to_string(r.y2) + " a " + std::to_string(r.angle1) + ".." +
+           std::to_string(r.angle2);
+}
+
+TEST(OffsetJoin, TheFourWorkedCorners) {
+    struct Case {
+        const char* what;
+        Join j;
+        ObjectRecord prev, next;
+    };
+    ObjectRecord prevArc = arc(0, 0, 1450, -90 * Deg, 0);
+    ObjectRecord prevArcJoined = prevArc;
+    prevArcJoined.x2 = 1446;
+    prevArcJoined.y2 = -114;
+    prevArcJoined.angle2 = -16228;
+    ObjectRecord newArc = arc(1500, 500, 1157, -135 * Deg, -45 * Deg);
+    ASSERT_EQ(newArc.x1, 682);
+    ASSERT_EQ(newArc.y1, -318);
+    ObjectRecord newArcJoined = newArc;
+    newArcJoined.x1 = 840;
+    newArcJoined.y1 = -450;
+    newArcJoined.angle1 = -449241;
+    const Case cases[] = {
+        {"outside corner of two lines",
+         {line(1000, 0, 1000, 1000), line(0, 0, 1000, 0), line(1450, 0, 1450, 1000),
+          line(0, -450, 1000, -450)},
+         line(0, -450, 1450, -450),
+         line(1450, -450, 1450, 1000)},
+        {"inside corner of two lines",
+         {line(1000, 0, 1000, 1000), line(0, 0, 1000, 0), line(550, 0, 550, 1000),
+          line(0, 450, 1000, 450)},
+         line(0, 450, 550, 450),
+         line(550, 450, 550, 1000)},
+        {"previous arc, new line",
+         {line(1000, 0, 1500, 1000), arc(0, 0, 1000, -90 * Deg, 0), line(1402, -201, 1902, 799),
+          prevArc},
+         prevArcJoined,
+         line(1446, -114, 1902, 799)},
+        {"previous line, new arc",
+         {arc(1500, 500, 707, -135 * Deg, -45 * Deg), line(0, 0, 1000, 0), newArc,
+          line(0, -450, 1000, -450), 1157.0},
+         line(0, -450, 840, -450),
+         newArcJoined},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool tieflip = false;
+        const JoinResult r = join(c.j, tieflip);
+        EXPECT_TRUE(r.joined);
+        EXPECT_TRUE(r.prevseg == c.prev) << text(r.prevseg);
+        EXPECT_TRUE(r.newseg == c.next) << text(r.newseg);
+        EXPECT_FALSE(tieflip);
+    }
+}
+
+TEST(OffsetJoin, SourcesApartByTheToleranceAreNotJoined) {
+    for (int32_t gap : {60, 100}) {
+        Join j{line(1000 + gap, 0, 1000 + gap, 1000), line(0, 0, 1000, 0),
+               line(1450 + gap, 0, 1450 + gap, 1000), line(0, -450, 1000, -450)};
+        bool tieflip = false;
+        const JoinResult r = join(j, tieflip);
+        EXPECT_EQ(r.joined, gap < 100) << gap;
+        if (gap < 100) {
+            EXPECT_TRUE(r.prevseg == line(0, -450, 1510, -450));
+        } else {
+            EXPECT_TRUE(r.prevseg == j.prevseg);
+            EXPECT_TRUE(r.newseg == j.newseg);
+        }
+    }
+}
+
+TEST(OffsetJoin, TwoHalfCirclesTakeTheirCornersInTurn) {
+    // Both sources pair at both ends (B and C): the first join uses B, the next C.
+    const ObjectRecord first = arc(0, 0, 1000, 0, 180 * Deg);
+    const ObjectRecord second = arc(0, 0, 1000, 180 * Deg, 360 * Deg);
+    const Join j{second, first, arc(0, 0, 1900, 180 * Deg, 360 * Deg),
+                 arc(0, 0, 1900, 0, 180 * Deg), 1900.0};
+    bool tieflip = false;
+    JoinResult r = join(j, tieflip);
+    ASSERT_TRUE(r.joined);
+    EXPECT_TRUE(tieflip);
+    // B: the previous arc's start (1900, 0) is the new arc's end; the same circle keeps the
+    // previous arc.
+    EXPECT_EQ(r.point.x, 1900);
+    EXPECT_EQ(r.point.y, 0);
+    EXPECT_TRUE(r.prevseg == j.prevseg);
+    EXPECT_EQ(r.newseg.x2, 1900);
+    EXPECT_EQ(r.newseg.y2, 0);
+    EXPECT_EQ(r.newseg.angle2 - r.newseg.angle1, 180 * Deg);
+    r = join(j, tieflip);
+    ASSERT_TRUE(r.joined);
+    EXPECT_FALSE(tieflip);
+    EXPECT_EQ(r.point.x, -1900); // C
+    EXPECT_EQ(r.newseg.angle1, 180 * Deg);
+}
+
+TEST(OffsetJoin, CornersWithoutAJoinPoint) {
+    struct Case {
+        const char* what;
+        Join j;
+    };
+    const Case cases[] = {
+        {"collinear lines",
+         {line(1000, 0, 2000, 0), line(0, 0, 1000, 0), line(1000, -900, 2000, -900),
+          line(0, -900, 1000, -900)}},
+        {"concentric arcs",
+         {arc(0, 0, 1000, 90 * Deg, 180 * Deg), arc(0, 0, 1000, 0, 90 * Deg),
+          arc(0, 0, 2000, 90 * Deg, 180 * Deg), arc(0, 0, 1900, 0, 90 * Deg), 2000.0}},
+    };
+    for (const Case& c : cases) {
+        bool tieflip = false;
+        const JoinResult r = join(c.j, tieflip);
+        EXPECT_FALSE(r.joined) << c.what;
+        EXPECT_FALSE(r.crossed) << c.what;
+        EXPECT_TRUE(r.prevseg == c.j.prevseg) << c.what;
+        EXPECT_TRUE(r.newseg == c.j.newseg) << c.what;
+    }
+}
+
+TEST(OffsetJoin, ConsecutiveArcsOfOneCircleMeetAtThePreviousEnd) {
+    const Join j{arc(0, 0, 1000, 90 * Deg, 180 * Deg), arc(0, 0, 1000, 0, 90 * Deg),
+                 arc(0, 0, 1900, 90 * Deg, 180 * Deg), arc(0, 0, 1900, 0, 90 * Deg), 1900.0};
+    bool tieflip = false;
+    const JoinResult r = join(j, tieflip);
+    ASSERT_TRUE(r.joined);
+    EXPECT_TRUE(r.prevseg == j.prevseg);
+    EXPECT_EQ(r.newseg.x1, j.prevseg.x2);
+    EXPECT_EQ(r.newseg.y1, j.prevseg.y2);
+    EXPECT_EQ(r.newseg.angle1, 90 * Deg);
+    EXPECT_EQ(r.newseg.angle2, 180 * Deg);
+}
+
+TEST(OffsetJoin, AnArcOf350DegreesGrowsAtMostToAWholeTurn) {
+    // The previous arc ends at 350 degrees; the new line crosses its circle at 355 degrees (within
+    // the 10 degrees it may grow) and at 5 degrees (beyond a whole turn).
+    const ObjectRecord prevsource = arc(0, 0, 1000, 0, 350 * Deg);
+    for (int32_t at : {355, 365}) {
+        const ObjectRecord cut = arc(0, 0, 1900, at * Deg, at * Deg);
+        const ObjectRecord newsource = line(prevsource.x2, prevsource.y2, prevsource.x2, 5000);
+        const Join j{newsource, prevsource, line(cut.x1, cut.y1, cut.x1 + 3000, cut.y1),
+                     arc(0, 0, 1900, 0, 350 * Deg)};
+        bool tieflip = false;
+        const JoinResult r = join(j, tieflip);
+        if (at == 355) {
+            ASSERT_TRUE(r.joined);
+            EXPECT_NEAR(r.prevseg.angle2, 355 * Deg, 200);
+            EXPECT_EQ(r.prevseg.angle1, 0);
+        } else {
+            EXPECT_FALSE(r.joined);
+        }
+    }
+}
+
+TEST(OffsetJoin, AFailedJoinWhoseSegmentsCrossCutsBothAtTheCrossing) {
+    // Sources 150 apart (beyond the tolerance) at an inside corner: the offsets cross.
+    const Join j{line(1150, 0, 1150, -5000), line(0, 0, 1000, 0), line(250, 0, 250, -5000),
+                 line(0, -900, 1000, -900)};
+    bool tieflip = false;
+    const JoinResult r = join(j, tieflip);
+    EXPECT_FALSE(r.joined);
+    ASSERT_TRUE(r.crossed);
+    EXPECT_TRUE(r.prevseg == line(0, -900, 250, -900));
+    EXPECT_TRUE(r.newseg == line(250, -900, 250, -5000));
+}
+
+TEST(OffsetJoin, AJoinThatConsumesASegmentIsSeen) {
+    // The inside corner's trim passes the whole short new segment: no join point, and the new
+    // segment as made runs into the previous source's wall.
+    const Join j{line(1000, 0, 1000, 500), line(0, 0, 1000, 0), line(100, 0, 100, 500),
+                 line(0, 900, 1000, 900)};
+    bool tieflip = false;
+    const JoinResult r = join(j, tieflip);
+    EXPECT_FALSE(r.joined);
+    EXPECT_TRUE(JoinRunsAgainst(j.newsource, j.prevsource, r.newseg, r.prevseg, OffsetSettings{}));
+    // A trim that reverses a line is a consumption too.
+    EXPECT_TRUE(SegmentConsumed(line(0, 0, 100, 0), line(150, 0, 100, 0)));
+    EXPECT_FALSE(SegmentConsumed(line(0, 0, 100, 0), line(50, 0, 100, 0)));
+    // The worked outside corner stays clear of both walls.
+    const Join ok{line(1000, 0, 1000, 1000), line(0, 0, 1000, 0), line(1900, 0, 1900, 1000),
+                  line(0, -900, 1000, -900)};
+    const JoinResult k = join(ok, tieflip);
+    ASSERT_TRUE(k.joined);
+    EXPECT_FALSE(
+        JoinRunsAgainst(ok.newsource, ok.prevsource, k.newseg, k.prevseg, OffsetSettings{}));
+}
+
+TEST(OffsetParabolaChain, PointsEveryStepThenTheLastPoint) {
+    ObjectRecord p = EmptyObjectRecord;
+    p.objtype = ObjSpline;
+    p.x1 = 0;
+    p.y1 = 0;
+    p.x2 = 1000;
+    p.y2 = 1000;
+    p.coefa = 0.001;
+    bool toolong = false;
+    const std::vector<TPoint> points = ParabolaChainPoints(p, 100, 100000, toolong);
+    ASSERT_EQ(points.size(), 11u);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(points[size_t(k)].x, 100 * k);
+        EXPECT_EQ(points[size_t(k)].y, k * k * 10);
+    }
+    EXPECT_EQ(points[10].x, 1000);
+    // No line within one step; a chain longer than the bound is refused.
+    p.x2 = 100;
+    EXPECT_TRUE(ParabolaChainPoints(p, 100, 100000, toolong).empty());
+    p.x1 = -2000000000;
+    p.x2 = 2000000000;
+    EXPECT_TRUE(ParabolaChainPoints(p, 1, 100000, toolong).empty());
+    EXPECT_TRUE(toolong);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The automatic-offset family's click steps: which of steps 60 to 62 hold by selection mode and
+// sub-command code, the keep-out refusals of the pockets and the contour of revolution, the
+// focus point, Edit > Automatic Contour Offseting, a parabola offset through its chain of lines,
+// and undo after an offset click.
+#include <gtest/gtest.h>
+
+#include "dialogs/Pocket.h"
+#include "interaction/autooffset.h"
+#include "interaction/clicksteps.h"
+#include "model/objectstore.h"
+#include "tests/interaction/routingcheck.h"
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::clearDrawing;
+using routingtest::lineAt;
+
+class OffsetFamily : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        clearDrawing();
+    }
+    void TearDown() override {
+        delete Form_Pocket;
+        Form_Pocket = nullptr;
+        EngineTest::TearDown();
+    }
+    static void arm(bool window, int32_t mode) {
+        f().winchk = window;
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        Form_Pocket->offsetautomode = mode;
+    }
+};
+
+TEST_F(OffsetFamily, StepsBySelectionModeAndCode) {
+    addObject(lineAt(100, 100, 300, 100));
+    struct Case {
+        bool window;
+        int32_t mode;
+        int nearpx; // cursor distance from the line
+        bool s60, s61, s62;
+    };
+    const Case cases[] = {
+        {false, -1, 2, false, true, false},  {false, -1, 40, false, false, false},
+        {false, 0, 2, false, true, false},   {false, 7, 40, false, true, false},
+        {false, 10, 40, false, true, false}, {true, -1, 2, true, false, false},
+        {true, 2, 2, false, false, false},
+    };
+    for (const Case& c : cases) {
+        arm(c.window, c.mode);
+        if (c.mode == 2) {
+            f().drawline = f().copyseg = false;
+            f().copysegsel = true;
+        }
+        move(200, 100 + c.nearpx);
+        const ClickConditions k = EvaluateClickConditions(f());
+        SCOPED_TRACE(std::to_string(c.window) + " mode " + std::to_string(c.mode));
+        EXPECT_EQ(k.holds(ClickStep::OffsetAutoFocusPoint), c.s60);
+        EXPECT_EQ(k.holds(ClickStep::OffsetAutoSegment), c.s61);
+        EXPECT_EQ(k.holds(ClickStep::OffsetAutoWindow), c.s62);
+    }
+}
+
+TEST_F(OffsetFamily, ArmingByCtrlOClearsTheChainAndShowsTheFirstTip) {
+    f().firstpointplaced = true;
+    f().offsetrefusedshown[0] = true;
+    OffsetWorkRecords[PrevOffsetRec] = lineAt(1, 1, 2, 2);
+    f().breakseg = true;
+    arm(false, -1);
+    EXPECT_TRUE(f().offsetauto);
+    EXPECT_FALSE(f().breakseg || f().firstpointplaced || f().offsetrefusedshown[0] || f().drawline);
+    EXPECT_TRUE(OffsetWorkRecords[PrevOffsetRec] == EmptyObjectRecord);
+    EXPECT_EQ(f().StaticText4->Caption(),
+              "TIP : 'click on one of the sides of the FIRST OBJECT to be AUTOMATICALLY OFFSET'");
+    arm(true, -1);
+    EXPECT_TRUE(f().offsetauto && f().copyseg && f().drawline && f().oriset);
+    EXPECT_EQ(f().copyobj, -1);
+    EXPECT_EQ(Form_Pocket->offsetautomode, -1);
+}
+
+TEST_F(OffsetFamily, KeepOutChecksOfThePocketsAndTheContourOfRevolution) {
+    const int32_t circle = addObject(arcAt(200, 200, 40, 0, 360));
+    ObjectRecord keptout = arcAt(400, 200, 40, 0, 360);
+    keptout.depth = KeepOutDepth;
+    const int32_t other = addObject(keptout);
+    const int32_t before = f().objnum;
+    struct Case {
+        int32_t mode;
+        bool keepout;
+        int32_t picked;
+        const char* start; // the message's first words, or "" for none
+    };
+    const Case cases[] = {
+        {0, true, circle, "Before executing the circular pocket,"},
+        {0, false, other,
+         "You have selected a 'Keep Out of Routing' object.\nTo create the circular"},
+        {0, false, circle, ""},
+        {1, true, circle, "Before executing the contour pocket,"},
+        {1, false, other,
+         "You have selected a 'Keep Out of Routing' object.\nTo create the contour pocket"},
+        {3, true, circle, "Before executing the contour of revolution,"},
+        {3, false, other,
+         "You have selected a 'Keep Out of Routing' object.\nTo create the contour of"},
+        {-1, true, circle, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        f().keepout = c.keepout;
+        const size_t boxes = seam().boxes.size();
+        const int beeps = seam().beeps;
+        EXPECT_EQ(KeepOutRefused(f(), c.mode, c.picked), *c.start != '\0');
+        if (*c.start != '\0') {
+            ASSERT_EQ(seam().boxes.size(), boxes + 1);
+            EXPECT_EQ(seam().boxes.back().text.rfind(c.start, 0), 0u) << seam().boxes.back().text;
+            EXPECT_EQ(seam().beeps, beeps + 3);
+        }
+    }
+    f().keepout = false;
+    EXPECT_EQ(f().objnum, before);
+    // A circular pocket click on a line does nothing at all.
+    const int32_t line = addObject(lineAt(100, 300, 300, 300));
+    arm(false, 0);
+    const size_t boxes = seam().boxes.size();
+    click(200, 301);
+    EXPECT_EQ(f().nearestobj, line);
+    EXPECT_EQ(seam().boxes.size(), boxes);
+    EXPECT_EQ(f().objnum, line + 1);
+    ShowKeepOutContourNote(1);
+    EXPECT_EQ(seam().boxes.back().text.rfind("The contour selected includes", 0), 0u);
+}
+
+TEST_F(OffsetFamily, TheFocusPointIsTakenOnlyWithABasePoint) {
+    addObject(lineAt(100, 100, 300, 100));
+    arm(true, -1);
+    click(200, 90);
+    EXPECT_TRUE(f().copysegsel);
+    EXPECT_FALSE(f().copyseg || f().drawline);
+    EXPECT_EQ(f().focuspixel.x, 200);
+    EXPECT_EQ(f().focuspixel.y, 90);
+    EXPECT_EQ(f().transbase.x, routingtest::mu(200));
+    EXPECT_EQ(f().focusobj, 0);
+    EXPECT_EQ(f().markers[0], 200.0);
+    EXPECT_EQ(f().StaticText4->Caption(),
+              "TIP : 'click to place FIRST point of AUTOMATIC OFFSET WINDOW'");
+}
+
+TEST_F(OffsetFamily, AParabolaIsOffsetAsTenJoinedSegmentsAndItsChainGoes) {
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate);
+        clearDrawing();
+        f().duplicate = duplicate;
+        // x from 0 to 1000 units: ten chain lines with the step of 100.
+        ObjectRecord p = EmptyObjectRecord;
+        p.objtype = ObjSpline;
+        p.x1 = 28346;
+        p.y1 = 28346;
+        p.x2 = 29346;
+        p.y2 = 28346;
+        p.x3 = 28846;
+        p.y3 = 28446;
+        p.coefa = -0.0004;
+        p.coefb = 2.0 * 0.0004 * 28846;
+        p.coefc = 28446 - 0.0004 * 28846.0 * 28846.0;
+        p.depth = 0.8;
+        addObject(p);
+        arm(false, -1);
+        click(102, 98);
+        const int32_t made = f().objnum - (duplicate ? 1 : 0);
+        ASSERT_EQ(made, 10);
+        for (int32_t k = f().objnum - 10; k + 1 < f().objnum; ++k) {
+            EXPECT_EQ(ObjectArray[k].x2, ObjectArray[k + 1].x1) << k;
+            EXPECT_EQ(ObjectArray[k].y2, ObjectArray[k + 1].y1) << k;
+            EXPECT_EQ(ObjectArray[k].depth, 0.8) << "the parabola's depth";
+            EXPECT_LT(ObjectArray[k].y1, 28346) << "offset upward, toward the click";
+        }
+        EXPECT_EQ(ObjectArray[0].objtype, duplicate ? ObjSpline : ObjLine);
+        EXPECT_EQ(f().lastoffsetobj, f().objnum - 1);
+    }
+}
+
+TEST_F(OffsetFamily, UndoAfterAnOffsetClickRestoresTheDrawing) {
+    addObject(lineAt(100, 100, 300, 100));
+    drawobject.Undo();
+    f().duplicate = false;
+    arm(false, -1);
+    click(200, 97);
+    ASSERT_EQ(f().objnum, 1);
+    EXPECT_EQ(ObjectArray[0].y1, routingtest::mu(100) - 900);
+    f().UndoClkfunc();
+    ASSERT_EQ(f().objnum, 1);
+    EXPECT_TRUE(ObjectArray[0] == lineAt(100, 100, 300, 100));
+}
+
+} // namespace
