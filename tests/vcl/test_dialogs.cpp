@@ -5,6 +5,7 @@
 
 #include "tests/support/vcltest.h"
 #include "tests/vcl/dialogtyper.h"
+#include "vcl/printers.h"
 #include "vcl/qtbridge.h"
 #include "vcl/seam.h"
 #include "vcl/sysutils.h"
@@ -71,16 +72,37 @@ TEST(FileDialogs, CancelKeepsTheNameAndTheNextUseOffersIt) {
     EXPECT_EQ(s.fileDialogs[2].fileName, "/p/drawing.cad");
 }
 
-TEST(PrintDialogs, AnswerThroughTheSeamAndAreFreedByTheirOwner) {
+TEST(PrintDialogs, AnswerThroughTheSeamIntoThePrinterAndAreFreedByTheirOwner) {
     vcl::TestSeam& s = vcltest::seam();
     TComponent owner(nullptr);
     auto* print = new TPrintDialog(&owner);
     auto* setup = new TPrinterSetupDialog(&owner);
-    s.printAnswers = {true, false, false};
-    EXPECT_TRUE(print->Execute());
-    EXPECT_FALSE(print->Execute());
+    const vcl::PrinterSettings before = Printer()->Settings();
+    vcl::PrinterSettings letter;
+    letter.paperWidth = 612.0;
+    letter.paperHeight = 792.0;
+    letter.marginLeft = letter.marginRight = 18.0;
+    vcl::PrinterSettings toFile = letter;
+    toFile.target = vcl::PrinterSettings::Target::PdfFile;
+    toFile.fileName = "/tmp/out.pdf";
+
+    s.QueuePrintCancel();
+    s.QueuePrintCancel();
     EXPECT_FALSE(setup->Execute());
-    EXPECT_EQ(s.printDialogs, 3);
+    EXPECT_FALSE(print->Execute());
+    EXPECT_EQ(Printer()->PageWidth(), 4958) << "a cancel leaves the printer as it was (A4)";
+    EXPECT_EQ(Printer()->Settings().target, before.target);
+
+    s.QueuePrint(letter);
+    EXPECT_TRUE(setup->Execute());
+    EXPECT_EQ(Printer()->PageWidth(), 4800);
+    EXPECT_EQ(Printer()->PageHeight(), 6600);
+    s.QueuePrint(toFile);
+    EXPECT_TRUE(print->Execute());
+    EXPECT_EQ(Printer()->Settings().target, vcl::PrinterSettings::Target::PdfFile);
+    EXPECT_EQ(Printer()->Settings().fileName, "/tmp/out.pdf");
+    EXPECT_EQ(s.printDialogs, 4);
+    Printer()->SetSettings(before);
 }
 
 TEST(DialogHelpers, FilterBecomesQtNameFilters) {
