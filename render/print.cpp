@@ -39,10 +39,10 @@ struct ScreenScale {
     int32_t routpenwidth;
 
     static ScreenScale Of(const TForm_Mivelta& f) {
-        return ScreenScale{f.zoom,        f.zoomprev,         f.originx,        f.originy,
-                           f.originxprev, f.originyprev,      f.scrollx,        f.scrolly,
-                           f.scrollxprev, f.scrollyprev,      f.pixelspercm,    f.cmperpixel,
-                           unitconv.pixtomach, unitconv.machtopix, f.routpenwidth};
+        return ScreenScale{
+            f.zoom,        f.zoomprev,   f.originx,          f.originy,          f.originxprev,
+            f.originyprev, f.scrollx,    f.scrolly,          f.scrollxprev,      f.scrollyprev,
+            f.pixelspercm, f.cmperpixel, unitconv.pixtomach, unitconv.machtopix, f.routpenwidth};
     }
     void RestoreTo(TForm_Mivelta& f) const {
         f.zoom = zoom;
@@ -127,7 +127,8 @@ void RunPrintJob(TForm_Mivelta& f) {
 
     f.pixelspercm = ppi * InchPerCm;
     printfitfactor = 1.0;
-    if (Form_ManualPageSetup != nullptr && Form_ManualPageSetup->Style->ItemIndex == FitToPageItem) {
+    if (Form_ManualPageSetup != nullptr &&
+        Form_ManualPageSetup->Style->ItemIndex == FitToPageItem) {
         PrintingOptions().fitToPage(width, height, ppi);
     }
     PointScaleAtPrinter(f, f.pixelspercm);

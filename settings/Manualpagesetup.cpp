@@ -92,8 +92,8 @@ TForm_ManualPageSetup::TForm_ManualPageSetup(TComponent* owner) : TForm(owner) {
     PaperSizeGroup = PlaceControl<TGroupBox>(this, this, 24, 200, 372, 150);
     PaperSizeGroup->Visible = false;
     PaperSizeGroup->Enabled = false;
-    Label3 = PlaceLabel(this, PaperSizeGroup, "Please re-enter the following informations:", 12,
-                        16);
+    Label3 =
+        PlaceLabel(this, PaperSizeGroup, "Please re-enter the following informations:", 12, 16);
     RadioButton1 =
         PlaceControl<TRadioButton>(this, PaperSizeGroup, "Select Paper Size", 12, 36, 150, 17);
     RadioButton1->Checked = true;

@@ -16,7 +16,7 @@ public:
     explicit TForm_ManualPageSetup(TComponent* owner);
 
     // ======== published controls
-    TLabel* Label4;  // "Print Style"
+    TLabel* Label4; // "Print Style"
     // Item 0 "Real Dimensions", item 1 "Fit to Page"; printing fits the page for item 1 only.
     // Typed text that is no item counts as no choice.
     TComboBox* Style;

@@ -203,8 +203,7 @@ void TFont::Assign(const TFont& other) {
         return;
     }
     const bool differs = name_ != other.name_ || height_ != other.height_ ||
-                         color_ != other.color_ || style_ != other.style_ ||
-                         pitch_ != other.pitch_;
+                         color_ != other.color_ || style_ != other.style_ || pitch_ != other.pitch_;
     name_ = other.name_;
     height_ = other.height_;
     color_ = other.color_;

@@ -64,8 +64,8 @@ public:
     void SetName(std::string v);
     int GetHeight() const { return height_; } // character height in pixels
     void SetHeight(int v);
-    int GetSize() const;                      // points at PixelsPerInch, from Height
-    void SetSize(int v);                      // Height in pixels for v points at PixelsPerInch
+    int GetSize() const; // points at PixelsPerInch, from Height
+    void SetSize(int v); // Height in pixels for v points at PixelsPerInch
     TColor GetColor() const { return color_; }
     void SetColor(TColor v);
     TFontStyles GetStyle() const { return style_; }

@@ -25,14 +25,6 @@ namespace {
 
 constexpr int kDpi = 600;
 
-QPageLayout pageLayout(const vcl::PrinterSettings& s) {
-    const QPageSize size(QSizeF(s.paperWidth, s.paperHeight), QPageSize::Point, QString(),
-                         QPageSize::FuzzyMatch);
-    return QPageLayout(size, s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(s.marginLeft, s.marginTop, s.marginRight, s.marginBottom),
-                       QPageLayout::Point, QMarginsF(0, 0, 0, 0));
-}
-
 bool validSettings(const vcl::PrinterSettings& s) {
     const double lengths[] = {s.paperWidth, s.paperHeight, s.marginLeft,
                               s.marginTop,  s.marginRight, s.marginBottom};
@@ -101,7 +93,7 @@ struct TPrinterImpl {
             SafeFileDevice device(file);
             QPdfWriter writer(&device);
             writer.setResolution(kDpi);
-            writer.setPageLayout(pageLayout(settings));
+            writer.setPageLayout(vcl::pageLayout(settings));
             writer.setTitle(vcl::qs(title));
             writer.setCreator(QStringLiteral("Mivelta"));
             QPainter painter;
@@ -122,7 +114,7 @@ struct TPrinterImpl {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(vcl::qs(settings.printerName));
         printer.setResolution(kDpi);
-        printer.setPageLayout(pageLayout(settings));
+        printer.setPageLayout(vcl::pageLayout(settings));
         printer.setDocName(vcl::qs(title));
         const std::string failed = "Cannot print to \"" + settings.printerName + "\".";
         if (!printer.isValid()) {
@@ -285,9 +277,17 @@ TPrinter* Printer() {
 
 namespace vcl {
 
+QPageLayout pageLayout(const PrinterSettings& s) {
+    const QPageSize size(QSizeF(s.paperWidth, s.paperHeight), QPageSize::Point, QString(),
+                         QPageSize::FuzzyMatch);
+    return QPageLayout(size, s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(s.marginLeft, s.marginTop, s.marginRight, s.marginBottom),
+                       QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+}
+
 void PrintableArea(const PrinterSettings& settings, int dpi, int& width, int& height) {
     // Whole pixels inside the area (Qt would round up, past the edge of the paper).
-    const QRectF area = pageLayout(settings).paintRect(QPageLayout::Point);
+    const QRectF area = vcl::pageLayout(settings).paintRect(QPageLayout::Point);
     width = int(std::floor(area.width() * dpi / 72.0 + 1e-6));
     height = int(std::floor(area.height() * dpi / 72.0 + 1e-6));
 }

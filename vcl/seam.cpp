@@ -94,12 +94,7 @@ void stayAboveActiveWindow(QWidget& dialog) {
 // A Qt printer standing for the current settings while a dialog shows them, and the settings
 // the dialog left in it.
 void toQPrinter(const PrinterSettings& s, QPrinter& printer) {
-    const QPageSize size(QSizeF(s.paperWidth, s.paperHeight), QPageSize::Point, QString(),
-                         QPageSize::FuzzyMatch);
-    printer.setPageLayout(QPageLayout(
-        size, s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(s.marginLeft, s.marginTop, s.marginRight, s.marginBottom), QPageLayout::Point,
-        QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(pageLayout(s));
     if (s.target == PrinterSettings::Target::Printer) {
         printer.setPrinterName(qs(s.printerName));
     } else if (s.target == PrinterSettings::Target::PdfFile) {

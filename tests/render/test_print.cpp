@@ -29,10 +29,14 @@
 #include "settings/C_select.h"
 #include "settings/Manualpagesetup.h"
 #include "tests/commands/allwindowsfixture.h"
+#include "tests/render/canvasfixture.h"
 #include "tests/support/pdfcheck.h"
 #include "vcl/printers.h"
 
 namespace {
+
+using pdfcheck::a4Landscape;
+using pdfcheck::letterWithSideMargins;
 
 constexpr double UnitsPerCm = 5669.29133858;
 constexpr double PrinterPxPerCm = 236.22047244094486; // 600 ppi
@@ -42,22 +46,6 @@ int32_t mu(double cm) {
     return RoundHalfAway(cm * UnitsPerCm);
 }
 
-vcl::PrinterSettings letterWithSideMargins() {
-    vcl::PrinterSettings s;
-    s.paperWidth = 612.0;
-    s.paperHeight = 792.0;
-    s.marginLeft = s.marginRight = 18.0;
-    return s;
-}
-
-vcl::PrinterSettings a4Landscape() {
-    vcl::PrinterSettings s;
-    s.paperWidth = 595.276;
-    s.paperHeight = 841.89;
-    s.landscape = true;
-    return s;
-}
-
 // The main window's scale and view fields, compared whole.
 struct ScaleAndView {
     double zoom, zoomprev, originx, originy, originxprev, originyprev;
@@ -65,10 +53,9 @@ struct ScaleAndView {
     double pixelspercm, cmperpixel, pixtomach, machtopix;
 
     static ScaleAndView Of(const TForm_Mivelta& f) {
-        return {f.zoom,     f.zoomprev,    f.originx,          f.originy,
-                f.originxprev, f.originyprev, f.scrollx,       f.scrolly,
-                f.scrollxprev, f.scrollyprev, f.pixelspercm,   f.cmperpixel,
-                unitconv.pixtomach, unitconv.machtopix};
+        return {f.zoom,        f.zoomprev,   f.originx,          f.originy,         f.originxprev,
+                f.originyprev, f.scrollx,    f.scrolly,          f.scrollxprev,     f.scrollyprev,
+                f.pixelspercm, f.cmperpixel, unitconv.pixtomach, unitconv.machtopix};
     }
     bool operator==(const ScaleAndView& o) const {
         return zoom == o.zoom && zoomprev == o.zoomprev && originx == o.originx &&
@@ -160,16 +147,7 @@ protected:
     }
     // A line of `length` cm along x from (x, y) cm.
     int32_t addLine(double x, double y, double length) {
-        return add(rendertestLine(mu(x), mu(y), mu(x + length), mu(y)));
-    }
-    static ObjectRecord rendertestLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        ObjectRecord r = EmptyObjectRecord;
-        r.objtype = ObjLine;
-        r.x1 = x1;
-        r.y1 = y1;
-        r.x2 = x2;
-        r.y2 = y2;
-        return r;
+        return add(rendertest::lineFrom(mu(x), mu(y), mu(x + length), mu(y)));
     }
     // The main canvas, pixel for pixel.
     static std::vector<TColor> canvasPixels() {
@@ -240,11 +218,11 @@ TEST_F(Print, TheJobsScaleAtRealSizeAndFittedToThePage) {
     const Case cases[] = {
         {"letter, real", letterWithSideMargins(), true, 58.7, 38.4, 0, 4800, 6600,
          236.22047244094486, 1.0},
-        {"letter, fit", letterWithSideMargins(), true, 58.7, 38.4, 1, 4800, 6600,
-         81.7717206132879, 2.888779527559055},
+        {"letter, fit", letterWithSideMargins(), true, 58.7, 38.4, 1, 4800, 6600, 81.7717206132879,
+         2.888779527559055},
         // 7016 x 4958 px: 29.701 x 20.989 cm; 58.7 / 29.701 beats 38.4 / 20.989.
-        {"A4 landscape, fit", a4Landscape(), true, 58.7, 38.4, 1, 7016, 4958,
-         119.52299829642247, 1.9763599960495248},
+        {"A4 landscape, fit", a4Landscape(), true, 58.7, 38.4, 1, 7016, 4958, 119.52299829642247,
+         1.9763599960495248},
         // 8 x 11 in: 23 / 8 = 2.875 beats 15 / 11.
         {"letter, inches, fit", letterWithSideMargins(), false, 23.0, 15.0, 1, 4800, 6600,
          82.16364258815474, 2.875},
@@ -271,7 +249,6 @@ TEST_F(Print, TheJobsScaleAtRealSizeAndFittedToThePage) {
         EXPECT_EQ(job.ppiratio, 6);
         EXPECT_TRUE(ScaleAndView::Of(f()) == before) << "scale and view put back";
     }
-    EXPECT_NEAR(PrinterPxPerCm / 2.888779527559055, 81.7717206132879, 1e-9);
 }
 
 TEST_F(Print, TheCaptionLineSitsAtTheFootOfThePage) {
@@ -289,9 +266,10 @@ TEST_F(Print, TheCaptionLineSitsAtTheFootOfThePage) {
         bool printfilename;
         QRgb ink; // 0: none
     };
-    const Case cases[] = {
-        {1, true, qRgb(0, 0, 0)}, {2, true, qRgb(255, 0, 0)}, {4, true, qRgb(0, 0, 255)},
-        {1, false, 0}};
+    const Case cases[] = {{1, true, qRgb(0, 0, 0)},
+                          {2, true, qRgb(255, 0, 0)},
+                          {4, true, qRgb(0, 0, 255)},
+                          {1, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printcolor);
         f().printcolor = c.printcolor;
@@ -332,7 +310,7 @@ TEST_F(Print, EveryKindOfObjectPrintsWhereTheScreenShowsItScaledToPaper) {
     designattr.thickness = 1.0;
     // Every kind, unrouted, routed at two depths, keep-out, a tapped point.
     const int32_t plain = addLine(2, 3, 10);
-    const int32_t routed = add(rendertestLine(mu(2), mu(6), mu(12), mu(8)));
+    const int32_t routed = add(rendertest::lineFrom(mu(2), mu(6), mu(12), mu(8)));
     ObjectArray[routed].depth = 0.8;
     route(routed);
     const int32_t keepout = addLine(2, 10, 10);
@@ -440,7 +418,7 @@ TEST_F(Print, AZoomedScrolledViewPrintsTheSamePageAndEveryFieldComesBack) {
 // Fit to Page spans the work area's width over the printable width.
 TEST_F(Print, FitToPageSpansTheWorkAreaOverThePage) {
     f().printfilename = false;
-    add(rendertestLine(0, mu(1), mu(58.7), mu(1)));
+    add(rendertest::lineFrom(0, mu(1), mu(58.7), mu(1)));
     ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 1));
     print();
     int first = -1;

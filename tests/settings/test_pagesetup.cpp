@@ -19,19 +19,12 @@
 #include "render/miveltaattribute.h"
 #include "settings/Manualpagesetup.h"
 #include "tests/commands/allwindowsfixture.h"
+#include "tests/support/pdfcheck.h"
 #include "vcl/printers.h"
 
 namespace {
 
 using allwindowstest::slot;
-
-vcl::PrinterSettings letter() {
-    vcl::PrinterSettings s;
-    s.paperWidth = 612.0;
-    s.paperHeight = 792.0;
-    s.marginLeft = s.marginRight = 18.0;
-    return s;
-}
 
 class PageSetup : public allwindowstest::AllWindowsTest {
 protected:
@@ -43,8 +36,8 @@ protected:
 
     // An item of the shown main window's File menu by its access keys: Alt+F, then `keys`.
     static void fileMenuByKeys(const std::vector<Qt::Key>& keys) {
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
-                                    10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10000));
         f().widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
         QTest::keyClick(f().widget(), Qt::Key_F, Qt::AltModifier);
@@ -76,7 +69,7 @@ protected:
 
 TEST_F(PageSetup, PrintSetupShowsTheWindowInFrontAndDoneGivesTheMainWindowBack) {
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
-    seam().QueuePrint(letter());
+    seam().QueuePrint(pdfcheck::letterWithSideMargins());
     ASSERT_NO_FATAL_FAILURE(printSetupByKeys());
     ASSERT_EQ(seam().printDialogs, 1) << "the printer setup dialog";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w().widget(), 10000));
@@ -90,8 +83,8 @@ TEST_F(PageSetup, PrintSetupShowsTheWindowInFrontAndDoneGivesTheMainWindowBack) 
     EXPECT_EQ(w().Style->Text(), "Real Dimensions");
     EXPECT_EQ(w().Style->ItemIndex(), -1);
     EXPECT_EQ(lines(), descriptionSlots(365));
-    EXPECT_EQ(w().Style->Items->Items(), (std::vector<std::string>{"Real Dimensions",
-                                                                    "Fit to Page"}));
+    EXPECT_EQ(w().Style->Items->Items(),
+              (std::vector<std::string>{"Real Dimensions", "Fit to Page"}));
 
     // Chosen by keys: Real Dimensions, then Fit to Page, each with its own lines.
     styleBox()->setFocus();
@@ -101,10 +94,10 @@ TEST_F(PageSetup, PrintSetupShowsTheWindowInFrontAndDoneGivesTheMainWindowBack) 
     nextStyleByKey();
     EXPECT_EQ(w().Style->ItemIndex(), 1);
     EXPECT_EQ(w().Style->Text(), "Fit to Page");
-    EXPECT_EQ(lines(), (std::vector<std::string>{"Fit to Page:",
-                                                 "Shrink the total workspace to the paper size",
-                                                 "For small drawings, the Real Dimensions option "
-                                                 "is recommended"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "Fit to Page:", "Shrink the total workspace to the paper size",
+                           "For small drawings, the Real Dimensions option "
+                           "is recommended"}));
 
     // Typing empties the list and chooses no style: real size when printing.
     QLineEdit* edit = styleBox()->lineEdit();
@@ -145,7 +138,7 @@ TEST_F(PageSetup, TheCloseBoxAndACancelledDialogLeaveThePageAsItWas) {
         EXPECT_FALSE(w().Visible()) << "a cancelled dialog shows nothing";
         EXPECT_TRUE(f().Enabled());
 
-        seam().QueuePrint(letter());
+        seam().QueuePrint(pdfcheck::letterWithSideMargins());
         f().PrintSetup1->Click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w().widget(), 10000));
         refocusmain = false;
@@ -205,8 +198,8 @@ TEST(PaperSizes, TheSizeTableByWholeText) {
         double width, height;
     };
     const Case cases[] = {
-        {"Letter 8.5\" X 11\"", 21.59, 27.94}, {"Letter 11\" X 8.5\"", 27.94, 21.59},
-        {"Wide 4\" X 7.1\"", 10.16, 18.034},   {"L 89mm X 127mm", 8.9, 12.7},
+        {"Letter 8.5\" X 11\"", 21.59, 27.94},    {"Letter 11\" X 8.5\"", 27.94, 21.59},
+        {"Wide 4\" X 7.1\"", 10.16, 18.034},      {"L 89mm X 127mm", 8.9, 12.7},
         {"Card 2.16\" X 3/58\"", 5.4864, 9.0932}, {" ", 5.4864, 9.0932},
         {"Letter 8.5\"X 11\"", 5.4864, 9.0932}, // slot 455's text is not in the table
     };

@@ -1,6 +1,7 @@
-// What the printing tests share: a written PDF read back by poppler (Debian's poppler-utils,
-// installed by scripts/install-deps): its page count and size from pdfinfo, and its page drawn
-// again by pdftocairo at the printer's resolution. (Not pdftoppm: it smooths the page picture.)
+// What the printing tests share: their papers, and a written PDF read back by poppler (Debian's
+// poppler-utils, installed by scripts/install-deps): its page count and size from pdfinfo, and its
+// page drawn again by pdftocairo at the printer's resolution. (Not pdftoppm: it smooths the page
+// picture.)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +16,27 @@
 #include <sstream>
 #include <string>
 
+#include "vcl/printers.h"
+
 namespace pdfcheck {
+
+// The two papers the printing tests use: letter with 0.25 in side margins (4800 x 6600 pixels at
+// 600 ppi) and A4 turned to landscape without margins.
+inline vcl::PrinterSettings letterWithSideMargins() {
+    vcl::PrinterSettings s;
+    s.paperWidth = 612.0;
+    s.paperHeight = 792.0;
+    s.marginLeft = s.marginRight = 18.0; // 0.25 in
+    return s;
+}
+
+inline vcl::PrinterSettings a4Landscape() {
+    vcl::PrinterSettings s;
+    s.paperWidth = 595.276;
+    s.paperHeight = 841.89;
+    s.landscape = true;
+    return s;
+}
 
 // The program on the PATH, or "" when it is not installed.
 inline std::string onPath(const std::string& name) {

@@ -157,13 +157,13 @@ TEST(DialogHelpers, ABareNameGetsTheExtensionItsFilterNames) {
         {"\"rs Files\"|*.rs", 1, "txt", "rs"},
         {"\"cad Files\"|*.cad", 1, "txt", "cad"},
         {"\"txt Files\"|*.txt", 1, "txt", "txt"},
-        {"\"rs Files\"|*.rs", 1, "", ""},              // no DefaultExt: names stay as typed
-        {"G-code|*.nc|All|*.*", 2, "txt", "txt"},        // a wildcard names no extension
+        {"\"rs Files\"|*.rs", 1, "", ""},         // no DefaultExt: names stay as typed
+        {"G-code|*.nc|All|*.*", 2, "txt", "txt"}, // a wildcard names no extension
         {"G-code|*.nc|All|*.*", 1, "txt", "nc"},
-        {"G-code|*.nc|All|*.*", 7, "txt", "nc"},         // outside the entries: the first
+        {"G-code|*.nc|All|*.*", 7, "txt", "nc"}, // outside the entries: the first
         {"G-code|*.nc|All|*.*", 0, "txt", "nc"},
-        {"Drawings|*.cad;*.dxf", 1, "cad", "cad"},       // two patterns: DefaultExt
-        {"Backups|*.cad.bak", 1, "txt", "txt"},          // not one plain extension
+        {"Drawings|*.cad;*.dxf", 1, "cad", "cad"}, // two patterns: DefaultExt
+        {"Backups|*.cad.bak", 1, "txt", "txt"},    // not one plain extension
         {"Any|*.n?", 1, "txt", "txt"},
         {"Lonely", 1, "txt", "txt"},
         {"", 1, "dxf", "dxf"},
@@ -213,8 +213,8 @@ TEST(QtFileDialog, ATypedNameTakesTheExtensionOfTheChosenFilter) {
         ASSERT_TRUE(dialog.Execute()) << "dialog " << i;
         chosen.push_back(dialog.FileName);
     }
-    EXPECT_EQ(chosen, (std::vector<std::string>{dir + "/job.rs", dir + "/a.txt",
-                                                dir + "/loose.txt", dir + "/again.rs"}));
+    EXPECT_EQ(chosen, (std::vector<std::string>{dir + "/job.rs", dir + "/a.txt", dir + "/loose.txt",
+                                                dir + "/again.rs"}));
     EXPECT_TRUE(typer.boxes.empty());
     EXPECT_EQ(typer.titles, std::vector<std::string>(4, "Save to rs Format"));
 }

@@ -26,21 +26,8 @@
 
 namespace {
 
-vcl::PrinterSettings letterWithSideMargins() {
-    vcl::PrinterSettings s;
-    s.paperWidth = 612.0;
-    s.paperHeight = 792.0;
-    s.marginLeft = s.marginRight = 18.0; // 0.25 in
-    return s;
-}
-
-vcl::PrinterSettings a4Landscape() {
-    vcl::PrinterSettings s;
-    s.paperWidth = 595.276;
-    s.paperHeight = 841.89;
-    s.landscape = true;
-    return s;
-}
+using pdfcheck::a4Landscape;
+using pdfcheck::letterWithSideMargins;
 
 // 2 x 2 inches: enough for the tests that do not look at the page.
 vcl::PrinterSettings smallPaper() {
@@ -90,14 +77,15 @@ TEST(PrinterPdf, OnePageOfTheChosenPaperComesBackPixelForPixel) {
     struct Case {
         const char* what;
         vcl::PrinterSettings page;
-        int width, height;          // printable area, printer pixels
-        double paperw, paperh;      // points, as pdfinfo reads them
-        int left, top;              // printable area's corner on the sheet, pixels
-        bool render;                // drawn again (slow: once is enough)
+        int width, height;     // printable area, printer pixels
+        double paperw, paperh; // points, as pdfinfo reads them
+        int left, top;         // printable area's corner on the sheet, pixels
+        bool render;           // drawn again (slow: once is enough)
     };
     // Qt writes the media box in whole points: A4 is 842 x 595 there, not 841.89 x 595.276.
     const Case cases[] = {
-        {"letter, 0.25 in side margins", letterWithSideMargins(), 4800, 6600, 612, 792, 150, 0, true},
+        {"letter, 0.25 in side margins", letterWithSideMargins(), 4800, 6600, 612, 792, 150, 0,
+         true},
         {"A4 landscape", a4Landscape(), 7016, 4958, 842, 595, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -137,7 +125,8 @@ TEST(PrinterPdf, OnePageOfTheChosenPaperComesBackPixelForPixel) {
             differing += std::memcmp(row + c.left, source, size_t(c.width) * 4) != 0;
             inkInMargins += std::memcmp(row, white.data(), size_t(c.left) * 4) != 0;
             const int right = sheet.width() - c.left - c.width;
-            inkInMargins += std::memcmp(row + c.left + c.width, white.data(), size_t(right) * 4) != 0;
+            inkInMargins +=
+                std::memcmp(row + c.left + c.width, white.data(), size_t(right) * 4) != 0;
         }
         EXPECT_EQ(differing, 0) << "rows that the PDF changed";
         EXPECT_EQ(inkInMargins, 0) << "rows with ink outside the printable area";
