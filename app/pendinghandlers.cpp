@@ -10,10 +10,6 @@
 // ======== edit history: redo
 void TForm_Mivelta::Redo1Click(TObject*) {}
 
-// ======== drawing and printing: the paint event runs the full repaint; printing
-void TForm_Mivelta::PrintSetup1Click(TObject*) {}
-void TForm_Mivelta::Print1Click(TObject*) {}
-
 // ======== application shell: start-up on first show, housekeeping timer, help, tutorials and About
 // The hidden File > Background .BMP item: nothing makes it visible and it has no behaviour.
 void TForm_Mivelta::ImportBMP1Click(TObject*) {}

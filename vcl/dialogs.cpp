@@ -2,6 +2,7 @@
 // and default-extension helpers used by the Qt seam are here as plain functions.
 #include "vcl/dialogs.h"
 
+#include "vcl/printers.h"
 #include "vcl/seam.h"
 
 TOpenDialog::TOpenDialog(TComponent* owner) : TOpenDialog(owner, false) {}
@@ -31,13 +32,23 @@ TSaveDialog::TSaveDialog(TComponent* owner) : TOpenDialog(owner, true) {}
 TPrintDialog::TPrintDialog(TComponent* owner) : TComponent(owner) {}
 
 bool TPrintDialog::Execute() {
-    return vcl::CurrentSeam().PrintDialog();
+    const std::optional<vcl::PrinterSettings> chosen =
+        vcl::CurrentSeam().PrintDialog(Printer()->Settings());
+    if (chosen) {
+        Printer()->SetSettings(*chosen);
+    }
+    return chosen.has_value();
 }
 
 TPrinterSetupDialog::TPrinterSetupDialog(TComponent* owner) : TComponent(owner) {}
 
 bool TPrinterSetupDialog::Execute() {
-    return vcl::CurrentSeam().PrinterSetupDialog();
+    const std::optional<vcl::PrinterSettings> chosen =
+        vcl::CurrentSeam().PrinterSetupDialog(Printer()->Settings());
+    if (chosen) {
+        Printer()->SetSettings(*chosen);
+    }
+    return chosen.has_value();
 }
 
 namespace vcl::detail {

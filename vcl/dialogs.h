@@ -78,13 +78,15 @@ public:
     explicit TSaveDialog(TComponent* owner);
 };
 
+// The print dialog: the printer (or a PDF file) and the page for the one printer of the process
+// (Printer()). True when the user accepted; the choices are then the printer's settings.
 class TPrintDialog : public TComponent {
 public:
     explicit TPrintDialog(TComponent* owner);
-    // True when the user accepted the dialog.
     bool Execute();
 };
 
+// The printer-setup dialog: paper, orientation and margins of Printer(), as TPrintDialog.
 class TPrinterSetupDialog : public TComponent {
 public:
     explicit TPrinterSetupDialog(TComponent* owner);

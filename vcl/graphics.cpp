@@ -119,7 +119,7 @@ TColor fromQColor(const QColor& c) {
 
 QFont toQFont(const TFont& f) {
     QFont q;
-    q.setFamilies({qs(TFont::FamilyFor(f.GetName()))});
+    q.setFamilies({qs(TFont::FamilyFor(f.GetName(), f.GetPitch()))});
     const int h = std::abs(f.GetHeight());
     q.setPixelSize(h > 0 ? h : 11);
     const TFontStyles s = f.GetStyle();
@@ -136,12 +136,12 @@ QFont toQFont(const TFont& f) {
 
 TFont::TFont() = default;
 
-std::string TFont::FamilyFor(const std::string& name) {
+std::string TFont::FamilyFor(const std::string& name, TFontPitch pitch) {
     // The forms were laid out for Windows fonts; one condensed family keeps their text widths.
     if (name.rfind("DejaVu", 0) == 0) {
         return name;
     }
-    return "DejaVu Sans Condensed";
+    return pitch == fpFixed ? "DejaVu Sans Mono" : "DejaVu Sans Condensed";
 }
 
 void TFont::changed() {
@@ -165,14 +165,23 @@ void TFont::SetHeight(int v) {
 }
 
 int TFont::GetSize() const {
-    // Points at 96 pixels per inch, rounded half away from zero.
+    // Points at PixelsPerInch, rounded half away from zero.
+    const long long ppi = PixelsPerInch > 0 ? PixelsPerInch : 96;
     const long long h = std::llabs(height_);
-    return int((h * 72 + 48) / 96);
+    return int((h * 72 + ppi / 2) / ppi);
 }
 
 void TFont::SetSize(int v) {
+    const long long ppi = PixelsPerInch > 0 ? std::min(PixelsPerInch, 1 << 16) : 96;
     const long long p = std::llabs(v);
-    SetHeight(int(std::min<long long>((p * 96 + 36) / 72, 1 << 20)));
+    SetHeight(int(std::min<long long>((p * ppi + 36) / 72, 1 << 20)));
+}
+
+void TFont::SetPitch(TFontPitch v) {
+    if (v != pitch_) {
+        pitch_ = v;
+        changed();
+    }
 }
 
 void TFont::SetColor(TColor v) {
@@ -194,11 +203,12 @@ void TFont::Assign(const TFont& other) {
         return;
     }
     const bool differs = name_ != other.name_ || height_ != other.height_ ||
-                         color_ != other.color_ || style_ != other.style_;
+                         color_ != other.color_ || style_ != other.style_ || pitch_ != other.pitch_;
     name_ = other.name_;
     height_ = other.height_;
     color_ = other.color_;
     style_ = other.style_;
+    pitch_ = other.pitch_;
     if (differs) {
         changed();
     }

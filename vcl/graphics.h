@@ -14,6 +14,8 @@ enum TPenMode { pmCopy };
 enum TBrushStyle { bsSolid, bsClear };
 enum TFillStyle { fsSurface, fsBorder };
 
+enum TFontPitch { fpDefault, fpVariable, fpFixed };
+
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 class TFontStyles {
@@ -52,7 +54,8 @@ public:
 };
 
 // A font; its owner (a control) is told of every change through OnChange.
-// Windows names ("MS Sans Serif", ...) map to "DejaVu Sans Condensed".
+// Windows names ("MS Sans Serif", ...) map to "DejaVu Sans Condensed", or "DejaVu Sans Mono" at a
+// fixed pitch. Size is in points at PixelsPerInch: 96 on the screen, the printer's on its canvas.
 class TFont : public TObject {
 public:
     TFont();
@@ -61,23 +64,29 @@ public:
     void SetName(std::string v);
     int GetHeight() const { return height_; } // character height in pixels
     void SetHeight(int v);
-    int GetSize() const;                      // points at 96 pixels per inch
-    void SetSize(int v);
+    int GetSize() const; // points at PixelsPerInch, from Height
+    void SetSize(int v); // Height in pixels for v points at PixelsPerInch
     TColor GetColor() const { return color_; }
     void SetColor(TColor v);
     TFontStyles GetStyle() const { return style_; }
     void SetStyle(TFontStyles v);
+    TFontPitch GetPitch() const { return pitch_; }
+    void SetPitch(TFontPitch v);
 
     VCL_PROPERTY(TFont, std::string, Name);
     VCL_PROPERTY(TFont, int, Height);
     VCL_PROPERTY(TFont, int, Size);
     VCL_PROPERTY(TFont, TColor, Color);
     VCL_PROPERTY(TFont, TFontStyles, Style);
+    VCL_PROPERTY(TFont, TFontPitch, Pitch);
+
+    // The resolution Size is counted at; the device's, not a property of the text.
+    int PixelsPerInch = 96;
 
     void Assign(const TFont& other);
 
     // The family actually used on this system for a given font name.
-    static std::string FamilyFor(const std::string& name);
+    static std::string FamilyFor(const std::string& name, TFontPitch pitch = fpDefault);
 
     TNotifyEvent OnChange;
 
@@ -87,6 +96,7 @@ private:
     int height_ = 11;
     TColor color_ = clWindowText;
     TFontStyles style_;
+    TFontPitch pitch_ = fpDefault;
 };
 
 class TGraphic;

@@ -1,5 +1,7 @@
-// The printer: a document of pages drawn through a canvas at the printer's resolution (A4 at
-// 300 pixels per inch). EndDoc hands the finished pages to a sink; they are kept for reading too.
+// The printer: a document of pages drawn through a canvas at 600 pixels per inch, each page the
+// printable area of the paper that the printer-setup dialog chose (origin at its corner). EndDoc
+// sends the pages, painted 1:1 and lossless, to the target the print dialog chose: a PDF file
+// (written whole through a temporary file, or not at all) or a printer of the system.
 #pragma once
 
 #include <functional>
@@ -12,6 +14,29 @@
 class QImage;
 struct TPrinterImpl;
 
+namespace vcl {
+
+// What the printer-setup and print dialogs choose. Lengths are in points (1/72 inch).
+struct PrinterSettings {
+    // The paper as the sheet stands upright (A4 by default), turned when landscape.
+    double paperWidth = 595.276;
+    double paperHeight = 841.89;
+    bool landscape = false;
+    // Margins of the page as it is printed (after turning), around the printable area.
+    double marginLeft = 0.0;
+    double marginTop = 0.0;
+    double marginRight = 0.0;
+    double marginBottom = 0.0;
+
+    enum class Target { None, PdfFile, Printer };
+    // None keeps the pages for reading only (nothing leaves the program).
+    Target target = Target::None;
+    std::string fileName;    // the PDF file
+    std::string printerName; // the system's printer (its queue name)
+};
+
+} // namespace vcl
+
 class TPrinter : public TObject {
 public:
     TPrinter();
@@ -19,13 +44,15 @@ public:
 
     // Starts a document with one white page; raises Exception when one is already printing.
     void BeginDoc();
-    // Ends the document and hands its pages to the sink.
+    // Ends the document, sends its pages to the target, then hands them to the sink. A target
+    // that cannot take them raises EFCreateError naming the file or printer; the document is
+    // ended all the same and an older file of that name is left as it was.
     void EndDoc();
     void NewPage();
     // Drops the document being printed.
     void Abort();
 
-    int GetPageWidth() const; // pixels of the page at the printer's resolution
+    int GetPageWidth() const; // pixels of the printable area at the printer's resolution
     int GetPageHeight() const;
     bool GetPrinting() const;
     bool GetAborted() const;
@@ -37,6 +64,10 @@ public:
     // The pixels per inch of the printer canvas and its font.
     int PixelsPerInch() const;
 
+    // The paper, margins and target; the dialogs write them. Raises Exception while printing.
+    const vcl::PrinterSettings& Settings() const;
+    void SetSettings(const vcl::PrinterSettings& settings);
+
     std::string Title;
     // Paints into the current page while printing; draws nothing otherwise.
     TCanvas* const Canvas;
@@ -47,7 +78,7 @@ public:
     // there is no such page or the file cannot be written.
     bool SavePage(int index, const std::string& path) const;
 
-    // Receives each finished document (the real printer, later); called by EndDoc.
+    // Receives each finished document after it went to its target; called by EndDoc.
     using DocumentSink = std::function<void(TPrinter& printer)>;
     void SetSink(DocumentSink sink);
 
@@ -60,3 +91,10 @@ private:
 
 // The one printer of the process.
 TPrinter* Printer();
+
+namespace vcl {
+
+// The printable area of `settings` in pixels at `dpi` (width and height).
+void PrintableArea(const PrinterSettings& settings, int dpi, int& width, int& height);
+
+} // namespace vcl

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPageLayout>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -70,6 +71,11 @@ void watchFocusWithin(QWidget* w, TWinControl* container, QObject* life);
 void onIdle(QObject* life, std::function<void()> f);
 // A caption as a label shows it: "&" marks the access key and is dropped, "&&" shows one "&".
 QString shownCaption(const std::string& caption);
+
+// ---- printing
+struct PrinterSettings;
+// The Qt page layout of the printer settings: paper, orientation and margins in points.
+QPageLayout pageLayout(const PrinterSettings& settings);
 
 // ---- canvases
 // The image a canvas paints into.

@@ -9,7 +9,10 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -88,10 +91,29 @@ void stayAboveActiveWindow(QWidget& dialog) {
     }
 }
 
-// One printer set up by the print and printer-setup dialogs, created on first use.
-QPrinter& dialogPrinter() {
-    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
-    return *printer;
+// A Qt printer standing for the current settings while a dialog shows them, and the settings
+// the dialog left in it.
+void toQPrinter(const PrinterSettings& s, QPrinter& printer) {
+    printer.setPageLayout(pageLayout(s));
+    if (s.target == PrinterSettings::Target::Printer) {
+        printer.setPrinterName(qs(s.printerName));
+    } else if (s.target == PrinterSettings::Target::PdfFile) {
+        printer.setOutputFileName(qs(s.fileName));
+    }
+}
+
+PrinterSettings fromQPrinter(const QPrinter& printer, PrinterSettings s) {
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF paper = layout.pageSize().size(QPageSize::Point);
+    s.paperWidth = paper.width();
+    s.paperHeight = paper.height();
+    s.landscape = layout.orientation() == QPageLayout::Landscape;
+    const QMarginsF m = layout.margins(QPageLayout::Point);
+    s.marginLeft = m.left();
+    s.marginTop = m.top();
+    s.marginRight = m.right();
+    s.marginBottom = m.bottom();
+    return s;
 }
 
 class QtSeam : public Seam {
@@ -186,16 +208,35 @@ public:
                                       ss(dialog.defaultSuffix()));
     }
 
-    bool PrintDialog() override {
-        QPrintDialog dialog(&dialogPrinter());
+    std::optional<PrinterSettings> PrintDialog(const PrinterSettings& current) override {
+        QPrinter printer(QPrinter::HighResolution);
+        toQPrinter(current, printer);
+        QPrintDialog dialog(&printer);
         stayAboveActiveWindow(dialog);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        PrinterSettings chosen = fromQPrinter(printer, current);
+        // Qt's own "Print to File (PDF)" entry sets a PDF output; any other is a system printer.
+        if (printer.outputFormat() == QPrinter::PdfFormat) {
+            chosen.target = PrinterSettings::Target::PdfFile;
+            chosen.fileName = ss(printer.outputFileName());
+        } else {
+            chosen.target = PrinterSettings::Target::Printer;
+            chosen.printerName = ss(printer.printerName());
+        }
+        return chosen;
     }
 
-    bool PrinterSetupDialog() override {
-        QPageSetupDialog dialog(&dialogPrinter());
+    std::optional<PrinterSettings> PrinterSetupDialog(const PrinterSettings& current) override {
+        QPrinter printer(QPrinter::HighResolution);
+        toQPrinter(current, printer);
+        QPageSetupDialog dialog(&printer);
         stayAboveActiveWindow(dialog);
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return fromQPrinter(printer, current);
     }
 
     void Beep() override { QApplication::beep(); }
@@ -282,26 +323,23 @@ std::optional<std::string> TestSeam::FileDialog(const FileDialogRequest& request
     return answer;
 }
 
-bool TestSeam::PrintDialog() {
+std::optional<PrinterSettings> TestSeam::nextPrintAnswer(const char* what) {
     ++printDialogs;
     if (printAnswers.empty()) {
-        unexpected("print dialog");
-        return false;
+        unexpected(what);
+        return std::nullopt;
     }
-    bool answer = printAnswers.front();
+    std::optional<PrinterSettings> answer = printAnswers.front();
     printAnswers.pop_front();
     return answer;
 }
 
-bool TestSeam::PrinterSetupDialog() {
-    ++printDialogs;
-    if (printAnswers.empty()) {
-        unexpected("printer setup dialog");
-        return false;
-    }
-    bool answer = printAnswers.front();
-    printAnswers.pop_front();
-    return answer;
+std::optional<PrinterSettings> TestSeam::PrintDialog(const PrinterSettings&) {
+    return nextPrintAnswer("print dialog");
+}
+
+std::optional<PrinterSettings> TestSeam::PrinterSetupDialog(const PrinterSettings&) {
+    return nextPrintAnswer("printer setup dialog");
 }
 
 void TestSeam::Beep() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "vcl/printers.h"
+
 // Windows message-box flags and answers, as the program passes and tests them.
 constexpr int MB_OK = 0x0;
 constexpr int MB_OKCANCEL = 0x1;
@@ -60,9 +62,11 @@ public:
     // The chosen path (a name typed without an extension has the one its filter names), or
     // nothing when cancelled.
     virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
-    // Print and printer-setup dialogs: true when the user accepted.
-    virtual bool PrintDialog() = 0;
-    virtual bool PrinterSetupDialog() = 0;
+    // The print dialog (printer or PDF file, and the page) and the printer-setup dialog (paper,
+    // orientation, margins), each shown with the current settings: the person's choices, or
+    // nothing when cancelled.
+    virtual std::optional<PrinterSettings> PrintDialog(const PrinterSettings& current) = 0;
+    virtual std::optional<PrinterSettings> PrinterSetupDialog(const PrinterSettings& current) = 0;
     virtual void Beep() = 0;
     // Hands a file to the desktop (the "open" verb).
     virtual void ShellOpen(const std::string& path) = 0;
@@ -95,11 +99,13 @@ public:
     std::vector<FileDialogRequest> fileDialogs;
     std::vector<std::string> opened; // ShellOpen paths
     int beeps = 0;
-    int printDialogs = 0;
+    int printDialogs = 0; // print and printer-setup dialogs shown
 
     std::deque<int> boxAnswers;
     std::deque<std::optional<std::string>> fileAnswers; // nullopt: the user cancelled
-    std::deque<bool> printAnswers;
+    // Answers of the print and printer-setup dialogs, in the order they are shown (nullopt: the
+    // user cancelled).
+    std::deque<std::optional<PrinterSettings>> printAnswers;
     // ShowMessage boxes need no answer unless this is set.
     bool showMessageNeedsAnswer = false;
 
@@ -108,18 +114,21 @@ public:
     void QueueBox(int answer) { boxAnswers.push_back(answer); }
     void QueueFile(const std::string& path) { fileAnswers.push_back(path); }
     void QueueFileCancel() { fileAnswers.push_back(std::nullopt); }
+    void QueuePrint(const PrinterSettings& chosen) { printAnswers.push_back(chosen); }
+    void QueuePrintCancel() { printAnswers.push_back(std::nullopt); }
 
     int MessageBox(const std::string& text, const std::string& caption, int flags) override;
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
-    bool PrintDialog() override;
-    bool PrinterSetupDialog() override;
+    std::optional<PrinterSettings> PrintDialog(const PrinterSettings& current) override;
+    std::optional<PrinterSettings> PrinterSetupDialog(const PrinterSettings& current) override;
     void Beep() override;
     void ShellOpen(const std::string& path) override;
     [[noreturn]] void ExitProcess(int code) override;
 
 private:
     void unexpected(const std::string& what);
+    std::optional<PrinterSettings> nextPrintAnswer(const char* what);
 };
 
 } // namespace vcl

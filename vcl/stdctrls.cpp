@@ -1078,9 +1078,10 @@ void TComboBox::SetText(std::string v) {
     const QString text = vcl::qs(v);
     const int found = p_->w->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (p_->w->isEditable()) {
-        p_->w->setCurrentIndex(found);
+        // The edit part takes the text and no item stays chosen, even one that reads the same.
+        p_->w->setCurrentIndex(-1);
         p_->w->setEditText(text);
-        p_->textOnly = found < 0 && !text.isEmpty();
+        p_->textOnly = !text.isEmpty();
     } else if (found >= 0) {
         p_->w->setCurrentIndex(found);
     }

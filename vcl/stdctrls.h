@@ -291,7 +291,9 @@ public:
 
     TStrings* const Items;
 
-    // The edit text (csDropDown) or the chosen item's text (csDropDownList).
+    // The edit text (csDropDown) or the chosen item's text (csDropDownList). Setting it on a
+    // csDropDown box chooses no item (ItemIndex -1), even when the text is an item's; on a
+    // csDropDownList box it chooses the item of that text, if any.
     std::string GetText() const override;
     void SetText(std::string v) override;
 

@@ -236,6 +236,12 @@ public:
     using Exception::Exception;
 };
 
+// Thrown when a file (or a printer) cannot be created or written to the end.
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Thrown when a picture file is not a picture of its kind.
 class EInvalidGraphic : public Exception {
 public:

@@ -438,7 +438,8 @@ TEST_F(EntryTest, SharedFieldsOfTheWindowsStartAsTheProgramExpects) {
     TComboBox* style = Form_ManualPageSetup->Style;
     ASSERT_EQ(style->Items->Count(), 2);
     EXPECT_EQ(style->Items->Get(0), "Real Dimensions");
-    EXPECT_EQ(style->Items->Get(1), "Fit To Page");
+    EXPECT_EQ(style->Items->Get(1), "Fit to Page");
+    EXPECT_EQ(style->ItemIndex(), -1) << "the text shows, no style is chosen";
     EXPECT_EQ(style->Text(), "Real Dimensions");
     EXPECT_EQ(Form_ManualPageSetup->MetricSelect->Text(), "cm");
 }

@@ -750,6 +750,35 @@ TEST(Fonts, ChangesAreReportedOnlyWhenTheValueChanges) {
     EXPECT_EQ(g.Height(), 13);
     f.Assign(g);
     EXPECT_EQ(changes, 5);
+    f.Pitch = fpFixed;
+    EXPECT_EQ(changes, 6);
+    g.Assign(f);
+    EXPECT_EQ(g.Pitch(), fpFixed);
+}
+
+// Size counts points at the font's device resolution: the screen's 96 or a printer's.
+TEST(Fonts, SizeFollowsThePixelsPerInchAndFixedPitchIsMonospaced) {
+    struct Case {
+        int ppi;
+        int size;
+        int height;
+    };
+    const Case cases[] = {{96, 8, 11}, {96, 10, 13}, {600, 8, 67}, {300, 8, 33}, {600, 72, 600}};
+    for (const Case& c : cases) {
+        TFont f;
+        EXPECT_EQ(f.PixelsPerInch, 96) << "the screen's by default";
+        f.PixelsPerInch = c.ppi;
+        f.Size = c.size;
+        EXPECT_EQ(f.Height(), c.height) << c.ppi << " ppi, " << c.size << " pt";
+        EXPECT_EQ(f.Size(), c.size) << c.ppi << " ppi";
+    }
+    TFont f;
+    f.Name = "Courier New";
+    EXPECT_EQ(f.Pitch(), fpDefault);
+    f.Pitch = fpVariable;
+    EXPECT_EQ(QFontInfo(vcl::toQFont(f)).family().toStdString(), "DejaVu Sans Condensed");
+    f.Pitch = fpFixed;
+    EXPECT_EQ(QFontInfo(vcl::toQFont(f)).family().toStdString(), "DejaVu Sans Mono");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/support/vcltest.h"
 #include "tests/vcl/dialogtyper.h"
+#include "vcl/printers.h"
 #include "vcl/qtbridge.h"
 #include "vcl/seam.h"
 #include "vcl/sysutils.h"
@@ -71,16 +72,37 @@ TEST(FileDialogs, CancelKeepsTheNameAndTheNextUseOffersIt) {
     EXPECT_EQ(s.fileDialogs[2].fileName, "/p/drawing.cad");
 }
 
-TEST(PrintDialogs, AnswerThroughTheSeamAndAreFreedByTheirOwner) {
+TEST(PrintDialogs, AnswerThroughTheSeamIntoThePrinterAndAreFreedByTheirOwner) {
     vcl::TestSeam& s = vcltest::seam();
     TComponent owner(nullptr);
     auto* print = new TPrintDialog(&owner);
     auto* setup = new TPrinterSetupDialog(&owner);
-    s.printAnswers = {true, false, false};
-    EXPECT_TRUE(print->Execute());
-    EXPECT_FALSE(print->Execute());
+    const vcl::PrinterSettings before = Printer()->Settings();
+    vcl::PrinterSettings letter;
+    letter.paperWidth = 612.0;
+    letter.paperHeight = 792.0;
+    letter.marginLeft = letter.marginRight = 18.0;
+    vcl::PrinterSettings toFile = letter;
+    toFile.target = vcl::PrinterSettings::Target::PdfFile;
+    toFile.fileName = "/tmp/out.pdf";
+
+    s.QueuePrintCancel();
+    s.QueuePrintCancel();
     EXPECT_FALSE(setup->Execute());
-    EXPECT_EQ(s.printDialogs, 3);
+    EXPECT_FALSE(print->Execute());
+    EXPECT_EQ(Printer()->PageWidth(), 4958) << "a cancel leaves the printer as it was (A4)";
+    EXPECT_EQ(Printer()->Settings().target, before.target);
+
+    s.QueuePrint(letter);
+    EXPECT_TRUE(setup->Execute());
+    EXPECT_EQ(Printer()->PageWidth(), 4800);
+    EXPECT_EQ(Printer()->PageHeight(), 6600);
+    s.QueuePrint(toFile);
+    EXPECT_TRUE(print->Execute());
+    EXPECT_EQ(Printer()->Settings().target, vcl::PrinterSettings::Target::PdfFile);
+    EXPECT_EQ(Printer()->Settings().fileName, "/tmp/out.pdf");
+    EXPECT_EQ(s.printDialogs, 4);
+    Printer()->SetSettings(before);
 }
 
 TEST(DialogHelpers, FilterBecomesQtNameFilters) {
@@ -135,13 +157,13 @@ TEST(DialogHelpers, ABareNameGetsTheExtensionItsFilterNames) {
         {"\"rs Files\"|*.rs", 1, "txt", "rs"},
         {"\"cad Files\"|*.cad", 1, "txt", "cad"},
         {"\"txt Files\"|*.txt", 1, "txt", "txt"},
-        {"\"rs Files\"|*.rs", 1, "", ""},              // no DefaultExt: names stay as typed
-        {"G-code|*.nc|All|*.*", 2, "txt", "txt"},        // a wildcard names no extension
+        {"\"rs Files\"|*.rs", 1, "", ""},         // no DefaultExt: names stay as typed
+        {"G-code|*.nc|All|*.*", 2, "txt", "txt"}, // a wildcard names no extension
         {"G-code|*.nc|All|*.*", 1, "txt", "nc"},
-        {"G-code|*.nc|All|*.*", 7, "txt", "nc"},         // outside the entries: the first
+        {"G-code|*.nc|All|*.*", 7, "txt", "nc"}, // outside the entries: the first
         {"G-code|*.nc|All|*.*", 0, "txt", "nc"},
-        {"Drawings|*.cad;*.dxf", 1, "cad", "cad"},       // two patterns: DefaultExt
-        {"Backups|*.cad.bak", 1, "txt", "txt"},          // not one plain extension
+        {"Drawings|*.cad;*.dxf", 1, "cad", "cad"}, // two patterns: DefaultExt
+        {"Backups|*.cad.bak", 1, "txt", "txt"},    // not one plain extension
         {"Any|*.n?", 1, "txt", "txt"},
         {"Lonely", 1, "txt", "txt"},
         {"", 1, "dxf", "dxf"},
@@ -191,8 +213,8 @@ TEST(QtFileDialog, ATypedNameTakesTheExtensionOfTheChosenFilter) {
         ASSERT_TRUE(dialog.Execute()) << "dialog " << i;
         chosen.push_back(dialog.FileName);
     }
-    EXPECT_EQ(chosen, (std::vector<std::string>{dir + "/job.rs", dir + "/a.txt",
-                                                dir + "/loose.txt", dir + "/again.rs"}));
+    EXPECT_EQ(chosen, (std::vector<std::string>{dir + "/job.rs", dir + "/a.txt", dir + "/loose.txt",
+                                                dir + "/again.rs"}));
     EXPECT_TRUE(typer.boxes.empty());
     EXPECT_EQ(typer.titles, std::vector<std::string>(4, "Save to rs Format"));
 }

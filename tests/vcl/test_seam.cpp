@@ -28,12 +28,17 @@ TEST(TestSeam, AnswersFromQueuesAndKeepsALog) {
     s.QueueBox(IDYES);
     s.QueueBox(IDCANCEL);
     s.QueueFile("/tmp/a.cad");
-    s.printAnswers.push_back(true);
+    vcl::PrinterSettings letter;
+    letter.paperWidth = 612.0;
+    letter.paperHeight = 792.0;
+    s.QueuePrint(letter);
     EXPECT_EQ(s.MessageBox("Save changes?", "Mivelta", MB_YESNOCANCEL | MB_ICONQUESTION), IDYES);
     EXPECT_EQ(s.MessageBox("Really?", "Warning", MB_OKCANCEL), IDCANCEL);
     s.ShowMessage("Done"); // needs no answer
     EXPECT_EQ(s.FileDialog({}), std::optional<std::string>("/tmp/a.cad"));
-    EXPECT_TRUE(s.PrintDialog());
+    const std::optional<vcl::PrinterSettings> chosen = s.PrintDialog(vcl::PrinterSettings{});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->paperWidth, 612.0);
     s.Beep();
     s.Beep();
     s.ShellOpen("/tmp/help.htm");
@@ -62,8 +67,8 @@ TEST(TestSeam, UnexpectedInteractionsAreReportedWithTheirText) {
     vcl::FileDialogRequest open;
     open.title = "Open project";
     EXPECT_EQ(s.FileDialog(open), std::nullopt);
-    EXPECT_FALSE(s.PrintDialog());
-    EXPECT_FALSE(s.PrinterSetupDialog());
+    EXPECT_EQ(s.PrintDialog(vcl::PrinterSettings{}), std::nullopt);
+    EXPECT_EQ(s.PrinterSetupDialog(vcl::PrinterSettings{}), std::nullopt);
     s.showMessageNeedsAnswer = true;
     s.ShowMessage("Memory low");
 

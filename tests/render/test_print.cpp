@@ -1,0 +1,550 @@
+// File > Print: the refusal before a page setup, a cancelled dialog, the scale of a job at real
+// size and fitted to the page (letter with 0.25 in side margins, A4 landscape, inches), the page
+// against the screen for every kind of object, a zoomed and scrolled view, the scale and view and
+// the canvas as before after every job, a PDF that cannot be written, and the PDF itself read
+// back by poppler.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "interaction/clicksteps.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "render/pens.h"
+#include "render/printing.h"
+#include "settings/C_select.h"
+#include "settings/Manualpagesetup.h"
+#include "tests/commands/allwindowsfixture.h"
+#include "tests/render/canvasfixture.h"
+#include "tests/support/pdfcheck.h"
+#include "vcl/printers.h"
+
+namespace {
+
+using pdfcheck::a4Landscape;
+using pdfcheck::letterWithSideMargins;
+
+constexpr double UnitsPerCm = 5669.29133858;
+constexpr double PrinterPxPerCm = 236.22047244094486; // 600 ppi
+constexpr double ScreenPxPerCm = 20.0;
+
+int32_t mu(double cm) {
+    return RoundHalfAway(cm * UnitsPerCm);
+}
+
+// The main window's scale and view fields, compared whole.
+struct ScaleAndView {
+    double zoom, zoomprev, originx, originy, originxprev, originyprev;
+    int32_t scrollx, scrolly, scrollxprev, scrollyprev;
+    double pixelspercm, cmperpixel, pixtomach, machtopix;
+
+    static ScaleAndView Of(const TForm_Mivelta& f) {
+        return {f.zoom,        f.zoomprev,   f.originx,          f.originy,         f.originxprev,
+                f.originyprev, f.scrollx,    f.scrolly,          f.scrollxprev,     f.scrollyprev,
+                f.pixelspercm, f.cmperpixel, unitconv.pixtomach, unitconv.machtopix};
+    }
+    bool operator==(const ScaleAndView& o) const {
+        return zoom == o.zoom && zoomprev == o.zoomprev && originx == o.originx &&
+               originy == o.originy && originxprev == o.originxprev &&
+               originyprev == o.originyprev && scrollx == o.scrollx && scrolly == o.scrolly &&
+               scrollxprev == o.scrollxprev && scrollyprev == o.scrollyprev &&
+               pixelspercm == o.pixelspercm && cmperpixel == o.cmperpixel &&
+               pixtomach == o.pixtomach && machtopix == o.machtopix;
+    }
+};
+
+// What a job saw while its page was drawn (read when the page is finished).
+struct JobScale {
+    double pixelspercm = 0.0;
+    double fitfactor = 0.0;
+    int32_t ppiratio = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class Print : public allwindowstest::AllWindowsTest {
+protected:
+    void SetUp() override {
+        AllWindowsTest::SetUp();
+        lathemode = false;
+        f().Caption = "Mivelta : /work/parts/bracket.cad";
+        Printer()->SetSettings(letterWithSideMargins());
+        Printer()->SetSink([this](TPrinter& p) {
+            job.pixelspercm = f().pixelspercm;
+            job.fitfactor = printfitfactor;
+            job.ppiratio = printppiratio;
+            job.width = p.PageWidth;
+            job.height = p.PageHeight;
+        });
+    }
+    void TearDown() override {
+        Printer()->SetSink(nullptr);
+        AllWindowsTest::TearDown();
+    }
+
+    // Print Setup with `page` and Done, as a person does it; then the chosen style.
+    void setUpPage(const vcl::PrinterSettings& page, int style) {
+        seam().QueuePrint(page);
+        f().PrintSetup1->Click();
+        ASSERT_TRUE(Form_ManualPageSetup->Visible());
+        Form_ManualPageSetup->Style->ItemIndex = style;
+        Form_ManualPageSetup->Button1->Click();
+        ASSERT_TRUE(pagesizeset);
+        ASSERT_TRUE(f().Enabled());
+    }
+
+    // File > Print with the print dialog answered by `target` (the page as set up).
+    void print(vcl::PrinterSettings::Target target = vcl::PrinterSettings::Target::None,
+               const std::string& file = "") {
+        vcl::PrinterSettings chosen = Printer()->Settings();
+        chosen.target = target;
+        chosen.fileName = file;
+        seam().QueuePrint(chosen);
+        f().Print1->Click();
+    }
+
+    static const QImage& page() { return *Printer()->PageImage(0); }
+    static bool inked(const QImage& img, int x, int y) {
+        return x >= 0 && y >= 0 && x < img.width() && y < img.height() &&
+               (img.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+    }
+    // Ink within `r` pixels of (x, y).
+    static bool inkNear(const QImage& img, double x, double y, int r) {
+        const int cx = int(std::lround(x));
+        const int cy = int(std::lround(y));
+        for (int yy = cy - r; yy <= cy + r; ++yy) {
+            for (int xx = cx - r; xx <= cx + r; ++xx) {
+                if (inked(img, xx, yy)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    int32_t add(const ObjectRecord& r) {
+        ObjectArray[f().objnum] = r;
+        return f().objnum++;
+    }
+    void route(int32_t i) {
+        const int32_t k = f().tracecnt++;
+        RoutObjectArray[k] = ObjectArray[i];
+        RoutedFlagArray[i] = true;
+        RoutIndexArray[i] = k;
+    }
+    // A line of `length` cm along x from (x, y) cm.
+    int32_t addLine(double x, double y, double length) {
+        return add(rendertest::lineFrom(mu(x), mu(y), mu(x + length), mu(y)));
+    }
+    // The main canvas, pixel for pixel.
+    static std::vector<TColor> canvasPixels() {
+        std::vector<TColor> all;
+        TCanvas* c = f().Canvas;
+        for (int y = 0; y < c->ImageHeight(); ++y) {
+            for (int x = 0; x < c->ImageWidth(); ++x) {
+                all.push_back(c->Pixels[x][y]);
+            }
+        }
+        return all;
+    }
+
+    JobScale job;
+};
+
+// ---- refusals
+
+TEST_F(Print, BeforeAPageSetupOrWithTheDialogCancelledNothingIsPrinted) {
+    struct Case {
+        const char* what;
+        bool setup;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"no page setup yet", false, {"Setup printer in File->Printer Setup first"}},
+        {"print dialog cancelled", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.setup) {
+            ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+            seam().QueuePrintCancel();
+        }
+        seam().boxes.clear();
+        seam().printDialogs = 0;
+        refocusmain = false;
+        // A mark in the work area that the repaint after the command fills over.
+        f().Canvas->Pixels[100][100] = clBlack;
+        const int pagesBefore = Printer()->PageCount();
+        f().Print1->Click();
+        std::vector<std::string> shown;
+        for (const auto& b : seam().boxes) {
+            shown.push_back(b.text);
+            EXPECT_EQ(b.caption, "") << "a plain ShowMessage";
+        }
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(seam().printDialogs, c.setup ? 1 : 0);
+        EXPECT_EQ(Printer()->PageCount(), pagesBefore) << "no job";
+        EXPECT_FALSE(Printer()->Printing());
+        EXPECT_TRUE(refocusmain);
+        EXPECT_NE(TColor(f().Canvas->Pixels[100][100]), clBlack) << "the repaint ran";
+    }
+}
+
+// ---- scale
+
+TEST_F(Print, TheJobsScaleAtRealSizeAndFittedToThePage) {
+    struct Case {
+        const char* what;
+        vcl::PrinterSettings page;
+        bool metric;
+        double workwidth, workheight; // in the unit shown
+        int style;
+        int width, height;
+        double pixelspercm, fitfactor;
+    };
+    const Case cases[] = {
+        {"letter, real", letterWithSideMargins(), true, 58.7, 38.4, 0, 4800, 6600,
+         236.22047244094486, 1.0},
+        {"letter, fit", letterWithSideMargins(), true, 58.7, 38.4, 1, 4800, 6600, 81.7717206132879,
+         2.888779527559055},
+        // 7016 x 4958 px: 29.701 x 20.989 cm; 58.7 / 29.701 beats 38.4 / 20.989.
+        {"A4 landscape, fit", a4Landscape(), true, 58.7, 38.4, 1, 7016, 4958, 119.52299829642247,
+         1.9763599960495248},
+        // 8 x 11 in: 23 / 8 = 2.875 beats 15 / 11.
+        {"letter, inches, fit", letterWithSideMargins(), false, 23.0, 15.0, 1, 4800, 6600,
+         82.16364258815474, 2.875},
+        // A small work area is enlarged: 10 / 20.32 cm.
+        {"letter, small work area, fit", letterWithSideMargins(), true, 10.0, 5.0, 1, 4800, 6600,
+         480.0, 0.4921259842519685},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        f().workwidth = c.workwidth;
+        f().workheight = c.workheight;
+        ASSERT_NO_FATAL_FAILURE(setUpPage(c.page, c.style));
+        const ScaleAndView before = ScaleAndView::Of(f());
+        print();
+        EXPECT_EQ(job.width, c.width);
+        EXPECT_EQ(job.height, c.height);
+        EXPECT_NEAR(job.pixelspercm, c.pixelspercm, 1e-7);
+        EXPECT_NEAR(job.fitfactor, c.fitfactor, 1e-12);
+        EXPECT_EQ(job.ppiratio, 6);
+        EXPECT_TRUE(ScaleAndView::Of(f()) == before) << "scale and view put back";
+    }
+}
+
+TEST_F(Print, TheCaptionLineSitsAtTheFootOfThePage) {
+    const CaptionPosition letter = CaptionLinePosition(6600, 600, 8);
+    EXPECT_EQ(letter.x, 118);
+    EXPECT_EQ(letter.y, 6158);
+    // A4 landscape, 4958 px high: (209.88 - 7.5) mm x 23.622 px/mm, less 264.
+    const CaptionPosition a4 = CaptionLinePosition(4958, 600, 8);
+    EXPECT_EQ(a4.x, 118);
+    EXPECT_EQ(a4.y, 4516);
+
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    struct Case {
+        int32_t printcolor;
+        bool printfilename;
+        QRgb ink; // 0: none
+    };
+    const Case cases[] = {{1, true, qRgb(0, 0, 0)},
+                          {2, true, qRgb(255, 0, 0)},
+                          {4, true, qRgb(0, 0, 255)},
+                          {1, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printcolor);
+        f().printcolor = c.printcolor;
+        f().printfilename = c.printfilename;
+        print();
+        // The line is as high as the font's text box.
+        const int bandEnd = 6158 + Printer()->Canvas->TextHeight("Mg");
+        int inBand = 0;
+        int elsewhere = 0;
+        bool colourSeen = false;
+        for (int y = 0; y < page().height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(page().constScanLine(y));
+            for (int x = 0; x < page().width(); ++x) {
+                if ((row[x] & 0xFFFFFFu) == 0xFFFFFFu) {
+                    continue;
+                }
+                const bool band = y >= 6158 && y < bandEnd && x >= 118;
+                (band ? inBand : elsewhere) += 1;
+                colourSeen = colourSeen || (row[x] & 0xFFFFFFu) == (c.ink & 0xFFFFFFu);
+            }
+        }
+        EXPECT_EQ(elsewhere, 0);
+        if (c.printfilename) {
+            EXPECT_GT(inBand, 500) << "the caption's ink";
+            EXPECT_TRUE(colourSeen);
+            EXPECT_FALSE(inked(page(), 117, 6190)) << "starts at x = 118";
+        } else {
+            EXPECT_EQ(inBand, 0);
+        }
+    }
+}
+
+// ---- the page against the screen
+
+TEST_F(Print, EveryKindOfObjectPrintsWhereTheScreenShowsItScaledToPaper) {
+    f().printfilename = false;
+    f().showroutelements = true;
+    designattr.thickness = 1.0;
+    // Every kind, unrouted, routed at two depths, keep-out, a tapped point.
+    const int32_t plain = addLine(2, 3, 10);
+    const int32_t routed = add(rendertest::lineFrom(mu(2), mu(6), mu(12), mu(8)));
+    ObjectArray[routed].depth = 0.8;
+    route(routed);
+    const int32_t keepout = addLine(2, 10, 10);
+    ObjectArray[keepout].depth = -1000000.0;
+    // All within the letter page at real size (20.32 x 27.94 cm) and the screen (38 x 27 cm).
+    drawobject.ArcUsing3Points(mu(17), mu(4), mu(14), mu(7), mu(11), mu(4), true); // half
+    drawobject.SpineUsing3Points(mu(13), mu(12), mu(15.5), mu(15), mu(18), mu(12), true, false);
+    drawobject.SpineUsing3Points(mu(14), mu(17), mu(17), mu(19), mu(14), mu(21), true, true);
+    ObjectRecord circle = EmptyObjectRecord;
+    circle.objtype = ObjCircle;
+    circle.x3 = mu(6);
+    circle.y3 = mu(20);
+    circle.radius = mu(3);
+    circle.angle1 = 0;
+    circle.angle2 = 360 * 3600;
+    circle.x1 = circle.x2 = mu(9);
+    circle.y1 = circle.y2 = mu(20);
+    const int32_t full = add(circle);
+    ObjectArray[full].depth = 0.3;
+    route(full);
+    ObjectRecord tapped = EmptyObjectRecord;
+    tapped.objtype = ObjPoint;
+    tapped.x1 = tapped.x2 = mu(10);
+    tapped.y1 = tapped.y2 = mu(25);
+    tapped.tapnumber = 3;
+    add(tapped);
+    ASSERT_EQ(f().objnum, 8) << plain;
+
+    FullRepaintOfWorkArea(f());
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    print();
+    QImage screen(f().Canvas->ImageWidth(), f().Canvas->ImageHeight(), QImage::Format_RGB32);
+    const TColor background = f().Canvas->Pixels[5][400];
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const TColor c = f().Canvas->Pixels[x][y];
+            screen.setPixel(x, y, c == background ? 0xFFFFFFFFu : 0xFF000000u);
+        }
+    }
+
+    // The ends and extreme points of each object, in machine units.
+    for (int32_t i = 0; i < f().objnum; ++i) {
+        const ObjectRecord& o = ObjectArray[i];
+        std::vector<std::pair<double, double>> spots = {{o.x1, o.y1}, {o.x2, o.y2}};
+        if (o.objtype == ObjCircle) {
+            spots.push_back({o.x3 + o.radius, o.y3});
+            if (o.angle2 - o.angle1 >= 360 * 3600) {
+                spots.push_back({o.x3 - o.radius, o.y3});
+                spots.push_back({o.x3, o.y3 - o.radius});
+                spots.push_back({o.x3, o.y3 + o.radius});
+            }
+        } else if (o.objtype == ObjSpline) {
+            spots.push_back({o.x3, o.y3}); // the vertex, the curve's middle point
+        } else if (o.objtype == ObjRotatedSpline) {
+            // The record's points are in the parabola's own frame: turned back into the drawing.
+            const double t = o.radius / 3600.0 * Pi / 180.0;
+            spots.push_back({o.x3, o.y3});
+            for (auto& [x, y] : spots) {
+                const double u = x;
+                const double v = y;
+                x = o.angle1 + u * std::cos(t) - v * std::sin(t);
+                y = o.angle2 + u * std::sin(t) + v * std::cos(t);
+            }
+        }
+        const bool wide = RoutedFlagArray[i] != 0;
+        const int screenPen = wide ? 7 : 1;
+        const int printerPen = wide ? 75 : 6;
+        for (const auto& [x, y] : spots) {
+            SCOPED_TRACE("object " + std::to_string(i) + " at " + std::to_string(x / UnitsPerCm) +
+                         ", " + std::to_string(y / UnitsPerCm) + " cm");
+            const double sx = x / UnitsPerCm * ScreenPxPerCm;
+            const double sy = y / UnitsPerCm * ScreenPxPerCm;
+            EXPECT_TRUE(inkNear(screen, sx, sy, screenPen + 1)) << "on the screen";
+            const double ratio = PrinterPxPerCm / ScreenPxPerCm;
+            EXPECT_TRUE(inkNear(page(), sx * ratio, sy * ratio, printerPen + 1)) << "on paper";
+        }
+    }
+}
+
+TEST_F(Print, AZoomedScrolledViewPrintsTheSamePageAndEveryFieldComesBack) {
+    f().printfilename = false;
+    addLine(2, 3, 10);
+    addLine(40, 30, 15);
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 1));
+    print();
+    const QImage atZoom1 = page().copy();
+
+    // Zoomed in twice, origin moved and scrolled: the page is the whole work area all the same.
+    f().zoom = f().zoomprev = 2.0;
+    f().originx = f().originxprev = 100.0;
+    f().originy = f().originyprev = 50.0;
+    f().scrollx = f().scrollxprev = 30;
+    f().scrolly = f().scrollyprev = 20;
+    FullRepaintOfWorkArea(f());
+    const std::vector<TColor> canvasBefore = canvasPixels();
+    const ScaleAndView before = ScaleAndView::Of(f());
+    const int32_t penBefore = f().routpenwidth;
+    print();
+    EXPECT_TRUE(page() == atZoom1) << "the zoom-1 page";
+    EXPECT_TRUE(ScaleAndView::Of(f()) == before);
+    EXPECT_EQ(f().routpenwidth, penBefore);
+    EXPECT_TRUE(canvasPixels() == canvasBefore) << "the canvas as before";
+}
+
+// Fit to Page spans the work area's width over the printable width.
+TEST_F(Print, FitToPageSpansTheWorkAreaOverThePage) {
+    f().printfilename = false;
+    add(rendertest::lineFrom(0, mu(1), mu(58.7), mu(1)));
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 1));
+    print();
+    int first = -1;
+    int last = -1;
+    const int y = int(std::lround(1.0 * 81.7717206132879));
+    for (int x = 0; x < page().width(); ++x) {
+        if (inkNear(page(), x, y, 0) || inkNear(page(), x, y + 1, 0) ||
+            inkNear(page(), x, y - 1, 0)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    EXPECT_LE(first, 1);
+    EXPECT_GE(last, 4798);
+}
+
+// ---- a PDF that cannot be written
+
+TEST_F(Print, APdfThatCannotBeWrittenGivesOneErrorAndPutsEverythingBack) {
+    std::ofstream("plain") << "a file";
+    addLine(2, 3, 10);
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    f().zoom = f().zoomprev = 2.0;
+    f().scrollx = f().scrollxprev = 40;
+    FullRepaintOfWorkArea(f());
+    for (const char* path : {"plain/job.pdf", "/dev/full"}) {
+        SCOPED_TRACE(path);
+        const ScaleAndView before = ScaleAndView::Of(f());
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        refocusmain = false;
+        print(vcl::PrinterSettings::Target::PdfFile, path);
+        ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
+        EXPECT_NE(seam().boxes[0].text.find(std::string("\"") + path + "\""), std::string::npos)
+            << seam().boxes[0].text;
+        EXPECT_TRUE(ScaleAndView::Of(f()) == before);
+        EXPECT_FALSE(Printer()->Printing());
+        EXPECT_TRUE(refocusmain);
+    }
+}
+
+TEST_F(Print, APdfStoppedPartWayKeepsTheOlderFile) {
+    std::ofstream("job.pdf") << "%PDF older job";
+    for (int i = 0; i < 200; ++i) {
+        addLine(1 + (i % 40), 1 + i / 6.0, 5 + (i % 7)); // enough ink to pass the limit
+    }
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16 * 1024, 16 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const ScaleAndView before = ScaleAndView::Of(f());
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        print(vcl::PrinterSettings::Target::PdfFile, "job.pdf");
+        const bool oneError = seam().boxes.size() == 1 &&
+                              seam().boxes[0].text.find("\"job.pdf\"") != std::string::npos;
+        std::_Exit(!oneError ? 2 : !(ScaleAndView::Of(f()) == before) ? 3 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not one error naming the file, 3: fields not back";
+    std::ifstream in("job.pdf");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "%PDF older job");
+}
+
+// ---- the PDF read back
+
+TEST_F(Print, ThePdfHoldsTheDrawingAtRealSizeWithItsCaptionAndArrows) {
+    SKIP_WITHOUT_POPPLER();
+    f().printcolor = 1;
+    const int32_t line = addLine(2, 3, 10); // 10 cm: 2362 printer pixels
+    route(line);
+    f().showroutelements = false;
+    f().showroutarrows = true;
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    print(vcl::PrinterSettings::Target::PdfFile, "job.pdf");
+    ASSERT_TRUE(seam().boxes.empty());
+
+    const pdfcheck::Info info = pdfcheck::info("job.pdf");
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, 612, 0.01);
+    EXPECT_NEAR(info.height, 792, 0.01);
+    const QImage sheet = pdfcheck::render("job.pdf");
+    ASSERT_EQ(sheet.width(), 5100);
+    const int left = 150; // 0.25 in of margin
+    const int y = int(std::lround(3 * PrinterPxPerCm));
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < sheet.width(); ++x) {
+        if (inked(sheet, x, y)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    // The pen is 6 pixels wide (600 over 96 ppi) and its round ends reach 3 pixels past each end.
+    const int pen = 6;
+    EXPECT_NEAR(last - first + 1 - pen, 2362, 1) << "from " << first << " to " << last;
+    EXPECT_NEAR(first + pen / 2, left + std::lround(2 * PrinterPxPerCm), 1);
+    // The arrowhead at the line's end reaches above and below the line.
+    const int endx = left + int(std::lround(12 * PrinterPxPerCm));
+    EXPECT_TRUE(inkNear(sheet, endx - 20, y - 15, 10)) << "arrowhead";
+    // The caption in its band, 7.5 mm and four lines above the foot.
+    int caption = 0;
+    for (int yy = 6158; yy < 6158 + 67; ++yy) {
+        for (int x = left + 118; x < left + 2000; ++x) {
+            caption += inked(sheet, x, yy);
+        }
+    }
+    EXPECT_GT(caption, 500);
+    // Margins white.
+    for (int yy = 0; yy < sheet.height(); yy += 7) {
+        ASSERT_FALSE(inked(sheet, 10, yy)) << yy;
+        ASSERT_FALSE(inked(sheet, sheet.width() - 10, yy)) << yy;
+    }
+
+    // Without the arrows on the screen, none on paper.
+    f().showroutarrows = false;
+    print();
+    EXPECT_FALSE(inkNear(page(), endx - left - 20, y - 15, 10));
+}
+
+} // namespace
