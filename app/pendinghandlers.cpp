@@ -3,7 +3,6 @@
 // lands, so that the layout is complete and every event is bound meanwhile.
 #include "app/Mivelta1.h"
 #include "dialogs/Input_parameter.h"
-#include "files/gcodeimport.h"
 #include "interaction/clicksteps.h"
 #include "interaction/executer.h"
 #include "settings/Configuration.h"
@@ -162,9 +161,6 @@ void TForm_Mivelta::SmoothEdges1Click(TObject*) {}
 
 // ======== project files: open, merge, new, imports, save, export, exit and closing the window
 void TForm_Mivelta::Merge1Click(TObject*) {}
-
-// The G-code import's report question and origin offset.
-void ImportGCodeClosingSteps(TForm_Mivelta&, const std::string&, const GCodeLineTable&) {}
 
 // ======== language tables
 void TForm_Mivelta::English1Click(TObject*) {}

@@ -30,7 +30,8 @@ public:
 
     // ======== worker methods
     // Continue: the first mode that holds reads, checks and stores its value, tips the next step
-    // (and for a displacement replays the placing click); then the box closes.
+    // (and for a displacement replays the placing click, for an imported G-code file moves its
+    // origin); then the box closes.
     void Butn_ContinueClickEventfunc(TForm_InputParameter* form);
     // Cancel: the first case that holds undoes its command's preparation; then the box closes.
     void CloseWindowClickedfunc(TForm_InputParameter* form);
@@ -59,6 +60,7 @@ private:
     void ContinueRotation();           // 5 inputrotation and rotateseg
     void ContinueDisplacement();       // 6 inputtranslation and copyseg
     void ContinueFilletRadius();       // 7 offsetauto with the fillet sub-command
+    void ContinueGCodeOffset();        // 8 gcodeoffset
     // ---- cancel of the three custom machine values (rows 3 to 5)
     void CancelCustomWorkArea();
     void CancelCustomToolDiameter();
