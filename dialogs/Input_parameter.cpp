@@ -94,6 +94,18 @@ Entry readEntry(TEdit* edit, std::string& text, double& value) {
     return Entry::Number;
 }
 
+// A pair (x, y) typed into the two edits, into inputvalue and inputvalue2; an empty edit is 0.
+void readPair(TEdit* ex, TEdit* ey, std::string& text, TForm_Mivelta& m, Entry& x, Entry& y) {
+    x = readEntry(ex, text, m.inputvalue);
+    if (x == Entry::Empty) {
+        m.inputvalue = 0.0;
+    }
+    y = readEntry(ey, text, m.inputvalue2);
+    if (y == Entry::Empty) {
+        m.inputvalue2 = 0.0;
+    }
+}
+
 void clearSelectionMarks(const TForm_Mivelta& f) {
     const int32_t count = std::clamp(f.objnum, 0, ObjectCapacity);
     std::fill(WindowSelectionArray, WindowSelectionArray + count, false);
@@ -268,14 +280,9 @@ void TForm_InputParameter::ContinueRotation() {
 
 void TForm_InputParameter::ContinueDisplacement() {
     TForm_Mivelta& m = mainWindow();
-    const Entry x = readEntry(Edit_X1, valuetext, m.inputvalue);
-    if (x == Entry::Empty) {
-        m.inputvalue = 0.0;
-    }
-    const Entry y = readEntry(Edit_X2, valuetext, m.inputvalue2);
-    if (y == Entry::Empty) {
-        m.inputvalue2 = 0.0;
-    }
+    Entry x;
+    Entry y;
+    readPair(Edit_X1, Edit_X2, valuetext, m, x, y);
     // A merged part is placed where it stands when nothing is typed.
     bool valid = x != Entry::NotANumber && y != Entry::NotANumber &&
                  (x == Entry::Number || y == Entry::Number || m.mergesel);
@@ -314,14 +321,9 @@ void TForm_InputParameter::ContinueFilletRadius() {
 
 void TForm_InputParameter::ContinueGCodeOffset() {
     TForm_Mivelta& m = mainWindow();
-    const Entry x = readEntry(Edit_X1, valuetext, m.inputvalue);
-    if (x == Entry::Empty) {
-        m.inputvalue = 0.0;
-    }
-    const Entry y = readEntry(Edit_X2, valuetext, m.inputvalue2);
-    if (y == Entry::Empty) {
-        m.inputvalue2 = 0.0;
-    }
+    Entry x;
+    Entry y;
+    readPair(Edit_X1, Edit_X2, valuetext, m, x, y);
     const double perunit = unitconv.metric ? unitconv.unitspercm : unitconv.unitsperinch;
     int32_t dx = 0;
     int32_t dy = 0;
