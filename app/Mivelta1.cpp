@@ -128,7 +128,7 @@ TForm_Mivelta::TForm_Mivelta(TComponent* Owner) : TForm(Owner) {
     drawline = drawcircle = drawarc = drawspline = false;
     eraseseg = drawpoint = copyseg = breakseg = mirrorseg = rotateseg = false;
     routprof = routprofsemiauto = mergesel = scalesel = modify = eraserout = false;
-    protrusion = offsetauto = zoomwin = false;
+    protrusion = offsetauto = zoomwin = gcodeoffset = false;
     winoriset = copysegsel = pasteseg = breaksegsel = mirrorsegsel = oriset = pt2set = false;
     workcustomenter = drillcustomenter = depthcutenter = false;
     firstpointplaced = false;

@@ -709,6 +709,7 @@ public:
     bool protrusion = false;
     bool offsetauto = false; // the whole family, told apart by the pocket form's offsetautomode
     bool zoomwin = false;
+    bool gcodeoffset = false; // the value box asks for the origin of an imported G-code file
 
     // ======== state: click steps of the running command
     TPoint rubberend;  // px: end of the rubber band

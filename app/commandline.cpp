@@ -49,7 +49,7 @@ void resetForOpenedProject(TForm_Mivelta& f) {
           &f.breaksegsel,      &f.mirrorseg,  &f.mirrorsegsel, &f.rotateseg,  &f.routprof,
           &f.routprofsemiauto, &f.mergesel,   &f.scalesel,     &f.modify,     &f.eraserout,
           &f.protrusion,       &f.offsetauto, &f.winchk,       &f.winoriset,  &f.zoomwin,
-          &f.oriset,           &f.pt2set,     &f.snapon,       &f.gridshown}) {
+          &f.oriset,           &f.pt2set,     &f.snapon,       &f.gridshown,  &f.gcodeoffset}) {
         *flag = false;
     }
     f.inputrotation = true;

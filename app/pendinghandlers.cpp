@@ -2,7 +2,6 @@
 // yet, grouped by the subsystem that will own them: each moves to its owner's file when that work
 // lands, so that the layout is complete and every event is bound meanwhile.
 #include "app/Mivelta1.h"
-#include "files/gcodeimport.h"
 #include "interaction/clicksteps.h"
 #include "interaction/executer.h"
 #include "settings/Configuration.h"
@@ -94,8 +93,6 @@ void TForm_Mivelta::DrawingTemplateOnClickEvent(TObject*) {}
 void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {}
 void TForm_Mivelta::MachineMenuClicked(TObject*) {}
 
-// ======== project files: the G-code import's report question and origin offset
-void ImportGCodeClosingSteps(TForm_Mivelta&, const std::string&, const GCodeLineTable&) {}
 
 // ======== machine, material and page settings: the configuration panel's APPLY and SAVE
 void TForm_ConfigPanel::ApplyClickEvent(TObject*) {}

@@ -30,7 +30,7 @@ void clearCommandModes(TForm_Mivelta& f) {
     f.drawline = f.drawcircle = f.drawarc = f.drawspline = false;
     f.eraseseg = f.drawpoint = f.copyseg = f.breakseg = f.mirrorseg = f.rotateseg = false;
     f.routprof = f.routprofsemiauto = f.mergesel = f.scalesel = f.modify = f.eraserout = false;
-    f.protrusion = f.offsetauto = f.zoomwin = false;
+    f.protrusion = f.offsetauto = f.zoomwin = f.gcodeoffset = false;
 }
 
 // Snap stays off until F3, so its nine kind boxes on the options panel cannot be used.

@@ -23,14 +23,15 @@
 // The command state: the command-mode flags and the click-step flags that a launcher owns.
 void ClearCommandState(TForm_Mivelta& f) {
     static bool TForm_Mivelta::*const commandState[] = {
-        &TForm_Mivelta::drawline,   &TForm_Mivelta::drawcircle,  &TForm_Mivelta::drawarc,
-        &TForm_Mivelta::drawspline, &TForm_Mivelta::drawpoint,   &TForm_Mivelta::eraseseg,
-        &TForm_Mivelta::copyseg,    &TForm_Mivelta::breakseg,    &TForm_Mivelta::mirrorseg,
-        &TForm_Mivelta::rotateseg,  &TForm_Mivelta::routprof,    &TForm_Mivelta::routprofsemiauto,
-        &TForm_Mivelta::mergesel,   &TForm_Mivelta::scalesel,    &TForm_Mivelta::modify,
-        &TForm_Mivelta::eraserout,  &TForm_Mivelta::protrusion,  &TForm_Mivelta::offsetauto,
-        &TForm_Mivelta::zoomwin,    &TForm_Mivelta::winoriset,   &TForm_Mivelta::copysegsel,
-        &TForm_Mivelta::pasteseg,   &TForm_Mivelta::breaksegsel, &TForm_Mivelta::mirrorsegsel,
+        &TForm_Mivelta::drawline,    &TForm_Mivelta::drawcircle,  &TForm_Mivelta::drawarc,
+        &TForm_Mivelta::drawspline,  &TForm_Mivelta::drawpoint,   &TForm_Mivelta::eraseseg,
+        &TForm_Mivelta::copyseg,     &TForm_Mivelta::breakseg,    &TForm_Mivelta::mirrorseg,
+        &TForm_Mivelta::rotateseg,   &TForm_Mivelta::routprof,    &TForm_Mivelta::routprofsemiauto,
+        &TForm_Mivelta::mergesel,    &TForm_Mivelta::scalesel,    &TForm_Mivelta::modify,
+        &TForm_Mivelta::eraserout,   &TForm_Mivelta::protrusion,  &TForm_Mivelta::offsetauto,
+        &TForm_Mivelta::zoomwin,     &TForm_Mivelta::winoriset,   &TForm_Mivelta::copysegsel,
+        &TForm_Mivelta::pasteseg,    &TForm_Mivelta::breaksegsel, &TForm_Mivelta::mirrorsegsel,
+        &TForm_Mivelta::gcodeoffset,
     };
     for (bool TForm_Mivelta::*member : commandState) {
         f.*member = false;

@@ -6,11 +6,13 @@
 #include "app/Mivelta1.h"
 #include "app/placecontrol.h"
 #include "dialogs/Pocket.h"
+#include "files/gcodereport.h"
 #include "interaction/clicksteps.h"
 #include "interaction/placement.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
+#include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "vcl/graphics.h"
 #include "vcl/paths.h"
@@ -116,6 +118,18 @@ TForm_InputParameter::Entry TForm_InputParameter::ReadEntry(TEdit* edit, std::st
     return Entry::Number;
 }
 
+void TForm_InputParameter::ReadPair(TEdit* ex, TEdit* ey, std::string& text, TForm_Mivelta& m,
+                                    Entry& x, Entry& y) {
+    x = ReadEntry(ex, text, m.inputvalue);
+    if (x == Entry::Empty) {
+        m.inputvalue = 0.0;
+    }
+    y = ReadEntry(ey, text, m.inputvalue2);
+    if (y == Entry::Empty) {
+        m.inputvalue2 = 0.0;
+    }
+}
+
 TForm_InputParameter::TForm_InputParameter(TComponent* owner) : TForm(owner) {
     Caption = "Input Parameters";
     SetBounds(300, 250, 300, 160);
@@ -201,6 +215,7 @@ void TForm_InputParameter::OpenForDisplacement() {
 //   5   | inputrotation and rotateseg              | rotation angle (degrees)
 //   6   | inputtranslation and copyseg             | displacement of a copy, move or merged part
 //   7   | offsetauto with the fillet sub-command   | fillet radius
+//   8   | gcodeoffset                              | the new origin of an imported G-code file
 // A new mode joins the table here, with its own Continue and cancel.
 void TForm_InputParameter::Butn_ContinueClickEventfunc(TForm_InputParameter*) {
     TraceScope trace("TForm_InputParameter::Butn_ContinueClickEventfunc");
@@ -219,6 +234,8 @@ void TForm_InputParameter::Butn_ContinueClickEventfunc(TForm_InputParameter*) {
         ContinueDisplacement();
     } else if (m.offsetauto && offsetSubCommand() == FilletSubCommand) {
         ContinueFilletRadius();
+    } else if (m.gcodeoffset) {
+        ContinueGCodeOffset();
     }
     // The machine values are asked once: no stale mode may catch the next Continue.
     m.workcustomenter = m.drillcustomenter = m.depthcutenter = false;
@@ -260,14 +277,9 @@ void TForm_InputParameter::ContinueRotation() {
 
 void TForm_InputParameter::ContinueDisplacement() {
     TForm_Mivelta& m = mainWindow();
-    const Entry x = ReadEntry(Edit_X1, valuetext, m.inputvalue);
-    if (x == Entry::Empty) {
-        m.inputvalue = 0.0;
-    }
-    const Entry y = ReadEntry(Edit_X2, valuetext, m.inputvalue2);
-    if (y == Entry::Empty) {
-        m.inputvalue2 = 0.0;
-    }
+    Entry x;
+    Entry y;
+    ReadPair(Edit_X1, Edit_X2, valuetext, m, x, y);
     // A merged part is placed where it stands when nothing is typed.
     bool valid = x != Entry::NotANumber && y != Entry::NotANumber &&
                  (x == Entry::Number || y == Entry::Number || m.mergesel);
@@ -304,6 +316,33 @@ void TForm_InputParameter::ContinueFilletRadius() {
     m.StaticText4->Caption = FilletTip;
 }
 
+void TForm_InputParameter::ContinueGCodeOffset() {
+    TForm_Mivelta& m = mainWindow();
+    Entry x;
+    Entry y;
+    ReadPair(Edit_X1, Edit_X2, valuetext, m, x, y);
+    const double perunit = unitconv.metric ? unitconv.unitspercm : unitconv.unitsperinch;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    const int32_t count = std::clamp(m.objnum, 0, ObjectCapacity);
+    const int32_t routcount = std::clamp(m.tracecnt, 0, ObjectCapacity);
+    // Nothing moves unless both values are numbers (one may be empty) and every moved coordinate
+    // stays in the machine range.
+    const bool valid =
+        x != Entry::NotANumber && y != Entry::NotANumber &&
+        (x == Entry::Number || y == Entry::Number) &&
+        RoundHalfAwayChecked(m.inputvalue * perunit, dx) &&
+        RoundHalfAwayChecked(m.inputvalue2 * perunit, dy) &&
+        OffsetImportedObjects(ObjectArray, count, RoutObjectArray, routcount, dx, dy);
+    if (valid) {
+        drawobject.Undo(); // one Undo brings the imported coordinates back
+    } else {
+        RefuseEntry(DisplacementRefused, DisplacementRefused + 1);
+    }
+    tip(IdleTip);
+    m.gcodeoffset = false;
+}
+
 // ======== cancel
 
 // Order | case                                      | undone
@@ -314,6 +353,7 @@ void TForm_InputParameter::ContinueFilletRadius() {
 //   7   | mergesel                                  | the placement, by the Esc step-back
 //   8   | inputtranslation and copyseg              | the copies (rollback)
 //   9   | offsetauto with the fillet sub-command    | nothing: the default radius
+//  10   | gcodeoffset                               | nothing: the import keeps its origin
 void TForm_InputParameter::CloseWindowClickedfunc(TForm_InputParameter*) {
     TraceScope trace("TForm_InputParameter::CloseWindowClickedfunc");
     TForm_Mivelta& m = mainWindow();
@@ -345,6 +385,9 @@ void TForm_InputParameter::CloseWindowClickedfunc(TForm_InputParameter*) {
         m.filletradius = DefaultFilletRadius;
         Application->MessageBox(FilletDefaulted, FilletTitle, MB_OK);
         refocusmain = true;
+    } else if (m.gcodeoffset) {
+        m.gcodeoffset = false;
+        tip(IdleTip);
     }
     m.workcustomenter = m.drillcustomenter = m.depthcutenter = false;
     CloseBox(false);

@@ -10,6 +10,8 @@
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
 
+class TForm_Mivelta;
+
 class TForm_InputParameter : public TForm {
 public:
     explicit TForm_InputParameter(TComponent* owner);
@@ -30,7 +32,8 @@ public:
 
     // ======== worker methods
     // Continue: the first mode that holds reads, checks and stores its value, tips the next step
-    // (and for a displacement replays the placing click); then the box closes.
+    // (and for a displacement replays the placing click, for an imported G-code file moves its
+    // origin); then the box closes.
     void Butn_ContinueClickEventfunc(TForm_InputParameter* form);
     // Cancel: the first case that holds undoes its command's preparation; then the box closes.
     void CloseWindowClickedfunc(TForm_InputParameter* form);
@@ -55,6 +58,9 @@ private:
     enum class Entry { Empty, Number, NotANumber };
     // The edit's text into `text`; a number into `value`, which otherwise keeps its value.
     static Entry ReadEntry(TEdit* edit, std::string& text, double& value);
+    // A pair (x, y) typed into the two edits, into inputvalue and inputvalue2; an empty edit is 0.
+    static void ReadPair(TEdit* ex, TEdit* ey, std::string& text, TForm_Mivelta& m, Entry& x,
+                         Entry& y);
 
     // ---- Continue, one per mode in dispatch order
     void ContinueScaleOrProtrusion();  // 1 scalesel or protrusion
@@ -64,6 +70,7 @@ private:
     void ContinueRotation();           // 5 inputrotation and rotateseg
     void ContinueDisplacement();       // 6 inputtranslation and copyseg
     void ContinueFilletRadius();       // 7 offsetauto with the fillet sub-command
+    void ContinueGCodeOffset();        // 8 gcodeoffset
     // ---- cancel of the three custom machine values (rows 3 to 5); these and their Continue
     // live in dialogs/machinevalues.cpp
     void CancelCustomWorkArea();

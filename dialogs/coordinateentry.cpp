@@ -23,7 +23,7 @@ bool TForm_Mivelta::*const armedState[] = {
     &TForm_Mivelta::mirrorsegsel, &TForm_Mivelta::rotateseg,        &TForm_Mivelta::winoriset,
     &TForm_Mivelta::routprof,     &TForm_Mivelta::routprofsemiauto, &TForm_Mivelta::mergesel,
     &TForm_Mivelta::scalesel,     &TForm_Mivelta::modify,           &TForm_Mivelta::eraserout,
-    &TForm_Mivelta::protrusion,   &TForm_Mivelta::offsetauto,
+    &TForm_Mivelta::protrusion,   &TForm_Mivelta::offsetauto,       &TForm_Mivelta::gcodeoffset,
 };
 
 } // namespace

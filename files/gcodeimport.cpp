@@ -7,10 +7,57 @@
 #include <utility>
 
 #include "app/Mivelta1.h"
+#include "dialogs/Input_parameter.h"
+#include "files/gcodereport.h"
 #include "files/projectcommands.h"
 #include "model/capacityguard.h"
 #include "model/trace.h"
 #include "render/miveltaattribute.h"
+#include "vcl/dialogs.h"
+#include "vcl/forms.h"
+#include "vcl/seam.h"
+#include "vcl/stdctrls.h"
+
+namespace {
+
+// ---- text table entries; each title is the entry after its text
+constexpr int ReportQuestion = 561;
+constexpr int ReportNotSaved = 222;
+constexpr int OffsetTip = 41;
+
+// The offset question is English in every language.
+const char* const OffsetQuestion = "Would you like to offset the origin of the imported g-code ?";
+const char* const OffsetTitle = "If the part is outside of the drawing area, offset the g-code "
+                                "origin to make the part visible !";
+
+// The report offered, chosen, written whole and handed to the desktop. False ends the import:
+// the user would not overwrite the file chosen.
+bool offerReport(TForm_Mivelta& form, const std::string& path, const GCodeLineTable& table) {
+    const int wanted = ProjectBox(ReportQuestion, MB_YESNO);
+    refocusmain = true;
+    if (wanted != IDYES || !form.SaveDialog5->Execute()) {
+        return true;
+    }
+    refocusmain = true;
+    const std::string reportpath = GCodeReportFileName(form.SaveDialog5->FileName);
+    if (ProjectFileExists(reportpath)) {
+        const int overwrite = ProjectBox(projectslots::Overwrite, MB_YESNO);
+        refocusmain = true;
+        if (overwrite != IDYES) {
+            return false;
+        }
+    }
+    if (!WriteGCodeReport(reportpath, GCodeReportText(path, table))) {
+        ProjectBox(ReportNotSaved, MB_OK);
+        refocusmain = true;
+        return true;
+    }
+    // Whether the desktop could open it is not asked: the report stays on disk either way.
+    ShellExecute(nullptr, "open", reportpath, "", "", SW_SHOWDEFAULT);
+    return true;
+}
+
+} // namespace
 
 GCodeScanSettings GCodeScanSettingsOf(const TForm_Mivelta& form) {
     GCodeScanSettings s;
@@ -53,4 +100,21 @@ void TForm_Mivelta::ImportGCode1Click(TObject*) {
     // questions.
     Tag = 2;
     ImportGCodeClosingSteps(*this, path, table);
+}
+
+void ImportGCodeClosingSteps(TForm_Mivelta& form, const std::string& path,
+                             const GCodeLineTable& table) {
+    TraceScope trace("ImportGCodeClosingSteps");
+    if (!offerReport(form, path, table)) {
+        return;
+    }
+    const int offset = Application->MessageBox(OffsetQuestion, OffsetTitle, MB_YESNO);
+    refocusmain = true;
+    if (offset != IDYES || Form_InputParameter == nullptr) {
+        return;
+    }
+    // The value box does the rest; the main window waits disabled until it closes.
+    form.gcodeoffset = true;
+    form.StaticText4->Caption = miveltaattribute.UiTextTable[OffsetTip];
+    Form_InputParameter->OpenForDisplacement();
 }

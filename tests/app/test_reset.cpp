@@ -187,6 +187,7 @@ protected:
         s.copyobjbase = 5;
         s.nearestdistrout = 12;
         s.drawline = s.copyseg = s.rotateseg = s.mergesel = s.offsetauto = s.zoomwin = true;
+        s.gcodeoffset = true;
         s.copysegsel = s.pasteseg = s.breaksegsel = s.mirrorsegsel = true;
         s.winoriset = s.oriset = s.pt2set = s.propshown = true;
         std::fill(std::begin(s.capacitywarned), std::end(s.capacitywarned), true);
@@ -255,7 +256,7 @@ protected:
     static void expectEditingDefaults() {
         const TForm_Mivelta& s = f();
         EXPECT_FALSE(s.drawline || s.copyseg || s.rotateseg || s.mergesel || s.offsetauto ||
-                     s.zoomwin);
+                     s.zoomwin || s.gcodeoffset);
         EXPECT_FALSE(s.copysegsel || s.pasteseg || s.breaksegsel || s.mirrorsegsel);
         EXPECT_FALSE(s.winoriset || s.oriset || s.pt2set);
         EXPECT_EQ(s.tracecnt, 0);

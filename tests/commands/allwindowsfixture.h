@@ -46,6 +46,7 @@ inline const std::pair<const char*, bool TForm_Mivelta::*> commandFlags[] = {
     {"protrusion", &TForm_Mivelta::protrusion},
     {"offsetauto", &TForm_Mivelta::offsetauto},
     {"zoomwin", &TForm_Mivelta::zoomwin},
+    {"gcodeoffset", &TForm_Mivelta::gcodeoffset},
     {"winoriset", &TForm_Mivelta::winoriset},
     {"copysegsel", &TForm_Mivelta::copysegsel},
     {"pasteseg", &TForm_Mivelta::pasteseg},

@@ -108,9 +108,13 @@ const Arming armings[] = {
 // Earlier commands, each waiting for a later click; the protrusion's step-back leaves the first
 // point placed, which tells the launchers that keep it from those that clear it.
 const char* const earlierStates[] = {
-    "drawline oriset",        "copyseg copysegsel pasteseg drawline oriset",
-    "mirrorseg mirrorsegsel", "zoomwin winoriset",
-    "protrusion copysegsel",  "breakseg breaksegsel",
+    "drawline oriset",
+    "copyseg copysegsel pasteseg drawline oriset",
+    "mirrorseg mirrorsegsel",
+    "zoomwin winoriset",
+    "protrusion copysegsel",
+    "breakseg breaksegsel",
+    "gcodeoffset",
 };
 
 TEST_F(LauncherTest, OnlyTheNewCommandIsArmedWithItsFirstTip) {

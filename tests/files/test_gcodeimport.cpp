@@ -22,6 +22,8 @@ using projecttest::uiText;
 namespace slots = projectslots;
 
 const std::string WarningTitle = "      Warning !";
+const std::string ClosingOffsetQuestion =
+    "Would you like to offset the origin of the imported g-code ?";
 
 // "type x1 y1 x2 y2"
 std::string ends(const ObjectRecord& r) {
@@ -73,6 +75,14 @@ protected:
         f().ImportGCode1->Click();
     }
 
+    // An import that goes through, with its report and its origin offset declined.
+    static void importDeclining(const std::string& path) {
+        seam().QueueFile(path);
+        seam().QueueBox(IDNO);
+        seam().QueueBox(IDNO);
+        f().ImportGCode1->Click();
+    }
+
     // The canvas pixel of a point in machine units (metric, zoom 1, the view at the origin).
     static TColor pixelAt(int32_t x, int32_t y) {
         const double perunit = 20.0 / 5669.29133858;
@@ -84,9 +94,10 @@ TEST_F(GCodeImport, ReplacesAModifiedRoutedProjectThroughTheMenu) {
     routedProject(true);
     writeText("part.nc", Part);
     seam().QueueBox(IDNO); // discard the changes
-    importVia("part.nc");
+    importDeclining("part.nc");
 
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(slots::OpenQuestion)});
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{uiText(slots::OpenQuestion), uiText(561),
+                                                    ClosingOffsetQuestion}));
     ASSERT_EQ(seam().fileDialogs.size(), 1u);
     const vcl::FileDialogRequest& dialog = seam().fileDialogs[0];
     EXPECT_FALSE(dialog.save);
@@ -201,13 +212,13 @@ TEST_F(GCodeImport, RefusedFilesLeaveTheProject) {
     }
 }
 
-// A file without motion words empties the drawing without a word.
+// A file without motion words empties the drawing without a word of its own.
 TEST_F(GCodeImport, AFileWithoutMotionGivesAnEmptyDrawing) {
     for (const char* text : {"", "(only a comment)\nM2\n"}) {
         routedProject(false);
         writeText("empty.nc", text);
-        importVia("empty.nc");
-        EXPECT_TRUE(seam().boxes.empty());
+        importDeclining("empty.nc");
+        EXPECT_EQ(boxTexts(), (std::vector<std::string>{uiText(561), ClosingOffsetQuestion}));
         EXPECT_EQ(f().objnum, 0);
         EXPECT_EQ(f().tracecnt, 0);
         EXPECT_EQ(f().Caption(), "Mivelta : empty.nc");
@@ -226,7 +237,7 @@ TEST_F(GCodeImport, ReadsWithTheWindowsLatheSwitchAndDrill) {
         EXPECT_EQ(s.drilldiameter, 0.47625);
         routedProject(false);
         writeText("x.nc", "G1 X10\n");
-        importVia("x.nc");
+        importDeclining("x.nc");
         ASSERT_EQ(f().objnum, 1);
         EXPECT_EQ(ends(ObjectArray[0]), lathe ? "3 0 0 0 5669" : "3 0 0 5669 0");
         EXPECT_EQ(ObjectArray[0].diameter, 0.47625);
