@@ -518,7 +518,12 @@ TEST_F(MirrorRotateTest, ACompletingClickThatGaveNoPointChangesNothing) {
         move(600, 500); // where the preview leaves the copy
         const std::vector<ObjectRecord> before = drawing();
         const int32_t undoslot = f().undoslot;
-        // Snap on with no snap step for lines here: the click gives no point.
+        // Snap on with every kind of snapped point turned off: the click gives no point.
+        for (bool* kind : {&f().snapnearest, &f().snapcenter, &f().snapmidpoint,
+                           &f().snapendpoint, &f().snapvertex, &f().snaptangent, &f().snappoint,
+                           &f().snapintersection}) {
+            *kind = false;
+        }
         f().snapon = true;
         f().snapgrid = false;
         click(600, 500);
