@@ -136,6 +136,9 @@ TEST_F(ProjectOpen, TheHeaderSetsMaterialWorkSizeAndSmoothEdges) {
     for (const Case& c : cases) {
         unitconv.metric = !c.inches;
         unitconv.imperial = c.inches;
+        // The unit flipped without the unit switch leaves the work size unconverted: take that
+        // as the saved state, so that Open has nothing to ask about.
+        TakeSavedHeader(f());
         writeText("header.cad", sealed(c.header + "\n1111111 \n7777777 \n8888888 \n9999999 \n"));
         freshSeam();
         open("header.cad");
