@@ -85,7 +85,7 @@ void saveTipAndShow(TForm_Mivelta& f, int slot) {
 // Only the machine value `own` is asked: the other modes Continue tests are cleared.
 void askMachineValue(TForm_Mivelta& f, bool TForm_Mivelta::*own) {
     f.workcustomenter = f.drillcustomenter = f.depthcutenter = false;
-    f.scalesel = f.protrusion = f.rotateseg = f.copyseg = false;
+    f.scalesel = f.protrusion = f.rotateseg = f.copyseg = f.gcodeoffset = false;
     f.*own = true;
 }
 

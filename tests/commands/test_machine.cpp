@@ -139,7 +139,7 @@ TEST_F(MachineMenuTest, TheCustomWorkOpenerPrefillsTheSizeInTheUnitShown) {
         f().Work24x32->Click();
         f().StaticText4->Caption = "TIP : 'before'";
         // Every other mode the box's Continue tests is cleared; the running command is not.
-        setState(f(), "scalesel protrusion rotateseg copyseg drawline");
+        setState(f(), "scalesel protrusion rotateseg copyseg gcodeoffset drawline");
         f().drillcustomenter = f().depthcutenter = true;
         f().WorkCustom2->Click();
         EXPECT_TRUE(f().workcustomenter);
@@ -251,11 +251,11 @@ TEST_F(MachineMenuTest, TheCustomDrillAndDepthOpenersPrefillTheBox) {
         c.metric ? f().metricfunc(&f()) : useImperial();
         f().StaticText4->Caption = "TIP : 'before'";
         f().workcustomenter = true;
-        setState(f(), "scalesel");
+        setState(f(), "scalesel gcodeoffset");
         (c.depth ? f().DepthofCut1 : f().DrillCustom1)->Click();
         EXPECT_EQ(f().drillcustomenter, !c.depth);
         EXPECT_EQ(f().depthcutenter, c.depth);
-        EXPECT_FALSE(f().workcustomenter || f().scalesel);
+        EXPECT_FALSE(f().workcustomenter || f().scalesel || f().gcodeoffset);
         EXPECT_EQ(miveltaattribute.savedtiptext, "TIP : 'before'");
         EXPECT_EQ(tipNow(), slot(c.tip));
         EXPECT_EQ(box()->Edit_X1->Text(), c.x1);

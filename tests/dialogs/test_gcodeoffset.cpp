@@ -5,6 +5,7 @@
 // move nothing.
 #include "app/Mivelta1.h"
 #include "dialogs/Input_parameter.h"
+#include "files/projectcommands.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/miveltaattribute.h"
@@ -57,6 +58,8 @@ protected:
     // the box waits.
     static void importAndOffer() {
         f().varinitnewcadobjects();
+        // The material set by hand is the saved state: the import has no changes to ask about.
+        TakeSavedHeader(f());
         seam().QueueFile("part.nc");
         seam().QueueBox(IDNO);
         seam().QueueBox(IDYES);
