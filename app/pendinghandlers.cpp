@@ -4,7 +4,6 @@
 #include "app/Mivelta1.h"
 #include "interaction/clicksteps.h"
 #include "interaction/executer.h"
-#include "settings/Configuration.h"
 
 // ======== edit history: redo
 void TForm_Mivelta::Redo1Click(TObject*) {}
@@ -93,7 +92,3 @@ void TForm_Mivelta::DrawingTemplateOnClickEvent(TObject*) {}
 void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {}
 void TForm_Mivelta::MachineMenuClicked(TObject*) {}
 
-
-// ======== machine, material and page settings: the configuration panel's APPLY and SAVE
-void TForm_ConfigPanel::ApplyClickEvent(TObject*) {}
-void TForm_ConfigPanel::SaveClickEvent(TObject*) {}

@@ -47,6 +47,10 @@ constexpr int StandardDrillCustomSlot = 464;
 // The two standard drills, in cm.
 constexpr double SmallDrill = 0.3175;
 constexpr double LargeDrill = 0.47625;
+// The tools and the least depth per pass the configuration panel takes, in cm.
+constexpr double MinToolCm = 0.0025;
+constexpr double MaxToolCm = 26.0;
+constexpr double MinSingleCutCm = 0.001;
 
 const std::string& uiText(int slot) {
     return miveltaattribute.UiTextTable[slot];
@@ -291,8 +295,11 @@ void TForm_Mivelta::readconfigfunc() {
             break;
         }
         case 4: {
+            // Every tool the panel's APPLY takes is read back: 0.0025 to 26 cm, less half a
+            // unit of the last decimal an inch file can hold.
             const std::optional<double> d = lengthInCm(line);
-            if (!d || *d < 0.00254 || *d > 25.4) {
+            const double slack = unitconv.imperial ? 0.0000005 * 2.54 : 0.0000005;
+            if (!d || *d < MinToolCm - slack || *d > MaxToolCm + slack) {
                 break;
             }
             const bool small = std::fabs(*d - SmallDrill) < 0.0001;
@@ -314,6 +321,9 @@ void TForm_Mivelta::readconfigfunc() {
         }
         case 5: {
             const std::optional<double> v = lengthInCm(line);
+            if (v && *v >= 0.0 && *v < MinSingleCutCm) {
+                break; // a pass of a few machine units: ignored
+            }
             if (v && *v >= 0.0) {
                 depthofsinglecut = *v;
                 for (double& depth : materialsinglecut) {
@@ -439,6 +449,9 @@ void TForm_Mivelta::readconfigfunc() {
         case 35: {
             const std::optional<double> v = lengthInCm(line);
             const int k = number == 34 ? 2 : 3;
+            if (number == 34 && v && *v >= 0.0 && *v < MinSingleCutCm) {
+                break; // a pass of a few machine units: ignored
+            }
             if (v && *v >= 0.0) {
                 (number == 34 ? depthofsinglecutfinish : depthofcutfinish) = *v;
                 linkedtomaterial[k] = false;
@@ -449,6 +462,15 @@ void TForm_Mivelta::readconfigfunc() {
         }
         default:
             break;
+        }
+    }
+    // The default work size is held in cm from the start; an inch file works in inches.
+    if (unitconv.imperial) {
+        for (int k = 0; k < 2; ++k) {
+            if (workdefault[k]) {
+                double& size = k == 0 ? workwidth : workheight;
+                size = CmToInches(size);
+            }
         }
     }
 }

@@ -81,8 +81,7 @@ void TForm_Mivelta::configdispvalunitchangefunc(TForm_Mivelta* form) {
         p->ratestep(r.edit, r.rate < 0.0, r.rate);
     }
 
-    const double stepcm = f.parabolastep / unitconv.unitspercm;
-    p->Edit17->Text = FloatToStrF(p->panelmetric() ? stepcm : CmToInches(stepcm), ffFixed, 2, 4);
+    p->Edit17->Text = p->parabolasteptext(f.parabolastep);
 }
 
 void TForm_Mivelta::Configuration1Click(TObject*) {

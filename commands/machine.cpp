@@ -160,6 +160,14 @@ std::string CustomDepthCaption(double depthcm) {
     return uiText(CustomDepthHead) + CustomDepthValue(depthcm) + (unitconv.metric ? "cm" : "\"");
 }
 
+std::string CustomWorkCaption(int32_t languageindex, const std::string& widthtext,
+                              const std::string& heighttext, bool metric) {
+    static const char* const prefix[3] = {"Custom : ", "Utilisateur : ", "Trabajo : "};
+    const std::string head = prefix[languageindex >= 0 && languageindex <= 2 ? languageindex : 0];
+    return metric ? head + widthtext + "cmx" + heighttext + "cm"
+                  : head + widthtext + "\"x" + heighttext + "\"";
+}
+
 double MaximumDepthOfCut(int32_t materialcode, double drilldiameter, double othermax) {
     switch (materialcode) {
     case 1:

@@ -29,6 +29,12 @@ inline void (TForm_Mivelta::*const TapHandlers[18])(TObject*) = {
 std::string CustomDepthValue(double depthcm);
 std::string CustomDepthCaption(double depthcm);
 
+// The custom work area item's caption for a size typed as `widthtext` by `heighttext` in the
+// unit shown: the prefix of the language ("Custom : ", "Utilisateur : ", "Trabajo : "; English
+// for an unknown index), then "50cmx30cm" or 15.0"x8.75".
+std::string CustomWorkCaption(int32_t languageindex, const std::string& widthtext,
+                              const std::string& heighttext, bool metric);
+
 // The deepest cut (cm) allowed in a material: plastic 1.4, either aluminium 1.0, wood 2.54 with a
 // standard drill and 6.0 with any other tool, `othermax` for every other material code (the
 // callers differ there).

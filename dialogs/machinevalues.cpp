@@ -43,9 +43,6 @@ constexpr double MinSingleCutIn = 0.0004;
 constexpr double MaxDepthOtherTyped = 100.0;
 constexpr double CmPerInch = 2.54;
 
-// The custom work caption's prefix, by language.
-const char* const WorkCaptionPrefix[3] = {"Custom : ", "Utilisateur : ", "Trabajo : "};
-
 TForm_Mivelta& mainWindow() {
     return *Form_Mivelta;
 }
@@ -81,10 +78,8 @@ void TForm_InputParameter::ContinueCustomWorkArea() {
                        within(m.inputvalue2, low, high) && within(m.inputvalue3, low, high);
     if (valid) {
         // The sizes as typed, not reformatted.
-        const int32_t language = m.languageindex >= 0 && m.languageindex <= 2 ? m.languageindex : 0;
-        const std::string prefix = WorkCaptionPrefix[language];
-        m.WorkCustom2->Caption = unitconv.metric ? prefix + widthtext + "cmx" + heighttext + "cm"
-                                                 : prefix + widthtext + "\"x" + heighttext + "\"";
+        m.WorkCustom2->Caption =
+            CustomWorkCaption(m.languageindex, widthtext, heighttext, unitconv.metric);
         compute.worksize();
         m.Work12x16->Checked = false;
         m.Work24x32->Checked = false;

@@ -308,6 +308,11 @@ public:
     std::string lengthtext(double cm, bool passes = false) const;
     std::string tooltext(double cm) const;       // 8 decimals
     std::string ratetext(double cmpermin) const; // 3 decimals
+    // The DXF parabola step (machine units) in cm or inches, 2 significant digits.
+    std::string parabolasteptext(int32_t step) const;
+    // What a work-size edit shows: the large standard sheet's size (one decimal) when
+    // `usedefault`, else the size held.
+    std::string worksizeshown(bool usedefault, double size, bool height) const;
     // An edit fixed (disabled, clInactiveCaption) or free (enabled, clWhite) with its text.
     static void fixedit(TEdit* edit, const std::string& text);
     static void freeedit(TEdit* edit, const std::string& text);

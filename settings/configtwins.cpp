@@ -69,6 +69,19 @@ std::string TForm_ConfigPanel::ratetext(double cmpermin) const {
     return fixed(panelmetric() ? cmpermin : CmToInches(cmpermin), 5, 3);
 }
 
+std::string TForm_ConfigPanel::parabolasteptext(int32_t step) const {
+    const double cm = step / unitconv.unitspercm;
+    return fixed(panelmetric() ? cm : CmToInches(cm), 2, 4);
+}
+
+std::string TForm_ConfigPanel::worksizeshown(bool usedefault, double size, bool height) const {
+    if (usedefault) {
+        // The large standard sheet, rounded to one decimal in either unit.
+        return panelmetric() ? (height ? "38.4" : "58.7") : (height ? "15.1" : "23.1");
+    }
+    return worksizetext(size);
+}
+
 void TForm_ConfigPanel::fixedit(TEdit* edit, const std::string& text) {
     edit->Text = text;
     edit->Enabled = false;
@@ -83,10 +96,9 @@ void TForm_ConfigPanel::freeedit(TEdit* edit, const std::string& text) {
 
 void TForm_ConfigPanel::worksizestep(TEdit* edit, bool usedefault, double size, bool height) {
     if (usedefault) {
-        // The large standard sheet, rounded to one decimal in either unit.
-        fixedit(edit, panelmetric() ? (height ? "38.4" : "58.7") : (height ? "15.1" : "23.1"));
+        fixedit(edit, worksizeshown(true, size, height));
     } else {
-        freeedit(edit, worksizetext(size));
+        freeedit(edit, worksizeshown(false, size, height));
     }
 }
 
