@@ -33,70 +33,13 @@ using configtest::ConfigPanelTest;
 using configtest::Current;
 using configtest::editState;
 using configtest::Inch;
+using configtest::collect;
+using configtest::panelSnapshot;
+using configtest::settingsSnapshot;
 using configtest::Pending;
 using configtest::statusOf;
 
-// Every control below `parent`, depth first.
-void collect(TWinControl* parent, std::vector<TControl*>& out) {
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        TControl* c = parent->Controls(i);
-        out.push_back(c);
-        if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            collect(w, out);
-        }
-    }
-}
-
-// One line per control of the panel: its caption or text, checked, enabled, visible, colour.
-std::string panelSnapshot(TForm_ConfigPanel* p) {
-    std::vector<TControl*> controls;
-    collect(p, controls);
-    std::ostringstream out;
-    for (TControl* c : controls) {
-        out << c->Caption() << "|" << c->Text() << "|" << c->Enabled() << c->Visible() << "|"
-            << c->Color();
-        if (auto* box = dynamic_cast<TCheckBox*>(c)) {
-            out << "|" << box->Checked();
-        } else if (auto* button = dynamic_cast<TRadioButton*>(c)) {
-            out << "|" << button->Checked();
-        } else if (auto* sheet = dynamic_cast<TTabSheet*>(c)) {
-            out << "|" << sheet->TabVisible();
-        }
-        out << "\n";
-    }
-    out << statusOf(p->Label34) << "\n" << statusOf(p->Label35) << "\n";
-    return out.str();
-}
-
-// The settings the panel shows, in one text.
-std::string settingsSnapshot(const TForm_Mivelta& f) {
-    std::ostringstream out;
-    out << f.languageindex << unitconv.metric << f.workwidth << " " << f.workheight
-        << f.workdefault[0] << f.workdefault[1] << f.drilldiameter << " " << f.depthofcut << " "
-        << f.depthofsinglecut << " " << f.depthofcutfinish << " " << f.depthofsinglecutfinish
-        << f.linkedtomaterial[0] << f.linkedtomaterial[1] << f.linkedtomaterial[2]
-        << f.linkedtomaterial[3] << f.clearance << " " << f.rapidrate << " " << f.cuttingrate << " "
-        << f.downcutrate << " " << f.firstroutlocation << f.spindlerpm << f.zoriginsurface
-        << f.invertxy << f.issuefeedrate << f.issueg61g64 << f.shortgwords << f.issuelinenumbers
-        << f.feedsameline << f.peckdrilling << f.ellipsedelta << f.tracewidthcanvas
-        << f.tracewidthprint << f.arrowlength << f.wheelincrement << f.parabolastep << f.canvascolor
-        << f.backgroundcolor << f.printcolor << f.printfilename << f.inputdiameter;
-    return out.str();
-}
-
-class ConfigOpenTest : public ConfigPanelTest {
-protected:
-    // The shipped settings file read as at start, then the program's unit chosen.
-    static void readShippedSettings(bool metric) {
-        vcltest::copyData("config.txt");
-        f().readconfigfunc();
-        if (metric) {
-            f().metricfunc(&f());
-        } else {
-            f().imperialfunc(&f());
-        }
-    }
-};
+class ConfigOpenTest : public ConfigPanelTest {};
 
 // ---- filling
 

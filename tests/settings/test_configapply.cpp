@@ -1,0 +1,443 @@
+// APPLY of the configuration panel: a table of entries typed in cm and inches with the settings,
+// menu ticks and captions, edit colours and boxes each gives; a text that is no number refused
+// like any invalid entry while the rest of the run is applied; a plain APPLY after the shipped
+// start changing nothing (the standard sheet in inches included); the default-size boxes taken
+// at APPLY.
+#include "settings/Configuration.h"
+
+#include "render/miveltaattribute.h"
+#include "tests/settings/configfixture.h"
+#include "tests/support/vcltest.h"
+#include "vcl/graphics.h"
+#include "vcl/menus.h"
+#include "vcl/seam.h"
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using configtest::ConfigPanelTest;
+using configtest::Current;
+using configtest::Inch;
+using configtest::Pending;
+using configtest::settingsSnapshot;
+using configtest::statusOf;
+
+const std::string InvalidWarning =
+    "User input(s) invalid entry or out of range value. The invalid input(s) are shown in red. "
+    "The invalid input(s) will not be applied. Please correct the invalid input(s) and click "
+    "[APPLY] again.";
+const std::string FinishWarning =
+    "The {Finish Depth of Cut} must be greater \nthan the {Depth of Cut Per Pass : Roughing}.";
+
+const std::string& slot(int k) {
+    return miveltaattribute.UiTextTable[k];
+}
+
+std::string colourOf(const TEdit* e) {
+    return e->Color() == clRed ? "red" : e->Color() == clWhite ? "white" : "other";
+}
+
+// The Machine menu's work, tool and depth items: ticks and captions (but the custom depth's,
+// which the 0.40 cm item's tick gives the text table's caption).
+std::string menuSnapshot(const TForm_Mivelta& f) {
+    std::ostringstream out;
+    for (const TMenuItem* item : {f.Work12x16, f.Work24x32, f.WorkCustom2, f.BiteDremel181,
+                                  f.DrillDiameter04763cm1, f.DrillCustom1, f.DepthofCut500cm1}) {
+        out << item->Checked() << item->Caption() << "|";
+    }
+    return out.str() + (f.DepthofCut1->Checked() ? "1" : "0");
+}
+
+class ConfigApplyTest : public ConfigPanelTest {
+protected:
+    // The shipped start in the unit chosen, lathemode as given, and the panel open.
+    void start(bool metric, bool lathe) {
+        lathemode = lathe;
+        readShippedSettings(metric);
+        open();
+    }
+    // APPLY with every box it shows answered; the texts of those boxes.
+    std::vector<std::string> apply(size_t expectedboxes) {
+        const size_t before = seam().boxes.size();
+        for (size_t i = 0; i < expectedboxes; ++i) {
+            seam().QueueBox(IDOK);
+        }
+        panel()->Button2->Click();
+        std::vector<std::string> texts;
+        for (size_t i = before; i < seam().boxes.size(); ++i) {
+            texts.push_back(seam().boxes[i].text);
+        }
+        return texts;
+    }
+};
+
+// ---- the table
+
+struct ApplyCase {
+    const char* name;
+    bool metric;
+    bool lathe;
+    std::function<void(TForm_ConfigPanel&)> type;
+    std::vector<std::string> boxes;
+    std::function<void(TForm_Mivelta&, TForm_ConfigPanel&)> check;
+};
+
+void customTool(TForm_ConfigPanel& p, const std::string& text) {
+    p.RadioButton8->Checked = true;
+    p.Edit3->Text = text;
+}
+
+void unlinked(TCheckBox* box, TEdit* edit, const std::string& text) {
+    box->Checked = false;
+    edit->Text = text;
+}
+
+TEST_F(ConfigApplyTest, EntriesInCentimetresAndInchesGiveTheirSettingsTicksAndMarks) {
+    const std::vector<std::string> none;
+    const std::vector<std::string> warning = {InvalidWarning};
+    const std::vector<ApplyCase> cases = {
+        {"the small sheet in cm", true, false,
+         [](TForm_ConfigPanel& p) {
+             p.EditWidth->Text = "38.1";
+             p.EditHeight->Text = "22.2";
+         },
+         none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.workwidth, 38.1);
+             EXPECT_EQ(f.workheight, 22.2);
+             EXPECT_TRUE(f.Work12x16->Checked());
+             EXPECT_FALSE(f.Work24x32->Checked());
+             EXPECT_FALSE(f.WorkCustom2->Checked());
+             EXPECT_EQ(f.WorkCustom2->Caption(), slot(462));
+             EXPECT_EQ(colourOf(p.EditWidth), "white");
+         }},
+        {"15.0 by 8.75 in is no standard sheet", false, false,
+         [](TForm_ConfigPanel& p) {
+             p.EditWidth->Text = "15.0";
+             p.EditHeight->Text = "8.75";
+         },
+         none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) {
+             EXPECT_EQ(f.workwidth, 15.0);
+             EXPECT_EQ(f.workheight, 8.75);
+             EXPECT_FALSE(f.Work12x16->Checked());
+             EXPECT_TRUE(f.WorkCustom2->Checked());
+             EXPECT_EQ(f.WorkCustom2->Caption(), "Custom : 15.0" + Inch + "x8.75" + Inch);
+         }},
+        {"50 by 30 cm", true, false,
+         [](TForm_ConfigPanel& p) {
+             p.EditWidth->Text = "50";
+             p.EditHeight->Text = "30";
+         },
+         none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) {
+             EXPECT_EQ(f.workpixels.x, 1000);
+             EXPECT_TRUE(f.WorkCustom2->Checked());
+             EXPECT_EQ(f.WorkCustom2->Caption(), "Custom : 50cmx30cm");
+         }},
+        {"a width of 0 and one beyond the machine's range", true, false,
+         [](TForm_ConfigPanel& p) {
+             p.EditWidth->Text = "0";
+             p.EditHeight->Text = "1e9";
+             p.Edit13->Text = "20"; // a later step, still applied
+         },
+         warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.workwidth, 58.7);
+             EXPECT_EQ(f.workheight, 38.4);
+             EXPECT_EQ(colourOf(p.EditWidth), "red");
+             EXPECT_EQ(colourOf(p.EditHeight), "red");
+             EXPECT_EQ(f.wheelincrement, 20);
+         }},
+        {"a finish depth of 0.3 below passes of 0.4", true, false,
+         [](TForm_ConfigPanel& p) {
+             unlinked(p.CheckBox3, p.Edit5, "0.4");
+             unlinked(p.CheckBox1, p.Edit2, "0.3");
+         },
+         {FinishWarning, InvalidWarning},
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.depthofcutfinish, 0.4);
+             EXPECT_FALSE(f.linkedtomaterial[3]);
+             EXPECT_EQ(colourOf(p.Edit2), "red");
+         }},
+        {"a finish depth of 0.3995 is within the allowance", true, false,
+         [](TForm_ConfigPanel& p) {
+             unlinked(p.CheckBox3, p.Edit5, "0.4");
+             unlinked(p.CheckBox1, p.Edit2, "0.3995");
+         },
+         none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.depthofcutfinish, 0.3995);
+             EXPECT_EQ(colourOf(p.Edit2), "white");
+         }},
+        {"a finish depth in inches is stored in cm", false, false,
+         [](TForm_ConfigPanel& p) { unlinked(p.CheckBox1, p.Edit2, "0.5"); }, none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) { EXPECT_EQ(f.depthofcutfinish, 1.27); }},
+        {"no finish passes on the lathe", true, true,
+         [](TForm_ConfigPanel& p) {
+             p.Edit28->Text = "0"; // the lathe page's twin of the finish depth
+         },
+         none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.depthofcutfinish, 0.0);
+             EXPECT_FALSE(f.linkedtomaterial[3]);
+             EXPECT_EQ(colourOf(p.Edit2), "white");
+         }},
+        {"a depth per pass of 0", true, false,
+         [](TForm_ConfigPanel& p) { unlinked(p.CheckBox3, p.Edit5, "0"); }, warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.depthofsinglecut, 0.4);
+             EXPECT_EQ(f.materialsinglecut[1], 0.2);
+             EXPECT_EQ(colourOf(p.Edit5), "red");
+         }},
+        {"a finishing depth per pass below 0.0004 in", false, false,
+         [](TForm_ConfigPanel& p) { unlinked(p.CheckBox8, p.Edit6, "0.0003"); }, warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.depthofsinglecutfinish, 0.4);
+             EXPECT_EQ(colourOf(p.Edit6), "red");
+         }},
+        {"a typed depth per pass is every material's", false, false,
+         [](TForm_ConfigPanel& p) { unlinked(p.CheckBox3, p.Edit5, "0.1"); }, none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) {
+             for (double depth : f.materialsinglecut) {
+                 EXPECT_EQ(depth, 0.254);
+             }
+             EXPECT_EQ(f.depthofsinglecut, 0.254);
+         }},
+        {"a typed depth of cut ticks the custom item", true, false,
+         [](TForm_ConfigPanel& p) { unlinked(p.CheckBox2, p.Edit4, "1.25"); }, none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) {
+             EXPECT_EQ(f.depthofcut, 1.25);
+             EXPECT_TRUE(f.DepthofCut1->Checked());
+             EXPECT_FALSE(f.DepthofCut500cm1->Checked());
+             EXPECT_EQ(f.DepthofCut1->Caption(), slot(433) + "1.2500cm");
+         }},
+        {"tools of 0.0025 cm and 26 cm", true, false,
+         [](TForm_ConfigPanel& p) { customTool(p, "0.0025"); }, none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.drilldiameter, 0.0025);
+             EXPECT_TRUE(f.DrillCustom1->Checked());
+             EXPECT_FALSE(f.BiteDremel181->Checked());
+             EXPECT_EQ(f.DrillCustom1->Caption(), slot(432) + "0.00250000cm");
+             customTool(p, "26");
+             seam().boxes.clear();
+             p.Button2->Click();
+             EXPECT_EQ(f.drilldiameter, 26.0);
+             EXPECT_TRUE(seam().boxes.empty());
+         }},
+        {"a tool of 0.0024 cm", true, false, [](TForm_ConfigPanel& p) { customTool(p, "0.0024"); },
+         warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.drilldiameter, 0.3175);
+             EXPECT_TRUE(f.BiteDremel181->Checked());
+             EXPECT_EQ(colourOf(p.Edit3), "red");
+         }},
+        {"a tool of 26.01 cm", true, false, [](TForm_ConfigPanel& p) { customTool(p, "26.01"); },
+         warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.drilldiameter, 0.3175);
+             EXPECT_EQ(colourOf(p.Edit3), "red");
+         }},
+        {"a tool of 0.02 cm is drawn one pixel wide", true, false,
+         [](TForm_ConfigPanel& p) { customTool(p, "0.02"); }, none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) {
+             EXPECT_EQ(f.drilldiameter, 0.02);
+             EXPECT_EQ(f.toolwidthpx, 1);
+         }},
+        {"the second standard tool in inches", false, false,
+         [](TForm_ConfigPanel& p) { p.RadioButton9->Checked = true; }, none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) {
+             EXPECT_EQ(f.drilldiameter, 0.47625);
+             EXPECT_EQ(f.toolwidthpx, 9);
+             EXPECT_TRUE(f.DrillDiameter04763cm1->Checked());
+             EXPECT_EQ(f.DrillCustom1->Caption(), slot(464));
+         }},
+        {"a parabola step of 0.004 in", false, false,
+         [](TForm_ConfigPanel& p) { p.Edit17->Text = "0.004"; }, none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) { EXPECT_EQ(f.parabolastep, 58); }},
+        {"a parabola step of 0.01 cm", true, false,
+         [](TForm_ConfigPanel& p) { p.Edit17->Text = "0.01"; }, none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) { EXPECT_EQ(f.parabolastep, 57); }},
+        {"a wheel increment of 0.5 scrolls", true, false,
+         [](TForm_ConfigPanel& p) { p.Edit13->Text = "0.5"; }, none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.wheelincrement, 1);
+             EXPECT_EQ(p.Edit13->Text(), "1");
+         }},
+        {"replaced tolerances", true, false,
+         [](TForm_ConfigPanel& p) {
+             p.Edit12->Text = "0.05";
+             p.Edit14->Text = "2";
+             p.Edit16->Text = "25";
+             p.Edit13->Text = "150";
+         },
+         none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.ellipsedelta, 0.1);
+             EXPECT_EQ(f.tracewidthcanvas, 1.0);
+             EXPECT_EQ(f.arrowlength, 8);
+             EXPECT_EQ(f.wheelincrement, 100);
+             EXPECT_EQ(p.Edit12->Text() + p.Edit14->Text() + p.Edit16->Text() + p.Edit13->Text(),
+                       "0.11.08100");
+         }},
+        {"rates and spindle in inches", false, false,
+         [](TForm_ConfigPanel& p) {
+             unlinked(p.CheckBox14, p.Edit9, "35");
+             p.Edit11->Text = "-24000.9";
+             p.Edit7->Text = "0.25";
+         },
+         none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) {
+             EXPECT_EQ(f.cuttingrate, 35 * 2.54);
+             EXPECT_EQ(f.rapidrate, -1.0);
+             EXPECT_EQ(f.spindlerpm, -24000);
+             EXPECT_EQ(f.clearance, 0.635);
+         }},
+        {"a spindle beyond a million turns", true, false,
+         [](TForm_ConfigPanel& p) { p.Edit11->Text = "1000001"; }, warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.spindlerpm, 600);
+             EXPECT_EQ(colourOf(p.Edit11), "red");
+         }},
+    };
+    for (const ApplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        seam().boxes.clear();
+        start(c.metric, c.lathe);
+        c.type(*panel());
+        const std::vector<std::string> boxes = apply(c.boxes.size());
+        EXPECT_EQ(boxes, c.boxes);
+        c.check(f(), *panel());
+        EXPECT_EQ(statusOf(panel()->Label34), c.boxes.empty() ? Current : Pending);
+        EXPECT_TRUE(panel()->Visible());
+        panel()->Close();
+    }
+}
+
+// ---- a text that is no number
+
+TEST_F(ConfigApplyTest, ATextThatIsNoNumberIsRefusedInRedAndEveryOtherStepIsApplied) {
+    for (const char* text : {"abc", "nan", " ", "1,5"}) {
+        SCOPED_TRACE(text);
+        seam().boxes.clear();
+        start(true, false);
+        TForm_ConfigPanel* p = panel();
+        p->RadioButton4->Checked = true; // the unit, before the refused rate
+        unlinked(p->CheckBox13, p->Edit8, text);
+        unlinked(p->CheckBox14, p->Edit9, "20"); // after it, in the same step
+        p->CheckBox9->Checked = false;
+        p->Edit13->Text = "30";
+        p->RadioButton34->Checked = true;
+        p->Edit16->Text = "12";
+        EXPECT_EQ(apply(1), std::vector<std::string>{InvalidWarning});
+        EXPECT_TRUE(unitconv.imperial);
+        EXPECT_EQ(colourOf(p->Edit8), "red");
+        EXPECT_EQ(f().rapidrate, -1.0);
+        EXPECT_EQ(f().cuttingrate, 50.8);
+        EXPECT_FALSE(f().issuelinenumbers);
+        EXPECT_EQ(f().wheelincrement, 30);
+        EXPECT_EQ(f().canvascolor, 1);
+        EXPECT_EQ(f().arrowlength, 12);
+        EXPECT_EQ(statusOf(p->Label34), Pending);
+        EXPECT_EQ(p->Label35->Caption(),
+                  "(Current settings will be saved and applied when the program is started.)");
+        p->Close();
+        f().metricfunc(&f());
+    }
+}
+
+// ---- a plain APPLY
+
+TEST_F(ConfigApplyTest, APlainApplyAfterTheShippedStartChangesNoSetting) {
+    for (const bool lathe : {false, true}) {
+        for (const bool metric : {true, false}) {
+            SCOPED_TRACE(std::string(lathe ? "lathe " : "mill ") + (metric ? "cm" : "in"));
+            seam().boxes.clear();
+            lathemode = lathe;
+            readShippedSettings(metric);
+            const std::string settings = settingsSnapshot(f());
+            const std::string menus = menuSnapshot(f());
+            open();
+            EXPECT_TRUE(apply(0).empty());
+            EXPECT_EQ(settingsSnapshot(f()), settings);
+            EXPECT_EQ(menuSnapshot(f()), menus);
+            EXPECT_EQ(f().DepthofCut1->Caption(), slot(465));
+            EXPECT_EQ(statusOf(panel()->Label34), Current);
+            panel()->Close();
+        }
+    }
+    // The large sheet in its own inch size stays that size, ticked, though the panel shows it
+    // with one decimal; so do a custom tool, depth and rate in inches.
+    lathemode = false;
+    readShippedSettings(false);
+    f().Work24x32Click(f().Work24x32);
+    ASSERT_EQ(f().workwidth, 23.125);
+    f().drilldiameter = 0.3;
+    f().linkedtomaterial[1] = false;
+    f().depthofcut = 0.7;
+    f().cuttingrate = 100.0;
+    f().clearance = 0.15875;
+    const std::string settings = settingsSnapshot(f());
+    open();
+    EXPECT_EQ(panel()->EditWidth->Text() + " " + panel()->EditHeight->Text(), "23.1 15.1");
+    EXPECT_TRUE(apply(0).empty());
+    EXPECT_EQ(f().workwidth, 23.125);
+    EXPECT_EQ(f().workheight, 15.125);
+    EXPECT_TRUE(f().Work24x32->Checked());
+    EXPECT_FALSE(f().WorkCustom2->Checked());
+    f().inputdiameter = 0.0; // the scratch field of the custom tool
+    EXPECT_EQ(settingsSnapshot(f()), settings);
+}
+
+// ---- the default-size boxes
+
+TEST_F(ConfigApplyTest, TheDefaultSizeBoxesAreTakenAtApply) {
+    lathemode = false;
+    TForm_ConfigPanel* p = panel();
+    // Both sizes the default, from the file.
+    vcltest::copyData("config.txt");
+    configtest::setConfigLine(29, "-1");
+    configtest::setConfigLine(30, "-1");
+    f().readconfigfunc();
+    f().metricfunc(&f());
+    ASSERT_TRUE(f().workdefault[0] && f().workdefault[1]);
+    open();
+    EXPECT_TRUE(p->CheckBox6->Checked());
+    p->CheckBox6->Checked = false;
+    p->EditWidth->Text = "50";
+    EXPECT_TRUE(apply(0).empty());
+    EXPECT_EQ(f().workwidth, 50.0);
+    EXPECT_EQ(f().workheight, 38.4);
+    EXPECT_FALSE(f().workdefault[0]);
+    EXPECT_TRUE(f().workdefault[1]);
+    EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : 50cmx38.4cm");
+    p->Close();
+
+    // Both boxes checked again: the large sheet.
+    open();
+    p->CheckBox6->Checked = true;
+    EXPECT_TRUE(apply(0).empty());
+    EXPECT_EQ(f().workwidth, 58.7);
+    EXPECT_TRUE(f().workdefault[0]);
+    EXPECT_TRUE(f().Work24x32->Checked());
+    p->Close();
+
+    // In inches a checked box gives the sheet's own inch size, the other one is typed.
+    f().imperialfunc(&f());
+    f().workwidth = 20.0;
+    f().workheight = 10.0;
+    f().workdefault[0] = f().workdefault[1] = false;
+    open();
+    p->CheckBox6->Checked = true;
+    EXPECT_EQ(p->EditWidth->Text(), "23.1");
+    EXPECT_TRUE(apply(0).empty());
+    EXPECT_EQ(f().workwidth, 23.125);
+    EXPECT_EQ(f().workheight, 10.0);
+    EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : 23.125" + Inch + "x10.0" + Inch);
+}
+
+} // namespace
