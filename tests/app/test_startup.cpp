@@ -354,7 +354,7 @@ TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
              EXPECT_EQ(f.DrillCustom1->Caption(), "Drill Diameter : Custom");
          }},
         {"depths of 0 or more unlink them from the material",
-         {{5, "0.5"}, {6, "0.4"}, {34, "0"}, {35, "1.25"}},
+         {{5, "0.5"}, {6, "0.4"}, {34, "0.001"}, {35, "1.25"}},
          [](TForm_Mivelta& f) {
              EXPECT_EQ(f.depthofsinglecut, 0.5);
              for (double d : f.materialsinglecut) {
@@ -364,12 +364,47 @@ TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
              EXPECT_TRUE(f.DepthofCut1->Checked);
              EXPECT_FALSE(f.DepthofCut500cm1->Checked);
              EXPECT_EQ(f.DepthofCut1->Caption(), "Depth of Cut : Custom 0.40cm");
-             EXPECT_EQ(f.depthofsinglecutfinish, 0.0);
+             EXPECT_EQ(f.depthofsinglecutfinish, 0.001);
              EXPECT_EQ(f.depthofcutfinish, 1.25);
              for (bool linked : f.linkedtomaterial) {
                  EXPECT_FALSE(linked);
              }
          }},
+        {"a depth per pass below 0.001 cm is ignored",
+         {{5, "0.0009"}, {6, "0"}, {34, "0"}, {35, "0"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.depthofsinglecut, 0.4);
+             EXPECT_EQ(f.materialsinglecut[1], 0.2);
+             EXPECT_TRUE(f.linkedtomaterial[0]);
+             EXPECT_EQ(f.depthofsinglecutfinish, 0.4);
+             EXPECT_TRUE(f.linkedtomaterial[2]);
+             // A depth of cut and a finish depth of 0 are depths.
+             EXPECT_EQ(f.depthofcut, 0.0);
+             EXPECT_EQ(f.depthofcutfinish, 0.0);
+             EXPECT_FALSE(f.linkedtomaterial[1] || f.linkedtomaterial[3]);
+         }},
+        {"in inches a pass of 0.0004 in is taken and 0.0003 in is not",
+         {{1, "1"}, {5, "0.000400"}, {34, "0.000300"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_DOUBLE_EQ(f.depthofsinglecut, 0.001016);
+             EXPECT_EQ(f.depthofsinglecutfinish, 0.4);
+             EXPECT_TRUE(f.linkedtomaterial[2]);
+         }},
+        {"the thinnest tool the panel takes is read back",
+         {{4, "0.002500"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.drilldiameter, 0.0025);
+             EXPECT_TRUE(f.DrillCustom1->Checked);
+         }},
+        {"the thickest tool the panel takes is read back",
+         {{4, "26.000000"}},
+         [](TForm_Mivelta& f) { EXPECT_EQ(f.drilldiameter, 26.0); }},
+        {"the thinnest tool written in inches is read back",
+         {{1, "1"}, {4, "0.000984"}},
+         [](TForm_Mivelta& f) { EXPECT_DOUBLE_EQ(f.drilldiameter, 0.000984 * 2.54); }},
+        {"a tool just beyond 26 cm is not",
+         {{4, "26.001"}},
+         [](TForm_Mivelta& f) { EXPECT_EQ(f.drilldiameter, 0.3175); }},
         {"a depth in inches is captioned in inches",
          {{1, "1"}, {6, "0.25"}},
          [](TForm_Mivelta& f) {
@@ -532,6 +567,23 @@ TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
     }
 }
 
+TEST_F(StartupTest, AnInchFileWithTheDefaultWorkSizeKeepsTheLargeSheet) {
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "lines missing" : "-1 on both lines");
+        startWith(missing ? "0\n1\n" : configText({{1, "1"}, {29, "-1"}, {30, "-1"}}));
+        EXPECT_TRUE(unitconv.imperial);
+        EXPECT_TRUE(f().workdefault[0] && f().workdefault[1]);
+        EXPECT_DOUBLE_EQ(f().workwidth * 2.54, 58.7);
+        EXPECT_DOUBLE_EQ(f().workheight * 2.54, 38.4);
+        EXPECT_TRUE(f().Work24x32->Checked);
+        EXPECT_FALSE(f().WorkCustom2->Checked);
+        EXPECT_TRUE(seam().boxes.empty());
+        destroyWindows();
+        unitconv.metric = true;
+        unitconv.imperial = false;
+    }
+}
+
 TEST_F(StartupTest, AShortFileLeavesTheLinesItLacksAndLineEndsMayBeCrLf) {
     readConfig("1\r\n1\r\n3.5\r\n");
     EXPECT_EQ(f().languageindex, 1);
@@ -568,12 +620,12 @@ TEST_F(StartupTest, HostileConfigurationValuesPassTheWholeStartup) {
         {{1, "1"}, {4, "1e999"}, {6, "1e300"}, {29, "1e308"}, {30, "nan"}, {23, "-99999999999"}}));
     EXPECT_EQ(f().drilldiameter, 0.3175);
     EXPECT_EQ(f().depthofcut, 1e300 * 2.54);
-    // The work size stays at its start-up value, read in the unit shown.
-    EXPECT_EQ(f().workwidth, 58.7);
-    EXPECT_EQ(f().workheight, 38.4);
+    // The work size stays the large sheet, in the inches of the file.
+    EXPECT_DOUBLE_EQ(f().workwidth * 2.54, 58.7);
+    EXPECT_DOUBLE_EQ(f().workheight * 2.54, 38.4);
     EXPECT_TRUE(f().workdefault[0]);
     EXPECT_TRUE(f().workdefault[1]);
-    EXPECT_EQ(f().workpixels.x, 2935); // 58.7 inches at 50 pixels per inch
+    EXPECT_EQ(f().workpixels.x, 1155); // 23.11 inches at 50 pixels per inch
     EXPECT_EQ(f().wheelincrement, 10);
 }
 
