@@ -36,8 +36,8 @@ const char* const FinishWarning = "The {Finish Depth of Cut} must be greater \nt
 const char* const WarningTitle = "Warning !";
 
 // ---- UiTextTable slots
-constexpr int CustomDrillHead = 432;     // "Drill : Custom "
-constexpr int CustomDepthHead = 433;     // "Depth of Cut : Custom "
+constexpr int CustomDrillHead = 432;      // "Drill : Custom "
+constexpr int CustomDepthHead = 433;      // "Depth of Cut : Custom "
 constexpr int StandardDrillCaption = 464; // "Drill Diameter : Custom"
 constexpr int StandardDepthCaption = 465; // the custom depth item while the 0.40 cm one is ticked
 
@@ -253,8 +253,8 @@ void ApplyRun::depths() {
         f.DepthofCut500cm1->Checked = true;
         f.DepthofCut1->Checked = false;
         f.DepthofCut1->Caption = miveltaattribute.UiTextTable[StandardDepthCaption];
-    } else if (const std::optional<double> cm = length(p.Edit4, f.inputdepth, 0.0, f.depthofcut,
-                                                       p.lengthtext(f.depthofcut))) {
+    } else if (const std::optional<double> cm =
+                   length(p.Edit4, f.inputdepth, 0.0, f.depthofcut, p.lengthtext(f.depthofcut))) {
         f.depthofcut = *cm;
         f.DepthofCut1->Checked = true;
         f.DepthofCut500cm1->Checked = false;
@@ -348,8 +348,8 @@ void ApplyRun::machine() {
     const bool clearancetaken = clearance && inMachineRange(toCm(*clearance));
     mark(p.Edit7, clearancetaken);
     if (clearancetaken) {
-        const double cm = p.Edit7->Text() == p.lengthtext(f.clearance) ? f.clearance
-                                                                       : toCm(*clearance);
+        const double cm =
+            p.Edit7->Text() == p.lengthtext(f.clearance) ? f.clearance : toCm(*clearance);
         f.clearance = cm > 0.0 ? cm : 0.0;
     }
 

@@ -108,8 +108,8 @@ protected:
             }
         } else {
             // The cutting and down rates; rapids stay the controller's.
-            for (const auto& [box, edit] : {std::pair{p->CheckBox14, p->Edit9},
-                                            std::pair{p->CheckBox15, p->Edit10}}) {
+            for (const auto& [box, edit] :
+                 {std::pair{p->CheckBox14, p->Edit9}, std::pair{p->CheckBox15, p->Edit10}}) {
                 click(box);
                 ASSERT_NO_FATAL_FAILURE(type(edit, "35"));
             }
@@ -157,7 +157,8 @@ protected:
                                          0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        const int spawned =
+            posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             return -1;
@@ -207,8 +208,8 @@ protected:
 };
 
 TEST_F(ConfigJob, SettingsTypedInCentimetresReachTheGCodeAfterAFreshStart) {
-    roundTrip(true, {"G21", "M3 S18000", "G0 Z-5.000000", "F900.000000", "F600.000000",
-                     "F300.000000"});
+    roundTrip(true,
+              {"G21", "M3 S18000", "G0 Z-5.000000", "F900.000000", "F600.000000", "F300.000000"});
 }
 
 TEST_F(ConfigJob, SettingsTypedInInchesReachTheGCodeAfterAFreshStart) {
@@ -227,8 +228,7 @@ TEST_F(ConfigJob, DISABLED_FreshStartExportsTheTypicalJob) {
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
 
     f().OpenConfigurationPanel1->Click();
-    std::ofstream(dir + "/freshpanel.txt", std::ios::binary)
-        << configtest::panelSnapshot(panel());
+    std::ofstream(dir + "/freshpanel.txt", std::ios::binary) << configtest::panelSnapshot(panel());
     panel()->Close();
 
     ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 120, 300, 120));

@@ -153,7 +153,9 @@ TEST_F(ConfigApplyTest, EntriesInCentimetresAndInchesGiveTheirSettingsTicksAndMa
              EXPECT_EQ(colourOf(p.EditHeight), "red");
              EXPECT_EQ(f.wheelincrement, 20);
          }},
-        {"a finish depth of 0.3 below passes of 0.4", true, false,
+        {"a finish depth of 0.3 below passes of 0.4",
+         true,
+         false,
          [](TForm_ConfigPanel& p) {
              unlinked(p.CheckBox3, p.Edit5, "0.4");
              unlinked(p.CheckBox1, p.Edit2, "0.3");

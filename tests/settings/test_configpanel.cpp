@@ -29,14 +29,14 @@
 
 namespace {
 
+using configtest::collect;
 using configtest::ConfigPanelTest;
 using configtest::Current;
 using configtest::editState;
 using configtest::Inch;
-using configtest::collect;
 using configtest::panelSnapshot;
-using configtest::settingsSnapshot;
 using configtest::Pending;
+using configtest::settingsSnapshot;
 using configtest::statusOf;
 
 class ConfigOpenTest : public ConfigPanelTest {};

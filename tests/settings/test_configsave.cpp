@@ -75,7 +75,8 @@ TEST_F(ConfigSaveTest, AfterTheShippedStartSaveWritesTheShippedFileBackByteForBy
             f().Enabled = false;
             // The writer's numbers keep their "." under a locale with a decimal comma.
             if (std::setlocale(LC_ALL, locale) == nullptr) {
-                GTEST_SKIP() << "locale " << locale << " is missing (scripts/install-deps makes it)";
+                GTEST_SKIP() << "locale " << locale
+                             << " is missing (scripts/install-deps makes it)";
             }
             panel()->Button1->Click();
             EXPECT_EQ(readAll(userFile()), shipped);
@@ -96,9 +97,9 @@ TEST_F(ConfigSaveTest, InInchesSaveConvertsLengthsAndRatesAndKeepsTheLinks) {
     const std::vector<std::string> values = valuesOf(readAll(userFile()));
     ASSERT_EQ(values.size(), 36u);
     const std::vector<std::pair<int, std::string>> expected = {
-        {1, "1"},   {3, "0.062500"},  {4, "0.125000"},  {5, "-1"},  {6, "-1"},
-        {7, "0.000000"}, {8, "2"},    {9, "-0.393701"}, {10, "-0.393701"}, {11, "-0.393701"},
-        {25, "100"}, {29, "23.110236"}, {30, "15.118110"}, {34, "-1"}, {35, "-1"},
+        {1, "1"},        {3, "0.062500"},   {4, "0.125000"},   {5, "-1"},         {6, "-1"},
+        {7, "0.000000"}, {8, "2"},          {9, "-0.393701"},  {10, "-0.393701"}, {11, "-0.393701"},
+        {25, "100"},     {29, "23.110236"}, {30, "15.118110"}, {34, "-1"},        {35, "-1"},
     };
     for (const auto& [line, value] : expected) {
         EXPECT_EQ(values[size_t(line)], value) << "line " << line;
@@ -179,7 +180,8 @@ TEST_F(ConfigSaveTest, AFailedWriteKeepsTheOldFileAndTheSaveStatusAndSaysSo) {
     const int code = exportkit::inChildWithFileLimit(256, [this] {
         seam().QueueBox(IDOK);
         panel()->Button1->Click();
-        const bool said = seam().boxes.size() == 1 && seam().boxes[0].text == "File config.txt not found.";
+        const bool said =
+            seam().boxes.size() == 1 && seam().boxes[0].text == "File config.txt not found.";
         const bool unchanged = statusOf(panel()->Label35) == NotSaved;
         return said && unchanged ? 0 : 1;
     });
