@@ -40,13 +40,6 @@ namespace fs = std::filesystem;
 constexpr const char* ShareVariable = "MIVELTA_CONFIGJOB_DIR";
 const char* const FreshStartTest = "ConfigJob.DISABLED_FreshStartExportsTheTypicalJob";
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -181,10 +174,10 @@ protected:
 
         const std::string dir = vcltest::tempDir();
         const int code = runFreshStart(dir);
-        ASSERT_EQ(code, 0) << readAll(dir + "/freshstart.log");
-        EXPECT_EQ(readAll(dir + "/freshpanel.txt"), shown);
+        ASSERT_EQ(code, 0) << gcodecheck::readAll(dir + "/freshstart.log");
+        EXPECT_EQ(gcodecheck::readAll(dir + "/freshpanel.txt"), shown);
 
-        const std::string gcode = readAll(dir + "/job.nc");
+        const std::string gcode = gcodecheck::readAll(dir + "/job.nc");
         const std::vector<std::string> lines = linesOf(gcode);
         for (const std::string& line : wanted) {
             EXPECT_TRUE(hasLine(lines, line)) << line << " missing in\n" << gcode;
