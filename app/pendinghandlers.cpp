@@ -91,4 +91,3 @@ void TForm_Mivelta::DraftingSymbOnClickEvent(TObject*) {}
 void TForm_Mivelta::DrawingTemplateOnClickEvent(TObject*) {}
 void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {}
 void TForm_Mivelta::MachineMenuClicked(TObject*) {}
-
