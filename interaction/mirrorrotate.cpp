@@ -256,7 +256,7 @@ void clicksteps::MirrorSupport(TForm_Mivelta& f, ClickContext&) {
         } else {
             centre = f.transbase;
             degrees = DirectionAngle(centre, f.basepoint) - f.rotatestartangle;
-            f.inputvalue = degrees; // what Redo repeats, about basepoint
+            f.inputvalue = degrees; // the angle applied, as a typed one is held
             f.basepoint = centre;
         }
     } else {

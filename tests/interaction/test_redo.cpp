@@ -345,6 +345,29 @@ TEST_F(RedoTest, ASegmentProtrusionRingsInwardUntilNothingIsLeftToRedo) {
     expectNothingToRedo("and every press after it");
 }
 
+TEST_F(RedoTest, ASegmentProtrusionWithDuplicateOffKeepsOnlyTheNewestRing) {
+    f().duplicate = false;
+    addObject(lineAt(100, 100, 150, 100));
+    addObject(line(100000, 0, 0, 100000)); // the ring the click made, routed
+    ASSERT_TRUE(RoutDrawingObject(f(), 1, f().tracecnt++, false));
+    ASSERT_TRUE(RoutDrawingObject(f(), 0, f().tracecnt++, false));
+    lastWas(3);
+    f().transbase = TPoint{0, 0};
+    f().redoprotrusionfactor = 80.0;
+    f().redoprotrusiontool = 0.22225;
+    const int32_t ends[] = {75000, 50000, 25000}; // 75, then 66.67 and 50 of the ring before
+    for (int32_t end : ends) {
+        SCOPED_TRACE(end);
+        f9();
+        ASSERT_EQ(f().objnum, 2);
+        EXPECT_EQ(ObjectArray[1], line(end, 0, 0, end));
+        EXPECT_FALSE(RoutedFlagArray[1]);
+        expectRoutingConsistent("after the redo");
+    }
+    EXPECT_EQ(f().tracecnt, 1);
+    EXPECT_EQ(RoutIndexArray[0], 0);
+}
+
 TEST_F(RedoTest, AWindowProtrusionRingsTheMarkedObjectsAndMovesThemWithDuplicateOff) {
     f().duplicate = false;
     addObject(arcAt(200, 200, 40, 0, 360));
