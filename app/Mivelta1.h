@@ -623,6 +623,11 @@ public:
     // ---- edit history: one step back through the undo ring, then a full repaint (nothing at
     // all while a merged part is being placed)
     void UndoClkfunc();
+    // Redo (Edit > Redo, F9): the transform the last click completed repeated once more on what
+    // it made (a copy or move of one object or of a window, a rotation, a protrusion of one
+    // object or of a window), drawn at once, with an undo snapshot; "Nothing to Redo !" when the
+    // last click completed none, or a protrusion can go no further.
+    void RedoClkfunc();
 
     // ---- document resets. The full reset (File > New, the imports) empties the document, its
     // saved copies and the undo ring and restores the editing defaults, then repaints; the light
@@ -778,6 +783,10 @@ public:
     int32_t focusobj = 0;
     TPoint focuspixel; // px
     double redoprotrusionfactor = 80.0;
+    // The angle (degrees) and centre (mu) of the last completed rotation, which Redo repeats; kept
+    // apart from inputvalue, which the scale and protrusion boxes overwrite.
+    double redorotationangle = 0.0;
+    TPoint redorotationcentre;
     double redoprotrusiontool = 0.222; // cm: 0.7 × the tool diameter at the last protrusion
     bool previewkind[3] = {};          // mouse-move preview running: merge, copy, rotate
     double rotateprevangle = 0.0;      // degrees

@@ -5,9 +5,6 @@
 #include "interaction/clicksteps.h"
 #include "interaction/executer.h"
 
-// ======== edit history: redo
-void TForm_Mivelta::Redo1Click(TObject*) {}
-
 // ======== application shell: start-up on first show, housekeeping timer, help, tutorials and About
 // The hidden File > Background .BMP item: nothing makes it visible and it has no behaviour.
 void TForm_Mivelta::ImportBMP1Click(TObject*) {}
@@ -67,17 +64,10 @@ void clicksteps::SnapSplineCirclePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapLineSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapCircleSplinePoint(TForm_Mivelta&, ClickContext&) {}
 void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ScaleSegment(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ScaleWindow(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ProtrudeFocusPoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ProtrudeSegment(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ProtrudeWindow(TForm_Mivelta&, ClickContext&) {}
 
 // ======== main window commands: the menu commands
 void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
 void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
-void TForm_Mivelta::ScaleClick(TObject*) {}
-void TForm_Mivelta::Protrusion1Click(TObject*) {}
 void TForm_Mivelta::Pocket1Click(TObject*) {}
 void TForm_Mivelta::TextOnClickEvent(TObject*) {}
 void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}

@@ -4,6 +4,9 @@
 // turned, the sources removed in one pass, the undo snapshot, the repaint). "vs_floor" is the
 // time over the floor measured in the same run: the same records turned in a plain loop (both
 // ends of every line by sine, cosine and rounding).
+// Redo of a window copy over 1,000 / 10,000 / 30,000 edit-marked lines, DUPLICATE on (the copies
+// appended and drawn) and off (the sources removed in one pass as well), with the undo snapshot;
+// its floor is the same records shifted in a plain loop.
 #include "app/Mivelta1.h"
 #include "bench/benchwindow.h"
 #include "interaction/clicksteps.h"
@@ -150,11 +153,70 @@ void BM_RotateCompletingClick(benchmark::State& state) {
     report(state, total, floor);
 }
 
+// The floor of a redo: the same records shifted by a displacement in a plain loop.
+double shiftFloorSeconds(int32_t dx, int32_t dy) {
+    std::vector<ObjectRecord> out(saved);
+    int reps = 0;
+    const auto start = Clock::now();
+    std::chrono::duration<double> elapsed{};
+    do {
+        for (size_t k = 0; k < saved.size(); ++k) {
+            out[k] = saved[k];
+            out[k].x1 += dx;
+            out[k].y1 += dy;
+            out[k].x2 += dx;
+            out[k].y2 += dy;
+        }
+        benchmark::DoNotOptimize(out.data());
+        ++reps;
+        elapsed = Clock::now() - start;
+    } while (elapsed.count() < 0.2);
+    return elapsed.count() / reps;
+}
+
+// F9 after a window copy: every line edit-marked, the displacement 5 pixels right and down.
+void BM_RedoWindowCopy(benchmark::State& state) {
+    makeLines(int32_t(state.range(0)));
+    const bool duplicate = state.range(1) != 0;
+    const int32_t step = RoundHalfAway(5 * unitconv.pixtomach);
+    const double floor = shiftFloorSeconds(step, step);
+    const int32_t n = int32_t(saved.size());
+    TForm_Mivelta& f = form();
+    std::chrono::duration<double> total{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(saved.begin(), saved.end(), ObjectArray);
+        ClearSlots(RoutedFlagArray);
+        ClearSlots(RoutIndexArray);
+        ClearSlots(EditMarkArray);
+        std::fill(EditMarkArray, EditMarkArray + n, true);
+        f.objnum = n;
+        f.tracecnt = 0;
+        f.duplicate = duplicate;
+        std::fill(std::begin(f.lastoperation), std::end(f.lastoperation), false);
+        f.lastoperation[1] = true;
+        f.transbase = TPoint{0, 0};
+        f.transpoint = TPoint{step, step};
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        f.RedoClkfunc();
+        total += Clock::now() - start;
+    }
+    if (f.objnum != (duplicate ? 2 * n : n) || !EditMarkArray[f.objnum - 1] ||
+        ObjectArray[f.objnum - 1].x1 != saved.back().x1 + step) {
+        state.SkipWithError("the redo did not copy the window");
+    }
+    report(state, total, floor);
+}
+
 BENCHMARK(BM_RotatePreviewStep)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotateCompletingClick)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoWindowCopy)
+    ->ArgsProduct({{1000, 10000, 30000}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

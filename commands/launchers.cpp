@@ -4,6 +4,7 @@
 #include "app/Mivelta1.h"
 
 #include "commands/commandstate.h"
+#include "dialogs/Input_parameter.h"
 #include "dialogs/Line_parameters.h"
 #include "dialogs/Pocket.h"
 #include "dialogs/Point_parameters.h"
@@ -58,6 +59,7 @@ constexpr int ModifyWindowTip = 171;
 constexpr int EraseRoutObjectTip = 170;
 constexpr int EraseRoutWindowTip = 173;
 constexpr int OffsetFirstObjectTip = 508; // both modes
+constexpr int ScaleFactorTip = 155;       // scale and protrusion, both modes
 
 // ---- advice
 const char* const SmoothEdgesAdvice =
@@ -74,6 +76,17 @@ const char* const DirectionAdvice =
     "spindle, it is preferable to rout :  {outer features}->{counter clockwise}  ,  {inner "
     "features}->{clockwise}.";
 const char* const DirectionAdviceTitle = "The direction of routing is important !";
+
+const char* const ProtrusionNote =
+    "Note : Protrusion can be performed on the interior or exterior of a feature.\n\nFor the "
+    "interior of a feature the protrusion factor is less than %100 and more than %100 for the "
+    "exterior. The protrusion factor is calculated using the following formula:\n\nfactor in % "
+    "= [(R-d*0.95)/R]*100\nd = diameter of the drill\nR = radius of the circle\n\nFor example "
+    "to protrude the interior of a circle that has a R=2.832cm and d=0.3175cm, substituting in "
+    "the formula we obtain:\nFactor = [(2.832-0.3175*0.95)/2.832]*100=89.35%\n\nAfter doing "
+    "the first protrusion, press F9 to keep on repeating the protrusion until the entire desire "
+    "area has been covered.";
+const char* const ProtrusionNoteTitle = "Hint !";
 
 const std::string& text(int slot) {
     return miveltaattribute.UiTextTable[slot];
@@ -183,6 +196,38 @@ void TForm_Mivelta::Mirror1Click(TObject*) {
     stepBack(*this);
     arm(*this, {&TForm_Mivelta::mirrorseg});
     tip(*this, MirrorObjectTip, MirrorWindowTip);
+}
+
+namespace {
+
+// Scale and protrusion ask their factor in percent in the value box, which waits in front of
+// the disabled main window.
+void askFactor(TForm_Mivelta& f) {
+    f.StaticText4->Caption = text(ScaleFactorTip);
+    if (Form_InputParameter != nullptr) {
+        Form_InputParameter->Open(f.languageindex == 1 ? "Facteur(%):" : "Factor(%):", "", false);
+    }
+}
+
+} // namespace
+
+void TForm_Mivelta::ScaleClick(TObject*) {
+    TraceScope trace("TForm_Mivelta::ScaleClick");
+    stepBack(*this);
+    arm(*this, {&TForm_Mivelta::scalesel});
+    askFactor(*this);
+}
+
+// The focus is the base point of the next click's line step.
+void TForm_Mivelta::Protrusion1Click(TObject*) {
+    TraceScope trace("TForm_Mivelta::Protrusion1Click");
+    stepBack(*this);
+    smoothEdgesAdvice(*this);
+    Application->MessageBox(ProtrusionNote, ProtrusionNoteTitle, MB_OK);
+    arm(*this, {&TForm_Mivelta::protrusion, &TForm_Mivelta::copyseg, &TForm_Mivelta::drawline});
+    oriset = true;
+    copyobj = -1;
+    askFactor(*this);
 }
 
 void TForm_Mivelta::Break1Click(TObject*) {

@@ -13,6 +13,7 @@
 #include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
+#include "model/undo.h"
 #include "render/drawobject.h"
 #include "vcl/graphics.h"
 #include "vcl/seam.h"
@@ -255,7 +256,7 @@ void clicksteps::MirrorSupport(TForm_Mivelta& f, ClickContext&) {
         } else {
             centre = f.transbase;
             degrees = DirectionAngle(centre, f.basepoint) - f.rotatestartangle;
-            f.inputvalue = degrees; // what Redo repeats, about basepoint
+            f.inputvalue = degrees; // the angle applied, as a typed one is held
             f.basepoint = centre;
         }
     } else {
@@ -285,12 +286,11 @@ void clicksteps::MirrorSupport(TForm_Mivelta& f, ClickContext&) {
         SetTip(f, rotate ? RotateObjectAgainTip : MirrorObjectAgainTip);
     }
     // Redo repeats only what this click marks; no earlier mark may survive, in no snapshot either.
-    std::fill(EditMarkArray, EditMarkArray + ObjectCapacity, false);
-    for (bool* marks : UndoEditMarkArray) {
-        std::fill(marks, marks + ObjectCapacity, false);
-    }
+    ClearEditMarksEverywhere();
 
     if (rotate) {
+        f.redorotationangle = degrees; // what Redo repeats, whatever the value box holds later
+        f.redorotationcentre = centre;
         rotateWorkingCopies(f, centre, degrees);
     } else {
         mirrorMarked(f, line);

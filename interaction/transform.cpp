@@ -121,18 +121,13 @@ void drawResult(const ObjectRecord& r) {
 }
 
 // The rotated parabola through three points of its own frame (first end, middle point, second
-// end), built in the free slot with the tool of `from` and taken out again, its frame turned by
-// `radius` and placed at `origin`. False when the construction refused the points.
+// end), with the tool of `from`, its frame turned by `radius` and placed at `origin`. False when
+// the construction refused the points.
 bool buildRotatedParabola(const ObjectRecord& from, const double (&local)[3][2], int32_t radius,
                           TPoint origin, ObjectRecord& built) {
-    ObjectArray[Form_Mivelta->objnum] = RebuildSlotFor(from);
-    drawobject.SpineUsing3Points(local[0][0], local[0][1], local[1][0], local[1][1], local[2][0],
-                                 local[2][1], true, false);
-    if (splinefailed) {
-        splinefailed = 0;
+    if (!BuildParabolaThrough(from, local, built)) {
         return false;
     }
-    built = takeBuilt();
     built.objtype = ObjRotatedSpline;
     built.radius = radius;
     built.angle1 = origin.x;
@@ -145,15 +140,6 @@ ObjectRecord imageOf(const ObjectRecord& source, int32_t objtype) {
     ObjectRecord image = RebuildSlotFor(source);
     image.objtype = objtype;
     return image;
-}
-
-// Appends a mirror image, drawn; the capacity guard warns of a full drawing.
-bool appendImage(const ObjectRecord& image) {
-    if (!CapacityGuard(Form_Mivelta->objnum, 1) || !AppendDrawingObject(image)) {
-        return false;
-    }
-    drawResult(image);
-    return true;
 }
 
 // The parabola through three drawing points mirrored about the line: the new frame starts at
@@ -188,10 +174,38 @@ bool mirrorParabolaThrough(const ObjectRecord& source, const TPoint (&w)[3], dou
         local[k][1] = dx * std::sin(t) + dy * std::cos(t);
     }
     ObjectRecord image;
-    return buildRotatedParabola(source, local, radius, origin, image) && appendImage(image);
+    return buildRotatedParabola(source, local, radius, origin, image) &&
+           AppendTransformResult(image);
 }
 
 } // namespace
+
+// ---- what every transform that appends its result shares
+
+bool BuildParabolaThrough(const ObjectRecord& from, const double (&points)[3][2],
+                          ObjectRecord& built) {
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || form->objnum < 0 || form->objnum >= ObjectCapacity) {
+        return false;
+    }
+    ObjectArray[form->objnum] = RebuildSlotFor(from);
+    drawobject.SpineUsing3Points(points[0][0], points[0][1], points[1][0], points[1][1],
+                                 points[2][0], points[2][1], true, false);
+    if (splinefailed) {
+        splinefailed = 0;
+        return false;
+    }
+    built = takeBuilt();
+    return true;
+}
+
+bool AppendTransformResult(const ObjectRecord& r) {
+    if (!CapacityGuard(Form_Mivelta->objnum, 1) || !AppendDrawingObject(r)) {
+        return false;
+    }
+    drawResult(r);
+    return true;
+}
 
 // ---- directions and the mirror line
 
@@ -270,7 +284,7 @@ bool MirrorPointObject(const ObjectRecord& source, const MirrorLine& line) {
     image.x1 = image.x2 = p.x;
     image.y1 = image.y2 = p.y;
     image.tapnumber = source.tapnumber; // a drill point keeps its thread
-    return appendImage(image);
+    return AppendTransformResult(image);
 }
 
 bool MirrorLineObject(const ObjectRecord& source, const MirrorLine& line) {
@@ -286,7 +300,7 @@ bool MirrorLineObject(const ObjectRecord& source, const MirrorLine& line) {
     image.y1 = a.y;
     image.x2 = b.x;
     image.y2 = b.y;
-    return appendImage(image);
+    return AppendTransformResult(image);
 }
 
 bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
@@ -318,7 +332,7 @@ bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
         image.radius = source.radius;
         image.angle1 = source.angle1;
         image.angle2 = source.angle2;
-        return appendImage(image);
+        return AppendTransformResult(image);
     }
     if (!roomToRebuild(false)) {
         return false;
@@ -330,7 +344,7 @@ bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
         return false;
     }
     // Built and drawn in the last slot: out and in again, so that it starts unrouted and unmarked.
-    return appendImage(takeBuilt());
+    return AppendTransformResult(takeBuilt());
 }
 
 bool MirrorRotatedParabolaObject(const ObjectRecord& source, const MirrorLine& line) {

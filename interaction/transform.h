@@ -11,6 +11,17 @@
 #include "app/Mivelta1.h"
 #include "model/objectrecord.h"
 
+// The plain parabola through three points in machine units (first end, middle point, second
+// end), built by the construction in the free slot past the drawing with the tool of `from`
+// (diameter and depth, tap 0) and taken out again. False when the construction refused the points
+// (it has warned; its flag is cleared) or the drawing has no free slot.
+bool BuildParabolaThrough(const ObjectRecord& from, const double (&points)[3][2],
+                          ObjectRecord& built);
+// Appends a transform's result as drawing object objnum, unrouted and unmarked, and draws it in
+// the drawing red. False, with nothing appended, when the drawing is full (the capacity guard
+// warns).
+bool AppendTransformResult(const ObjectRecord& r);
+
 // Direction in degrees of the vector from `from` to `to`, in (-180, 180]; drawing y grows
 // downward, so a positive angle turns clockwise on the screen. 0 when the points coincide.
 double DirectionAngle(TPoint from, TPoint to);

@@ -11,6 +11,7 @@
 #include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
+#include "model/undo.h"
 #include "render/drawobject.h"
 #include "vcl/graphics.h"
 #include "vcl/stdctrls.h"
@@ -95,10 +96,7 @@ void clicksteps::PasteWindow(TForm_Mivelta& f, ClickContext&) {
     f.pasteseg = false;
 
     // Redo repeats what this paste marks; no earlier mark may survive, in no snapshot either.
-    std::fill(EditMarkArray, EditMarkArray + ObjectCapacity, false);
-    for (bool* marks : UndoEditMarkArray) {
-        std::fill(marks, marks + ObjectCapacity, false);
-    }
+    ClearEditMarksEverywhere();
 
     if (std::any_of(WindowSelectionArray, WindowSelectionArray + liveCount(f),
                     [](bool marked) { return marked; })) {

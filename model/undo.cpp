@@ -118,3 +118,10 @@ void RestoreSnapshot(TForm_Mivelta& form, int slot) {
         copyDocument(snapshot(form, slot), live(form));
     }
 }
+
+void ClearEditMarksEverywhere() {
+    ClearSlots(EditMarkArray);
+    for (bool* marks : UndoEditMarkArray) {
+        ClearSlots(marks);
+    }
+}

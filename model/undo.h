@@ -12,3 +12,7 @@ void StoreDocumentInAllSnapshots();
 // Makes ring slot `slot` (1 to 10) the live document: drawing, rout sequence, counts, routed
 // flags, rout indexes and edit marks. A slot outside the ring changes nothing.
 void RestoreSnapshot(TForm_Mivelta& form, int slot);
+
+// No edit mark is left, in the live document nor in any snapshot: a transform that marks what it
+// makes for Redo starts from here, so that an undo cannot bring back the marks of an older one.
+void ClearEditMarksEverywhere();

@@ -150,9 +150,12 @@ TEST_F(EngineTest, EveryKeyRedrawsTheMarkersAndSchedulesTheDeferredRepaint) {
         f().TimerEventfunc(&f());
         EXPECT_EQ(at(300, 200), background) << "the full repaint at the second";
     }
-    // The trace keys did nothing else while the trace is off.
+    // The trace keys did nothing else while the trace is off; F9, with nothing to redo, beeped
+    // once and said so.
     EXPECT_EQ(statedumpmode, 0);
-    EXPECT_EQ(vcltest::seam().beeps, 0);
+    EXPECT_EQ(vcltest::seam().beeps, 1);
+    ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+    EXPECT_EQ(vcltest::seam().boxes[0].text, "Nothing to Redo !");
     EXPECT_TRUE(vcltest::seam().fileDialogs.empty());
 }
 

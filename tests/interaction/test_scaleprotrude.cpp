@@ -1,0 +1,407 @@
+// Edit > Scale and Edit > Protrusion: the scaled copy of every kind (about the machine origin, or
+// about a focus), the keep-out and tap rules, DUPLICATE off with a routed source, the window
+// steps (the protrude window marks only its own copies for Redo), one snapshot per click, also
+// for a refused parabola, and the faults: a drawing too full, a result beyond the machine range;
+// the two launchers with their box, advice and note.
+#include "interaction/scaleprotrude.h"
+
+#include "dialogs/Input_parameter.h"
+#include "interaction/clicksteps.h"
+#include "interaction/routing.h"
+#include "model/capacityguard.h"
+#include "model/objectstore.h"
+#include "render/miveltaattribute.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "vcl/forms.h"
+#include "vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using enginetest::noneSet;
+using enginetest::slot;
+using routingtest::addObject;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::clearDrawing;
+using routingtest::expectRoutingConsistent;
+using routingtest::lineAt;
+using routingtest::mu;
+
+ObjectRecord line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjLine;
+    r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
+    return r;
+}
+
+ObjectRecord point(int32_t x, int32_t y, int32_t tap) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjPoint;
+    r.x1 = r.x2 = x;
+    r.y1 = r.y2 = y;
+    r.tapnumber = tap;
+    return r;
+}
+
+// A circle or arc about (cx, cy) from a1 to a2 degrees, multiples of 90.
+ObjectRecord circle(int32_t cx, int32_t cy, int32_t radius, int a1, int a2) {
+    auto at = [&](int a, int32_t& x, int32_t& y) {
+        const int q = ((a % 360) + 360) % 360;
+        x = cx + (q == 0 ? radius : (q == 180 ? -radius : 0));
+        y = cy + (q == 90 ? radius : (q == 270 ? -radius : 0));
+    };
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjCircle;
+    at(a1, r.x1, r.y1);
+    at(a2, r.x2, r.y2);
+    r.x3 = cx, r.y3 = cy;
+    r.radius = radius;
+    r.angle1 = a1 * 3600;
+    r.angle2 = a2 * 3600;
+    return r;
+}
+
+std::vector<ObjectRecord> drawing() {
+    return std::vector<ObjectRecord>(ObjectArray, ObjectArray + Form_Mivelta->objnum);
+}
+
+class ScaleProtrudeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application->CreateForm(&Form_InputParameter);
+        clearDrawing();
+        f().duplicate = true;
+        f().keepout = false;
+        f().winchk = false;
+    }
+
+    // The click step on object `index`, as the click frame runs it.
+    static void scaleObject(int32_t index, double percent) {
+        f().scalesel = true;
+        f().inputvalue = percent;
+        f().nearestobj = index;
+        ClickContext click;
+        clicksteps::ScaleSegment(f(), click);
+    }
+    static void protrudeObject(int32_t index, double percent, TPoint focus) {
+        f().protrusion = true;
+        f().inputvalue = percent;
+        f().transbase = focus;
+        f().nearestobj = index;
+        ClickContext click;
+        clicksteps::ProtrudeSegment(f(), click);
+    }
+};
+
+// ---- the scaled copy of every kind
+
+TEST_F(ScaleProtrudeTest, ScaledCopiesOfEveryKind) {
+    struct Case {
+        const char* name;
+        ObjectRecord source;
+        bool protrude;
+        double percent;
+        TPoint focus;
+        ObjectRecord expected;
+    };
+    ObjectRecord tappedline = line(1000, 2000, 3000, 2000);
+    tappedline.tapnumber = 3;
+    ObjectRecord arc = circle(50000, 40000, 6300, 0, 90);
+    ObjectRecord halfarc = circle(50000, 40000, 3150, 0, 90);
+    ObjectRecord full = circle(10001, 20000, 3333, 0, 360);
+    ObjectRecord grown = full;
+    grown.x3 = 15002; // 15001.5 away from zero
+    grown.y3 = 30000;
+    grown.x1 = grown.x2 = 20001; // 13334 x 1.5, the start point mapped as it is
+    grown.y1 = grown.y2 = 30000;
+    grown.radius = 5000; // 4999.5 away from zero
+    const Case cases[] = {
+        {"scale 200: the line grows and moves away from the origin",
+         tappedline,
+         false,
+         200.0,
+         {0, 0},
+         line(2000, 4000, 6000, 4000)},
+        {"scale 50: (1, 1) stays, 0.5 rounds away from zero; a point keeps its tap",
+         point(1, 1, 7),
+         false,
+         50.0,
+         {0, 0},
+         point(1, 1, 7)},
+        {"scale 150: a full circle keeps its angles, its radius rounded",
+         full,
+         false,
+         150.0,
+         {0, 0},
+         grown},
+        {"scale 100: an exact copy, tap 0",
+         tappedline,
+         false,
+         100.0,
+         {0, 0},
+         line(1000, 2000, 3000, 2000)},
+        {"protrusion 50 at an arc's centre: concentric, half the radius, same angles",
+         arc,
+         true,
+         50.0,
+         {50000, 40000},
+         halfarc},
+        {"protrusion 100: the copy equals the source", arc, true, 100.0, {1234, 5678}, arc},
+        {"protrusion 75 about (0, 0)",
+         line(1000, 0, 0, 1000),
+         true,
+         75.0,
+         {0, 0},
+         line(750, 0, 0, 750)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDrawing();
+        addObject(c.source);
+        const int32_t undoslot = f().undoslot;
+        if (c.protrude) {
+            protrudeObject(0, c.percent, c.focus);
+        } else {
+            scaleObject(0, c.percent);
+        }
+        ASSERT_EQ(f().objnum, 2);
+        EXPECT_EQ(ObjectArray[0], c.source) << "DUPLICATE on: the source stays";
+        EXPECT_EQ(ObjectArray[1], c.expected);
+        EXPECT_FALSE(RoutedFlagArray[1]);
+        EXPECT_EQ(RoutIndexArray[1], -1);
+        EXPECT_NE(f().undoslot, undoslot) << "one snapshot";
+        EXPECT_EQ(f().lastoperation[3], c.protrude);
+    }
+}
+
+TEST_F(ScaleProtrudeTest, ParabolasAreRebuiltThroughTheirMappedPoints) {
+    const int32_t plain = addParabola(150, 300, 200, 340, 250, 300);
+    const int32_t turned = addParabola(350, 250, 390, 300, 350, 350, true);
+    const ObjectRecord p = ObjectArray[plain];
+    const ObjectRecord t = ObjectArray[turned];
+    scaleObject(plain, 200.0);
+    scaleObject(turned, 200.0);
+    ASSERT_EQ(f().objnum, 4);
+    const ObjectRecord& ps = ObjectArray[2];
+    EXPECT_EQ(ps.objtype, ObjSpline);
+    EXPECT_EQ(ps.x1, 2 * p.x1);
+    EXPECT_EQ(ps.y3, 2 * p.y3);
+    EXPECT_EQ(ps.x2, 2 * p.x2);
+    EXPECT_NEAR(ps.coefa, p.coefa / 2, std::fabs(p.coefa) * 1e-6);
+    const ObjectRecord& ts = ObjectArray[3];
+    EXPECT_EQ(ts.objtype, ObjRotatedSpline);
+    EXPECT_EQ(ts.radius, t.radius) << "the rotation stays";
+    EXPECT_EQ(ts.angle1, 2 * t.angle1);
+    EXPECT_EQ(ts.angle2, 2 * t.angle2);
+    EXPECT_NEAR(ts.x1, 2 * t.x1, 1);
+    EXPECT_NEAR(ts.y2, 2 * t.y2, 1);
+    EXPECT_EQ(ts.tapnumber, 0);
+}
+
+TEST_F(ScaleProtrudeTest, KeepOutCopiesAreCutUnlessKeepOutIsOn) {
+    for (bool keepout : {false, true}) {
+        for (bool protrude : {false, true}) {
+            SCOPED_TRACE(std::string(keepout ? "keep-out on" : "keep-out off") +
+                         (protrude ? ", protrusion" : ", scale"));
+            clearDrawing();
+            f().keepout = keepout;
+            f().depthofcut = 0.55;
+            ObjectRecord ko = line(1000, 1000, 5000, 1000);
+            ko.depth = KeepOutDepth;
+            ObjectRecord normal = line(1000, 3000, 5000, 3000);
+            normal.depth = 0.25;
+            addObject(ko);
+            addObject(normal);
+            for (int32_t k : {0, 1}) {
+                if (protrude) {
+                    protrudeObject(k, 80.0, {3000, 2000});
+                } else {
+                    scaleObject(k, 120.0);
+                }
+            }
+            ASSERT_EQ(f().objnum, 4);
+            EXPECT_EQ(ObjectArray[2].depth, keepout ? KeepOutDepth : 0.55);
+            EXPECT_EQ(ObjectArray[3].depth, 0.25) << "a normal depth stays either way";
+        }
+    }
+}
+
+TEST_F(ScaleProtrudeTest, DuplicateOffTakesARoutedSourceOutWithItsRoutObject) {
+    for (bool protrude : {false, true}) {
+        SCOPED_TRACE(protrude ? "protrusion" : "scale");
+        clearDrawing();
+        f().duplicate = false;
+        addObject(lineAt(100, 100, 200, 100));
+        addObject(lineAt(100, 200, 200, 200));
+        addObject(lineAt(100, 300, 200, 300));
+        for (int32_t k : {0, 1, 2}) {
+            ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt++, false));
+        }
+        const ObjectRecord source = ObjectArray[1];
+        if (protrude) {
+            protrudeObject(1, 50.0, {source.x1, source.y1});
+        } else {
+            scaleObject(1, 100.0);
+        }
+        ASSERT_EQ(f().objnum, 3);
+        EXPECT_EQ(f().tracecnt, 2);
+        EXPECT_FALSE(RoutedFlagArray[2]) << "the copy is never routed";
+        EXPECT_EQ(ObjectArray[2].x1, source.x1);
+        EXPECT_EQ(RoutIndexArray[1], 1) << "the higher rout index dropped by one";
+        expectRoutingConsistent("after the move");
+    }
+}
+
+TEST_F(ScaleProtrudeTest, ARefusedParabolaStaysAndTheClickStillTakesASnapshot) {
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate ? "DUPLICATE on" : "DUPLICATE off");
+        clearDrawing();
+        f().duplicate = duplicate;
+        const int32_t p = addParabola(150, 300, 200, 340, 250, 300);
+        const std::vector<ObjectRecord> before = drawing();
+        vcltest::seam().QueueBox(IDOK);
+        const size_t boxes = vcltest::seam().boxes.size();
+        const int32_t undoslot = f().undoslot;
+        scaleObject(p, 0.001); // every point falls on the origin
+        EXPECT_EQ(vcltest::seam().boxes.size(), boxes + 1) << "the construction's own warning";
+        EXPECT_EQ(drawing(), before);
+        EXPECT_NE(f().undoslot, undoslot);
+        vcltest::seam().QueueBox(IDOK);
+        protrudeObject(p, 0.001, {0, 0});
+        EXPECT_EQ(drawing(), before);
+        EXPECT_FALSE(f().lastoperation[3]) << "nothing for Redo to repeat";
+        EXPECT_EQ(f().StaticText4->Caption(), slot(406));
+    }
+}
+
+// ---- windows
+
+TEST_F(ScaleProtrudeTest, AWindowScalesEveryObjectInsideOnceWithOneSnapshot) {
+    f().duplicate = false;
+    f().winchk = true;
+    f().scalesel = true;
+    f().inputvalue = 200.0;
+    addObject(lineAt(100, 100, 150, 100));
+    addObject(lineAt(300, 300, 350, 300)); // outside
+    addObject(routingtest::pointAt(120, 130));
+    ASSERT_TRUE(RoutDrawingObject(f(), 1, f().tracecnt++, false));
+    const std::vector<ObjectRecord> before = drawing();
+    const int32_t undoslot = f().undoslot;
+    click(90, 90);
+    ASSERT_TRUE(f().winoriset);
+    click(200, 200);
+    EXPECT_FALSE(f().winoriset);
+    EXPECT_EQ(f().StaticText4->Caption(), slot(74));
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_EQ(ObjectArray[0], before[1]) << "the object outside stays, routed";
+    EXPECT_TRUE(RoutedFlagArray[0]);
+    EXPECT_EQ(ObjectArray[1].x2, 2 * before[0].x2);
+    EXPECT_EQ(ObjectArray[2].y1, 2 * before[2].y1);
+    EXPECT_TRUE(noneSet(WindowSelectionArray));
+    EXPECT_EQ(f().undoslot, undoslot % 10 + 1) << "one snapshot";
+    expectRoutingConsistent("after the window");
+}
+
+TEST_F(ScaleProtrudeTest, TheProtrudeWindowMarksOnlyItsOwnCopiesForRedo) {
+    f().winchk = true;
+    addObject(lineAt(100, 100, 150, 100));
+    addObject(lineAt(400, 400, 450, 400));
+    // Marks an earlier copy left, live and in a snapshot.
+    EditMarkArray[1] = true;
+    drawobject.Undo();
+    f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+    f().inputvalue = 50.0;
+    click(125, 100); // the focus, on the first line
+    ASSERT_TRUE(f().copysegsel);
+    EXPECT_EQ(f().StaticText4->Caption(), slot(408));
+    click(90, 90);
+    click(200, 200);
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_TRUE(f().lastoperation[4]);
+    EXPECT_TRUE(EditMarkArray[2]);
+    EXPECT_FALSE(EditMarkArray[1]) << "no mark of an earlier command survives";
+    for (bool* marks : UndoEditMarkArray) {
+        EXPECT_FALSE(marks[1]);
+    }
+    EXPECT_EQ(f().redoprotrusionfactor, 50.0);
+    EXPECT_DOUBLE_EQ(f().redoprotrusiontool, f().drilldiameter * 0.7);
+}
+
+// ---- faults
+
+TEST_F(ScaleProtrudeTest, ADrawingTooFullForTheCopyChangesNothing) {
+    const int32_t p = addParabola(150, 300, 200, 340, 250, 300);
+    addObject(lineAt(100, 100, 200, 100));
+    f().objnum = ObjectCapacity - 1; // room for a line's copy, not for a rebuild as well
+    const int32_t undoslot = f().undoslot;
+    vcltest::seam().QueueBox(IDOK);
+    scaleObject(p, 150.0);
+    ASSERT_FALSE(vcltest::seam().boxes.empty());
+    EXPECT_EQ(vcltest::seam().boxes.back().text, slot(CapacityWarningSlot));
+    EXPECT_EQ(f().objnum, ObjectCapacity - 1);
+    EXPECT_EQ(f().undoslot, undoslot);
+    scaleObject(1, 150.0);
+    EXPECT_EQ(f().objnum, ObjectCapacity) << "a line still fits";
+    f().objnum = 2;
+}
+
+TEST_F(ScaleProtrudeTest, AResultBeyondTheMachineRangeIsRefusedNeverClamped) {
+    f().duplicate = false;
+    addObject(line(300000000, 0, 300000000, 1000));
+    addObject(circle(1000, 1000, 500, 0, 360));
+    const std::vector<ObjectRecord> before = drawing();
+    scaleObject(0, 1000.0); // 3e9 is past int32
+    protrudeObject(1, 1000.0, {-300000000, 0});
+    EXPECT_EQ(drawing(), before) << "both sources stay, no copy";
+}
+
+// ---- launchers
+
+TEST_F(ScaleProtrudeTest, TheLaunchersArmTheirCommandAndAskTheFactor) {
+    TForm_InputParameter* box = Form_InputParameter;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        f().languageindex = language;
+        f().drawline = true;
+        f().ScaleClick(&f());
+        EXPECT_TRUE(f().scalesel);
+        EXPECT_FALSE(f().drawline);
+        EXPECT_EQ(f().StaticText4->Caption(), slot(155));
+        EXPECT_TRUE(box->Visible());
+        EXPECT_FALSE(f().Enabled());
+        EXPECT_EQ(box->Label1->Caption(), language == 1 ? "Facteur(%):" : "Factor(%):");
+        EXPECT_FALSE(box->Edit_X2->Enabled());
+        box->Edit_X1->Text = "200";
+        box->Butn_Continue->Click();
+        EXPECT_EQ(f().inputvalue, 200.0);
+        EXPECT_EQ(f().StaticText4->Caption(), slot(161));
+    }
+
+    f().smoothedges = false;
+    const int beeps = vcltest::seam().beeps;
+    vcltest::seam().QueueBox(IDOK); // the note
+    f().Protrusion1Click(&f());
+    EXPECT_EQ(vcltest::seam().beeps, beeps + 1);
+    const auto& boxes = vcltest::seam().boxes;
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_NE(boxes[boxes.size() - 2].text.find("Smooth Rough Edges"), std::string::npos);
+    EXPECT_EQ(boxes.back().caption, "Hint !");
+    EXPECT_NE(boxes.back().text.find("press F9 to keep on repeating"), std::string::npos);
+    EXPECT_TRUE(f().protrusion && f().copyseg && f().drawline && f().oriset);
+    EXPECT_FALSE(f().scalesel);
+    EXPECT_EQ(f().copyobj, -1);
+    EXPECT_EQ(f().StaticText4->Caption(), slot(155));
+    box->Edit_X1->Text = "80";
+    box->Butn_Continue->Click();
+    EXPECT_EQ(f().StaticText4->Caption(), slot(407));
+}
+
+} // namespace
