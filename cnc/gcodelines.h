@@ -48,7 +48,9 @@ public:
         }
     }
     void text(const char* t) { put(t, std::char_traits<char>::length(t)); }
-    void word(GCodeWord w) { put(words_[static_cast<int>(w)].text, words_[static_cast<int>(w)].size); }
+    void word(GCodeWord w) {
+        put(words_[static_cast<int>(w)].text, words_[static_cast<int>(w)].size);
+    }
     void integer(int64_t v);
     // "%f": six decimals, correctly rounded, a minus sign for negative values and negative zero.
     void fixed(double v);

@@ -193,7 +193,6 @@ bool parseRecord(const char* begin, const char* end, RoutRecord& record) {
 
 } // namespace
 
-
 bool ReadRoutScriptLines(std::FILE* file, std::vector<std::string>& lines) {
     lines.clear();
     char chunk[RoutReadChunk + 1];

@@ -154,7 +154,8 @@ TEST(RoutScript, RecordsReadAtOnceAreThoseOfTheLines) {
     std::uniform_int_distribution<int> pad(200, 700);
     while (mixed.size() < 600000) {
         const int k = pick(rng);
-        const std::string record = std::to_string(k * 37) + " -" + std::to_string(k) + " c 1 2 3 0 4";
+        const std::string record =
+            std::to_string(k * 37) + " -" + std::to_string(k) + " c 1 2 3 0 4";
         if (k < 3) {
             mixed += std::to_string(k) + std::string(size_t(pad(rng)), ' ') + record + "\n";
         } else if (k < 5) {
