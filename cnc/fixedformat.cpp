@@ -14,6 +14,12 @@ constexpr uint64_t Million = 1000000;
 // Below this the value in millionths fits 63 bits.
 constexpr double FastLimit = 9.0e12;
 
+// "00" to "99": the six decimals are written two at a time.
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 } // namespace
 
 char* FormatFixed6(double value, char* out) {
@@ -39,7 +45,18 @@ char* FormatFixed6(double value, char* out) {
     } else {
         const unsigned __int128 scaled = (unsigned __int128)mantissa * Million;
         const int shift = -exponent;
-        if (shift < 128) {
+        if (shift < 64) {
+            // The usual case (a value of 1/2048 or more): the quotient fits 64 bits, the rest is
+            // in the low word.
+            const uint64_t low = uint64_t(scaled);
+            const uint64_t high = uint64_t(scaled >> 64);
+            millionths = (low >> shift) | (shift > 0 ? high << (64 - shift) : 0);
+            const uint64_t rest = low & ((uint64_t(1) << shift) - 1);
+            const uint64_t half = uint64_t(1) << (shift - 1);
+            if (rest > half || (rest == half && (millionths & 1) != 0)) {
+                ++millionths;
+            }
+        } else if (shift < 128) {
             const unsigned __int128 quotient = scaled >> shift;
             const unsigned __int128 rest = scaled - (quotient << shift);
             const unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
@@ -55,12 +72,27 @@ char* FormatFixed6(double value, char* out) {
     if (negative) {
         *at++ = '-';
     }
-    at = std::to_chars(at, at + 20, millionths / Million).ptr;
-    *at++ = '.';
-    uint64_t fraction = millionths % Million;
-    for (int i = 5; i >= 0; --i) {
-        at[i] = char('0' + fraction % 10);
-        fraction /= 10;
+    const uint64_t whole = millionths / Million;
+    const uint32_t fraction = uint32_t(millionths - whole * Million);
+    if (whole < 10) {
+        *at++ = char('0' + whole);
+    } else if (whole < 100) {
+        std::memcpy(at, DigitPairs + 2 * whole, 2);
+        at += 2;
+    } else if (whole < 1000) {
+        *at = char('0' + whole / 100);
+        std::memcpy(at + 1, DigitPairs + 2 * (whole % 100), 2);
+        at += 3;
+    } else if (whole < 10000) {
+        std::memcpy(at, DigitPairs + 2 * (whole / 100), 2);
+        std::memcpy(at + 2, DigitPairs + 2 * (whole % 100), 2);
+        at += 4;
+    } else {
+        at = std::to_chars(at, at + 20, whole).ptr;
     }
-    return at + 6;
+    *at = '.';
+    std::memcpy(at + 1, DigitPairs + 2 * (fraction / 10000), 2);
+    std::memcpy(at + 3, DigitPairs + 2 * (fraction / 100 % 100), 2);
+    std::memcpy(at + 5, DigitPairs + 2 * (fraction % 100), 2);
+    return at + 7;
 }

@@ -11,48 +11,62 @@
 
 namespace {
 
-const char* const LongWords[] = {"G00", "G01", "G02", "G03", "G04", "M03", "M04", "M05", "M02"};
-const char* const ShortWords[] = {"G0", "G1", "G2", "G3", "G4", "M3", "M4", "M5", "M2"};
+const GCodeLines::Word LongWords[] = {{"G00", 3}, {"G01", 3}, {"G02", 3}, {"G03", 3}, {"G04", 3},
+                                      {"M03", 3}, {"M04", 3}, {"M05", 3}, {"M02", 3}};
+const GCodeLines::Word ShortWords[] = {{"G0", 2}, {"G1", 2}, {"G2", 2}, {"G3", 2}, {"G4", 2},
+                                       {"M3", 2}, {"M4", 2}, {"M5", 2}, {"M2", 2}};
 
-// Text is handed on once it reaches this size.
-constexpr std::size_t ChunkSize = 1 << 16;
+// Room kept past a chunk: the longest line the translators make (a block number, a word, four
+// numbers of FixedTextMax characters and a feed word) fits several times.
+constexpr std::size_t LineRoom = 8 * 1024;
 
 } // namespace
 
 GCodeLines::GCodeLines(const GCodeSettings& settings, const GCodeSink& sink)
     : s_(settings), sink_(sink), words_(settings.shortgwords != 0 ? ShortWords : LongWords) {
-    out_.reserve(ChunkSize + 1024);
+    buffer_.resize(ChunkSize + LineRoom);
+    at_ = buffer_.data();
 }
 
-void GCodeLines::begin() {
-    if (s_.issuelinenumbers) {
-        out_ += 'N';
-        integer(block_);
-        out_ += ' ';
+void GCodeLines::grow(std::size_t n) {
+    const std::size_t used = std::size_t(at_ - buffer_.data());
+    buffer_.resize(used + n + LineRoom);
+    at_ = buffer_.data() + used;
+}
+
+void GCodeLines::blockNumber() {
+    // Up by 10 for every line since the last number: the tens digit and its carry.
+    for (; counted_ < blocks_; ++counted_) {
+        std::size_t i = blocksize_ - 3; // the tens digit, or the 'N' of "N0 "
+        while (blocktext_[i] == '9') {
+            blocktext_[i--] = '0';
+        }
+        if (blocktext_[i] == 'N') {
+            // One digit more: "N990 " becomes "N1000 ".
+            std::memmove(blocktext_ + i + 2, blocktext_ + i + 1, blocksize_ - i - 1);
+            blocktext_[i + 1] = '1';
+            ++blocksize_;
+        } else {
+            ++blocktext_[i];
+        }
     }
-}
-
-void GCodeLines::end() {
-    out_ += '\n';
-    block_ += 10;
-    if (out_.size() >= ChunkSize) {
-        flush();
+    if (room() < sizeof blocktext_) {
+        grow(sizeof blocktext_);
     }
-}
-
-void GCodeLines::word(GCodeWord w) {
-    out_ += words_[static_cast<int>(w)];
+    std::memcpy(at_, blocktext_, sizeof blocktext_);
+    at_ += blocksize_;
 }
 
 void GCodeLines::integer(int64_t v) {
-    char buffer[24];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out_.append(buffer, r.ptr);
+    char text[24];
+    put(text, std::size_t(std::to_chars(text, text + sizeof text, v).ptr - text));
 }
 
 void GCodeLines::fixed(double v) {
-    char buffer[FixedTextMax];
-    out_.append(buffer, FormatFixed6(v, buffer));
+    if (room() < std::size_t(FixedTextMax)) {
+        grow(FixedTextMax);
+    }
+    at_ = FormatFixed6(v, at_);
 }
 
 void GCodeLines::line(const char* t) {
@@ -80,34 +94,36 @@ void GCodeLines::spindleStart() {
 }
 
 void GCodeLines::feed(double rate, double unit) {
-    suffix_.clear();
+    suffix_ = -1;
     if (s_.issuefeedrate != 1 || !(rate > 0.0)) {
         return;
     }
     const double value = rate * unit;
     if (s_.feedsameline) {
         // A file has three rates at most: each one's text is made once.
-        for (const auto& word : feedwords_) {
-            if (word.first == value) {
-                suffix_ = word.second;
+        for (std::size_t i = 0; i < feedwords_.size(); ++i) {
+            if (feedwords_[i].first == value) {
+                suffix_ = int(i);
                 return;
             }
         }
-        suffix_ = " F" + FloatToStr(std::trunc(value * 1000000.0) / 1000000.0);
-        feedwords_.emplace_back(value, suffix_);
+        feedwords_.emplace_back(value,
+                                " F" + FloatToStr(std::trunc(value * 1000000.0) / 1000000.0));
+        suffix_ = int(feedwords_.size() - 1);
         return;
     }
     begin();
-    out_ += 'F';
+    text("F");
     fixed(value);
     end();
 }
 
 bool GCodeLines::flush() {
-    if (!out_.empty() && !stopped_ && !sink_(out_.data(), out_.size())) {
+    const std::size_t used = std::size_t(at_ - buffer_.data());
+    if (used > 0 && !stopped_ && !sink_(buffer_.data(), used)) {
         stopped_ = true;
     }
-    out_.clear();
+    at_ = buffer_.data();
     return !stopped_;
 }
 

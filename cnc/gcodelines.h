@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -31,17 +32,37 @@ public:
     GCodeLines(const GCodeSettings& settings, const GCodeSink& sink);
 
     // A line is begin(), its words and numbers, end().
-    void begin();
-    void end();
-    void text(const char* t) { out_ += t; }
-    void word(GCodeWord w);
+    void begin() {
+        if (s_.issuelinenumbers) {
+            blockNumber();
+        }
+    }
+    void end() {
+        if (room() == 0) {
+            grow(1);
+        }
+        *at_++ = '\n';
+        ++blocks_;
+        if (size_t(at_ - buffer_.data()) >= ChunkSize) {
+            flush();
+        }
+    }
+    void text(const char* t) { put(t, std::char_traits<char>::length(t)); }
+    void word(GCodeWord w) {
+        put(words_[static_cast<int>(w)].text, words_[static_cast<int>(w)].size);
+    }
     void integer(int64_t v);
     // "%f": six decimals, correctly rounded, a minus sign for negative values and negative zero.
     void fixed(double v);
     // The feed suffix of the current record, appended to its motion lines.
-    void suffix() { out_ += suffix_; }
+    void suffix() {
+        if (suffix_ >= 0) {
+            const std::string& t = feedwords_[size_t(suffix_)].second;
+            put(t.data(), t.size());
+        }
+    }
     // Motion lines from here on carry no feed word.
-    void dropSuffix() { suffix_.clear(); }
+    void dropSuffix() { suffix_ = -1; }
 
     // Whole lines.
     void line(const char* t);
@@ -59,15 +80,43 @@ public:
     bool flush();
     bool stopped() const { return stopped_; }
 
+    struct Word {
+        const char* text;
+        std::size_t size;
+    };
+
 private:
+    // Text is handed on once it reaches this size.
+    static constexpr std::size_t ChunkSize = std::size_t(1) << 18;
+
     const GCodeSettings& s_;
     const GCodeSink& sink_;
-    const char* const* words_;
-    std::string out_;
-    std::string suffix_;
-    std::vector<std::pair<double, std::string>> feedwords_; // " F<rate>" by rate, made once
-    int64_t block_ = 0;
+    const Word* words_;
+    // Lines are written straight into this buffer: there is always room for the longest line
+    // the translators make, and put() makes more room for anything longer.
+    std::vector<char> buffer_;
+    char* at_ = nullptr;
+    // The feed words made so far (" F<rate>" by rate) and the current record's, -1 for none.
+    std::vector<std::pair<double, std::string>> feedwords_;
+    int suffix_ = -1;
+    // The block number is kept as its text "N<number> " and counted up in place, a line at a
+    // time (the number advances by 10 a line, written or not).
+    int64_t blocks_ = 0;  // lines ended
+    int64_t counted_ = 0; // lines the text has counted
+    char blocktext_[32] = {'N', '0', ' '};
+    std::size_t blocksize_ = 3;
     bool stopped_ = false;
+
+    std::size_t room() const { return std::size_t(buffer_.data() + buffer_.size() - at_); }
+    void put(const char* t, std::size_t n) {
+        if (n > room()) {
+            grow(n);
+        }
+        std::memcpy(at_, t, n);
+        at_ += n;
+    }
+    void grow(std::size_t n);
+    void blockNumber();
 };
 
 // Writes what `translate` hands to its sink into a temporary file beside `path` and renames it

@@ -7,22 +7,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
-
-int RoutArgCount(RoutKind kind) {
-    switch (kind) {
-    case RoutKind::Arc:
-        return 3;
-    case RoutKind::Parabola:
-        return 4;
-    case RoutKind::RotatedParabola:
-        return 5;
-    case RoutKind::Move:
-    case RoutKind::Straight:
-        break;
-    }
-    return 0;
-}
+#include <memory>
 
 bool IsPlungeRecord(const RoutRecord& record) {
     return record.kind == RoutKind::Straight && record.first == 0 && record.second == 0 &&
@@ -89,6 +76,123 @@ std::string FormatRoutRecord(const RoutRecord& record) {
 
 // ---- reading
 
+namespace {
+
+// Parsing over a line that ends at a line break: no character ahead is read past it, since it
+// is neither a digit, a blank, a sign nor a kind letter, so every step stops on it.
+
+// The integer at `at` ("-" and digits, within int32) into `value`; the character after it, or
+// null when there is none.
+[[gnu::always_inline]] inline const char* integer(const char* at, int32_t& value) {
+    const bool negative = *at == '-';
+    at += negative ? 1 : 0;
+    unsigned digit = unsigned(*at - '0');
+    if (digit > 9) {
+        return nullptr;
+    }
+    uint64_t magnitude = 0;
+    do {
+        magnitude = magnitude * 10 + digit;
+        if (magnitude > uint64_t(std::numeric_limits<int32_t>::max()) + 1) {
+            return nullptr; // more digits than any int32 field holds
+        }
+        digit = unsigned(*++at - '0');
+    } while (digit <= 9);
+    if (!negative && magnitude > uint64_t(std::numeric_limits<int32_t>::max())) {
+        return nullptr;
+    }
+    value = negative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);
+    return at;
+}
+
+// Past at least one blank, as the writer puts exactly one (extra blanks are taken too); null
+// when there is none.
+[[gnu::always_inline]] inline const char* blanks(const char* at) {
+    if (*at != ' ' && *at != '\t') {
+        return nullptr;
+    }
+    do {
+        ++at;
+    } while (*at == ' ' || *at == '\t');
+    return at;
+}
+
+[[gnu::always_inline]] inline const char* field(const char* at, int32_t& value) {
+    at = blanks(at);
+    return at != nullptr ? integer(at, value) : nullptr;
+}
+
+bool kindOfLetter(char letter, RoutKind& kind) {
+    switch (letter) {
+    case 'm':
+        kind = RoutKind::Move;
+        return true;
+    case 'r':
+        kind = RoutKind::Straight;
+        return true;
+    case 'c':
+        kind = RoutKind::Arc;
+        return true;
+    case 'p':
+        kind = RoutKind::Parabola;
+        return true;
+    case 'q':
+        kind = RoutKind::RotatedParabola;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The record of a line that holds a line break (anything after the first one is not read).
+bool parseBroken(const char* at, RoutRecord& record) {
+    if (!((*at >= '0' && *at <= '9') || *at == '-')) {
+        return false;
+    }
+    RoutRecord parsed;
+    if ((at = integer(at, parsed.first)) == nullptr || (at = field(at, parsed.second)) == nullptr ||
+        (at = blanks(at)) == nullptr || !kindOfLetter(*at, parsed.kind)) {
+        return false;
+    }
+    ++at;
+    if (parsed.kind != RoutKind::Move) {
+        const int count = RoutArgCount(parsed.kind);
+        for (int i = 0; i < count; ++i) {
+            if ((at = field(at, parsed.args[i])) == nullptr) {
+                return false;
+            }
+        }
+        if ((at = field(at, parsed.blend)) == nullptr || field(at, parsed.depth) == nullptr) {
+            return false;
+        }
+    }
+    record = parsed;
+    return true;
+}
+
+// The record of the line [begin, end), as ParseRoutLine takes it: a line without a line break at
+// its end is parsed from a copy that has one.
+bool parseRecord(const char* begin, const char* end, RoutRecord& record) {
+    if (begin == end) {
+        return false;
+    }
+    if (end[-1] == '\n') {
+        return parseBroken(begin, record);
+    }
+    const size_t length = size_t(end - begin);
+    char text[RoutReadChunk + 1];
+    if (length < sizeof text) {
+        std::memcpy(text, begin, length);
+        text[length] = '\n';
+        return parseBroken(text, record);
+    }
+    std::string copy(begin, length);
+    copy += '\n';
+    return parseBroken(copy.data(), record);
+}
+
+} // namespace
+
 bool ReadRoutScriptLines(std::FILE* file, std::vector<std::string>& lines) {
     lines.clear();
     char chunk[RoutReadChunk + 1];
@@ -129,136 +233,48 @@ bool ReadRoutScriptRecords(const std::string& path, std::vector<RoutRecord>& rec
     if (file == nullptr) {
         return false;
     }
-    // Read straight into one buffer, sized by the file when it is a regular file.
-    std::string text;
+    // Room for the records of a regular file by its size (a script's lines are some 20
+    // characters), so that the vector seldom moves.
     struct stat st;
-    size_t step = size_t(1) << 16;
     if (::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        step = std::max(step, size_t(st.st_size) + 1);
+        records.reserve(size_t(st.st_size) / 16 + 1);
     }
-    size_t used = 0;
-    for (;;) {
-        text.resize(used + step);
-        const size_t got = std::fread(&text[used], 1, step, file);
-        used += got;
-        if (got < step) {
-            break;
+    // Read a block at a time and parsed while it is fresh: the same lines as
+    // ReadRoutScriptLines (up to a line break, at most RoutReadChunk bytes), a line cut by the
+    // end of a block taken up again at the start of the next.
+    constexpr size_t Block = size_t(1) << 18;
+    std::unique_ptr<char[]> text(new char[Block + RoutReadChunk]);
+    size_t kept = 0; // bytes of an unfinished line carried over
+    bool atend = false;
+    RoutRecord record;
+    while (!atend) {
+        const size_t got = std::fread(text.get() + kept, 1, Block, file);
+        atend = got < Block;
+        const char* at = text.get();
+        const char* const end = at + kept + got;
+        while (at < end) {
+            const size_t ahead = std::min(size_t(end - at), size_t(RoutReadChunk));
+            const void* newline = std::memchr(at, '\n', ahead);
+            if (newline == nullptr && ahead < size_t(RoutReadChunk) && !atend) {
+                break; // the rest of this line is in the next block
+            }
+            const char* lineend =
+                newline != nullptr ? static_cast<const char*>(newline) + 1 : at + ahead;
+            if (parseRecord(at, lineend, record)) {
+                records.push_back(record);
+            }
+            at = lineend;
         }
+        kept = size_t(end - at);
+        std::memmove(text.get(), at, kept);
     }
-    text.resize(used);
     const bool read = std::ferror(file) == 0;
     const bool closed = std::fclose(file) == 0;
-    // The same lines as ReadRoutScriptLines: up to a line break, at most RoutReadChunk bytes.
-    const std::string_view all(text);
-    records.reserve(size_t(std::count(all.begin(), all.end(), '\n')) +
-                    all.size() / size_t(RoutReadChunk) + 1);
-    RoutRecord record;
-    for (size_t at = 0; at < all.size();) {
-        const std::string_view ahead = all.substr(at, size_t(RoutReadChunk));
-        const size_t newline = ahead.find('\n');
-        const size_t end = at + (newline != std::string_view::npos ? newline + 1 : ahead.size());
-        if (ParseRoutLine(all.substr(at, end - at), record)) {
-            records.push_back(record);
-        }
-        at = end;
-    }
     return read && closed;
 }
 
-namespace {
-
-// A cursor over one line: blanks between fields, integers as "-" and digits.
-struct LineCursor {
-    std::string_view line;
-    size_t at = 0;
-
-    bool atDigit() const { return at < line.size() && line[at] >= '0' && line[at] <= '9'; }
-
-    // At least one blank, as the writer puts exactly one; extra blanks are taken too.
-    bool blanks() {
-        const size_t from = at;
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
-            ++at;
-        }
-        return at > from;
-    }
-
-    bool integer(int32_t& value) {
-        bool negative = false;
-        if (at < line.size() && line[at] == '-') {
-            negative = true;
-            ++at;
-        }
-        if (!atDigit()) {
-            return false;
-        }
-        int64_t magnitude = 0;
-        while (atDigit()) {
-            magnitude = magnitude * 10 + (line[at] - '0');
-            if (magnitude > int64_t(std::numeric_limits<int32_t>::max()) + 1) {
-                return false; // more digits than any int32 field holds
-            }
-            ++at;
-        }
-        const int64_t signedvalue = negative ? -magnitude : magnitude;
-        if (signedvalue > std::numeric_limits<int32_t>::max() ||
-            signedvalue < std::numeric_limits<int32_t>::min()) {
-            return false;
-        }
-        value = static_cast<int32_t>(signedvalue);
-        return true;
-    }
-
-    bool field(int32_t& value) { return blanks() && integer(value); }
-};
-
-bool kindOfLetter(char letter, RoutKind& kind) {
-    switch (letter) {
-    case 'm':
-        kind = RoutKind::Move;
-        return true;
-    case 'r':
-        kind = RoutKind::Straight;
-        return true;
-    case 'c':
-        kind = RoutKind::Arc;
-        return true;
-    case 'p':
-        kind = RoutKind::Parabola;
-        return true;
-    case 'q':
-        kind = RoutKind::RotatedParabola;
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 bool ParseRoutLine(std::string_view line, RoutRecord& record) {
-    if (line.empty() || !((line[0] >= '0' && line[0] <= '9') || line[0] == '-')) {
-        return false;
-    }
-    LineCursor cursor{line};
-    RoutRecord parsed;
-    if (!cursor.integer(parsed.first) || !cursor.field(parsed.second) || !cursor.blanks() ||
-        cursor.at >= line.size() || !kindOfLetter(line[cursor.at], parsed.kind)) {
-        return false;
-    }
-    ++cursor.at;
-    if (parsed.kind != RoutKind::Move) {
-        for (int i = 0; i < RoutArgCount(parsed.kind); ++i) {
-            if (!cursor.field(parsed.args[i])) {
-                return false;
-            }
-        }
-        if (!cursor.field(parsed.blend) || !cursor.field(parsed.depth)) {
-            return false;
-        }
-    }
-    record = parsed;
-    return true;
+    return parseRecord(line.data(), line.data() + line.size(), record);
 }
 
 std::vector<RoutRecord> ParseRoutLines(const std::vector<std::string>& lines) {

@@ -36,7 +36,20 @@ struct RoutRecord {
 };
 
 // Fields between the kind letter and the blend flag: 0, 0, 3, 4 and 5.
-int RoutArgCount(RoutKind kind);
+inline int RoutArgCount(RoutKind kind) {
+    switch (kind) {
+    case RoutKind::Arc:
+        return 3;
+    case RoutKind::Parabola:
+        return 4;
+    case RoutKind::RotatedParabola:
+        return 5;
+    case RoutKind::Move:
+    case RoutKind::Straight:
+        break;
+    }
+    return 0;
+}
 
 // A straight record of displacement (0, 0) with flag 0: the drilling of a point. A line of zero
 // length with flag 0 reads the same.

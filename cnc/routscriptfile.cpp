@@ -5,7 +5,7 @@
 #include "cnc/routscript.h"
 #include "files/safefile.h"
 
-#include <vector>
+#include <memory>
 
 RoutScriptResult WriteRoutWalkFile(const std::string& path, const RoutWalk& walk) {
     RoutScriptResult result;
@@ -21,21 +21,24 @@ RoutScriptResult WriteRoutWalkFile(const std::string& path, const RoutWalk& walk
         result.status = RoutScriptStatus::NotCreated;
         return result;
     }
-    std::vector<char> buffer(size_t(1) << 16);
+    // Handed on in chunks of at least ScriptChunk bytes, which the safe write passes straight to
+    // the system.
+    constexpr size_t ScriptChunk = size_t(1) << 18;
+    std::unique_ptr<char[]> buffer(new char[ScriptChunk + RoutRecordTextMax]);
     size_t used = 0;
     const RoutWalkResult walked = walk.run([&](const RoutRecord& record) {
-        if (used + RoutRecordTextMax > buffer.size()) {
-            if (!file.write(buffer.data(), used)) {
+        const int length = FormatRoutRecord(record, buffer.get() + used);
+        used += size_t(length);
+        if (used >= ScriptChunk) {
+            if (!file.write(buffer.get(), used)) {
                 return false;
             }
             used = 0;
         }
-        const int length = FormatRoutRecord(record, buffer.data() + used);
-        used += size_t(length);
         return length > 0;
     });
     result.records = walked.records;
-    if (walked.status != RoutWalkStatus::Done || !file.write(buffer.data(), used)) {
+    if (walked.status != RoutWalkStatus::Done || !file.write(buffer.get(), used)) {
         file.abandon();
         result.status = RoutScriptStatus::WriteFailed;
     } else if (!file.commit()) {

@@ -304,13 +304,14 @@ RoutWalk::RoutWalk(const ObjectRecord* routs, int32_t count, const int32_t* blen
         check_.status = RoutWalkStatus::BadSettings;
         return;
     }
-    plans_.resize(size_t(count));
+    // Each plan is made whole and then stored once: no cleared entries written over again.
+    plans_.reserve(size_t(count));
     const bool lathe = settings.mode == RoutWalkMode::LatheScript;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t blend = blendflags != nullptr ? blendflags[i] : 0;
         int32_t gapx = 0;
         int32_t gapy = 0;
-        RoutObjectPlan& plan = plans_[i];
+        RoutObjectPlan plan;
         const bool planned = planObject(routs[i], blend, settings, plan);
         if (planned && lathe && plan.depthclass == LatheDepthClass::KeepOut) {
             // Its gap step takes the tool to its start and nothing takes it further, so the next
@@ -319,15 +320,16 @@ RoutWalk::RoutWalk(const ObjectRecord* routs, int32_t count, const int32_t* blen
             plan.end = plan.start;
         }
         // Every gap must fit a connector's fields, whether or not it is bridged.
-        const bool gapfits = i == 0 || (difference(plan.start.x, plans_[i - 1].end.x, gapx) &&
-                                        difference(plan.start.y, plans_[i - 1].end.y, gapy));
+        const bool gapfits = i == 0 || (difference(plan.start.x, plans_.back().end.x, gapx) &&
+                                        difference(plan.start.y, plans_.back().end.y, gapy));
         if (!planned || !gapfits) {
             check_.status = RoutWalkStatus::BadObject;
             check_.object = i;
             plans_.clear();
             return;
         }
-        plans_[i].record.source = i;
+        plan.record.source = i;
+        plans_.push_back(plan);
     }
 }
 

@@ -242,15 +242,23 @@ TEST(LatheGCode, EdgeCasesGiveTheirExactLines) {
     }
 }
 
-// The block number advances on every line, written or not: numbering on changes nothing else.
+// The block number advances on every line, written or not: numbering on changes nothing else,
+// over a short job and over one long enough for numbers past 100000 and several chunks of text.
 TEST(LatheGCode, LineNumbersChangeNothingElse) {
-    const std::vector<RoutRecord> script =
+    const std::vector<RoutRecord> shortjob =
         records({"10000 20000 m", "5669 0 c 5669 0 324000 1 0", "0 0 p 100 100 200 0 3 0",
                  "30000 25000 m", "40000 25000 m", "31 0 r 0 0"});
-    for (int feeds = 0; feeds < 3; ++feeds) {
+    std::vector<std::string> longtexts;
+    for (int i = 0; i < 6000; ++i) {
+        longtexts.push_back(std::to_string(1000 * i) + " 2000 m");
+        longtexts.push_back(std::to_string(i) + " -7 r 0 0");
+    }
+    const std::vector<RoutRecord> longjob = records(longtexts);
+    for (int feeds = 0; feeds < 6; ++feeds) {
+        const std::vector<RoutRecord>& script = feeds < 3 ? shortjob : longjob;
         GCodeSettings s;
-        s.issuefeedrate = feeds > 0 ? 1 : 0;
-        s.feedsameline = feeds == 2;
+        s.issuefeedrate = feeds % 3 > 0 ? 1 : 0;
+        s.feedsameline = feeds % 3 == 2;
         s.rapidrate = 500.0;
         s.cuttingrate = 80.0;
         const std::string numbered = LatheGCodeText(script, s);
@@ -269,6 +277,10 @@ TEST(LatheGCode, LineNumbersChangeNothingElse) {
             from = end + 1;
         }
         EXPECT_EQ(stripped, plain) << "feeds " << feeds;
+        if (&script == &longjob) {
+            EXPECT_GT(expected, 100000);
+            EXPECT_GT(numbered.size(), 500000u);
+        }
     }
 }
 
@@ -443,8 +455,8 @@ TEST(LatheGCodeChecked, SettingsMatrixIsAcceptedAndFollowsTheScript) {
         GCodeSettings s;
         s.metric = metric == 1;
         s.invertxy = invert;
-        s.issuefeedrate = feeds > 0 ? 1 : 0;
-        s.feedsameline = feeds == 2;
+        s.issuefeedrate = feeds % 3 > 0 ? 1 : 0;
+        s.feedsameline = feeds % 3 == 2;
         s.rapidrate = 500.0;
         s.cuttingrate = 80.0;
         s.firstroutlocation = home == 1 ? 1 : 3;

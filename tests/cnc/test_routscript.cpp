@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,12 +141,28 @@ TEST(RoutScript, ReadsAreAtMost254Characters) {
 }
 
 // The export's reader takes the same records as the lines read and parsed one by one: lines
-// split at 254 characters, "\r\n", NUL bytes, no final line break, a padded record, and a file
-// longer than one read.
+// split at 254 characters, "\r\n", NUL bytes, no final line break, a padded record, and files
+// of many reads whose lines, long ones too, are cut anywhere by the end of a read.
 TEST(RoutScript, RecordsReadAtOnceAreThoseOfTheLines) {
     std::string many;
     for (int i = 0; i < 20000; ++i) {
         many += std::to_string(i) + " " + std::to_string(-i) + (i % 3 == 0 ? " m\n" : " r 1 7\n");
+    }
+    std::string mixed;
+    std::mt19937 rng(18);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::uniform_int_distribution<int> pad(200, 700);
+    while (mixed.size() < 600000) {
+        const int k = pick(rng);
+        const std::string record =
+            std::to_string(k * 37) + " -" + std::to_string(k) + " c 1 2 3 0 4";
+        if (k < 3) {
+            mixed += std::to_string(k) + std::string(size_t(pad(rng)), ' ') + record + "\n";
+        } else if (k < 5) {
+            mixed += std::string(size_t(pad(rng)), '9') + "\n";
+        } else {
+            mixed += record + (k % 7 == 0 ? "\r\n" : "\n");
+        }
     }
     const std::string texts[] = {
         "",
@@ -157,6 +174,7 @@ TEST(RoutScript, RecordsReadAtOnceAreThoseOfTheLines) {
         "5" + std::string(253, ' ') + "6 7 m\n",
         "x\n-3 -4 c 5 6 7 1 2\n1 2 q 1 2 3 4 5 6 7\n1 2 p 1 2 3 4 5 6\n",
         many,
+        mixed.substr(0, mixed.size() - 1), // no final line break
     };
     for (const std::string& text : texts) {
         const std::vector<RoutRecord> expected = ParseRoutLines(linesOf(text));
