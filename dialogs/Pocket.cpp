@@ -156,7 +156,6 @@ TForm_Pocket::TForm_Pocket(TComponent* owner) : TForm(owner) {
     Caption = "Pocket Wizard";
     SetBounds(150, 120, 600, 470);
     createLayout();
-    loadPictures();
 
     OnShow = [this](TObject* s) { PocketOnShowEvent(s); };
     OnClose = [this](TObject* s, TCloseAction& action) { PocketOnCloseEvent(s, action); };
@@ -198,15 +197,15 @@ void TForm_Pocket::createCircularPage() {
         CircImages[k] = placeImage(this, CircSheet, 12 + k * 138, 44, 130, 110);
     }
     PlaceLabel(this, CircSheet, "After Selecting a Full Circle.", 12, 160);
-    PlaceLabel(this, CircSheet, "The Pocket Size will be applied.", 150, 160);
+    PlaceLabel(this, CircSheet, "The Pocket Size will be applied.", 12, 176);
     PlaceLabel(this, CircSheet, "If there is no Pocket Size,", 288, 160);
-    PlaceLabel(this, CircSheet, "the Pocket is a Circular Pocket.", 426, 160);
+    PlaceLabel(this, CircSheet, "the Pocket is a Circular Pocket.", 288, 176);
     CircMemo = placeMemo(
         this, CircSheet,
         "A click inside the circle makes an inner pocket; a click outside the circle makes an "
         "outer pocket.\nThe drill diameter must be the same when the circle is drawn and when "
         "the pocket is applied.",
-        12, 186, 546, 120);
+        12, 200, 546, 106);
 }
 
 void TForm_Pocket::createContourPage() {
@@ -221,17 +220,17 @@ void TForm_Pocket::createContourPage() {
         ContImages[k] = placeImage(this, ContourSheet, 12 + k * 138, 44, 130, 110);
     }
     PlaceLabel(this, ContourSheet, "After Selecting a Closed Contour.", 12, 160);
-    PlaceLabel(this, ContourSheet, "The Pocket Size will be applied.", 150, 160);
+    PlaceLabel(this, ContourSheet, "The Pocket Size will be applied.", 12, 176);
     PlaceLabel(this, ContourSheet, "If there is no Pocket Size, the", 288, 160);
-    PlaceLabel(this, ContourSheet, "Pocket is a full Contour Pocket.", 426, 160);
-    PlaceLabel(this, ContourSheet, "note : The inside was selected.", 12, 180);
+    PlaceLabel(this, ContourSheet, "Pocket is a full Contour Pocket.", 288, 176);
+    PlaceLabel(this, ContourSheet, "note : The inside was selected.", 12, 194);
     ContMemo = placeMemo(
         this, ContourSheet,
         "The contour must be closed: draw it with the snap or the grid so that its objects "
         "meet.\nA click inside the contour makes an inner pocket; a click outside makes an outer "
         "pocket.\nThe drill diameter must be the same when the contour is drawn and when the "
         "pocket is applied.",
-        12, 204, 546, 102);
+        12, 214, 546, 92);
 }
 
 void TForm_Pocket::createZonePage() {
@@ -331,6 +330,11 @@ int TForm_Pocket::CheckedZigZagMember() const {
 // ======== events
 
 void TForm_Pocket::PocketOnShowEvent(TObject*) {
+    // The install folder is known once the program has started: the pictures come from there.
+    if (!picturesloaded) {
+        loadPictures();
+        picturesloaded = true;
+    }
     PocketPageChangeClickEvent(this);
 }
 

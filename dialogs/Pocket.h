@@ -111,6 +111,8 @@ public:
     int CheckedZigZagMember() const;
 
 private:
+    bool picturesloaded = false;
+
     void createLayout();
     void createCircularPage();
     void createContourPage();

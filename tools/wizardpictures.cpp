@@ -1,5 +1,6 @@
 // The wizards' pictures (the reference leader with its identifiers, the pocket wizard's pages with
-// the zig-zag pocket order, the two font previews) and the twelve colour swatches of the material window.
+// the zig-zag pocket order, the two font previews) and the twelve colour swatches of the material
+// window.
 #include "sketch.h"
 
 #include <QPainterPath>
@@ -121,9 +122,9 @@ void pocketShape(Sketch& s, PocketStep step, bool circle) {
         if (circle) {
             p.drawEllipse(c, 34 + grow, 34 + grow);
         } else {
-            p.drawRoundedRect(QRectF(c.x() - 46 - grow, c.y() - 32 - grow, 92 + 2 * grow,
-                                     64 + 2 * grow),
-                              std::max(0.0, 8 + grow), std::max(0.0, 8 + grow));
+            p.drawRoundedRect(
+                QRectF(c.x() - 46 - grow, c.y() - 32 - grow, 92 + 2 * grow, 64 + 2 * grow),
+                std::max(0.0, 8 + grow), std::max(0.0, 8 + grow));
         }
     };
     p.setBrush(Qt::NoBrush);
@@ -209,8 +210,10 @@ QImage tabSection() {
     p.drawRect(QRectF(20, 50, 110, 70));
     p.drawRect(QRectF(150, 50, 110, 70));
     p.drawRect(QRectF(130, 95, 20, 25));
-    s.dimension(QPointF(130, 130), QPointF(150, 130), "width", QPointF(140, 146));
-    s.dimension(QPointF(158, 95), QPointF(158, 120), "depth", QPointF(200, 108));
+    s.dimension(QPointF(130, 130), QPointF(150, 130), "W", QPointF(140, 144));
+    s.dimension(QPointF(158, 95), QPointF(158, 120), "D", QPointF(170, 108));
+    s.text(QRectF(8, 130, 110, 14), "W : tab width", font(11), Qt::AlignLeft | Qt::AlignVCenter);
+    s.text(QRectF(8, 144, 110, 14), "D : tab depth", font(11), Qt::AlignLeft | Qt::AlignVCenter);
     s.arrow(QPointF(140, 14), QPointF(140, 44), kTool, 2.0, 7.0);
     s.text(QRectF(0, 4, W - 4, 14), "tool", font(11), Qt::AlignRight | Qt::AlignVCenter);
     return s.finish();
