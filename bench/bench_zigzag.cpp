@@ -31,30 +31,28 @@ ZigZagZone zoneOf(int64_t lines) {
 std::vector<ObjectRecord> recordsOf(const ZigZagZone& zone) {
     std::vector<ObjectRecord> out;
     for (const ZigZagLine& l : ZigZagPocketLines(zone, Step, ZigZagMemberOrder(1), 1000000)) {
-        ObjectRecord r = EmptyObjectRecord;
-        r.objtype = ObjLine;
-        r.x1 = l.from.x;
-        r.y1 = l.from.y;
-        r.x2 = l.to.x;
-        r.y2 = l.to.y;
-        out.push_back(r);
+        out.push_back(ZigZagLineRecord(l, 0.3175, 0.4));
     }
     return out;
 }
 
 // The same records put where the member puts them, in one plain pass.
-double floorSeconds(const std::vector<ObjectRecord>& records) {
+void fillPlainly(const std::vector<ObjectRecord>& records) {
     const int32_t n = int32_t(records.size());
+    for (int32_t k = 0; k < n; ++k) {
+        ObjectArray[k] = records[size_t(k)];
+        RoutObjectArray[k] = records[size_t(k)];
+        RoutIndexArray[k] = k;
+        RoutedFlagArray[k] = true;
+    }
+    benchmark::DoNotOptimize(RoutObjectArray);
+}
+
+double floorSeconds(const std::vector<ObjectRecord>& records) {
     int rounds = 0;
     const auto start = Clock::now();
     do {
-        for (int32_t k = 0; k < n; ++k) {
-            ObjectArray[k] = records[size_t(k)];
-            RoutObjectArray[k] = records[size_t(k)];
-            RoutIndexArray[k] = k;
-            RoutedFlagArray[k] = true;
-        }
-        benchmark::DoNotOptimize(RoutObjectArray);
+        fillPlainly(records);
         ++rounds;
     } while (Clock::now() - start < std::chrono::milliseconds(50));
     return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
@@ -62,17 +60,10 @@ double floorSeconds(const std::vector<ObjectRecord>& records) {
 
 void BM_ZigZagFloor(benchmark::State& state) {
     const std::vector<ObjectRecord> records = recordsOf(zoneOf(state.range(0)));
-    const int32_t n = int32_t(records.size());
     for (auto _ : state) {
-        for (int32_t k = 0; k < n; ++k) {
-            ObjectArray[k] = records[size_t(k)];
-            RoutObjectArray[k] = records[size_t(k)];
-            RoutIndexArray[k] = k;
-            RoutedFlagArray[k] = true;
-        }
-        benchmark::DoNotOptimize(RoutObjectArray);
+        fillPlainly(records);
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    state.SetItemsProcessed(state.iterations() * int64_t(records.size()));
 }
 
 // The lines alone.

@@ -41,6 +41,19 @@ ZigZagOrder ZigZagMemberOrder(int member) {
     return orders[std::clamp(member, 1, 8) - 1];
 }
 
+ObjectRecord ZigZagLineRecord(const ZigZagLine& l, double diameter, double depth) {
+    ObjectRecord line = EmptyObjectRecord;
+    line.objtype = ObjLine;
+    line.x1 = l.from.x;
+    line.y1 = l.from.y;
+    line.x2 = l.to.x;
+    line.y2 = l.to.y;
+    line.diameter = diameter;
+    line.depth = depth;
+    line.tapnumber = 0;
+    return line;
+}
+
 int64_t ZigZagLineCount(const ZigZagZone& zone, int32_t step, const ZigZagOrder& order) {
     if (step < 1) {
         return 0;
@@ -105,15 +118,7 @@ void zigzagPocket(TForm_Mivelta& f, int member, int32_t left, int32_t top, int32
         return;
     }
     for (const ZigZagLine& l : ZigZagPocketLines(zone, step, order, count)) {
-        ObjectRecord line = EmptyObjectRecord;
-        line.objtype = ObjLine;
-        line.x1 = l.from.x;
-        line.y1 = l.from.y;
-        line.x2 = l.to.x;
-        line.y2 = l.to.y;
-        line.diameter = f.drilldiameter;
-        line.depth = f.depthofcut;
-        if (!AppendRoutedObject(f, line)) {
+        if (!AppendRoutedObject(f, ZigZagLineRecord(l, f.drilldiameter, f.depthofcut))) {
             return;
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/objectrecord.h"
 #include "vcl/types.h"
 
 // One cutting order: the stroke axis, the direction of the first stroke and the stepping
@@ -32,6 +33,9 @@ struct ZigZagLine {
     TPoint from;
     TPoint to;
 };
+
+// The drawing record of one line, with the tool and depth it is cut with (tap number 0).
+ObjectRecord ZigZagLineRecord(const ZigZagLine& line, double diameter, double depth);
 
 // How many lines the pocket has: 2K + 3 with K the whole steps between the start and far margins;
 // 0 when the zone is narrower than two steps along either axis or the step is below 1 (no
