@@ -659,6 +659,27 @@ public:
     void offsetextendsegment3func(TForm_Mivelta* form, int source);
     void offsetextendsegment4func(TForm_Mivelta* form, int source, double radius);
 
+    // ---- zig-zag pockets: the lines of one cutting order over the zone (left <= right, top <=
+    // bottom, machine units), strokes `step` apart and `step` from every side, appended routed
+    // in cutting order; nothing when they do not all fit (capacity warning) or the zone is too
+    // small
+    void zigzag1pocketfunc(TForm_Mivelta* form, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom, int32_t step);
+    void zigzag2pocketfunc(TForm_Mivelta* form, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom, int32_t step);
+    void zigzag3pocketfunc(TForm_Mivelta* form, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom, int32_t step);
+    void zigzag4pocketfunc(TForm_Mivelta* form, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom, int32_t step);
+    void zigzag5pocketfunc(TForm_Mivelta* form, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom, int32_t step);
+    void zigzag6pocketfunc(TForm_Mivelta* form, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom, int32_t step);
+    void zigzag7pocketfunc(TForm_Mivelta* form, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom, int32_t step);
+    void zigzag8pocketfunc(TForm_Mivelta* form, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom, int32_t step);
+
     // ---- greatest depth query: the deepest drawing object's depth (cm), 0 when none is
     // positive; the depth-of-cut commands make it the finish depth
     double maxfinishdepthfunc();

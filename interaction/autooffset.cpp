@@ -8,6 +8,7 @@
 #include "cam/autooffset.h"
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
+#include "interaction/pockets.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -273,9 +274,18 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     if (!fits || KeepOutRefused(f, mode, picked)) {
         return;
     }
-    // The circular and contour pockets and the contour of revolution come with their commands.
+    if (mode == 0) {
+        CircularPocketClick(f, click, picked);
+    }
+    // The contour pocket and the contour of revolution come with their commands.
 }
 
-// ---- step 62: the offset by window and the zig-zag pocket zone come with their commands
+// ---- step 62: the zig-zag pocket zone; the offset by window comes with its command
 
-void clicksteps::OffsetAutoWindow(TForm_Mivelta&, ClickContext&) {}
+void clicksteps::OffsetAutoWindow(TForm_Mivelta& f, ClickContext&) {
+    TraceScope trace("OffsetAutoWindow");
+    const int32_t mode = Form_Pocket != nullptr ? Form_Pocket->offsetautomode : -1;
+    if (mode == 2) {
+        ZigZagZoneClick(f);
+    }
+}

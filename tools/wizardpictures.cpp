@@ -1,8 +1,11 @@
-// The wizards' pictures (the reference leader with its identifiers, the zig-zag pocket order, the
-// two font previews) and the twelve colour swatches of the material window.
+// The wizards' pictures (the reference leader with its identifiers, the pocket wizard's pages with
+// the zig-zag pocket order, the two font previews) and the twelve colour swatches of the material
+// window.
 #include "sketch.h"
 
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace datagen {
 namespace {
@@ -104,6 +107,118 @@ QImage zigzag() {
     return s.finish();
 }
 
+// ---- the pocket wizard's pages (130 x 110, the revolution steps 176 x 100, the tab 280 x 160)
+
+constexpr int kPocketW = 130, kPocketH = 110;
+
+enum class PocketStep { Pick, Sized, Full, Outer };
+
+// A shape being pocketed: the source outline in navy, the rings in red, and the click.
+void pocketShape(Sketch& s, PocketStep step, bool circle) {
+    QPainter& p = s.p();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF c(kPocketW / 2.0, kPocketH / 2.0);
+    auto outline = [&](double grow) {
+        if (circle) {
+            p.drawEllipse(c, 34 + grow, 34 + grow);
+        } else {
+            p.drawRoundedRect(
+                QRectF(c.x() - 46 - grow, c.y() - 32 - grow, 92 + 2 * grow, 64 + 2 * grow),
+                std::max(0.0, 8 + grow), std::max(0.0, 8 + grow));
+        }
+    };
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kAccent, 2));
+    outline(0);
+    p.setPen(QPen(kTool, 1.5));
+    switch (step) {
+    case PocketStep::Pick:
+        s.pointer(QPointF(c.x() + (circle ? 24 : 38), c.y() + (circle ? 24 : 26)));
+        return;
+    case PocketStep::Sized:
+        for (int k = 1; k <= 3; ++k) {
+            outline(-5.0 * k);
+        }
+        break;
+    case PocketStep::Full:
+        for (int k = 1; k <= 6; ++k) {
+            outline(-5.0 * k);
+        }
+        break;
+    case PocketStep::Outer:
+        for (int k = 1; k <= 3; ++k) {
+            outline(5.0 * k);
+        }
+        break;
+    }
+    s.mark(QPointF(c.x() + (step == PocketStep::Outer ? (circle ? 44 : 56) : 10), c.y()),
+           QColor(0, 150, 0), 2.5);
+}
+
+QImage pocketPicture(PocketStep step, bool circle) {
+    Sketch s(kPocketW, kPocketH);
+    s.frame();
+    pocketShape(s, step, circle);
+    return s.finish();
+}
+
+// The lathe steps: the contour along the axis, its first object picked, the passes cut.
+QImage revolutionStep(int step) {
+    constexpr int W = 176, H = 100;
+    Sketch s(W, H);
+    s.frame();
+    QPainter& p = s.p();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double axis = 82;
+    p.setPen(QPen(kGhost, 1, Qt::DashDotLine));
+    p.drawLine(QPointF(6, axis), QPointF(W - 6, axis));
+    QPainterPath contour(QPointF(20, 30));
+    contour.lineTo(70, 30);
+    contour.quadTo(90, 30, 96, 48);
+    contour.lineTo(150, 48);
+    contour.lineTo(150, axis);
+    if (step == 3) {
+        p.setPen(QPen(kTool, 1));
+        for (double y = 18; y < 46; y += 6) {
+            p.drawLine(QPointF(150, y), QPointF(y < 30 ? 20 : 90, y));
+        }
+    }
+    p.setPen(QPen(kAccent, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(contour);
+    if (step >= 2) {
+        p.setPen(QPen(QColor(0, 150, 0), 3));
+        p.drawLine(QPointF(20, 30), QPointF(70, 30));
+    }
+    if (step == 2) {
+        s.pointer(QPointF(44, 31));
+    }
+    s.text(QRectF(4, axis + 2, 60, 14), "z", font(11, true), Qt::AlignLeft | Qt::AlignVCenter);
+    return s.finish();
+}
+
+// The tab in section: the part held to the stock by a bridge the tool leaves.
+QImage tabSection() {
+    constexpr int W = 280, H = 160;
+    Sketch s(W, H);
+    s.frame();
+    QPainter& p = s.p();
+    const QColor stock(205, 175, 120), edge(140, 110, 60);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(stock);
+    // The part on the left, the waste on the right, the cut between them with its tab.
+    p.drawRect(QRectF(20, 50, 110, 70));
+    p.drawRect(QRectF(150, 50, 110, 70));
+    p.drawRect(QRectF(130, 95, 20, 25));
+    s.dimension(QPointF(130, 130), QPointF(150, 130), "W", QPointF(140, 144));
+    s.dimension(QPointF(158, 95), QPointF(158, 120), "D", QPointF(170, 108));
+    s.text(QRectF(8, 130, 110, 14), "W : tab width", font(11), Qt::AlignLeft | Qt::AlignVCenter);
+    s.text(QRectF(8, 144, 110, 14), "D : tab depth", font(11), Qt::AlignLeft | Qt::AlignVCenter);
+    s.arrow(QPointF(140, 14), QPointF(140, 44), kTool, 2.0, 7.0);
+    s.text(QRectF(0, 4, W - 4, 14), "tool", font(11), Qt::AlignRight | Qt::AlignVCenter);
+    return s.finish();
+}
+
 // The font previews: outlined letters for "Outline", solid sans letters for "Verdana".
 QImage fontPreview(bool outline) {
     Sketch s(kPreviewW, kPreviewH);
@@ -140,6 +255,18 @@ std::vector<Picture> wizardPictures() {
         {"leadrefpic1.bmp", [] { return referenceLeader(true); }},
         {"leadrefpic2.bmp", [] { return referenceLeader(false); }},
         {"pocket_zigzag_pic5.bmp", zigzag},
+        {"pocket_circ_pic1.bmp", [] { return pocketPicture(PocketStep::Pick, true); }},
+        {"pocket_circ_pic2.bmp", [] { return pocketPicture(PocketStep::Sized, true); }},
+        {"pocket_circ_pic3.bmp", [] { return pocketPicture(PocketStep::Full, true); }},
+        {"pocket_circ_pic4.bmp", [] { return pocketPicture(PocketStep::Outer, true); }},
+        {"pocket_cont_pic1.bmp", [] { return pocketPicture(PocketStep::Pick, false); }},
+        {"pocket_cont_pic2.bmp", [] { return pocketPicture(PocketStep::Sized, false); }},
+        {"pocket_cont_pic3.bmp", [] { return pocketPicture(PocketStep::Full, false); }},
+        {"pocket_cont_pic4.bmp", [] { return pocketPicture(PocketStep::Outer, false); }},
+        {"pocket_rev_pic1.bmp", [] { return revolutionStep(1); }},
+        {"pocket_rev_pic2.bmp", [] { return revolutionStep(2); }},
+        {"pocket_rev_pic3.bmp", [] { return revolutionStep(3); }},
+        {"pocket_tab_pic.bmp", tabSection},
         {"outline_pic.bmp", [] { return fontPreview(true); }},
         {"verdana_pic.bmp", [] { return fontPreview(false); }},
     };

@@ -1,0 +1,126 @@
+// The circular pocket's plan and its ring loop on the main window.
+#include "cam/circularpocket.h"
+
+#include "app/Mivelta1.h"
+#include "cam/autooffset.h"
+#include "interaction/routing.h"
+#include "model/capacityguard.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t MaxRings = 1000;
+constexpr double SizeTolerance = 1e-6; // cm
+
+// The work area in whole machine units.
+TPoint workArea(const TForm_Mivelta& f) {
+    const double inch = unitconv.metric ? 1.0 : 2.54;
+    return TPoint{int32_t(f.workwidth * inch * unitconv.unitspercm),
+                  int32_t(f.workheight * inch * unitconv.unitspercm)};
+}
+
+bool inside(int64_t x, int64_t y, TPoint area) {
+    return x >= 0 && x <= area.x && y >= 0 && y <= area.y;
+}
+
+} // namespace
+
+CircularPocketPlan PlanCircularPocket(double size, double tool) {
+    CircularPocketPlan plan;
+    plan.lastdiameter = tool;
+    if (!(size > 0.0)) {
+        return plan;
+    }
+    plan.sized = true;
+    plan.belowtool = size < tool;
+    const double half = tool * 0.5;
+    if (size - tool > 0.0) {
+        plan.lastring = int32_t((size - tool) / half + 1.0);
+        plan.lastdiameter = ((size - tool) - (plan.lastring - 1) * half) * 2.0;
+    } else {
+        plan.lastring = 0;
+        plan.lastdiameter = size;
+    }
+    return plan;
+}
+
+bool CircularPocketReversed(const ObjectRecord& c, TDoublePoint at) {
+    if (c.x1 == c.x2 && c.y1 == c.y2) {
+        return at.y < c.y1;
+    }
+    const double tostart = std::hypot(at.x - c.x1, at.y - c.y1);
+    const double toend = std::hypot(at.x - c.x2, at.y - c.y2);
+    return toend < tostart;
+}
+
+int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, bool reversed,
+                           double size) {
+    TraceScope trace("MakeCircularPocket");
+    const double tool = f.drilldiameter;
+    const CircularPocketPlan plan = PlanCircularPocket(size, tool);
+    if (plan.belowtool || picked < 0 || picked >= f.objnum) {
+        return 0;
+    }
+    const int32_t toolradius = int32_t(tool * 0.5 * unitconv.unitspercm);
+    const TPoint area = workArea(f);
+    const int32_t pickedradius = ObjectArray[picked].radius;
+    int32_t current = picked;
+    double cleared = 0.0;
+    double delta = 0.0;
+    int32_t rings = 0;
+    for (int32_t k = 0; k < MaxRings; ++k) {
+        double ringtool = tool;
+        if (plan.sized) {
+            if (size - SizeTolerance <= cleared || k > plan.lastring) {
+                break;
+            }
+            if (k == plan.lastring) {
+                ringtool = plan.lastdiameter;
+            }
+        }
+        // A ring that would collapse to a chord or round below a radius of 1 is no ring: the
+        // pocket ends with the ring before it.
+        OffsetSettings settings = OffsetSettingsOf(f);
+        settings.drilldiameter = ringtool;
+        const SourceOffset next = OffsetSource(ObjectArray[current], side.x, side.y, settings);
+        if (next.outcome != OffsetOutcome::Made || next.collapsed ||
+            next.segment.objtype != ObjCircle || next.segment.radius < 1) {
+            break;
+        }
+        if (!CapacityGuard(f.tracecnt, 1)) {
+            break;
+        }
+        const int32_t before = f.objnum;
+        // Each ring stands alone: concentric rings have nothing to join.
+        f.firstpointplaced = false;
+        f.drilldiameter = ringtool;
+        f.offsetautosegmentfunc(&f, side.x, side.y, current, true, false);
+        f.drilldiameter = tool;
+        f.firstpointplaced = false;
+        if (f.objnum <= before) {
+            break;
+        }
+        const int32_t ring = f.objnum - 1;
+        ObjectArray[ring].depth = f.depthofcut;
+        RoutDrawingObject(f, ring, f.tracecnt, reversed);
+        ++f.tracecnt;
+        ++rings;
+        cleared += k == 0 ? tool : tool * 0.5;
+        const ObjectRecord& r = ObjectArray[ring];
+        if (k == 0) {
+            delta = (double(r.radius) - pickedradius) * 0.5;
+        }
+        current = ring;
+        const double a = r.angle1 / 3600.0 * OffsetPi / 180.0;
+        side = TDoublePoint{r.x3 + (r.radius + delta) * std::cos(a),
+                            r.y3 + (r.radius + delta) * std::sin(a)};
+        if (r.radius < toolradius || !inside(r.x1, r.y1, area) || !inside(r.x3, r.y3, area)) {
+            break;
+        }
+    }
+    return rings;
+}

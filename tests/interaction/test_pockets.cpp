@@ -1,0 +1,208 @@
+// The pocket commands' clicks: the circular pocket on a clicked circle (its keep-out refusals,
+// the size that became smaller than the tool, the reverse flag by the click's side of the start
+// point) and the zig-zag zone dragged under Select > Window (the tool radius truncated as step,
+// either drag direction, the far corner where the mouse last moved, one undo snapshot).
+#include <gtest/gtest.h>
+
+#include "dialogs/Pocket.h"
+#include "interaction/clicksteps.h"
+#include "model/objectstore.h"
+#include "tests/interaction/routingcheck.h"
+#include "tests/support/vcltest.h"
+#include "vcl/seam.h"
+
+#include <string>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::arcAt;
+using routingtest::clearDrawing;
+using routingtest::mu;
+
+const std::string BelowTool =
+    "The \"Pocket Size\" is Invalid because it is smaller than the tool size.\nPlease enter a "
+    "value equal or greater than the tool size.";
+
+class PocketClicks : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        clearDrawing();
+    }
+    void TearDown() override {
+        delete Form_Pocket;
+        Form_Pocket = nullptr;
+        EngineTest::TearDown();
+    }
+
+    // The wizard's arming of a page, as Create leaves the main window.
+    static void arm(bool window, int32_t mode) {
+        f().winchk = window;
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        Form_Pocket->offsetautomode = mode;
+        if (mode == 2) {
+            f().drawline = false;
+            f().copyseg = false;
+            f().copysegsel = true;
+        }
+    }
+
+    static void expectSnapshotOfNow() {
+        ASSERT_GE(f().undoslot, 1);
+        EXPECT_EQ(f().undoobjnum[f().undoslot - 1], f().objnum);
+        EXPECT_EQ(f().undotracecnt[f().undoslot - 1], f().tracecnt);
+    }
+};
+
+// ---- circular pocket
+
+TEST_F(PocketClicks, ACircleClickedInsideGetsItsRingsRoutedAndOneSnapshot) {
+    // Radius 40 px = 11339 units about (200, 200) px; a full circle starting at (240, 200).
+    addObject(arcAt(200, 200, 40, 0, 360));
+    Form_Pocket->circpocketsize = 1.0;
+    arm(false, 0);
+    const int32_t slot = f().undoslot;
+    click(238, 201); // below the start point: the rings run as drawn
+    ASSERT_EQ(f().objnum, 7) << "six rings";
+    EXPECT_EQ(f().tracecnt, 6);
+    EXPECT_NE(f().undoslot, slot);
+    expectSnapshotOfNow();
+    for (int32_t k = 1; k < 7; ++k) {
+        EXPECT_EQ(RoutObjectArray[k - 1].angle1, ObjectArray[k].angle1);
+        EXPECT_EQ(ObjectArray[k].radius, mu(40) - 900 * std::min(k, 5) - (k == 6 ? 269 : 0));
+    }
+    EXPECT_TRUE(f().offsetauto) << "the command stays armed";
+
+    // Above the start point: every rout copy runs the other way.
+    clearDrawing();
+    addObject(arcAt(200, 200, 40, 0, 360));
+    click(238, 199);
+    ASSERT_EQ(f().tracecnt, 6);
+    for (int32_t k = 1; k < 7; ++k) {
+        EXPECT_EQ(RoutObjectArray[k - 1].angle1, ObjectArray[k].angle2);
+        EXPECT_EQ(RoutObjectArray[k - 1].x1, ObjectArray[k].x2);
+    }
+}
+
+TEST_F(PocketClicks, RefusedClicksMakeNothing) {
+    struct Case {
+        const char* what;
+        bool keepoutoption;
+        bool keepoutcircle;
+        double tool;
+        int beeps;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Keep Out of Routing on", true, false, 0.3175, 3,
+         "Before executing the circular pocket,\nyou must un-select 'Keep Out of Routing'.\nGo "
+         "to the menu |Option|->|Keep out of Routing|\nthen click to un-select."},
+        {"a keep-out circle", false, true, 0.3175, 3,
+         "You have selected a 'Keep Out of Routing' object.\nTo create the circular pocket, "
+         "select an other\nobject that is not a 'Keep Out of Routing' object\nor change the "
+         "attribute of the current object.\nGo to |Edit|->|Attributes|."},
+        {"the tool grew past the stored size", false, false, 1.27, 1, BelowTool.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearDrawing();
+        ObjectRecord circle = arcAt(200, 200, 40, 0, 360);
+        if (c.keepoutcircle) {
+            circle.depth = -1000000.0;
+        }
+        addObject(circle);
+        Form_Pocket->circpocketsize = 1.0;
+        arm(false, 0);
+        f().keepout = c.keepoutoption;
+        f().drilldiameter = c.tool;
+        vcltest::seam().boxes.clear();
+        vcltest::seam().beeps = 0;
+        click(238, 201);
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(f().tracecnt, 0);
+        ASSERT_FALSE(vcltest::seam().boxes.empty());
+        EXPECT_EQ(vcltest::seam().boxes.front().text, c.message);
+        EXPECT_GE(vcltest::seam().beeps, c.beeps);
+        f().keepout = false;
+        f().drilldiameter = 0.3175;
+    }
+}
+
+// ---- zig-zag zone
+
+TEST_F(PocketClicks, TheZoneTakesTheTruncatedToolRadiusAsStep) {
+    struct Case {
+        double tool;
+        int32_t step;
+    };
+    const Case cases[] = {{0.3175, 899}, {0.47625, 1349}, {0.0025, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        clearDrawing();
+        f().drilldiameter = c.tool;
+        arm(true, 2);
+        click(100, 100);
+        EXPECT_EQ(f().StaticText4->Caption(),
+                  "TIP : 'click to place SECOND point of ZIG-ZAG POCKET WINDOW'");
+        // A small zone for the small tool, so that its lines stay few.
+        const int x2 = c.step == 7 ? 101 : 300, y2 = c.step == 7 ? 101 : 250;
+        click(x2, y2);
+        const ObjectRecord& first = ObjectArray[0];
+        EXPECT_EQ(first.x1, mu(100) + c.step) << "member 1: first stroke on the left margin";
+        EXPECT_EQ(first.y1, mu(100) + c.step);
+        EXPECT_EQ(first.y2, mu(y2) - c.step);
+        EXPECT_GT(f().objnum, 0);
+        EXPECT_EQ(f().tracecnt, f().objnum) << "every line is a rout object";
+        EXPECT_FALSE(f().winoriset);
+        EXPECT_EQ(f().StaticText4->Caption(),
+                  "TIP : 'click to place FIRST point of ZIG-ZAG POCKET WINDOW'");
+        expectSnapshotOfNow();
+    }
+}
+
+TEST_F(PocketClicks, EitherDragDirectionGivesTheSameZoneAndTheFarCornerIsTheLastMove) {
+    auto zone = [&](int x1, int y1, int x2, int y2, bool clickelsewhere) {
+        clearDrawing();
+        arm(true, 2);
+        click(x1, y1);
+        move(x2, y2);
+        // The second click may land off the rubber band's end: the band's end counts.
+        f().MseDwnClkEventfunc(&f(), clickelsewhere ? x2 + 15 : x2, clickelsewhere ? y2 + 9 : y2);
+        std::vector<ObjectRecord> lines(ObjectArray, ObjectArray + f().objnum);
+        return lines;
+    };
+    const auto forward = zone(100, 100, 300, 250, false);
+    ASSERT_FALSE(forward.empty());
+    const auto backward = zone(300, 250, 100, 100, false);
+    const auto offend = zone(100, 100, 300, 250, true);
+    ASSERT_EQ(backward.size(), forward.size());
+    ASSERT_EQ(offend.size(), forward.size());
+    for (size_t k = 0; k < forward.size(); ++k) {
+        EXPECT_TRUE(backward[k] == forward[k]) << k;
+        EXPECT_TRUE(offend[k] == forward[k]) << k;
+    }
+}
+
+TEST_F(PocketClicks, TheCheckedOrderChoosesTheMember) {
+    arm(true, 2);
+    Form_Pocket->RadioButton5->Checked = true;
+    click(100, 100);
+    click(300, 250);
+    ASSERT_GE(f().objnum, 3);
+    EXPECT_EQ(ObjectArray[0].y1, ObjectArray[0].y2) << "horizontal strokes";
+    EXPECT_LT(ObjectArray[0].x1, ObjectArray[0].x2) << "left to right";
+
+    // No order checked: nothing made, yet the tip and the snapshot as always.
+    clearDrawing();
+    Form_Pocket->RadioButton5->Checked = false;
+    ASSERT_EQ(Form_Pocket->CheckedZigZagMember(), 0);
+    click(100, 100);
+    click(300, 250);
+    EXPECT_EQ(f().objnum, 0);
+    expectSnapshotOfNow();
+}
+
+} // namespace
