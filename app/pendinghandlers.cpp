@@ -80,7 +80,6 @@ void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
 void TForm_Mivelta::ScaleClick(TObject*) {}
 void TForm_Mivelta::Protrusion1Click(TObject*) {}
 void TForm_Mivelta::Pocket1Click(TObject*) {}
-void TForm_Mivelta::TextOnClickEvent(TObject*) {}
 void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}
 void TForm_Mivelta::HatchOnClickEvent(TObject*) {}
 void TForm_Mivelta::FilletOnClickEvent(TObject*) {}
