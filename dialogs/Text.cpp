@@ -76,7 +76,7 @@ double shownLength(double cm) {
 
 TForm_Text::TForm_Text(TComponent* owner) : TForm(owner) {
     Caption = "Text Wizard";
-    SetBounds(150, 120, 440, 300);
+    SetBounds(150, 120, 440, 220);
     Label1 = PlaceLabel(this, this, "Text :", 16, 20);
     Edit1 = PlaceControl<TEdit>(this, this, 96, 16, 321, 21);
     Edit1->MaxLength = TextCapacity;
@@ -99,13 +99,13 @@ TForm_Text::TForm_Text(TComponent* owner) : TForm(owner) {
          std::initializer_list<TControl*>{RadioButton3, RadioButton4, RadioButton5}) {
         hidden->Visible = false;
     }
-    Bevel1 = PlaceControl<TBevel>(this, this, 200, 48, 217, 153);
-    Image1 = PlaceControl<TImage>(this, this, 204, 52, 209, 145);
+    Bevel1 = PlaceControl<TBevel>(this, this, 200, 48, 217, 73);
+    Image1 = PlaceControl<TImage>(this, this, 204, 52, 209, 65);
     Image1->Center = true;
     Image1->Proportional = true;
-    Button1 = PlaceControl<TButton>(this, this, "Insert Text", 200, 224, 105, 25);
-    Button2 = PlaceControl<TButton>(this, this, "Exit", 312, 224, 105, 25);
-    Panel1 = PlaceControl<TPanel>(this, this, 16, 208, 169, 81);
+    Button1 = PlaceControl<TButton>(this, this, "Insert Text", 200, 140, 105, 25);
+    Button2 = PlaceControl<TButton>(this, this, "Exit", 312, 140, 105, 25);
+    Panel1 = PlaceControl<TPanel>(this, this, 16, 132, 169, 81);
     Panel1->Visible = false;
     RadioButton6 = PlaceControl<TRadioButton>(this, Panel1, "Not Routed", 8, 4, 150, 17);
     RadioButton7 = PlaceControl<TRadioButton>(this, Panel1, "Routed (Up Milling)", 8, 22, 150, 17);
