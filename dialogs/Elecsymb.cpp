@@ -84,8 +84,12 @@ void TForm_ElecSymb::raiseframe(TBevel* frame) {
     }
 }
 
-void TForm_ElecSymb::Image1OnClickEvent(TObject*) { raiseframe(Bevel1); }
-void TForm_ElecSymb::Image2OnClickEvent(TObject*) { raiseframe(Bevel2); }
+void TForm_ElecSymb::Image1OnClickEvent(TObject*) {
+    raiseframe(Bevel1);
+}
+void TForm_ElecSymb::Image2OnClickEvent(TObject*) {
+    raiseframe(Bevel2);
+}
 
 void TForm_ElecSymb::RoutedOnClickEvent(TObject*) {
     CheckBox1->Checked = false;

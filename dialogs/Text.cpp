@@ -3,18 +3,13 @@
 // to merge placement.
 #include "dialogs/Text.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <initializer_list>
-#include <vector>
 
 #include "app/Mivelta1.h"
 #include "app/placecontrol.h"
 #include "dialogs/coordinateentry.h"
 #include "dialogs/textwidths.h"
 #include "files/partinsert.h"
-#include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
 #include "vcl/paths.h"
@@ -33,6 +28,7 @@ constexpr uint32_t FontCodeBits = 0x3F;
 constexpr uint32_t RoutedUpBit = 64;
 constexpr uint32_t RoutedDownBit = 128;
 constexpr double CmPerInch = 2.54;
+
 struct FontFacts {
     double baseheight; // cm at 100 %
     double basewidth;
@@ -218,12 +214,24 @@ void TForm_Text::selectbox(TEdit* box) {
     }
 }
 
-void TForm_Text::ScaleFactOnClickEvent(TObject*) { selectbox(Edit2); }
-void TForm_Text::HeightOnClickEvent(TObject*) { selectbox(Edit3); }
-void TForm_Text::WidthOnClickEvent(TObject*) { selectbox(Edit4); }
-void TForm_Text::ScaleFactOnEnterEvent(TObject*) { selectbox(Edit2); }
-void TForm_Text::HeightOnEnterEvent(TObject*) { selectbox(Edit3); }
-void TForm_Text::WidthOnEnterEvent(TObject*) { selectbox(Edit4); }
+void TForm_Text::ScaleFactOnClickEvent(TObject*) {
+    selectbox(Edit2);
+}
+void TForm_Text::HeightOnClickEvent(TObject*) {
+    selectbox(Edit3);
+}
+void TForm_Text::WidthOnClickEvent(TObject*) {
+    selectbox(Edit4);
+}
+void TForm_Text::ScaleFactOnEnterEvent(TObject*) {
+    selectbox(Edit2);
+}
+void TForm_Text::HeightOnEnterEvent(TObject*) {
+    selectbox(Edit3);
+}
+void TForm_Text::WidthOnEnterEvent(TObject*) {
+    selectbox(Edit4);
+}
 
 void TForm_Text::rewritesizes() {
     Edit3->Text = boxtext(shownLength(textheight));
@@ -247,31 +255,28 @@ void TForm_Text::ScaleFactOnChangeEvent(TObject*) {
 
 void TForm_Text::HeightOnChangeEvent(TObject*) {
     TraceScope trace("TForm_Text::HeightOnChangeEvent");
-    double height = 0.0;
-    if (Edit3->Tag != 1 || !coordinateentry::ReadNumber(Edit3, scratch, height)) {
-        return;
-    }
-    textheight = unitconv.metric ? height : height * CmPerInch;
-    if (textheight >= textbaseheight * 0.01 && textheight <= textbaseheight * 100.0) {
-        textscale = textheight / textbaseheight * 100.0;
-        textwidth = textbasewidth * textscale / 100.0;
-        Edit2->Text = boxtext(textscale);
-        Edit4->Text = boxtext(shownLength(textwidth));
-    }
+    sizechanged(Edit3, textheight, textbaseheight, textwidth, textbasewidth, Edit4);
 }
 
 void TForm_Text::WidthOnChangeEvent(TObject*) {
     TraceScope trace("TForm_Text::WidthOnChangeEvent");
-    double width = 0.0;
-    if (Edit4->Tag != 1 || !coordinateentry::ReadNumber(Edit4, scratch, width)) {
+    sizechanged(Edit4, textwidth, textbasewidth, textheight, textbaseheight, Edit3);
+}
+
+// A height or width typed (in the unit shown): stored, and when within 1 % to 10000 % of the
+// font's size the scale and the other size follow it.
+void TForm_Text::sizechanged(TEdit* box, double& size, double base, double& other, double otherbase,
+                             TEdit* otherbox) {
+    double value = 0.0;
+    if (box->Tag != 1 || !coordinateentry::ReadNumber(box, scratch, value)) {
         return;
     }
-    textwidth = unitconv.metric ? width : width * CmPerInch;
-    if (textwidth >= textbasewidth * 0.01 && textwidth <= textbasewidth * 100.0) {
-        textscale = textwidth / textbasewidth * 100.0;
-        textheight = textbaseheight * textscale / 100.0;
+    size = unitconv.metric ? value : value * CmPerInch;
+    if (size >= base * 0.01 && size <= base * 100.0) {
+        textscale = size / base * 100.0;
+        other = otherbase * textscale / 100.0;
         Edit2->Text = boxtext(textscale);
-        Edit3->Text = boxtext(shownLength(textheight));
+        otherbox->Text = boxtext(shownLength(other));
     }
 }
 
@@ -295,11 +300,21 @@ void TForm_Text::fontchosen(int code) {
     }
 }
 
-void TForm_Text::Font0OnClickEvent(TObject*) { fontchosen(0); }
-void TForm_Text::Font1OnClickEvent(TObject*) { fontchosen(1); }
-void TForm_Text::Font2OnClickEvent(TObject*) { fontchosen(2); }
-void TForm_Text::Font3OnClickEvent(TObject*) { fontchosen(3); }
-void TForm_Text::Font4OnClickEvent(TObject*) { fontchosen(4); }
+void TForm_Text::Font0OnClickEvent(TObject*) {
+    fontchosen(0);
+}
+void TForm_Text::Font1OnClickEvent(TObject*) {
+    fontchosen(1);
+}
+void TForm_Text::Font2OnClickEvent(TObject*) {
+    fontchosen(2);
+}
+void TForm_Text::Font3OnClickEvent(TObject*) {
+    fontchosen(3);
+}
+void TForm_Text::Font4OnClickEvent(TObject*) {
+    fontchosen(4);
+}
 
 void TForm_Text::RoutedOnClickEvent(TObject*) {
     textfont &= ~(RoutedUpBit | RoutedDownBit);

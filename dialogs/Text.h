@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
@@ -28,9 +27,9 @@ public:
     TLabel* Label4; // width caption, hidden with its box
     TEdit* Edit4;
     TBevel* Bevel1;
-    TImage* Image1; // the font preview
-    TButton* Button1; // "Insert Text"
-    TButton* Button2; // "Exit"
+    TImage* Image1;             // the font preview
+    TButton* Button1;           // "Insert Text"
+    TButton* Button2;           // "Exit"
     TRadioButton* RadioButton1; // "Outline"
     TRadioButton* RadioButton2; // "Verdana"
     TRadioButton* RadioButton3; // "Arial", hidden and disabled
@@ -94,6 +93,8 @@ private:
     void fontchosen(int code);
     void selectbox(TEdit* box);
     void rewritesizes();
+    void sizechanged(TEdit* box, double& size, double base, double& other, double otherbase,
+                     TEdit* otherbox);
     bool boxesvalid();
 
     std::unique_ptr<TBitmap> outlinepic;

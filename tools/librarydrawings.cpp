@@ -117,8 +117,8 @@ Drawing resistor() {
 Drawing battery() {
     Drawing d;
     d.segments = {
-        seg(0.25, 0.0, 0.25, 0.3),    seg(0.0, 0.3, 0.5, 0.3),     seg(0.125, 0.4, 0.375, 0.4),
-        seg(0.25, 0.4, 0.25, 0.6),    seg(0.0, 0.6, 0.5, 0.6),     seg(0.125, 0.7, 0.375, 0.7),
+        seg(0.25, 0.0, 0.25, 0.3), seg(0.0, 0.3, 0.5, 0.3), seg(0.125, 0.4, 0.375, 0.4),
+        seg(0.25, 0.4, 0.25, 0.6), seg(0.0, 0.6, 0.5, 0.6), seg(0.125, 0.7, 0.375, 0.7),
         seg(0.25, 0.7, 0.25, 1.0),
     };
     d.routed = true;
@@ -148,8 +148,8 @@ Drawing centreMark() {
     Drawing d;
     const double c = 1.0;
     d.segments = {
-        seg(0.0, c, 0.7, c),     seg(0.8, c, 1.2, c),     seg(1.3, c, 2.0, c),
-        seg(c, 0.0, c, 0.7),     seg(c, 0.8, c, 1.2),     seg(c, 1.3, c, 2.0),
+        seg(0.0, c, 0.7, c), seg(0.8, c, 1.2, c), seg(1.3, c, 2.0, c),
+        seg(c, 0.0, c, 0.7), seg(c, 0.8, c, 1.2), seg(c, 1.3, c, 2.0),
     };
     return d;
 }
@@ -177,8 +177,8 @@ std::vector<Font> textFonts() {
                                {"futural.jhf", "Verdana", 2.54, {}}};
     for (size_t f = 0; f < fonts.size(); ++f) {
         for (int c = FirstCode; c <= LastCode; ++c) {
-            fonts[f].advances.push_back(GlyphAdvanceCm(static_cast<char32_t>(c),
-                                                       static_cast<int>(f)));
+            fonts[f].advances.push_back(
+                GlyphAdvanceCm(static_cast<char32_t>(c), static_cast<int>(f)));
         }
     }
     return fonts;

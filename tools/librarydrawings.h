@@ -39,9 +39,9 @@ struct Drawing {
 
 // A font made from a Hershey ".jhf" file: its glyphs for codes 32 to 126.
 struct Font {
-    std::string jhf;      // file name inside the Hershey folder
-    std::string folder;   // library folder, "Outline" or "Verdana"
-    double baseheight;    // cm: the body (y -16 to 16) maps onto 0 to this height
+    std::string jhf;              // file name inside the Hershey folder
+    std::string folder;           // library folder, "Outline" or "Verdana"
+    double baseheight;            // cm: the body (y -16 to 16) maps onto 0 to this height
     std::vector<double> advances; // cm at 100 %, codes 32 to 126
 };
 

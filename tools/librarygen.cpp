@@ -118,8 +118,7 @@ int main(int argc, char** argv) {
             std::ofstream ack(folder / "hershey_acknowledgement.txt");
             ack << Acknowledgement;
             if (!ack.flush()) {
-                throw std::runtime_error("cannot write the acknowledgement in " +
-                                         folder.string());
+                throw std::runtime_error("cannot write the acknowledgement in " + folder.string());
             }
         }
         for (const library::NamedDrawing& n : library::symbolDrawings()) {

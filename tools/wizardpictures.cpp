@@ -128,8 +128,8 @@ QImage fontPreview(bool outline) {
         width += font.advances[c - 32];
     }
     const double margin = 6.0;
-    const double scale = std::min((kPreviewW - 2 * margin) / width,
-                                  (kPreviewH - 2 * margin) / font.baseheight);
+    const double scale =
+        std::min((kPreviewW - 2 * margin) / width, (kPreviewH - 2 * margin) / font.baseheight);
     const QPointF origin((kPreviewW - width * scale) / 2.0,
                          (kPreviewH - font.baseheight * scale) / 2.0);
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -99,8 +99,8 @@ TEST_F(TextJob, GlyphsArePlacedByTheClicksUndoneAtOnceAndCutAlongTheirStrokes) {
                                        std::abs(feeds[next]->num(1) - y) > MmTolerance)) {
             ++next;
         }
-        ASSERT_LT(next, feeds.size()) << "no feed to the end of stroke " << k << " (" << x << ", "
-                                      << y << ")";
+        ASSERT_LT(next, feeds.size())
+            << "no feed to the end of stroke " << k << " (" << x << ", " << y << ")";
         ++next;
     }
 }

@@ -138,8 +138,8 @@ TEST_F(ElecSymbTest, RoutedLeftToRightItsRoutObjectsComeAfterOrBeforeTheOldRouti
         EXPECT_TRUE(seam().boxes.empty());
         ASSERT_EQ(f().objnum, 2 + ResistorObjects);
         ASSERT_EQ(f().tracecnt, 2 + ResistorObjects);
-        const int32_t first = before ? 0 : 2;        // the symbol's first drawing object
-        const int32_t firstrout = before ? 0 : 2;    // and its first rout object
+        const int32_t first = before ? 0 : 2;     // the symbol's first drawing object
+        const int32_t firstrout = before ? 0 : 2; // and its first rout object
         for (int32_t k = 0; k < ResistorObjects; ++k) {
             ASSERT_TRUE(RoutedFlagArray[first + k]);
             EXPECT_EQ(RoutIndexArray[first + k], firstrout + k);

@@ -298,7 +298,8 @@ TEST_F(TextWizardTest, AMissingOrDamagedGlyphIsReportedAndSkippedTheRestPlaced) 
 
 TEST_F(TextWizardTest, ACharacterWithoutAGlyphIsOneFileNotOpenAndOneWideAdvance) {
     seam().QueueBox(IDOK);
-    insert("A\xC3\xA9" "B"); // "AéB": é is two bytes, one character
+    insert("A\xC3\xA9"
+           "B"); // "AéB": é is two bytes, one character
     ASSERT_EQ(seam().boxes.size(), 1u);
     EXPECT_EQ(seam().boxes[0].text, allwindowstest::slot(216));
     EXPECT_EQ(t().textlength, 3);
