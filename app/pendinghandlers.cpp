@@ -68,7 +68,6 @@ void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
 // ======== main window commands: the menu commands
 void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
 void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
-void TForm_Mivelta::TextOnClickEvent(TObject*) {}
 void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}
 void TForm_Mivelta::HatchOnClickEvent(TObject*) {}
 void TForm_Mivelta::FilletOnClickEvent(TObject*) {}

@@ -1,6 +1,7 @@
 // The steps the typed-coordinate dialogs share, in the order their Continue runs them.
 #include "dialogs/coordinateentry.h"
 
+#include "dialogs/Input_parameter.h"
 #include "model/capacityguard.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
@@ -57,6 +58,14 @@ void GiveMainWindowBack(TForm* dialog, bool focus) {
         f->SetFocus();
     }
     refocusmain = true;
+}
+
+void GiveMainWindowBackForPlacement(TForm* wizard) {
+    refocusmain = true;
+    wizard->Hide();
+    if (Form_InputParameter == nullptr || !Form_InputParameter->Visible()) {
+        GiveMainWindowBack(wizard, true);
+    }
 }
 
 void Refuse(int textslot, int titleslot) {

@@ -28,6 +28,10 @@ void SwitchEdits(std::initializer_list<TEdit*> edits, bool on);
 // `focus`), and the timer asked to give the main window its focus back.
 void GiveMainWindowBack(TForm* dialog, bool focus);
 
+// After a wizard has armed merge placement: the wizard hidden and the main window given back,
+// unless placement asks for a typed displacement, under whose box the main window waits.
+void GiveMainWindowBackForPlacement(TForm* wizard);
+
 // The dialog's message box for an invalid entry, titled by the next table slot; nothing made.
 void Refuse(int textslot, int titleslot);
 

@@ -2,6 +2,7 @@
 // the rout indexes into a result of its own; any fault refuses the whole file.
 #include "files/cadfile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <string_view>
@@ -266,7 +267,13 @@ CadReadResult readCadProject(std::istream& in, CadHeaderUse header) {
 }
 
 CadReadResult readCadProject(const std::string& path, CadHeaderUse header) {
-    std::ifstream in(path, std::ios::binary);
+    // A folder opens for reading here but holds no lines: it is no file to open.
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(path, ec);
+    std::ifstream in;
+    if (!folder) {
+        in.open(path, std::ios::binary);
+    }
     if (!in.is_open()) {
         CadReadResult result;
         result.error = CadReadError::NotOpen;

@@ -24,7 +24,26 @@ int TForm_Mivelta::appendfunc(TForm_Mivelta* form, const std::string& path, doub
                               bool firstdrawing, int32_t frontcount, int32_t xoffset,
                               int32_t yoffset, bool drawingonly) {
     TraceScope trace("TForm_Mivelta::appendfunc");
-    TForm_Mivelta& f = form != nullptr ? *form : *this;
+    LibraryCall call;
+    call.path = path;
+    call.scale = scale;
+    call.mode = mode;
+    call.firstdrawing = firstdrawing;
+    call.frontcount = frontcount;
+    call.xoffset = xoffset;
+    call.yoffset = yoffset;
+    call.drawingonly = drawingonly;
+    const LibraryInsertOutcome outcome =
+        InsertLibraryDrawing(form != nullptr ? *form : *this, call);
+    return outcome == LibraryInsertOutcome::Inserted ? 1 : 0;
+}
+
+LibraryInsertOutcome InsertLibraryDrawing(TForm_Mivelta& f, const LibraryCall& call) {
+    TraceScope trace("InsertLibraryDrawing");
+    const std::string& path = call.path;
+    const int mode = call.mode;
+    const bool firstdrawing = call.firstdrawing;
+    const bool drawingonly = call.drawingonly;
     WORD key = VK_ESCAPE;
     f.EscKeyPressfunc(&f, &key);
     const bool keepoutdepth = f.keepout && drawingonly;
@@ -37,11 +56,11 @@ int TForm_Mivelta::appendfunc(TForm_Mivelta* form, const std::string& path, doub
 
     CadProject part;
     if (!ReadPartForInsertion(path, part)) {
-        return 0;
+        return LibraryInsertOutcome::Refused;
     }
     if (mode != BeforeFirstRout && mode != AfterLastRout) {
         refocusmain = true;
-        return 0;
+        return LibraryInsertOutcome::Refused;
     }
     const bool front = mode == BeforeFirstRout;
     const bool withrouting = front || !drawingonly;
@@ -50,9 +69,9 @@ int TForm_Mivelta::appendfunc(TForm_Mivelta* form, const std::string& path, doub
         part.routindexes.clear();
     }
     LibraryTransform transform;
-    transform.scale = scale;
-    transform.xoffset = xoffset;
-    transform.yoffset = yoffset;
+    transform.scale = call.scale;
+    transform.xoffset = call.xoffset;
+    transform.yoffset = call.yoffset;
     transform.diameter = f.drilldiameter;
     transform.depth = f.depthofcut;
     transform.keepoutdepth = keepoutdepth && !front;
@@ -60,10 +79,10 @@ int TForm_Mivelta::appendfunc(TForm_Mivelta* form, const std::string& path, doub
     // whose routing the integrity check would reject, one the store has no room for.
     if (!TransformLibraryDrawing(part, transform) || (withrouting && !PartRoutingSound(part))) {
         RefuseCorruptedFile(path);
-        return 0;
+        return LibraryInsertOutcome::Refused;
     }
     if (!PartFitsDocument(f, part, withrouting)) {
-        return 0;
+        return LibraryInsertOutcome::NoRoom;
     }
 
     if (firstdrawing) {
@@ -73,8 +92,8 @@ int TForm_Mivelta::appendfunc(TForm_Mivelta* form, const std::string& path, doub
     const int32_t inserted = InsertPartIntoDocument(f, part, front, withrouting);
     if (front && inserted > 0) {
         // The block's count: the calls before this one add to the front count passed in.
-        f.mergeroutend = (firstdrawing ? 0 : std::max<int32_t>(frontcount, 0)) + inserted;
+        f.mergeroutend = (firstdrawing ? 0 : std::max<int32_t>(call.frontcount, 0)) + inserted;
     }
     refocusmain = true;
-    return 1;
+    return LibraryInsertOutcome::Inserted;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "files/cadfile.h"
 
@@ -46,3 +47,22 @@ bool PartFitsDocument(const TForm_Mivelta& form, const CadProject& part, bool wi
 // routing and the room for it.
 int32_t InsertPartIntoDocument(TForm_Mivelta& form, const CadProject& part, bool front,
                                bool withrouting);
+
+// One call of a library insertion block, as appendfunc takes it.
+struct LibraryCall {
+    std::string path;
+    double scale = 100.0; // percent
+    int mode = 0;         // 1 before the first rout, 0 after the last rout
+    bool firstdrawing = true;
+    int32_t frontcount = -1; // the block's mergeroutend so far
+    int32_t xoffset = 0;
+    int32_t yoffset = 0;
+    bool drawingonly = false;
+};
+
+// What became of a call: a caller laying out many drawings stops at the first that finds no room
+// (the capacity guard has warned once), and goes on past a file that is missing or damaged.
+enum class LibraryInsertOutcome { Inserted, Refused, NoRoom };
+
+// appendfunc's work, with the reason of a refusal.
+LibraryInsertOutcome InsertLibraryDrawing(TForm_Mivelta& form, const LibraryCall& call);

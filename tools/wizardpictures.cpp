@@ -1,11 +1,15 @@
 // The wizards' pictures (the reference leader with its identifiers, the pocket wizard's pages with
-// the zig-zag pocket order, the two font previews) and the twelve colour swatches of the material
-// window.
+// the zig-zag pocket order, the two font previews, the two electrical symbols) and the twelve
+// colour swatches of the material window.
 #include "sketch.h"
 
-#include <QPainterPath>
+#include "librarydrawings.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QPainterPath>
 
 namespace datagen {
 namespace {
@@ -14,6 +18,7 @@ constexpr int kLeaderW = 201, kLeaderH = 121;
 constexpr int kZigzagW = 161, kZigzagH = 113;
 constexpr int kPreviewW = 201, kPreviewH = 57;
 constexpr int kSwatchSide = 33;
+constexpr int kSymbolW = 73, kSymbolH = 97;
 
 // A thin dashed line carrying a dimension out from the drawing.
 void extension(QPainter& p, QPointF a, QPointF b) {
@@ -219,25 +224,59 @@ QImage tabSection() {
     return s.finish();
 }
 
-// The font previews: outlined letters for "Outline", solid sans letters for "Verdana".
+// The font previews: a sample line laid out from the library's own glyphs of the font (Outline
+// drawn with a fine pen, Verdana with a broader one), so the preview shows what Insert Text
+// puts into the drawing.
 QImage fontPreview(bool outline) {
     Sketch s(kPreviewW, kPreviewH);
     QPainter& p = s.p();
-    const QString sample = "AaBb 123";
-    QFont f = font(34, outline);
-    QPainterPath path;
-    path.addText(0, 0, f, sample);
-    const QRectF r = path.boundingRect();
-    path.translate(kPreviewW / 2.0 - r.center().x(), kPreviewH / 2.0 - r.center().y());
-    p.setRenderHint(QPainter::Antialiasing, true);
-    if (outline) {
-        p.setPen(QPen(kAccent, 1.2));
-        p.setBrush(Qt::NoBrush);
-    } else {
-        p.setPen(Qt::NoPen);
-        p.setBrush(kAccent);
+    const std::vector<library::Font> fonts = library::textFonts();
+    const library::Font& font = fonts[outline ? 0 : 1];
+    const std::vector<library::Drawing> glyphs =
+        library::fittedGlyphs(std::string(MIVELTA_HERSHEY_DIR) + "/" + font.jhf, font);
+    const std::string sample = "AaBb 123";
+    double width = 0.0;
+    for (char c : sample) {
+        width += font.advances[c - 32];
     }
-    p.drawPath(path);
+    const double margin = 6.0;
+    const double scale =
+        std::min((kPreviewW - 2 * margin) / width, (kPreviewH - 2 * margin) / font.baseheight);
+    const QPointF origin((kPreviewW - width * scale) / 2.0,
+                         (kPreviewH - font.baseheight * scale) / 2.0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kAccent, outline ? 1.2 : 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    double x = 0.0;
+    for (char c : sample) {
+        for (const library::Segment& g : glyphs[c - 32].segments) {
+            p.drawLine(origin + QPointF((x + g.from.x) * scale, g.from.y * scale),
+                       origin + QPointF((x + g.to.x) * scale, g.to.y * scale));
+        }
+        x += font.advances[c - 32];
+    }
+    return s.finish();
+}
+
+// An electrical symbol of the library, as its window shows it: its segments centred in the
+// frame at a scale that fits.
+QImage symbolPicture(const std::string& path) {
+    Sketch s(kSymbolW, kSymbolH);
+    QPainter& p = s.p();
+    const library::Drawing& d = library::symbolDrawing(path);
+    double w = 0.0;
+    double h = 0.0;
+    for (const library::Segment& g : d.segments) {
+        w = std::max({w, g.from.x, g.to.x});
+        h = std::max({h, g.from.y, g.to.y});
+    }
+    const double scale = std::min((kSymbolW - 24.0) / w, (kSymbolH - 16.0) / h);
+    const QPointF origin((kSymbolW - w * scale) / 2.0, (kSymbolH - h * scale) / 2.0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const library::Segment& g : d.segments) {
+        p.drawLine(origin + QPointF(g.from.x * scale, g.from.y * scale),
+                   origin + QPointF(g.to.x * scale, g.to.y * scale));
+    }
     return s.finish();
 }
 
@@ -269,6 +308,8 @@ std::vector<Picture> wizardPictures() {
         {"pocket_tab_pic.bmp", tabSection},
         {"outline_pic.bmp", [] { return fontPreview(true); }},
         {"verdana_pic.bmp", [] { return fontPreview(false); }},
+        {"elec_resistor1.bmp", [] { return symbolPicture("electrical_symbol/resistor1.cad"); }},
+        {"elec_battery.bmp", [] { return symbolPicture("electrical_symbol/battery.cad"); }},
     };
 }
 

@@ -102,6 +102,8 @@ const std::vector<PictureCase> kPictures = {
     {"pocket_tab_pic.bmp", Kind::Bitmap, 280, 160, true},
     {"outline_pic.bmp", Kind::Bitmap, 320, 120, false},
     {"verdana_pic.bmp", Kind::Bitmap, 320, 120, false},
+    {"elec_resistor1.bmp", Kind::Bitmap, 73, 97, true},
+    {"elec_battery.bmp", Kind::Bitmap, 73, 97, true},
     // The window icon: the first image of the file is the one shown.
     {"mvlogo.ico", Kind::Icon, 32, 32, true},
     // Colour swatches, named as the colour window loads them.

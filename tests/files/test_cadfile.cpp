@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -301,6 +302,10 @@ TEST(CadRead, HeaderSkippedIsNotExamined) {
 
 TEST(CadRead, FileThatCannotBeOpened) {
     EXPECT_EQ(readCadProject("missing.cad").error, CadReadError::NotOpen);
+    // A folder opens for reading on this system but is no file: not open, not damaged.
+    std::filesystem::create_directory("folder.cad");
+    EXPECT_EQ(readCadProject("folder.cad").error, CadReadError::NotOpen);
+    EXPECT_EQ(readCadProject(".").error, CadReadError::NotOpen);
 }
 
 TEST(CadRead, StoreCapacity) {
