@@ -72,12 +72,6 @@ const std::string& installFolder() {
     return Form_Mivelta != nullptr ? Form_Mivelta->programdir : none;
 }
 
-// The thickness texts of a thickness typed or read, in cm with 3 decimals and in inches with 4.
-void rebuildThicknessTexts(DesignAttributes& d) {
-    d.thicknesscm = FloatToStrF(d.thickness, ffFixed, 4, 3) + "cm";
-    d.thicknessinch = FloatToStrF(d.thickness / 2.54, ffFixed, 5, 4) + "\"";
-}
-
 // A material's thickness choices: the stored value with its two texts, and the list entry in cm
 // (wood's 1.5 cm is listed as "1.50cm" but stored as "1.5cm").
 struct Choice {
@@ -88,27 +82,33 @@ struct Choice {
     const char* inch[3];
 };
 
-const Choice PlasticChoice{
-    3,
-    {0.3, 0.6, 1.2},
-    {"0.3cm", "0.6cm", "1.2cm"},
-    {"0.3cm", "0.6cm", "1.2cm"},
-    {"0.12\"", "0.24\"", "0.47\""}};
-const Choice AluminiumChoice{
-    3,
-    {0.16, 0.30, 0.48},
-    {"0.16cm", "0.30cm", "0.48cm"},
-    {"0.16cm", "0.30cm", "0.48cm"},
-    {"0.064\"", "0.120\"", "0.188\""}};
-const Choice WoodChoice{
-    2, {1.11, 1.5, 0.0}, {"1.11cm", "1.5cm", ""}, {"1.11cm", "1.50cm", ""}, {"0.438\"", "0.594\"", ""}};
+const Choice PlasticChoice{3,
+                           {0.3, 0.6, 1.2},
+                           {"0.3cm", "0.6cm", "1.2cm"},
+                           {"0.3cm", "0.6cm", "1.2cm"},
+                           {"0.12\"", "0.24\"", "0.47\""}};
+const Choice AluminiumChoice{3,
+                             {0.16, 0.30, 0.48},
+                             {"0.16cm", "0.30cm", "0.48cm"},
+                             {"0.16cm", "0.30cm", "0.48cm"},
+                             {"0.064\"", "0.120\"", "0.188\""}};
+const Choice WoodChoice{2,
+                        {1.11, 1.5, 0.0},
+                        {"1.11cm", "1.5cm", ""},
+                        {"1.11cm", "1.50cm", ""},
+                        {"0.438\"", "0.594\"", ""}};
 
 // 1 plastic, 2 aluminium (either), 3 wood.
 const Choice& choiceOf(int code) {
-    return code == 1   ? PlasticChoice : code == 2 ? AluminiumChoice : WoodChoice;
+    return code == 1 ? PlasticChoice : code == 2 ? AluminiumChoice : WoodChoice;
 }
 
 } // namespace
+
+void SetThicknessTexts(DesignAttributes& d) {
+    d.thicknesscm = FloatToStrF(d.thickness, ffFixed, 4, 3) + "cm";
+    d.thicknessinch = FloatToStrF(d.thickness / 2.54, ffFixed, 5, 4) + "\"";
+}
 
 TForm_DesignSelect::TForm_DesignSelect(TComponent* owner) : TForm(owner) {
     Caption = "Select Material";
@@ -314,10 +314,10 @@ void TForm_DesignSelect::Button1Click(TObject*) {
     if (Other->Checked()) {
         double cm = 0.0;
         if (ThickMatEdit->Text().empty()) {
-            rebuildThicknessTexts(designattr);
+            SetThicknessTexts(designattr);
         } else if (typedThickness(cm)) {
             designattr.thickness = cm;
-            rebuildThicknessTexts(designattr);
+            SetThicknessTexts(designattr);
         }
         // A text that is no thickness keeps the thickness and its texts as they were.
     }

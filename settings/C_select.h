@@ -26,6 +26,10 @@ struct DesignAttributes {
 extern DesignAttributes designattr;      // the current material
 extern DesignAttributes designattrsaved; // as it was when the material window was last shown
 
+// The thickness texts of a thickness typed or read from a project: cm with 3 decimals
+// ("0.600cm") and inches with 4 ("0.2362\"").
+void SetThicknessTexts(DesignAttributes& d);
+
 class TForm_DesignSelect : public TForm {
 public:
     // Also gives the current material its start-up value. Fails, naming the file, when the window
@@ -41,15 +45,15 @@ public:
     TGroupBox* Options; // captioned with the material chosen
     TLabel* Label3;     // "Type"
     TComboBox* Type;
-    TLabel* Label1;          // "Thickness"
-    TComboBox* Thickness;    // the material's thicknesses, in cm or inches
-    TEdit* ThickMatEdit;     // the Other thickness, in the unit shown, in the same place
-    TLabel* Label2;          // "Colour"
-    TButton* PickColour;     // "Pick A Colour"
-    TImage* Image1;          // the colour's swatch
-    TEdit* colour;           // the colour's word, read only
-    TLabel* Label4;          // "Note:"
-    TLabel* Label5;          // the material's note lines
+    TLabel* Label1;       // "Thickness"
+    TComboBox* Thickness; // the material's thicknesses, in cm or inches
+    TEdit* ThickMatEdit;  // the Other thickness, in the unit shown, in the same place
+    TLabel* Label2;       // "Colour"
+    TButton* PickColour;  // "Pick A Colour"
+    TImage* Image1;       // the colour's swatch
+    TEdit* colour;        // the colour's word, read only
+    TLabel* Label4;       // "Note:"
+    TLabel* Label5;       // the material's note lines
     TLabel* Label6;
     TLabel* Label7;
     TLabel* Label8;

@@ -18,10 +18,10 @@ struct ColourEntry {
 
 // By index 1 to 12, at position index - 1.
 inline constexpr ColourEntry ColourTable[12] = {
-    {1, 339, "DarkBlue.JPG"}, {2, 340, "LightBlue.JPG"}, {3, 341, "Red.JPG"},
-    {4, 342, "Purple.JPG"},   {5, 343, "Yellow.JPG"},    {6, 344, "Orange.JPG"},
-    {7, 345, "Green.JPG"},    {8, 346, "Beige.JPG"},     {9, 347, "DarkGrey.JPG"},
-    {10, 348, "LightGrey.JPG"}, {11, 349, "Black.JPG"},  {12, 350, "White.JPG"},
+    {1, 339, "DarkBlue.JPG"},   {2, 340, "LightBlue.JPG"}, {3, 341, "Red.JPG"},
+    {4, 342, "Purple.JPG"},     {5, 343, "Yellow.JPG"},    {6, 344, "Orange.JPG"},
+    {7, 345, "Green.JPG"},      {8, 346, "Beige.JPG"},     {9, 347, "DarkGrey.JPG"},
+    {10, 348, "LightGrey.JPG"}, {11, 349, "Black.JPG"},    {12, 350, "White.JPG"},
 };
 inline constexpr int WhiteIndex = 12;
 

@@ -125,8 +125,7 @@ protected:
 };
 
 TEST_F(MaterialWindow, TheStartUpRecordIsOtherOfAQuarterInch) {
-    const DesignAttributes start =
-        record(-1, "N/A", 4, "Other", 0.635, "0.635cm", "0.25\"");
+    const DesignAttributes start = record(-1, "N/A", 4, "Other", 0.635, "0.635cm", "0.25\"");
     EXPECT_EQ(recordOf(designattr), recordOf(start));
     EXPECT_EQ(recordOf(designattrsaved), recordOf(start));
     EXPECT_TRUE(w().thicknesslistmetric);
@@ -157,8 +156,7 @@ TEST_F(MaterialWindow, TheStartUpRecordIsOtherOfAQuarterInch) {
 // Each row: what the person does after the window shows, from a saved Burgundy plastic of
 // 0.6 cm, and the record it leaves (checked after Done, or after the close box).
 TEST_F(MaterialWindow, TheMaterialChoicesAsOneTable) {
-    const DesignAttributes plastic03 =
-        record(12, "White", 1, "Plastic", 0.3, "0.3cm", "0.12\"");
+    const DesignAttributes plastic03 = record(12, "White", 1, "Plastic", 0.3, "0.3cm", "0.12\"");
     struct Case {
         const char* what;
         bool metric;
@@ -279,9 +277,9 @@ TEST_F(MaterialWindow, NotesFollowTheMaterialAndType) {
     choose(w().Type, "Aluminum 2024-T3");
     EXPECT_EQ(designattr.materialcode, 5);
     EXPECT_EQ(designattr.typetext, "Aluminum 2024-T3");
-    EXPECT_EQ(notes(), (std::vector<std::string>{"Aluminum 2024-T3 : Aerospace Grade Aluminum",
-                                                 "- High Strength", "- Malleable",
-                                                 "- Shiny Finish"}));
+    EXPECT_EQ(notes(),
+              (std::vector<std::string>{"Aluminum 2024-T3 : Aerospace Grade Aluminum",
+                                        "- High Strength", "- Malleable", "- Shiny Finish"}));
     EXPECT_TRUE(w().Label4->Visible() && w().Label8->Visible());
     // Shown again, the aluminium of code 5 keeps its type.
     done();
@@ -416,8 +414,7 @@ TEST_F(MaterialWindow, AColourButtonTakesItsColourAndSwatch) {
         {&TForm_ColourSelect::Button3, 4, "Burgundy"}, // Purple.JPG
         {&TForm_ColourSelect::LightBlue, 2, "Blue"},   // LightBlue.JPG
         {&TForm_ColourSelect::Button7, 10, "Grey"},    // LightGrey.JPG
-        {&TForm_ColourSelect::Button1, 7, "Green"},
-        {&TForm_ColourSelect::Button9, 12, "White"},
+        {&TForm_ColourSelect::Button1, 7, "Green"},    {&TForm_ColourSelect::Button9, 12, "White"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.word);
