@@ -110,16 +110,7 @@ void standardDrill(TForm_Mivelta& f, double diameter) {
     f.DrillCustom1->Caption = uiText(DrillCustomCaption);
     f.drilldiameter = diameter;
     // A custom depth may be too deep for the material with this drill; the standard depth never is.
-    if (f.DepthofCut1->Checked) {
-        const double cap = MaximumDepthOfCut(designattr.materialcode, f.drilldiameter,
-                                             MaxDepthOtherStandardDrills);
-        if (f.depthofcut > cap) {
-            f.depthofcut = cap;
-            f.DepthofCut1->Caption = CustomDepthCaption(f.depthofcut);
-            ShowMessage(uiText(DepthCapped));
-            refocusmain = true;
-        }
-    }
+    HoldCustomDepthToMaterial(f, MaxDepthOtherStandardDrills);
     f.toolwidthpx = ToolPenWidth(f.drilldiameter);
     FullRepaintOfWorkArea(f);
 }
@@ -182,6 +173,19 @@ double MaximumDepthOfCut(int32_t materialcode, double drilldiameter, double othe
     }
     default:
         return othermax;
+    }
+}
+
+void HoldCustomDepthToMaterial(TForm_Mivelta& f, double othermax) {
+    if (!f.DepthofCut1->Checked) {
+        return;
+    }
+    const double cap = MaximumDepthOfCut(designattr.materialcode, f.drilldiameter, othermax);
+    if (f.depthofcut > cap) {
+        f.depthofcut = cap;
+        f.DepthofCut1->Caption = CustomDepthCaption(f.depthofcut);
+        ShowMessage(uiText(DepthCapped));
+        refocusmain = true;
     }
 }
 

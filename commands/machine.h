@@ -40,6 +40,11 @@ std::string CustomWorkCaption(int32_t languageindex, const std::string& widthtex
 // callers differ there).
 double MaximumDepthOfCut(int32_t materialcode, double drilldiameter, double othermax);
 
+// A custom depth of cut (Depth of Cut : Custom checked) deeper than the material allows with the
+// drill in force (`othermax` for other materials) becomes that maximum, with the item's caption
+// and the message saying so; the standard depth and a depth within the maximum stay.
+void HoldCustomDepthToMaterial(TForm_Mivelta& f, double othermax);
+
 // The entry of `materialsinglecut` a material uses: 0 plastic, 1 either aluminium, 2 wood,
 // 3 other (code 4 and every unknown code).
 int MaterialSingleCutIndex(int32_t materialcode);

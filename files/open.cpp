@@ -84,8 +84,7 @@ void ApplyProjectMaterial(const CadHeader& header) {
         designattr.colourname = "N/A";
         break;
     }
-    designattr.thicknesscm = FloatToStrF(header.thickness, ffFixed, 4, 3) + "cm";
-    designattr.thicknessinch = FloatToStrF(header.thickness / 2.54, ffFixed, 5, 4) + "\"";
+    SetThicknessTexts(designattr);
 }
 
 void LoadProjectIntoDocument(TForm_Mivelta& form, const CadProject& project) {

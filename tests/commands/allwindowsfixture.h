@@ -1,11 +1,13 @@
 // The fixture of the tests that open dialogs from the main window: all sixteen windows created as
 // the program creates them, the main window at its laid-out client size (794 x 600) in metric
 // units with its timer stopped; the command state read and set by flag names; real Qt input sent
-// to a shown window, a line drawn and routed by it.
+// to a shown window, a line drawn and routed by it, menu items chosen by real clicks.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Mivelta1.h"
 #include "dialogs/Line_parameters.h"
@@ -21,6 +24,7 @@
 #include "tests/app/mainwindowfixture.h"
 #include "tests/support/vcltest.h"
 #include "vcl/forms.h"
+#include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
 namespace allwindowstest {
@@ -155,6 +159,31 @@ protected:
         seam().QueueFile(script);
         seam().QueueFile(gcode);
         f().Export1Click(f().Export1);
+    }
+
+    // Opens `top` from the menu bar with a real click and clicks `path` item by item: every
+    // item but the last opens its submenu.
+    static void chooseFromMenu(TMenuItem* top, const std::vector<TMenuItem*>& path) {
+        QMenuBar* bar = f().widget()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          bar->actionGeometry(top->action()).center());
+        QMenu* menu = top->action()->menu();
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000));
+        for (TMenuItem* item : path) {
+            const QRect at = menu->actionGeometry(item->action());
+            ASSERT_TRUE(at.isValid());
+            QTest::mouseMove(menu, at.center());
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at.center());
+            if (item != path.back()) {
+                QMenu* sub = item->action()->menu();
+                ASSERT_NE(sub, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([sub] { return sub->isVisible(); }, 10000));
+                menu = sub;
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 10000));
+        Application->ProcessMessages();
     }
 
     // Machine > Rout Automatically, then a real click on the object.

@@ -444,33 +444,7 @@ TEST_F(MachineMenuTest, AHeaderChangeAloneIsAskedAboutBeforeExit) {
 
 // ---- real clicks in the shown window
 
-class MachineMenuRealEvents : public MachineMenuTest {
-protected:
-    // Opens `top` from the menu bar with a real click and clicks `path` item by item: every
-    // item but the last opens its submenu.
-    static void chooseFromMenu(TMenuItem* top, const std::vector<TMenuItem*>& path) {
-        QMenuBar* bar = f().widget()->findChild<QMenuBar*>();
-        ASSERT_NE(bar, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
-                          bar->actionGeometry(top->action()).center());
-        QMenu* menu = top->action()->menu();
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000));
-        for (TMenuItem* item : path) {
-            const QRect at = menu->actionGeometry(item->action());
-            ASSERT_TRUE(at.isValid());
-            QTest::mouseMove(menu, at.center());
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at.center());
-            if (item != path.back()) {
-                QMenu* sub = item->action()->menu();
-                ASSERT_NE(sub, nullptr);
-                ASSERT_TRUE(QTest::qWaitFor([sub] { return sub->isVisible(); }, 10000));
-                menu = sub;
-            }
-        }
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 10000));
-        Application->ProcessMessages();
-    }
-};
+class MachineMenuRealEvents : public MachineMenuTest {};
 
 TEST_F(MachineMenuRealEvents, ItemsChosenInTheMenuAndADepthTypedWithEnter) {
     ASSERT_NO_FATAL_FAILURE(showMainWindow());

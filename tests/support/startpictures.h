@@ -1,5 +1,6 @@
-// Tiny stand-ins for the pictures the main window loads when it is built (the fifteen bitmaps of
-// the options panel, the configuration panel and the leader wizard, and the window icon), written
+// Tiny stand-ins for the pictures the windows load when they are built (the fifteen bitmaps of
+// the options panel, the configuration panel and the leader wizard, the window icon, and the
+// White swatch of the material window), written
 // by a test into a folder of its own so that it does not depend on the generated data files.
 #pragma once
 
@@ -32,8 +33,10 @@ inline const std::vector<std::string>& bitmapNames() {
 
 inline const char* const iconName = "mvlogo.ico";
 constexpr int iconSide = 16;
+inline const char* const whiteSwatchName = "White.JPG";
+constexpr int swatchSide = 8;
 
-// Writes the fifteen bitmaps and the icon into `folder` ("." for the current one). Bitmap i is
+// Writes the fifteen bitmaps, the icon and the White swatch into `folder` ("." for the current one). Bitmap i is
 // (i + 1) pixels wide and `height` pixels high, so a test can tell which file reached which slot
 // and which folder it came from.
 inline void writeStartPictures(const std::string& folder = ".", int height = 3) {
@@ -54,6 +57,14 @@ inline void writeStartPictures(const std::string& folder = ".", int height = 3) 
     TIcon icon;
     icon.Assign(&face);
     icon.SaveToFile(folder + "/" + iconName);
+    TBitmap white;
+    white.Width = swatchSide;
+    white.Height = swatchSide;
+    white.Canvas->Brush->Color = clWhite;
+    white.Canvas->FillRect(Rect(0, 0, swatchSide, swatchSide));
+    TJPEGImage swatch;
+    swatch.Assign(&white);
+    swatch.SaveToFile(folder + "/" + whiteSwatchName);
 }
 
 } // namespace testpictures
