@@ -7,11 +7,9 @@
 #include "app/placecontrol.h"
 #include "dialogs/coordinateentry.h"
 #include "interaction/curves.h"
-#include "model/construct.h"
 #include "model/objectrecord.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
-#include "render/drawobject.h"
 #include "vcl/graphics.h"
 #include "vcl/paths.h"
 
@@ -225,26 +223,25 @@ void CircleParametersAttributeClass::ThreePointsEntryInactive() {
 
 void CircleParametersAttributeClass::CenterPointPlusRadiusEntryActive() {
     TForm_CircleParameters* d = Form_CircleParameters;
-    coordinateentry::SwitchEdits({d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius,
-                                  d->Edit_BeginAngle, d->Edit_EndAngle},
-                                 true);
+    coordinateentry::SwitchEdits(
+        {d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius, d->Edit_BeginAngle, d->Edit_EndAngle},
+        true);
     d->ActiveControl = d->Edit_XCenter;
 }
 
 void CircleParametersAttributeClass::CenterPointPlusRadiusEntryInactive() {
     TForm_CircleParameters* d = Form_CircleParameters;
-    coordinateentry::SwitchEdits({d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius,
-                                  d->Edit_BeginAngle, d->Edit_EndAngle},
-                                 false);
+    coordinateentry::SwitchEdits(
+        {d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius, d->Edit_BeginAngle, d->Edit_EndAngle},
+        false);
 }
 
 void CircleParametersAttributeClass::GetThreePointsData() {
     TraceScope trace("CircleParametersAttributeClass::GetThreePointsData");
     TForm_CircleParameters* d = Form_CircleParameters;
     double p[6] = {};
-    if (!coordinateentry::ReadPointsOnWorkArea({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3,
-                                      d->Edit_Y3},
-                                     text, p)) {
+    if (!coordinateentry::ReadPointsOnWorkArea(
+            {d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3}, text, p)) {
         coordinateentry::Refuse(ThreePointsRefusedText, ThreePointsRefusedTitle);
         return;
     }
@@ -255,12 +252,11 @@ bool CircleParametersAttributeClass::GetCenterPointPlusRadiusData(CircleCentreDa
     TForm_CircleParameters* d = Form_CircleParameters;
     data.objtype = ObjCircle;
     using coordinateentry::ReadNumber;
-    const bool valid =
-        ReadNumber(d->Edit_XCenter, text, data.centrex) &&
-        ReadNumber(d->Edit_YCenter, text, data.centrey) &&
-        ReadNumber(d->Edit_Radius, text, data.radius) &&
-        ReadNumber(d->Edit_BeginAngle, text, data.beginangle) &&
-        ReadNumber(d->Edit_EndAngle, text, data.endangle);
+    const bool valid = ReadNumber(d->Edit_XCenter, text, data.centrex) &&
+                       ReadNumber(d->Edit_YCenter, text, data.centrey) &&
+                       ReadNumber(d->Edit_Radius, text, data.radius) &&
+                       ReadNumber(d->Edit_BeginAngle, text, data.beginangle) &&
+                       ReadNumber(d->Edit_EndAngle, text, data.endangle);
     return !valid || !angleInRange(data.beginangle) || !angleInRange(data.endangle) ||
            !(data.radius > 0.0);
 }

@@ -6,11 +6,7 @@
 #include "app/placecontrol.h"
 #include "dialogs/coordinateentry.h"
 #include "interaction/curves.h"
-#include "model/construct.h"
-#include "model/objectstore.h"
 #include "model/trace.h"
-#include "render/drawobject.h"
-#include "vcl/graphics.h"
 #include "vcl/paths.h"
 
 TForm_ParabolicParameters* Form_ParabolicParameters = nullptr;
@@ -40,8 +36,7 @@ TForm_ParabolicParameters::TForm_ParabolicParameters(TComponent* owner) : TForm(
     Edit_Y2 = PlaceControl<TEdit>(this, this, 176, 88, 97, 21);
     Edit_X3 = PlaceControl<TEdit>(this, this, 280, 60, 97, 21);
     Edit_Y3 = PlaceControl<TEdit>(this, this, 280, 88, 97, 21);
-    CheckBox1HoriPara =
-        PlaceControl<TCheckBox>(this, this, "Horizontal Parabola", 16, 12, 160, 17);
+    CheckBox1HoriPara = PlaceControl<TCheckBox>(this, this, "Horizontal Parabola", 16, 12, 160, 17);
     ChkBox_UseMouse = PlaceControl<TCheckBox>(this, this, "Use Mouse", 16, 132, 97, 17);
     Butn_Continue = PlaceControl<TButton>(this, this, "Continue", 296, 126, 97, 25);
 
@@ -99,9 +94,9 @@ void TForm_ParabolicParameters::Butn_ContinueClickEventfunc() {
     TraceScope trace("TForm_ParabolicParameters::Butn_ContinueClickEventfunc");
     coordinateentry::GiveMainWindowBack(this, false);
     if (usemouse) {
-        coordinateentry::ArmMouseCommand(&TForm_Mivelta::drawspline,
-                                         Form_Mivelta->tangent2pts ? TangentParabolaTip
-                                                                   : ParabolaTip);
+        coordinateentry::ArmMouseCommand(&TForm_Mivelta::drawspline, Form_Mivelta->tangent2pts
+                                                                         ? TangentParabolaTip
+                                                                         : ParabolaTip);
         return;
     }
     parabolicparametersattribute.GetThreePointsData();
@@ -126,9 +121,8 @@ void ParabolicParametersAttributeClass::GetThreePointsData() {
     TraceScope trace("ParabolicParametersAttributeClass::GetThreePointsData");
     TForm_ParabolicParameters* d = Form_ParabolicParameters;
     double p[6] = {};
-    if (!coordinateentry::ReadPointsOnWorkArea({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2,
-                                                d->Edit_X3, d->Edit_Y3},
-                                               text, p)) {
+    if (!coordinateentry::ReadPointsOnWorkArea(
+            {d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3}, text, p)) {
         coordinateentry::Refuse(RefusedText, RefusedTitle);
         return;
     }

@@ -20,7 +20,6 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 
 // ======== the tangent parabola
 
@@ -241,9 +240,12 @@ TDoublePoint asDouble(TPoint p) {
 
 // The arc through the two placed points and `third`.
 void arcThrough(TForm_Mivelta& f, TPoint third) {
-    const double p[6] = {double(f.placedpoints[0].x), double(f.placedpoints[0].y),
-                         double(f.placedpoints[1].x), double(f.placedpoints[1].y),
-                         double(third.x),             double(third.y)};
+    const double p[6] = {double(f.placedpoints[0].x),
+                         double(f.placedpoints[0].y),
+                         double(f.placedpoints[1].x),
+                         double(f.placedpoints[1].y),
+                         double(third.x),
+                         double(third.y)};
     NewArcThroughPoints(f, p, true);
 }
 
@@ -357,7 +359,7 @@ void clicksteps::SecondSegmentPointCircle(TForm_Mivelta& f, ClickContext& click)
         unitconv.PixelToMachineDouble(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, r, 0.0, 360.0, ObjCircle);
     }
     if (!fits || !circleRecord(f.placedpoints[0], machcoords.radius, machcoords.angle1,
-                                     machcoords.angle2, circle)) {
+                               machcoords.angle2, circle)) {
         Beep(); // a circle the machine units cannot hold
         return;
     }
@@ -418,6 +420,13 @@ void clicksteps::ThirdSegmentSpline(TForm_Mivelta& f, ClickContext& click) {
 
 namespace {
 
+// Point k (0 the first, 1 the second) of an arc or a parabola placed on a snapped point.
+void placeSnapped(TForm_Mivelta& f, int k, TPoint p) {
+    f.placedpoints[k] = p;
+    (k == 0 ? f.oriset : f.pt2set) = true;
+    placeMarker(f, k, SnappedViewPoint(p));
+}
+
 // Tips by step, in the order: circle centre placed, circle made, arc made, second arc point
 // placed, first arc point placed.
 struct CircleTips {
@@ -430,19 +439,15 @@ void snappedCirclePoint(TForm_Mivelta& f, ClickContext& click, const CircleTips&
         return;
     }
     const TPoint p = snapped.point;
-    const TDoublePoint view = SnappedViewPoint(p);
-
     if (f.drawcircle) {
         if (!f.oriset) {
             SetTip(f, tips.centre);
-            f.placedpoints[0] = p;
             f.firstpoint = SnappedCanvasPixel(f, p);
             f.rubberend = f.firstpoint;
             f.scrollxfirst = f.scrollx;
             f.scrollyfirst = f.scrolly;
-            centreview = view;
-            placeMarker(f, 0, view);
-            f.oriset = true;
+            centreview = SnappedViewPoint(p);
+            placeSnapped(f, 0, p);
             return;
         }
         SetTip(f, tips.circle);
@@ -470,14 +475,10 @@ void snappedCirclePoint(TForm_Mivelta& f, ClickContext& click, const CircleTips&
         eraseMarkers(f, true);
     } else if (f.oriset) {
         SetTip(f, tips.second);
-        f.placedpoints[1] = p;
-        f.pt2set = true;
-        placeMarker(f, 1, view);
+        placeSnapped(f, 1, p);
     } else {
         SetTip(f, tips.first);
-        f.placedpoints[0] = p;
-        f.oriset = true;
-        placeMarker(f, 0, view);
+        placeSnapped(f, 0, p);
     }
 }
 
@@ -541,7 +542,6 @@ void snappedSplinePoint(TForm_Mivelta& f, ClickContext& click, const SplineTips&
         return;
     }
     const TPoint p = snapped.point;
-    const TDoublePoint view = SnappedViewPoint(p);
     if (f.oriset && f.pt2set) {
         if (f.tangent2pts && tips.refusedtext != 0) {
             tangentParabola(f, snapped, tips.refusedtext);
@@ -556,14 +556,10 @@ void snappedSplinePoint(TForm_Mivelta& f, ClickContext& click, const SplineTips&
         parabolaThrough(f, first, second, asDouble(p));
     } else if (f.oriset) {
         SetTip(f, f.tangent2pts ? tips.secondtangent : tips.second);
-        f.placedpoints[1] = p;
-        f.pt2set = true;
-        placeMarker(f, 1, view);
+        placeSnapped(f, 1, p);
     } else {
         SetTip(f, f.tangent2pts ? TangentSecondTip : tips.first);
-        f.placedpoints[0] = p;
-        f.oriset = true;
-        placeMarker(f, 0, view);
+        placeSnapped(f, 0, p);
     }
 }
 

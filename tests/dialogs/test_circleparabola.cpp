@@ -297,16 +297,15 @@ TEST_F(CircleParabolaTest, UseMouseArmsTheArcTheCircleOrTheParabolaWithTheirTips
     bool tangent = false;
     const Case cases[] = {
         {"arc", [] { f().Arc1->Click(); }, circle()->ChkBox_UseMouse,
-         [] { circle()->RadBut_3Points->Checked = true; }, circle()->Butn_Continue, "drawarc",
-         186},
+         [] { circle()->RadBut_3Points->Checked = true; }, circle()->Butn_Continue, "drawarc", 186},
         {"circle", [] { f().Arc1->Click(); }, circle()->ChkBox_UseMouse,
          [] { circle()->RadBut_CenterPointRadius->Checked = true; }, circle()->Butn_Continue,
          "drawcircle", 187},
         {"parabola", [] { f().Spine1->Click(); }, parabola()->ChkBox_UseMouse, [] {},
          parabola()->Butn_Continue, "drawspline", 190},
         {"parabola by tangent", [] { f().Spine1->Click(); }, parabola()->ChkBox_UseMouse,
-         [&tangent] { f().tangent2pts = tangent = true; }, parabola()->Butn_Continue,
-         "drawspline", 246},
+         [&tangent] { f().tangent2pts = tangent = true; }, parabola()->Butn_Continue, "drawspline",
+         246},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,10 +353,14 @@ TEST_F(CircleParabolaTest, KeepOutDepthAndAFullDrawing) {
     // A full drawing: the capacity warning, and nothing written into the slot past the end.
     f().objnum = ObjectCapacity;
     const int32_t undo = f().undoslot;
-    for (const auto& entry : std::vector<std::function<void()>>{
-             [] { typeCentre("10", "10", "2", "0", "360"); },
-             [] { typeArcPoints({"1", "5", "5", "1", "9", "5"}); },
-             [] { typeParabola({"1", "1", "2", "2", "3", "1"}); }}) {
+    for (const auto& entry :
+         std::vector<std::function<void()>>{[] { typeCentre("10", "10", "2", "0", "360"); },
+                                            [] {
+                                                typeArcPoints({"1", "5", "5", "1", "9", "5"});
+                                            },
+                                            [] {
+                                                typeParabola({"1", "1", "2", "2", "3", "1"});
+                                            }}) {
         seam().QueueBox(IDOK);
         entry();
         expectRefused(slot(415), ObjectCapacity, undo);

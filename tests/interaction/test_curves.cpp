@@ -293,8 +293,7 @@ TEST_F(CurveTest, ASnappedArcPassesAPointObjectACircleCentreAndAParabolaVertex) 
     EXPECT_EQ(a.objtype, ObjCircle);
     EXPECT_NEAR(fromCentre(a, mu(100), mu(300)), a.radius, 2.0);
     EXPECT_NEAR(fromCentre(a, mu(250), mu(120)), a.radius, 2.0);
-    EXPECT_NEAR(fromCentre(a, f().closestsplinevertex.x, f().closestsplinevertex.y), a.radius,
-                2.0);
+    EXPECT_NEAR(fromCentre(a, f().closestsplinevertex.x, f().closestsplinevertex.y), a.radius, 2.0);
     EXPECT_EQ(f().markers[0], -1.0);
     EXPECT_EQ(f().markers[2], -1.0);
 }
@@ -334,8 +333,8 @@ TEST(TangentParabola, TheSlopeComesFromThePickedObject) {
     plain.coefb = -0.5;
     const TDoublePoint q0{1000.0, 500.0};
     for (const int32_t kind : {1, 3, 4}) {
-        const TangentParabola s = ParabolaThroughTangent(q0, TDoublePoint{9000.0, 800.0}, plain,
-                                                         kind, false);
+        const TangentParabola s =
+            ParabolaThroughTangent(q0, TDoublePoint{9000.0, 800.0}, plain, kind, false);
         ASSERT_TRUE(s.built);
         EXPECT_NEAR(2.0 * s.a * q0.x + s.b, 2.0 * 0.0001 * 1000.0 - 0.5, 1e-12);
         EXPECT_NEAR(s.a * q0.x * q0.x + s.b * q0.x + s.c, q0.y, 1e-6);
@@ -350,9 +349,8 @@ TEST(TangentParabola, TheSlopeComesFromThePickedObject) {
     EXPECT_NEAR(2.0 * r.a * c0.x + r.b, -3.0 / 4.0, 1e-12);
 
     // Sideways: the same tangent line gives the mirrored fit, x and y exchanged.
-    const TangentParabola h =
-        ParabolaThroughTangent(TDoublePoint{0.0, 0.0}, TDoublePoint{0.0, 28800.0},
-                               line(0, 0, 14400, 14400), 0, true);
+    const TangentParabola h = ParabolaThroughTangent(
+        TDoublePoint{0.0, 0.0}, TDoublePoint{0.0, 28800.0}, line(0, 0, 14400, 14400), 0, true);
     ASSERT_TRUE(h.built);
     EXPECT_DOUBLE_EQ(h.middle.x, 7200.0);
     EXPECT_DOUBLE_EQ(h.middle.y, 14400.0);
@@ -382,7 +380,8 @@ TEST(TangentParabola, TangentsThatGiveNoParabolaAreRefused) {
         {"a vertical line", line(5000, 0, 5000, 20000), 0, p1},
         {"a circle whose tangent at P0 is vertical", arc(5000, 0, 5000, 0, 360), 2, p1},
         {"a rotated parabola's vertex", rotated, snapkind::ParabolaVertex, p1},
-        {"a plain parabola level at P0", [] {
+        {"a plain parabola level at P0",
+         [] {
              ObjectRecord r = EmptyObjectRecord;
              r.objtype = ObjSpline;
              r.coefa = 0.001;
