@@ -331,6 +331,7 @@ TEST_F(CircleParabolaTest, UseMouseArmsTheArcTheCircleOrTheParabolaWithTheirTips
     EXPECT_TRUE(parabola()->Edit_X1->Enabled);
 
     // "Use Mouse" clicked, then Esc: the dialog closes and no command is armed.
+    setState(f(), "");
     f().Arc1->Click();
     circle()->ChkBox_UseMouse->Checked = true;
     char esc = 27;
