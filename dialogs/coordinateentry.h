@@ -41,8 +41,7 @@ void ArmMouseCommand(bool TForm_Mivelta::*mode, int tipslot);
 
 // Appends `object` (geometry and type filled) with the current tool diameter, the depth of cut
 // (or the keep-out depth) and `tapnumber`, draws it (a point, a line or a circle) and takes an
-// undo snapshot. Refused by the
-// capacity guard when the drawing is full (false, nothing changed).
+// undo snapshot. Refused by the capacity guard when the drawing is full (false, nothing changed).
 bool AppendTypedObject(ObjectRecord object, int32_t tapnumber);
 
 } // namespace coordinateentry
