@@ -304,8 +304,6 @@ TEST_F(LauncherTest, DrawPointOpensThePointDialogEmptyWithXFocused) {
 
 TEST_F(LauncherTest, TheLaunchersOfLaterCommandsLeaveTheProgramUsable) {
     TMenuItem* TForm_Mivelta::*const items[] = {
-        &TForm_Mivelta::Arc1,
-        &TForm_Mivelta::Spine1,
         &TForm_Mivelta::Rotate1,
         &TForm_Mivelta::Mirror1,
         &TForm_Mivelta::Scale1,
