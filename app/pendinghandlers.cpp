@@ -48,26 +48,8 @@ void TForm_Mivelta::DefiningSharpandRoundCuttingTool1Click(TObject*) {}
 
 // ======== interactive command engine: the click steps of the commands not built yet (each a
 // body of the click state machine's table) and the placement previews
-void clicksteps::FirstSegmentPointArc(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SecondSegmentPointArc(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ThirdSegmentPointArc(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::FirstSegmentPointCircle(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SecondSegmentPointCircle(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::FirstSegmentSpline(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SecondSegmentSpline(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::ThirdSegmentSpline(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapPointCirclePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapPointSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapLineCirclePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapCircleCirclePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapSplineCirclePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapLineSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapCircleSplinePoint(TForm_Mivelta&, ClickContext&) {}
-void clicksteps::SnapSplineSplinePoint(TForm_Mivelta&, ClickContext&) {}
 
 // ======== main window commands: the menu commands
-void TForm_Mivelta::DrawArcClickEvent(TObject*) {}
-void TForm_Mivelta::DrawSpineClickEvent(TObject*) {}
 void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}
 void TForm_Mivelta::HatchOnClickEvent(TObject*) {}
 void TForm_Mivelta::FilletOnClickEvent(TObject*) {}

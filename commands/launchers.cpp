@@ -4,8 +4,10 @@
 #include "app/Mivelta1.h"
 
 #include "commands/commandstate.h"
+#include "dialogs/Circle_parameters.h"
 #include "dialogs/Input_parameter.h"
 #include "dialogs/Line_parameters.h"
+#include "dialogs/Parabolic_parameters.h"
 #include "dialogs/Pocket.h"
 #include "dialogs/Point_parameters.h"
 #include "model/objectstore.h"
@@ -154,6 +156,42 @@ void TForm_Mivelta::DrawLineClickEvent(TObject*) {
            d->Edit_Length});
     if (!d->ChkBox_UseMouse->Checked) {
         d->ActiveControl = d->RadioButton1->Checked ? d->Edit_X1 : d->Edit_X;
+    }
+    openOver(*this, d);
+}
+
+// Also paints over a line band the canvas may still show, between the stored points.
+void TForm_Mivelta::DrawArcClickEvent(TObject*) {
+    TraceScope trace("TForm_Mivelta::DrawArcClickEvent");
+    stepBack(*this);
+    drawobject.NotInDrawingMode();
+    TForm_CircleParameters* d = Form_CircleParameters;
+    if (d == nullptr) {
+        return;
+    }
+    empty({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3,
+           d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius, d->Edit_BeginAngle,
+           d->Edit_EndAngle});
+    if (!d->ChkBox_UseMouse->Checked) {
+        d->ActiveControl = d->RadBut_3Points->Checked ? d->Edit_X1 : d->Edit_XCenter;
+    }
+    openOver(*this, d);
+    Canvas->Pen->Color = pencolorfunc(this, clBtnFace, true);
+    Canvas->MoveTo(firstpoint.x, firstpoint.y);
+    Canvas->LineTo(rubberend.x, rubberend.y);
+}
+
+void TForm_Mivelta::DrawSpineClickEvent(TObject*) {
+    TraceScope trace("TForm_Mivelta::DrawSpineClickEvent");
+    stepBack(*this);
+    drawobject.NotInDrawingMode();
+    TForm_ParabolicParameters* d = Form_ParabolicParameters;
+    if (d == nullptr) {
+        return;
+    }
+    empty({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3});
+    if (!d->ChkBox_UseMouse->Checked) {
+        d->ActiveControl = d->Edit_X1;
     }
     openOver(*this, d);
 }

@@ -42,6 +42,23 @@ bool OnWorkArea(double x, double y) {
     return x >= 0.0 && x <= f->workwidth && y >= 0.0 && y <= f->workheight;
 }
 
+bool ReadPointsOnWorkArea(std::initializer_list<TEdit*> edits, std::string& scratch,
+                          double* values) {
+    size_t k = 0;
+    for (TEdit* edit : edits) {
+        if (!ReadNumber(edit, scratch, values[k])) {
+            return false;
+        }
+        ++k;
+    }
+    for (size_t i = 0; i + 1 < k; i += 2) {
+        if (!OnWorkArea(values[i], values[i + 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void SwitchEdits(std::initializer_list<TEdit*> edits, bool on) {
     for (TEdit* edit : edits) {
         edit->Enabled = on;
@@ -99,6 +116,8 @@ bool AppendTypedObject(ObjectRecord object, int32_t tapnumber) {
     ++f.objnum;
     if (object.objtype == ObjPoint) {
         drawobject.Pointfunc(i);
+    } else if (object.objtype == ObjCircle) {
+        drawobject.Circlefunc(i);
     } else {
         drawobject.Linefunc(i);
     }

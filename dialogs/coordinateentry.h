@@ -21,6 +21,11 @@ bool ReadNumber(TEdit* edit, std::string& scratch, double& value);
 // (x, y) in the unit shown lies on the work area, edges included.
 bool OnWorkArea(double x, double y);
 
+// Reads the edits of a group of points (x, y in turn) into `values` in order; false when an entry
+// is invalid (no later edit is read) or a point lies off the work area.
+bool ReadPointsOnWorkArea(std::initializer_list<TEdit*> edits, std::string& scratch,
+                          double* values);
+
 // Turns a group of edits on (enabled, window colour) or off (disabled, inactive colour).
 void SwitchEdits(std::initializer_list<TEdit*> edits, bool on);
 
@@ -39,8 +44,8 @@ void Refuse(int textslot, int titleslot);
 void ArmMouseCommand(bool TForm_Mivelta::*mode, int tipslot);
 
 // Appends `object` (geometry and type filled) with the current tool diameter, the depth of cut
-// (or the keep-out depth) and `tapnumber`, draws it and takes an undo snapshot. Refused by the
-// capacity guard when the drawing is full (false, nothing changed).
+// (or the keep-out depth) and `tapnumber`, draws it (a point, a line or a circle) and takes an
+// undo snapshot. Refused by the capacity guard when the drawing is full (false, nothing changed).
 bool AppendTypedObject(ObjectRecord object, int32_t tapnumber);
 
 } // namespace coordinateentry

@@ -4,6 +4,7 @@
 #include "files/projectcommands.h"
 
 #include "app/Mivelta1.h"
+#include "dialogs/Parabolic_parameters.h"
 #include "model/objectstore.h"
 #include "model/staticinit.h"
 #include "model/trace.h"
@@ -50,7 +51,11 @@ void TForm_Mivelta::FileNewClickEvent(TObject*) {
     resetstatuslineandgrid();
     Caption = "Mivelta";
     StaticText4->Caption = miveltaattribute.UiTextTable[projectslots::IdleTip];
-    // The parabola dialog's "Horizontal Parabola" box follows this flag.
+    // Unchecking the "Horizontal Parabola" box runs its click handler, which turns the flag
+    // over: the flag is cleared after it, so that both end cleared.
+    if (Form_ParabolicParameters != nullptr) {
+        Form_ParabolicParameters->CheckBox1HoriPara->Checked = false;
+    }
     horiparabola = false;
     ScrollBar1->Position = 0;
     ScrollBar2->Position = 0;

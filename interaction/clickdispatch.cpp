@@ -400,6 +400,20 @@ bool AppendNewObject(TForm_Mivelta& f, ObjectRecord record, int32_t tapnumber) {
     return true;
 }
 
+bool PrepareNewObjectSlot(TForm_Mivelta& f) {
+    if (!CapacityGuard(f.objnum, 1)) {
+        return false;
+    }
+    ObjectRecord slot = EmptyObjectRecord;
+    slot.diameter = f.drilldiameter;
+    slot.depth = f.keepout ? KeepOutDepth : f.depthofcut;
+    slot.tapnumber = 0;
+    ObjectArray[f.objnum] = slot;
+    RoutedFlagArray[f.objnum] = false;
+    RoutIndexArray[f.objnum] = -1;
+    return true;
+}
+
 TColor BandColour(TForm_Mivelta& f) {
     return f.pencolorfunc(&f, f.keepout ? clHighlight : clRed, false);
 }

@@ -141,6 +141,10 @@ bool ViewToMachine(TDoublePoint view, int32_t objtype, TPoint& out);
 // snapshot is taken. Refused by the capacity guard (false, nothing changed) when the drawing is
 // full.
 bool AppendNewObject(TForm_Mivelta& f, ObjectRecord record, int32_t tapnumber = 0);
+// The slot at objnum made ready for a construction that completes it in place (the arc and the
+// parabola through three points): the tool, the depth (or keep-out depth), tap 0, unrouted.
+// Refused by the capacity guard (false, nothing written) when the drawing is full.
+bool PrepareNewObjectSlot(TForm_Mivelta& f);
 // The canvas pen for bands and new lines: the highlight colour while keep-out is on, else the
 // drawing red (both through the colour scheme).
 TColor BandColour(TForm_Mivelta& f);

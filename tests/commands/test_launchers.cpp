@@ -304,9 +304,10 @@ TEST_F(LauncherTest, DrawPointOpensThePointDialogEmptyWithXFocused) {
 
 TEST_F(LauncherTest, TheLaunchersOfLaterCommandsLeaveTheProgramUsable) {
     TMenuItem* TForm_Mivelta::*const items[] = {
-        &TForm_Mivelta::Arc1,        &TForm_Mivelta::Spine1,
-        &TForm_Mivelta::Rotate1,     &TForm_Mivelta::Mirror1,
-        &TForm_Mivelta::Attributes1, &TForm_Mivelta::AutomaticContourOffseting1,
+        &TForm_Mivelta::Rotate1,
+        &TForm_Mivelta::Mirror1,
+        &TForm_Mivelta::Attributes1,
+        &TForm_Mivelta::AutomaticContourOffseting1,
         &TForm_Mivelta::Routs1,
     };
     for (TMenuItem* TForm_Mivelta::*item : items) {

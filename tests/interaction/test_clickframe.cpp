@@ -204,11 +204,12 @@ TEST_F(EngineTest, AClickWithNoCommandSetsTheIdleTipOnly) {
     EXPECT_EQ(vcltest::seam().beeps, 0);
     EXPECT_TRUE(vcltest::seam().boxes.empty());
 
-    // A matched step of a running command keeps its own tip and does not beep.
+    // A matched step of a running command shows its own tip, not the idle one, and does not
+    // beep.
     f().StaticText4->Caption = "own tip";
     f().drawarc = true;
     click(300, 300);
-    EXPECT_EQ(f().StaticText4->Caption(), "own tip");
+    EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'click to locate SECOND point of ARC'");
     EXPECT_EQ(vcltest::seam().beeps, 0);
 }
 

@@ -1,0 +1,457 @@
+// The circle and parabola dialogs: typed arcs and circles by centre, radius and angles (only the
+// ends and the centre checked, the angles put in order, a radius not above zero refused), by three
+// points, and typed parabolas upright and sideways; refusals with their own warnings and nothing
+// changed; "Use Mouse" arming the arc, the circle or the parabola; Enter, Esc and the close box;
+// File > New clearing the sideways choice; a full drawing; and real events on the shown windows.
+#include "app/Mivelta1.h"
+
+#include "dialogs/Circle_parameters.h"
+#include "dialogs/Parabolic_parameters.h"
+#include "model/construct.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "tests/commands/allwindowsfixture.h"
+#include "vcl/graphics.h"
+#include "vcl/menus.h"
+#include "vcl/seam.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using allwindowstest::AllWindowsTest;
+using allwindowstest::setState;
+using allwindowstest::slot;
+using allwindowstest::stateOf;
+
+const std::string Warning = "      Warning !";
+const std::string CircleRefused = "Circle points outside limits or Entry Invalid.";
+const std::string ParabolaRefused = "Parabola points outside limits or Entry Invalid.";
+
+int32_t cm(double value) {
+    return RoundHalfAway(value * 5669.29133858);
+}
+
+class CircleParabolaTest : public AllWindowsTest {
+protected:
+    void SetUp() override {
+        AllWindowsTest::SetUp();
+        f().drilldiameter = 0.47625;
+        f().depthofcut = 0.8;
+        f().tap = 5; // typed curves carry tap 0 whatever the current tap
+    }
+
+    static TForm_CircleParameters* circle() { return Form_CircleParameters; }
+    static TForm_ParabolicParameters* parabola() { return Form_ParabolicParameters; }
+
+    static void type(const std::vector<TEdit*>& edits, const std::vector<std::string>& texts) {
+        for (size_t i = 0; i < edits.size(); ++i) {
+            edits[i]->Text = texts[i];
+        }
+    }
+
+    // Draw > Circle, Arc by centre, radius and angles, then Continue.
+    static void typeCentre(const std::string& x, const std::string& y, const std::string& r,
+                           const std::string& begin, const std::string& end) {
+        f().Arc1->Click();
+        circle()->RadBut_CenterPointRadius->Checked = true;
+        TForm_CircleParameters* d = circle();
+        type({d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius, d->Edit_BeginAngle,
+              d->Edit_EndAngle},
+             {x, y, r, begin, end});
+        d->Butn_Continue->Click();
+    }
+
+    static void typeArcPoints(const std::vector<std::string>& texts) {
+        f().Arc1->Click();
+        circle()->RadBut_3Points->Checked = true;
+        TForm_CircleParameters* d = circle();
+        type({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3}, texts);
+        d->Butn_Continue->Click();
+    }
+
+    static void typeParabola(const std::vector<std::string>& texts) {
+        f().Spine1->Click();
+        TForm_ParabolicParameters* d = parabola();
+        type({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3}, texts);
+        d->Butn_Continue->Click();
+    }
+
+    static void expectClosed(TForm* dialog) {
+        EXPECT_FALSE(dialog->Visible);
+        EXPECT_TRUE(f().Enabled);
+        EXPECT_TRUE(refocusmain);
+    }
+
+    // One refusal with `text`: nothing created, no snapshot; the box then forgotten.
+    void expectRefused(const std::string& text, int32_t objnum, int32_t undoslot) {
+        ASSERT_EQ(seam().boxes.size(), 1u);
+        EXPECT_EQ(seam().boxes[0].text, text);
+        EXPECT_EQ(seam().boxes[0].caption, Warning);
+        EXPECT_EQ(seam().boxes[0].flags, MB_OK);
+        EXPECT_EQ(f().objnum, objnum);
+        EXPECT_EQ(f().undoslot, undoslot);
+        seam().boxes.clear();
+    }
+
+    static void expectNewestInTheSnapshot() {
+        const int32_t s = f().undoslot - 1;
+        ASSERT_GE(s, 0);
+        EXPECT_EQ(f().undoobjnum[s], f().objnum);
+        EXPECT_EQ(UndoObjectArray[s][f().objnum - 1].objtype, ObjectArray[f().objnum - 1].objtype);
+    }
+};
+
+// ---- circle dialog: centre, radius and angles
+
+TEST_F(CircleParabolaTest, AFullCircleByCentreIsCheckedOnlyAtItsEndsAndCentre) {
+    // The circle reaches x = -3, but its ends (7, 2) and its centre lie on the work area.
+    typeCentre("2", "2", "5", "0", "360");
+    expectClosed(circle());
+    ASSERT_EQ(f().objnum, 1);
+    const ObjectRecord c = ObjectArray[0];
+    EXPECT_EQ(c.objtype, ObjCircle);
+    EXPECT_EQ(c.angle1, 0);
+    EXPECT_EQ(c.angle2, 1296000);
+    EXPECT_EQ(c.radius, 28346);
+    EXPECT_EQ(c.x3, 11339);
+    EXPECT_EQ(c.y3, 11339);
+    EXPECT_EQ(c.x1, 39685);
+    EXPECT_EQ(c.x2, 39685);
+    EXPECT_EQ(c.y1, 11339);
+    EXPECT_DOUBLE_EQ(c.diameter, 0.47625);
+    EXPECT_DOUBLE_EQ(c.depth, 0.8);
+    EXPECT_EQ(c.tapnumber, 0);
+    expectNewestInTheSnapshot();
+    EXPECT_TRUE(seam().boxes.empty());
+}
+
+TEST_F(CircleParabolaTest, TheAnglesArePutInOrderAndCheckedAgainstAFullTurnEitherWay) {
+    struct Case {
+        const char *begin, *end;
+        int32_t angle1, angle2;
+    };
+    const Case accepted[] = {
+        {"90", "0", 0, 324000},
+        {"-360", "360", -1296000, 1296000},
+        {"0", "90", 0, 324000},
+    };
+    for (const Case& c : accepted) {
+        SCOPED_TRACE(std::string(c.begin) + ".." + c.end);
+        const int32_t before = f().objnum;
+        typeCentre("10", "10", "2", c.begin, c.end);
+        ASSERT_EQ(f().objnum, before + 1);
+        EXPECT_EQ(ObjectArray[before].angle1, c.angle1);
+        EXPECT_EQ(ObjectArray[before].angle2, c.angle2);
+    }
+    // 0..90 from its start (12, 10) to its end (10, 12), below the centre on the screen.
+    const ObjectRecord& quarter = ObjectArray[2];
+    EXPECT_EQ(quarter.x1, cm(12));
+    EXPECT_EQ(quarter.y1, cm(10));
+    EXPECT_EQ(quarter.x2, cm(10));
+    EXPECT_EQ(quarter.y2, cm(12));
+    EXPECT_TRUE(seam().boxes.empty());
+}
+
+TEST_F(CircleParabolaTest, CentreEntriesOffTheWorkAreaInvalidOrWithoutARadiusAreRefused) {
+    struct Case {
+        const char *x, *y, *r, *begin, *end, *why;
+    };
+    const Case cases[] = {
+        {"2", "2", "5", "180", "360", "the start (-3, 2) lies off the work area"},
+        {"10", "10", "2", "361", "0", "an angle beyond a full turn"},
+        {"10", "10", "2", "0", "-361", "an angle beyond a full turn the other way"},
+        {"10", "10", "0", "0", "360", "radius zero"},
+        {"10", "10", "-1", "0", "360", "a negative radius"},
+        {"10", "10", "1e-9", "0", "360", "a radius below one machine unit"},
+        {"10", "10", "abc", "0", "360", "a radius that is not a number"},
+        {"10", "", "2", "0", "360", "an empty edit"},
+        {"58", "10", "2", "0", "360", "an end beyond the right edge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        refocusmain = false;
+        const int32_t undo = f().undoslot;
+        seam().QueueBox(IDOK);
+        typeCentre(c.x, c.y, c.r, c.begin, c.end);
+        expectRefused(CircleRefused, 0, undo);
+        expectClosed(circle());
+    }
+}
+
+// ---- circle dialog: three points
+
+TEST_F(CircleParabolaTest, AnArcByThreeTypedPointsOrItsRefusals) {
+    typeArcPoints({"1", "5", "5", "1", "9", "5"});
+    ASSERT_EQ(f().objnum, 1);
+    const ObjectRecord a = ObjectArray[0];
+    EXPECT_EQ(a.objtype, ObjCircle);
+    EXPECT_EQ(a.x3, cm(5));
+    EXPECT_EQ(a.y3, cm(5));
+    EXPECT_NEAR(a.radius, cm(4), 1);
+    EXPECT_DOUBLE_EQ(a.diameter, 0.47625);
+    EXPECT_EQ(a.tapnumber, 0);
+    expectNewestInTheSnapshot();
+
+    // Collinear: the construction's own warning; nothing added, no snapshot.
+    int32_t undo = f().undoslot;
+    seam().QueueBox(IDOK);
+    typeArcPoints({"1", "1", "2", "2", "3", "3"});
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_EQ(seam().boxes[0].text, slot(202));
+    EXPECT_EQ(seam().boxes[0].caption, slot(203));
+    EXPECT_EQ(f().objnum, 1);
+    EXPECT_EQ(f().undoslot, undo);
+    EXPECT_EQ(arcfailed, 0);
+    seam().boxes.clear();
+
+    // Off the work area or empty: the dialog's own warning (258).
+    for (const std::vector<std::string>& texts :
+         {std::vector<std::string>{"1", "5", "5", "1", "59", "5"},
+          std::vector<std::string>{"1", "5", "5", "", "9", "5"}}) {
+        undo = f().undoslot;
+        seam().QueueBox(IDOK);
+        typeArcPoints(texts);
+        expectRefused(slot(258), 1, undo);
+    }
+}
+
+// ---- parabola dialog
+
+TEST_F(CircleParabolaTest, TypedParabolasUprightAndSideways) {
+    typeParabola({"1", "1", "2", "2", "3", "1"});
+    ASSERT_EQ(f().objnum, 1);
+    const ObjectRecord p = ObjectArray[0];
+    EXPECT_EQ(p.objtype, ObjSpline);
+    EXPECT_EQ(p.x3, cm(2));
+    EXPECT_EQ(p.y3, cm(2));
+    EXPECT_DOUBLE_EQ(p.depth, 0.8);
+    EXPECT_EQ(p.tapnumber, 0);
+    expectNewestInTheSnapshot();
+
+    // Points on a sloping line are a parabola that degenerates to the line.
+    typeParabola({"1", "1", "2", "2", "3", "3"});
+    ASSERT_EQ(f().objnum, 2);
+    EXPECT_NEAR(ObjectArray[1].coefa, 0.0, 1e-12);
+
+    struct Refusal {
+        std::vector<std::string> texts;
+        bool horizontal;
+        std::string text;
+        const char* why;
+    };
+    const Refusal refusals[] = {
+        {{"1", "1", "2", "2", "3", "1"}, true, slot(204), "sideways, two share a coordinate"},
+        {{"1", "1", "1", "2", "3", "1"}, false, slot(204), "two equal x"},
+        {{"1", "1", "2", "1", "3", "1"}, false, slot(204), "three equal y"},
+        {{"1", "1", "2", "2", "60", "1"}, false, ParabolaRefused, "off the work area"},
+        {{"1", "1", "2", "x", "3", "1"}, false, ParabolaRefused, "not a number"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.why);
+        f().horiparabola = r.horizontal;
+        const int32_t undo = f().undoslot;
+        seam().QueueBox(IDOK);
+        typeParabola(r.texts);
+        expectRefused(r.text, 2, undo);
+        EXPECT_EQ(splinefailed, 0);
+    }
+
+    // Sideways, points that open to the side.
+    f().horiparabola = true;
+    typeParabola({"3", "1", "2", "2", "3", "3"});
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_EQ(ObjectArray[2].objtype, ObjRotatedSpline);
+}
+
+TEST_F(CircleParabolaTest, TheHorizontalBoxTurnsTheFlagAndFileNewClearsBoth) {
+    TForm_ParabolicParameters* d = parabola();
+    d->CheckBox1HoriPara->Checked = true; // fires its click handler
+    EXPECT_TRUE(f().horiparabola);
+    d->CheckBox1HoriPara->Checked = false;
+    EXPECT_FALSE(f().horiparabola);
+
+    d->CheckBox1HoriPara->Checked = true;
+    ASSERT_TRUE(f().horiparabola);
+    f().New1->Click();
+    EXPECT_FALSE(d->CheckBox1HoriPara->Checked);
+    EXPECT_FALSE(f().horiparabola);
+}
+
+// ---- what the dialogs share
+
+TEST_F(CircleParabolaTest, UseMouseArmsTheArcTheCircleOrTheParabolaWithTheirTips) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        TCheckBox* usemouse;
+        std::function<void()> choose;
+        TButton* continuebutton;
+        const char* armed;
+        int tip;
+    };
+    bool tangent = false;
+    const Case cases[] = {
+        {"arc", [] { f().Arc1->Click(); }, circle()->ChkBox_UseMouse,
+         [] { circle()->RadBut_3Points->Checked = true; }, circle()->Butn_Continue, "drawarc", 186},
+        {"circle", [] { f().Arc1->Click(); }, circle()->ChkBox_UseMouse,
+         [] { circle()->RadBut_CenterPointRadius->Checked = true; }, circle()->Butn_Continue,
+         "drawcircle", 187},
+        {"parabola", [] { f().Spine1->Click(); }, parabola()->ChkBox_UseMouse, [] {},
+         parabola()->Butn_Continue, "drawspline", 190},
+        {"parabola by tangent", [] { f().Spine1->Click(); }, parabola()->ChkBox_UseMouse,
+         [&tangent] { f().tangent2pts = tangent = true; }, parabola()->Butn_Continue, "drawspline",
+         246},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setState(f(), "copyseg oriset pt2set");
+        c.open();
+        if (!c.usemouse->Checked) {
+            c.usemouse->Checked = true;
+        }
+        c.choose();
+        c.continuebutton->Click();
+        EXPECT_EQ(stateOf(f()), c.armed);
+        EXPECT_EQ(tipNow(), slot(c.tip));
+        EXPECT_EQ(f().objnum, 0) << "the edits are ignored";
+        EXPECT_TRUE(f().Enabled);
+    }
+    EXPECT_TRUE(tangent);
+    // Unchecking gives the edits back: the circle dialog its chosen group.
+    circle()->ChkBox_UseMouse->Checked = false;
+    EXPECT_TRUE(circle()->Edit_XCenter->Enabled);
+    EXPECT_FALSE(circle()->Edit_X1->Enabled);
+    EXPECT_EQ(circle()->Edit_X1->Color, clInactiveCaption);
+    parabola()->ChkBox_UseMouse->Checked = false;
+    EXPECT_TRUE(parabola()->Edit_X1->Enabled);
+
+    // "Use Mouse" clicked, then Esc: the dialog closes and no command is armed.
+    setState(f(), "");
+    f().Arc1->Click();
+    circle()->ChkBox_UseMouse->Checked = true;
+    char esc = 27;
+    circle()->EnterKeyPress(circle(), esc);
+    expectClosed(circle());
+    EXPECT_EQ(stateOf(f()), "");
+}
+
+TEST_F(CircleParabolaTest, KeepOutDepthAndAFullDrawing) {
+    f().keepout = true;
+    typeCentre("10", "10", "2", "0", "360");
+    typeArcPoints({"1", "5", "5", "1", "9", "5"});
+    typeParabola({"1", "1", "2", "2", "3", "1"});
+    ASSERT_EQ(f().objnum, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ObjectArray[i].depth, -1000000.0);
+        EXPECT_EQ(ObjectArray[i].tapnumber, 0);
+    }
+
+    // A full drawing: the capacity warning, and nothing written into the slot past the end.
+    f().objnum = ObjectCapacity;
+    const int32_t undo = f().undoslot;
+    for (const auto& entry :
+         std::vector<std::function<void()>>{[] { typeCentre("10", "10", "2", "0", "360"); },
+                                            [] {
+                                                typeArcPoints({"1", "5", "5", "1", "9", "5"});
+                                            },
+                                            [] {
+                                                typeParabola({"1", "1", "2", "2", "3", "1"});
+                                            }}) {
+        seam().QueueBox(IDOK);
+        entry();
+        expectRefused(slot(415), ObjectCapacity, undo);
+    }
+    f().objnum = 3;
+}
+
+TEST_F(CircleParabolaTest, EscAndTheCloseBoxMakeNothing) {
+    for (TForm* dialog : {static_cast<TForm*>(circle()), static_cast<TForm*>(parabola())}) {
+        if (dialog == circle()) {
+            f().Arc1->Click();
+            circle()->RadBut_CenterPointRadius->Checked = true;
+            type({circle()->Edit_XCenter, circle()->Edit_YCenter, circle()->Edit_Radius,
+                  circle()->Edit_BeginAngle, circle()->Edit_EndAngle},
+                 {"10", "10", "2", "0", "360"});
+        } else {
+            f().Spine1->Click();
+            type({parabola()->Edit_X1, parabola()->Edit_Y1, parabola()->Edit_X2,
+                  parabola()->Edit_Y2, parabola()->Edit_X3, parabola()->Edit_Y3},
+                 {"1", "1", "2", "2", "3", "1"});
+        }
+        refocusmain = false;
+        dialog->Close();
+        expectClosed(dialog);
+        EXPECT_EQ(f().objnum, 0);
+    }
+    EXPECT_TRUE(seam().boxes.empty());
+}
+
+// ---- real events
+
+TEST_F(CircleParabolaTest, RealEventsDrawAnArcByMouseAndTypeACircleAndAParabola) {
+    showMainWindow();
+    TForm_CircleParameters* d = circle();
+
+    // Draw > Circle, Arc by its shortcut, "Use Mouse", Continue, three clicks.
+    QTest::keyClick(f().widget(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+    QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
+    QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+    EXPECT_EQ(stateOf(f()), "drawarc");
+    EXPECT_EQ(tipNow(), slot(186));
+    ASSERT_NO_FATAL_FAILURE(realClick(100, 200));
+    ASSERT_NO_FATAL_FAILURE(realClick(200, 100));
+    ASSERT_NO_FATAL_FAILURE(realClick(300, 200));
+    ASSERT_EQ(f().objnum, 1);
+    EXPECT_EQ(ObjectArray[0].objtype, ObjCircle);
+
+    // Typed: "Use Mouse" off, "Center Point + Radius", keys, Enter.
+    f().Arc1->Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+    QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->ChkBox_UseMouse->Checked(); }, 10000));
+    QTest::mouseClick(d->RadBut_CenterPointRadius->widget(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->threepoints; }, 10000));
+    QTest::keyClicks(d->Edit_XCenter->widget(), "20");
+    QTest::keyClicks(d->Edit_YCenter->widget(), "15");
+    QTest::keyClicks(d->Edit_Radius->widget(), "3");
+    QTest::keyClicks(d->Edit_BeginAngle->widget(), "0");
+    QTest::keyClicks(d->Edit_EndAngle->widget(), "360");
+    QTest::keyClick(d->Edit_EndAngle->widget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+    ASSERT_EQ(f().objnum, 2);
+    EXPECT_EQ(ObjectArray[1].x3, cm(20));
+    EXPECT_EQ(ObjectArray[1].radius, cm(3));
+
+    // The parabola dialog: typed keys and Enter; then Esc closes it with nothing made.
+    TForm_ParabolicParameters* p = parabola();
+    f().Spine1->Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p->widget(), 10000));
+    const char* texts[] = {"1", "1", "2", "2", "3", "1"};
+    TEdit* edits[] = {p->Edit_X1, p->Edit_Y1, p->Edit_X2, p->Edit_Y2, p->Edit_X3, p->Edit_Y3};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClicks(edits[i]->widget(), texts[i]);
+    }
+    QTest::keyClick(p->Edit_Y3->widget(), Qt::Key_Enter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p->Visible(); }, 10000));
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_EQ(ObjectArray[2].objtype, ObjSpline);
+
+    f().Spine1->Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p->widget(), 10000));
+    QTest::keyClicks(p->Edit_X1->widget(), "4");
+    QTest::keyClick(p->Edit_X1->widget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p->Visible(); }, 10000));
+    EXPECT_EQ(f().objnum, 3);
+    EXPECT_TRUE(f().Enabled);
+    EXPECT_TRUE(seam().boxes.empty());
+}
+
+} // namespace
