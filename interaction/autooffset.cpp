@@ -2,7 +2,7 @@
 // the per-object step (61) with its dispatch on the pocket form's sub-command code and the
 // keep-out checks of the pockets and the contour of revolution, and the automatic contour offset
 // itself, which offsets a parabola through a temporary chain of short lines. The window step (62)
-// and the other members' blocks belong to their own commands.
+// is in interaction/offsetwindow.cpp; the other members' blocks belong to their own commands.
 #include "interaction/autooffset.h"
 
 #include "cam/autooffset.h"
@@ -19,6 +19,7 @@
 #include "vcl/seam.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -77,11 +78,15 @@ void threeBeeps() {
     Beep();
 }
 
-// The chain indices that name objects of the running offset: each drops by one for an object
-// removed below it.
+// The chain indices that name objects of the running offset.
+std::array<int32_t*, 5> chainIndices(TForm_Mivelta& f) {
+    return {&f.lastoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobj, &f.offsetnewobjsaved,
+            &f.firstoffsetobj};
+}
+
+// Each chain index drops by one for an object removed below it.
 void lowerChainIndices(TForm_Mivelta& f, int32_t removed) {
-    for (int32_t* i : {&f.lastoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobj,
-                       &f.offsetnewobjsaved, &f.firstoffsetobj}) {
+    for (int32_t* i : chainIndices(f)) {
         if (*i > removed) {
             --*i;
         }
@@ -94,6 +99,27 @@ TDoublePoint sideVector(const ObjectRecord& line, double r) {
         DirectionAngle(double(line.x2) - line.x1, double(line.y2) - line.y1) * OffsetPi / 180.0;
     return TDoublePoint{r * std::sin(a), -r * std::cos(a)};
 }
+
+} // namespace
+
+void AppendParabolaChainLines(TForm_Mivelta& f, const ObjectRecord& curve,
+                              const std::vector<TPoint>& points) {
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        ObjectRecord line = EmptyObjectRecord;
+        line.objtype = ObjLine;
+        line.x1 = points[k].x;
+        line.y1 = points[k].y;
+        line.x2 = points[k + 1].x;
+        line.y2 = points[k + 1].y;
+        line.diameter = curve.diameter;
+        line.depth = curve.depth;
+        line.tapnumber = 0;
+        AppendDrawingObject(line);
+        WindowSelectionArray[f.objnum - 1] = true;
+    }
+}
+
+namespace {
 
 // A parabola is offset through a chain of short lines that exist only during the click: each is
 // offset to the side clicked, the offsets join into one run, then the lines go (and, with
@@ -113,20 +139,7 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
         return;
     }
     const int32_t firstline = f.objnum;
-    for (int32_t k = 0; k < lines; ++k) {
-        ObjectRecord line = EmptyObjectRecord;
-        line.objtype = ObjLine;
-        line.x1 = points[size_t(k)].x;
-        line.y1 = points[size_t(k)].y;
-        line.x2 = points[size_t(k) + 1].x;
-        line.y2 = points[size_t(k) + 1].y;
-        // The parabola's own tool and depth, so that its offset keeps them.
-        line.diameter = curve.diameter;
-        line.depth = curve.depth;
-        line.tapnumber = 0;
-        AppendDrawingObject(line);
-        WindowSelectionArray[f.objnum - 1] = true;
-    }
+    AppendParabolaChainLines(f, curve, points);
     const int32_t lastline = firstline + lines - 1;
 
     bool offset = false;
@@ -225,6 +238,7 @@ void clicksteps::OffsetAutoFocusPoint(TForm_Mivelta& f, ClickContext& click) {
     f.copysegsel = true;
     f.transbase = f.basepoint;
     f.focusobj = f.nearestobj;
+    f.focusrecord = LiveObject(f, f.focusobj) ? ObjectArray[f.focusobj] : EmptyObjectRecord;
     f.focuspixel = TPoint{click.X, click.Y};
     SetTip(f, FocusTakenTip);
     f.offsetside = false;
@@ -276,6 +290,3 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     // The circular and contour pockets and the contour of revolution come with their commands.
 }
 
-// ---- step 62: the offset by window and the zig-zag pocket zone come with their commands
-
-void clicksteps::OffsetAutoWindow(TForm_Mivelta&, ClickContext&) {}

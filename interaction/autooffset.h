@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "model/objectrecord.h"
+#include "vcl/types.h"
 
 class TForm_Mivelta;
 
@@ -13,3 +17,8 @@ bool KeepOutRefused(TForm_Mivelta& form, int32_t mode, int32_t picked);
 // The note of the contour pocket and the contour of revolution on a contour that holds keep-out
 // objects (left out of the contour): one beep and the kind's message.
 void ShowKeepOutContourNote(int32_t mode);
+// The lines that stand for a parabola while it is offset (the points of ParabolaChainPoints),
+// appended at objnum and marked in WindowSelectionArray, not drawn. They carry the parabola's own
+// tool and depth, so that its offset keeps them. The caller has passed the capacity guard.
+void AppendParabolaChainLines(TForm_Mivelta& form, const ObjectRecord& curve,
+                              const std::vector<TPoint>& points);

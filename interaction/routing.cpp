@@ -48,18 +48,6 @@ const char* const KeepOutRefusalTitle = "Warning !";
 const char* const ExportTip =
     "TIP : 'To save sequence of machining select -> Menu | Machine | Export'";
 
-// Eighteen times "Please Wait ...", with two blanks after the eleventh.
-std::string waitTip() {
-    std::string tip;
-    for (int k = 0; k < 18; ++k) {
-        tip += "Please Wait ...";
-        if (k < 17) {
-            tip += k == 10 ? "  " : " ";
-        }
-    }
-    return tip;
-}
-
 bool routable(int32_t type) {
     return type >= ObjSpline && type <= ObjPoint;
 }
@@ -376,7 +364,7 @@ void clicksteps::RoutProfil(TForm_Mivelta& f, ClickContext& click) {
         return;
     }
     f.tipbeforewait = f.StaticText4->Caption();
-    f.StaticText4->Caption = waitTip();
+    f.StaticText4->Caption = WaitTip();
     if (f.objnum >= WarningTitleObjectCount && !f.routautowarningshown) {
         Application->MessageBox(miveltaattribute.UiTextTable[LongRoutingWarningSlot],
                                 miveltaattribute.UiTextTable[LongRoutingTitleSlot], MB_OK);
@@ -459,7 +447,7 @@ void clicksteps::RoutProfilSemiAuto(TForm_Mivelta& f, ClickContext& click) {
 void clicksteps::RoutSemiAutoWindow(TForm_Mivelta& f, ClickContext&) {
     TraceScope trace("RoutSemiAutoWindow");
     f.tipbeforewait = f.StaticText4->Caption();
-    f.StaticText4->Caption = waitTip();
+    f.StaticText4->Caption = WaitTip();
     if (f.objnum >= WarningTitleObjectCount && !f.routwindowhintshown) {
         Beep();
         Beep();
