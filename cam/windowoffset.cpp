@@ -102,8 +102,7 @@ double WindowJoinTolerance(const OffsetSettings& s) {
 bool WindowOffsetEligible(const ObjectRecord& r, const OffsetSettings& s) {
     switch (r.objtype) {
     case ObjLine:
-        return std::hypot(double(r.x2) - r.x1, double(r.y2) - r.y1) >
-               WindowJoinTolerance(s) * 0.1;
+        return std::hypot(double(r.x2) - r.x1, double(r.y2) - r.y1) > WindowJoinTolerance(s) * 0.1;
     case ObjCircle:
         return r.radius > EndTolerance(s) * 0.1 * 0.5;
     case ObjSpline:
@@ -134,8 +133,7 @@ TDoublePoint ContinuationSidePoint(const ObjectRecord& next, unsigned pairs, boo
         if (pairs & PairC) {
             a = next.angle1 / 3600.0 + 90.0;
         }
-        const double length =
-            s.drilldiameter * s.unitspercm < next.radius ? r : next.radius * 0.5;
+        const double length = s.drilldiameter * s.unitspercm < next.radius ? r : next.radius * 0.5;
         o = sideVector(a, length);
     } else {
         // A line met at its own first end by the walk's first end, or at its second end by the

@@ -23,6 +23,11 @@
 #include <cmath>
 #include <vector>
 
+std::array<int32_t*, 5> OffsetChainIndices(TForm_Mivelta& f) {
+    return {&f.lastoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobj, &f.offsetnewobjsaved,
+            &f.firstoffsetobj};
+}
+
 namespace {
 
 constexpr int FocusTakenTip = 505;
@@ -78,29 +83,22 @@ void threeBeeps() {
     Beep();
 }
 
-// The chain indices that name objects of the running offset.
-std::array<int32_t*, 5> chainIndices(TForm_Mivelta& f) {
-    return {&f.lastoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobj, &f.offsetnewobjsaved,
-            &f.firstoffsetobj};
-}
-
 // Each chain index drops by one for an object removed below it.
 void lowerChainIndices(TForm_Mivelta& f, int32_t removed) {
-    for (int32_t* i : chainIndices(f)) {
+    for (int32_t* i : OffsetChainIndices(f)) {
         if (*i > removed) {
             --*i;
         }
     }
 }
 
-// The side-1 vector of a line at distance r.
-TDoublePoint sideVector(const ObjectRecord& line, double r) {
+} // namespace
+
+TDoublePoint LineSideVector(const ObjectRecord& line, double r) {
     const double a =
         DirectionAngle(double(line.x2) - line.x1, double(line.y2) - line.y1) * OffsetPi / 180.0;
     return TDoublePoint{r * std::sin(a), -r * std::cos(a)};
 }
-
-} // namespace
 
 void AppendParabolaChainLines(TForm_Mivelta& f, const ObjectRecord& curve,
                               const std::vector<TPoint>& points) {
@@ -151,14 +149,14 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
         if (near >= firstline && near <= lastline) {
             const double r = ToolRadius(OffsetSettingsOf(f));
             const ObjectRecord& picked = ObjectArray[near];
-            const TDoublePoint o = sideVector(picked, r);
+            const TDoublePoint o = LineSideVector(picked, r);
             const double dplus = std::hypot(picked.x1 + o.x - click.x, picked.y1 + o.y - click.y);
             const double dminus = std::hypot(picked.x1 - o.x - click.x, picked.y1 - o.y - click.y);
             const bool side = !(dplus > dminus);
             // Offsets are appended after the lines, so the lines keep their places.
             for (int32_t k = firstline; k <= lastline; ++k) {
                 const ObjectRecord line = ObjectArray[k];
-                const TDoublePoint lo = sideVector(line, r);
+                const TDoublePoint lo = LineSideVector(line, r);
                 const double sign = side ? 1.0 : -1.0;
                 f.offsetsidepoint = TDoublePoint{line.x2 + sign * lo.x, line.y2 + sign * lo.y};
                 f.offsetautosegmentfunc(&f, f.offsetsidepoint.x, f.offsetsidepoint.y, k, true,
@@ -289,4 +287,3 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     }
     // The circular and contour pockets and the contour of revolution come with their commands.
 }
-

@@ -1,14 +1,14 @@
 // What the automatic-offset family's click steps share with the commands built on them: the
-// keep-out checks of the pockets and the contour of revolution.
+// keep-out checks of the pockets and the contour of revolution, the parabola's chain lines, the
+// chain indices and the side vector of a line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "app/Mivelta1.h"
 #include "model/objectrecord.h"
-#include "vcl/types.h"
-
-class TForm_Mivelta;
 
 // The keep-out refusals of the circular pocket (mode 0), the contour pocket (1) and the contour
 // of revolution (3), made before their work: with Keep Out of Routing on, or a keep-out object
@@ -22,3 +22,8 @@ void ShowKeepOutContourNote(int32_t mode);
 // tool and depth, so that its offset keeps them. The caller has passed the capacity guard.
 void AppendParabolaChainLines(TForm_Mivelta& form, const ObjectRecord& curve,
                               const std::vector<TPoint>& points);
+// The indices of the running offset chain that name drawing objects; a step that removes objects
+// lowers each by the number removed below it, so that they keep naming the same objects.
+std::array<int32_t*, 5> OffsetChainIndices(TForm_Mivelta& form);
+// The side-1 vector of a line at distance r: (r sin a, -r cos a) for its direction angle a.
+TDoublePoint LineSideVector(const ObjectRecord& line, double r);

@@ -21,7 +21,6 @@
 #include "vcl/stdctrls.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -34,9 +33,7 @@ struct ParabolaChain {
     int32_t parabola = -1;
     std::vector<TPoint> points;
     int32_t firstline = 0; // set once the lines exist
-    int32_t lines() const {
-        return points.empty() ? 0 : int32_t(points.size()) - 1;
-    }
+    int32_t lines() const { return points.empty() ? 0 : int32_t(points.size()) - 1; }
 };
 
 // The command waits for a new focus click, then a new window.
@@ -57,16 +54,9 @@ void rearmFocusStage(TForm_Mivelta& f) {
     SetTip(f, FirstObjectTip);
 }
 
-TDoublePoint sideVector(const ObjectRecord& line, double r) {
-    const double a =
-        DirectionAngle(double(line.x2) - line.x1, double(line.y2) - line.y1) * OffsetPi / 180.0;
-    return TDoublePoint{r * std::sin(a), -r * std::cos(a)};
-}
-
 // The focus object, when the click stood beside it as it still is.
 int32_t focusObject(const TForm_Mivelta& f) {
-    return LiveObject(f, f.focusobj) && ObjectArray[f.focusobj] == f.focusrecord ? f.focusobj
-                                                                                  : -1;
+    return LiveObject(f, f.focusobj) && ObjectArray[f.focusobj] == f.focusrecord ? f.focusobj : -1;
 }
 
 bool isParabola(const ObjectRecord& r) {
@@ -90,14 +80,14 @@ bool startOnChainLine(TForm_Mivelta& f, const ParabolaChain& chain, TPoint click
     }
     const double r = ToolRadius(OffsetSettingsOf(f));
     const ObjectRecord& nearline = ObjectArray[near];
-    const TDoublePoint o = sideVector(nearline, r);
+    const TDoublePoint o = LineSideVector(nearline, r);
     const TDoublePoint p = f.offsetsidepoint;
     const double dplus = std::hypot(nearline.x1 + o.x - p.x, nearline.y1 + o.y - p.y);
     const double dminus = std::hypot(nearline.x1 - o.x - p.x, nearline.y1 - o.y - p.y);
     // Every chain line runs the parabola's way, so the side carries over to the first one.
     f.offsetside = !(dplus > dminus);
     const ObjectRecord& first = ObjectArray[chain.firstline];
-    const TDoublePoint fo = sideVector(first, r);
+    const TDoublePoint fo = LineSideVector(first, r);
     const double sign = f.offsetside ? 1.0 : -1.0;
     f.offsetsidepoint = TDoublePoint{first.x2 + sign * fo.x, first.y2 + sign * fo.y};
     f.focusobj = chain.firstline;
@@ -119,9 +109,9 @@ void markRemovals(const TForm_Mivelta& f, int32_t n0, int32_t n,
         }
     }
     for (int32_t i = 0; i < n0; ++i) {
-        const bool offset = (ChainVisitedArray[i] && WindowSelectionArray[i] &&
-                             !isParabola(ObjectArray[i])) ||
-                            parabolaoffset[size_t(i)];
+        const bool offset =
+            (ChainVisitedArray[i] && WindowSelectionArray[i] && !isParabola(ObjectArray[i])) ||
+            parabolaoffset[size_t(i)];
         WindowSelectionArray[i] = !f.duplicate && offset;
     }
     std::fill(WindowSelectionArray + n0, WindowSelectionArray + n, true);
@@ -137,9 +127,7 @@ void removeMarked(TForm_Mivelta& f, int32_t n0) {
             DrawRecordByKind(ObjectArray[i]);
         }
     }
-    for (int32_t* index : std::array<int32_t*, 5>{&f.lastoffsetobj, &f.lastoffsetobjsaved,
-                                                   &f.offsetnewobj, &f.offsetnewobjsaved,
-                                                   &f.firstoffsetobj}) {
+    for (int32_t* index : OffsetChainIndices(f)) {
         const int32_t below = std::clamp(*index, 0, f.objnum);
         *index -= int32_t(std::count(WindowSelectionArray, WindowSelectionArray + below, true));
     }

@@ -162,4 +162,40 @@ inline std::vector<P> outline(const std::vector<ObjectRecord>& c) {
     return out;
 }
 
+// The middle of a line or arc and its normal there (an arc's pointing away from its centre).
+inline void midAndNormal(const ObjectRecord& s, P& mid, P& normal) {
+    if (s.objtype == ObjCircle) {
+        const double a = (s.angle1 + s.angle2) / 2.0 / 3600.0 * Pi / 180;
+        mid = P{s.x3 + s.radius * std::cos(a), s.y3 + s.radius * std::sin(a)};
+        normal = P{std::cos(a), std::sin(a)};
+    } else {
+        const double len = dist(P{double(s.x1), double(s.y1)}, P{double(s.x2), double(s.y2)});
+        mid = P{(s.x1 + s.x2) / 2.0, (s.y1 + s.y2) / 2.0};
+        normal = P{-(s.y2 - s.y1) / len, (s.x2 - s.x1) / len};
+    }
+}
+
+// The least distance from `walls` of the points of `o` sampled every 10 units.
+inline double nearestToWalls(const ObjectRecord& o, const std::vector<ObjectRecord>& walls) {
+    const double length = o.objtype == ObjCircle
+                              ? double(o.radius) * (o.angle2 - o.angle1) / 3600.0 * Pi / 180
+                              : dist(P{double(o.x1), double(o.y1)}, P{double(o.x2), double(o.y2)});
+    const int steps = std::max(1, int(length / 10));
+    double worst = 1e18;
+    for (int t = 0; t <= steps; ++t) {
+        P p{};
+        if (o.objtype == ObjCircle) {
+            const double a =
+                (o.angle1 + double(o.angle2 - o.angle1) * t / steps) / 3600.0 * Pi / 180;
+            p = P{o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)};
+        } else {
+            p = P{o.x1 + double(o.x2 - o.x1) * t / steps, o.y1 + double(o.y2 - o.y1) * t / steps};
+        }
+        for (const ObjectRecord& e : walls) {
+            worst = std::min(worst, toSegment(p, e));
+        }
+    }
+    return worst;
+}
+
 } // namespace camtest

@@ -84,9 +84,13 @@ TEST(WindowOffsetWalk, TheToleranceAndTheSmallestObjectsTaken) {
         bool taken;
     };
     const Case cases[] = {
-        {line(0, 0, 10, 0), false},    {line(0, 0, 11, 0), true},  {line(0, 0, 6, 8), false},
-        {arc(0, 0, 5, 0, 90 * Deg), false}, {arc(0, 0, 6, 0, 90 * Deg), true},
-        {point, false},                {parabola, true},
+        {line(0, 0, 10, 0), false},
+        {line(0, 0, 11, 0), true},
+        {line(0, 0, 6, 8), false},
+        {arc(0, 0, 5, 0, 90 * Deg), false},
+        {arc(0, 0, 6, 0, 90 * Deg), true},
+        {point, false},
+        {parabola, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WindowOffsetEligible(c.r, s), c.taken)
@@ -97,7 +101,9 @@ TEST(WindowOffsetWalk, TheToleranceAndTheSmallestObjectsTaken) {
 TEST(WindowOffsetWalk, ARectangleIsWalkedAroundOnTheFocusSide) {
     // Sides drawn in no walking order, two of them reversed.
     const std::vector<ObjectRecord> rect = {
-        line(0, 0, 20000, 0),          line(20000, 10000, 20000, 0), line(0, 10000, 0, 0),
+        line(0, 0, 20000, 0),
+        line(20000, 10000, 20000, 0),
+        line(0, 10000, 0, 0),
         line(20000, 10000, 0, 10000),
     };
     // The focus just above the top side, that is outside.
@@ -150,8 +156,8 @@ TEST(WindowOffsetWalk, ASecondContourStartsAtItsLowestIndexOnTheLastSidePoint) {
     // Object 0 belongs to the second contour, which is started at object 1 (object 0 never
     // starts a chain); the focus contour is walked first.
     const std::vector<ObjectRecord> objects = {
-        line(60000, 0, 60000, 10000), line(50000, 0, 60000, 0), line(0, 0, 10000, 0),
-        line(10000, 0, 10000, 10000), line(10000, 10000, 0, 10000), line(0, 10000, 0, 0),
+        line(60000, 0, 60000, 10000),     line(50000, 0, 60000, 0),     line(0, 0, 10000, 0),
+        line(10000, 0, 10000, 10000),     line(10000, 10000, 0, 10000), line(0, 10000, 0, 0),
         line(60000, 10000, 50000, 10000), line(50000, 10000, 50000, 0),
     };
     const std::vector<Offset> out = walk(objects, 3, TDoublePoint{10300, 5000});
@@ -164,7 +170,9 @@ TEST(WindowOffsetWalk, ASecondContourStartsAtItsLowestIndexOnTheLastSidePoint) {
 TEST(WindowOffsetWalk, ObjectZeroOfAContourNoChainReachesIsNotOffset) {
     // Object 0 stands alone: no chain reaches it and it starts none.
     const std::vector<ObjectRecord> objects = {
-        line(60000, 0, 70000, 0), line(0, 0, 10000, 0), line(10000, 0, 10000, 10000),
+        line(60000, 0, 70000, 0),
+        line(0, 0, 10000, 0),
+        line(10000, 0, 10000, 10000),
     };
     EXPECT_EQ(order(walk(objects, 1, TDoublePoint{5000, -300})), (std::vector<int32_t>{1, 2}));
     // Without a start object the chains start by index, from 1.
@@ -186,7 +194,9 @@ TEST(WindowOffsetWalk, AGapBelowTheToleranceIsCrossedOneAtItIsNot) {
     }
     // Of two ends within the tolerance the nearer is taken.
     const std::vector<ObjectRecord> fork = {
-        line(0, 0, 10000, 0), line(10050, 0, 20000, 0), line(10020, 10, 10020, 9000),
+        line(0, 0, 10000, 0),
+        line(10050, 0, 20000, 0),
+        line(10020, 10, 10020, 9000),
     };
     EXPECT_EQ(order(walk(fork, 0, TDoublePoint{5000, -300}))[1], 2);
 }
@@ -197,7 +207,10 @@ TEST(WindowOffsetWalk, AnUnselectedStartTakesPartAndParabolasAreLeftToTheirLines
     parabola.x1 = 10000;
     parabola.x2 = 20000;
     const std::vector<ObjectRecord> objects = {
-        line(0, 0, 5000, 0), line(0, 0, 10000, 0), parabola, line(10000, 0, 20000, 0),
+        line(0, 0, 5000, 0),
+        line(0, 0, 10000, 0),
+        parabola,
+        line(10000, 0, 20000, 0),
     };
     EXPECT_EQ(order(walk(objects, 1, TDoublePoint{5000, -300}, {1})),
               (std::vector<int32_t>{1, 0, 3}));

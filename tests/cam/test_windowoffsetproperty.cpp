@@ -69,15 +69,7 @@ TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
         // The focus 3000 units outside the middle of element 0.
         const ObjectRecord& s0 = c[0];
         P mid{}, normal{};
-        if (s0.objtype == ObjCircle) {
-            const double a = (s0.angle1 + s0.angle2) / 2.0 / 3600.0 * Pi / 180;
-            mid = P{s0.x3 + s0.radius * std::cos(a), s0.y3 + s0.radius * std::sin(a)};
-            normal = P{std::cos(a), std::sin(a)};
-        } else {
-            const double len = dist(P{double(s0.x1), double(s0.y1)}, P{double(s0.x2), double(s0.y2)});
-            mid = P{(s0.x1 + s0.x2) / 2.0, (s0.y1 + s0.y2) / 2.0};
-            normal = P{-(s0.y2 - s0.y1) / len, (s0.x2 - s0.x1) / len};
-        }
+        midAndNormal(s0, mid, normal);
         P focus{mid.x + 3000 * normal.x, mid.y + 3000 * normal.y};
         if (insidePolygon(poly, focus)) {
             focus = P{mid.x - 3000 * normal.x, mid.y - 3000 * normal.y};
@@ -121,10 +113,11 @@ TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
                 }
             }
             // Outside, as the focus.
-            const P m = o.objtype == ObjCircle
-                            ? P{o.x3 + o.radius * std::cos((o.angle1 + o.angle2) / 7200.0 * Pi / 180),
-                                o.y3 + o.radius * std::sin((o.angle1 + o.angle2) / 7200.0 * Pi / 180)}
-                            : P{(o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0};
+            const P m =
+                o.objtype == ObjCircle
+                    ? P{o.x3 + o.radius * std::cos((o.angle1 + o.angle2) / 7200.0 * Pi / 180),
+                        o.y3 + o.radius * std::sin((o.angle1 + o.angle2) / 7200.0 * Pi / 180)}
+                    : P{(o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0};
             EXPECT_FALSE(insidePolygon(poly, m)) << k;
         }
         // No point of any copy nearer than r - 2 to the contour or the parabola's chain.
@@ -135,28 +128,7 @@ TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
             walls.push_back(line(chain[k].x, chain[k].y, chain[k + 1].x, chain[k + 1].y));
         }
         for (size_t k = 0; k < copies.size(); ++k) {
-            const ObjectRecord& o = copies[k];
-            const double length =
-                o.objtype == ObjCircle
-                    ? double(o.radius) * (o.angle2 - o.angle1) / 3600.0 * Pi / 180
-                    : dist(P{double(o.x1), double(o.y1)}, P{double(o.x2), double(o.y2)});
-            const int steps = std::max(1, int(length / 10));
-            double worst = 1e18;
-            for (int t = 0; t <= steps; ++t) {
-                P p{};
-                if (o.objtype == ObjCircle) {
-                    const double a =
-                        (o.angle1 + double(o.angle2 - o.angle1) * t / steps) / 3600.0 * Pi / 180;
-                    p = P{o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)};
-                } else {
-                    p = P{o.x1 + double(o.x2 - o.x1) * t / steps,
-                          o.y1 + double(o.y2 - o.y1) * t / steps};
-                }
-                for (const ObjectRecord& e : walls) {
-                    worst = std::min(worst, toSegment(p, e));
-                }
-            }
-            EXPECT_GE(worst, R - 2.0) << "copy " << k;
+            EXPECT_GE(nearestToWalls(copies[k], walls), R - 2.0) << "copy " << k;
         }
         // The parabola's copies join one to the next.
         for (size_t k = size_t(n); k + 1 < copies.size(); ++k) {
@@ -173,15 +145,7 @@ TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
         for (int32_t k = 0; k < n; ++k) {
             const ObjectRecord& s = c[size_t(k)];
             P m{}, nm{};
-            if (s.objtype == ObjCircle) {
-                const double a = (s.angle1 + s.angle2) / 2.0 / 3600.0 * Pi / 180;
-                m = P{s.x3 + s.radius * std::cos(a), s.y3 + s.radius * std::sin(a)};
-                nm = P{std::cos(a), std::sin(a)};
-            } else {
-                const double len = dist(P{double(s.x1), double(s.y1)}, P{double(s.x2), double(s.y2)});
-                m = P{(s.x1 + s.x2) / 2.0, (s.y1 + s.y2) / 2.0};
-                nm = P{-(s.y2 - s.y1) / len, (s.x2 - s.x1) / len};
-            }
+            midAndNormal(s, m, nm);
             P at{m.x + 300 * nm.x, m.y + 300 * nm.y};
             if (insidePolygon(poly, at)) {
                 at = P{m.x - 300 * nm.x, m.y - 300 * nm.y};

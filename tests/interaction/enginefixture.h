@@ -36,9 +36,15 @@ inline bool noneSet(const bool* marks) {
     return std::none_of(marks, marks + ObjectCapacity, [](bool b) { return b; });
 }
 
-// A seam that also notes the tip shown while each box waits for its answer.
+// A seam that also notes the tip shown while each box waits for its answer; in force while it
+// lives, an unqueued box a test failure.
 class TipWatchingSeam : public vcl::TestSeam {
 public:
+    TipWatchingSeam() {
+        OnUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+        vcl::SetSeam(this);
+    }
+    ~TipWatchingSeam() override { vcl::SetSeam(&vcltest::seam()); }
     std::vector<std::string> tips;
     int MessageBox(const std::string& text, const std::string& caption, int flags) override {
         tips.push_back(Form_Mivelta->StaticText4->Caption());

@@ -171,8 +171,8 @@ TEST_F(OffsetWindowStep, AParabolaBecomesJoinedOffsetLinesOnTheFocusSide) {
             EXPECT_EQ(o.depth, 0.8) << "the parabola's depth";
             // Below the parabola by the tool radius (y grows downward).
             for (TPoint q : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
-                const double y = parabola.coefa * q.x * double(q.x) + parabola.coefb * q.x +
-                                 parabola.coefc;
+                const double y =
+                    parabola.coefa * q.x * double(q.x) + parabola.coefb * q.x + parabola.coefc;
                 EXPECT_GT(q.y, y + 0.5 * R) << k;
             }
             if (k + 1 < f().objnum) {
@@ -243,10 +243,11 @@ TEST_F(OffsetWindowStep, TheCapacityIsCountedBeforeAnythingChanges) {
         SCOPED_TRACE(sides);
         clearDrawing();
         for (int32_t k = 0; k < sides; ++k) {
-            const double a0 = 2 * 3.14159265359 * k / sides, a1 = 2 * 3.14159265359 * (k + 1) / sides;
-            addObject(lineAt(std::round(200 + 80 * std::cos(a0)), std::round(200 + 80 * std::sin(a0)),
-                             std::round(200 + 80 * std::cos(a1)),
-                             std::round(200 + 80 * std::sin(a1))));
+            const double a0 = 2 * 3.14159265359 * k / sides,
+                         a1 = 2 * 3.14159265359 * (k + 1) / sides;
+            addObject(
+                lineAt(std::round(200 + 80 * std::cos(a0)), std::round(200 + 80 * std::sin(a0)),
+                       std::round(200 + 80 * std::cos(a1)), std::round(200 + 80 * std::sin(a1))));
         }
         ObjectRecord point = routingtest::pointAt(700, 500);
         while (f().objnum < 99990) {
@@ -294,11 +295,6 @@ TEST_F(OffsetWindowStep, TheWaitTipStandsWhileTheStepRuns) {
     addRectangle();
     addObject(routingtest::pointAt(200, 90));
     enginetest::TipWatchingSeam watching;
-    watching.OnUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-    vcl::SetSeam(&watching);
-    struct Restore {
-        ~Restore() { vcl::SetSeam(&vcltest::seam()); }
-    } restore;
     arm();
     click(200, 91);
     ASSERT_EQ(f().focusobj, 4);

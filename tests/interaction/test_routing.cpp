@@ -339,11 +339,6 @@ TEST_F(RoutingTest, TheLongRoutingWarningIsShownOncePerRunUnderTheWaitTip) {
         ObjectArray[f().objnum++] = lineAt(50 + 30 * k, 100, 70 + 30 * k, 100);
     }
     enginetest::TipWatchingSeam watching;
-    watching.OnUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-    vcl::SetSeam(&watching);
-    struct Restore {
-        ~Restore() { vcl::SetSeam(&vcltest::seam()); }
-    } restore;
     f().routprof = true;
     watching.QueueBox(IDOK);
     click(52, 100);
