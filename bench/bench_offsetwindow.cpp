@@ -28,28 +28,40 @@ TForm_Mivelta& form() {
 
 std::vector<ObjectRecord> saved;
 
-// The regular polygon of n lines around (250, 250) pixels, radius 150, in walking order.
+// The corners of a regular polygon of n sides, radius 500,000 units around (700,000, 700,000), so
+// that even 10,000 sides stay longer than the join tolerance.
+constexpr double Centre = 700000.0;
+constexpr double Radius = 500000.0;
+std::vector<TPoint> corners(int32_t n) {
+    std::vector<TPoint> out;
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        out.push_back(TPoint{RoundHalfAway(Centre + Radius * std::cos(a)),
+                             RoundHalfAway(Centre + Radius * std::sin(a))});
+    }
+    return out;
+}
+
+// The polygon's sides, in walking order.
 void makeLines(int32_t n) {
-    const std::vector<TPoint> corner = contourbench::PolygonCorners(n);
+    const std::vector<TPoint> corner = corners(n);
     saved.clear();
     for (int32_t i = 0; i < n; ++i) {
         saved.push_back(contourbench::PolygonSide(corner, size_t(i)));
     }
 }
 
-// The circle of radius 150 pixels around (250, 250) in n pieces, arcs of the circle and chords in
-// turn, each piece's ends the rounded points of the circle.
+// The circle through the corners in n pieces, arcs of the circle and chords in turn.
 void makeLinesAndArcs(int32_t n) {
-    const std::vector<TPoint> corner = contourbench::PolygonCorners(n);
-    const double scale = unitconv.pixtomach;
+    const std::vector<TPoint> corner = corners(n);
     saved.clear();
     for (int32_t i = 0; i < n; ++i) {
         ObjectRecord r = contourbench::PolygonSide(corner, size_t(i));
         if (i % 2 == 0) {
             r.objtype = ObjCircle;
-            r.x3 = RoundHalfAway(250.0 * scale);
-            r.y3 = RoundHalfAway(250.0 * scale);
-            r.radius = RoundHalfAway(150.0 * scale);
+            r.x3 = RoundHalfAway(Centre);
+            r.y3 = RoundHalfAway(Centre);
+            r.radius = RoundHalfAway(Radius);
             r.angle1 = RoundHalfAway(1296000.0 * i / n);
             r.angle2 = RoundHalfAway(1296000.0 * (i + 1) / n);
         }
@@ -105,6 +117,10 @@ void runStep(benchmark::State& state) {
         form().offsetauto = true;
         form().firstpointplaced = false;
         form().winchk = true;
+        // At zoom 0.1 the window from 40 to 460 pixels spans 113,000 to 1,300,000 units.
+        form().zoom = 0.1;
+        form().originx = form().originy = 0.0;
+        form().scrollx = form().scrolly = 0;
         form().winorigin = TPoint{40, 40};
         form().rubberend = TPoint{460, 460};
         form().scrollxfirst = form().scrollx;
@@ -113,7 +129,9 @@ void runStep(benchmark::State& state) {
         // Beside object 0, outside the contour (its right-most side).
         form().focusobj = 0;
         form().focusrecord = ObjectArray[0];
-        form().focuspixel = TPoint{410 - form().scrollx, 252 - form().scrolly};
+        form().focuspixel =
+            TPoint{int32_t((Centre + Radius + 3000.0) / unitconv.pixtomach * 0.1),
+                   int32_t((Centre + 600.0) / unitconv.pixtomach * 0.1)};
         ClickContext click;
         state.ResumeTiming();
         const auto start = Clock::now();
