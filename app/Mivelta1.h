@@ -14,6 +14,7 @@
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
 #include "vcl/types.h"
+#include "model/objectrecord.h"
 
 // An (x, y) pair of doubles (unzoomed pixels).
 struct TDoublePoint {
@@ -38,7 +39,6 @@ struct CostCoefficients {
 };
 static_assert(sizeof(CostCoefficients) == 12 * sizeof(double), "twelve doubles, in file order");
 
-struct ObjectRecord;
 
 class TForm_Mivelta : public TForm {
 public:
@@ -800,9 +800,11 @@ public:
     int32_t offsetnewobj = 0;
     int32_t lastoffsetobjsaved = 0;
     int32_t offsetnewobjsaved = 0;
-    // The focus point of the automatic offset by window: the object nearest to it and the click.
+    // The focus point of the automatic offset by window: the object nearest to it and the click,
+    // and that object as it was then (an undo before the window may have taken it away).
     int32_t focusobj = 0;
     TPoint focuspixel; // px
+    ObjectRecord focusrecord = EmptyObjectRecord;
     double redoprotrusionfactor = 80.0;
     // The angle (degrees) and centre (mu) of the last completed rotation, which Redo repeats; kept
     // apart from inputvalue, which the scale and protrusion boxes overwrite.

@@ -532,6 +532,16 @@ JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord&
         const Crossings c = IntersectLineLine(prevLong, newLong);
         found = c.result == CrossingFound;
         q = c.world[0];
+        // Two copies nearly in line (short lines along a curve) meet within about the gap
+        // between their ends; their rounded ends can turn the crossing of the lines through them
+        // far off, even behind a short segment. The corner then lies between the two ends.
+        const Pt near = newAtEnd ? end(newseg) : start(newseg);
+        const double gap = distance(ref, near);
+        if (gap > 0.0 && gap <= 0.1 * ToolRadius(s) &&
+            (!found || distance(Pt{double(q.x), double(q.y)}, ref) > 2.0 * gap + 2.0)) {
+            q = rounded(Pt{(ref.x + near.x) / 2.0, (ref.y + near.y) / 2.0});
+            found = true;
+        }
     } else if (newseg.objtype == ObjLine) {
         found = nearest(lineCircleWithin(newLong, centre(prevseg), prevseg.radius), ref, q);
     } else if (prevseg.objtype == ObjLine) {

@@ -2,7 +2,7 @@
 // the per-object step (61) with its dispatch on the pocket form's sub-command code and the
 // keep-out checks of the pockets and the contour of revolution, and the automatic contour offset
 // itself, which offsets a parabola through a temporary chain of short lines. The window step (62)
-// and the other members' blocks belong to their own commands.
+// is in interaction/offsetwindow.cpp; the other members' blocks belong to their own commands.
 #include "interaction/autooffset.h"
 
 #include "cam/autooffset.h"
@@ -20,8 +20,14 @@
 #include "vcl/seam.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
+
+std::array<int32_t*, 5> OffsetChainIndices(TForm_Mivelta& f) {
+    return {&f.lastoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobj, &f.offsetnewobjsaved,
+            &f.firstoffsetobj};
+}
 
 namespace {
 
@@ -78,23 +84,41 @@ void threeBeeps() {
     Beep();
 }
 
-// The chain indices that name objects of the running offset: each drops by one for an object
-// removed below it.
+// Each chain index drops by one for an object removed below it.
 void lowerChainIndices(TForm_Mivelta& f, int32_t removed) {
-    for (int32_t* i : {&f.lastoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobj,
-                       &f.offsetnewobjsaved, &f.firstoffsetobj}) {
+    for (int32_t* i : OffsetChainIndices(f)) {
         if (*i > removed) {
             --*i;
         }
     }
 }
 
-// The side-1 vector of a line at distance r.
-TDoublePoint sideVector(const ObjectRecord& line, double r) {
+} // namespace
+
+TDoublePoint LineSideVector(const ObjectRecord& line, double r) {
     const double a =
         DirectionAngle(double(line.x2) - line.x1, double(line.y2) - line.y1) * OffsetPi / 180.0;
     return TDoublePoint{r * std::sin(a), -r * std::cos(a)};
 }
+
+void AppendParabolaChainLines(TForm_Mivelta& f, const ObjectRecord& curve,
+                              const std::vector<TPoint>& points) {
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        ObjectRecord line = EmptyObjectRecord;
+        line.objtype = ObjLine;
+        line.x1 = points[k].x;
+        line.y1 = points[k].y;
+        line.x2 = points[k + 1].x;
+        line.y2 = points[k + 1].y;
+        line.diameter = curve.diameter;
+        line.depth = curve.depth;
+        line.tapnumber = 0;
+        AppendDrawingObject(line);
+        WindowSelectionArray[f.objnum - 1] = true;
+    }
+}
+
+namespace {
 
 // A parabola is offset through a chain of short lines that exist only during the click: each is
 // offset to the side clicked, the offsets join into one run, then the lines go (and, with
@@ -114,20 +138,7 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
         return;
     }
     const int32_t firstline = f.objnum;
-    for (int32_t k = 0; k < lines; ++k) {
-        ObjectRecord line = EmptyObjectRecord;
-        line.objtype = ObjLine;
-        line.x1 = points[size_t(k)].x;
-        line.y1 = points[size_t(k)].y;
-        line.x2 = points[size_t(k) + 1].x;
-        line.y2 = points[size_t(k) + 1].y;
-        // The parabola's own tool and depth, so that its offset keeps them.
-        line.diameter = curve.diameter;
-        line.depth = curve.depth;
-        line.tapnumber = 0;
-        AppendDrawingObject(line);
-        WindowSelectionArray[f.objnum - 1] = true;
-    }
+    AppendParabolaChainLines(f, curve, points);
     const int32_t lastline = firstline + lines - 1;
 
     bool offset = false;
@@ -139,14 +150,14 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
         if (near >= firstline && near <= lastline) {
             const double r = ToolRadius(OffsetSettingsOf(f));
             const ObjectRecord& picked = ObjectArray[near];
-            const TDoublePoint o = sideVector(picked, r);
+            const TDoublePoint o = LineSideVector(picked, r);
             const double dplus = std::hypot(picked.x1 + o.x - click.x, picked.y1 + o.y - click.y);
             const double dminus = std::hypot(picked.x1 - o.x - click.x, picked.y1 - o.y - click.y);
             const bool side = !(dplus > dminus);
             // Offsets are appended after the lines, so the lines keep their places.
             for (int32_t k = firstline; k <= lastline; ++k) {
                 const ObjectRecord line = ObjectArray[k];
-                const TDoublePoint lo = sideVector(line, r);
+                const TDoublePoint lo = LineSideVector(line, r);
                 const double sign = side ? 1.0 : -1.0;
                 f.offsetsidepoint = TDoublePoint{line.x2 + sign * lo.x, line.y2 + sign * lo.y};
                 f.offsetautosegmentfunc(&f, f.offsetsidepoint.x, f.offsetsidepoint.y, k, true,
@@ -226,6 +237,7 @@ void clicksteps::OffsetAutoFocusPoint(TForm_Mivelta& f, ClickContext& click) {
     f.copysegsel = true;
     f.transbase = f.basepoint;
     f.focusobj = f.nearestobj;
+    f.focusrecord = LiveObject(f, f.focusobj) ? ObjectArray[f.focusobj] : EmptyObjectRecord;
     f.focuspixel = TPoint{click.X, click.Y};
     SetTip(f, FocusTakenTip);
     f.offsetside = false;
@@ -278,14 +290,4 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         CircularPocketClick(f, click, picked);
     }
     // The contour pocket and the contour of revolution come with their commands.
-}
-
-// ---- step 62: the zig-zag pocket zone; the offset by window comes with its command
-
-void clicksteps::OffsetAutoWindow(TForm_Mivelta& f, ClickContext&) {
-    TraceScope trace("OffsetAutoWindow");
-    const int32_t mode = Form_Pocket != nullptr ? Form_Pocket->offsetautomode : -1;
-    if (mode == 2) {
-        ZigZagZoneClick(f);
-    }
 }

@@ -387,6 +387,17 @@ void SetTip(TForm_Mivelta& f, int slot) {
     f.StaticText4->Caption = miveltaattribute.UiTextTable[slot];
 }
 
+std::string WaitTip() {
+    std::string tip;
+    for (int k = 0; k < 18; ++k) {
+        tip += "Please Wait ...";
+        if (k < 17) {
+            tip += k == 10 ? "  " : " ";
+        }
+    }
+    return tip;
+}
+
 bool AppendNewObject(TForm_Mivelta& f, ObjectRecord record, int32_t tapnumber) {
     if (!CapacityGuard(f.objnum, 1)) {
         return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/Mivelta1.h"
 #include "interaction/executer.h"
@@ -124,6 +125,9 @@ extern const ClickStepBody ClickStepBodies[ClickStepCount];
 bool LiveObject(const TForm_Mivelta& f, int32_t i);
 // The status line shows the tip in slot `slot` of the text table.
 void SetTip(TForm_Mivelta& f, int slot);
+// The status text of the long click steps while they run: eighteen times "Please Wait ...", two
+// blanks after the eleventh.
+std::string WaitTip();
 
 // Grid snap replaces a free click by the grid node of the last mouse move.
 inline bool GridSnapOn(const TForm_Mivelta& f) {

@@ -48,21 +48,6 @@ const char* const KeepOutRefusalTitle = "Warning !";
 const char* const ExportTip =
     "TIP : 'To save sequence of machining select -> Menu | Machine | Export'";
 
-} // namespace
-
-std::string WaitTip() {
-    std::string tip;
-    for (int k = 0; k < 18; ++k) {
-        tip += "Please Wait ...";
-        if (k < 17) {
-            tip += k == 10 ? "  " : " ";
-        }
-    }
-    return tip;
-}
-
-namespace {
-
 bool routable(int32_t type) {
     return type >= ObjSpline && type <= ObjPoint;
 }

@@ -28,9 +28,5 @@ inline bool SamePoint(TPoint a, TPoint b) {
 // (false, nothing changed) when position t lies past the rout sequence's capacity.
 bool RoutDrawingObject(TForm_Mivelta& f, int32_t k, int32_t t, bool turned);
 
-// The status-line text of a step that may take long: eighteen times "Please Wait ...", with two
-// blanks after the eleventh.
-std::string WaitTip();
-
 // Empties every rout slot from tracecnt on, as each routing command leaves them.
 void ClearRoutTail(const TForm_Mivelta& f);

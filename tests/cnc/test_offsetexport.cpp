@@ -5,32 +5,18 @@
 
 #include <QTest>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/Mivelta1.h"
-#include "cnc/millgcode.h"
-#include "cnc/routscript.h"
 #include "model/objectstore.h"
+#include "tests/cnc/clearancecheck.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
 
 namespace {
 
 class OffsetExport : public allwindowstest::AllWindowsTest {};
-
-// Distance (mm) of (x, y) from the rectangle [x0, x1] x [y0, y1], negative inside.
-double outsideBy(double x, double y, double x0, double y0, double x1, double y1) {
-    const double dx = std::max({x0 - x, 0.0, x - x1});
-    const double dy = std::max({y0 - y, 0.0, y - y1});
-    if (dx == 0.0 && dy == 0.0) {
-        return -std::min({x - x0, x1 - x, y - y0, y1 - y});
-    }
-    return std::hypot(dx, dy);
-}
 
 TEST_F(OffsetExport, AnOutsideOffsetIsCutAToolRadiusClearOfTheContour) {
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
@@ -71,35 +57,7 @@ TEST_F(OffsetExport, AnOutsideOffsetIsCutAToolRadiusClearOfTheContour) {
     ASSERT_TRUE(std::filesystem::exists(gcode));
 
     SKIP_WITHOUT_RS274();
-    const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
-    ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
-    std::vector<std::string> lines;
-    ASSERT_TRUE(ReadRoutScriptLines(script, lines));
-    const gcodecheck::Report report =
-        gcodecheck::compare(run, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
-    EXPECT_TRUE(report.faults.empty()) << report.text();
-
-    // Every feed, sampled along its way, stays r - 0.002 mm outside the contour.
-    const double r = f().drilldiameter * 10.0 / 2.0;
-    double x = 0.0, y = 0.0;
-    int feeds = 0;
-    for (const gcodecheck::Canon& c : run.calls) {
-        if (c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED") {
-            continue;
-        }
-        const double nx = c.num(0), ny = c.num(1);
-        if (c.name == "STRAIGHT_FEED" && (nx != x || ny != y)) {
-            ++feeds;
-            for (int k = 0; k <= 100; ++k) {
-                const double px = x + (nx - x) * k / 100.0, py = y + (ny - y) * k / 100.0;
-                EXPECT_GE(outsideBy(px, py, 50.0, 50.0, 150.0, 125.0), r - 0.002)
-                    << c.line << " at " << px << "," << py;
-            }
-        }
-        x = nx;
-        y = ny;
-    }
-    EXPECT_GE(feeds, 4);
+    clearancecheck::expectCutClearOfRectangle(f(), script, gcode, 50.0, 50.0, 150.0, 125.0, 4);
 }
 
 } // namespace

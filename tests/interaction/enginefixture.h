@@ -19,6 +19,7 @@
 #include "render/miveltaattribute.h"
 #include "tests/app/mainwindowfixture.h"
 #include "vcl/graphics.h"
+#include "vcl/seam.h"
 
 namespace enginetest {
 
@@ -34,6 +35,22 @@ inline const std::string& slot(int k) {
 inline bool noneSet(const bool* marks) {
     return std::none_of(marks, marks + ObjectCapacity, [](bool b) { return b; });
 }
+
+// A seam that also notes the tip shown while each box waits for its answer; in force while it
+// lives, an unqueued box a test failure.
+class TipWatchingSeam : public vcl::TestSeam {
+public:
+    TipWatchingSeam() {
+        OnUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+        vcl::SetSeam(this);
+    }
+    ~TipWatchingSeam() override { vcl::SetSeam(&vcltest::seam()); }
+    std::vector<std::string> tips;
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+        tips.push_back(Form_Mivelta->StaticText4->Caption());
+        return vcl::TestSeam::MessageBox(text, caption, flags);
+    }
+};
 
 class EngineTest : public mainwindowtest::MainWindowTest {
 protected:

@@ -329,16 +329,6 @@ TEST_F(RoutingTest, KeepOutObjectsStayOutAndComeBackUnchanged) {
     expectRoutingConsistent("nothing routable", true);
 }
 
-// A seam that also notes the tip shown while each box waits for its answer.
-class TipWatchingSeam : public vcl::TestSeam {
-public:
-    std::vector<std::string> tips;
-    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
-        tips.push_back(Form_Mivelta->StaticText4->Caption());
-        return vcl::TestSeam::MessageBox(text, caption, flags);
-    }
-};
-
 TEST_F(RoutingTest, TheLongRoutingWarningIsShownOncePerRunUnderTheWaitTip) {
     const std::string waitTip =
         "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please "
@@ -348,12 +338,7 @@ TEST_F(RoutingTest, TheLongRoutingWarningIsShownOncePerRunUnderTheWaitTip) {
     for (int k = 0; k < 11; ++k) {
         ObjectArray[f().objnum++] = lineAt(50 + 30 * k, 100, 70 + 30 * k, 100);
     }
-    TipWatchingSeam watching;
-    watching.OnUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-    vcl::SetSeam(&watching);
-    struct Restore {
-        ~Restore() { vcl::SetSeam(&vcltest::seam()); }
-    } restore;
+    enginetest::TipWatchingSeam watching;
     f().routprof = true;
     watching.QueueBox(IDOK);
     click(52, 100);

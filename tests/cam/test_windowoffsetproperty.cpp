@@ -1,0 +1,163 @@
+// Generated contours of lines and arcs, with a parabola beside them, offset by one window from a
+// focus beside the contour's first element: the contour's copies close into a ring, each copy at
+// the tool radius from its source, no point of any copy nearer than the tool radius to the
+// drawing; and the copies equal those that clicking the same elements in walking order makes.
+#include <gtest/gtest.h>
+
+#include "cam/offsetgeometry.h"
+#include "interaction/clicksteps.h"
+#include "model/objectstore.h"
+#include "tests/cam/camfixture.h"
+#include "tests/cam/contourgen.h"
+#include "tests/cam/offsetwindow.h"
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace camtest;
+
+namespace {
+
+// The parabola below the contours: y = 150000 + (x - 100000)^2 / 40000, x from 80000 to 120000.
+ObjectRecord parabola() {
+    ObjectRecord p = EmptyObjectRecord;
+    p.objtype = ObjSpline;
+    p.coefa = 1.0 / 40000.0;
+    p.coefb = -2.0 * 100000.0 / 40000.0;
+    p.coefc = 150000.0 + 100000.0 * 100000.0 / 40000.0;
+    p.x1 = 80000;
+    p.x2 = 120000;
+    p.y1 = p.y2 = 160000;
+    p.x3 = 100000;
+    p.y3 = 150000;
+    return p;
+}
+
+class WindowOffsetProperty : public OffsetWindowTest {
+protected:
+    // The window over the whole drawing, the focus at machine point (x, y) beside object 0.
+    static void offsetByWindow(double x, double y) {
+        f().zoom = 1.0;
+        f().originx = f().originy = 0.0;
+        f().scrollx = f().scrolly = f().scrollxfirst = f().scrollyfirst = 0;
+        f().winorigin = TPoint{0, 0};
+        f().rubberend = TPoint{800, 800};
+        f().winchk = f().offsetauto = f().winoriset = true;
+        f().focusobj = 0;
+        f().focusrecord = ObjectArray[0];
+        f().focuspixel = TPoint{int32_t(std::lround(x / unitconv.pixtomach)),
+                                int32_t(std::lround(y / unitconv.pixtomach))};
+        ClickContext click{};
+        clicksteps::OffsetAutoWindow(f(), click);
+    }
+};
+
+TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
+    std::mt19937 rng(27);
+    int done = 0;
+    for (int attempt = 0; attempt < 400 && done < 8; ++attempt) {
+        const std::vector<ObjectRecord> c = contour(rng, true);
+        if (c.empty()) {
+            continue;
+        }
+        ++done;
+        SCOPED_TRACE("contour " + std::to_string(done));
+        const std::vector<P> poly = outline(c);
+        const int32_t n = int32_t(c.size());
+        // The focus 3000 units outside the middle of element 0.
+        const ObjectRecord& s0 = c[0];
+        P mid{}, normal{};
+        midAndNormal(s0, mid, normal);
+        P focus{mid.x + 3000 * normal.x, mid.y + 3000 * normal.y};
+        if (insidePolygon(poly, focus)) {
+            focus = P{mid.x - 3000 * normal.x, mid.y - 3000 * normal.y};
+        }
+
+        f().objnum = 0;
+        f().duplicate = true;
+        for (const ObjectRecord& s : c) {
+            add(s);
+        }
+        add(parabola());
+        offsetByWindow(focus.x, focus.y);
+        const int32_t made = f().objnum - (n + 1);
+        ASSERT_GT(made, n) << "the contour's copies and the parabola's";
+        std::vector<ObjectRecord> copies(ObjectArray + n + 1, ObjectArray + f().objnum);
+
+        // The contour's copies come first, in walking order: element k's copy is copies[k].
+        for (int32_t k = 0; k < n; ++k) {
+            const ObjectRecord& o = copies[size_t(k)];
+            const ObjectRecord& s = c[size_t(k)];
+            auto endOfAnother = [&](int32_t x, int32_t y) {
+                for (int32_t j = 0; j < n; ++j) {
+                    const ObjectRecord& q = copies[size_t(j)];
+                    if (j != k && ((q.x1 == x && q.y1 == y) || (q.x2 == x && q.y2 == y))) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            EXPECT_TRUE(endOfAnother(o.x1, o.y1) && endOfAnother(o.x2, o.y2)) << "joined " << k;
+            if (s.objtype == ObjCircle) {
+                ASSERT_EQ(o.objtype, ObjCircle) << k;
+                EXPECT_EQ(o.x3, s.x3);
+                EXPECT_NEAR(std::fabs(double(o.radius) - s.radius), R, 1.0) << k;
+            } else {
+                ASSERT_EQ(o.objtype, ObjLine) << k;
+                const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, len = std::hypot(dx, dy);
+                for (P p : {P{double(o.x1), double(o.y1)}, P{double(o.x2), double(o.y2)}}) {
+                    EXPECT_NEAR(std::fabs((p.x - s.x1) * dy - (p.y - s.y1) * dx) / len, R, 1.5)
+                        << k;
+                }
+            }
+            // Outside, as the focus.
+            const P m =
+                o.objtype == ObjCircle
+                    ? P{o.x3 + o.radius * std::cos((o.angle1 + o.angle2) / 7200.0 * Pi / 180),
+                        o.y3 + o.radius * std::sin((o.angle1 + o.angle2) / 7200.0 * Pi / 180)}
+                    : P{(o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0};
+            EXPECT_FALSE(insidePolygon(poly, m)) << k;
+        }
+        // No point of any copy nearer than r - 2 to the contour or the parabola's chain.
+        bool toolong = false;
+        const std::vector<TPoint> chain = ParabolaChainPoints(parabola(), 100, 100000, toolong);
+        std::vector<ObjectRecord> walls = c;
+        for (size_t k = 0; k + 1 < chain.size(); ++k) {
+            walls.push_back(line(chain[k].x, chain[k].y, chain[k + 1].x, chain[k + 1].y));
+        }
+        for (size_t k = 0; k < copies.size(); ++k) {
+            EXPECT_GE(nearestToWalls(copies[k], walls), R - 2.0) << "copy " << k;
+        }
+        // The parabola's copies join one to the next.
+        for (size_t k = size_t(n); k + 1 < copies.size(); ++k) {
+            EXPECT_EQ(copies[k].x2, copies[k + 1].x1) << k;
+            EXPECT_EQ(copies[k].y2, copies[k + 1].y1) << k;
+        }
+
+        // Clicking the contour's elements in the same order, beside each on the focus side.
+        f().objnum = 0;
+        f().firstpointplaced = false;
+        for (const ObjectRecord& s : c) {
+            add(s);
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            const ObjectRecord& s = c[size_t(k)];
+            P m{}, nm{};
+            midAndNormal(s, m, nm);
+            P at{m.x + 300 * nm.x, m.y + 300 * nm.y};
+            if (insidePolygon(poly, at)) {
+                at = P{m.x - 300 * nm.x, m.y - 300 * nm.y};
+            }
+            offset(k, at.x, at.y);
+        }
+        ASSERT_EQ(f().objnum, 2 * n);
+        for (int32_t k = 0; k < n; ++k) {
+            EXPECT_TRUE(ObjectArray[n + k] == copies[size_t(k)]) << "copy " << k;
+        }
+    }
+    EXPECT_EQ(done, 8);
+}
+
+} // namespace
