@@ -46,9 +46,6 @@ void TForm_Mivelta::SavingProjectwithRoutingInformation1Click(TObject*) {}
 void TForm_Mivelta::ChangingToolLocation1Click(TObject*) {}
 void TForm_Mivelta::DefiningSharpandRoundCuttingTool1Click(TObject*) {}
 
-// ======== interactive command engine: the click steps of the commands not built yet (each a
-// body of the click state machine's table) and the placement previews
-
 // ======== main window commands: the menu commands
 void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}
 void TForm_Mivelta::HatchOnClickEvent(TObject*) {}
