@@ -144,6 +144,7 @@ TForm_ConfigPanel::TForm_ConfigPanel(TComponent* owner) : TForm(owner) {
     LanguageRBClickfunc();
     loadpictures();
     bindhandlers();
+    bindpresets();
 }
 
 // ======== layout
@@ -376,6 +377,9 @@ void TForm_ConfigPanel::CreateFormResource() {
     Label51 = PlaceLabel(this, Panel16, "Print File Name at Bottom of Printed Page", 10, 8);
     RadioButton31 = PlaceControl<TRadioButton>(this, Panel16, "Yes", 16, 36, 80, 20);
     RadioButton32 = PlaceControl<TRadioButton>(this, Panel16, "No", 120, 36, 80, 20);
+
+    // ---- TabSheet7: quick settings
+    createquicksettingpage();
 
     // ---- TabSheet8: the lathe's work area, finish passes, clearance, depths and tool
     std::tie(Panel31, Label59, CheckBox16, Label1, Edit1, CheckBox17, Label57, Edit18) =

@@ -188,8 +188,46 @@ public:
     TRadioButton* RadioButton31; // "Yes"
     TRadioButton* RadioButton32; // "No"
 
-    // ---- TabSheet7: quick settings
+    // ---- TabSheet7: quick settings (material, motor type and controller presets)
     TTabSheet* TabSheet7;
+    TMemo* Memo2; // what the page does, disabled
+    TPanel* Panel11;
+    TLabel* Label6;              // "1. Select the Material you want  to Machine"
+    TRadioButton* RadioButton15; // "Soft Plastic"
+    TRadioButton* RadioButton18; // "Particle Board"
+    TRadioButton* RadioButton17; // "Aluminum"
+    TRadioButton* RadioButton16; // "Hard Plastic"
+    TRadioButton* RadioButton55; // "Hard Wood"
+    TRadioButton* RadioButton23; // "Steel"
+    TMemo* Memo3;
+    TImage* Image1; // 265 x 81
+    TPanel* Panel29;
+    TLabel* Label25;             // "2. Select your CNC Machine Motor Type"
+    TRadioButton* RadioButton24; // "Stepper X-Y-Z"
+    TRadioButton* RadioButton43; // stepper X and Y, servo Z
+    TRadioButton* RadioButton25; // servo X and Y, stepper Z
+    TRadioButton* RadioButton44; // "Servo X-Y-Z"
+    TMemo* Memo4;
+    TImage* Image2; // 265 x 97
+    TPanel* Panel30;
+    TLabel* Label58; // "3. Select your CNC Controller Type ..."
+    TRadioButton* RadioButton46; // "Fendrix CNC"
+    TRadioButton* RadioButton11; // "Mach 3"
+    TRadioButton* RadioButton48; // "Mach 4"
+    TRadioButton* RadioButton12; // "EMC2 Linux"
+    TRadioButton* RadioButton47; // "Elu 860"
+    TRadioButton* RadioButton49; // "MAXNC"
+    TRadioButton* RadioButton14; // "Fanuc"
+    TRadioButton* RadioButton45; // "Haas"
+    TRadioButton* RadioButton52; // "Mazak"
+    TRadioButton* RadioButton13; // "Torch Mate"
+    TRadioButton* RadioButton50; // "FlashCut CNC"
+    TRadioButton* RadioButton53; // "Desk CNC"
+    TRadioButton* RadioButton54; // "Turbo CNC"
+    TRadioButton* RadioButton51; // "USB CNC"
+    TRadioButton* RadioButton56; // "Other", hidden, no preset
+    TMemo* Memo5;
+    TImage* Image3; // 265 x 121
 
     // ---- TabSheet8: work area, depths and tool (lathe twins)
     TTabSheet* TabSheet8;
@@ -330,6 +368,11 @@ public:
     };
     std::vector<ColourGroup> colourgroups() const;
 
+    // The Quick Setting presets: one row of a table per button.
+    struct MaterialPreset;
+    struct MotorPreset;
+    struct ControllerPreset;
+
     // ======== state
     bool unitswitching = false; // a unit button is rewriting the shown values
     // The Quick Setting choices and pictures that clearquicksetting clears, in clearing order;
@@ -346,7 +389,17 @@ private:
         bool unitguard = false; // change handler marked V+U: silent while unitswitching
     };
     void CreateFormResource();
+    void createquicksettingpage();
     void loadpictures();
+    void bindpresets();
+    void materialpreset(const MaterialPreset& m);
+    void motorpreset(const MotorPreset& m);
+    void controllerpreset(const ControllerPreset& c);
+    // A preset's picture from the install folder; one that cannot be read leaves the box empty.
+    void presetpicture(TImage* image, const char* name);
+    // A preset's value into a milling control and, with lathemode, its lathe twin too.
+    void presetbox(TCheckBox* box, TCheckBox* twin, bool checked);
+    void presetedit(TEdit* edit, TEdit* twin, const std::string& text);
     void bindhandlers();
     std::vector<Handler> togglehandlers();
     std::vector<Handler> changehandlers();

@@ -359,13 +359,13 @@ TEST_F(ConfigOpenTest, RealInputWorksOnTheShownPanelAndTheCloseBoxGivesTheMainWi
 // ---- layout
 
 TEST_F(ConfigOpenTest, EveryValueControlRunsAHandler) {
-    // Check boxes, radio buttons and edits of every page; the Quick Setting page's own come with
-    // its presets.
+    // Check boxes, radio buttons and edits of every page; the hidden "Other" controller has no
+    // preset.
     std::vector<TControl*> controls;
     collect(panel(), controls);
     int bound = 0;
     for (TControl* c : controls) {
-        if (c == choice || c == picture) {
+        if (c == choice || c == picture || c == panel()->RadioButton56) {
             continue;
         }
         if (auto* e = dynamic_cast<TEdit*>(c)) {
@@ -379,8 +379,9 @@ TEST_F(ConfigOpenTest, EveryValueControlRunsAHandler) {
         }
     }
     // 47 change handlers and 12 toggles over 85 controls, the five language and unit buttons,
-    // Straight Tool, APPLY and SAVE.
-    EXPECT_EQ(bound, 93);
+    // Straight Tool, APPLY, SAVE and the 24 presets.
+    EXPECT_EQ(bound, 117);
+    EXPECT_FALSE(bool(panel()->RadioButton56->OnClick));
 }
 
 TEST_F(ConfigOpenTest, EveryCaptionFitsItsControlAndNoControlOverlapsAnother) {
