@@ -82,6 +82,16 @@ inline std::string readAll(const std::string& path) {
     return text.str();
 }
 
+// The lines of a text, without their "\n".
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 inline std::vector<Canon> parseCanon(const std::string& output) {
     std::vector<Canon> calls;
     std::istringstream lines(output);

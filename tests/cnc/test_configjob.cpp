@@ -40,15 +40,6 @@ namespace fs = std::filesystem;
 constexpr const char* ShareVariable = "MIVELTA_CONFIGJOB_DIR";
 const char* const FreshStartTest = "ConfigJob.DISABLED_FreshStartExportsTheTypicalJob";
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 bool hasLine(const std::vector<std::string>& lines, const std::string& wanted) {
     for (const std::string& line : lines) {
         if (line == wanted) {
@@ -178,7 +169,7 @@ protected:
         EXPECT_EQ(gcodecheck::readAll(dir + "/freshpanel.txt"), shown);
 
         const std::string gcode = gcodecheck::readAll(dir + "/job.nc");
-        const std::vector<std::string> lines = linesOf(gcode);
+        const std::vector<std::string> lines = gcodecheck::linesOf(gcode);
         for (const std::string& line : wanted) {
             EXPECT_TRUE(hasLine(lines, line)) << line << " missing in\n" << gcode;
         }

@@ -22,15 +22,6 @@
 
 namespace {
 
-std::vector<std::string> linesIn(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 class QuickSettingJob : public allwindowstest::AllWindowsTest {
 protected:
     static void click(TWinControl* control) {
@@ -59,7 +50,7 @@ TEST_F(QuickSettingJob, PresetsClickedAppliedAndSavedReachConfigAndTheGCode) {
     ASSERT_EQ(p->Label35->Caption(), "(Current settings were saved.)");
 
     const std::vector<std::string> config =
-        linesIn(gcodecheck::readAll(vcltest::tempDir() + "/mivelta/config.txt"));
+        gcodecheck::linesOf(gcodecheck::readAll(vcltest::tempDir() + "/mivelta/config.txt"));
     ASSERT_GT(config.size(), 18u);
     // Lines counted from 0: rapid, cutting and down rates, spindle speed.
     const std::pair<size_t, const char*> saved[] = {
@@ -74,7 +65,7 @@ TEST_F(QuickSettingJob, PresetsClickedAppliedAndSavedReachConfigAndTheGCode) {
     const std::string dir = vcltest::tempDir();
     exportForMilling(dir + "/job.rs", dir + "/job.nc");
     const std::string gcode = gcodecheck::readAll(dir + "/job.nc");
-    const std::vector<std::string> lines = linesIn(gcode);
+    const std::vector<std::string> lines = gcodecheck::linesOf(gcode);
     for (const char* wanted :
          {"F2400.000000", "F750.000000", "F300.000000", "M3 S24000"}) {
         bool found = false;
