@@ -411,7 +411,7 @@ private:
                     bool passes);
     void standardtooltoggle(TRadioButton* button, TRadioButton* twin);
     void customtooltoggle();
-    void ratetoggle(TCheckBox* box, TEdit* edit, double TForm_Mivelta::*rate);
+    void ratetoggle(TCheckBox* box, TEdit* edit, TEdit* twin, double TForm_Mivelta::*rate);
     void unitbuttonfunc(bool metric);
     void languagebuttonfunc();
     // The copies between the panel's two sets are made only with lathemode, and never while a

@@ -156,13 +156,13 @@ std::vector<TForm_ConfigPanel::Handler> TForm_ConfigPanel::togglehandlers() {
          [=] { customtooltoggle(); }},
         {"TForm_ConfigPanel::RapidRateClickEvent",
          {CheckBox13, CheckBox18},
-         [=] { ratetoggle(CheckBox13, Edit8, &TForm_Mivelta::rapidrate); }},
+         [=] { ratetoggle(CheckBox13, Edit8, Edit24, &TForm_Mivelta::rapidrate); }},
         {"TForm_ConfigPanel::CutRateClickEvent",
          {CheckBox14, CheckBox19},
-         [=] { ratetoggle(CheckBox14, Edit9, &TForm_Mivelta::cuttingrate); }},
+         [=] { ratetoggle(CheckBox14, Edit9, Edit25, &TForm_Mivelta::cuttingrate); }},
         {"TForm_ConfigPanel::DownRateClickEvent",
          {CheckBox15, CheckBox22},
-         [=] { ratetoggle(CheckBox15, Edit10, &TForm_Mivelta::downcutrate); }},
+         [=] { ratetoggle(CheckBox15, Edit10, Edit26, &TForm_Mivelta::downcutrate); }},
     };
 }
 
@@ -343,9 +343,14 @@ void TForm_ConfigPanel::customtooltoggle() {
     }
 }
 
-void TForm_ConfigPanel::ratetoggle(TCheckBox* box, TEdit* edit, double TForm_Mivelta::*rate) {
+void TForm_ConfigPanel::ratetoggle(TCheckBox* box, TEdit* edit, TEdit* twin,
+                                   double TForm_Mivelta::*rate) {
     assigncnclathetomillfunc();
-    // Unchecked, the edit shows the applied rate, -1 included, until a rate is typed.
+    // Unchecked, the edit shows the applied rate, -1 included, until a rate is typed. With
+    // lathemode the edit's change handler copies the lathe twin back, so the twin takes it first.
+    if (copyfromlathe()) {
+        ratestep(twin, box->Checked, Form_Mivelta->*rate);
+    }
     ratestep(edit, box->Checked, Form_Mivelta->*rate);
     setcncmilltolathemillfunc();
 }

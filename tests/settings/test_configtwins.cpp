@@ -288,6 +288,51 @@ TEST_F(ConfigTwinsTest, TheLathePageDrivesTheMillingPageThroughEveryHandler) {
     EXPECT_TRUE(seam().boxes.empty());
 }
 
+// Giving a rate back from the controller on the lathe page shows the applied rate on both pages,
+// so APPLY takes it (the milling edit's change handler used to copy the twin's empty text back).
+TEST_F(ConfigTwinsTest, ALatheRateTakenBackFromTheControllerShowsTheAppliedRateOnBothPages) {
+    lathemode = true;
+    toUnit(true);
+    TForm_ConfigPanel* p = panel();
+    f().rapidrate = 100.0;
+    f().cuttingrate = 50.0;
+    f().downcutrate = 20.0;
+    open();
+    const struct {
+        TCheckBox* lathebox;
+        TEdit* milling;
+        TEdit* lathe;
+        const char* shown;
+    } cases[] = {
+        {p->CheckBox18, p->Edit8, p->Edit24, "100.000 free"},
+        {p->CheckBox19, p->Edit9, p->Edit25, "50.000 free"},
+        {p->CheckBox22, p->Edit10, p->Edit26, "20.000 free"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        c.lathebox->Checked = true;
+        ASSERT_EQ(editState(c.lathe), " fixed");
+        c.lathebox->Checked = false;
+        EXPECT_EQ(editState(c.lathe), c.shown);
+        EXPECT_EQ(editState(c.milling), c.shown);
+    }
+    // A controller preset that leaves the rates to the program does the same for all three.
+    for (const auto& c : cases) {
+        c.lathebox->Checked = true;
+    }
+    p->PageControl1->ActivePage = p->TabSheet7;
+    p->RadioButton12->Checked = true;
+    for (const auto& c : cases) {
+        EXPECT_EQ(editState(c.lathe), c.shown);
+        EXPECT_EQ(editState(c.milling), c.shown);
+    }
+    p->Button2->Click();
+    EXPECT_TRUE(seam().boxes.empty()) << seam().boxes.front().text;
+    EXPECT_EQ(f().rapidrate, 100.0);
+    EXPECT_EQ(f().cuttingrate, 50.0);
+    EXPECT_EQ(f().downcutrate, 20.0);
+}
+
 TEST_F(ConfigTwinsTest, WithoutLatheModeNothingIsCopiedBetweenThePages) {
     lathemode = false;
     TForm_ConfigPanel* p = panel();
