@@ -178,31 +178,29 @@ TDoublePoint NextPassSidePoint(const ObjectRecord& first, bool nearstart, bool f
 }
 
 bool PassSegmentAgainstSource(const ObjectRecord& source, const ObjectRecord& seg) {
-    if (source.objtype == ObjLine) {
-        if (seg.objtype != ObjLine) {
-            return true;
-        }
+    if (source.objtype != ObjLine && source.objtype != ObjCircle) {
+        return false;
+    }
+    if (seg.objtype == ObjLine) {
+        // A line, or the chord an arc smaller than the tool leaves, runs the way its source does.
         const double dot = (double(source.x2) - source.x1) * (double(seg.x2) - seg.x1) +
                            (double(source.y2) - source.y1) * (double(seg.y2) - seg.y1);
         return !(dot > 0.0);
     }
-    if (source.objtype == ObjCircle) {
-        if (seg.objtype != ObjCircle || seg.radius < 1) {
-            return true;
-        }
-        auto span = [](const ObjectRecord& r) {
-            int64_t d = int64_t(r.angle2) - r.angle1;
-            while (d <= 0) {
-                d += FullTurn;
-            }
-            return d;
-        };
-        if (source.x1 == source.x2 && source.y1 == source.y2) {
-            return false;
-        }
-        // A join trims or lengthens an arc a little; one that grew by a quarter turn or more
-        // was trimmed past its other end and turned over.
-        return span(seg) - span(source) >= FullTurn / 4;
+    if (source.objtype != ObjCircle || seg.objtype != ObjCircle || seg.radius < 1) {
+        return true;
     }
-    return false;
+    if (source.x1 == source.x2 && source.y1 == source.y2) {
+        return false;
+    }
+    auto span = [](const ObjectRecord& r) {
+        int64_t d = int64_t(r.angle2) - r.angle1;
+        while (d <= 0) {
+            d += FullTurn;
+        }
+        return d;
+    };
+    // A join trims or lengthens an arc a little; one that grew by a quarter turn or more was
+    // trimmed past its other end and turned over.
+    return span(seg) - span(source) >= FullTurn / 4;
 }

@@ -12,6 +12,7 @@
 #include "interaction/clicksteps.h"
 #include "interaction/routing.h"
 #include "model/capacityguard.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +105,15 @@ void routeRest(TForm_Mivelta& f, int32_t first) {
     }
 }
 
+// A pass with a copy running against its source would cut into the walls: it goes (not yet
+// routed), and the work area is drawn again without it.
+void removePass(TForm_Mivelta& f, int32_t first) {
+    for (int32_t i = f.objnum - 1; i >= first; --i) {
+        DeleteDrawingObject(i);
+    }
+    FullRepaintOfWorkArea(f);
+}
+
 // The offset chain re-armed as a launcher leaves it.
 void rearmChain(TForm_Mivelta& f) {
     f.firstpointplaced = false;
@@ -120,9 +131,7 @@ void rearmChain(TForm_Mivelta& f) {
 int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     TraceScope trace("ContourPocketClick");
     const double size = Form_Pocket != nullptr ? Form_Pocket->contpocketsize : -1.0;
-    const double tool = f.drilldiameter;
-    const CircularPocketPlan plan = PlanCircularPocket(size, tool);
-    if (plan.belowtool) {
+    if (PlanCircularPocket(size, f.drilldiameter).belowtool) {
         // The first pass would lie nearer than the tool radius: it would cut into the wall.
         Beep();
         ShowMessage(PocketSizeBelowToolText);
@@ -132,6 +141,18 @@ int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked
     TPoint at{};
     if (!LiveObject(f, picked) ||
         !ViewToMachine(ClickViewPoint(f, click.X, click.Y, false), ObjPoint, at)) {
+        return 0;
+    }
+    const int32_t passes = MakeContourPocket(f, picked, TDoublePoint{double(at.x), double(at.y)}, size);
+    drawobject.Undo();
+    return passes;
+}
+
+int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, double size) {
+    TraceScope trace("MakeContourPocket");
+    const double tool = f.drilldiameter;
+    const CircularPocketPlan plan = PlanCircularPocket(size, tool);
+    if (plan.belowtool || !LiveObject(f, picked)) {
         return 0;
     }
     int32_t passes = 0;
@@ -145,7 +166,7 @@ int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked
             ShowKeepOutContourNote(1);
         }
         f.nearestobj = picked;
-        f.offsetsidepoint = TDoublePoint{double(at.x), double(at.y)};
+        f.offsetsidepoint = at;
         const ObjectRecord& p = ObjectArray[picked];
         const bool nearstart = !(std::hypot(at.x - double(p.x1), at.y - double(p.y1)) >
                                  std::hypot(at.x - double(p.x2), at.y - double(p.y2)));
@@ -194,6 +215,8 @@ int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked
                 break;
             }
             const int32_t first = f.objnum - 1;
+            std::vector<std::pair<int32_t, int32_t>> made{{first, start}}; // (copy, source)
+            bool refused = false;
             ChainVisitedArray[start] = true;
             ContourPassInput in;
             in.objects = ObjectArray;
@@ -204,15 +227,33 @@ int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked
             in.tolerance = t;
             in.settings = settings;
             WalkContourPass(in, f.offsetside, f.offsetsidepoint,
-                            [&f](int32_t k, TDoublePoint sp, bool newchain) {
+                            [&](int32_t k, TDoublePoint sp, bool newchain) {
                                 if (newchain) {
                                     f.firstpointplaced = false;
                                 }
                                 f.nearestobj = k;
                                 f.offsetsidepoint = sp;
+                                const int32_t before = f.objnum;
                                 f.offsetautosegmentfunc(&f, sp.x, sp.y, k, true, false);
+                                if (f.objnum > before) {
+                                    made.emplace_back(f.objnum - 1, k);
+                                } else if (OffsetSource(ObjectArray[k], sp.x, sp.y, settings).outcome !=
+                                           OffsetOutcome::Degenerate) {
+                                    // Refused: its copy could only run against its wall.
+                                    refused = true;
+                                }
                                 return f.offsetside;
                             });
+            // Joins rewrite a copy after it was made: the pass is judged whole.
+            if (refused ||
+                std::any_of(made.begin(), made.end(), [](const std::pair<int32_t, int32_t>& m) {
+                    return PassSegmentAgainstSource(ObjectArray[m.second], ObjectArray[m.first]);
+                })) {
+                removePass(f, first);
+                f.drilldiameter = tool;
+                rearmChain(f);
+                break;
+            }
             if (RoutDrawingObject(f, first, f.tracecnt, !nearstart)) {
                 ++f.tracecnt;
             }
@@ -240,6 +281,5 @@ int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked
             }
         }
     }
-    drawobject.Undo();
     return passes;
 }
