@@ -26,13 +26,12 @@ namespace {
 
 class ContourPocket : public OffsetWindowTest {
 protected:
-    void SetUp() override {
-        OffsetWindowTest::SetUp();
+public:
+    // An empty drawing and rout sequence, then `c`.
+    static void place(const std::vector<ObjectRecord>& c) {
         f().objnum = 0;
         f().tracecnt = 0;
-    }
-
-    static void place(const std::vector<ObjectRecord>& c) {
+        f().firstpointplaced = false;
         for (const ObjectRecord& s : c) {
             add(s);
         }
@@ -56,6 +55,281 @@ std::vector<ObjectRecord> roundedRectangle(int32_t l, int32_t b, int32_t r, int3
             line(l, t - rho, l, b + rho),        arc(l + rho, b + rho, rho, 180 * Deg, 270 * Deg)};
 }
 
+// A closed polygon as lines, counter-clockwise.
+std::vector<ObjectRecord> polygon(const std::vector<P>& v) {
+    std::vector<ObjectRecord> out;
+    for (size_t k = 0; k < v.size(); ++k) {
+        const P a = v[k], b = v[(k + 1) % v.size()];
+        out.push_back(line(int32_t(a.x), int32_t(a.y), int32_t(b.x), int32_t(b.y)));
+    }
+    return out;
+}
+
+// An arc's span in record units, counter-clockwise from angle1 to angle2.
+double span(const ObjectRecord& o) {
+    double d = double(o.angle2) - o.angle1;
+    while (d <= 0) {
+        d += 1296000.0;
+    }
+    return d;
+}
+
+// The point of `o` at fraction u of its length.
+P along(const ObjectRecord& o, double u) {
+    if (o.objtype == ObjCircle) {
+        const double a = (o.angle1 + span(o) * u) / 3600.0 * Pi / 180;
+        return P{o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)};
+    }
+    return P{o.x1 + (o.x2 - o.x1) * u, o.y1 + (o.y2 - o.y1) * u};
+}
+
+// The distance of `p` from line or arc `e`.
+double toObject(P p, const ObjectRecord& e) {
+    if (e.objtype != ObjCircle) {
+        return toSegment(p, e);
+    }
+    double a = std::atan2(p.y - e.y3, p.x - e.x3) * 180.0 / Pi * 3600.0 - e.angle1;
+    a -= 1296000.0 * std::floor(a / 1296000.0);
+    if (a <= span(e)) {
+        return std::fabs(std::hypot(p.x - e.x3, p.y - e.y3) - e.radius);
+    }
+    return std::min(dist(p, along(e, 0.0)), dist(p, along(e, 1.0)));
+}
+
+// The least distance from `walls` of the points of `o`, every 10 units.
+double nearest(const ObjectRecord& o, const std::vector<ObjectRecord>& walls, double every = 10) {
+    const double length = o.objtype == ObjCircle ? o.radius * span(o) / 3600.0 * Pi / 180
+                                                 : dist(along(o, 0.0), along(o, 1.0));
+    const int steps = std::max(1, int(length / every));
+    double worst = 1e18;
+    for (int t = 0; t <= steps; ++t) {
+        const P p = along(o, double(t) / steps);
+        for (const ObjectRecord& e : walls) {
+            worst = std::min(worst, toObject(p, e));
+        }
+    }
+    return worst;
+}
+
+// The shapes: rectangles and triangles, then generated contours of lines and of lines and arcs.
+struct Shape {
+    std::string name;
+    std::vector<ObjectRecord> contour;
+    bool whole; // the band to the last pass is cleared whole
+};
+
+std::vector<Shape> shapes() {
+    std::vector<Shape> out{
+        {"square", polygon({{70000, 70000}, {110000, 70000}, {110000, 110000}, {70000, 110000}}),
+         true},
+        {"long rectangle", polygon({{60000, 90000}, {140000, 90000}, {140000, 105000}, {60000, 105000}}),
+         true},
+        {"triangle", polygon({{60000, 60000}, {130000, 70000}, {80000, 120000}}), true},
+        {"obtuse triangle", polygon({{60000, 80000}, {150000, 80000}, {90000, 100000}}), true},
+    };
+    std::mt19937 rng(36);
+    for (int attempt = 0, made = 0; attempt < 200 && made < 4; ++attempt) {
+        const bool arcs = made % 2 == 1;
+        std::vector<ObjectRecord> c = contour(rng, arcs);
+        if (!c.empty()) {
+            out.push_back({"generated " + std::to_string(++made) + (arcs ? " with arcs" : ""), c,
+                           false});
+        }
+    }
+    return out;
+}
+
+#ifdef MIVELTA_HAVE_CLIPPER
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+// A line or arc as points, arcs flattened to within a unit.
+void flatten(const ObjectRecord& o, Path& out) {
+    int steps = 1;
+    if (o.objtype == ObjCircle && o.radius > 1) {
+        steps = std::max(1, int(std::ceil(span(o) / 3600.0 * Pi / 180 /
+                                          (2 * std::acos(1.0 - 1.0 / o.radius)))));
+    }
+    for (int k = 0; k < steps; ++k) {
+        const P p = along(o, double(k) / steps);
+        out.push_back(IntPoint(std::llround(p.x), std::llround(p.y)));
+    }
+}
+
+Path closedPath(const std::vector<ObjectRecord>& objects) {
+    Path path;
+    for (const ObjectRecord& o : objects) {
+        flatten(o, path);
+    }
+    return path;
+}
+
+Paths offsetBy(const Paths& in, double delta) {
+    ClipperLib::ClipperOffset co(1000.0, 0.25);
+    co.AddPaths(in, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    Paths out;
+    co.Execute(out, delta);
+    return out;
+}
+
+Paths mitred(const Paths& in, double delta) {
+    ClipperLib::ClipperOffset co(1000.0, 0.25);
+    co.AddPaths(in, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    Paths out;
+    co.Execute(out, delta);
+    return out;
+}
+
+Paths clip(const Paths& a, const Paths& b, ClipperLib::ClipType type) {
+    ClipperLib::Clipper c;
+    c.AddPaths(a, ClipperLib::ptSubject, true);
+    c.AddPaths(b, ClipperLib::ptClip, true);
+    Paths out;
+    c.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return out;
+}
+
+double area(const Paths& paths) {
+    double a = 0.0;
+    for (const Path& p : paths) {
+        a += ClipperLib::Area(p);
+    }
+    return std::fabs(a);
+}
+
+// The region the tool of radius `r` sweeps along `objects`.
+Paths swept(const std::vector<ObjectRecord>& objects, double r) {
+    ClipperLib::ClipperOffset co(1000.0, 0.25);
+    for (const ObjectRecord& o : objects) {
+        Path path;
+        flatten(o, path);
+        const P e = along(o, 1.0);
+        path.push_back(IntPoint(std::llround(e.x), std::llround(e.y)));
+        co.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenRound);
+    }
+    Paths out;
+    co.Execute(out, r);
+    return clip(out, {}, ClipperLib::ctUnion);
+}
+#endif
+
+// Pockets `shape` clicked beside its first object on one side, with `size` (0: none), and checks
+// the result independently of the offset code.
+void pocketAndCheck(const Shape& shape, bool inside, double size) {
+    TForm_Mivelta& form = *Form_Mivelta;
+    SCOPED_TRACE(shape.name + (inside ? " inside" : " outside") + " size " + std::to_string(size));
+    const double r = 0.3175 * 0.5 * unitconv.unitspercm;
+    const double mm = unitconv.unitspercm / 10.0;
+    const std::vector<P> poly = outline(shape.contour);
+    const int32_t n = int32_t(shape.contour.size());
+    ContourPocket::place(shape.contour);
+    P mid{}, normal{};
+    midAndNormal(shape.contour[0], mid, normal);
+    P click{mid.x + 300 * normal.x, mid.y + 300 * normal.y};
+    if (insidePolygon(poly, click) != inside) {
+        click = P{mid.x - 300 * normal.x, mid.y - 300 * normal.y};
+    }
+    const int32_t passes = MakeContourPocket(form, 0, TDoublePoint{click.x, click.y}, size);
+    ASSERT_GE(passes, 1);
+    ASSERT_EQ(form.objnum, n * (passes + 1)) << "a copy of every object each pass";
+    ASSERT_EQ(form.tracecnt, n * passes) << "every copy routed";
+    if (!inside && size == 0.0) {
+        EXPECT_EQ(passes, 2) << "the third pass grew";
+    }
+    // The routed copies (the rout objects are these, some turned).
+    const std::vector<ObjectRecord> routed(ObjectArray + n, ObjectArray + form.objnum);
+    for (size_t k = 0; k < routed.size(); ++k) {
+        ASSERT_TRUE(RoutedFlagArray[n + int32_t(k)]);
+        ASSERT_GE(nearest(routed[k], shape.contour), r - 2.0) << "copy " << k;
+        EXPECT_EQ(insidePolygon(poly, along(routed[k], 0.5)), inside) << "copy " << k;
+    }
+    // Each pass a step from the one before: the tool radius, the last one up to it.
+    std::vector<ObjectRecord> before = shape.contour;
+    double reach = 0.0;
+    for (int32_t p = 0; p < passes; ++p) {
+        const std::vector<ObjectRecord> pass(ObjectArray + n * (p + 1),
+                                             ObjectArray + n * (p + 2));
+        double step = 1e18;
+        for (const ObjectRecord& o : pass) {
+            step = std::min(step, nearest(o, before, 100));
+        }
+        if (p + 1 < passes) {
+            EXPECT_NEAR(step, r, 2.0) << "pass " << p;
+        } else {
+            EXPECT_LE(step, r + 2.0) << "pass " << p;
+        }
+        reach += step;
+        before = pass;
+    }
+    if (size > 0.0) {
+        EXPECT_NEAR(reach + r, size * unitconv.unitspercm, 2.0 * passes)
+            << "the cut reaches the pocket size";
+    }
+#ifdef MIVELTA_HAVE_CLIPPER
+    const Paths walls{closedPath(shape.contour)};
+    const Paths last{closedPath(before)};
+    const Paths cut = swept(routed, r);
+    // What the tool can reach between the contour and the last pass: the contour's
+    // side opened by the radius (rounding allowed: two units in from its edges).
+    const Paths reachable =
+        inside ? clip(offsetBy(offsetBy(walls, -r), r - 2.0), last, ClipperLib::ctDifference)
+               : clip(offsetBy(last, -2.0), offsetBy(offsetBy(walls, r), 2.0 - r),
+                      ClipperLib::ctDifference);
+    const double uncut = area(clip(reachable, cut, ClipperLib::ctDifference)) / (mm * mm);
+    EXPECT_LT(uncut, 0.01) << "mm2 left uncut";
+    if (inside) {
+        std::printf("%s, size %.1f: %d passes, %.4f mm2 left between the contour and "
+                    "the last pass, last pass encloses %.1f mm2\n",
+                    shape.name.c_str(), size, passes, uncut, area(last) / (mm * mm));
+    }
+    if (size > 0.0) {
+        // Each pass rounds its ends to whole units, up to 0.71 off the exact offset of
+        // the pass before: on sloped walls that adds up.
+        const double beyond = size * unitconv.unitspercm + 0.002 * mm + 0.71 * passes;
+        const Paths far = inside ? mitred(walls, -beyond) : Paths{};
+        const Paths over =
+            inside ? clip(cut, far, ClipperLib::ctIntersection)
+                   : clip(cut, mitred(walls, beyond), ClipperLib::ctDifference);
+        EXPECT_LT(area(over) / (mm * mm), 1e-4) << "mm2 cut beyond the pocket size";
+    }
+#endif
+}
+
+TEST_F(ContourPocket, RectanglesAndTrianglesArePocketedClearOfTheWallsAndClearedWhole) {
+    for (const Shape& shape : shapes()) {
+        if (!shape.whole) {
+            continue;
+        }
+        for (bool inside : {true, false}) {
+            for (double size : {0.0, 0.5, 1.0}) {
+                pocketAndCheck(shape, inside, size);
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cleared band and the cut "
+                    "beyond the pocket size were not checked";
+#endif
+}
+
+TEST_F(ContourPocket, GeneratedContoursArePocketedClearOfTheWalls) {
+    for (const Shape& shape : shapes()) {
+        if (shape.whole) {
+            continue;
+        }
+        for (bool inside : {true, false}) {
+            for (double size : {0.0, 0.5}) {
+                pocketAndCheck(shape, inside, size);
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cleared band and the cut "
+                    "beyond the pocket size were not checked";
+#endif
+}
+
 TEST_F(ContourPocket, ContoursTheToolCannotFollowGetNothingAndAWideSlotPassesClear) {
     const double cm = unitconv.unitspercm;
     const int32_t d = int32_t(std::lround(0.3175 * cm));
@@ -75,7 +349,6 @@ TEST_F(ContourPocket, ContoursTheToolCannotFollowGetNothingAndAWideSlotPassesCle
     for (const Case& c : cases) {
         for (double size : {0.0, 0.5}) {
             SCOPED_TRACE(std::string(c.name) + " size " + std::to_string(size));
-            SetUp();
             place(c.contour);
             const int32_t n = f().objnum;
             const int32_t passes =
@@ -87,8 +360,8 @@ TEST_F(ContourPocket, ContoursTheToolCannotFollowGetNothingAndAWideSlotPassesCle
                 continue;
             }
             EXPECT_GE(passes, 1);
-            for (int32_t k = 0; k < f().tracecnt; ++k) {
-                EXPECT_GE(nearestToWalls(RoutObjectArray[k], c.contour), R - 2.0) << "rout " << k;
+            for (int32_t k = n; k < f().objnum; ++k) {
+                EXPECT_GE(nearest(ObjectArray[k], c.contour), R - 2.0) << "copy " << k;
             }
             EXPECT_EQ(f().drilldiameter, 0.3175);
         }
