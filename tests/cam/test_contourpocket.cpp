@@ -5,6 +5,7 @@
 // contour and the last pass cleared and nothing cut beyond the pocket size.
 #include <gtest/gtest.h>
 
+#include "cam/contourpocket.h"
 #include "interaction/contourpocket.h"
 #include "model/objectstore.h"
 #include "tests/cam/camfixture.h"
@@ -115,15 +116,18 @@ double nearest(const ObjectRecord& o, const std::vector<ObjectRecord>& walls, do
 struct Shape {
     std::string name;
     std::vector<ObjectRecord> contour;
-    bool whole; // the band to the last pass is cleared whole
+    bool whole;            // the band to the last pass is cleared whole
+    int32_t nosize = 0;    // the passes inside without a size (0: not counted here)
 };
 
 std::vector<Shape> shapes() {
     std::vector<Shape> out{
+        // Each pass takes 1800 off a side; the pass after a side under 1125 (1.25 radii) is
+        // not made: 40000 - 21 x 1800 = 2200 still passes, 400 stops.
         {"square", polygon({{70000, 70000}, {110000, 70000}, {110000, 110000}, {70000, 110000}}),
-         true},
+         true, 22},
         {"long rectangle", polygon({{60000, 90000}, {140000, 90000}, {140000, 105000}, {60000, 105000}}),
-         true},
+         true, 8},
         {"triangle", polygon({{60000, 60000}, {130000, 70000}, {80000, 120000}}), true},
         {"obtuse triangle", polygon({{60000, 80000}, {150000, 80000}, {90000, 100000}}), true},
     };
@@ -214,6 +218,55 @@ Paths swept(const std::vector<ObjectRecord>& objects, double r) {
 }
 #endif
 
+TEST(ContourPocketPass, ACopyRunningAgainstItsSourceIsFound) {
+    const ObjectRecord quarter = arc(50000, 50000, 5000, 0, 90 * Deg);
+    ObjectRecord turned = arc(50000, 50000, 4100, 60 * Deg, 30 * Deg); // trimmed past its end
+    ObjectRecord gone = quarter;
+    gone.radius = 0;
+    struct Case {
+        const char* what;
+        ObjectRecord source, copy;
+        bool against;
+    } cases[] = {
+        {"a line moved", line(0, 0, 10000, 0), line(-900, 900, 10900, 900), false},
+        {"a line trimmed short", line(0, 0, 10000, 0), line(900, 900, 9100, 900), false},
+        {"a line reversed", line(0, 0, 10000, 0), line(10200, 900, -200, 900), true},
+        {"a line shrunk to a point", line(0, 0, 10000, 0), line(5000, 900, 5000, 900), true},
+        {"an arc shrunk", quarter, arc(50000, 50000, 4100, 0, 90 * Deg), false},
+        {"an arc lengthened a little", quarter, arc(50000, 50000, 5900, -5 * Deg, 95 * Deg), false},
+        {"an arc turned over", quarter, turned, true},
+        {"an arc without radius", quarter, gone, true},
+        {"an arc's chord", quarter, line(54000, 50900, 49100, 54000), false},
+        {"an arc's chord reversed", quarter, line(49100, 54000, 54000, 50900), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PassSegmentAgainstSource(c.source, c.copy), c.against) << c.what;
+    }
+}
+
+TEST(ContourPocketPass, MeasuresTakeTheArcsExtremesWithinTheirSpanAndTheSmallestElement) {
+    // A rectangle 10000 x 4000 from (0, 0), then a half circle bulging right from its right
+    // side instead: the span along x grows by the radius, the smallest element is the radius.
+    const std::vector<ObjectRecord> box{line(0, 0, 10000, 0), line(10000, 0, 10000, 4000),
+                                        line(10000, 4000, 0, 4000), line(0, 4000, 0, 0)};
+    ContourMeasures m = MeasureContour(box);
+    EXPECT_NEAR(m.reach, std::hypot(10000.0, 4000.0), 1e-6);
+    EXPECT_EQ(m.spanx, 10000.0);
+    EXPECT_EQ(m.spany, 4000.0);
+    EXPECT_EQ(m.smallest, 4000.0);
+    std::vector<ObjectRecord> bulge = box;
+    bulge[1] = arc(10000, 2000, 2000, -90 * Deg, 90 * Deg);
+    m = MeasureContour(bulge);
+    EXPECT_EQ(m.spanx, 12000.0) << "the arc's right-most point";
+    EXPECT_EQ(m.spany, 4000.0) << "its lowest and highest points are its ends";
+    EXPECT_EQ(m.smallest, 2000.0);
+    EXPECT_TRUE(MeasureBelow(m, 2001.0));
+    EXPECT_FALSE(MeasureBelow(m, 2000.0));
+    const ContourMeasures smaller = MeasureContour(box);
+    EXPECT_TRUE(MeasureGrew(smaller, m));
+    EXPECT_TRUE(MeasureGrew(m, smaller)) << "the smallest element grew";
+}
+
 // Pockets `shape` clicked beside its first object on one side, with `size` (0: none), and checks
 // the result independently of the offset code.
 void pocketAndCheck(const Shape& shape, bool inside, double size) {
@@ -236,6 +289,9 @@ void pocketAndCheck(const Shape& shape, bool inside, double size) {
     ASSERT_EQ(form.tracecnt, n * passes) << "every copy routed";
     if (!inside && size == 0.0) {
         EXPECT_EQ(passes, 2) << "the third pass grew";
+    }
+    if (inside && size == 0.0 && shape.nosize > 0) {
+        EXPECT_EQ(passes, shape.nosize) << "passes while every measure is 1.25 radii or more";
     }
     // The routed copies (the rout objects are these, some turned).
     const std::vector<ObjectRecord> routed(ObjectArray + n, ObjectArray + form.objnum);

@@ -1,0 +1,129 @@
+// The contour pocket of one closed contour as the click runs it (the collection, every pass's walk
+// with each copy joined to the one before it and drawn, the routing walk, the measures): regular
+// polygons of 1,000 and 10,000 lines, clicked inside with a pocket size of 1 cm (six passes).
+// "passes" is the number of passes made; "vs_floor" is the time over the floor measured in the
+// same run: the same offsets (every line of a pass moved by the tool radius along its normal)
+// done by a plain loop.
+#include "app/Mivelta1.h"
+#include "bench/benchwindow.h"
+#include "bench/contourbench.h"
+#include "interaction/contourpocket.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TForm_Mivelta& form() {
+    return *Form_Mivelta;
+}
+
+// Sides of over 1.25 tool radii even at 10,000 (a shorter element ends the pocket), in a work
+// area made large enough to hold them.
+constexpr double Centre = 3000000.0;
+constexpr double Radius = 2000000.0;
+constexpr double PocketSize = 1.0; // cm
+
+std::vector<ObjectRecord> saved;
+
+void makeLines(int32_t n) {
+    std::vector<TPoint> corner;
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        corner.push_back(TPoint{RoundHalfAway(Centre + Radius * std::cos(a)),
+                                RoundHalfAway(Centre + Radius * std::sin(a))});
+    }
+    saved.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        saved.push_back(contourbench::PolygonSide(corner, size_t(i)));
+    }
+}
+
+void restore() {
+    const int32_t n = int32_t(saved.size());
+    std::copy(saved.begin(), saved.end(), ObjectArray);
+    std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
+    std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
+    form().objnum = n;
+    form().tracecnt = 0;
+    form().firstpointplaced = false;
+}
+
+// The floor: `passes` passes, each moving every line of the pass before by the tool radius
+// along its normal, toward the inside.
+double floorSeconds(int32_t passes) {
+    const double r = form().drilldiameter * 0.5 * unitconv.unitspercm;
+    std::vector<ObjectRecord> a(saved), b(saved.size());
+    int reps = 0;
+    const auto start = Clock::now();
+    std::chrono::duration<double> elapsed{};
+    do {
+        const std::vector<ObjectRecord>* from = &saved;
+        for (int32_t p = 0; p < passes; ++p) {
+            std::vector<ObjectRecord>& out = p % 2 == 0 ? a : b;
+            for (size_t k = 0; k < from->size(); ++k) {
+                const ObjectRecord& s = (*from)[k];
+                const double t = std::atan2(double(s.y2) - s.y1, double(s.x2) - s.x1);
+                const double ox = -r * std::sin(t), oy = r * std::cos(t);
+                ObjectRecord& o = out[k];
+                o = s;
+                o.x1 = RoundHalfAway(s.x1 + ox);
+                o.y1 = RoundHalfAway(s.y1 + oy);
+                o.x2 = RoundHalfAway(s.x2 + ox);
+                o.y2 = RoundHalfAway(s.y2 + oy);
+            }
+            benchmark::DoNotOptimize(out.data());
+            from = &out;
+        }
+        ++reps;
+        elapsed = Clock::now() - start;
+    } while (elapsed.count() < 0.2);
+    return elapsed.count() / reps;
+}
+
+void BM_ContourPocketLines(benchmark::State& state) {
+    const int32_t n = int32_t(state.range(0));
+    makeLines(n);
+    form().workwidth = 2000.0;
+    form().workheight = 2000.0;
+    // Inside, beside the middle of object 0 (the right-most side).
+    const TDoublePoint at{Centre + Radius - 3000.0, Centre + 600.0};
+    std::chrono::duration<double> total{};
+    int32_t passes = 0;
+    bool complete = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        passes = MakeContourPocket(form(), 0, at, PocketSize);
+        total += Clock::now() - start;
+        complete = complete && form().objnum == n * (passes + 1) && form().tracecnt == n * passes;
+    }
+    if (!complete) {
+        state.SkipWithError("a pass did not offset and route every line");
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(n) * passes);
+    state.counters["passes"] = passes;
+    state.counters["vs_floor"] =
+        total.count() / double(state.iterations()) / floorSeconds(std::max(passes, 1));
+}
+
+BENCHMARK(BM_ContourPocketLines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!benchwindow::start(argc, argv, "bench_contourpocket")) {
+        return 1;
+    }
+    benchwindow::runAndExit();
+}
