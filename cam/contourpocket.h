@@ -1,5 +1,5 @@
-// The contour pocket as algorithms: the contour collected from a picked object, the join
-// tolerance, the four measures that stop the passes, and the walk of one pass along the contour
+// The contour pocket as algorithms: the contour collected from a picked object (the join tolerance
+// is the offset's EndTolerance), the four measures that stop the passes, and the walk of one pass along the contour
 // (the offset of each object is the caller's: the main window's offset routine, which joins each
 // copy to the chain's previous one). The pass loop on the main window is
 // interaction/contourpocket.cpp.
@@ -13,7 +13,7 @@
 #include "cam/offsetgeometry.h"
 #include "model/objectrecord.h"
 
-// The tolerance is EndTolerance. Ends of `cur` and `cand` within `t` of each other (|dx| < t and |dy| < t), as PairA (start,
+// Ends of `cur` and `cand` within `t` of each other (|dx| < t and |dy| < t), as PairA (start,
 // start), PairB (start, end), PairC (end, start), PairD (end, end); all that hold.
 unsigned ContourAdjacency(const ObjectRecord& cur, const ObjectRecord& cand, int32_t t);
 
@@ -69,6 +69,7 @@ void WalkContourPass(const ContourPassInput& in, bool side, TDoublePoint sidepoi
 TDoublePoint NextPassSidePoint(const ObjectRecord& first, bool nearstart, bool firstside,
                                const OffsetSettings& s);
 
-// A pass segment that runs against its source: a line reversed, an arc whose span turned or whose
-// radius went, a chord standing for an arc. Such a pass would cut into the walls.
+// A pass copy that runs against its source: a line (or the chord left of an arc smaller than the
+// tool) reversed or shrunk to a point, an arc whose span turned over or whose radius went. Such
+// a pass would cut into the walls.
 bool PassSegmentAgainstSource(const ObjectRecord& source, const ObjectRecord& segment);
