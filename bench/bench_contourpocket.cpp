@@ -37,12 +37,7 @@ constexpr double PocketSize = 1.0; // cm
 std::vector<ObjectRecord> saved;
 
 void makePolygon(int32_t n) {
-    std::vector<TPoint> corner;
-    for (int32_t i = 0; i < n; ++i) {
-        const double a = 2.0 * 3.14159265358979 * i / n;
-        corner.push_back(TPoint{RoundHalfAway(Centre + Radius * std::cos(a)),
-                                RoundHalfAway(Centre + Radius * std::sin(a))});
-    }
+    const std::vector<TPoint> corner = contourbench::PolygonCornersAround(n, Centre, Radius);
     saved.clear();
     for (int32_t i = 0; i < n; ++i) {
         saved.push_back(contourbench::PolygonSide(corner, size_t(i)));
@@ -73,12 +68,7 @@ void makeSquare(int32_t n) {
 }
 
 void restore() {
-    const int32_t n = int32_t(saved.size());
-    std::copy(saved.begin(), saved.end(), ObjectArray);
-    std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
-    std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
-    form().objnum = n;
-    form().tracecnt = 0;
+    contourbench::RestoreDrawing(saved, form().objnum, form().tracecnt);
     form().firstpointplaced = false;
 }
 

@@ -82,8 +82,8 @@ ContourMeasures MeasureContour(const std::vector<ObjectRecord>& routs) {
         m.spany = std::max(m.spany, std::fabs(y - py));
     };
     for (const ObjectRecord& r : routs) {
-        m.reach = std::max({m.reach, std::hypot(r.x1 - px, r.y1 - py),
-                            std::hypot(r.x2 - px, r.y2 - py)});
+        m.reach =
+            std::max({m.reach, std::hypot(r.x1 - px, r.y1 - py), std::hypot(r.x2 - px, r.y2 - py)});
         reach(r.x1, r.y1);
         reach(r.x2, r.y2);
         double size = 0.0;
@@ -139,7 +139,8 @@ void WalkContourPass(const ContourPassInput& in, bool side, TDoublePoint sidepoi
                 if (!eligible(i)) {
                     continue;
                 }
-                const unsigned pairs = ContourAdjacency(in.objects[cur], in.objects[i], in.tolerance);
+                const unsigned pairs =
+                    ContourAdjacency(in.objects[cur], in.objects[i], in.tolerance);
                 if (pairs != 0) {
                     visit(i, ContinuationSidePoint(in.objects[i], pairs, side, in.settings), false);
                     found = true;

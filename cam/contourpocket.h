@@ -1,7 +1,7 @@
 // The contour pocket as algorithms: the contour collected from a picked object (the join tolerance
-// is the offset's EndTolerance), the four measures that stop the passes, and the walk of one pass along the contour
-// (the offset of each object is the caller's: the main window's offset routine, which joins each
-// copy to the chain's previous one). The pass loop on the main window is
+// is the offset's EndTolerance), the four measures that stop the passes, and the walk of one pass
+// along the contour (the offset of each object is the caller's: the main window's offset routine,
+// which joins each copy to the chain's previous one). The pass loop on the main window is
 // interaction/contourpocket.cpp.
 #pragma once
 

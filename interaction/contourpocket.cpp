@@ -55,16 +55,6 @@ private:
     bool keepout_;
 };
 
-TPoint workArea(const TForm_Mivelta& f) {
-    const double inch = unitconv.metric ? 1.0 : 2.54;
-    return TPoint{int32_t(f.workwidth * inch * unitconv.unitspercm),
-                  int32_t(f.workheight * inch * unitconv.unitspercm)};
-}
-
-bool inside(int64_t x, int64_t y, TPoint area) {
-    return x >= 0 && x <= area.x && y >= 0 && y <= area.y;
-}
-
 // The rout objects of the contour's routed objects, in index order.
 std::vector<ObjectRecord> contourRouts(const TForm_Mivelta& f, int32_t from, int32_t to) {
     std::vector<ObjectRecord> routs;
@@ -143,7 +133,8 @@ int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked
         !ViewToMachine(ClickViewPoint(f, click.X, click.Y, false), ObjPoint, at)) {
         return 0;
     }
-    const int32_t passes = MakeContourPocket(f, picked, TDoublePoint{double(at.x), double(at.y)}, size);
+    const int32_t passes =
+        MakeContourPocket(f, picked, TDoublePoint{double(at.x), double(at.y)}, size);
     drawobject.Undo();
     return passes;
 }
@@ -170,7 +161,7 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
         const ObjectRecord& p = ObjectArray[picked];
         const bool nearstart = !(std::hypot(at.x - double(p.x1), at.y - double(p.y1)) >
                                  std::hypot(at.x - double(p.x2), at.y - double(p.y2)));
-        const TPoint area = workArea(f);
+        const TPoint area = PocketWorkArea(f);
         const double r = ToolRadius(base);
         double cleared = 0.0;
         ContourMeasures previous{};
@@ -199,14 +190,16 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                 previous = now;
             }
             // One object per contour object and the offset's two slots, in both arrays.
-            const int32_t contour = int32_t(std::count(WindowSelectionArray, WindowSelectionArray + n, true));
+            const int32_t contour =
+                int32_t(std::count(WindowSelectionArray, WindowSelectionArray + n, true));
             if (!CapacityGuard(f.objnum, contour + 2) || !CapacityGuard(f.tracecnt, contour + 2)) {
                 break;
             }
             f.drilldiameter = passtool;
             OffsetSettings settings = OffsetSettingsOf(f);
             const int32_t made0 = f.objnum;
-            f.offsetautosegmentfunc(&f, f.offsetsidepoint.x, f.offsetsidepoint.y, start, true, false);
+            f.offsetautosegmentfunc(&f, f.offsetsidepoint.x, f.offsetsidepoint.y, start, true,
+                                    false);
             if (pass == 0) {
                 firstside = f.offsetside;
             }
@@ -226,24 +219,25 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             in.start = start;
             in.tolerance = t;
             in.settings = settings;
-            WalkContourPass(in, f.offsetside, f.offsetsidepoint,
-                            [&](int32_t k, TDoublePoint sp, bool newchain) {
-                                if (newchain) {
-                                    f.firstpointplaced = false;
-                                }
-                                f.nearestobj = k;
-                                f.offsetsidepoint = sp;
-                                const int32_t before = f.objnum;
-                                f.offsetautosegmentfunc(&f, sp.x, sp.y, k, true, false);
-                                if (f.objnum > before) {
-                                    made.emplace_back(f.objnum - 1, k);
-                                } else if (OffsetSource(ObjectArray[k], sp.x, sp.y, settings).outcome !=
-                                           OffsetOutcome::Degenerate) {
-                                    // Refused: its copy could only run against its wall.
-                                    refused = true;
-                                }
-                                return f.offsetside;
-                            });
+            WalkContourPass(
+                in, f.offsetside, f.offsetsidepoint,
+                [&](int32_t k, TDoublePoint sp, bool newchain) {
+                    if (newchain) {
+                        f.firstpointplaced = false;
+                    }
+                    f.nearestobj = k;
+                    f.offsetsidepoint = sp;
+                    const int32_t before = f.objnum;
+                    f.offsetautosegmentfunc(&f, sp.x, sp.y, k, true, false);
+                    if (f.objnum > before) {
+                        made.emplace_back(f.objnum - 1, k);
+                    } else if (OffsetSource(ObjectArray[k], sp.x, sp.y, settings).outcome !=
+                               OffsetOutcome::Degenerate) {
+                        // Refused: its copy could only run against its wall.
+                        refused = true;
+                    }
+                    return f.offsetside;
+                });
             // Joins rewrite a copy after it was made: the pass is judged whole.
             if (refused ||
                 std::any_of(made.begin(), made.end(), [](const std::pair<int32_t, int32_t>& m) {
@@ -274,7 +268,7 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             bool out = false;
             for (int32_t i = first; i < f.objnum && !out; ++i) {
                 const ObjectRecord& o = ObjectArray[i];
-                out = !inside(o.x1, o.y1, area) || !inside(o.x2, o.y2, area);
+                out = !WithinWorkArea(o.x1, o.y1, area) || !WithinWorkArea(o.x2, o.y2, area);
             }
             if (out) {
                 break;

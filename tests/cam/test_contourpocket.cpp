@@ -50,10 +50,10 @@ std::vector<ObjectRecord> slot(int32_t x0, int32_t x1, int32_t y, int32_t width)
 // A rectangle with corner arcs of radius `rho`, in path order (counter-clockwise).
 std::vector<ObjectRecord> roundedRectangle(int32_t l, int32_t b, int32_t r, int32_t t,
                                            int32_t rho) {
-    return {line(l + rho, b, r - rho, b),        arc(r - rho, b + rho, rho, -90 * Deg, 0),
-            line(r, b + rho, r, t - rho),        arc(r - rho, t - rho, rho, 0, 90 * Deg),
-            line(r - rho, t, l + rho, t),        arc(l + rho, t - rho, rho, 90 * Deg, 180 * Deg),
-            line(l, t - rho, l, b + rho),        arc(l + rho, b + rho, rho, 180 * Deg, 270 * Deg)};
+    return {line(l + rho, b, r - rho, b), arc(r - rho, b + rho, rho, -90 * Deg, 0),
+            line(r, b + rho, r, t - rho), arc(r - rho, t - rho, rho, 0, 90 * Deg),
+            line(r - rho, t, l + rho, t), arc(l + rho, t - rho, rho, 90 * Deg, 180 * Deg),
+            line(l, t - rho, l, b + rho), arc(l + rho, b + rho, rho, 180 * Deg, 270 * Deg)};
 }
 
 // A closed polygon as lines, counter-clockwise.
@@ -116,8 +116,8 @@ double nearest(const ObjectRecord& o, const std::vector<ObjectRecord>& walls, do
 struct Shape {
     std::string name;
     std::vector<ObjectRecord> contour;
-    bool whole;            // the band to the last pass is cleared whole
-    int32_t nosize = 0;    // the passes inside without a size (0: not counted here)
+    bool whole;         // the band to the last pass is cleared whole
+    int32_t nosize = 0; // the passes inside without a size (0: not counted here)
 };
 
 std::vector<Shape> shapes() {
@@ -126,8 +126,8 @@ std::vector<Shape> shapes() {
         // not made: 40000 - 21 x 1800 = 2200 still passes, 400 stops.
         {"square", polygon({{70000, 70000}, {110000, 70000}, {110000, 110000}, {70000, 110000}}),
          true, 22},
-        {"long rectangle", polygon({{60000, 90000}, {140000, 90000}, {140000, 105000}, {60000, 105000}}),
-         true, 8},
+        {"long rectangle",
+         polygon({{60000, 90000}, {140000, 90000}, {140000, 105000}, {60000, 105000}}), true, 8},
         {"triangle", polygon({{60000, 60000}, {130000, 70000}, {80000, 120000}}), true},
         {"obtuse triangle", polygon({{60000, 80000}, {150000, 80000}, {90000, 100000}}), true},
     };
@@ -136,8 +136,8 @@ std::vector<Shape> shapes() {
         const bool arcs = made % 2 == 1;
         std::vector<ObjectRecord> c = contour(rng, arcs);
         if (!c.empty()) {
-            out.push_back({"generated " + std::to_string(++made) + (arcs ? " with arcs" : ""), c,
-                           false});
+            out.push_back(
+                {"generated " + std::to_string(++made) + (arcs ? " with arcs" : ""), c, false});
         }
     }
     return out;
@@ -152,8 +152,8 @@ using ClipperLib::Paths;
 void flatten(const ObjectRecord& o, Path& out) {
     int steps = 1;
     if (o.objtype == ObjCircle && o.radius > 1) {
-        steps = std::max(1, int(std::ceil(span(o) / 3600.0 * Pi / 180 /
-                                          (2 * std::acos(1.0 - 1.0 / o.radius)))));
+        steps = std::max(
+            1, int(std::ceil(span(o) / 3600.0 * Pi / 180 / (2 * std::acos(1.0 - 1.0 / o.radius)))));
     }
     for (int k = 0; k < steps; ++k) {
         const P p = along(o, double(k) / steps);
@@ -304,8 +304,7 @@ void pocketAndCheck(const Shape& shape, bool inside, double size) {
     std::vector<ObjectRecord> before = shape.contour;
     double reach = 0.0;
     for (int32_t p = 0; p < passes; ++p) {
-        const std::vector<ObjectRecord> pass(ObjectArray + n * (p + 1),
-                                             ObjectArray + n * (p + 2));
+        const std::vector<ObjectRecord> pass(ObjectArray + n * (p + 1), ObjectArray + n * (p + 2));
         double step = 1e18;
         for (const ObjectRecord& o : pass) {
             step = std::min(step, nearest(o, before, 100));
@@ -344,9 +343,8 @@ void pocketAndCheck(const Shape& shape, bool inside, double size) {
         // the pass before: on sloped walls that adds up.
         const double beyond = size * unitconv.unitspercm + 0.002 * mm + 0.71 * passes;
         const Paths far = inside ? mitred(walls, -beyond) : Paths{};
-        const Paths over =
-            inside ? clip(cut, far, ClipperLib::ctIntersection)
-                   : clip(cut, mitred(walls, beyond), ClipperLib::ctDifference);
+        const Paths over = inside ? clip(cut, far, ClipperLib::ctIntersection)
+                                  : clip(cut, mitred(walls, beyond), ClipperLib::ctDifference);
         EXPECT_LT(area(over) / (mm * mm), 1e-4) << "mm2 cut beyond the pocket size";
     }
 #endif
@@ -407,8 +405,8 @@ TEST_F(ContourPocket, ContoursTheToolCannotFollowGetNothingAndAWideSlotPassesCle
             SCOPED_TRACE(std::string(c.name) + " size " + std::to_string(size));
             place(c.contour);
             const int32_t n = f().objnum;
-            const int32_t passes =
-                MakeContourPocket(f(), 0, TDoublePoint{75000.0, double(c.contour[0].y1 + 100)}, size);
+            const int32_t passes = MakeContourPocket(
+                f(), 0, TDoublePoint{75000.0, double(c.contour[0].y1 + 100)}, size);
             if (!c.passes) {
                 EXPECT_EQ(passes, 0);
                 EXPECT_EQ(f().objnum, n);

@@ -168,8 +168,8 @@ TEST_F(ContourPocketClicks, OutsideClicksGrowUntilAMeasureGrowsOrTheWorkAreaEnds
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         clearDrawing();
-        for (const ObjectRecord& o : {mline(l, b, r, b), mline(r, b, r, t), mline(r, t, l, t),
-                                      mline(l, t, l, b)}) {
+        for (const ObjectRecord& o :
+             {mline(l, b, r, b), mline(r, b, r, t), mline(r, t, l, t), mline(l, t, l, b)}) {
             addObject(o);
         }
         const int32_t passes = MakeContourPocket(f(), 0, TDoublePoint{20000.0, b - 300.0}, c.size);
