@@ -1,6 +1,6 @@
 // The contour pocket in machine units on the main window: contours the tool cannot follow get no
 // pass at all, and generated closed contours (clicked inside and outside, with and without a
-// size) are checked independently of the offset code: every rout object clear of the walls on the
+// size) are checked independently of the offset code: every routed copy clear of the walls on the
 // clicked side, every pass a step from the one before, and (through Clipper) the band between the
 // contour and the last pass cleared and nothing cut beyond the pocket size.
 #include <gtest/gtest.h>
@@ -26,7 +26,6 @@ using namespace camtest;
 namespace {
 
 class ContourPocket : public OffsetWindowTest {
-protected:
 public:
     // An empty drawing and rout sequence, then `c`.
     static void place(const std::vector<ObjectRecord>& c) {
