@@ -33,13 +33,7 @@ std::vector<ObjectRecord> saved;
 constexpr double Centre = 700000.0;
 constexpr double Radius = 500000.0;
 std::vector<TPoint> corners(int32_t n) {
-    std::vector<TPoint> out;
-    for (int32_t i = 0; i < n; ++i) {
-        const double a = 2.0 * 3.14159265358979 * i / n;
-        out.push_back(TPoint{RoundHalfAway(Centre + Radius * std::cos(a)),
-                             RoundHalfAway(Centre + Radius * std::sin(a))});
-    }
-    return out;
+    return contourbench::PolygonCornersAround(n, Centre, Radius);
 }
 
 // The polygon's sides, in walking order.
@@ -70,12 +64,7 @@ void makeLinesAndArcs(int32_t n) {
 }
 
 void restore() {
-    const int32_t n = int32_t(saved.size());
-    std::copy(saved.begin(), saved.end(), ObjectArray);
-    std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
-    std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
-    form().objnum = n;
-    form().tracecnt = 0;
+    contourbench::RestoreDrawing(saved, form().objnum, form().tracecnt);
 }
 
 // The floor: every source moved by the tool radius along its normal, into a line record.

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +28,28 @@ inline std::vector<TPoint> PolygonCorners(int32_t n) {
                                    RoundHalfAway((250.0 + 150.0 * std::sin(a)) * scale)};
     }
     return corner;
+}
+
+// The corners of a regular polygon of n sides of radius `radius` machine units around
+// (centre, centre), from its right-most corner on.
+inline std::vector<TPoint> PolygonCornersAround(int32_t n, double centre, double radius) {
+    std::vector<TPoint> out;
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        out.push_back(TPoint{RoundHalfAway(centre + radius * std::cos(a)),
+                             RoundHalfAway(centre + radius * std::sin(a))});
+    }
+    return out;
+}
+
+// The drawing set back to `saved` alone, nothing routed.
+inline void RestoreDrawing(const std::vector<ObjectRecord>& saved, int32_t& objnum,
+                           int32_t& tracecnt) {
+    std::copy(saved.begin(), saved.end(), ObjectArray);
+    std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
+    std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
+    objnum = int32_t(saved.size());
+    tracecnt = 0;
 }
 
 // The polygon's side from corner i to the next, as a drawing line.

@@ -16,18 +16,17 @@ namespace {
 constexpr int32_t MaxRings = 1000;
 constexpr double SizeTolerance = 1e-6; // cm
 
-// The work area in whole machine units.
-TPoint workArea(const TForm_Mivelta& f) {
+} // namespace
+
+TPoint PocketWorkArea(const TForm_Mivelta& f) {
     const double inch = unitconv.metric ? 1.0 : 2.54;
     return TPoint{int32_t(f.workwidth * inch * unitconv.unitspercm),
                   int32_t(f.workheight * inch * unitconv.unitspercm)};
 }
 
-bool inside(int64_t x, int64_t y, TPoint area) {
+bool WithinWorkArea(int64_t x, int64_t y, TPoint area) {
     return x >= 0 && x <= area.x && y >= 0 && y <= area.y;
 }
-
-} // namespace
 
 CircularPocketPlan PlanCircularPocket(double size, double tool) {
     CircularPocketPlan plan;
@@ -66,7 +65,7 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         return 0;
     }
     const int32_t toolradius = int32_t(tool * 0.5 * unitconv.unitspercm);
-    const TPoint area = workArea(f);
+    const TPoint area = PocketWorkArea(f);
     const int32_t pickedradius = ObjectArray[picked].radius;
     int32_t current = picked;
     double cleared = 0.0;
@@ -118,7 +117,8 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         const double a = r.angle1 / 3600.0 * OffsetPi / 180.0;
         side = TDoublePoint{r.x3 + (r.radius + delta) * std::cos(a),
                             r.y3 + (r.radius + delta) * std::sin(a)};
-        if (r.radius < toolradius || !inside(r.x1, r.y1, area) || !inside(r.x3, r.y3, area)) {
+        if (r.radius < toolradius || !WithinWorkArea(r.x1, r.y1, area) ||
+            !WithinWorkArea(r.x3, r.y3, area)) {
             break;
         }
     }

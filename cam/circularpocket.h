@@ -19,6 +19,10 @@ struct CircularPocketPlan {
 };
 CircularPocketPlan PlanCircularPocket(double size, double tool);
 
+// The work area in whole machine units (the pockets stop at it), and whether (x, y) lies in it.
+TPoint PocketWorkArea(const TForm_Mivelta& form);
+bool WithinWorkArea(int64_t x, int64_t y, TPoint area);
+
 // The rings run the other way: the click c (machine units, unrounded) lies strictly nearer to
 // the end point than to the start point, or, on a full circle, above its start point.
 bool CircularPocketReversed(const ObjectRecord& circle, TDoublePoint c);

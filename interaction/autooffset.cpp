@@ -8,6 +8,7 @@
 #include "cam/autooffset.h"
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
+#include "interaction/contourpocket.h"
 #include "interaction/pockets.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
@@ -288,6 +289,8 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     }
     if (mode == 0) {
         CircularPocketClick(f, click, picked);
+    } else if (mode == 1) {
+        ContourPocketClick(f, click, picked);
     }
-    // The contour pocket and the contour of revolution come with their commands.
+    // The contour of revolution comes with its command.
 }

@@ -1,5 +1,6 @@
 // Pockets end to end by real events: a circle opened from a project file pocketed through the
-// wizard and a click just inside it, and a zig-zag zone dragged under Select > Window; each
+// wizard and a click just inside it, a zig-zag zone dragged under Select > Window, and a
+// rectangle drawn as a polyline pocketed from a click just inside one side; each
 // exported with Machine > Export. rs274 accepts the G-code and follows the rout script, and
 // every cut stays inside the pocket less the tool radius (0.002 mm).
 #include <gtest/gtest.h>
@@ -141,6 +142,57 @@ TEST_F(PocketExport, AZigZagZoneIsCutInsideTheZoneLessTheTool) {
         y = ny;
     }
     EXPECT_GE(feeds, f().tracecnt);
+}
+
+TEST_F(PocketExport, AContourPocketIsCutInsideThePolylineLessTheTool) {
+    // A rectangle drawn as one polyline: four lines, ended with Esc.
+    ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 100, 300, 100));
+    ASSERT_NO_FATAL_FAILURE(realClick(300, 250));
+    ASSERT_NO_FATAL_FAILURE(realClick(100, 250));
+    ASSERT_NO_FATAL_FAILURE(realClick(100, 100));
+    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !f().oriset; }, 10000));
+    ASSERT_EQ(f().objnum, 4);
+
+    ASSERT_NO_FATAL_FAILURE(armByWizard(1));
+    const double size = Form_Pocket->contpocketsize;
+    ASSERT_GT(size, 0.0);
+    // Just inside the bottom side.
+    ASSERT_NO_FATAL_FAILURE(realClick(200, 102));
+    ASSERT_GE(f().objnum, 8);
+    ASSERT_EQ(f().tracecnt, f().objnum - 4) << "every pass routed";
+
+    SKIP_WITHOUT_RS274();
+    const gcodecheck::Rs274Run run = exportAndRun("contour");
+    // The rectangle as drawn (pixels to machine units, rounded), in mm.
+    auto mm = [](int px) { return std::round(px * MuPerMm * 0.5) / MuPerMm; };
+    const double x0 = mm(100), y0 = mm(100), x1 = mm(300), y1 = mm(250);
+    const double r = f().drilldiameter * 10.0 / 2.0;
+    double x = 0.0, y = 0.0;
+    double deepest = 0.0; // the farthest feed from the walls
+    int feeds = 0;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED" && c.name != "ARC_FEED") {
+            continue;
+        }
+        const double nx = c.num(0), ny = c.num(1);
+        if (c.name != "STRAIGHT_TRAVERSE") {
+            ++feeds;
+            for (double px : {x, nx}) {
+                EXPECT_GE(px, x0 + r - 0.002) << c.line;
+                EXPECT_LE(px, x1 - r + 0.002) << c.line;
+            }
+            for (double py : {y, ny}) {
+                EXPECT_GE(py, y0 + r - 0.002) << c.line;
+                EXPECT_LE(py, y1 - r + 0.002) << c.line;
+            }
+            deepest = std::max(deepest, std::min({nx - x0, x1 - nx, ny - y0, y1 - ny}));
+        }
+        x = nx;
+        y = ny;
+    }
+    EXPECT_GE(feeds, f().tracecnt);
+    EXPECT_NEAR(deepest + r, size * 10.0, 0.002) << "the cut reaches the pocket size";
 }
 
 } // namespace

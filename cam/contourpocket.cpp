@@ -1,0 +1,207 @@
+// The contour pocket's collection, measures and pass walk. The collection and every round of the
+// walk stop at their first scan that takes nothing: a later scan would meet the same objects in
+// the same state, so the work stays quadratic in the contour's objects.
+#include "cam/contourpocket.h"
+
+#include "cam/windowoffset.h"
+#include "model/compute.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool within(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t t) {
+    return std::llabs(ax - bx) < t && std::llabs(ay - by) < t;
+}
+
+bool curve(const ObjectRecord& r) {
+    return r.objtype == ObjLine || r.objtype == ObjCircle;
+}
+
+} // namespace
+
+unsigned ContourAdjacency(const ObjectRecord& cur, const ObjectRecord& cand, int32_t t) {
+    unsigned bits = 0;
+    if (within(cur.x1, cur.y1, cand.x1, cand.y1, t)) {
+        bits |= PairA;
+    }
+    if (within(cur.x1, cur.y1, cand.x2, cand.y2, t)) {
+        bits |= PairB;
+    }
+    if (within(cur.x2, cur.y2, cand.x1, cand.y1, t)) {
+        bits |= PairC;
+    }
+    if (within(cur.x2, cur.y2, cand.x2, cand.y2, t)) {
+        bits |= PairD;
+    }
+    return bits;
+}
+
+bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, int32_t t,
+                    bool* selected) {
+    if (picked < 0 || picked >= count) {
+        return false;
+    }
+    selected[picked] = true;
+    int32_t cur = picked;
+    bool keptout = false;
+    for (int32_t pass = 0; pass < count; ++pass) {
+        bool took = false;
+        for (int32_t i = 0; i < count; ++i) {
+            const ObjectRecord& r = objects[i];
+            if (selected[i] || !curve(r) || ContourAdjacency(objects[cur], r, t) == 0) {
+                continue;
+            }
+            if (!(r.depth > -1.0)) {
+                keptout = true;
+                continue;
+            }
+            selected[i] = true;
+            cur = i;
+            took = true;
+        }
+        if (!took) {
+            break;
+        }
+    }
+    return keptout;
+}
+
+ContourMeasures MeasureContour(const std::vector<ObjectRecord>& routs) {
+    ContourMeasures m;
+    if (routs.empty()) {
+        return m;
+    }
+    const double px = routs.front().x1;
+    const double py = routs.front().y1;
+    m.smallest = -1.0;
+    auto reach = [&](double x, double y) {
+        m.spanx = std::max(m.spanx, std::fabs(x - px));
+        m.spany = std::max(m.spany, std::fabs(y - py));
+    };
+    for (const ObjectRecord& r : routs) {
+        m.reach =
+            std::max({m.reach, std::hypot(r.x1 - px, r.y1 - py), std::hypot(r.x2 - px, r.y2 - py)});
+        reach(r.x1, r.y1);
+        reach(r.x2, r.y2);
+        double size = 0.0;
+        if (r.objtype == ObjCircle) {
+            size = r.radius;
+            const double extremes[4][2] = {{double(r.x3) + r.radius, double(r.y3)},
+                                           {double(r.x3) - r.radius, double(r.y3)},
+                                           {double(r.x3), double(r.y3) + r.radius},
+                                           {double(r.x3), double(r.y3) - r.radius}};
+            for (const auto& e : extremes) {
+                if (compute.PointWithinArcAngularRange(r, e[0], e[1])) {
+                    reach(e[0], e[1]);
+                }
+            }
+        } else {
+            size = std::hypot(double(r.x2) - r.x1, double(r.y2) - r.y1);
+        }
+        m.smallest = m.smallest < 0.0 ? size : std::min(m.smallest, size);
+    }
+    return m;
+}
+
+bool MeasureBelow(const ContourMeasures& m, double limit) {
+    return m.reach < limit || m.spanx < limit || m.spany < limit || m.smallest < limit;
+}
+
+bool MeasureGrew(const ContourMeasures& b, const ContourMeasures& n) {
+    return n.reach > b.reach || n.spanx > b.spanx || n.spany > b.spany || n.smallest > b.smallest;
+}
+
+void WalkContourPass(const ContourPassInput& in, bool side, TDoublePoint sidepoint,
+                     const ContourOffsetCall& offset) {
+    int32_t cur = in.start;
+    auto eligible = [&](int32_t k) { return in.selected[k] && !in.done[k] && k != cur; };
+    auto visit = [&](int32_t k, TDoublePoint p, bool newchain) {
+        sidepoint = p;
+        cur = k;
+        in.done[k] = true;
+        side = offset(k, p, newchain);
+    };
+    for (int32_t k = 0; k < in.count; ++k) {
+        const bool starts = k >= 1 && eligible(k);
+        if (starts) {
+            visit(k, sidepoint, true);
+        }
+        // A round that starts no chain stands where the last one ended, which found nothing.
+        if (!starts && k != 0) {
+            continue;
+        }
+        for (int32_t scan = 0; scan < in.count && cur >= 0; ++scan) {
+            bool found = false;
+            for (int32_t i = 0; i < in.count; ++i) {
+                if (!eligible(i)) {
+                    continue;
+                }
+                const unsigned pairs =
+                    ContourAdjacency(in.objects[cur], in.objects[i], in.tolerance);
+                if (pairs != 0) {
+                    visit(i, ContinuationSidePoint(in.objects[i], pairs, side, in.settings), false);
+                    found = true;
+                }
+            }
+            if (!found) {
+                break;
+            }
+        }
+    }
+}
+
+TDoublePoint NextPassSidePoint(const ObjectRecord& first, bool nearstart, bool firstside,
+                               const OffsetSettings& s) {
+    double a = 0.0;
+    double length = ToolRadius(s);
+    if (first.objtype == ObjCircle) {
+        a = (nearstart ? first.angle1 : first.angle2) / 3600.0 + 90.0;
+        if (a > 360.0) {
+            a -= 360.0;
+        }
+        // Beyond half the radius the point would lie past the centre, on the other side.
+        if (!(s.drilldiameter * s.unitspercm < first.radius)) {
+            length = first.radius * 0.5;
+        }
+    } else {
+        a = DirectionAngle(double(first.x2) - first.x1, double(first.y2) - first.y1);
+    }
+    const double rad = a * OffsetPi / 180.0;
+    TDoublePoint o{length * std::sin(rad), -length * std::cos(rad)};
+    if (!firstside) {
+        o = TDoublePoint{-o.x, -o.y};
+    }
+    return nearstart ? TDoublePoint{first.x1 + o.x, first.y1 + o.y}
+                     : TDoublePoint{first.x2 + o.x, first.y2 + o.y};
+}
+
+bool PassSegmentAgainstSource(const ObjectRecord& source, const ObjectRecord& seg) {
+    if (source.objtype != ObjLine && source.objtype != ObjCircle) {
+        return false;
+    }
+    if (seg.objtype == ObjLine) {
+        // A line, or the chord an arc smaller than the tool leaves, runs the way its source does.
+        const double dot = (double(source.x2) - source.x1) * (double(seg.x2) - seg.x1) +
+                           (double(source.y2) - source.y1) * (double(seg.y2) - seg.y1);
+        return !(dot > 0.0);
+    }
+    if (source.objtype != ObjCircle || seg.objtype != ObjCircle || seg.radius < 1) {
+        return true;
+    }
+    if (source.x1 == source.x2 && source.y1 == source.y2) {
+        return false;
+    }
+    auto span = [](const ObjectRecord& r) {
+        int64_t d = int64_t(r.angle2) - r.angle1;
+        while (d <= 0) {
+            d += FullTurn;
+        }
+        return d;
+    };
+    // A join trims or lengthens an arc a little; one that grew by a quarter turn or more was
+    // trimmed past its other end and turned over.
+    return span(seg) - span(source) >= FullTurn / 4;
+}

@@ -1,0 +1,75 @@
+// The contour pocket as algorithms: the contour collected from a picked object (the join tolerance
+// is the offset's EndTolerance), the four measures that stop the passes, and the walk of one pass
+// along the contour (the offset of each object is the caller's: the main window's offset routine,
+// which joins each copy to the chain's previous one). The pass loop on the main window is
+// interaction/contourpocket.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "cam/offsetgeometry.h"
+#include "model/objectrecord.h"
+
+// Ends of `cur` and `cand` within `t` of each other (|dx| < t and |dy| < t), as PairA (start,
+// start), PairB (start, end), PairC (end, start), PairD (end, end); all that hold.
+unsigned ContourAdjacency(const ObjectRecord& cur, const ObjectRecord& cand, int32_t t);
+
+// Follows one path of connected lines and arcs from `picked` (which is selected): an object
+// sharing an end with the current one is selected and becomes current; a keep-out one (depth not
+// above -1) is left out. Marks `selected` (0..count-1, cleared by the caller). True when a
+// keep-out object was left out.
+bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, int32_t t,
+                    bool* selected);
+
+// The measures of a pass's contour, from its rout objects (machine units): the largest distance
+// from the first one's start to an end point, the largest reach along x and along y from it (an
+// arc's extreme points within its span count), and the smallest element (a line's length, an
+// arc's radius).
+struct ContourMeasures {
+    double reach = 0.0;
+    double spanx = 0.0;
+    double spany = 0.0;
+    double smallest = 0.0;
+};
+ContourMeasures MeasureContour(const std::vector<ObjectRecord>& routs);
+// Any measure below `limit`.
+bool MeasureBelow(const ContourMeasures& m, double limit);
+// Any measure of `now` larger than in `before`.
+bool MeasureGrew(const ContourMeasures& before, const ContourMeasures& now);
+
+struct ContourPassInput {
+    const ObjectRecord* objects = nullptr; // 0..count-1: the objects before the pass
+    int32_t count = 0;
+    const bool* selected = nullptr; // the contour of the pass
+    bool* done = nullptr;           // cleared by the caller, start excepted; marks each offset
+    int32_t start = -1;             // offset already by the caller
+    int32_t tolerance = 0;
+    OffsetSettings settings;
+};
+
+// Offsets object `index` toward `sidepoint`; `newchain` asks for a chain of its own. Returns the
+// side the offset used (the side the next link follows).
+using ContourOffsetCall = std::function<bool(int32_t index, TDoublePoint sidepoint, bool newchain)>;
+
+// The walk of one pass from the start object, whose offset left side `side`: every contour
+// object sharing an end with the one the walk stands on is offset at once, on the side point that
+// continues the same side of the path; an object no chain reaches starts a new chain on the side
+// point the last offset left (object 0 never does). A scan that continues nothing ends the sweeps
+// of its round: nothing later could change.
+void WalkContourPass(const ContourPassInput& in, bool side, TDoublePoint sidepoint,
+                     const ContourOffsetCall& offset);
+
+// The side point of the next pass's start object `first` (the first object a pass made): beside
+// its start when `nearstart` (the click was nearer the picked object's start), else beside its
+// end, by the tool radius (an arc not larger than the tool: half its radius) on the side of the
+// pocket's first offset.
+TDoublePoint NextPassSidePoint(const ObjectRecord& first, bool nearstart, bool firstside,
+                               const OffsetSettings& s);
+
+// A pass copy that runs against its source: a line (or the chord left of an arc smaller than the
+// tool) reversed or shrunk to a point, an arc whose span turned over or whose radius went. Such
+// a pass would cut into the walls.
+bool PassSegmentAgainstSource(const ObjectRecord& source, const ObjectRecord& segment);

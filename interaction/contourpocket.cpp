@@ -1,0 +1,279 @@
+// The contour pocket's pass loop on the main window: each pass offsets the contour of the pass
+// before with the offset routine (which joins each copy to the previous one) and routes the new
+// segments in walking order. The collection, measures and walk are cam/contourpocket.cpp.
+#include "interaction/contourpocket.h"
+
+#include "app/Mivelta1.h"
+#include "cam/autooffset.h"
+#include "cam/circularpocket.h"
+#include "cam/contourpocket.h"
+#include "dialogs/Pocket.h"
+#include "interaction/autooffset.h"
+#include "interaction/clicksteps.h"
+#include "interaction/routing.h"
+#include "model/capacityguard.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/trace.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "vcl/dialogs.h"
+#include "vcl/seam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int32_t MaxPasses = 1000;
+constexpr double SizeTolerance = 1e-6; // cm
+constexpr int32_t RoutReach = 100;     // mu: the routing walk's reach between ends
+
+// The tool diameter and Keep Out of Routing come back however the pocket ends (a capacity stop
+// or an exception included); the pass marks and rout drawing mode go.
+class PocketScope {
+public:
+    explicit PocketScope(TForm_Mivelta& f) : f_(f), tool_(f.drilldiameter), keepout_(f.keepout) {
+        f.keepout = false;
+    }
+    ~PocketScope() {
+        f_.drilldiameter = tool_;
+        f_.keepout = keepout_;
+        ClearSlots(WindowSelectionArray);
+        ClearSlots(ChainVisitedArray);
+        f_.routprof = false;
+    }
+    PocketScope(const PocketScope&) = delete;
+    PocketScope& operator=(const PocketScope&) = delete;
+
+private:
+    TForm_Mivelta& f_;
+    double tool_;
+    bool keepout_;
+};
+
+// The rout objects of the contour's routed objects, in index order.
+std::vector<ObjectRecord> contourRouts(const TForm_Mivelta& f, int32_t from, int32_t to) {
+    std::vector<ObjectRecord> routs;
+    for (int32_t i = from; i < to; ++i) {
+        if (WindowSelectionArray[i] && RoutedFlagArray[i] && RoutIndexArray[i] >= 0 &&
+            RoutIndexArray[i] < f.tracecnt) {
+            routs.push_back(RoutObjectArray[RoutIndexArray[i]]);
+        }
+    }
+    return routs;
+}
+
+// The pass's objects routed after its first one: each next the one whose start (else end, turned)
+// lies within reach of the last rout object's end. A scan that routes nothing ends the walk: a
+// gap leaves the objects beyond it unrouted.
+void routeRest(TForm_Mivelta& f, int32_t first) {
+    for (int32_t scan = 0; scan < f.objnum; ++scan) {
+        bool routed = false;
+        for (int32_t i = first; i < f.objnum; ++i) {
+            if (!WindowSelectionArray[i] || RoutedFlagArray[i]) {
+                continue;
+            }
+            const ObjectRecord last =
+                f.tracecnt > 0 ? RoutObjectArray[f.tracecnt - 1] : EmptyObjectRecord;
+            const ObjectRecord& r = ObjectArray[i];
+            const bool fromstart = std::llabs(int64_t(r.x1) - last.x2) < RoutReach &&
+                                   std::llabs(int64_t(r.y1) - last.y2) < RoutReach;
+            const bool fromend = std::llabs(int64_t(r.x2) - last.x2) < RoutReach &&
+                                 std::llabs(int64_t(r.y2) - last.y2) < RoutReach;
+            if ((fromstart || fromend) && RoutDrawingObject(f, i, f.tracecnt, !fromstart)) {
+                ++f.tracecnt;
+                routed = true;
+            }
+        }
+        if (!routed) {
+            break;
+        }
+    }
+}
+
+// A pass with a copy running against its source would cut into the walls: it goes (not yet
+// routed), and the work area is drawn again without it.
+void removePass(TForm_Mivelta& f, int32_t first) {
+    for (int32_t i = f.objnum - 1; i >= first; --i) {
+        DeleteDrawingObject(i);
+    }
+    FullRepaintOfWorkArea(f);
+}
+
+// The offset chain re-armed as a launcher leaves it.
+void rearmChain(TForm_Mivelta& f) {
+    f.firstpointplaced = false;
+    std::fill(std::begin(f.offsetrefusedshown), std::end(f.offsetrefusedshown), false);
+    drawobject.NotInDrawingMode();
+    f.drawline = false;
+    f.copysegsel = false;
+    f.winoriset = false;
+    OffsetWorkRecords[PrevSourceRec] = EmptyObjectRecord;
+    OffsetWorkRecords[PrevOffsetRec] = EmptyObjectRecord;
+}
+
+} // namespace
+
+int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
+    TraceScope trace("ContourPocketClick");
+    const double size = Form_Pocket != nullptr ? Form_Pocket->contpocketsize : -1.0;
+    if (PlanCircularPocket(size, f.drilldiameter).belowtool) {
+        // The first pass would lie nearer than the tool radius: it would cut into the wall.
+        Beep();
+        ShowMessage(PocketSizeBelowToolText);
+        refocusmain = true;
+        return 0;
+    }
+    TPoint at{};
+    if (!LiveObject(f, picked) ||
+        !ViewToMachine(ClickViewPoint(f, click.X, click.Y, false), ObjPoint, at)) {
+        return 0;
+    }
+    const int32_t passes =
+        MakeContourPocket(f, picked, TDoublePoint{double(at.x), double(at.y)}, size);
+    drawobject.Undo();
+    return passes;
+}
+
+int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, double size) {
+    TraceScope trace("MakeContourPocket");
+    const double tool = f.drilldiameter;
+    const CircularPocketPlan plan = PlanCircularPocket(size, tool);
+    if (plan.belowtool || !LiveObject(f, picked)) {
+        return 0;
+    }
+    int32_t passes = 0;
+    {
+        PocketScope scope(f);
+        ClearSlots(WindowSelectionArray);
+        ClearSlots(ChainVisitedArray);
+        const OffsetSettings base = OffsetSettingsOf(f);
+        const int32_t t = EndTolerance(base);
+        if (CollectContour(ObjectArray, f.objnum, picked, t, WindowSelectionArray)) {
+            ShowKeepOutContourNote(1);
+        }
+        f.nearestobj = picked;
+        f.offsetsidepoint = at;
+        const ObjectRecord& p = ObjectArray[picked];
+        const bool nearstart = !(std::hypot(at.x - double(p.x1), at.y - double(p.y1)) >
+                                 std::hypot(at.x - double(p.x2), at.y - double(p.y2)));
+        const TPoint area = PocketWorkArea(f);
+        const double r = ToolRadius(base);
+        double cleared = 0.0;
+        ContourMeasures previous{};
+        bool firstside = false;
+        int32_t start = picked;
+        int32_t contourfrom = 0;
+        int32_t n = f.objnum;
+        for (int32_t pass = 0; pass < MaxPasses; ++pass) {
+            double passtool = tool;
+            if (plan.sized) {
+                if (size - SizeTolerance <= cleared || pass > plan.lastring) {
+                    break;
+                }
+                if (pass == plan.lastring) {
+                    passtool = plan.lastdiameter;
+                }
+            }
+            if (pass >= 1) {
+                const ContourMeasures now = MeasureContour(contourRouts(f, contourfrom, f.objnum));
+                if (MeasureBelow(now, 1.25 * r)) {
+                    break;
+                }
+                if (!plan.sized && pass >= 2 && MeasureGrew(previous, now)) {
+                    break;
+                }
+                previous = now;
+            }
+            // One object per contour object and the offset's two slots, in both arrays.
+            const int32_t contour =
+                int32_t(std::count(WindowSelectionArray, WindowSelectionArray + n, true));
+            if (!CapacityGuard(f.objnum, contour + 2) || !CapacityGuard(f.tracecnt, contour + 2)) {
+                break;
+            }
+            f.drilldiameter = passtool;
+            OffsetSettings settings = OffsetSettingsOf(f);
+            const int32_t made0 = f.objnum;
+            f.offsetautosegmentfunc(&f, f.offsetsidepoint.x, f.offsetsidepoint.y, start, true,
+                                    false);
+            if (pass == 0) {
+                firstside = f.offsetside;
+            }
+            if (f.objnum <= made0) {
+                f.drilldiameter = tool;
+                break;
+            }
+            const int32_t first = f.objnum - 1;
+            std::vector<std::pair<int32_t, int32_t>> made{{first, start}}; // (copy, source)
+            bool refused = false;
+            ChainVisitedArray[start] = true;
+            ContourPassInput in;
+            in.objects = ObjectArray;
+            in.count = n;
+            in.selected = WindowSelectionArray;
+            in.done = ChainVisitedArray;
+            in.start = start;
+            in.tolerance = t;
+            in.settings = settings;
+            WalkContourPass(
+                in, f.offsetside, f.offsetsidepoint,
+                [&](int32_t k, TDoublePoint sp, bool newchain) {
+                    if (newchain) {
+                        f.firstpointplaced = false;
+                    }
+                    f.nearestobj = k;
+                    f.offsetsidepoint = sp;
+                    const int32_t before = f.objnum;
+                    f.offsetautosegmentfunc(&f, sp.x, sp.y, k, true, false);
+                    if (f.objnum > before) {
+                        made.emplace_back(f.objnum - 1, k);
+                    } else if (OffsetSource(ObjectArray[k], sp.x, sp.y, settings).outcome !=
+                               OffsetOutcome::Degenerate) {
+                        // Refused: its copy could only run against its wall.
+                        refused = true;
+                    }
+                    return f.offsetside;
+                });
+            // Joins rewrite a copy after it was made: the pass is judged whole.
+            if (refused ||
+                std::any_of(made.begin(), made.end(), [](const std::pair<int32_t, int32_t>& m) {
+                    return PassSegmentAgainstSource(ObjectArray[m.second], ObjectArray[m.first]);
+                })) {
+                removePass(f, first);
+                f.drilldiameter = tool;
+                rearmChain(f);
+                break;
+            }
+            if (RoutDrawingObject(f, first, f.tracecnt, !nearstart)) {
+                ++f.tracecnt;
+            }
+            ClearSlots(WindowSelectionArray);
+            ClearSlots(ChainVisitedArray);
+            std::fill(WindowSelectionArray + first, WindowSelectionArray + f.objnum, true);
+            f.routprof = true;
+            routeRest(f, first);
+            f.drilldiameter = tool;
+            rearmChain(f);
+            ++passes;
+            cleared += pass == 0 ? tool : tool * 0.5;
+            n = f.objnum;
+            contourfrom = first;
+            start = first;
+            f.nearestobj = first;
+            f.offsetsidepoint = NextPassSidePoint(ObjectArray[first], nearstart, firstside, base);
+            bool out = false;
+            for (int32_t i = first; i < f.objnum && !out; ++i) {
+                const ObjectRecord& o = ObjectArray[i];
+                out = !WithinWorkArea(o.x1, o.y1, area) || !WithinWorkArea(o.x2, o.y2, area);
+            }
+            if (out) {
+                break;
+            }
+        }
+    }
+    return passes;
+}

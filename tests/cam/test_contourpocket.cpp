@@ -1,0 +1,424 @@
+// The contour pocket in machine units on the main window: contours the tool cannot follow get no
+// pass at all, and generated closed contours (clicked inside and outside, with and without a
+// size) are checked independently of the offset code: every routed copy clear of the walls on the
+// clicked side, every pass a step from the one before, and (through Clipper) the band between the
+// contour and the last pass cleared and nothing cut beyond the pocket size.
+#include <gtest/gtest.h>
+
+#include "cam/contourpocket.h"
+#include "interaction/contourpocket.h"
+#include "model/objectstore.h"
+#include "tests/cam/camfixture.h"
+#include "tests/cam/contourgen.h"
+#include "tests/cam/offsetwindow.h"
+
+#ifdef MIVELTA_HAVE_CLIPPER
+#include <polyclipping/clipper.hpp>
+#endif
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace camtest;
+
+namespace {
+
+class ContourPocket : public OffsetWindowTest {
+public:
+    // An empty drawing and rout sequence, then `c`.
+    static void place(const std::vector<ObjectRecord>& c) {
+        f().objnum = 0;
+        f().tracecnt = 0;
+        f().firstpointplaced = false;
+        for (const ObjectRecord& s : c) {
+            add(s);
+        }
+    }
+};
+
+// A slot of `width` between centres (x0, y) and (x1, y): two lines and two half circles, in
+// path order.
+std::vector<ObjectRecord> slot(int32_t x0, int32_t x1, int32_t y, int32_t width) {
+    const int32_t h = width / 2;
+    return {line(x0, y - h, x1, y - h), arc(x1, y, h, -90 * Deg, 90 * Deg),
+            line(x1, y + h, x0, y + h), arc(x0, y, h, 90 * Deg, 270 * Deg)};
+}
+
+// A rectangle with corner arcs of radius `rho`, in path order (counter-clockwise).
+std::vector<ObjectRecord> roundedRectangle(int32_t l, int32_t b, int32_t r, int32_t t,
+                                           int32_t rho) {
+    return {line(l + rho, b, r - rho, b), arc(r - rho, b + rho, rho, -90 * Deg, 0),
+            line(r, b + rho, r, t - rho), arc(r - rho, t - rho, rho, 0, 90 * Deg),
+            line(r - rho, t, l + rho, t), arc(l + rho, t - rho, rho, 90 * Deg, 180 * Deg),
+            line(l, t - rho, l, b + rho), arc(l + rho, b + rho, rho, 180 * Deg, 270 * Deg)};
+}
+
+// A closed polygon as lines, counter-clockwise.
+std::vector<ObjectRecord> polygon(const std::vector<P>& v) {
+    std::vector<ObjectRecord> out;
+    for (size_t k = 0; k < v.size(); ++k) {
+        const P a = v[k], b = v[(k + 1) % v.size()];
+        out.push_back(line(int32_t(a.x), int32_t(a.y), int32_t(b.x), int32_t(b.y)));
+    }
+    return out;
+}
+
+// An arc's span in record units, counter-clockwise from angle1 to angle2.
+double span(const ObjectRecord& o) {
+    double d = double(o.angle2) - o.angle1;
+    while (d <= 0) {
+        d += 1296000.0;
+    }
+    return d;
+}
+
+// The point of `o` at fraction u of its length.
+P along(const ObjectRecord& o, double u) {
+    if (o.objtype == ObjCircle) {
+        const double a = (o.angle1 + span(o) * u) / 3600.0 * Pi / 180;
+        return P{o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)};
+    }
+    return P{o.x1 + (o.x2 - o.x1) * u, o.y1 + (o.y2 - o.y1) * u};
+}
+
+// The distance of `p` from line or arc `e`.
+double toObject(P p, const ObjectRecord& e) {
+    if (e.objtype != ObjCircle) {
+        return toSegment(p, e);
+    }
+    double a = std::atan2(p.y - e.y3, p.x - e.x3) * 180.0 / Pi * 3600.0 - e.angle1;
+    a -= 1296000.0 * std::floor(a / 1296000.0);
+    if (a <= span(e)) {
+        return std::fabs(std::hypot(p.x - e.x3, p.y - e.y3) - e.radius);
+    }
+    return std::min(dist(p, along(e, 0.0)), dist(p, along(e, 1.0)));
+}
+
+// The least distance from `walls` of the points of `o`, every 10 units.
+double nearest(const ObjectRecord& o, const std::vector<ObjectRecord>& walls, double every = 10) {
+    const double length = o.objtype == ObjCircle ? o.radius * span(o) / 3600.0 * Pi / 180
+                                                 : dist(along(o, 0.0), along(o, 1.0));
+    const int steps = std::max(1, int(length / every));
+    double worst = 1e18;
+    for (int t = 0; t <= steps; ++t) {
+        const P p = along(o, double(t) / steps);
+        for (const ObjectRecord& e : walls) {
+            worst = std::min(worst, toObject(p, e));
+        }
+    }
+    return worst;
+}
+
+// The shapes: rectangles and triangles, then generated contours of lines and of lines and arcs.
+struct Shape {
+    std::string name;
+    std::vector<ObjectRecord> contour;
+    bool whole;         // the band to the last pass is cleared whole
+    int32_t nosize = 0; // the passes inside without a size (0: not counted here)
+};
+
+std::vector<Shape> shapes() {
+    std::vector<Shape> out{
+        // Each pass takes 1800 off a side; the pass after a side under 1125 (1.25 radii) is
+        // not made: 40000 - 21 x 1800 = 2200 still passes, 400 stops.
+        {"square", polygon({{70000, 70000}, {110000, 70000}, {110000, 110000}, {70000, 110000}}),
+         true, 22},
+        {"long rectangle",
+         polygon({{60000, 90000}, {140000, 90000}, {140000, 105000}, {60000, 105000}}), true, 8},
+        {"triangle", polygon({{60000, 60000}, {130000, 70000}, {80000, 120000}}), true},
+        {"obtuse triangle", polygon({{60000, 80000}, {150000, 80000}, {90000, 100000}}), true},
+    };
+    std::mt19937 rng(36);
+    for (int attempt = 0, made = 0; attempt < 200 && made < 4; ++attempt) {
+        const bool arcs = made % 2 == 1;
+        std::vector<ObjectRecord> c = contour(rng, arcs);
+        if (!c.empty()) {
+            out.push_back(
+                {"generated " + std::to_string(++made) + (arcs ? " with arcs" : ""), c, false});
+        }
+    }
+    return out;
+}
+
+#ifdef MIVELTA_HAVE_CLIPPER
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+// A line or arc as points, arcs flattened to within a unit.
+void flatten(const ObjectRecord& o, Path& out) {
+    int steps = 1;
+    if (o.objtype == ObjCircle && o.radius > 1) {
+        steps = std::max(
+            1, int(std::ceil(span(o) / 3600.0 * Pi / 180 / (2 * std::acos(1.0 - 1.0 / o.radius)))));
+    }
+    for (int k = 0; k < steps; ++k) {
+        const P p = along(o, double(k) / steps);
+        out.push_back(IntPoint(std::llround(p.x), std::llround(p.y)));
+    }
+}
+
+Path closedPath(const std::vector<ObjectRecord>& objects) {
+    Path path;
+    for (const ObjectRecord& o : objects) {
+        flatten(o, path);
+    }
+    return path;
+}
+
+Paths offsetBy(const Paths& in, double delta) {
+    ClipperLib::ClipperOffset co(1000.0, 0.25);
+    co.AddPaths(in, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    Paths out;
+    co.Execute(out, delta);
+    return out;
+}
+
+Paths mitred(const Paths& in, double delta) {
+    ClipperLib::ClipperOffset co(1000.0, 0.25);
+    co.AddPaths(in, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    Paths out;
+    co.Execute(out, delta);
+    return out;
+}
+
+Paths clip(const Paths& a, const Paths& b, ClipperLib::ClipType type) {
+    ClipperLib::Clipper c;
+    c.AddPaths(a, ClipperLib::ptSubject, true);
+    c.AddPaths(b, ClipperLib::ptClip, true);
+    Paths out;
+    c.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return out;
+}
+
+double area(const Paths& paths) {
+    double a = 0.0;
+    for (const Path& p : paths) {
+        a += ClipperLib::Area(p);
+    }
+    return std::fabs(a);
+}
+
+// The region the tool of radius `r` sweeps along `objects`.
+Paths swept(const std::vector<ObjectRecord>& objects, double r) {
+    ClipperLib::ClipperOffset co(1000.0, 0.25);
+    for (const ObjectRecord& o : objects) {
+        Path path;
+        flatten(o, path);
+        const P e = along(o, 1.0);
+        path.push_back(IntPoint(std::llround(e.x), std::llround(e.y)));
+        co.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenRound);
+    }
+    Paths out;
+    co.Execute(out, r);
+    return clip(out, {}, ClipperLib::ctUnion);
+}
+#endif
+
+TEST(ContourPocketPass, ACopyRunningAgainstItsSourceIsFound) {
+    const ObjectRecord quarter = arc(50000, 50000, 5000, 0, 90 * Deg);
+    ObjectRecord turned = arc(50000, 50000, 4100, 60 * Deg, 30 * Deg); // trimmed past its end
+    ObjectRecord gone = quarter;
+    gone.radius = 0;
+    struct Case {
+        const char* what;
+        ObjectRecord source, copy;
+        bool against;
+    } cases[] = {
+        {"a line moved", line(0, 0, 10000, 0), line(-900, 900, 10900, 900), false},
+        {"a line trimmed short", line(0, 0, 10000, 0), line(900, 900, 9100, 900), false},
+        {"a line reversed", line(0, 0, 10000, 0), line(10200, 900, -200, 900), true},
+        {"a line shrunk to a point", line(0, 0, 10000, 0), line(5000, 900, 5000, 900), true},
+        {"an arc shrunk", quarter, arc(50000, 50000, 4100, 0, 90 * Deg), false},
+        {"an arc lengthened a little", quarter, arc(50000, 50000, 5900, -5 * Deg, 95 * Deg), false},
+        {"an arc turned over", quarter, turned, true},
+        {"an arc without radius", quarter, gone, true},
+        {"an arc's chord", quarter, line(54000, 50900, 49100, 54000), false},
+        {"an arc's chord reversed", quarter, line(49100, 54000, 54000, 50900), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PassSegmentAgainstSource(c.source, c.copy), c.against) << c.what;
+    }
+}
+
+TEST(ContourPocketPass, MeasuresTakeTheArcsExtremesWithinTheirSpanAndTheSmallestElement) {
+    // A rectangle 10000 x 4000 from (0, 0), then a half circle bulging right from its right
+    // side instead: the span along x grows by the radius, the smallest element is the radius.
+    const std::vector<ObjectRecord> box{line(0, 0, 10000, 0), line(10000, 0, 10000, 4000),
+                                        line(10000, 4000, 0, 4000), line(0, 4000, 0, 0)};
+    ContourMeasures m = MeasureContour(box);
+    EXPECT_NEAR(m.reach, std::hypot(10000.0, 4000.0), 1e-6);
+    EXPECT_EQ(m.spanx, 10000.0);
+    EXPECT_EQ(m.spany, 4000.0);
+    EXPECT_EQ(m.smallest, 4000.0);
+    std::vector<ObjectRecord> bulge = box;
+    bulge[1] = arc(10000, 2000, 2000, -90 * Deg, 90 * Deg);
+    m = MeasureContour(bulge);
+    EXPECT_EQ(m.spanx, 12000.0) << "the arc's right-most point";
+    EXPECT_EQ(m.spany, 4000.0) << "its lowest and highest points are its ends";
+    EXPECT_EQ(m.smallest, 2000.0);
+    EXPECT_TRUE(MeasureBelow(m, 2001.0));
+    EXPECT_FALSE(MeasureBelow(m, 2000.0));
+    const ContourMeasures smaller = MeasureContour(box);
+    EXPECT_TRUE(MeasureGrew(smaller, m));
+    EXPECT_TRUE(MeasureGrew(m, smaller)) << "the smallest element grew";
+}
+
+// Pockets `shape` clicked beside its first object on one side, with `size` (0: none), and checks
+// the result independently of the offset code.
+void pocketAndCheck(const Shape& shape, bool inside, double size) {
+    TForm_Mivelta& form = *Form_Mivelta;
+    SCOPED_TRACE(shape.name + (inside ? " inside" : " outside") + " size " + std::to_string(size));
+    const double r = 0.3175 * 0.5 * unitconv.unitspercm;
+    const double mm = unitconv.unitspercm / 10.0;
+    const std::vector<P> poly = outline(shape.contour);
+    const int32_t n = int32_t(shape.contour.size());
+    ContourPocket::place(shape.contour);
+    P mid{}, normal{};
+    midAndNormal(shape.contour[0], mid, normal);
+    P click{mid.x + 300 * normal.x, mid.y + 300 * normal.y};
+    if (insidePolygon(poly, click) != inside) {
+        click = P{mid.x - 300 * normal.x, mid.y - 300 * normal.y};
+    }
+    const int32_t passes = MakeContourPocket(form, 0, TDoublePoint{click.x, click.y}, size);
+    ASSERT_GE(passes, 1);
+    ASSERT_EQ(form.objnum, n * (passes + 1)) << "a copy of every object each pass";
+    ASSERT_EQ(form.tracecnt, n * passes) << "every copy routed";
+    if (!inside && size == 0.0) {
+        EXPECT_EQ(passes, 2) << "the third pass grew";
+    }
+    if (inside && size == 0.0 && shape.nosize > 0) {
+        EXPECT_EQ(passes, shape.nosize) << "passes while every measure is 1.25 radii or more";
+    }
+    // The routed copies (the rout objects are these, some turned).
+    const std::vector<ObjectRecord> routed(ObjectArray + n, ObjectArray + form.objnum);
+    for (size_t k = 0; k < routed.size(); ++k) {
+        ASSERT_TRUE(RoutedFlagArray[n + int32_t(k)]);
+        ASSERT_GE(nearest(routed[k], shape.contour), r - 2.0) << "copy " << k;
+        EXPECT_EQ(insidePolygon(poly, along(routed[k], 0.5)), inside) << "copy " << k;
+    }
+    // Each pass a step from the one before: the tool radius, the last one up to it.
+    std::vector<ObjectRecord> before = shape.contour;
+    double reach = 0.0;
+    for (int32_t p = 0; p < passes; ++p) {
+        const std::vector<ObjectRecord> pass(ObjectArray + n * (p + 1), ObjectArray + n * (p + 2));
+        double step = 1e18;
+        for (const ObjectRecord& o : pass) {
+            step = std::min(step, nearest(o, before, 100));
+        }
+        if (p + 1 < passes) {
+            EXPECT_NEAR(step, r, 2.0) << "pass " << p;
+        } else {
+            EXPECT_LE(step, r + 2.0) << "pass " << p;
+        }
+        reach += step;
+        before = pass;
+    }
+    if (size > 0.0) {
+        EXPECT_NEAR(reach + r, size * unitconv.unitspercm, 2.0 * passes)
+            << "the cut reaches the pocket size";
+    }
+#ifdef MIVELTA_HAVE_CLIPPER
+    const Paths walls{closedPath(shape.contour)};
+    const Paths last{closedPath(before)};
+    const Paths cut = swept(routed, r);
+    // What the tool can reach between the contour and the last pass: the contour's
+    // side opened by the radius (rounding allowed: two units in from its edges).
+    const Paths reachable =
+        inside ? clip(offsetBy(offsetBy(walls, -r), r - 2.0), last, ClipperLib::ctDifference)
+               : clip(offsetBy(last, -2.0), offsetBy(offsetBy(walls, r), 2.0 - r),
+                      ClipperLib::ctDifference);
+    const double uncut = area(clip(reachable, cut, ClipperLib::ctDifference)) / (mm * mm);
+    EXPECT_LT(uncut, 0.01) << "mm2 left uncut";
+    if (inside) {
+        std::printf("%s, size %.1f: %d passes, %.4f mm2 left between the contour and "
+                    "the last pass, last pass encloses %.1f mm2\n",
+                    shape.name.c_str(), size, passes, uncut, area(last) / (mm * mm));
+    }
+    if (size > 0.0) {
+        // Each pass rounds its ends to whole units, up to 0.71 off the exact offset of
+        // the pass before: on sloped walls that adds up.
+        const double beyond = size * unitconv.unitspercm + 0.002 * mm + 0.71 * passes;
+        const Paths far = inside ? mitred(walls, -beyond) : Paths{};
+        const Paths over = inside ? clip(cut, far, ClipperLib::ctIntersection)
+                                  : clip(cut, mitred(walls, beyond), ClipperLib::ctDifference);
+        EXPECT_LT(area(over) / (mm * mm), 1e-4) << "mm2 cut beyond the pocket size";
+    }
+#endif
+}
+
+TEST_F(ContourPocket, RectanglesAndTrianglesArePocketedClearOfTheWallsAndClearedWhole) {
+    for (const Shape& shape : shapes()) {
+        if (!shape.whole) {
+            continue;
+        }
+        for (bool inside : {true, false}) {
+            for (double size : {0.0, 0.5, 1.0}) {
+                pocketAndCheck(shape, inside, size);
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cleared band and the cut "
+                    "beyond the pocket size were not checked";
+#endif
+}
+
+TEST_F(ContourPocket, GeneratedContoursArePocketedClearOfTheWalls) {
+    for (const Shape& shape : shapes()) {
+        if (shape.whole) {
+            continue;
+        }
+        for (bool inside : {true, false}) {
+            for (double size : {0.0, 0.5}) {
+                pocketAndCheck(shape, inside, size);
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cleared band and the cut "
+                    "beyond the pocket size were not checked";
+#endif
+}
+
+TEST_F(ContourPocket, ContoursTheToolCannotFollowGetNothingAndAWideSlotPassesClear) {
+    const double cm = unitconv.unitspercm;
+    const int32_t d = int32_t(std::lround(0.3175 * cm));
+    struct Case {
+        const char* name;
+        std::vector<ObjectRecord> contour;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"slot 0.8 tool diameters", slot(60000, 90000, 60000, d * 8 / 10), false},
+        {"slot 2.5 tool diameters", slot(60000, 90000, 60000, d * 5 / 2), true},
+        {"rectangle, corner arcs 0.05 cm",
+         roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(0.05 * cm))), false},
+        {"rectangle, corner arcs 0.3 cm",
+         roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(0.3 * cm))), true},
+    };
+    for (const Case& c : cases) {
+        for (double size : {0.0, 0.5}) {
+            SCOPED_TRACE(std::string(c.name) + " size " + std::to_string(size));
+            place(c.contour);
+            const int32_t n = f().objnum;
+            const int32_t passes = MakeContourPocket(
+                f(), 0, TDoublePoint{75000.0, double(c.contour[0].y1 + 100)}, size);
+            if (!c.passes) {
+                EXPECT_EQ(passes, 0);
+                EXPECT_EQ(f().objnum, n);
+                EXPECT_EQ(f().tracecnt, 0);
+                continue;
+            }
+            EXPECT_GE(passes, 1);
+            for (int32_t k = n; k < f().objnum; ++k) {
+                EXPECT_GE(nearest(ObjectArray[k], c.contour), R - 2.0) << "copy " << k;
+            }
+            EXPECT_EQ(f().drilldiameter, 0.3175);
+        }
+    }
+}
+
+} // namespace

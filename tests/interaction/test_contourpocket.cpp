@@ -1,0 +1,224 @@
+// The contour pocket's click: passes on the clicked side of a closed contour, each routed as one
+// path from the first object it made, the pocket size's plan, the size refused after a tool
+// change, and the tool and Keep Out of Routing as they were after the click.
+#include <gtest/gtest.h>
+
+#include "dialogs/Pocket.h"
+#include "interaction/clicksteps.h"
+#include "interaction/contourpocket.h"
+#include "model/capacityguard.h"
+#include "model/objectstore.h"
+#include "render/miveltaattribute.h"
+#include "tests/interaction/routingcheck.h"
+#include "tests/support/vcltest.h"
+#include "vcl/seam.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::clearDrawing;
+using routingtest::lineAt;
+
+class ContourPocketClicks : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        clearDrawing();
+    }
+    void TearDown() override {
+        delete Form_Pocket;
+        Form_Pocket = nullptr;
+        EngineTest::TearDown();
+    }
+
+    static void arm(double size) {
+        f().winchk = false;
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        Form_Pocket->offsetautomode = 1;
+        Form_Pocket->contpocketsize = size;
+    }
+
+    // A square of side 200 px with its corner at (100, 100) px, drawn as one path.
+    static void square() {
+        addObject(lineAt(100, 100, 300, 100));
+        addObject(lineAt(300, 100, 300, 300));
+        addObject(lineAt(300, 300, 100, 300));
+        addObject(lineAt(100, 300, 100, 100));
+    }
+
+    static void quiet() {
+        vcltest::seam().boxes.clear();
+        vcltest::seam().beeps = 0;
+    }
+
+    static ObjectRecord mline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjLine;
+        r.x1 = x1;
+        r.y1 = y1;
+        r.x2 = x2;
+        r.y2 = y2;
+        return r;
+    }
+};
+
+TEST_F(ContourPocketClicks, ASizedSquarePocketMakesThreeJoinedPasses) {
+    square();
+    arm(0.5);
+    click(102, 200);
+    ASSERT_EQ(f().objnum, 16) << "three passes of four lines";
+    ASSERT_EQ(f().tracecnt, 12);
+    for (int32_t k = 0; k < 12; ++k) {
+        const ObjectRecord& a = RoutObjectArray[k];
+        const ObjectRecord& b = RoutObjectArray[(k % 4 == 3) ? k - 3 : k + 1];
+        EXPECT_EQ(a.x2, b.x1) << "rout " << k << " runs on into the next of its pass";
+        EXPECT_EQ(a.y2, b.y1) << "rout " << k;
+    }
+    // The third pass lies at 0.3175 / 2 + 0.3175 / 2 + 0.0475 / 2 cm from the walls.
+    const double third = (0.3175 + 0.0475 / 2.0) * unitconv.unitspercm;
+    int32_t left = ObjectArray[12].x1;
+    for (int32_t k = 12; k < 16; ++k) {
+        left = std::min({left, ObjectArray[k].x1, ObjectArray[k].x2});
+    }
+    EXPECT_NEAR(left - ObjectArray[0].x1, third, 2.0);
+    EXPECT_EQ(f().drilldiameter, 0.3175);
+    EXPECT_FALSE(f().keepout);
+    EXPECT_FALSE(f().routprof);
+}
+
+TEST_F(ContourPocketClicks, ASizeBelowTheToolAfterAToolChangeMakesNothing) {
+    square();
+    arm(0.5);
+    f().drilldiameter = 0.635;
+    vcltest::seam().boxes.clear();
+    vcltest::seam().beeps = 0;
+    click(102, 200);
+    EXPECT_EQ(f().objnum, 4);
+    EXPECT_EQ(f().tracecnt, 0);
+    ASSERT_FALSE(vcltest::seam().boxes.empty());
+    EXPECT_EQ(vcltest::seam().boxes.front().text,
+              "The \"Pocket Size\" is Invalid because it is smaller than the tool size.\nPlease "
+              "enter a value equal or greater than the tool size.");
+    EXPECT_GE(vcltest::seam().beeps, 1);
+    f().drilldiameter = 0.3175;
+}
+
+TEST_F(ContourPocketClicks, AKeepOutObjectIsLeftOutWithOneNoteAndEndsTheContour) {
+    square();
+    ObjectArray[2].depth = -1.0; // the side opposite the picked one
+    arm(0.3175);
+    quiet();
+    click(200, 102);
+    ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+    EXPECT_EQ(vcltest::seam().boxes.front().text,
+              "The contour selected includes\n'Keep Out of Routing' object(s),\nthese objects will "
+              "be excluded\nwhen creating the contour pocket.");
+    EXPECT_EQ(vcltest::seam().beeps, 1);
+    // The path from the picked side reaches the side after it and stops at the keep-out one:
+    // the fourth side, beyond it, is not part of the contour.
+    EXPECT_EQ(f().objnum, 6) << "copies of the first two sides only";
+    EXPECT_FALSE(f().keepout);
+}
+
+TEST_F(ContourPocketClicks, ALoneObjectIsItsOwnContour) {
+    addObject(lineAt(100, 100, 300, 100));
+    addObject(lineAt(100, 200, 300, 200)); // apart from it
+    arm(0.0);
+    click(200, 102);
+    ASSERT_EQ(f().objnum, 3) << "one pass: a straight contour has no span across it";
+    ASSERT_EQ(f().tracecnt, 1);
+    const ObjectRecord& copy = ObjectArray[2];
+    EXPECT_EQ(copy.y1, ObjectArray[0].y1 + 900);
+    EXPECT_EQ(copy.y2, ObjectArray[0].y1 + 900);
+    EXPECT_TRUE(RoutedFlagArray[2]);
+    EXPECT_FALSE(RoutedFlagArray[1]);
+}
+
+TEST_F(ContourPocketClicks, AClickNearThePickedEndTurnsTheFirstRoutOfEveryPass) {
+    for (bool nearend : {false, true}) {
+        SCOPED_TRACE(nearend ? "near the end" : "near the start");
+        clearDrawing();
+        square();
+        arm(0.5);
+        click(nearend ? 290 : 110, 102);
+        ASSERT_EQ(f().tracecnt, 12);
+        for (int32_t pass = 0; pass < 3; ++pass) {
+            const int32_t first = 4 + 4 * pass;
+            const ObjectRecord& made = ObjectArray[first];
+            const ObjectRecord& rout = RoutObjectArray[4 * pass];
+            ASSERT_EQ(RoutIndexArray[first], 4 * pass) << "pass " << pass;
+            EXPECT_EQ(rout.x1, nearend ? made.x2 : made.x1) << "pass " << pass;
+            EXPECT_EQ(rout.y1, nearend ? made.y2 : made.y1) << "pass " << pass;
+        }
+    }
+}
+
+TEST_F(ContourPocketClicks, OutsideClicksGrowUntilAMeasureGrowsOrTheWorkAreaEnds) {
+    // A square 2000 units from the work area's left edge: the third pass outside lies beyond it.
+    const int32_t l = 2000, b = 60000, r = 40000, t = 98000;
+    struct Case {
+        double size;
+        int32_t passes;
+    } cases[] = {{0.0, 2}, {1.0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        clearDrawing();
+        for (const ObjectRecord& o :
+             {mline(l, b, r, b), mline(r, b, r, t), mline(r, t, l, t), mline(l, t, l, b)}) {
+            addObject(o);
+        }
+        const int32_t passes = MakeContourPocket(f(), 0, TDoublePoint{20000.0, b - 300.0}, c.size);
+        EXPECT_EQ(passes, c.passes);
+        EXPECT_EQ(f().objnum, 4 + 4 * c.passes);
+        EXPECT_EQ(f().tracecnt, 4 * c.passes);
+    }
+}
+
+TEST_F(ContourPocketClicks, TheRoutingWalkBridges99UnitsNot100) {
+    // Two lines in a row with a gap: their copies keep the gap, which the walk may cross. The
+    // contour takes ends up to a tolerance of 450 units apart (parabolastep no lower).
+    f().parabolastep = 1000;
+    for (int32_t gap : {99, 100}) {
+        SCOPED_TRACE(gap);
+        clearDrawing();
+        addObject(mline(40000, 60000, 60000, 60000));
+        addObject(mline(60000 + gap, 60000, 80000, 60000));
+        MakeContourPocket(f(), 0, TDoublePoint{50000.0, 60300.0}, 0.3175);
+        ASSERT_EQ(f().objnum, 4);
+        EXPECT_EQ(ObjectArray[3].x1 - ObjectArray[2].x2, gap);
+        EXPECT_EQ(f().tracecnt, gap < 100 ? 2 : 1);
+        EXPECT_EQ(RoutedFlagArray[3], gap < 100);
+    }
+    f().parabolastep = 100;
+}
+
+TEST_F(ContourPocketClicks, APassThatDoesNotFitIsNotStartedAndTheToolAndKeepOutStay) {
+    square();
+    // Room for one pass (four copies and the offset's two slots) but not for a second.
+    for (int32_t k = f().objnum; k < ObjectCapacity - 9; ++k) {
+        ObjectArray[k] = EmptyObjectRecord;
+    }
+    f().objnum = ObjectCapacity - 9;
+    f().keepout = true;
+    quiet();
+    vcltest::seam().QueueBox(IDOK);
+    const int32_t passes = MakeContourPocket(f(), 0, TDoublePoint{57000.0, 28600.0}, 0.5);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(f().objnum, ObjectCapacity - 5);
+    EXPECT_EQ(f().tracecnt, 4);
+    ASSERT_FALSE(vcltest::seam().boxes.empty());
+    EXPECT_EQ(vcltest::seam().boxes.back().text,
+              std::string(miveltaattribute.UiTextTable[CapacityWarningSlot]));
+    EXPECT_EQ(f().drilldiameter, 0.3175);
+    EXPECT_TRUE(f().keepout);
+    EXPECT_FALSE(f().routprof);
+    f().keepout = false;
+    f().objnum = 0;
+}
+
+} // namespace
