@@ -8,6 +8,7 @@
 #include "cam/autooffset.h"
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
+#include "interaction/fillet.h"
 #include "interaction/pockets.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
@@ -275,12 +276,15 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     case 1:
         fits = type == ObjLine || type == ObjCircle;
         break;
+    case 4:
+        fits = type == ObjLine;
+        break;
     case 3:
         fits =
             type == ObjLine || type == ObjCircle || type == ObjSpline || type == ObjRotatedSpline;
         break;
     default:
-        // The fillet, ellipse, rectangle, leaders, tab and area blocks come with their commands.
+        // The ellipse, rectangle, leaders, tab and area blocks come with their commands.
         return;
     }
     if (!fits || KeepOutRefused(f, mode, picked)) {
@@ -288,6 +292,8 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     }
     if (mode == 0) {
         CircularPocketClick(f, click, picked);
+    } else if (mode == 4) {
+        FilletClick(f, click, picked);
     }
     // The contour pocket and the contour of revolution come with their commands.
 }
