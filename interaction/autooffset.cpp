@@ -7,6 +7,7 @@
 
 #include "cam/autooffset.h"
 #include "dialogs/Pocket.h"
+#include "interaction/boxshapes.h"
 #include "interaction/clicksteps.h"
 #include "interaction/fillet.h"
 #include "interaction/pockets.h"
@@ -268,6 +269,10 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         }
         return;
     }
+    if (mode == 5 || mode == 6) {
+        BoxShapeClick(f, click, mode); // on any click: it places points
+        return;
+    }
     bool fits = false;
     switch (mode) {
     case 0:
@@ -284,7 +289,7 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
             type == ObjLine || type == ObjCircle || type == ObjSpline || type == ObjRotatedSpline;
         break;
     default:
-        // The ellipse, rectangle, leaders, tab and area blocks come with their commands.
+        // The leaders, tab and area blocks come with their commands.
         return;
     }
     if (!fits || KeepOutRefused(f, mode, picked)) {
