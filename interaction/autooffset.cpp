@@ -11,6 +11,7 @@
 #include "interaction/clicksteps.h"
 #include "interaction/fillet.h"
 #include "interaction/pockets.h"
+#include "interaction/tab.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -271,6 +272,10 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     }
     if (mode == 5 || mode == 6) {
         BoxShapeClick(f, click, mode); // on any click: it places points
+        return;
+    }
+    if (mode == 9) {
+        TabClick(f, click); // on any click: the nearest line however far
         return;
     }
     bool fits = false;
