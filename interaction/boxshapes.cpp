@@ -5,6 +5,7 @@
 #include "interaction/clicksteps.h"
 #include "interaction/snap.h"
 #include "model/capacityguard.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -88,11 +89,8 @@ void secondCorner(TForm_Mivelta& f, TPoint p, int32_t mode, const ShapeTexts& te
         rec.diameter = f.drilldiameter;
         rec.depth = f.keepout ? -1000000.0 : f.depthofcut;
         rec.tapnumber = 0;
-        ObjectArray[f.objnum] = rec;
-        RoutedFlagArray[f.objnum] = false;
-        RoutIndexArray[f.objnum] = -1;
+        AppendDrawingObject(rec);
         drawobject.Line(rec);
-        ++f.objnum;
     }
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
     drawobject.Marking(f.markers[0], f.markers[1]);
