@@ -49,12 +49,4 @@ void TForm_Mivelta::DefiningSharpandRoundCuttingTool1Click(TObject*) {}
 // ======== main window commands: the menu commands
 void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}
 void TForm_Mivelta::HatchOnClickEvent(TObject*) {}
-void TForm_Mivelta::FilletOnClickEvent(TObject*) {}
-void TForm_Mivelta::EllipseOnClickEvent(TObject*) {}
-void TForm_Mivelta::SquareRectOnClickEvent(TObject*) {}
-void TForm_Mivelta::ElecSymbOnClickEvent(TObject*) {}
-void TForm_Mivelta::MechSymbOnClickEvent(TObject*) {}
-void TForm_Mivelta::DraftingSymbOnClickEvent(TObject*) {}
-void TForm_Mivelta::DrawingTemplateOnClickEvent(TObject*) {}
-void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {}
 void TForm_Mivelta::MachineMenuClicked(TObject*) {}

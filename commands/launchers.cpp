@@ -12,11 +12,15 @@
 #include "dialogs/Point_parameters.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
+#include "model/unitconv.h"
+#include "render/Rendering3d.h"
 #include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "vcl/forms.h"
+#include "vcl/paths.h"
 #include "vcl/seam.h"
 #include "vcl/stdctrls.h"
+#include "vcl/sysutils.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -169,9 +173,8 @@ void TForm_Mivelta::DrawArcClickEvent(TObject*) {
     if (d == nullptr) {
         return;
     }
-    empty({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3,
-           d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius, d->Edit_BeginAngle,
-           d->Edit_EndAngle});
+    empty({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3, d->Edit_XCenter,
+           d->Edit_YCenter, d->Edit_Radius, d->Edit_BeginAngle, d->Edit_EndAngle});
     if (!d->ChkBox_UseMouse->Checked) {
         d->ActiveControl = d->RadBut_3Points->Checked ? d->Edit_X1 : d->Edit_XCenter;
     }
@@ -326,6 +329,142 @@ void TForm_Mivelta::AutoContOffsetClick(TObject*) {
         Form_Pocket->offsetautomode = -1;
     }
     tip(*this, OffsetFirstObjectTip, OffsetFirstObjectTip);
+}
+
+// ======== Wizard: fillet, ellipse, square/rectangle and area
+
+namespace {
+
+// The commands built on the automatic-offset family, by their sub-command code.
+struct WizardCommand {
+    int code;
+    const char* refusal; // shown in window mode, where a click picks no object
+    const char* tip;
+};
+
+const WizardCommand FilletCommand{
+    4, "Before creating a fillet, you must have:\n|Select| -> |Segment| checked in the main menu.",
+    "TIP : 'Enter the FILLET RADIUS'"};
+const WizardCommand EllipseCommand{
+    5,
+    "Before creating an ellipse, you must have:\n|Select| -> |Segment| checked in the main menu.",
+    "TIP : 'click to locate FIRST point of ELLIPSE box'"};
+const WizardCommand SquareRectCommand{
+    6,
+    "Before creating a square/rect., you must have:\n|Select| -> |Segment| checked in the main "
+    "menu.",
+    "TIP : 'click to locate FIRST point of SQUARE/RECTANGLE'"};
+const WizardCommand AreaCommand{10,
+                                "Before calculating the area of a closed polygone, you must "
+                                "have:\n|Select| -> |Segment| checked in the main menu.",
+                                "TIP : 'click on the first segment of a closed POLYGONE'"};
+
+const char* const EllipseStepMetric =
+    "cm\nto use a different step size value go to\nthe menu item : [CONFIGURATION] then "
+    "select\nthe [TOLERANCE] tab and change the value\nof the [delta x increment](2nd box from "
+    "top).";
+const char* const EllipseStepImperial =
+    "inch\nto use a different step size value go to\nthe menu item : [CONFIGURATION] then "
+    "select\nthe [TOLERANCE] tab and change the value\nof the [delta x increment] (2nd box from "
+    "top).";
+
+// Ends what runs and arms the family with the command's code; false (beep and the refusal, no
+// change) in window mode.
+bool armWizardCommand(TForm_Mivelta& f, const WizardCommand& c) {
+    if (f.winchk) {
+        Beep();
+        ShowMessage(c.refusal);
+        return false;
+    }
+    stepBack(f);
+    OffsetWorkRecords[PrevSourceRec] = EmptyObjectRecord;
+    OffsetWorkRecords[PrevOffsetRec] = EmptyObjectRecord;
+    f.firstpointplaced = false;
+    std::fill(std::begin(f.offsetrefusedshown), std::end(f.offsetrefusedshown), false);
+    const bool keptcopy = f.copyseg;
+    arm(f, {&TForm_Mivelta::offsetauto});
+    f.copyseg = keptcopy;
+    drawobject.NotInDrawingMode();
+    f.drawline = false;
+    if (Form_Pocket != nullptr) {
+        Form_Pocket->offsetautomode = c.code;
+    }
+    f.StaticText4->Caption = c.tip;
+    return true;
+}
+
+// Where the library drawings are, for File > Merge; nothing changes.
+void showLibraryFolder(const TForm_Mivelta& f, const char* lead, const char* folder) {
+    ShowMessage(std::string(lead) + vcl::dataPath(f.programdir, std::string("library/") + folder));
+}
+
+} // namespace
+
+void TForm_Mivelta::FilletOnClickEvent(TObject*) {
+    TraceScope trace("TForm_Mivelta::FilletOnClickEvent");
+    if (armWizardCommand(*this, FilletCommand) && Form_InputParameter != nullptr) {
+        // The box's Continue takes the radius and starts the corner clicks.
+        Form_InputParameter->Open(unitconv.metric ? "Radius (cm):" : "Radius (in):", "", false);
+    }
+}
+
+void TForm_Mivelta::EllipseOnClickEvent(TObject*) {
+    TraceScope trace("TForm_Mivelta::EllipseOnClickEvent");
+    if (!armWizardCommand(*this, EllipseCommand) || ellipsenoticeshown) {
+        return;
+    }
+    // The ellipse is drawn as lines one step apart; the step is told once per run.
+    const double stepcm = parabolastep / unitconv.unitspercm;
+    const bool metric = unitconv.metric;
+    ShowMessage("The ellipse step size was set to : " +
+                FloatToStrF(metric ? stepcm : stepcm * 0.39370078740157477, ffFixed, 2, 4) +
+                (metric ? EllipseStepMetric : EllipseStepImperial));
+    ellipsenoticeshown = true;
+}
+
+void TForm_Mivelta::SquareRectOnClickEvent(TObject*) {
+    TraceScope trace("TForm_Mivelta::SquareRectOnClickEvent");
+    armWizardCommand(*this, SquareRectCommand);
+}
+
+// Each area run starts with empty sums.
+void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {
+    TraceScope trace("TForm_Mivelta::CalculateAreaOnClickEvent");
+    if (!armWizardCommand(*this, AreaCommand) || Form_3DRendering == nullptr) {
+        return;
+    }
+    TForm_3DRendering& r = *Form_3DRendering;
+    r.areastep = 0;
+    r.areatotal = r.areamomentx = r.areamomenty = 0.0;
+    r.areafirstobject = -1;
+}
+
+void TForm_Mivelta::ElecSymbOnClickEvent(TObject*) {
+    showLibraryFolder(*this,
+                      "To insert an eletrical symbol go to [File]->[Merge] then browse the parts "
+                      "library.\n\nThe path is :\n",
+                      "electrical_symbol");
+}
+
+void TForm_Mivelta::MechSymbOnClickEvent(TObject*) {
+    showLibraryFolder(*this,
+                      "To insert a mechanical symbol go to [File]->[Merge] then browse the parts "
+                      "library.\n\nThe path is :\n",
+                      "mechanical_symbol");
+}
+
+void TForm_Mivelta::DraftingSymbOnClickEvent(TObject*) {
+    showLibraryFolder(*this,
+                      "To insert a drafting symbol go to [File]->[Merge] then browse the parts "
+                      "library.\n\nThe path is :\n",
+                      "drafting_symbol");
+}
+
+void TForm_Mivelta::DrawingTemplateOnClickEvent(TObject*) {
+    showLibraryFolder(*this,
+                      "To insert a drawing template go to [File]->[Merge] then browse the parts "
+                      "library.\n\nThe path is :\n",
+                      "drawing_template");
 }
 
 // ======== Machine: routing

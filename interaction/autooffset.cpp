@@ -7,9 +7,12 @@
 
 #include "cam/autooffset.h"
 #include "dialogs/Pocket.h"
+#include "interaction/boxshapes.h"
 #include "interaction/clicksteps.h"
 #include "interaction/contourpocket.h"
+#include "interaction/fillet.h"
 #include "interaction/pockets.h"
+#include "interaction/tab.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -268,6 +271,14 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         }
         return;
     }
+    if (mode == 5 || mode == 6) {
+        BoxShapeClick(f, click, mode); // on any click: it places points
+        return;
+    }
+    if (mode == 9) {
+        TabClick(f, click); // on any click: the nearest line however far
+        return;
+    }
     bool fits = false;
     switch (mode) {
     case 0:
@@ -276,12 +287,15 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     case 1:
         fits = type == ObjLine || type == ObjCircle;
         break;
+    case 4:
+        fits = type == ObjLine;
+        break;
     case 3:
         fits =
             type == ObjLine || type == ObjCircle || type == ObjSpline || type == ObjRotatedSpline;
         break;
     default:
-        // The fillet, ellipse, rectangle, leaders, tab and area blocks come with their commands.
+        // The leaders, tab and area blocks come with their commands.
         return;
     }
     if (!fits || KeepOutRefused(f, mode, picked)) {
@@ -291,6 +305,8 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         CircularPocketClick(f, click, picked);
     } else if (mode == 1) {
         ContourPocketClick(f, click, picked);
+    } else if (mode == 4) {
+        FilletClick(f, click, picked);
     }
     // The contour of revolution comes with its command.
 }

@@ -1,0 +1,19 @@
+// The ellipse's and the rectangle's clicks (step 61, codes 5 and 6), and the point entry of the
+// commands built on the offset family that place points rather than pick objects.
+#pragma once
+
+#include <cstdint>
+
+#include "vcl/types.h"
+
+class TForm_Mivelta;
+struct ClickContext;
+
+// The clicked point in machine units: the grid node under grid snap, else with snap on the
+// snapped point of the last move's nearest object however far it is, else the click itself.
+// False when the point lies beyond the machine range.
+bool FamilyPointEntry(TForm_Mivelta& form, const ClickContext& click, TPoint& out);
+
+// One click of the ellipse (mode 5) or the rectangle (mode 6): the first places a corner, the
+// second the opposite one and makes the shape's lines, with one undo snapshot.
+void BoxShapeClick(TForm_Mivelta& form, ClickContext& click, int32_t mode);

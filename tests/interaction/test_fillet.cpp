@@ -1,0 +1,248 @@
+// The fillet's click on a corner of two lines: the arc and the trimmed lines, the connected line
+// found and turned, the rout taken off both lines, the depth under Keep Out, the tie of the ends,
+// and the refusals, which leave the drawing, its routing and the object count as they were.
+#include <gtest/gtest.h>
+
+#include "dialogs/Pocket.h"
+#include "interaction/clicksteps.h"
+#include "model/construct.h"
+#include "model/objectstore.h"
+#include "render/miveltaattribute.h"
+#include "tests/interaction/routingcheck.h"
+#include "tests/support/vcltest.h"
+#include "vcl/seam.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::clearDrawing;
+using routingtest::expectRoutingConsistent;
+using routingtest::lineAt;
+using routingtest::mu;
+
+const std::string OutsideText = "The fillet could not be created!\nMove the mouse on the inside "
+                                "of the line intersection and click again.";
+const std::string TooLargeText =
+    "The fillet could not be created!\nThe fillet radius may be too large. Try reducing the "
+    "fillet radius.\nNo intersection to snap object found.";
+
+class FilletClicks : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        clearDrawing();
+    }
+    void TearDown() override {
+        delete Form_Pocket;
+        Form_Pocket = nullptr;
+        EngineTest::TearDown();
+    }
+    static void arm(double radius) {
+        f().winchk = false;
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        Form_Pocket->offsetautomode = 4;
+        f().filletradius = radius;
+    }
+};
+
+TForm_Mivelta& f() {
+    return *Form_Mivelta;
+}
+
+// The undo ring's slot after one more snapshot.
+int32_t nextSlot(int32_t slot) {
+    return slot % 10 + 1;
+}
+
+struct Drawing {
+    std::vector<ObjectRecord> objects;
+    std::vector<bool> routed;
+    std::vector<int32_t> routindex;
+    int32_t objnum, tracecnt;
+};
+
+Drawing drawingNow() {
+    Drawing d;
+    d.objnum = f().objnum;
+    d.tracecnt = f().tracecnt;
+    for (int32_t k = 0; k < f().objnum; ++k) {
+        d.objects.push_back(ObjectArray[k]);
+        d.routed.push_back(RoutedFlagArray[k]);
+        d.routindex.push_back(RoutIndexArray[k]);
+    }
+    return d;
+}
+
+void expectSameDrawing(const Drawing& before) {
+    const Drawing now = drawingNow();
+    ASSERT_EQ(now.objnum, before.objnum);
+    EXPECT_EQ(now.tracecnt, before.tracecnt);
+    for (int32_t k = 0; k < now.objnum; ++k) {
+        EXPECT_TRUE(now.objects[k] == before.objects[k]) << "object " << k;
+        EXPECT_EQ(now.routed[k], before.routed[k]) << "object " << k;
+        EXPECT_EQ(now.routindex[k], before.routindex[k]) << "object " << k;
+    }
+}
+
+// Routes drawing object k as the next rout object, as drawn.
+void routAsDrawn(int32_t k) {
+    RoutObjectArray[f().tracecnt] = ObjectArray[k];
+    RoutedFlagArray[k] = true;
+    RoutIndexArray[k] = f().tracecnt++;
+}
+
+bool near(int32_t a, double b) {
+    return std::abs(a - b) <= 1.0;
+}
+
+// A: (100, 100) -> (200, 100) px, B: (100, 200) -> (100, 100), meeting at A's first end; radius
+// 0.5 cm is 10 px; the click near A, inside the corner.
+TEST_F(FilletClicks, ACornerBecomesAQuarterArc) {
+    struct Case {
+        const char* name;
+        std::function<void()> extra; // after the two lines are in
+        bool turnb;                  // B stored from the corner
+        bool keepout, duplicate;
+    };
+    const Case cases[] = {
+        {"plain", [] {}, false, false, true},
+        {"B stored the other way", [] {}, true, false, true},
+        {"a third line at the corner", [] { addObject(lineAt(100, 100, 30, 40)); }, false, false,
+         true},
+        {"Keep Out", [] {}, false, true, true},
+        {"DUPLICATE off", [] {}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDrawing();
+        addObject(lineAt(100, 100, 200, 100));
+        addObject(c.turnb ? lineAt(100, 100, 100, 200) : lineAt(100, 200, 100, 100));
+        c.extra();
+        const ObjectRecord third = ObjectArray[2];
+        const int32_t count = f().objnum;
+        f().keepout = c.keepout;
+        f().duplicate = c.duplicate;
+        arm(0.5);
+        const int32_t slot = f().undoslot;
+        click(115, 102);
+        f().keepout = false;
+        f().duplicate = true;
+        ASSERT_EQ(f().objnum, count + 1);
+        const double r = 0.5 * 5669.29133858;
+        const ObjectRecord& a = ObjectArray[0];
+        const ObjectRecord& b = ObjectArray[1];
+        EXPECT_TRUE(near(a.x1, mu(100) + r) && a.y1 == mu(100)) << a.x1 << " " << a.y1;
+        EXPECT_EQ(a.x2, mu(200));
+        // B runs into the corner now, whichever way it was stored.
+        EXPECT_TRUE(b.x2 == mu(100) && near(b.y2, mu(100) + r)) << b.x2 << " " << b.y2;
+        EXPECT_EQ(b.y1, mu(200));
+        if (count == 3) {
+            EXPECT_TRUE(ObjectArray[2] == third) << "the lowest index is the connected line";
+        }
+        const ObjectRecord& arc = ObjectArray[count];
+        EXPECT_EQ(arc.objtype, ObjCircle);
+        EXPECT_EQ(arc.radius, 2835);
+        EXPECT_TRUE(near(arc.x3, mu(100) + r) && near(arc.y3, mu(100) + r));
+        EXPECT_EQ(((arc.angle2 - arc.angle1) % 1296000 + 1296000) % 1296000, 90 * 3600);
+        EXPECT_DOUBLE_EQ(arc.diameter, f().drilldiameter);
+        EXPECT_DOUBLE_EQ(arc.depth, c.keepout ? -1000000.0 : f().depthofcut);
+        EXPECT_FALSE(RoutedFlagArray[count]);
+        EXPECT_EQ(f().undoslot, nextSlot(slot)) << "one snapshot";
+        EXPECT_TRUE(f().offsetauto);
+        EXPECT_EQ(seam().beeps, 0);
+    }
+}
+
+TEST_F(FilletClicks, RoutedLinesLoseTheirRoutAndTheRestMoveDown) {
+    addObject(lineAt(100, 100, 200, 100)); // A, rout index 1
+    addObject(lineAt(100, 200, 100, 100)); // B, not routed
+    addObject(lineAt(300, 300, 400, 300)); // rout index 0
+    addObject(lineAt(300, 400, 400, 400)); // rout index 2
+    routAsDrawn(2);
+    routAsDrawn(0);
+    routAsDrawn(3);
+    arm(0.5);
+    click(115, 102);
+    ASSERT_EQ(f().objnum, 5);
+    EXPECT_FALSE(RoutedFlagArray[0]);
+    EXPECT_EQ(RoutIndexArray[0], -1);
+    EXPECT_EQ(RoutIndexArray[2], 0);
+    EXPECT_EQ(RoutIndexArray[3], 1) << "one lower";
+    EXPECT_EQ(f().tracecnt, 2);
+    expectRoutingConsistent("after the fillet");
+}
+
+TEST_F(FilletClicks, ATieOfTheEndsTakesTheFirstEnd) {
+    // A's ends are exactly as far from the click: its first end is the corner.
+    ObjectRecord a = lineAt(100, 100, 100, 100);
+    a.x2 = 2 * mu(150) - a.x1;
+    addObject(a);
+    addObject(lineAt(100, 200, 100, 100));
+    arm(0.5);
+    click(150, 102);
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_TRUE(near(ObjectArray[0].x1, mu(100) + 0.5 * 5669.29133858));
+    EXPECT_EQ(ObjectArray[0].x2, a.x2);
+}
+
+TEST_F(FilletClicks, RefusalsLeaveTheDrawingAsItWas) {
+    struct Case {
+        const char* name;
+        int x, y;
+        double radius;
+        std::string text; // "" for no message
+        int32_t arctolerance;
+    };
+    // The arc builder refuses every arc with a negative tolerance: its own warning, no beep.
+    const std::string arcText = miveltaattribute.UiTextTable[ArcPointsMessageSlot];
+    ASSERT_FALSE(arcText.empty());
+    const Case cases[] = {
+        {"outside the corner", 115, 98, 0.5, OutsideText, 10},
+        {"radius too large", 115, 102, 6.0, TooLargeText, 10},
+        {"no connected line", 185, 102, 0.5, "", 10},
+        {"the arc refused after the corner was found", 115, 102, 0.5, arcText, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDrawing();
+        addObject(lineAt(100, 100, 200, 100));
+        addObject(lineAt(100, 200, 100, 100));
+        addObject(lineAt(300, 300, 400, 300));
+        routAsDrawn(0);
+        routAsDrawn(2);
+        seam().boxes.clear();
+        seam().beeps = 0;
+        arm(c.radius);
+        f().arcpointtolerance = c.arctolerance;
+        const Drawing before = drawingNow();
+        const int32_t slot = f().undoslot;
+        if (!c.text.empty()) {
+            seam().QueueBox(IDOK);
+        }
+        click(c.x, c.y);
+        f().arcpointtolerance = 10;
+        expectSameDrawing(before);
+        if (c.text.empty()) {
+            EXPECT_TRUE(seam().boxes.empty());
+            EXPECT_EQ(seam().beeps, 0);
+        } else {
+            ASSERT_EQ(seam().boxes.size(), 1u);
+            EXPECT_EQ(seam().boxes[0].text, c.text);
+            const bool arcrefused = c.arctolerance < 0;
+            EXPECT_EQ(seam().boxes[0].caption,
+                      arcrefused ? miveltaattribute.UiTextTable[ArcPointsTitleSlot] : "Warning !");
+            EXPECT_EQ(seam().beeps, arcrefused ? 0 : 1);
+        }
+        EXPECT_EQ(f().undoslot, nextSlot(slot)) << "a snapshot also after a refusal";
+        EXPECT_TRUE(f().offsetauto) << "the command stays armed";
+    }
+}
+
+} // namespace
