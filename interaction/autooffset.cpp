@@ -9,7 +9,9 @@
 #include "dialogs/Pocket.h"
 #include "interaction/boxshapes.h"
 #include "interaction/clicksteps.h"
+#include "interaction/area.h"
 #include "interaction/fillet.h"
+#include "interaction/leader.h"
 #include "interaction/pockets.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
@@ -273,6 +275,10 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         BoxShapeClick(f, click, mode); // on any click: it places points
         return;
     }
+    if (mode == 7 || mode == 8) {
+        LeaderClick(f, click, mode); // on any click: it places points
+        return;
+    }
     bool fits = false;
     switch (mode) {
     case 0:
@@ -283,6 +289,9 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         break;
     case 4:
         fits = type == ObjLine;
+        break;
+    case 10:
+        fits = type == ObjLine; // the nearest line, however far
         break;
     case 3:
         fits =
@@ -299,6 +308,8 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         CircularPocketClick(f, click, picked);
     } else if (mode == 4) {
         FilletClick(f, click, picked);
+    } else if (mode == 10) {
+        AreaClick(f, click, picked);
     }
     // The contour pocket and the contour of revolution come with their commands.
 }
