@@ -7,12 +7,13 @@
 
 #include "cam/autooffset.h"
 #include "dialogs/Pocket.h"
+#include "interaction/area.h"
 #include "interaction/boxshapes.h"
 #include "interaction/clicksteps.h"
-#include "interaction/area.h"
 #include "interaction/fillet.h"
 #include "interaction/leader.h"
 #include "interaction/pockets.h"
+#include "interaction/tab.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -279,6 +280,10 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         LeaderClick(f, click, mode); // on any click: it places points
         return;
     }
+    if (mode == 9) {
+        TabClick(f, click); // on any click: the nearest line however far
+        return;
+    }
     bool fits = false;
     switch (mode) {
     case 0:
@@ -298,7 +303,7 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
             type == ObjLine || type == ObjCircle || type == ObjSpline || type == ObjRotatedSpline;
         break;
     default:
-        // The leaders, tab and area blocks come with their commands.
+        // The codes above place points and were handled before.
         return;
     }
     if (!fits || KeepOutRefused(f, mode, picked)) {

@@ -581,9 +581,7 @@ void GapTracker::Rearm(double g) {
 
 // ======== ComputeClass's adapters
 
-namespace {
-
-CrossingTolerances tolerancesOf(const TForm_Mivelta* form) {
+CrossingTolerances CrossingTolerancesOf(const TForm_Mivelta* form) {
     CrossingTolerances tol;
     if (form != nullptr) {
         tol.geom = form->geomtolerance;
@@ -593,8 +591,10 @@ CrossingTolerances tolerancesOf(const TForm_Mivelta* form) {
     return tol;
 }
 
+namespace {
+
 CrossingTolerances tolerances() {
-    return tolerancesOf(Form_Mivelta);
+    return CrossingTolerancesOf(Form_Mivelta);
 }
 
 // The answer into the main window's slots: slot 1 always, slot 2 unless the routine answers in

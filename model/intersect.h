@@ -27,6 +27,9 @@ struct CrossingTolerances {
     double discriminant = 100000.0; // added to the line/circle discriminant
     double extent = 10.0;           // how far past a line's or parabola's x range a root counts
 };
+class TForm_Mivelta;
+// The main window's tolerances (the defaults without one).
+CrossingTolerances CrossingTolerancesOf(const TForm_Mivelta* form);
 
 // What a pair routine found: up to two crossings, the one nearer the wanted point first, rounded
 // half away from zero; for the routines with a rotated parabola also in that parabola's own frame.

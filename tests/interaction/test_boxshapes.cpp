@@ -9,6 +9,8 @@
 #include "tests/support/vcltest.h"
 #include "vcl/seam.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -113,6 +115,91 @@ TEST_F(BoxShapeClicks, AnEllipsePassingTheCapacityIsRefused) {
     EXPECT_EQ(f().objnum, ObjectCapacity - 30);
     EXPECT_EQ(seam().beeps, 1);
     f().objnum = 0;
+}
+
+// With object snap on, each corner is the nearest object's point however far the click is: the
+// only object, a point, is moved between the clicks, so the boxes are exact to the unit. The
+// ellipse needs more than 10 units each way.
+TEST_F(BoxShapeClicks, SnappedCornersGiveBoxesExactToTheUnit) {
+    struct Case {
+        int32_t mode;
+        int32_t dx, dy;
+        bool made;
+    };
+    const Case cases[] = {{5, 11, 11, true},  {5, 10, 11, false}, {5, 11, 10, false},
+                          {5, -11, -40, true}, {6, 1, 1, true},    {6, 0, 7, false}};
+    const TPoint p{mu(100) + 7, mu(100) - 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + ": " + std::to_string(c.dx) + " x " +
+                     std::to_string(c.dy));
+        clearDrawing();
+        seam().boxes.clear();
+        ObjectRecord point = EmptyObjectRecord;
+        point.objtype = ObjPoint;
+        point.x1 = point.x2 = p.x;
+        point.y1 = point.y2 = p.y;
+        routingtest::addObject(point);
+        f().snapon = true;
+        f().snapgrid = false;
+        f().snappoint = true;
+        arm(c.mode);
+        f().parabolastep = 4;
+        click(101, 99);
+        ASSERT_TRUE(f().firstpointplaced);
+        EXPECT_EQ(ObjectArray[1].x1, p.x);
+        EXPECT_EQ(ObjectArray[1].y1, p.y);
+        const TPoint q{p.x + c.dx, p.y + c.dy};
+        ObjectArray[0].x1 = ObjectArray[0].x2 = q.x;
+        ObjectArray[0].y1 = ObjectArray[0].y2 = q.y;
+        if (!c.made) {
+            seam().QueueBox(IDOK);
+        }
+        click(400, 300); // far from the point
+        f().snapon = false;
+        f().snappoint = false;
+        if (!c.made) {
+            EXPECT_EQ(f().objnum, 1);
+            EXPECT_EQ(seam().boxes.size(), 1u);
+            continue;
+        }
+        const int32_t l = std::min(p.x, q.x), r = std::max(p.x, q.x);
+        const int32_t t = std::min(p.y, q.y), b = std::max(p.y, q.y);
+        if (c.mode == 6) {
+            ASSERT_EQ(f().objnum, 5);
+            EXPECT_EQ(ObjectArray[1].x1, l);
+            EXPECT_EQ(ObjectArray[1].y1, t);
+            EXPECT_EQ(ObjectArray[3].x1, r);
+            EXPECT_EQ(ObjectArray[3].y1, b);
+            continue;
+        }
+        // Stepped along x by 4 units: each half from its side's middle point to the other.
+        const int32_t ym = t + int32_t(std::lround((b - t) / 2.0));
+        ASSERT_GT(f().objnum, 3);
+        EXPECT_EQ(ObjectArray[1].x1, l);
+        EXPECT_EQ(ObjectArray[1].y1, ym);
+        EXPECT_EQ(ObjectArray[f().objnum - 1].x2, l);
+        EXPECT_EQ(ObjectArray[f().objnum - 1].y2, ym);
+        for (int32_t k = 1; k < f().objnum; ++k) {
+            EXPECT_TRUE(ObjectArray[k].x1 >= l && ObjectArray[k].x1 <= r) << k;
+            EXPECT_TRUE(ObjectArray[k].y1 >= t && ObjectArray[k].y1 <= b) << k;
+        }
+    }
+}
+
+TEST_F(BoxShapeClicks, UnderGridSnapTheCornersAreGridNodes) {
+    f().gridshown = true;
+    f().snapon = true;
+    f().snapgrid = true;
+    arm(6);
+    click(103, 96);
+    click(137, 124);
+    f().snapon = false;
+    f().snapgrid = false;
+    ASSERT_EQ(f().objnum, 4);
+    EXPECT_EQ(ObjectArray[0].x1, mu(100));
+    EXPECT_EQ(ObjectArray[0].y1, mu(100));
+    EXPECT_EQ(ObjectArray[1].x2, mu(140));
+    EXPECT_EQ(ObjectArray[1].y2, mu(120));
 }
 
 } // namespace

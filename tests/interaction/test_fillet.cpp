@@ -5,7 +5,9 @@
 
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
+#include "render/miveltaattribute.h"
 #include "tests/interaction/routingcheck.h"
 #include "tests/support/vcltest.h"
 #include "vcl/seam.h"
@@ -196,11 +198,16 @@ TEST_F(FilletClicks, RefusalsLeaveTheDrawingAsItWas) {
         int x, y;
         double radius;
         std::string text; // "" for no message
+        int32_t arctolerance;
     };
+    // The arc builder refuses every arc with a negative tolerance: its own warning, no beep.
+    const std::string arcText = miveltaattribute.UiTextTable[ArcPointsMessageSlot];
+    ASSERT_FALSE(arcText.empty());
     const Case cases[] = {
-        {"outside the corner", 115, 98, 0.5, OutsideText},
-        {"radius too large", 115, 102, 6.0, TooLargeText},
-        {"no connected line", 185, 102, 0.5, ""},
+        {"outside the corner", 115, 98, 0.5, OutsideText, 10},
+        {"radius too large", 115, 102, 6.0, TooLargeText, 10},
+        {"no connected line", 185, 102, 0.5, "", 10},
+        {"the arc refused after the corner was found", 115, 102, 0.5, arcText, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,12 +220,14 @@ TEST_F(FilletClicks, RefusalsLeaveTheDrawingAsItWas) {
         seam().boxes.clear();
         seam().beeps = 0;
         arm(c.radius);
+        f().arcpointtolerance = c.arctolerance;
         const Drawing before = drawingNow();
         const int32_t slot = f().undoslot;
         if (!c.text.empty()) {
             seam().QueueBox(IDOK);
         }
         click(c.x, c.y);
+        f().arcpointtolerance = 10;
         expectSameDrawing(before);
         if (c.text.empty()) {
             EXPECT_TRUE(seam().boxes.empty());
@@ -226,8 +235,10 @@ TEST_F(FilletClicks, RefusalsLeaveTheDrawingAsItWas) {
         } else {
             ASSERT_EQ(seam().boxes.size(), 1u);
             EXPECT_EQ(seam().boxes[0].text, c.text);
-            EXPECT_EQ(seam().boxes[0].caption, "Warning !");
-            EXPECT_EQ(seam().beeps, 1);
+            const bool arcrefused = c.arctolerance < 0;
+            EXPECT_EQ(seam().boxes[0].caption,
+                      arcrefused ? miveltaattribute.UiTextTable[ArcPointsTitleSlot] : "Warning !");
+            EXPECT_EQ(seam().beeps, arcrefused ? 0 : 1);
         }
         EXPECT_EQ(f().undoslot, nextSlot(slot)) << "a snapshot also after a refusal";
         EXPECT_TRUE(f().offsetauto) << "the command stays armed";

@@ -1,0 +1,79 @@
+// The tab's gap: its half width from the tab width and the tool, its ends ordered along the line
+// whichever way the line is stored, and the gaps refused at the line's ends.
+#include <gtest/gtest.h>
+
+#include "cam/tab.h"
+
+#include <cmath>
+
+namespace {
+
+const double UnitsPerCm = 5669.29133858;
+
+ObjectRecord line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjLine;
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
+    return r;
+}
+
+TEST(TabGap, HalfWidthIsTheTabAndTheToolOrTwoTools) {
+    EXPECT_EQ(TabHalfWidth(0.5, 0.3175, false, UnitsPerCm), 2317); // 4634.65 / 2
+    EXPECT_EQ(TabHalfWidth(0.5, 0.3175, true, UnitsPerCm), 1800);  // two tool diameters
+    EXPECT_EQ(TabHalfWidth(9.0, 0.3175, true, UnitsPerCm), 1800) << "the width is not used";
+}
+
+TEST(TabGap, TheGapEndsFollowTheLine) {
+    struct Case {
+        const char* name;
+        ObjectRecord l;
+        TPoint c;
+        int32_t r;
+        TPoint s1, s2;
+    };
+    const Case cases[] = {
+        {"left to right", line(0, 0, 10000, 0), {5000, 0}, 2317, {2683, 0}, {7317, 0}},
+        {"right to left", line(10000, 0, 0, 0), {5000, 0}, 2317, {7317, 0}, {2683, 0}},
+        {"vertical, upward", line(300, 9000, 300, 1000), {300, 4000}, 1000, {300, 5000},
+         {300, 3000}},
+        {"slanted 3-4-5", line(0, 0, 8000, 6000), {4000, 3000}, 1000, {3200, 2400}, {4800, 3600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TabPlan p = PlanTab(c.l, c.c, c.r, c.c.x + 0.4, c.c.y - 0.3, CrossingTolerances{});
+        ASSERT_EQ(p.outcome, TabOutcome::Made);
+        EXPECT_NEAR(p.s1.x, c.s1.x, 1);
+        EXPECT_NEAR(p.s1.y, c.s1.y, 1);
+        EXPECT_NEAR(p.s2.x, c.s2.x, 1);
+        EXPECT_NEAR(p.s2.y, c.s2.y, 1);
+    }
+}
+
+TEST(TabGap, GapsAtTheEndsOrOffTheLineAreRefused) {
+    struct Case {
+        const char* name;
+        TPoint c;
+        TabOutcome want;
+    };
+    const Case cases[] = {
+        {"reaches past the first end", {1000, 0}, TabOutcome::TooBig},
+        {"reaches past the second end", {9000, 0}, TabOutcome::TooBig},
+        {"ends 5 units from the first end", {2322, 0}, TabOutcome::TooClose},
+        {"ends 9 units from the second end", {7674, 0}, TabOutcome::TooClose},
+        {"ends 10 units from the first end", {2327, 0}, TabOutcome::Made},
+        {"the circle misses the line", {5000, 5000}, TabOutcome::Missed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool reversed : {false, true}) {
+            const ObjectRecord l = reversed ? line(10000, 0, 0, 0) : line(0, 0, 10000, 0);
+            EXPECT_EQ(PlanTab(l, c.c, 2317, c.c.x, c.c.y, CrossingTolerances{}).outcome, c.want)
+                << (reversed ? "stored right to left" : "stored left to right");
+        }
+    }
+}
+
+} // namespace
