@@ -27,6 +27,10 @@ constexpr double InchPerCm = 0.3937007874015748;
 // Below this a polygon is flat: it has no centroid.
 constexpr double FlatArea = 1e-9; // cm²
 
+// The first side as it was picked, to tell it from another line that an erase or an undo has
+// moved to its index.
+ObjectRecord firstsiderecord = EmptyObjectRecord;
+
 const char* const FirstSideTip = "TIP : 'click on the first segment of a closed POLYGONE'";
 const char* const NextSideTip = "TIP : 'click on the next segment of a closed POLYGONE'";
 const char* const TooManySidesText =
@@ -214,7 +218,7 @@ void firstSide(TForm_Mivelta& f, TForm_3DRendering& r, int32_t picked) {
     std::fill(WindowSelectionArray, WindowSelectionArray + f.objnum, false);
     WindowSelectionArray[picked] = true;
     r.areafirstobject = picked;
-    r.areafirstrecord = ObjectArray[picked];
+    firstsiderecord = ObjectArray[picked];
     r.areastep = 1;
 }
 
@@ -231,7 +235,7 @@ void AreaClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     const int32_t first = r.areafirstobject;
     // After an undo or an erase the first side may be gone or no longer selected: start over.
     if (r.areastep == 0 || !isLine(f, first) || !WindowSelectionArray[first] ||
-        ObjectArray[first] != r.areafirstrecord) {
+        ObjectArray[first] != firstsiderecord) {
         firstSide(f, r, picked);
     } else {
         if (!WindowSelectionArray[picked]) {

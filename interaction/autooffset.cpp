@@ -303,7 +303,7 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
             type == ObjLine || type == ObjCircle || type == ObjSpline || type == ObjRotatedSpline;
         break;
     default:
-        // The codes above place points and were handled before.
+        // No other code picks an object here.
         return;
     }
     if (!fits || KeepOutRefused(f, mode, picked)) {

@@ -45,37 +45,6 @@ LeaderDimensions dimensions() {
     return d;
 }
 
-void placeMarker(TForm_Mivelta& f, TPoint p, int pair) {
-    f.markers[2 * pair] = p.x * unitconv.machtopix;
-    f.markers[2 * pair + 1] = p.y * unitconv.machtopix;
-    f.Canvas->Pen->Color = clGreen;
-    drawobject.Marking(f.markers[2 * pair], f.markers[2 * pair + 1]);
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
-}
-
-void eraseMarkers(TForm_Mivelta& f) {
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-    drawobject.Marking(f.markers[0], f.markers[1]);
-    f.markers[0] = -1.0;
-    drawobject.Marking(f.markers[2], f.markers[3]);
-    f.markers[2] = -1.0;
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
-}
-
-// A leader object: the tool, the depth of cut (kept out of routing under Keep Out), not routed.
-void append(TForm_Mivelta& f, ObjectRecord rec, bool draw) {
-    rec.diameter = f.drilldiameter;
-    rec.depth = f.keepout ? KeepOutDepth : f.depthofcut;
-    rec.tapnumber = 0;
-    ObjectArray[f.objnum] = rec;
-    RoutedFlagArray[f.objnum] = false;
-    RoutIndexArray[f.objnum] = -1;
-    ++f.objnum;
-    if (draw) {
-        drawobject.Line(rec);
-    }
-}
-
 void restart(TForm_Mivelta& f, const LeaderTips& tips) {
     f.StaticText4->Caption = tips.first;
     f.firstpointplaced = false;
@@ -107,14 +76,14 @@ void buildMeasurement(TForm_Mivelta& f, const ClickContext& click) {
         rec.y1 = s.from.y;
         rec.x2 = s.to.x;
         rec.y2 = s.to.y;
-        append(f, rec, true);
+        AppendFamilyObject(f, rec, true);
     }
-    eraseMarkers(f);
+    ErasePointMarkers(f);
     drawobject.Undo();
 }
 
 void buildReference(TForm_Mivelta& f, TPoint arrow) {
-    eraseMarkers(f);
+    ErasePointMarkers(f);
     const ObjectRecord& pending = ObjectArray[f.objnum];
     const TPoint centre{pending.x1, pending.y1}, elbow{pending.x2, pending.y2};
     const bool rectangular = Form_Leader == nullptr || Form_Leader->RadioButton1->Checked();
@@ -129,7 +98,7 @@ void buildReference(TForm_Mivelta& f, TPoint arrow) {
             f.breakobj = f.objnum;
         }
         const ObjectRecord& rec = made.records[k];
-        append(f, rec, rec.objtype == ObjLine); // the circle shows with the closing repaint
+        AppendFamilyObject(f, rec, rec.objtype == ObjLine); // the circle shows with the closing repaint
     }
     drawobject.Undo();
 }
@@ -165,7 +134,7 @@ void LeaderClick(TForm_Mivelta& f, ClickContext& click, int32_t mode) {
         ObjectArray[f.objnum] = EmptyObjectRecord;
         ObjectArray[f.objnum].x1 = p.x;
         ObjectArray[f.objnum].y1 = p.y;
-        placeMarker(f, p, 0);
+        PlacePointMarker(f, p, 0);
         f.firstpointplaced = true;
         if (Form_Leader != nullptr) {
             Form_Leader->leaderstep = false;
@@ -175,7 +144,7 @@ void LeaderClick(TForm_Mivelta& f, ClickContext& click, int32_t mode) {
     }
     ObjectArray[f.objnum].x2 = p.x;
     ObjectArray[f.objnum].y2 = p.y;
-    placeMarker(f, p, 1);
+    PlacePointMarker(f, p, 1);
     if (Form_Leader != nullptr) {
         Form_Leader->leaderstep = true;
     }

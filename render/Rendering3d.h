@@ -117,9 +117,6 @@ public:
     double areamomentx = 0.0; // sum of area × centroid x
     double areamomenty = 0.0; // sum of area × centroid y
     int areamarkerindex = -1; // ObjectArray index of the overall centroid's markers; -1 none
-    // The first side as it was picked, to tell it from another line that an erase or an undo has
-    // moved to its index.
-    ObjectRecord areafirstrecord = EmptyObjectRecord;
 };
 
 extern TForm_3DRendering* Form_3DRendering;

@@ -223,11 +223,10 @@ TEST_F(AreaClicks, APolygonOfMoreSidesThanTheBuffersHoldIsRefused) {
                                RoundHalfAway(80000 + 40000 * std::sin(a))});
         }
         polygon(corners);
-        // The sides before the last picked, the last clicked.
+        // The first side picked, those up to the last selected, the last picked.
+        pick(0);
         r().areastep = sides - 1;
-        r().areafirstobject = 0;
-        r().areafirstrecord = ObjectArray[0];
-        std::fill(WindowSelectionArray, WindowSelectionArray + sides - 1, true);
+        std::fill(WindowSelectionArray + 1, WindowSelectionArray + sides - 1, true);
         if (sides == 1001) {
             seam().QueueBox(IDOK);
         }
