@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int32_t MeasurementLines = 10;
-constexpr int32_t MostReferenceObjects = 9; // rectangle, connector, leader line, arrowhead
 
 struct LeaderTips {
     const char* first;
@@ -109,6 +108,10 @@ void LeaderClick(TForm_Mivelta& f, ClickContext& click, int32_t mode) {
     TraceScope trace("LeaderClick");
     const LeaderTips& tips = mode == 7 ? MeasurementTips : ReferenceTips;
     const bool secondplaced = Form_Leader != nullptr && Form_Leader->leaderstep;
+    if (f.firstpointplaced && f.objnum >= ObjectCapacity) {
+        restart(f, tips); // the pending record is gone with a full drawing
+        return;
+    }
     if (f.firstpointplaced && secondplaced) {
         if (mode == 7) {
             buildMeasurement(f, click);
