@@ -5,6 +5,7 @@
 #include "interaction/clicksteps.h"
 #include "interaction/snap.h"
 #include "model/capacityguard.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -124,10 +125,7 @@ void AppendFamilyObject(TForm_Mivelta& f, ObjectRecord rec, bool draw) {
     rec.diameter = f.drilldiameter;
     rec.depth = f.keepout ? KeepOutDepth : f.depthofcut;
     rec.tapnumber = 0;
-    ObjectArray[f.objnum] = rec;
-    RoutedFlagArray[f.objnum] = false;
-    RoutIndexArray[f.objnum] = -1;
-    ++f.objnum;
+    AppendDrawingObject(rec);
     if (draw) {
         drawobject.Line(rec);
     }

@@ -102,10 +102,7 @@ void applyFillet(TForm_Mivelta& f, int32_t a, int32_t b, bool cornerAtFirst, con
     arc.diameter = f.drilldiameter;
     arc.depth = f.keepout ? -1000000.0 : f.depthofcut;
     arc.tapnumber = 0;
-    ObjectArray[f.objnum] = arc;
-    RoutedFlagArray[f.objnum] = false;
-    RoutIndexArray[f.objnum] = -1;
-    ++f.objnum;
+    AppendDrawingObject(arc);
     drawWith(f, arc, clRed);
     drawWith(f, la, clRed);
     drawWith(f, lb, clRed);

@@ -33,10 +33,7 @@ void drawLine(TForm_Mivelta& f, const ObjectRecord& r, TColor colour, bool backg
 }
 
 void appendLine(TForm_Mivelta& f, const ObjectRecord& r) {
-    ObjectArray[f.objnum] = r;
-    RoutedFlagArray[f.objnum] = false;
-    RoutIndexArray[f.objnum] = -1;
-    ++f.objnum;
+    AppendDrawingObject(r);
     drawLine(f, r, clRed, false);
 }
 
