@@ -47,6 +47,4 @@ void TForm_Mivelta::ChangingToolLocation1Click(TObject*) {}
 void TForm_Mivelta::DefiningSharpandRoundCuttingTool1Click(TObject*) {}
 
 // ======== main window commands: the menu commands
-void TForm_Mivelta::LeaderOnClickEvent(TObject*) {}
-void TForm_Mivelta::HatchOnClickEvent(TObject*) {}
 void TForm_Mivelta::MachineMenuClicked(TObject*) {}

@@ -7,10 +7,12 @@
 
 #include "cam/autooffset.h"
 #include "dialogs/Pocket.h"
+#include "interaction/area.h"
 #include "interaction/boxshapes.h"
 #include "interaction/clicksteps.h"
 #include "interaction/contourpocket.h"
 #include "interaction/fillet.h"
+#include "interaction/leader.h"
 #include "interaction/pockets.h"
 #include "interaction/tab.h"
 #include "model/capacityguard.h"
@@ -275,6 +277,10 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         BoxShapeClick(f, click, mode); // on any click: it places points
         return;
     }
+    if (mode == 7 || mode == 8) {
+        LeaderClick(f, click, mode); // on any click: it places points
+        return;
+    }
     if (mode == 9) {
         TabClick(f, click); // on any click: the nearest line however far
         return;
@@ -290,12 +296,15 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     case 4:
         fits = type == ObjLine;
         break;
+    case 10:
+        fits = type == ObjLine; // the nearest line, however far
+        break;
     case 3:
         fits =
             type == ObjLine || type == ObjCircle || type == ObjSpline || type == ObjRotatedSpline;
         break;
     default:
-        // The leaders, tab and area blocks come with their commands.
+        // No other code picks an object here.
         return;
     }
     if (!fits || KeepOutRefused(f, mode, picked)) {
@@ -307,6 +316,8 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         ContourPocketClick(f, click, picked);
     } else if (mode == 4) {
         FilletClick(f, click, picked);
+    } else if (mode == 10) {
+        AreaClick(f, click, picked);
     }
     // The contour of revolution comes with its command.
 }

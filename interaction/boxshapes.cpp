@@ -49,11 +49,7 @@ void firstCorner(TForm_Mivelta& f, TPoint p, const ShapeTexts& texts) {
     pending = EmptyObjectRecord;
     pending.x1 = p.x;
     pending.y1 = p.y;
-    f.markers[0] = p.x * unitconv.machtopix;
-    f.markers[1] = p.y * unitconv.machtopix;
-    f.Canvas->Pen->Color = clGreen;
-    drawobject.Marking(f.markers[0], f.markers[1]);
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    PlacePointMarker(f, p, 0);
     f.firstpointplaced = true;
     f.StaticText4->Caption = texts.secondTip;
 }
@@ -86,18 +82,9 @@ void secondCorner(TForm_Mivelta& f, TPoint p, int32_t mode, const ShapeTexts& te
         rec.y1 = line.from.y;
         rec.x2 = line.to.x;
         rec.y2 = line.to.y;
-        rec.diameter = f.drilldiameter;
-        rec.depth = f.keepout ? -1000000.0 : f.depthofcut;
-        rec.tapnumber = 0;
-        AppendDrawingObject(rec);
-        drawobject.Line(rec);
+        AppendFamilyObject(f, rec, true);
     }
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-    drawobject.Marking(f.markers[0], f.markers[1]);
-    f.markers[0] = -1.0;
-    drawobject.Marking(f.markers[2], f.markers[3]);
-    f.markers[2] = -1.0;
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    ErasePointMarkers(f);
     drawobject.Undo();
 }
 
@@ -115,6 +102,33 @@ bool FamilyPointEntry(TForm_Mivelta& f, const ClickContext& click, TPoint& out) 
         }
     }
     return ViewToMachine(ClickViewPoint(f, click.X, click.Y, false), ObjPoint, out);
+}
+
+void PlacePointMarker(TForm_Mivelta& f, TPoint p, int pair) {
+    f.markers[2 * pair] = p.x * unitconv.machtopix;
+    f.markers[2 * pair + 1] = p.y * unitconv.machtopix;
+    f.Canvas->Pen->Color = clGreen;
+    drawobject.Marking(f.markers[2 * pair], f.markers[2 * pair + 1]);
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+}
+
+void ErasePointMarkers(TForm_Mivelta& f) {
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    drawobject.Marking(f.markers[0], f.markers[1]);
+    f.markers[0] = -1.0;
+    drawobject.Marking(f.markers[2], f.markers[3]);
+    f.markers[2] = -1.0;
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+}
+
+void AppendFamilyObject(TForm_Mivelta& f, ObjectRecord rec, bool draw) {
+    rec.diameter = f.drilldiameter;
+    rec.depth = f.keepout ? KeepOutDepth : f.depthofcut;
+    rec.tapnumber = 0;
+    AppendDrawingObject(rec);
+    if (draw) {
+        drawobject.Line(rec);
+    }
 }
 
 void BoxShapeClick(TForm_Mivelta& f, ClickContext& click, int32_t mode) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/objectrecord.h"
 #include "vcl/types.h"
 
 class TForm_Mivelta;
@@ -13,6 +14,14 @@ struct ClickContext;
 // snapped point of the last move's nearest object however far it is, else the click itself.
 // False when the point lies beyond the machine range.
 bool FamilyPointEntry(TForm_Mivelta& form, const ClickContext& click, TPoint& out);
+
+// The green marker of a placed point: `pair` 0 for the first point, 1 for the second.
+void PlacePointMarker(TForm_Mivelta& form, TPoint p, int pair);
+// Both point markers erased and forgotten.
+void ErasePointMarkers(TForm_Mivelta& form);
+// A new object of the family at objnum: the tool, the depth of cut (kept out of routing under
+// Keep Out), tap 0, not routed; drawn when `draw`. The caller has passed the capacity guard.
+void AppendFamilyObject(TForm_Mivelta& form, ObjectRecord record, bool draw);
 
 // One click of the ellipse (mode 5) or the rectangle (mode 6): the first places a corner, the
 // second the opposite one and makes the shape's lines, with one undo snapshot.

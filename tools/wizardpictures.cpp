@@ -1,6 +1,6 @@
-// The wizards' pictures (the reference leader with its identifiers, the pocket wizard's pages with
-// the zig-zag pocket order, the two font previews, the two electrical symbols) and the twelve
-// colour swatches of the material window.
+// The wizards' pictures (the reference and measurement leaders, the hatch patterns, the pocket
+// wizard's pages with the zig-zag pocket order, the two font previews, the two electrical
+// symbols) and the twelve colour swatches of the material window.
 #include "sketch.h"
 
 #include "librarydrawings.h"
@@ -18,6 +18,7 @@ constexpr int kLeaderW = 201, kLeaderH = 121;
 constexpr int kZigzagW = 161, kZigzagH = 113;
 constexpr int kPreviewW = 201, kPreviewH = 57;
 constexpr int kSwatchSide = 33;
+constexpr int kHatchSide = 88;
 constexpr int kSymbolW = 73, kSymbolH = 97;
 
 // A thin dashed line carrying a dimension out from the drawing.
@@ -73,6 +74,59 @@ QImage referenceLeader(bool rectangular) {
     s.text(QRectF(0, 104, kLeaderW - 4, 15),
            rectangular ? "Rectangular identifier" : "Circular identifier",
            font(11, false, Face::Condensed), Qt::AlignRight | Qt::AlignVCenter);
+    return s.finish();
+}
+
+// The measurement leader between two points: extension lines E clear of the points and D long,
+// arrowheads A long and B wide, and the gap C in the dimension line for the measure.
+QImage measurementLeader() {
+    Sketch s(kLeaderW, kLeaderH);
+    s.frame();
+    QPainter& p = s.p();
+    const double left = 36, right = 166, pointsY = 100, e = 88, top = 40, mid = 58;
+    const double head = 22, halfHead = 7, gap = 18;
+    const double centre = (left + right) / 2;
+    s.mark(QPointF(left, pointsY), kInk, 2);
+    s.mark(QPointF(right, pointsY), kInk, 2);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kAccent, 2));
+    p.setBrush(Qt::NoBrush);
+    for (double x : {left, right}) {
+        p.drawLine(QPointF(x, e), QPointF(x, top));
+    }
+    for (int side : {1, -1}) {
+        const double tip = side > 0 ? left : right, base = tip + side * head;
+        p.drawPolygon(QPolygonF({QPointF(tip, mid), QPointF(base, mid - halfHead),
+                                 QPointF(base, mid + halfHead)}));
+        p.drawLine(QPointF(base, mid), QPointF(centre - side * gap, mid));
+    }
+    // C: the gap, above; D: an extension line, at the right; E: the clearance, at the left.
+    s.dimension(QPointF(centre - gap, 24), QPointF(centre + gap, 24), "C", QPointF(centre, 14));
+    extension(p, QPointF(right, top), QPointF(190, top));
+    extension(p, QPointF(right, e), QPointF(190, e));
+    s.dimension(QPointF(186, top), QPointF(186, e), "D", QPointF(195, 64));
+    extension(p, QPointF(left, e), QPointF(10, e));
+    extension(p, QPointF(left, pointsY), QPointF(10, pointsY));
+    s.dimension(QPointF(14, e), QPointF(14, pointsY), "E", QPointF(24, 110));
+    s.text(QRectF(60, 104, 80, 15), "A, B: arrow", font(11, false, Face::Condensed),
+           Qt::AlignCenter);
+    return s.finish();
+}
+
+// A hatch pattern sample: parallel solid lines, single or doubled, across a square frame.
+QImage hatchPattern(bool doubled) {
+    Sketch s(kHatchSide, kHatchSide);
+    s.frame();
+    QPainter& p = s.p();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kInk, 1.5));
+    p.setClipRect(QRectF(4, 4, kHatchSide - 8, kHatchSide - 8));
+    for (int k = -kHatchSide; k < kHatchSide; k += 12) {
+        p.drawLine(QPointF(k, kHatchSide), QPointF(k + kHatchSide, 0));
+        if (doubled) {
+            p.drawLine(QPointF(k + 4, kHatchSide), QPointF(k + 4 + kHatchSide, 0));
+        }
+    }
     return s.finish();
 }
 
@@ -293,6 +347,9 @@ std::vector<Picture> wizardPictures() {
     return {
         {"leadrefpic1.bmp", [] { return referenceLeader(true); }},
         {"leadrefpic2.bmp", [] { return referenceLeader(false); }},
+        {"leadmeaspic.bmp", measurementLeader},
+        {"hatch_pic1.bmp", [] { return hatchPattern(false); }},
+        {"hatch_pic2.bmp", [] { return hatchPattern(true); }},
         {"pocket_zigzag_pic5.bmp", zigzag},
         {"pocket_circ_pic1.bmp", [] { return pocketPicture(PocketStep::Pick, true); }},
         {"pocket_circ_pic2.bmp", [] { return pocketPicture(PocketStep::Sized, true); }},

@@ -86,6 +86,9 @@ const std::vector<PictureCase> kPictures = {
     // Wizards: leader identifiers, zig-zag order, font previews.
     {"leadrefpic1.bmp", Kind::Bitmap, 320, 240, false},
     {"leadrefpic2.bmp", Kind::Bitmap, 320, 240, false},
+    {"leadmeaspic.bmp", Kind::Bitmap, 320, 240, false},
+    {"hatch_pic1.bmp", Kind::Bitmap, 88, 142, false},
+    {"hatch_pic2.bmp", Kind::Bitmap, 88, 142, false},
     {"pocket_zigzag_pic5.bmp", Kind::Bitmap, 320, 240, false},
     // The pocket wizard's pages.
     {"pocket_circ_pic1.bmp", Kind::Bitmap, 130, 110, true},

@@ -1,0 +1,297 @@
+// The area command's clicks: sides picked one by one until one meets the first again, the
+// polygon's area and centroid in the panel with a drill point there, the combined results and
+// their marker from the second polygon on, both units, and the faults it refuses: a flat polygon,
+// one of more sides than the vertex buffers hold, sides that do not chain back, and a marker or
+// first side that an erase or an undo took away.
+#include <gtest/gtest.h>
+
+#include "dialogs/Pocket.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "render/Rendering3d.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "tests/support/vcltest.h"
+#include "vcl/seam.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::clearDrawing;
+
+constexpr int32_t Inch = 14400;
+
+class AreaClicks : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        Form_3DRendering = new TForm_3DRendering(nullptr);
+        clearDrawing();
+        f().winchk = false;
+        f().keepout = false;
+        f().CalculateAreaOnClickEvent(nullptr);
+        ASSERT_EQ(Form_Pocket->offsetautomode, 10);
+    }
+
+    static TForm_3DRendering& r() { return *Form_3DRendering; }
+
+    static ObjectRecord line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        ObjectRecord rec = EmptyObjectRecord;
+        rec.objtype = ObjLine;
+        rec.x1 = x1;
+        rec.y1 = y1;
+        rec.x2 = x2;
+        rec.y2 = y2;
+        return rec;
+    }
+
+    // A closed polygon through the corners as a chain of lines; `reversed` stores every other
+    // side the other way. Returns the first side's index.
+    static int32_t polygon(const std::vector<TPoint>& corners, bool reversed = false) {
+        const int32_t first = f().objnum;
+        for (size_t k = 0; k < corners.size(); ++k) {
+            TPoint a = corners[k], b = corners[(k + 1) % corners.size()];
+            if (reversed && k % 2 == 1) {
+                std::swap(a, b);
+            }
+            add(line(a.x, a.y, b.x, b.y));
+        }
+        return first;
+    }
+
+    static std::vector<TPoint> square(int32_t left, int32_t top, int32_t side = Inch) {
+        return {{left, top}, {left + side, top}, {left + side, top + side}, {left, top + side}};
+    }
+
+    // A click on the middle of side k (the mouse moved there first, as the user does).
+    static void clickSide(int32_t k) {
+        const ObjectRecord& s = ObjectArray[k];
+        click(int(std::lround((s.x1 + s.x2) / 2.0 / unitconv.pixtomach)),
+              int(std::lround((s.y1 + s.y2) / 2.0 / unitconv.pixtomach)));
+        ASSERT_EQ(f().nearestobj, k) << "the click picks side " << k;
+    }
+
+    // A click that picks side k however near other sides lie, as the last move would pick it.
+    static void pick(int32_t k) {
+        f().nearestobj = k;
+        f().MseDwnClkEventfunc(&f(), 300, 300);
+    }
+
+    static void clickSides(int32_t first, int count) {
+        for (int k = 0; k < count; ++k) {
+            clickSide(first + k);
+        }
+    }
+
+    static std::string text(TEdit* e) { return e->Text(); }
+};
+
+TEST_F(AreaClicks, TwoSquaresGiveTheirAreasTheCombinedCentroidAndOneMarker) {
+    const int32_t a = polygon(square(2 * Inch, 2 * Inch));
+    const int32_t b = polygon(square(4 * Inch, 2 * Inch), true); // sides either way round
+    const int32_t slot = f().undoslot;
+    clickSides(a, 3);
+    EXPECT_EQ(f().objnum, 8) << "not closed before the side meeting the first";
+    EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'click on the next segment of a closed POLYGONE'");
+    clickSide(a + 3);
+    EXPECT_EQ(text(f().Edit12), "Loc Area cm² = 6.45160");
+    EXPECT_EQ(text(f().Edit13), "Loc Cx = 6.35000");
+    EXPECT_EQ(text(f().Edit14), "Loc Cy = 6.35000");
+    EXPECT_EQ(text(f().Edit15).rfind("Glb", 0), std::string::npos)
+        << "no combined results for the first polygon";
+    ASSERT_EQ(f().objnum, 9);
+    const ObjectRecord& point = ObjectArray[8];
+    EXPECT_EQ(point.objtype, ObjPoint);
+    EXPECT_EQ(point.x1, 36000);
+    EXPECT_EQ(point.y1, 36000);
+    EXPECT_EQ(point.x2, 36000);
+    EXPECT_DOUBLE_EQ(point.depth, f().depthofcut);
+    EXPECT_EQ(f().undoslot, (slot + 3) % 10 + 1) << "a snapshot per click";
+    EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'click on the first segment of a closed POLYGONE'");
+
+    clickSides(b, 4);
+    EXPECT_EQ(text(f().Edit12), "Loc Area cm² = 6.45160");
+    EXPECT_EQ(text(f().Edit13), "Loc Cx = 11.43000");
+    EXPECT_EQ(text(f().Edit15), "Glb Area cm² = 12.90320");
+    EXPECT_EQ(text(f().Edit16), "Glb Cx = 8.89000");
+    EXPECT_EQ(text(f().Edit17), "Glb Cy = 6.35000");
+    ASSERT_EQ(f().objnum, 13) << "the point and the marker's three records";
+    EXPECT_EQ(r().areamarkerindex, 10);
+    const ObjectRecord& circle = ObjectArray[10];
+    EXPECT_EQ(circle.objtype, ObjCircle);
+    EXPECT_EQ(circle.x3, 50400);
+    EXPECT_EQ(circle.y3, 36000);
+    EXPECT_EQ(circle.radius, 1500);
+    EXPECT_EQ(circle.x1, 51900);
+    EXPECT_EQ(circle.angle2, 1296000);
+    EXPECT_EQ(ObjectArray[11].objtype, ObjLine);
+    EXPECT_EQ(ObjectArray[11].y1, 34500);
+    EXPECT_EQ(ObjectArray[11].y2, 37500);
+    EXPECT_EQ(ObjectArray[12].x1, 48900);
+    EXPECT_EQ(ObjectArray[12].x2, 51900);
+
+    // A third polygon moves the marker instead of adding one.
+    const int32_t c = polygon(square(2 * Inch, 4 * Inch));
+    clickSides(c, 4);
+    EXPECT_EQ(text(f().Edit15), "Glb Area cm² = 19.35480");
+    EXPECT_EQ(f().objnum, 18) << "its point only";
+    EXPECT_EQ(r().areamarkerindex, 10);
+    EXPECT_EQ(ObjectArray[10].x3, 45600);
+    EXPECT_EQ(ObjectArray[10].y3, 45600);
+}
+
+TEST_F(AreaClicks, InchesTriangleAndRepeatedSides) {
+    f().imperialfunc(&f());
+    const int32_t a = polygon(square(2 * Inch, 2 * Inch));
+    clickSide(a);
+    clickSide(a); // counted once
+    clickSide(a + 1);
+    clickSide(a + 2);
+    EXPECT_EQ(f().objnum, 4) << "three sides, the third not meeting the first";
+    clickSide(a + 3);
+    EXPECT_EQ(text(f().Edit12), "Loc Area in² = 1.00000");
+    EXPECT_EQ(text(f().Edit13), "Loc Cx = 2.50000");
+
+    // A triangle closes on its third side, not before.
+    f().metricfunc(&f());
+    clearDrawing();
+    f().CalculateAreaOnClickEvent(nullptr);
+    const int32_t t = polygon({{2 * Inch, 2 * Inch}, {5 * Inch, 2 * Inch}, {2 * Inch, 4 * Inch}});
+    clickSide(t);
+    clickSide(t + 1);
+    EXPECT_EQ(f().objnum, 3);
+    clickSide(t + 2);
+    ASSERT_EQ(f().objnum, 4);
+    EXPECT_EQ(text(f().Edit12), "Loc Area cm² = 19.35480");
+    EXPECT_EQ(ObjectArray[3].x1, 3 * Inch);
+    EXPECT_EQ(ObjectArray[3].y1, RoundHalfAway(2 * Inch + 2.0 * Inch / 3));
+}
+
+TEST_F(AreaClicks, FlatAndOpenPolygonsAreNotMeasured) {
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> sides;
+        const char* shown;
+    };
+    const int32_t u = 2 * Inch;
+    const std::vector<Case> cases = {
+        {"flat",
+         {line(u, u, 2 * u, u), line(2 * u, u, 3 * u, u), line(3 * u, u, u, u)},
+         "Loc Area cm² = 0.00000"},
+        {"open: the second side leads nowhere",
+         {line(u, u, 2 * u, u), line(2 * u, u, 2 * u, 2 * u), line(u, 2 * u, u, u)},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearDrawing();
+        seam().beeps = 0;
+        f().CalculateAreaOnClickEvent(nullptr);
+        for (const ObjectRecord& side : c.sides) {
+            add(side);
+        }
+        f().Edit12->Text = "";
+        for (int32_t k = 0; k < 3; ++k) {
+            pick(k);
+        }
+        EXPECT_EQ(text(f().Edit12), c.shown);
+        EXPECT_EQ(f().objnum, 3) << "no point";
+        EXPECT_EQ(r().areatotal, 0.0);
+        EXPECT_EQ(r().areamomentx, 0.0);
+        EXPECT_EQ(seam().beeps, 4) << "one per click and one for the refusal";
+        EXPECT_EQ(r().areastep, 0);
+        EXPECT_EQ(f().StaticText4->Caption(),
+                  "TIP : 'click on the first segment of a closed POLYGONE'");
+    }
+}
+
+TEST_F(AreaClicks, APolygonOfMoreSidesThanTheBuffersHoldIsRefused) {
+    for (const int sides : {1000, 1001}) {
+        SCOPED_TRACE(sides);
+        clearDrawing();
+        seam().boxes.clear();
+        f().CalculateAreaOnClickEvent(nullptr);
+        std::vector<TPoint> corners;
+        for (int k = 0; k < sides; ++k) {
+            const double a = 2 * M_PI * k / sides;
+            corners.push_back({RoundHalfAway(100000 + 40000 * std::cos(a)),
+                               RoundHalfAway(80000 + 40000 * std::sin(a))});
+        }
+        polygon(corners);
+        // The first side picked, those up to the last selected, the last picked.
+        pick(0);
+        r().areastep = sides - 1;
+        std::fill(WindowSelectionArray + 1, WindowSelectionArray + sides - 1, true);
+        if (sides == 1001) {
+            seam().QueueBox(IDOK);
+        }
+        pick(sides - 1); // shorter than a pixel here
+        if (sides == 1000) {
+            EXPECT_EQ(f().objnum, sides + 1) << "measured: its point";
+            EXPECT_GT(r().areatotal, 0.0);
+        } else {
+            EXPECT_EQ(f().objnum, sides);
+            ASSERT_EQ(seam().boxes.size(), 1u);
+            EXPECT_EQ(seam().boxes[0].text,
+                      "The area could not be calculated:\nthe polygon has more than 1000 sides.");
+            EXPECT_EQ(r().areatotal, 0.0);
+        }
+    }
+}
+
+TEST_F(AreaClicks, AMarkerOrFirstSideTakenAwayIsNotWrittenOver) {
+    const int32_t a = polygon(square(2 * Inch, 2 * Inch));
+    const int32_t b = polygon(square(4 * Inch, 2 * Inch));
+    clickSides(a, 4);
+    clickSides(b, 4);
+    ASSERT_EQ(r().areamarkerindex, 10);
+    ASSERT_EQ(f().objnum, 13);
+    // An erase below the marker shifts its records: a new marker is made, the old ones are left.
+    ASSERT_TRUE(DeleteDrawingObject(8));
+    std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
+    const int32_t c = polygon(square(2 * Inch, 4 * Inch));
+    clickSides(c, 4);
+    ASSERT_EQ(f().objnum, 12 + 4 + 1 + 3);
+    for (size_t k = 0; k < before.size(); ++k) {
+        EXPECT_TRUE(ObjectArray[k] == before[k]) << k;
+    }
+    EXPECT_EQ(r().areamarkerindex, 17);
+    EXPECT_EQ(ObjectArray[17].objtype, ObjCircle);
+
+    // Undo back past the marker: the next measure appends a new one.
+    f().UndoClkfunc();
+    ASSERT_LT(f().objnum, 20);
+    const int32_t kept = f().objnum;
+    const int32_t d = polygon(square(6 * Inch, 4 * Inch));
+    clickSides(d, 4);
+    EXPECT_EQ(f().objnum, kept + 4 + 1 + 3);
+    EXPECT_EQ(r().areamarkerindex, kept + 5);
+
+    // A first side erased while the polygon is being picked: the next side starts a new polygon.
+    const int32_t e = polygon(square(2 * Inch, 6 * Inch));
+    clickSide(e);
+    clickSide(e + 1);
+    ASSERT_TRUE(DeleteDrawingObject(e));
+    clickSide(e + 1); // was e + 2
+    EXPECT_EQ(r().areastep, 1);
+    EXPECT_EQ(r().areafirstobject, e + 1);
+}
+
+TEST_F(AreaClicks, UnderKeepOutThePointAndMarkerStayOutOfRouting) {
+    f().keepout = true;
+    const int32_t a = polygon(square(2 * Inch, 2 * Inch));
+    const int32_t b = polygon(square(4 * Inch, 2 * Inch));
+    clickSides(a, 4);
+    clickSides(b, 4);
+    ASSERT_EQ(f().objnum, 13);
+    for (int k = 8; k < 13; ++k) {
+        EXPECT_DOUBLE_EQ(ObjectArray[k].depth, KeepOutDepth) << k;
+    }
+}
+
+} // namespace
