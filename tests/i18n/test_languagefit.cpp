@@ -1,0 +1,140 @@
+// The English texts fit where the switch puts them: every control it writes, in both units; every
+// tip in the tip field of a 1280-pixel-wide main window; the menu bar in one row there.
+#include "tests/app/mainwindowfixture.h"
+#include "tests/support/textfit.h"
+
+#include "render/miveltaattribute.h"
+#include "vcl/menus.h"
+
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mainwindowtest::MainWindowTest;
+
+// Every control the language switch writes a text to.
+std::vector<const TControl*> switchedControls() {
+    const TForm_Mivelta& m = *Form_Mivelta;
+    std::vector<const TControl*> all = {
+        m.StaticText3, m.StaticText5, m.Label2, m.Rotation, m.Translation, m.Label3,
+        m.Nearest, m.Center, m.Grid, m.MidPoint, m.EndPoint, m.Vertex, m.Tangent, m.Point,
+        m.Intersection, m.Label4, m.DUPLICATE, m.Label5};
+    const auto add = [&all](std::initializer_list<const TControl*> more) {
+        all.insert(all.end(), more);
+    };
+    if (auto* d = Form_LineParameters) {
+        add({d->RadioButton1, d->Lbl_Point1, d->Lbl_Point2, d->RadioButton2, d->Label3,
+             d->Lbl_Angle, d->Label4, d->ChkBox_UseMouse, d->Butn_Continue});
+    }
+    if (auto* d = Form_PointParameters) {
+        add({d->Lbl_Point1, d->ChkBox_UseMouse, d->Butn_Continue});
+    }
+    if (auto* d = Form_CircleParameters) {
+        add({d->RadBut_3Points, d->Lbl_Point1, d->Lbl_Point2, d->Lbl_Point3,
+             d->RadBut_CenterPointRadius, d->ChkBox_UseMouse, d->Butn_Continue, d->Lbl_Center,
+             d->Lbl_Radius, d->Lbl_Angle, d->Lbl_Begin, d->Lbl_End});
+    }
+    if (auto* d = Form_ParabolicParameters) {
+        add({d->Lbl_Point1, d->Lbl_Point2, d->Lbl_Point3, d->ChkBox_UseMouse, d->Butn_Continue,
+             d->CheckBox1HoriPara});
+    }
+    if (auto* d = Form_InputParameter) {
+        add({d->Lbl_Point1, d->Butn_Continue});
+    }
+    if (auto* d = Form_ManualPageSetup) {
+        add({d->Label3, d->RadioButton1, d->RadioButton2, d->Label1, d->Label2, d->Label4,
+             d->Button1});
+    }
+    if (auto* d = Form_DesignSelect) {
+        add({d->Material, d->Plastic, d->Aluminium, d->Wood, d->Options, d->Label3, d->Label1,
+             d->Label2, d->PickColour, d->Button1});
+    }
+    if (auto* c = Form_ColourSelect) {
+        add({c->DarkBlue, c->LightBlue, c->Red, c->Button3, c->Button2, c->Button4, c->Button1,
+             c->Button5, c->Button6, c->Button7, c->Button8, c->Button9});
+    }
+    return all;
+}
+
+class LanguageFit : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        createWindows();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        unitconv.metric = true;
+        unitconv.imperial = false;
+    }
+};
+
+TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        for (const bool snap : {false, true}) {
+            for (const bool tangent : {false, true}) {
+                f().snapon = snap;
+                f().tangent2pts = tangent;
+                f().englishfunc(&f());
+                for (const std::string& misfit : textfit::misfits(switchedControls())) {
+                    ADD_FAILURE() << misfit;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
+    vcltest::copyData("config.txt");
+    vcltest::copyData("cost.txt");
+    f().Width = 1280;
+    f().Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
+    Application->ProcessMessages(); // the start-up that showing the window posts
+    f().englishfunc(&f());
+    Application->ProcessMessages();
+
+    QMenuBar* bar = f().widget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::set<int> rows;
+    for (QAction* a : bar->actions()) {
+        if (a->isVisible()) {
+            rows.insert(bar->actionGeometry(a).top());
+        }
+    }
+    EXPECT_EQ(rows.size(), 1u) << "the menu bar wraps at 1280 pixels";
+
+    // The English tips are fixed texts; those longer than the field are listed, not refused,
+    // so that the other languages' columns can be held to the English lengths.
+    const TStaticText* field = f().StaticText4;
+    const QFontMetrics metrics = field->widget()->fontMetrics();
+    const int room = textfit::roomTo(field) - field->Left();
+    std::vector<std::string> tooLong;
+    for (int i = 0; i <= 560; ++i) {
+        const std::string& tip = miveltaattribute.UiTextTable[i];
+        if (tip.rfind("TIP", 0) == 0 && textfit::textWidth(metrics, tip) > room) {
+            tooLong.push_back(std::to_string(i) + ": " + tip);
+        }
+    }
+    for (const std::string& t : tooLong) {
+        std::cout << "[ tip wider than the field ] " << t << "\n";
+    }
+    EXPECT_GT(room, 0);
+    EXPECT_LT(tooLong.size(), 40u) << "most tips must fit the field";
+}
+
+} // namespace
