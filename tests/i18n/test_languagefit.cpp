@@ -101,10 +101,12 @@ TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
 TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
     vcltest::copyData("config.txt");
     vcltest::copyData("cost.txt");
-    f().Width = 1280;
     f().Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
     Application->ProcessMessages(); // the start-up that showing the window posts
+    f().Width = 1280;
+    Application->ProcessMessages();
+    ASSERT_EQ(f().Width(), 1280);
     f().englishfunc(&f());
     Application->ProcessMessages();
 

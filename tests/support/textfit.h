@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QString>
 #include <QStyle>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/forms.h"
 #include "vcl/stdctrls.h"
 
 namespace textfit {
@@ -64,16 +66,21 @@ inline int decoration(const TControl* c, const QWidget* w) {
 
 // The nearest left edge of a visible sibling to the right of `c` on its row, or its parent's
 // client width.
-inline int roomTo(const TControl* c) {
+inline int roomTo(const TControl* c, std::string* by = nullptr) {
     const TWinControl* parent = c->Parent();
-    int limit = parent != nullptr ? parent->ClientWidth() : c->Left() + c->Width();
     if (parent == nullptr) {
-        return limit;
+        return c->Left() + c->Width();
     }
+    // A window's client area is laid out only once it is shown; its width is the window's.
+    int limit = dynamic_cast<const TForm*>(parent) != nullptr ? parent->widget()->width()
+                                                               : parent->ClientWidth();
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const TControl* s = parent->Controls(i);
         const bool sameRow = s->Top() < c->Top() + c->Height() && c->Top() < s->Top() + s->Height();
         if (s != c && s->Visible() && sameRow && s->Left() > c->Left()) {
+            if (s->Left() < limit && by != nullptr) {
+                *by = s->Name + " \"" + s->Caption() + "\"";
+            }
             limit = std::min(limit, s->Left());
         }
     }
@@ -93,10 +100,11 @@ inline std::vector<std::string> misfits(const std::vector<const TControl*>& cont
         const int need = textWidth(w->fontMetrics(), text) + decoration(c, w);
         const auto* label = dynamic_cast<const TLabel*>(c);
         const bool autosize = label != nullptr && label->AutoSize();
-        const int room = autosize ? roomTo(c) - c->Left() : c->Width();
+        std::string by = autosize ? "the edge" : "its width";
+        const int room = autosize ? roomTo(c, &by) - c->Left() : c->Width();
         if (need > room) {
-            found.push_back(c->Name + " \"" + text + "\" needs " + std::to_string(need) +
-                            " px, has " + std::to_string(room));
+            found.push_back(w->window()->windowTitle().toStdString() + " / " + c->Name + " \"" + text + "\" needs " + std::to_string(need) +
+                            " px, has " + std::to_string(room) + " to " + by);
         }
     }
     return found;
