@@ -98,6 +98,8 @@ struct LanguageColumn {
 
 // The English column, built at each call: its drill captions take diameterlabel as it stands.
 LanguageColumn EnglishColumn();
+// The French column, built at each call: its imperial custom drill caption keeps diameterlabel.
+LanguageColumn FrenchColumn();
 
 // Puts the main window and every built dialog into the column's language.
 void switchLanguage(TForm_Mivelta& f, const LanguageColumn& lang);
