@@ -315,7 +315,7 @@ constexpr FrenchSlot frenchSlots[] = {
     {333, "Épaisseur"},
     {334, "Sélectionner une épaisseur"},
     {335, "Couleur"},
-    {336, "Choisir une couleur"},
+    {336, "Choisir..."},
     {337, "Terminé"},
     {338, "Réinitialiser"},
     {339, "Bleu foncé"},
@@ -514,7 +514,7 @@ MenuCaptions frenchMenus() {
         {&TForm_Mivelta::GridIncrease, "Agrandir la grille"},
         {&TForm_Mivelta::GrigSmaller, "Réduire la grille"},
         {&TForm_Mivelta::Snap1, "Rejoindre"},
-        {&TForm_Mivelta::Nearest1, "&Plus proche*"},
+        {&TForm_Mivelta::Nearest1, "&Proche*"},
         {&TForm_Mivelta::Center1, "Centre"},
         {&TForm_Mivelta::Grid2, "Grille*"},
         {&TForm_Mivelta::MidPoint1, "Milieu"},
@@ -660,7 +660,7 @@ LanguageColumn FrenchColumn() {
                           "Parabole horizontale"};
     c.dialogs.input = {"Entrer des paramètres", "Paramètres", "Continuer"};
     c.keyLegend = "F1:INFO F3:REJOINDRE F5:CONSEIL F7:OPTIONS F9:RÉPÉTER ESC:ANNULER";
-    c.sidePanel = {"ENTRER",   "Rotation", "Translation",   "REJOINDRE",    "Plus proche*",
+    c.sidePanel = {"ENTRER",   "Rotation", "Translation",   "REJOINDRE",    "Proche*",
                    "Centre",   "Grille*",  "Milieu",        "Extrémité",    "Sommet",
                    "Tangente", "Point",    "Intersection*", "SÉLECTIONNER", "DÉDOUBLER"};
     return c;

@@ -139,4 +139,27 @@ TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
     EXPECT_LT(tooLong.size(), 40u) << "most tips must fit the field";
 }
 
+TEST_F(LanguageFit, EveryFrenchControlTextFitsInBothUnits) {
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        for (const bool snap : {false, true}) {
+            for (const bool tangent : {false, true}) {
+                f().snapon = snap;
+                f().tangent2pts = tangent;
+                f().frenchfunc(&f());
+                // The status line takes its width from the window on every tick.
+                f().TimerEventfunc(&f());
+                for (const std::string& misfit : textfit::misfits(switchedControls())) {
+                    ADD_FAILURE() << misfit;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
