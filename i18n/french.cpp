@@ -440,7 +440,7 @@ constexpr FrenchSlot frenchSlots[] = {
           "pour le fusionner après le dernier machinage."},
     {496, "      Option !"},
     {501, "Fichier config.txt non trouvé !"},
-    {502, "2PTS+TANGENTE"},
+    {502, "2PTS+TANG."},
     {503, "3 POINTS"},
     {504, "Profondeur de Coupe Unique : "},
     {505, "CONSEIL : 'cliquer à l'endroit où placer le PREMIER point de la FENÊTRE DE DÉCALAGE "

@@ -208,9 +208,15 @@ std::vector<ColumnText> texts(const LanguageColumn& c) {
         add("dialog text", *t);
     }
     const SidePanelTexts& s = c.sidePanel;
-    for (const std::string* t : {&s.input, &s.snap, &s.nearest, &s.center, &s.grid, &s.midPoint,
-                                 &s.endPoint, &s.vertex, &s.tangent, &s.select, &s.duplicate}) {
+    for (const std::string* t : {&s.input, &s.rotation, &s.translation, &s.snap, &s.nearest,
+                                 &s.center, &s.grid, &s.midPoint, &s.endPoint, &s.vertex,
+                                 &s.tangent, &s.point, &s.intersection, &s.select, &s.duplicate}) {
         add("side panel", *t);
+    }
+    for (const std::string* t : {&d.line.point1, &d.line.point2, &d.line.anglePoint, &d.point.point,
+                                 &d.circle.point1, &d.circle.point2, &d.circle.point3,
+                                 &d.parabola.point1, &d.parabola.point2, &d.parabola.point3}) {
+        add("dialog point", *t);
     }
     return all;
 }
@@ -239,6 +245,11 @@ TEST_F(FrenchColumnTest, EveryEnglishTextHasAFrenchTextButTheWordsSpelledAlike) 
         {"&Espa\xC3\xB1ol", "language names stand in their own language"},
         {"&Segment", "Segment is the French word"},
         {"&Point", "Point is the French word"},
+        {"Point 1", "Point is the French word"},
+        {"Point 2", "Point is the French word"},
+        {"Point 3", "Point is the French word"},
+        {"Rotation", "Rotation is the French word"},
+        {"Translation", "Translation is the French word"},
         {"Depth of Cut : Custom ", "the custom depth keeps its English words"},
         {diameterlabel + " : Custom ", "the imperial custom drill keeps its English words"},
     };
@@ -357,7 +368,7 @@ TEST_F(FrenchSwitchTest, CaptionsByUnitLatheSnapTangentAndCustomState) {
         EXPECT_EQ(f().StaticText3->Caption(),
                   snap ? "Rejoindre (F3) : ON" : "Rejoindre (F3) : OFF");
         EXPECT_EQ(f().StaticText3->Width(), 216);
-        EXPECT_EQ(f().Label5->Caption(), tangent ? "2PTS+TANGENTE" : "3 POINTS");
+        EXPECT_EQ(f().Label5->Caption(), tangent ? "2PTS+TANG." : "3 POINTS");
         EXPECT_EQ(f().Export2->Caption(),
                   lathe ? "E&xporter '.rs' et G-Code '.nc' pour CNC Tour" : "as before");
         EXPECT_EQ(f().PropertiesF71->Caption(), "&Options  : F7");
