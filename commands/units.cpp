@@ -46,9 +46,31 @@ struct MachineCaptions {
     std::string depthcustom;
 };
 
-// English; the French and Spanish texts come with the language tables and are the English ones
+// English and French; the Spanish texts come with the Spanish table and are the English ones
 // until then.
-MachineCaptions machineCaptions(bool metric) {
+MachineCaptions machineCaptions(int32_t languageindex, bool metric) {
+    if (languageindex == 1) {
+        const std::string work = "Aire de Machinage : ";
+        const std::string drill = "Diamètre Mèche : ";
+        if (metric) {
+            return {work + "40.0cmx24.1cm",
+                    work + "60.6cmx40.3cm",
+                    work,
+                    drill + "0.3175cm",
+                    drill + "0.4763cm",
+                    "&Profondeur de Coupe : 0.40cm",
+                    drill + "Utilisateur ",
+                    "Profondeur de Coupe : Utilisateur "};
+        }
+        return {work + "15.750" + InchMark + "x9.500" + InchMark,
+                work + "23.875" + InchMark + "x15.875" + InchMark,
+                work,
+                drill + "0.125" + InchMark,
+                drill + "0.1875" + InchMark,
+                "Profondeur de Coupe : 0.157" + InchMark,
+                drill + "Utilisateur ",
+                "Profondeur de Coupe : Utilisateur "};
+    }
     if (metric) {
         return {
             "Work : 40.0cmx24.1cm",        "Work : 60.6cmx40.3cm",        "Custom : ",
@@ -83,7 +105,7 @@ void relabel(TForm_Mivelta& f, bool metric) {
     f.Imperial1->Checked = !metric;
 
     if (knownLanguage(f.languageindex)) {
-        const MachineCaptions c = machineCaptions(metric);
+        const MachineCaptions c = machineCaptions(f.languageindex, metric);
         f.Work12x16->Caption = c.work12x16;
         f.Work24x32->Caption = c.work24x32;
         if (f.WorkCustom2->Checked) {
@@ -133,13 +155,15 @@ void relabel(TForm_Mivelta& f, bool metric) {
         setCaption(Form_ParabolicParameters->Lbl_Y, y);
     }
 
-    // Length and radius labels (the French ones come with the language tables).
+    // Length and radius labels; the French imperial radius has no colon.
     if (knownLanguage(f.languageindex)) {
+        const bool french = f.languageindex == 1;
         if (Form_LineParameters != nullptr) {
-            setCaption(Form_LineParameters->Label4, "Length(" + unit + ")");
+            setCaption(Form_LineParameters->Label4, (french ? "Longeur(" : "Length(") + unit + ")");
         }
         if (Form_CircleParameters != nullptr) {
-            setCaption(Form_CircleParameters->Lbl_Radius, "Radius(" + unit + "):");
+            setCaption(Form_CircleParameters->Lbl_Radius,
+                       french ? (metric ? "Rayon(cm):" : "Rayon(in)") : "Radius(" + unit + "):");
         }
     }
 

@@ -32,7 +32,7 @@ TForm_PointParameters::TForm_PointParameters(TComponent* owner) : TForm(owner) {
     Lbl_Y = PlaceLabel(this, this, "Y(cm):", 16, 68);
     Edit_X1 = PlaceControl<TEdit>(this, this, 72, 36, 97, 21);
     Edit_Y1 = PlaceControl<TEdit>(this, this, 72, 64, 97, 21);
-    ChkBox_UseMouse = PlaceControl<TCheckBox>(this, this, "Use Mouse", 16, 104, 97, 17);
+    ChkBox_UseMouse = PlaceControl<TCheckBox>(this, this, "Use Mouse", 16, 104, 105, 17);
     Butn_Continue = PlaceControl<TButton>(this, this, "Continue", 136, 100, 97, 25);
 
     ChkBox_UseMouse->OnClick = [this](TObject* s) { ChkBox_UseMouseClickEvent(s); };

@@ -102,7 +102,7 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
         std::string metric;
         std::string imperial;
     };
-    const std::vector<Caption> captions = {
+    const std::vector<Caption> english = {
         {f().Work12x16, "Work : 40.0cmx24.1cm", "Work : 15.750" + Inch + "x9.500" + Inch},
         {f().Work24x32, "Work : 60.6cmx40.3cm", "Work : 23.875" + Inch + "x15.875" + Inch},
         {f().BiteDremel181, "Drill Diameter : 0.3175cm", "Drill Diameter : 0.125" + Inch},
@@ -112,13 +112,27 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
          "Drill Diameter : Custom 0.118" + Inch},
         {f().DepthofCut1, "Depth of Cut : Custom 0.40cm", "Depth of Cut : Custom 0.157" + Inch},
     };
+    const std::string work = "Aire de Machinage : ";
+    const std::string drill = "Diamètre Mèche : ";
+    const std::vector<Caption> french = {
+        {f().Work12x16, work + "40.0cmx24.1cm", work + "15.750" + Inch + "x9.500" + Inch},
+        {f().Work24x32, work + "60.6cmx40.3cm", work + "23.875" + Inch + "x15.875" + Inch},
+        {f().BiteDremel181, drill + "0.3175cm", drill + "0.125" + Inch},
+        {f().DrillDiameter04763cm1, drill + "0.4763cm", drill + "0.1875" + Inch},
+        {f().DepthofCut500cm1, "&Profondeur de Coupe : 0.40cm",
+         "Profondeur de Coupe : 0.157" + Inch},
+        {f().DrillCustom1, drill + "Utilisateur 0.3000cm", drill + "Utilisateur 0.118" + Inch},
+        {f().DepthofCut1, "Profondeur de Coupe : Utilisateur 0.40cm",
+         "Profondeur de Coupe : Utilisateur 0.157" + Inch},
+    };
     f().drilldiameter = 0.3;
     f().depthofcut = 0.4;
     f().DrillCustom1->Checked = true;
     f().DepthofCut1->Checked = true;
-    // French and Spanish show the English texts until their tables come.
+    // Spanish shows the English texts until its table comes.
     for (const int language : {0, 1, 2}) {
         SCOPED_TRACE("language " + std::to_string(language));
+        const std::vector<Caption>& captions = language == 1 ? french : english;
         f().languageindex = language;
         toImperial();
         for (const Caption& c : captions) {
@@ -129,6 +143,7 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
             EXPECT_EQ(c.item->Caption(), c.metric) << c.item->Name;
         }
     }
+    f().languageindex = 0;
 
     // The custom drill and depth are written only while ticked.
     f().DrillCustom1->Checked = false;
@@ -213,6 +228,16 @@ TEST_F(UnitsTest, DialogAndPanelLabelsFollowTheUnit) {
     for (const Label& l : labels) {
         EXPECT_EQ(l.text(), l.metric) << l.what;
     }
+
+    // In French the length and radius labels are French; the imperial radius has no colon.
+    f().languageindex = 1;
+    toImperial();
+    EXPECT_EQ(Form_LineParameters->Label4->Caption(), "Longeur(in)");
+    EXPECT_EQ(Form_CircleParameters->Lbl_Radius->Caption(), "Rayon(in)");
+    toMetric();
+    EXPECT_EQ(Form_LineParameters->Label4->Caption(), "Longeur(cm)");
+    EXPECT_EQ(Form_CircleParameters->Lbl_Radius->Caption(), "Rayon(cm):");
+    f().languageindex = 0;
 }
 
 TEST_F(UnitsTest, ALanguageOutsideTheTablesKeepsTheLanguageBoundTexts) {

@@ -27,6 +27,7 @@
 #include "render/pens.h"
 #include "render/printing.h"
 #include "settings/C_select.h"
+#include "settings/Configuration.h"
 #include "settings/Manualpagesetup.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/render/canvasfixture.h"
@@ -433,6 +434,27 @@ TEST_F(Print, FitToPageSpansTheWorkAreaOverThePage) {
     }
     EXPECT_LE(first, 1);
     EXPECT_GE(last, 4798);
+}
+
+// A language switch rewrites the style entries; the chosen one must stay chosen, or every APPLY
+// would quietly print at real size.
+TEST_F(Print, FitToPageOutlivesALanguageSwitchAndApply) {
+    vcltest::copyData("config.txt");
+    f().readconfigfunc();
+    f().metricfunc(&f());
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 1));
+    f().English1->Click();
+    f().OpenConfigurationPanel1->Click();
+    Form_ConfigPanel->Button2->Click();
+    EXPECT_EQ(Form_ManualPageSetup->Style->ItemIndex(), 1);
+    EXPECT_EQ(Form_ManualPageSetup->Style->Text(), "Fit to Page");
+
+    // The shipped work area is larger than the 20.32 x 27.94 cm printable letter page.
+    const double fit = std::max(f().workwidth / 20.32, f().workheight / 27.94);
+    ASSERT_GT(fit, 1.0);
+    print();
+    EXPECT_NEAR(job.fitfactor, fit, 1e-9);
+    EXPECT_NEAR(job.pixelspercm, 236.22047244094486 / fit, 1e-7);
 }
 
 // ---- a PDF that cannot be written

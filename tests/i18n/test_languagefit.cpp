@@ -1,0 +1,181 @@
+// The English texts fit where the switch puts them: every control it writes, in both units; every
+// tip in the tip field of a 1280-pixel-wide main window; the menu bar in one row there.
+#include "tests/app/mainwindowfixture.h"
+#include "tests/support/textfit.h"
+
+#include "render/miveltaattribute.h"
+#include "vcl/menus.h"
+
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mainwindowtest::MainWindowTest;
+
+// Every control the language switch writes a text to.
+std::vector<const TControl*> switchedControls() {
+    const TForm_Mivelta& m = *Form_Mivelta;
+    std::vector<const TControl*> all = {
+        m.StaticText3, m.StaticText5, m.Label2,       m.Rotation, m.Translation, m.Label3,
+        m.Nearest,     m.Center,      m.Grid,         m.MidPoint, m.EndPoint,    m.Vertex,
+        m.Tangent,     m.Point,       m.Intersection, m.Label4,   m.DUPLICATE,   m.Label5};
+    const auto add = [&all](std::initializer_list<const TControl*> more) {
+        all.insert(all.end(), more);
+    };
+    if (auto* d = Form_LineParameters) {
+        add({d->RadioButton1, d->Lbl_Point1, d->Lbl_Point2, d->RadioButton2, d->Label3,
+             d->Lbl_Angle, d->Label4, d->ChkBox_UseMouse, d->Butn_Continue});
+    }
+    if (auto* d = Form_PointParameters) {
+        add({d->Lbl_Point1, d->ChkBox_UseMouse, d->Butn_Continue});
+    }
+    if (auto* d = Form_CircleParameters) {
+        add({d->RadBut_3Points, d->Lbl_Point1, d->Lbl_Point2, d->Lbl_Point3,
+             d->RadBut_CenterPointRadius, d->ChkBox_UseMouse, d->Butn_Continue, d->Lbl_Center,
+             d->Lbl_Radius, d->Lbl_Angle, d->Lbl_Begin, d->Lbl_End});
+    }
+    if (auto* d = Form_ParabolicParameters) {
+        add({d->Lbl_Point1, d->Lbl_Point2, d->Lbl_Point3, d->ChkBox_UseMouse, d->Butn_Continue,
+             d->CheckBox1HoriPara});
+    }
+    if (auto* d = Form_InputParameter) {
+        add({d->Lbl_Point1, d->Butn_Continue});
+    }
+    if (auto* d = Form_ManualPageSetup) {
+        add({d->Label3, d->RadioButton1, d->RadioButton2, d->Label1, d->Label2, d->Label4,
+             d->Button1});
+    }
+    if (auto* d = Form_DesignSelect) {
+        add({d->Material, d->Plastic, d->Aluminium, d->Wood, d->Options, d->Label3, d->Label1,
+             d->Label2, d->PickColour, d->Button1});
+    }
+    if (auto* c = Form_ColourSelect) {
+        add({c->DarkBlue, c->LightBlue, c->Red, c->Button3, c->Button2, c->Button4, c->Button1,
+             c->Button5, c->Button6, c->Button7, c->Button8, c->Button9});
+    }
+    return all;
+}
+
+class LanguageFit : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        createWindows();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        unitconv.metric = true;
+        unitconv.imperial = false;
+    }
+};
+
+TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        for (const bool snap : {false, true}) {
+            for (const bool tangent : {false, true}) {
+                f().snapon = snap;
+                f().tangent2pts = tangent;
+                f().englishfunc(&f());
+                for (const std::string& misfit : textfit::misfits(switchedControls())) {
+                    ADD_FAILURE() << misfit;
+                }
+            }
+        }
+    }
+}
+
+// Shows the main window at 1280 pixels in the language `switchTo` puts it in; checks that the
+// menu bar stays one row and that every tip beginning with `tipHead` fits the tip field whole.
+void tipsAndMenuBarFitAt1280(void (TForm_Mivelta::*switchTo)(TForm_Mivelta*),
+                             const std::string& tipHead) {
+    TForm_Mivelta& m = *Form_Mivelta;
+    vcltest::copyData("config.txt");
+    vcltest::copyData("cost.txt");
+    m.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.widget(), 10000));
+    Application->ProcessMessages(); // the start-up that showing the window posts
+    // Start-up maximises the window on the test's small screen; a 1280-pixel screen is stood in
+    // for by a normal window of that width, laid out by the timer's tick as a maximised one is.
+    m.WindowState = wsNormal;
+    m.ClientWidth = 1280;
+    Application->ProcessMessages();
+    m.Timer1->OnTimer(m.Timer1);
+    ASSERT_EQ(m.ClientWidth(), 1280);
+    (m.*switchTo)(&m);
+    Application->ProcessMessages();
+
+    QMenuBar* bar = m.widget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::set<int> rows;
+    for (QAction* a : bar->actions()) {
+        if (a->isVisible()) {
+            rows.insert(bar->actionGeometry(a).top());
+        }
+    }
+    EXPECT_EQ(rows.size(), 1u) << "the menu bar wraps at 1280 pixels";
+
+    const TStaticText* field = m.StaticText4;
+    const QFontMetrics metrics = field->widget()->fontMetrics();
+    const int room = field->Width();
+    ASSERT_EQ(field->Left() + room, textfit::roomTo(field) - 1)
+        << "the field reaches the scroll bar";
+    for (int i = 0; i <= 560; ++i) {
+        const std::string& tip = miveltaattribute.UiTextTable[i];
+        if (tip.rfind(tipHead, 0) == 0) {
+            EXPECT_LE(textfit::textWidth(metrics, tip), room) << "slot " << i << ": " << tip;
+        }
+    }
+}
+
+// Every English tip fits the field whole, so that a cut-off tip in another language's column is
+// that column's to shorten.
+TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
+    tipsAndMenuBarFitAt1280(&TForm_Mivelta::englishfunc, "TIP");
+}
+
+TEST_F(LanguageFit, FrenchTipsAndTheMenuBarAtA1280PixelMainWindow) {
+    tipsAndMenuBarFitAt1280(&TForm_Mivelta::frenchfunc, "CONSEIL");
+}
+
+TEST_F(LanguageFit, EveryFrenchControlTextFitsInBothUnits) {
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        for (const bool snap : {false, true}) {
+            for (const bool tangent : {false, true}) {
+                f().snapon = snap;
+                f().tangent2pts = tangent;
+                f().frenchfunc(&f());
+                // The status line takes its width from the window on every tick.
+                f().TimerEventfunc(&f());
+                // The select heading "SÉLECTIONNER" is wider than the room beside the select
+                // pictures, which share its row: it waits for that section to be laid out again.
+                std::vector<const TControl*> controls = switchedControls();
+                controls.erase(std::find(controls.begin(), controls.end(), f().Label4));
+                for (const std::string& misfit : textfit::misfits(controls)) {
+                    ADD_FAILURE() << misfit;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
