@@ -1,7 +1,10 @@
-// The English table of the user-interface texts: every used slot of UiTextTable under its fixed
-// number, with the few slots that are joined from the shared caption words (diameterlabel,
-// depthlabel) when the table is filled.
+// The English texts: every used slot of UiTextTable under its fixed number, with the few slots
+// that are joined from the shared caption words (diameterlabel, depthlabel) when the table is
+// filled, and the English column of captions and control texts the language switch writes.
 #include "i18n/english.h"
+
+#include "app/Mivelta1.h"
+#include "i18n/languagecolumn.h"
 
 #include "model/staticinit.h"
 #include "render/miveltaattribute.h"
@@ -550,4 +553,171 @@ void EnglishTextTable(int firstslot, int lastslot) {
         miveltaattribute.UiTextTable[entry.slot] =
             std::string(entry.head) + words(entry.words) + entry.tail;
     }
+}
+
+namespace {
+
+// Every main-menu caption the switch writes, in the order it writes them. The Tap items and the
+// lathe export are written apart.
+MenuCaptions englishMenus() {
+    return {
+        {&TForm_Mivelta::File1, "&File"},
+        {&TForm_Mivelta::Open1, "&Open"},
+        {&TForm_Mivelta::New1, "&New"},
+        {&TForm_Mivelta::Import1, "&Import .DXF"},
+        {&TForm_Mivelta::Save2, "&Save"},
+        {&TForm_Mivelta::Save1, "Save &As"},
+        {&TForm_Mivelta::Merge1, "&Merge"},
+        {&TForm_Mivelta::PrintSetup1, "Print &Setup"},
+        {&TForm_Mivelta::Print1, "&Print"},
+        {&TForm_Mivelta::Exit1, "&Exit"},
+        {&TForm_Mivelta::Options1, "&Option"},
+        {&TForm_Mivelta::Grid1, "Grid"},
+        {&TForm_Mivelta::GridIncrease, "Grid Increase"},
+        {&TForm_Mivelta::GrigSmaller, "Grid Decrease"},
+        {&TForm_Mivelta::Snap1, "Snap"},
+        {&TForm_Mivelta::Nearest1, "&Nearest*"},
+        {&TForm_Mivelta::Center1, "Center"},
+        {&TForm_Mivelta::Grid2, "Grid*"},
+        {&TForm_Mivelta::MidPoint1, "MidPoint"},
+        {&TForm_Mivelta::EndPoint1, "EndPoint"},
+        {&TForm_Mivelta::Vertex1, "Vertex"},
+        {&TForm_Mivelta::Tangent1, "Tangent"},
+        {&TForm_Mivelta::Point2, "Point"},
+        {&TForm_Mivelta::Intersection1, "Intersection*"},
+        {&TForm_Mivelta::Duplicate1, "&Duplicate"},
+        {&TForm_Mivelta::InputRotation1, "&Input Rotation"},
+        {&TForm_Mivelta::InputTranslation1, "&Input Translation"},
+        {&TForm_Mivelta::Tangent2pts1, "2 Points +&Tangent"},
+        {&TForm_Mivelta::Draw1, "&Draw"},
+        {&TForm_Mivelta::Line1, "&Line"},
+        {&TForm_Mivelta::Arc1, "&Circle,Arc"},
+        {&TForm_Mivelta::Spine1, "P&arabola"},
+        {&TForm_Mivelta::Point1, "&Point"},
+        {&TForm_Mivelta::Edit11, "&Edit"},
+        {&TForm_Mivelta::Copy1, "&Copy -> Paste (duplicate=ON) | Move (duplicate=OFF)"},
+        {&TForm_Mivelta::Rotate1, "&Rotate"},
+        {&TForm_Mivelta::Mirror1, "&Mirror"},
+        {&TForm_Mivelta::Break1, "&Break"},
+        {&TForm_Mivelta::Scale1, "&Scale"},
+        {&TForm_Mivelta::Protrusion1, "&Protrusion"},
+        {&TForm_Mivelta::Attributes1, "&Attributes"},
+        {&TForm_Mivelta::Undo2, "&Undo"},
+        {&TForm_Mivelta::Redo1, "R&edo : F9 [Rotation, Copy->Paste | Move, Protrusion]"},
+        {&TForm_Mivelta::AutomaticContourOffseting1, "Automatic Contour &Offseting"},
+        {&TForm_Mivelta::Select1, "&Select"},
+        {&TForm_Mivelta::Segment1, "&Segment"},
+        {&TForm_Mivelta::Window1, "&Window"},
+        {&TForm_Mivelta::Zoom1, "&Zoom"},
+        {&TForm_Mivelta::x151, "&x 2.0"},
+        {&TForm_Mivelta::Window2, "&Window"},
+        {&TForm_Mivelta::Unzoom1, "Zoom &Out"},
+        {&TForm_Mivelta::Reset1, "&Reset"},
+        {&TForm_Mivelta::Erase1, "&Erase"},
+        {&TForm_Mivelta::Segment2, "&Object(s)"},
+        {&TForm_Mivelta::Routs1, "&Rout(s)"},
+        {&TForm_Mivelta::Units1, "&Units"},
+        {&TForm_Mivelta::Metric1, "&Metric"},
+        {&TForm_Mivelta::Imperial1, "&Imperial"},
+        {&TForm_Mivelta::View1, "&View"},
+        {&TForm_Mivelta::InfoF11, "&Info         : F1"},
+        {&TForm_Mivelta::Tip1, "&Tip          : F5"},
+        {&TForm_Mivelta::PropertiesF71, "&Options  : F7"},
+        {&TForm_Mivelta::RoutElements1, "&Show Rout"},
+        {&TForm_Mivelta::Refresh2, "&Refresh"},
+        {&TForm_Mivelta::Machine1, "&Machine"},
+        {&TForm_Mivelta::MaterialSelection1, "Material Selection"},
+        {&TForm_Mivelta::ThreadHole1, "Thread &Hole"},
+        {&TForm_Mivelta::none1, "none"},
+    };
+}
+
+// Written after the Tap items, with the lathe export between the two export items.
+MenuCaptions englishMenusBeforeExport() {
+    return {
+        {&TForm_Mivelta::SmoothEdges1, "&Smooth Rough Edges and Clean"},
+        {&TForm_Mivelta::Rout1, "&Rout Automatically"},
+        {&TForm_Mivelta::RoutSemiAutomatic1, "Rout Semi-Automa&tically"},
+        {&TForm_Mivelta::Export1, "&Export '.rs' and G-Code '.nc' for CNC Milling"},
+    };
+}
+
+MenuCaptions englishMenusAfterExport() {
+    return {
+        {&TForm_Mivelta::ExportDXF1, "Export .DXF"},
+        {&TForm_Mivelta::Transmit1, "&Communicate"},
+        {&TForm_Mivelta::ComputeCost1, "&Compute Cost"},
+        {&TForm_Mivelta::Language1, "&Language"},
+        {&TForm_Mivelta::English1, "&English"},
+        {&TForm_Mivelta::French1, "&Fran\xC3\xA7"
+                                  "ais"},
+        {&TForm_Mivelta::Spanish1, "&Espa\xC3\xB1ol"},
+        {&TForm_Mivelta::Help1, "&Help"},
+        {&TForm_Mivelta::HelpTopics1, "&Help Topics"},
+        {&TForm_Mivelta::About1, "&About Mivelta"},
+    };
+}
+
+} // namespace
+
+LanguageColumn EnglishColumn() {
+    const std::string inch = "\"";
+    const std::string drill = diameterlabel + " : ";
+    LanguageColumn c;
+    c.index = 0;
+    c.fillTable = EnglishTextTable;
+    c.snapPadding = std::string(34, ' ');
+    c.snapWidth = 216;
+    c.menus = englishMenus();
+    c.tap = "Tap #";
+    c.menusBeforeExport = englishMenusBeforeExport();
+    c.latheExport = "E&xport '.rs' and G-Code '.nc' for CNC Lathe";
+    c.menusAfterExport = englishMenusAfterExport();
+    c.machine.metric = {"Work : 40.0cmx24.1cm", "Work : 60.6cmx40.3cm",   drill + "0.3175cm",
+                        drill + "0.4763cm",     "&Depth of Cut : 0.40cm", "Custom : ",
+                        drill + "Custom ",      "Depth of Cut : Custom "};
+    c.machine.imperial = {"Work : 15.750" + inch + "x9.500" + inch,
+                          "Work : 23.875" + inch + "x15.875" + inch,
+                          drill + "1/8" + inch,
+                          drill + "3/16" + inch,
+                          "&Depth of Cut : 0.157" + inch,
+                          "Custom : ",
+                          drill + "Custom ",
+                          "Depth of Cut : Custom "};
+    c.machine.plainWork = "Work : Custom";
+    c.machine.plainDrill = diameterlabel + " : Custom";
+    c.machine.plainDepth = "Depth of &Cut : Custom ";
+    c.dialogs.line = {"Line Parameters",
+                      "2 Points",
+                      "Point 1",
+                      "Point 2",
+                      "1st Point + Angle, Length",
+                      "Point 1",
+                      "Angle(deg)",
+                      {"Length(cm)", "Length(in)"},
+                      "Use Mouse",
+                      "Continue"};
+    c.dialogs.point = {"Point Parameters", "Point", "Use Mouse", "Continue"};
+    c.dialogs.circle = {"Circle Parameters",
+                        "3 Points",
+                        "Point 1",
+                        "Point 2",
+                        "Point 3",
+                        "Center Point + Radius",
+                        "Use Mouse",
+                        "Continue",
+                        "Center",
+                        {"Radius(cm)", "Radius(in)"},
+                        "Angle(deg)",
+                        "Begin",
+                        "End"};
+    c.dialogs.parabola = {
+        "Parabolic Parameters", "Point 1", "Point 2", "Point 3", "Use Mouse", "Continue",
+        "Horizontal Parabola"};
+    c.dialogs.input = {"Input Parameters", "Parameters", "Continue"};
+    c.keyLegend = "F1:INFO  F3:SNAP  F5:TIP  F7:OPTIONS  F9:REDO  ESC:CANCEL";
+    c.sidePanel = {"INPUT",   "Rotation", "Translation",   "SNAP",     "Nearest*",
+                   "Center",  "Grid*",    "MidPoint",      "EndPoint", "Vertex",
+                   "Tangent", "Point",    "Intersection*", "SELECT",   "DUPLICATE"};
+    return c;
 }
