@@ -46,9 +46,35 @@ struct MachineCaptions {
     std::string depthcustom;
 };
 
-// English; the French and Spanish texts come with the language tables and are the English ones
-// until then.
-MachineCaptions machineCaptions(bool metric) {
+// Spanish: the imperial sheets in decimals, unlike the Spanish language switch's fractions; the
+// imperial depths without their accelerator.
+MachineCaptions spanishMachineCaptions(bool metric) {
+    const std::string drill = "Diámetro de Taladro : ";
+    if (metric) {
+        return {"Plano : 40.0cmx24.1cm",
+                "Plano : 60.6cmx40.3cm",
+                "A medida : ",
+                drill + "0.3175cm",
+                drill + "0.4763cm",
+                "&Profundidad de Corte : 0.40cm",
+                "Diámetro de Taladro    : ",
+                "&Profundidad de Corte : "};
+    }
+    return {"Plano : 15.750" + InchMark + "x9.500" + InchMark,
+            "Plano : 23.875" + InchMark + "x15.875" + InchMark,
+            "A medida : ",
+            drill + "0.125" + InchMark,
+            drill + "0.1875" + InchMark,
+            "Profundidad de Corte : 0.157" + InchMark,
+            drill,
+            "Profundidad de Corte : "};
+}
+
+// English, and the French texts until the French table comes.
+MachineCaptions machineCaptions(int32_t language, bool metric) {
+    if (language == 2) {
+        return spanishMachineCaptions(metric);
+    }
     if (metric) {
         return {
             "Work : 40.0cmx24.1cm",        "Work : 60.6cmx40.3cm",        "Custom : ",
@@ -83,7 +109,7 @@ void relabel(TForm_Mivelta& f, bool metric) {
     f.Imperial1->Checked = !metric;
 
     if (knownLanguage(f.languageindex)) {
-        const MachineCaptions c = machineCaptions(metric);
+        const MachineCaptions c = machineCaptions(f.languageindex, metric);
         f.Work12x16->Caption = c.work12x16;
         f.Work24x32->Caption = c.work24x32;
         if (f.WorkCustom2->Checked) {

@@ -13,6 +13,7 @@
 #include "dialogs/Parabolic_parameters.h"
 #include "dialogs/Point_parameters.h"
 #include "i18n/languagecolumn.h"
+#include "i18n/spanish.h"
 #include "model/staticinit.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -263,9 +264,10 @@ void TForm_Mivelta::frenchfunc(TForm_Mivelta* form) {
     markLanguage(form != nullptr ? *form : *this, 1);
 }
 
+// Its trace entry has always lacked the T the other two carry.
 void TForm_Mivelta::spanishfunc(TForm_Mivelta* form) {
-    TraceScope trace("TForm_Mivelta::spanishfunc");
-    markLanguage(form != nullptr ? *form : *this, 2);
+    TraceScope trace("Form_Mivelta::spanishfunc");
+    switchLanguage(form != nullptr ? *form : *this, SpanishColumn());
 }
 
 // ---- Language menu

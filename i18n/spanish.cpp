@@ -5,10 +5,14 @@
 // the Spanish column has always had them. Some messages and tips stay in English (see keptEnglish).
 #include "i18n/spanish.h"
 
+#include "app/Mivelta1.h"
 #include "i18n/english.h"
+#include "i18n/languagecolumn.h"
 #include "render/miveltaattribute.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -535,4 +539,178 @@ void SpanishTextTable(int firstslot, int lastslot) {
             EnglishTextTable(first, last);
         }
     }
+}
+
+namespace {
+
+// Every main-menu caption the switch writes, in the English order. Import1, Snap1 and
+// AutomaticContourOffseting1 keep their English captions.
+MenuCaptions spanishMenus() {
+    return {
+        {&TForm_Mivelta::File1, "&Archivo"},
+        {&TForm_Mivelta::Open1, "&Abrir"},
+        {&TForm_Mivelta::New1, "&Nuevo"},
+        {&TForm_Mivelta::Import1, "&Import .DXF"},
+        {&TForm_Mivelta::Save2, "&Salvar"},
+        {&TForm_Mivelta::Save1, "Salvar &Como"},
+        {&TForm_Mivelta::Merge1, "&Fusionar"},
+        {&TForm_Mivelta::PrintSetup1, "C&onfigurar Impresión"},
+        {&TForm_Mivelta::Print1, "Im&primir"},
+        {&TForm_Mivelta::Exit1, "Sa&lir"},
+        {&TForm_Mivelta::Options1, "&Opción"},
+        {&TForm_Mivelta::Grid1, "Cuadrícula"},
+        {&TForm_Mivelta::GridIncrease, "Aumentar Cuadrícula"},
+        {&TForm_Mivelta::GrigSmaller, "Reducir Cuadrícula"},
+        {&TForm_Mivelta::Snap1, "Snap"},
+        {&TForm_Mivelta::Nearest1, "&Más cercano*"},
+        {&TForm_Mivelta::Center1, "Centro"},
+        {&TForm_Mivelta::Grid2, "Cuadrícula*"},
+        {&TForm_Mivelta::MidPoint1, "Punto medio"},
+        {&TForm_Mivelta::EndPoint1, "Punto final"},
+        {&TForm_Mivelta::Vertex1, "Vértice"},
+        {&TForm_Mivelta::Tangent1, "Tangente"},
+        {&TForm_Mivelta::Point2, "Punto"},
+        {&TForm_Mivelta::Intersection1, "Cruce*"},
+        {&TForm_Mivelta::Duplicate1, "&Duplicar"},
+        {&TForm_Mivelta::InputRotation1, "Entrada de &Rotación"},
+        {&TForm_Mivelta::InputTranslation1, "Entrada de Tra&slación"},
+        {&TForm_Mivelta::Tangent2pts1, "2 Puntos +&Tangente"},
+        {&TForm_Mivelta::Draw1, "&Dibujar"},
+        {&TForm_Mivelta::Line1, "&Línea"},
+        {&TForm_Mivelta::Arc1, "&Círculo, Arco"},
+        {&TForm_Mivelta::Spine1, "P&arábola"},
+        {&TForm_Mivelta::Point1, "&Punto"},
+        {&TForm_Mivelta::Edit11, "&Editar"},
+        {&TForm_Mivelta::Copy1, "&Copiar -> Pegar (duplicar=PRENDIDO) | Mover (duplicar=APAGADO)"},
+        {&TForm_Mivelta::Rotate1, "&Rotar"},
+        {&TForm_Mivelta::Mirror1, "Re&flejar"},
+        {&TForm_Mivelta::Break1, "&Partir"},
+        {&TForm_Mivelta::Scale1, "&Escalar"},
+        {&TForm_Mivelta::Protrusion1, "&Saliente"},
+        {&TForm_Mivelta::Attributes1, "&Atributos"},
+        {&TForm_Mivelta::Undo2, "&Deshacer"},
+        {&TForm_Mivelta::Redo1, "Re&hacer : F9 [Rotación, Copiar->Pegar | Mover, Saliente]"},
+        {&TForm_Mivelta::AutomaticContourOffseting1, "Automatic Contour &Offseting"},
+        {&TForm_Mivelta::Select1, "&Seleccionar"},
+        {&TForm_Mivelta::Segment1, "&Segmento"},
+        {&TForm_Mivelta::Window1, "&Ventanilla"},
+        {&TForm_Mivelta::Zoom1, "&Agrandar"},
+        {&TForm_Mivelta::x151, "&x 2.0"},
+        {&TForm_Mivelta::Window2, "&Ventanilla"},
+        {&TForm_Mivelta::Unzoom1, "&Achicar"},
+        {&TForm_Mivelta::Reset1, "&Restablecer"},
+        {&TForm_Mivelta::Erase1, "&Borrar"},
+        {&TForm_Mivelta::Segment2, "&Objeto(s)"},
+        {&TForm_Mivelta::Routs1, "&Ruta(s)"},
+        {&TForm_Mivelta::Units1, "&Unidades"},
+        {&TForm_Mivelta::Metric1, "&Métricas"},
+        {&TForm_Mivelta::Imperial1, "&Imperiales"},
+        {&TForm_Mivelta::View1, "&Modo de Ver"},
+        {&TForm_Mivelta::InfoF11, "&Información : F1"},
+        {&TForm_Mivelta::Tip1, "&Consejo : F5"},
+        {&TForm_Mivelta::PropertiesF71, "&Opciones  : F7"},
+        {&TForm_Mivelta::RoutElements1, "&Mostrar Ruta"},
+        {&TForm_Mivelta::Refresh2, "&Refrescar"},
+        {&TForm_Mivelta::Machine1, "&Maquinar"},
+        {&TForm_Mivelta::MaterialSelection1, "Selección de Material"},
+        {&TForm_Mivelta::ThreadHole1, "Agujero &Roscado"},
+        {&TForm_Mivelta::none1, "ninguno"},
+    };
+}
+
+// Written after the Tap items, with the lathe export between the two export items.
+MenuCaptions spanishMenusBeforeExport() {
+    return {
+        {&TForm_Mivelta::SmoothEdges1, "&Suavizar Bordes Ásperos y Limpiar"},
+        {&TForm_Mivelta::Rout1, "&Tallar Automáticamente"},
+        {&TForm_Mivelta::RoutSemiAutomatic1, "Tallar Se&mi-Automáticamente"},
+        {&TForm_Mivelta::Export1, "&Exportar '.rs' y Código G '.nc' para Fresado CNC"},
+    };
+}
+
+MenuCaptions spanishMenusAfterExport() {
+    return {
+        {&TForm_Mivelta::ExportDXF1, "Exportar .DXF"},
+        {&TForm_Mivelta::Transmit1, "&Comunicar"},
+        {&TForm_Mivelta::ComputeCost1, "&Computar Costo"},
+        {&TForm_Mivelta::Language1, "&Idioma"},
+        {&TForm_Mivelta::English1, "&English"},
+        {&TForm_Mivelta::French1, "&Français"},
+        {&TForm_Mivelta::Spanish1, "&Español"},
+        {&TForm_Mivelta::Help1, "&Ayuda"},
+        {&TForm_Mivelta::HelpTopics1, "&Temas de Ayuda"},
+        {&TForm_Mivelta::About1, "&A propósito de Mivelta"},
+    };
+}
+
+} // namespace
+
+LanguageColumn SpanishColumn() {
+    const std::string inch = "\"";
+    const std::string drill = "Diámetro de Taladro : ";
+    const std::string customDrill = "Diámetro de Taladro    : ";
+    LanguageColumn c;
+    c.index = 2;
+    c.fillTable = SpanishTextTable;
+    // The snap box shows its slot's text alone and keeps its width.
+    c.snapPadding = "";
+    c.snapWidth = std::nullopt;
+    c.menus = spanishMenus();
+    c.tap = "Macho #";
+    c.menusBeforeExport = spanishMenusBeforeExport();
+    c.latheExport = "E&xportar '.rs' y Código G '.nc' para Torno CNC";
+    c.menusAfterExport = spanishMenusAfterExport();
+    c.machine.metric = {"Plano : 40.0cmx24.1cm",
+                        "Plano : 60.6cmx40.3cm",
+                        drill + "0.3175cm",
+                        drill + "0.4763cm",
+                        "&Profundidad de Corte : 0.40cm",
+                        "A medida : ",
+                        customDrill,
+                        "&Profundidad de Corte : "};
+    // The imperial custom depth caption is the English one.
+    c.machine.imperial = {"Plano : 15 3/4" + inch + "x9 1/2" + inch,
+                          "Plano : 23 7/8" + inch + "x15 7/8" + inch,
+                          "Diámetro de Taladro   : 1/8" + inch,
+                          drill + "3/16" + inch,
+                          "&Profundidad de Corte : 0.157" + inch,
+                          "A medida : ",
+                          customDrill + "A medida ",
+                          "Depth of Cut : Custom "};
+    c.machine.plainWork = "Plano : A medida";
+    c.machine.plainDrill = drill + "A medida";
+    c.machine.plainDepth = "&Profundidad de Corte : A Medida";
+    c.dialogs.line = {"Parámetros de Línea",
+                      "2 Puntos",
+                      "Punto 1",
+                      "Punto 2",
+                      "1er Punto + Ángulo, Largo",
+                      "Punto 1",
+                      "Ángulo(grados)",
+                      {"Largo(cm)", "Largo(pulg.)"},
+                      "Utilizar Ratón",
+                      "Continuar"};
+    c.dialogs.point = {"Parámetros de Punto", "Punto", "Utilizar Ratón", "Continuar"};
+    c.dialogs.circle = {"Parámetros de Círculo",
+                        "3 Puntos",
+                        "Punto 1",
+                        "Punto 2",
+                        "Punto 3",
+                        "Punto Central + Radio",
+                        " Utilizar Ratón",
+                        "Continuar",
+                        "Centro",
+                        {"Radio(cm)", "Radio(pulg.)"},
+                        "Ángulo(grados)",
+                        "Inicio",
+                        "Fin"};
+    c.dialogs.parabola = {"Parámetros de Parábola", "Punto 1", "Punto 2", "Punto 3",
+                          "Utilizar Ratón",         "Continuar", "Parábola Horizontal"};
+    c.dialogs.input = {"Parámetros de Entrada", "Parámetros", "Continuar"};
+    // One blank, not two, after F3:SNAP: the line has always read so.
+    c.keyLegend = "F1:INFORMACIÓN  F3:SNAP F5:CONSEJO  F7:OPCIONES  F9:REPETIR  ESC:CANCELAR";
+    c.sidePanel = {"ENTRADA",  "Rotación", "Traducción", "CIERRE",      "Más cercano*",
+                   "Centro",   "Cuadrícula*", "Punto medio", "Punto final", "Vértice",
+                   "Tangente", "Punto",    "Cruce*",     "SELECCIONE",  "DUPLICADO"};
+    return c;
 }

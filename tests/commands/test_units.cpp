@@ -116,8 +116,8 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
     f().depthofcut = 0.4;
     f().DrillCustom1->Checked = true;
     f().DepthofCut1->Checked = true;
-    // French and Spanish show the English texts until their tables come.
-    for (const int language : {0, 1, 2}) {
+    // French shows the English texts until its table comes.
+    for (const int language : {0, 1}) {
         SCOPED_TRACE("language " + std::to_string(language));
         f().languageindex = language;
         toImperial();
@@ -136,6 +136,47 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
     toImperial();
     EXPECT_EQ(f().DrillCustom1->Caption(), "Drill Diameter : Custom 0.3000cm");
     EXPECT_EQ(f().DepthofCut1->Caption(), "Depth of Cut : Custom 0.40cm");
+}
+
+TEST_F(UnitsTest, TheSpanishMachineCaptionsInEachUnit) {
+    struct Caption {
+        TMenuItem* item;
+        std::string metric;
+        std::string imperial;
+    };
+    const std::vector<Caption> captions = {
+        {f().Work12x16, "Plano : 40.0cmx24.1cm", "Plano : 15.750" + Inch + "x9.500" + Inch},
+        {f().Work24x32, "Plano : 60.6cmx40.3cm", "Plano : 23.875" + Inch + "x15.875" + Inch},
+        {f().WorkCustom2, "A medida : 50.0cmx30.0cm", "A medida : 19.685" + Inch + "x11.811" + Inch},
+        {f().BiteDremel181, "Diámetro de Taladro : 0.3175cm",
+         "Diámetro de Taladro : 0.125" + Inch},
+        {f().DrillDiameter04763cm1, "Diámetro de Taladro : 0.4763cm",
+         "Diámetro de Taladro : 0.1875" + Inch},
+        {f().DepthofCut500cm1, "&Profundidad de Corte : 0.40cm",
+         "Profundidad de Corte : 0.157" + Inch},
+        {f().DrillCustom1, "Diámetro de Taladro    : 0.3000cm",
+         "Diámetro de Taladro : 0.118" + Inch},
+        {f().DepthofCut1, "&Profundidad de Corte : 0.40cm", "Profundidad de Corte : 0.157" + Inch},
+    };
+    f().languageindex = 2;
+    toMetric();
+    f().workwidth = 50.0;
+    f().workheight = 30.0;
+    f().drilldiameter = 0.3;
+    f().depthofcut = 0.4;
+    f().WorkCustom2->Checked = true;
+    f().DrillCustom1->Checked = true;
+    f().DepthofCut1->Checked = true;
+    for (int round = 0; round < 2; ++round) {
+        toImperial();
+        for (const Caption& c : captions) {
+            EXPECT_EQ(c.item->Caption(), c.imperial) << c.item->Name;
+        }
+        toMetric();
+        for (const Caption& c : captions) {
+            EXPECT_EQ(c.item->Caption(), c.metric) << c.item->Name;
+        }
+    }
 }
 
 TEST_F(UnitsTest, TheGridCaptionTellsTheStepInTheNewUnitShownOrNot) {

@@ -98,6 +98,27 @@ TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
     }
 }
 
+TEST_F(LanguageFit, EverySpanishControlTextFitsInBothUnits) {
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        for (const bool snap : {false, true}) {
+            for (const bool tangent : {false, true}) {
+                f().snapon = snap;
+                f().tangent2pts = tangent;
+                f().spanishfunc(&f());
+                for (const std::string& misfit : textfit::misfits(switchedControls())) {
+                    ADD_FAILURE() << misfit;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
     vcltest::copyData("config.txt");
     vcltest::copyData("cost.txt");
