@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,9 +103,10 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
         std::string metric;
         std::string imperial;
     };
-    const std::vector<Caption> captions = {
+    const std::vector<Caption> english = {
         {f().Work12x16, "Work : 40.0cmx24.1cm", "Work : 15.750" + Inch + "x9.500" + Inch},
         {f().Work24x32, "Work : 60.6cmx40.3cm", "Work : 23.875" + Inch + "x15.875" + Inch},
+        {f().WorkCustom2, "Custom : 50.0cmx30.0cm", "Custom : 19.685" + Inch + "x11.811" + Inch},
         {f().BiteDremel181, "Drill Diameter : 0.3175cm", "Drill Diameter : 0.125" + Inch},
         {f().DrillDiameter04763cm1, "Drill Diameter : 0.4763cm", "Drill Diameter : 0.1875" + Inch},
         {f().DepthofCut500cm1, "&Depth of Cut : 0.40cm", "Depth of Cut : 0.157" + Inch},
@@ -112,39 +114,8 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
          "Drill Diameter : Custom 0.118" + Inch},
         {f().DepthofCut1, "Depth of Cut : Custom 0.40cm", "Depth of Cut : Custom 0.157" + Inch},
     };
-    f().drilldiameter = 0.3;
-    f().depthofcut = 0.4;
-    f().DrillCustom1->Checked = true;
-    f().DepthofCut1->Checked = true;
-    // French shows the English texts until its table comes.
-    for (const int language : {0, 1}) {
-        SCOPED_TRACE("language " + std::to_string(language));
-        f().languageindex = language;
-        toImperial();
-        for (const Caption& c : captions) {
-            EXPECT_EQ(c.item->Caption(), c.imperial) << c.item->Name;
-        }
-        toMetric();
-        for (const Caption& c : captions) {
-            EXPECT_EQ(c.item->Caption(), c.metric) << c.item->Name;
-        }
-    }
-
-    // The custom drill and depth are written only while ticked.
-    f().DrillCustom1->Checked = false;
-    f().DepthofCut1->Checked = false;
-    toImperial();
-    EXPECT_EQ(f().DrillCustom1->Caption(), "Drill Diameter : Custom 0.3000cm");
-    EXPECT_EQ(f().DepthofCut1->Caption(), "Depth of Cut : Custom 0.40cm");
-}
-
-TEST_F(UnitsTest, TheSpanishMachineCaptionsInEachUnit) {
-    struct Caption {
-        TMenuItem* item;
-        std::string metric;
-        std::string imperial;
-    };
-    const std::vector<Caption> captions = {
+    // Spanish: the sheets in decimals, the imperial depths without their accelerator.
+    const std::vector<Caption> spanish = {
         {f().Work12x16, "Plano : 40.0cmx24.1cm", "Plano : 15.750" + Inch + "x9.500" + Inch},
         {f().Work24x32, "Plano : 60.6cmx40.3cm", "Plano : 23.875" + Inch + "x15.875" + Inch},
         {f().WorkCustom2, "A medida : 50.0cmx30.0cm", "A medida : 19.685" + Inch + "x11.811" + Inch},
@@ -158,7 +129,6 @@ TEST_F(UnitsTest, TheSpanishMachineCaptionsInEachUnit) {
          "Diámetro de Taladro : 0.118" + Inch},
         {f().DepthofCut1, "&Profundidad de Corte : 0.40cm", "Profundidad de Corte : 0.157" + Inch},
     };
-    f().languageindex = 2;
     toMetric();
     f().workwidth = 50.0;
     f().workheight = 30.0;
@@ -167,16 +137,29 @@ TEST_F(UnitsTest, TheSpanishMachineCaptionsInEachUnit) {
     f().WorkCustom2->Checked = true;
     f().DrillCustom1->Checked = true;
     f().DepthofCut1->Checked = true;
-    for (int round = 0; round < 2; ++round) {
+    // French shows the English texts until its table comes.
+    const std::vector<std::pair<int, const std::vector<Caption>*>> languages = {
+        {2, &spanish}, {0, &english}, {1, &english}};
+    for (const auto& [language, captions] : languages) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        f().languageindex = language;
         toImperial();
-        for (const Caption& c : captions) {
+        for (const Caption& c : *captions) {
             EXPECT_EQ(c.item->Caption(), c.imperial) << c.item->Name;
         }
         toMetric();
-        for (const Caption& c : captions) {
+        for (const Caption& c : *captions) {
             EXPECT_EQ(c.item->Caption(), c.metric) << c.item->Name;
         }
     }
+    f().WorkCustom2->Checked = false;
+
+    // The custom drill and depth are written only while ticked.
+    f().DrillCustom1->Checked = false;
+    f().DepthofCut1->Checked = false;
+    toImperial();
+    EXPECT_EQ(f().DrillCustom1->Caption(), "Drill Diameter : Custom 0.3000cm");
+    EXPECT_EQ(f().DepthofCut1->Caption(), "Depth of Cut : Custom 0.40cm");
 }
 
 TEST_F(UnitsTest, TheGridCaptionTellsTheStepInTheNewUnitShownOrNot) {

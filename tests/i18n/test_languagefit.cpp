@@ -77,19 +77,27 @@ protected:
     }
 };
 
-TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
+// Every control text of a language in both units, snap and tangent states, with the status line
+// laid out as the timer lays it out in a window of the stored size (the key legend takes the
+// width of the tip field).
+void expectEveryTextFits(void (TForm_Mivelta::*switchTo)(TForm_Mivelta*)) {
+    TForm_Mivelta& m = *Form_Mivelta;
     for (const bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "metric" : "imperial");
         if (metric) {
-            f().metricfunc(&f());
+            m.metricfunc(&m);
         } else {
-            f().imperialfunc(&f());
+            m.imperialfunc(&m);
         }
         for (const bool snap : {false, true}) {
             for (const bool tangent : {false, true}) {
-                f().snapon = snap;
-                f().tangent2pts = tangent;
-                f().englishfunc(&f());
+                m.snapon = snap;
+                m.tangent2pts = tangent;
+                (m.*switchTo)(&m);
+                m.ClientWidth = 794;
+                m.ClientHeight = 600;
+                m.statusshown = true;
+                m.Timer1->OnTimer(m.Timer1);
                 for (const std::string& misfit : textfit::misfits(switchedControls())) {
                     ADD_FAILURE() << misfit;
                 }
@@ -98,25 +106,12 @@ TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
     }
 }
 
+TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
+    expectEveryTextFits(&TForm_Mivelta::englishfunc);
+}
+
 TEST_F(LanguageFit, EverySpanishControlTextFitsInBothUnits) {
-    for (const bool metric : {true, false}) {
-        SCOPED_TRACE(metric ? "metric" : "imperial");
-        if (metric) {
-            f().metricfunc(&f());
-        } else {
-            f().imperialfunc(&f());
-        }
-        for (const bool snap : {false, true}) {
-            for (const bool tangent : {false, true}) {
-                f().snapon = snap;
-                f().tangent2pts = tangent;
-                f().spanishfunc(&f());
-                for (const std::string& misfit : textfit::misfits(switchedControls())) {
-                    ADD_FAILURE() << misfit;
-                }
-            }
-        }
-    }
+    expectEveryTextFits(&TForm_Mivelta::spanishfunc);
 }
 
 TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
