@@ -349,7 +349,7 @@ constexpr SpanishSlot spanishSlots[] = {
     {257, Caution},
     {258, BadCirclePoints},
     {259, Caution},
-    {260, "¡Se recomienda seleccionar la opción del Menú : |Maquinar|->|Suavizar Bordes Ásperos y "
+    {260, "¡Se recomienda encarecidamente seleccionar la opción del Menú : |Maquinar|->|Suavizar Bordes Ásperos y "
           "Limpiar| para obtener pieza(s) bien limpia(s), sin ningún borde áspero indeseado!"},
     {261, "Archivo cost.txt no encontrado"},
     {262, "Puntos de la parábola fuera de los límites o Entrada Inválida."},
