@@ -2,8 +2,8 @@
 // the menu's tick, the tip that stood in the status line found again, the text table refilled,
 // and every caption and control text of the main window, the typed-coordinate dialogs, the value
 // input dialog and the page setup, material and colour windows rewritten. One routine does it
-// for every language; a language is a column of texts (languagecolumn.h). The French and Spanish
-// columns are not written yet, so those two switches still only set the tick and languageindex.
+// for every language; a language is a column of texts (languagecolumn.h). The French column is
+// not written yet, so that switch still only sets the tick and languageindex.
 #include "i18n/languageswitch.h"
 
 #include "app/Mivelta1.h"
@@ -200,7 +200,7 @@ void writeSidePanel(TForm_Mivelta& f, const SidePanelTexts& t) {
     put(f.DUPLICATE, t.duplicate);
 }
 
-// Until their columns exist the French and Spanish switches set only the tick and the index.
+// Until its column exists the French switch sets only the tick and the index.
 void markLanguage(TForm_Mivelta& f, int32_t index) {
     f.languageindex = index;
     f.English1->Checked = index == 0;
