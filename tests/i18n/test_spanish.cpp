@@ -451,6 +451,12 @@ TEST_F(SpanishSwitchTest, EveryTextByUnitLatheSnapTangentAndCustomState) {
         f().workheight = metric ? 30.0 : 11.81102362;
         f().drilldiameter = 0.5;
         f().depthofcut = 1.27;
+        // The entry fields hold a typed width with a height of 0, refused: the custom items
+        // follow what is chosen, not what was typed.
+        f().inputvalue2 = 50.0;
+        f().inputvalue3 = 0.0;
+        f().inputdiameter = 0.5;
+        f().inputdepth = 1.27;
         for (TMenuItem* item : {f().WorkCustom2, f().DrillCustom1, f().DepthofCut1}) {
             item->Checked = custom;
         }
