@@ -18,8 +18,7 @@ namespace {
 
 // Texts that several slots share.
 constexpr const char* LineOther = "CONSEJO : 'haga clic para ubicar el OTRO punto de la LÍNEA'";
-constexpr const char* LineFirst =
-    "CONSEJO : 'haga clic para ubicar el PRIMER punto de la LÍNEA'";
+constexpr const char* LineFirst = "CONSEJO : 'haga clic para ubicar el PRIMER punto de la LÍNEA'";
 constexpr const char* ArcFirst = "CONSEJO : 'haga clic para ubicar el PRIMER punto del ARCO'";
 constexpr const char* ArcSecond = "CONSEJO : 'haga clic para ubicar el SEGUNDO punto del ARCO'";
 constexpr const char* ArcThird = "CONSEJO : 'haga clic para ubicar el TERCER punto del ARCO'";
@@ -66,8 +65,9 @@ constexpr const char* IdleTip = "CONSEJO : 'seleccione una orden de MENÚ'";
 constexpr const char* Caution = "Precaución!";
 constexpr const char* NotSaved = "Archivo no salvado.";
 constexpr const char* NotOpen = "Archivo no abierto.";
-constexpr const char* SaveOrDiscard = "Le gustaría Salvar el Trabajo Actual? Oprima Sí para Salvar, "
-                                      "No para Eliminar, o Cancelar para Volver.";
+constexpr const char* SaveOrDiscard =
+    "Le gustaría Salvar el Trabajo Actual? Oprima Sí para Salvar, "
+    "No para Eliminar, o Cancelar para Volver.";
 constexpr const char* SaveOrExit = "¿Le gustaría Salvar el Trabajo Actual? Oprima Sí para Salvar, "
                                    "No para Salir sin Salvar, o Cancelar para Volver.";
 constexpr const char* BadParabola = "Tangente o puntos de la parábola inválidos.";
@@ -349,8 +349,9 @@ constexpr SpanishSlot spanishSlots[] = {
     {257, Caution},
     {258, BadCirclePoints},
     {259, Caution},
-    {260, "¡Se recomienda encarecidamente seleccionar la opción del Menú : |Maquinar|->|Suavizar Bordes Ásperos y "
-          "Limpiar| para obtener pieza(s) bien limpia(s), sin ningún borde áspero indeseado!"},
+    {260, "¡Se recomienda encarecidamente seleccionar la opción del Menú : |Maquinar|->|Suavizar "
+          "Bordes Ásperos y Limpiar| para obtener pieza(s) bien limpia(s), sin ningún borde "
+          "áspero indeseado!"},
     {261, "Archivo cost.txt no encontrado"},
     {262, "Puntos de la parábola fuera de los límites o Entrada Inválida."},
     {263, Caution},
@@ -704,13 +705,14 @@ LanguageColumn SpanishColumn() {
                         "Ángulo(grados)",
                         "Inicio",
                         "Fin"};
-    c.dialogs.parabola = {"Parámetros de Parábola", "Punto 1", "Punto 2", "Punto 3",
-                          "Utilizar Ratón",         "Continuar", "Parábola Horizontal"};
+    c.dialogs.parabola = {
+        "Parámetros de Parábola", "Punto 1", "Punto 2", "Punto 3", "Utilizar Ratón", "Continuar",
+        "Parábola Horizontal"};
     c.dialogs.input = {"Parámetros de Entrada", "Parámetros", "Continuar"};
     // One blank, not two, after F3:SNAP: the line has always read so.
     c.keyLegend = "F1:INFORMACIÓN  F3:SNAP F5:CONSEJO  F7:OPCIONES  F9:REPETIR  ESC:CANCELAR";
-    c.sidePanel = {"ENTRADA",  "Rotación", "Traducción", "CIERRE",      "Más cercano*",
+    c.sidePanel = {"ENTRADA",  "Rotación",    "Traducción",  "CIERRE",      "Más cercano*",
                    "Centro",   "Cuadrícula*", "Punto medio", "Punto final", "Vértice",
-                   "Tangente", "Punto",    "Cruce*",     "SELECCIONE",  "DUPLICADO"};
+                   "Tangente", "Punto",       "Cruce*",      "SELECCIONE",  "DUPLICADO"};
     return c;
 }

@@ -118,9 +118,9 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
     const std::vector<Caption> spanish = {
         {f().Work12x16, "Plano : 40.0cmx24.1cm", "Plano : 15.750" + Inch + "x9.500" + Inch},
         {f().Work24x32, "Plano : 60.6cmx40.3cm", "Plano : 23.875" + Inch + "x15.875" + Inch},
-        {f().WorkCustom2, "A medida : 50.0cmx30.0cm", "A medida : 19.685" + Inch + "x11.811" + Inch},
-        {f().BiteDremel181, "Diámetro de Taladro : 0.3175cm",
-         "Diámetro de Taladro : 0.125" + Inch},
+        {f().WorkCustom2, "A medida : 50.0cmx30.0cm",
+         "A medida : 19.685" + Inch + "x11.811" + Inch},
+        {f().BiteDremel181, "Diámetro de Taladro : 0.3175cm", "Diámetro de Taladro : 0.125" + Inch},
         {f().DrillDiameter04763cm1, "Diámetro de Taladro : 0.4763cm",
          "Diámetro de Taladro : 0.1875" + Inch},
         {f().DepthofCut500cm1, "&Profundidad de Corte : 0.40cm",

@@ -279,16 +279,45 @@ std::vector<std::pair<std::string, std::string>> columnTexts(const LanguageColum
     add("plain drill", c.machine.plainDrill);
     add("plain depth", c.machine.plainDepth);
     const DialogTexts& d = c.dialogs;
-    for (const std::string& t :
-         {d.line.caption, d.line.twoPoints, d.line.point1, d.line.point2, d.line.pointAngleLength,
-          d.line.anglePoint, d.line.angle, d.line.length.metric, d.line.length.imperial,
-          d.line.useMouse, d.line.next, d.point.caption, d.point.point, d.point.useMouse,
-          d.point.next, d.circle.caption, d.circle.threePoints, d.circle.point1, d.circle.point2,
-          d.circle.point3, d.circle.centerRadius, d.circle.useMouse, d.circle.next,
-          d.circle.center, d.circle.radius.metric, d.circle.radius.imperial, d.circle.angle,
-          d.circle.begin, d.circle.end, d.parabola.caption, d.parabola.point1,
-          d.parabola.point2, d.parabola.point3, d.parabola.useMouse, d.parabola.next,
-          d.parabola.horizontal, d.input.caption, d.input.parameters, d.input.next}) {
+    for (const std::string& t : {d.line.caption,
+                                 d.line.twoPoints,
+                                 d.line.point1,
+                                 d.line.point2,
+                                 d.line.pointAngleLength,
+                                 d.line.anglePoint,
+                                 d.line.angle,
+                                 d.line.length.metric,
+                                 d.line.length.imperial,
+                                 d.line.useMouse,
+                                 d.line.next,
+                                 d.point.caption,
+                                 d.point.point,
+                                 d.point.useMouse,
+                                 d.point.next,
+                                 d.circle.caption,
+                                 d.circle.threePoints,
+                                 d.circle.point1,
+                                 d.circle.point2,
+                                 d.circle.point3,
+                                 d.circle.centerRadius,
+                                 d.circle.useMouse,
+                                 d.circle.next,
+                                 d.circle.center,
+                                 d.circle.radius.metric,
+                                 d.circle.radius.imperial,
+                                 d.circle.angle,
+                                 d.circle.begin,
+                                 d.circle.end,
+                                 d.parabola.caption,
+                                 d.parabola.point1,
+                                 d.parabola.point2,
+                                 d.parabola.point3,
+                                 d.parabola.useMouse,
+                                 d.parabola.next,
+                                 d.parabola.horizontal,
+                                 d.input.caption,
+                                 d.input.parameters,
+                                 d.input.next}) {
         add("dialog text " + std::to_string(n++), t);
     }
     add("key legend", c.keyLegend);
@@ -473,7 +502,8 @@ TEST_F(SpanishSwitchTest, EveryTextByUnitLatheSnapTangentAndCustomState) {
         EXPECT_FALSE(f().English1->Checked());
         EXPECT_FALSE(f().French1->Checked());
         // The plain slot text; the box sizes itself to it, not to the English 216 pixels.
-        EXPECT_EQ(f().StaticText3->Caption(), snap ? "Snap (F3) : PRENDIDO" : "Snap (F3) : APAGADO");
+        EXPECT_EQ(f().StaticText3->Caption(),
+                  snap ? "Snap (F3) : PRENDIDO" : "Snap (F3) : APAGADO");
         EXPECT_LT(f().StaticText3->Width(), 216);
         EXPECT_EQ(f().Label5->Caption(), tangent ? "2PTS+TANGENT" : "3 PUNTOS");
         EXPECT_EQ(f().Export2->Caption(),
@@ -491,10 +521,10 @@ TEST_F(SpanishSwitchTest, EveryTextByUnitLatheSnapTangentAndCustomState) {
                 {f().DrillDiameter04763cm1, "Diámetro de Taladro : 0.4763cm"},
                 {f().DepthofCut500cm1, "&Profundidad de Corte : 0.40cm"},
                 {f().WorkCustom2, custom ? "A medida : 50.0cmx30.0cm" : "Plano : A medida"},
-                {f().DrillCustom1, custom ? "Diámetro de Taladro    : 0.5cm"
-                                          : "Diámetro de Taladro : A medida"},
-                {f().DepthofCut1, custom ? "&Profundidad de Corte : 1.27cm"
-                                         : "&Profundidad de Corte : A Medida"},
+                {f().DrillCustom1,
+                 custom ? "Diámetro de Taladro    : 0.5cm" : "Diámetro de Taladro : A medida"},
+                {f().DepthofCut1,
+                 custom ? "&Profundidad de Corte : 1.27cm" : "&Profundidad de Corte : A Medida"},
             };
         } else {
             machine = {
@@ -586,8 +616,8 @@ TEST_F(SpanishSwitchTest, OneAcceleratorPerCaptionAndOneLetterPerMenu) {
         // The menu bar's, the depth items' and the language names' captions are the Spanish
         // column's own: its menu bar has three items on A and two on M, its two depth items
         // share the P, and each language is named in its own tongue.
-        const std::set<std::string> knownClashes = {
-            "&Agrandar", "&Ayuda", "&Maquinar", "&Profundidad de Corte : A Medida", "&Español"};
+        const std::set<std::string> knownClashes = {"&Agrandar", "&Ayuda", "&Maquinar",
+                                                    "&Profundidad de Corte : A Medida", "&Español"};
         checkAccelerators(f().MainMenu1->Items, "menu bar", knownClashes);
     }
 }

@@ -164,8 +164,7 @@ TEST_F(SpanishCallersTest, TheTypicalJobInSpanishTellsEachStepInSpanishAndWrites
     ASSERT_EQ(spanish.tips.size(), english.tips.size());
     for (size_t i = 0; i < english.tips.size(); ++i) {
         const std::set<int> englishSlots = slotsOf(english.tips[i], englishTable);
-        const std::set<int> spanishSlots =
-            slotsOf(spanish.tips[i], miveltaattribute.UiTextTable);
+        const std::set<int> spanishSlots = slotsOf(spanish.tips[i], miveltaattribute.UiTextTable);
         if (englishSlots.empty()) {
             // A text of its own, not of the table (the end of a rout): the same in both.
             EXPECT_EQ(spanish.tips[i], english.tips[i]) << "step " << i;
