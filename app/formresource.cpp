@@ -27,6 +27,15 @@ using Form = TForm_Mivelta;
 using ClickHandler = void (Form::*)(TObject*);
 using MouseDownHandler = void (Form::*)(TObject*, TMouseButton, TShiftState, int, int);
 
+// The options panel stands against the right scroll bar (left edge 777) and is wide enough for
+// its longest text, "2PTS+TANGENT" in the bold heading font. The information panel and its lines
+// keep their distance to it.
+constexpr int optionspanelwidth = 92;
+constexpr int optionspanelleft = 777 - optionspanelwidth;
+constexpr int infopanelleft = optionspanelleft - 144;
+constexpr int infolineleft = optionspanelleft - 142;
+constexpr int optionboxwidth = optionspanelwidth - 6;
+
 // A published method of the main window as an event of the same signature.
 template <class... A> std::function<void(A...)> bound(Form* form, void (Form::*method)(A...)) {
     return [form, method](A... args) { (form->*method)(std::forward<A>(args)...); };
@@ -174,7 +183,7 @@ void TForm_Mivelta::CreateFormResource() {
     Shape2 = place<TShape>(this, this, "Shape2", 216, 507, 217, 18);
     Shape2->Brush->Color = clYellow;
     Shape2->Pen->Style = psClear;
-    Panel2 = place<TPanel>(this, this, "Panel2", 550, 1, 197, 433);
+    Panel2 = place<TPanel>(this, this, "Panel2", infopanelleft, 1, 197, 433);
 
     StaticText2 = place<TStaticText>(this, this, "StaticText2", 0, 548, 92, 17);
     StaticText2->Color = clWhite;
@@ -209,7 +218,7 @@ void TForm_Mivelta::CreateFormResource() {
     };
     for (int row = 0; row < 18; ++row) {
         const InfoLine& line = infolines[row];
-        TEdit* edit = place<TEdit>(this, this, line.name, 552, 2 + 24 * row, 193, 21);
+        TEdit* edit = place<TEdit>(this, this, line.name, infolineleft, 2 + 24 * row, 193, 21);
         edit->ReadOnly = true;
         edit->Color = clWhite;
         edit->TabStop = false;
@@ -250,7 +259,7 @@ void TForm_Mivelta::CreateFormResource() {
     StaticText4->Caption = "TIP : 'select a MENU Command' ";
 
     // ======== options panel
-    Panel1 = place<TPanel>(this, this, "Panel1", 694, 1, 83, 512);
+    Panel1 = place<TPanel>(this, this, "Panel1", optionspanelleft, 1, optionspanelwidth, 512);
     Panel1->OnEnter = bound(this, &Form::Panel1Entered);
 
     Label2 = heading(this, "Label2", "INPUT", 19, 1);
@@ -285,7 +294,8 @@ void TForm_Mivelta::CreateFormResource() {
     };
     const auto placeBoxes = [this](const auto& boxes) {
         for (const OptionBox& option : boxes) {
-            auto* box = place<TCheckBox>(this, Panel1, option.name, 4, option.top, 77, 17);
+            auto* box =
+                place<TCheckBox>(this, Panel1, option.name, 4, option.top, optionboxwidth, 17);
             box->Caption = option.caption;
             box->AutoToggle = false;
             box->OnEnter = bound(this, option.enter);
@@ -328,7 +338,11 @@ void TForm_Mivelta::CreateFormResource() {
     Image4->OnMouseDown = bound(this, &Form::OptionDUPLICATEMouseDwnEvent);
     Bevel4 = place<TBevel>(this, Panel1, "Bevel4", 0, 398, 105, 5);
 
-    Label5 = heading(this, "Label5", "PARABOLA", 9, 404);
+    // Its text changes with the two-points-and-tangent option: centred over the panel's width.
+    Label5 = heading(this, "Label5", "PARABOLA", 1, 404);
+    Label5->AutoSize = false;
+    Label5->Width = optionspanelwidth - 2;
+    Label5->Alignment = taCenter;
     Image5 = place<TImage>(this, Panel1, "Image5", 3, 420, 77, 39);
     Image5->OnMouseDown = bound(this, &Form::Option2PTSTANGENTMouseDwnEvent);
     Bevel5 = place<TBevel>(this, Panel1, "Bevel5", -21, 463, 105, 5);

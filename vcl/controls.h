@@ -71,7 +71,7 @@ public:
     // Changing the font's fields restyles the control.
     TFont* const Font;
 
-    void SetBounds(int left, int top, int width, int height);
+    virtual void SetBounds(int left, int top, int width, int height);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     virtual void BringToFront();

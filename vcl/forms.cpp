@@ -749,6 +749,11 @@ int TForm::GetHeight() const {
 void TForm::SetHeight(int v) {
     d_->resizeWindow(d_->normalSize().width(), v);
 }
+// Through the window's own sizing, so that the client area is laid out at once, shown or not.
+void TForm::SetBounds(int left, int top, int width, int height) {
+    d_->window->move(left, top);
+    d_->resizeWindow(width, height);
+}
 int TForm::GetClientWidth() const {
     return d_->client->width();
 }

@@ -105,6 +105,7 @@ public:
     int GetHeight() const override;
     void SetHeight(int v) override;
     // Setting a size while the form is maximised or minimised sets the size it restores to.
+    void SetBounds(int left, int top, int width, int height) override;
     int GetClientWidth() const override;
     void SetClientWidth(int v) override;
     int GetClientHeight() const override;

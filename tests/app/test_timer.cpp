@@ -313,19 +313,19 @@ TEST_F(TimerTest, EachCapacityWarningAppearsOnceAsTheCountPassesItsMark) {
 TEST_F(TimerTest, TheStatusLineAndSidePanelsFollowAResize) {
     ASSERT_EQ(f().ScrollBar1->Height, 16);
     ASSERT_EQ(f().ScrollBar2->Width, 17);
-    ASSERT_EQ(f().Panel1->Width, 83);
+    ASSERT_EQ(f().Panel1->Width, 92);
     struct Case {
         int width, height;
         bool statusshown;
         int readouttop; // height - 16 - 35
         int tipwidth;   // width - 17 - 216 - 1
-        int panel1left; // width - 17 - 83 - 1
+        int panel1left; // width - 17 - 92 - 1
     };
     const Case cases[] = {
-        {794, 600, true, 549, 560, 693},
-        {1000, 700, true, 649, 766, 899},
-        {640, 480, true, 429, 406, 539},
-        {900, 650, false, 0, 0, 799},
+        {794, 600, true, 549, 560, 684},
+        {1000, 700, true, 649, 766, 890},
+        {640, 480, true, 429, 406, 530},
+        {900, 650, false, 0, 0, 790},
     };
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height);

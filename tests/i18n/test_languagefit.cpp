@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,9 +119,13 @@ TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
     f().Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
     Application->ProcessMessages(); // the start-up that showing the window posts
-    f().Width = 1280;
+    // Start-up maximises the window on the test's small screen; a 1280-pixel screen is stood in
+    // for by a normal window of that width, laid out by the timer's tick as a maximised one is.
+    f().WindowState = wsNormal;
+    f().ClientWidth = 1280;
     Application->ProcessMessages();
-    ASSERT_EQ(f().Width(), 1280);
+    f().Timer1->OnTimer(f().Timer1);
+    ASSERT_EQ(f().ClientWidth(), 1280);
     f().englishfunc(&f());
     Application->ProcessMessages();
 
@@ -136,23 +139,19 @@ TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
     }
     EXPECT_EQ(rows.size(), 1u) << "the menu bar wraps at 1280 pixels";
 
-    // The English tips are fixed texts; those longer than the field are listed, not refused,
-    // so that the other languages' columns can be held to the English lengths.
+    // Every English tip fits the field whole, so that a cut-off tip in another language's
+    // column is that column's to shorten.
     const TStaticText* field = f().StaticText4;
     const QFontMetrics metrics = field->widget()->fontMetrics();
-    const int room = textfit::roomTo(field) - field->Left();
-    std::vector<std::string> tooLong;
+    const int room = field->Width();
+    ASSERT_EQ(field->Left() + room, textfit::roomTo(field) - 1)
+        << "the field reaches the scroll bar";
     for (int i = 0; i <= 560; ++i) {
         const std::string& tip = miveltaattribute.UiTextTable[i];
-        if (tip.rfind("TIP", 0) == 0 && textfit::textWidth(metrics, tip) > room) {
-            tooLong.push_back(std::to_string(i) + ": " + tip);
+        if (tip.rfind("TIP", 0) == 0) {
+            EXPECT_LE(textfit::textWidth(metrics, tip), room) << "slot " << i << ": " << tip;
         }
     }
-    for (const std::string& t : tooLong) {
-        std::cout << "[ tip wider than the field ] " << t << "\n";
-    }
-    EXPECT_GT(room, 0);
-    EXPECT_LT(tooLong.size(), 40u) << "most tips must fit the field";
 }
 
 } // namespace

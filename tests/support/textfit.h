@@ -71,9 +71,7 @@ inline int roomTo(const TControl* c, std::string* by = nullptr) {
     if (parent == nullptr) {
         return c->Left() + c->Width();
     }
-    // A window's client area is laid out only once it is shown; its width is the window's.
-    int limit = dynamic_cast<const TForm*>(parent) != nullptr ? parent->widget()->width()
-                                                               : parent->ClientWidth();
+    int limit = parent->ClientWidth();
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const TControl* s = parent->Controls(i);
         const bool sameRow = s->Top() < c->Top() + c->Height() && c->Top() < s->Top() + s->Height();
@@ -103,8 +101,9 @@ inline std::vector<std::string> misfits(const std::vector<const TControl*>& cont
         std::string by = autosize ? "the edge" : "its width";
         const int room = autosize ? roomTo(c, &by) - c->Left() : c->Width();
         if (need > room) {
-            found.push_back(w->window()->windowTitle().toStdString() + " / " + c->Name + " \"" + text + "\" needs " + std::to_string(need) +
-                            " px, has " + std::to_string(room) + " to " + by);
+            found.push_back(w->window()->windowTitle().toStdString() + " / " + c->Name + " \"" +
+                            text + "\" needs " + std::to_string(need) + " px, has " +
+                            std::to_string(room) + " to " + by);
         }
     }
     return found;

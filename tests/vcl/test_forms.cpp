@@ -160,6 +160,29 @@ TEST_F(Forms, MenuBarTakesItsHeightFromTheWindowNotTheClientArea) {
 
 // ---- OnShow
 
+// Dialogs place themselves with SetBounds before they are ever shown; code measures them then.
+TEST_F(Forms, SetBoundsSizesTheClientAreaOfAFormNeverShown) {
+    TForm f(nullptr);
+    f.SetBounds(200, 150, 420, 250);
+    EXPECT_EQ(f.Left(), 200);
+    EXPECT_EQ(f.Top(), 150);
+    EXPECT_EQ(f.Width(), 420);
+    EXPECT_EQ(f.Height(), 250);
+    EXPECT_EQ(f.ClientWidth(), 420);
+    EXPECT_EQ(f.ClientHeight(), 250);
+    EXPECT_EQ(vcl::canvasImage(f.Canvas)->size(), QSize(420, 250));
+
+    auto* menu = new TMainMenu(&f);
+    auto* file = new TMenuItem(&f);
+    file->Caption = "&File";
+    menu->Items->Add(file);
+    f.SetBounds(10, 20, 300, 200);
+    EXPECT_EQ(f.ClientWidth(), 300);
+    EXPECT_EQ(f.Height(), 200) << "the height is the window's, menu bar included";
+    EXPECT_EQ(f.ClientHeight(), 200 - clientOf(&f)->y());
+    EXPECT_FALSE(windowOf(&f)->isVisible());
+}
+
 TEST_F(Forms, OnShowIsPostedOncePerShowByCodeAndNotForARestore) {
     TForm f(nullptr);
     std::vector<std::string> log;
