@@ -113,23 +113,26 @@ TEST_F(LanguageFit, EverySpanishControlTextFitsInBothUnits) {
     expectEveryTextFits(&TForm_Mivelta::spanishfunc);
 }
 
-TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
+// The menu bar in one row and every tip whole in the tip field of a 1280-pixel main window, in
+// the language `switchTo` puts it in.
+void expectTipsAndMenuBarFitAt1280(void (TForm_Mivelta::*switchTo)(TForm_Mivelta*)) {
+    TForm_Mivelta& m = *Form_Mivelta;
     vcltest::copyData("config.txt");
     vcltest::copyData("cost.txt");
-    f().Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
+    m.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.widget(), 10000));
     Application->ProcessMessages(); // the start-up that showing the window posts
     // Start-up maximises the window on the test's small screen; a 1280-pixel screen is stood in
     // for by a normal window of that width, laid out by the timer's tick as a maximised one is.
-    f().WindowState = wsNormal;
-    f().ClientWidth = 1280;
+    m.WindowState = wsNormal;
+    m.ClientWidth = 1280;
     Application->ProcessMessages();
-    f().Timer1->OnTimer(f().Timer1);
-    ASSERT_EQ(f().ClientWidth(), 1280);
-    f().englishfunc(&f());
+    m.Timer1->OnTimer(m.Timer1);
+    ASSERT_EQ(m.ClientWidth(), 1280);
+    (m.*switchTo)(&m);
     Application->ProcessMessages();
 
-    QMenuBar* bar = f().widget()->findChild<QMenuBar*>();
+    QMenuBar* bar = m.widget()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     std::set<int> rows;
     for (QAction* a : bar->actions()) {
@@ -139,19 +142,27 @@ TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
     }
     EXPECT_EQ(rows.size(), 1u) << "the menu bar wraps at 1280 pixels";
 
-    // Every English tip fits the field whole, so that a cut-off tip in another language's
-    // column is that column's to shorten.
-    const TStaticText* field = f().StaticText4;
+    // Every tip fits the field whole (the tips a column keeps in English among them), so that a
+    // cut-off tip is its column's to shorten.
+    const TStaticText* field = m.StaticText4;
     const QFontMetrics metrics = field->widget()->fontMetrics();
     const int room = field->Width();
     ASSERT_EQ(field->Left() + room, textfit::roomTo(field) - 1)
         << "the field reaches the scroll bar";
     for (int i = 0; i <= 560; ++i) {
         const std::string& tip = miveltaattribute.UiTextTable[i];
-        if (tip.rfind("TIP", 0) == 0) {
+        if (tip.rfind("TIP", 0) == 0 || tip.rfind("CONSEJO", 0) == 0) {
             EXPECT_LE(textfit::textWidth(metrics, tip), room) << "slot " << i << ": " << tip;
         }
     }
+}
+
+TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
+    expectTipsAndMenuBarFitAt1280(&TForm_Mivelta::englishfunc);
+}
+
+TEST_F(LanguageFit, SpanishTipsAndTheMenuBarAtA1280PixelMainWindow) {
+    expectTipsAndMenuBarFitAt1280(&TForm_Mivelta::spanishfunc);
 }
 
 } // namespace
