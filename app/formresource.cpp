@@ -315,18 +315,20 @@ void TForm_Mivelta::CreateFormResource() {
     Label4 = heading(this, "Label4", "SELECT", 0, 267);
     Image3 = place<TImage>(this, Panel1, "Image3", 4, 283, 41, 41);
     Image3->OnMouseDown = bound(this, &Form::OptionSELECTMouseDwnEvent);
-    Bevel6 = place<TBevel>(this, Panel1, "Bevel6", 49, 264, 2, 65);
+    // The separator and the gauge start below the heading's row, which longer headings than
+    // "SELECT" need whole.
+    Bevel6 = place<TBevel>(this, Panel1, "Bevel6", 49, 281, 2, 48);
     // The depth gauge, hidden until the object information panel shows an object.
-    Shape3 = place<TShape>(this, Panel1, "Shape3", 54, 269, 25, 57);
+    Shape3 = place<TShape>(this, Panel1, "Shape3", 54, 283, 25, 43);
     Shape3->Brush->Color = clRed;
     Shape3->Visible = false;
-    Bevel7 = place<TBevel>(this, Panel1, "Bevel7", 54, 269, 8, 57);
-    Bevel8 = place<TBevel>(this, Panel1, "Bevel8", 71, 269, 8, 57);
+    Bevel7 = place<TBevel>(this, Panel1, "Bevel7", 54, 283, 8, 43);
+    Bevel8 = place<TBevel>(this, Panel1, "Bevel8", 71, 283, 8, 43);
     for (TBevel* wall : {Bevel7, Bevel8}) {
         wall->Style = bsRaised;
         wall->Visible = false;
     }
-    Shape4 = place<TShape>(this, Panel1, "Shape4", 61, 269, 10, 10);
+    Shape4 = place<TShape>(this, Panel1, "Shape4", 61, 283, 10, 10);
     Shape4->Brush->Color = clBtnFace;
     Shape4->Visible = false;
     Bevel3 = place<TBevel>(this, Panel1, "Bevel3", 0, 329, 105, 5);

@@ -46,30 +46,60 @@ struct MachineCaptions {
     std::string depthcustom;
 };
 
-// English and French; the Spanish texts come with the Spanish table and are the English ones
-// until then.
-MachineCaptions machineCaptions(int32_t languageindex, bool metric) {
-    if (languageindex == 1) {
-        const std::string work = "Aire de Machinage : ";
-        const std::string drill = "Diamètre Mèche : ";
-        if (metric) {
-            return {work + "40.0cmx24.1cm",
-                    work + "60.6cmx40.3cm",
-                    work,
-                    drill + "0.3175cm",
-                    drill + "0.4763cm",
-                    "&Profondeur de Coupe : 0.40cm",
-                    drill + "Utilisateur ",
-                    "Profondeur de Coupe : Utilisateur "};
-        }
-        return {work + "15.750" + InchMark + "x9.500" + InchMark,
-                work + "23.875" + InchMark + "x15.875" + InchMark,
+// French: the imperial sheets in decimals, unlike the French language switch's fractions.
+MachineCaptions frenchMachineCaptions(bool metric) {
+    const std::string work = "Aire de Machinage : ";
+    const std::string drill = "Diamètre Mèche : ";
+    if (metric) {
+        return {work + "40.0cmx24.1cm",
+                work + "60.6cmx40.3cm",
                 work,
-                drill + "0.125" + InchMark,
-                drill + "0.1875" + InchMark,
-                "Profondeur de Coupe : 0.157" + InchMark,
+                drill + "0.3175cm",
+                drill + "0.4763cm",
+                "&Profondeur de Coupe : 0.40cm",
                 drill + "Utilisateur ",
                 "Profondeur de Coupe : Utilisateur "};
+    }
+    return {work + "15.750" + InchMark + "x9.500" + InchMark,
+            work + "23.875" + InchMark + "x15.875" + InchMark,
+            work,
+            drill + "0.125" + InchMark,
+            drill + "0.1875" + InchMark,
+            "Profondeur de Coupe : 0.157" + InchMark,
+            drill + "Utilisateur ",
+            "Profondeur de Coupe : Utilisateur "};
+}
+
+// Spanish: the imperial sheets in decimals, unlike the Spanish language switch's fractions; the
+// imperial depths without their accelerator.
+MachineCaptions spanishMachineCaptions(bool metric) {
+    const std::string drill = "Diámetro de Taladro : ";
+    if (metric) {
+        return {"Plano : 40.0cmx24.1cm",
+                "Plano : 60.6cmx40.3cm",
+                "A medida : ",
+                drill + "0.3175cm",
+                drill + "0.4763cm",
+                "&Profundidad de Corte : 0.40cm",
+                "Diámetro de Taladro    : ",
+                "&Profundidad de Corte : "};
+    }
+    return {"Plano : 15.750" + InchMark + "x9.500" + InchMark,
+            "Plano : 23.875" + InchMark + "x15.875" + InchMark,
+            "A medida : ",
+            drill + "0.125" + InchMark,
+            drill + "0.1875" + InchMark,
+            "Profundidad de Corte : 0.157" + InchMark,
+            drill,
+            "Profundidad de Corte : "};
+}
+
+MachineCaptions machineCaptions(int32_t language, bool metric) {
+    if (language == 1) {
+        return frenchMachineCaptions(metric);
+    }
+    if (language == 2) {
+        return spanishMachineCaptions(metric);
     }
     if (metric) {
         return {

@@ -2,8 +2,7 @@
 // the menu's tick, the tip that stood in the status line found again, the text table refilled,
 // and every caption and control text of the main window, the typed-coordinate dialogs, the value
 // input dialog and the page setup, material and colour windows rewritten. One routine does it
-// for every language; a language is a column of texts (languagecolumn.h). The Spanish column is
-// not written yet, so that switch still only sets the tick and languageindex.
+// for every language; a language is a column of texts (languagecolumn.h).
 #include "i18n/languageswitch.h"
 
 #include "app/Mivelta1.h"
@@ -13,6 +12,7 @@
 #include "dialogs/Parabolic_parameters.h"
 #include "dialogs/Point_parameters.h"
 #include "i18n/languagecolumn.h"
+#include "i18n/spanish.h"
 #include "model/staticinit.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -199,7 +199,7 @@ void writeSidePanel(TForm_Mivelta& f, const SidePanelTexts& t) {
     put(f.DUPLICATE, t.duplicate);
 }
 
-// Until its column exists the Spanish switch sets only the tick and the index.
+// Until its column exists the French switch sets only the tick and the index.
 void markLanguage(TForm_Mivelta& f, int32_t index) {
     f.languageindex = index;
     f.English1->Checked = index == 0;
@@ -263,9 +263,10 @@ void TForm_Mivelta::frenchfunc(TForm_Mivelta* form) {
     switchLanguage(form != nullptr ? *form : *this, FrenchColumn());
 }
 
+// Its trace entry has always lacked the T the other two carry.
 void TForm_Mivelta::spanishfunc(TForm_Mivelta* form) {
-    TraceScope trace("TForm_Mivelta::spanishfunc");
-    markLanguage(form != nullptr ? *form : *this, 2);
+    TraceScope trace("Form_Mivelta::spanishfunc");
+    switchLanguage(form != nullptr ? *form : *this, SpanishColumn());
 }
 
 // ---- Language menu

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +106,7 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
     const std::vector<Caption> english = {
         {f().Work12x16, "Work : 40.0cmx24.1cm", "Work : 15.750" + Inch + "x9.500" + Inch},
         {f().Work24x32, "Work : 60.6cmx40.3cm", "Work : 23.875" + Inch + "x15.875" + Inch},
+        {f().WorkCustom2, "Custom : 50.0cmx30.0cm", "Custom : 19.685" + Inch + "x11.811" + Inch},
         {f().BiteDremel181, "Drill Diameter : 0.3175cm", "Drill Diameter : 0.125" + Inch},
         {f().DrillDiameter04763cm1, "Drill Diameter : 0.4763cm", "Drill Diameter : 0.1875" + Inch},
         {f().DepthofCut500cm1, "&Depth of Cut : 0.40cm", "Depth of Cut : 0.157" + Inch},
@@ -125,25 +127,44 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
         {f().DepthofCut1, "Profondeur de Coupe : Utilisateur 0.40cm",
          "Profondeur de Coupe : Utilisateur 0.157" + Inch},
     };
+    // Spanish: the sheets in decimals, the imperial depths without their accelerator.
+    const std::vector<Caption> spanish = {
+        {f().Work12x16, "Plano : 40.0cmx24.1cm", "Plano : 15.750" + Inch + "x9.500" + Inch},
+        {f().Work24x32, "Plano : 60.6cmx40.3cm", "Plano : 23.875" + Inch + "x15.875" + Inch},
+        {f().WorkCustom2, "A medida : 50.0cmx30.0cm",
+         "A medida : 19.685" + Inch + "x11.811" + Inch},
+        {f().BiteDremel181, "Diámetro de Taladro : 0.3175cm", "Diámetro de Taladro : 0.125" + Inch},
+        {f().DrillDiameter04763cm1, "Diámetro de Taladro : 0.4763cm",
+         "Diámetro de Taladro : 0.1875" + Inch},
+        {f().DepthofCut500cm1, "&Profundidad de Corte : 0.40cm",
+         "Profundidad de Corte : 0.157" + Inch},
+        {f().DrillCustom1, "Diámetro de Taladro    : 0.3000cm",
+         "Diámetro de Taladro : 0.118" + Inch},
+        {f().DepthofCut1, "&Profundidad de Corte : 0.40cm", "Profundidad de Corte : 0.157" + Inch},
+    };
+    toMetric();
+    f().workwidth = 50.0;
+    f().workheight = 30.0;
     f().drilldiameter = 0.3;
     f().depthofcut = 0.4;
+    f().WorkCustom2->Checked = true;
     f().DrillCustom1->Checked = true;
     f().DepthofCut1->Checked = true;
-    // Spanish shows the English texts until its table comes.
-    for (const int language : {0, 1, 2}) {
+    const std::vector<std::pair<int, const std::vector<Caption>*>> languages = {
+        {2, &spanish}, {0, &english}, {1, &french}};
+    for (const auto& [language, captions] : languages) {
         SCOPED_TRACE("language " + std::to_string(language));
-        const std::vector<Caption>& captions = language == 1 ? french : english;
         f().languageindex = language;
         toImperial();
-        for (const Caption& c : captions) {
+        for (const Caption& c : *captions) {
             EXPECT_EQ(c.item->Caption(), c.imperial) << c.item->Name;
         }
         toMetric();
-        for (const Caption& c : captions) {
+        for (const Caption& c : *captions) {
             EXPECT_EQ(c.item->Caption(), c.metric) << c.item->Name;
         }
     }
-    f().languageindex = 0;
+    f().WorkCustom2->Checked = false;
 
     // The custom drill and depth are written only while ticked.
     f().DrillCustom1->Checked = false;

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,9 +23,9 @@ using mainwindowtest::MainWindowTest;
 std::vector<const TControl*> switchedControls() {
     const TForm_Mivelta& m = *Form_Mivelta;
     std::vector<const TControl*> all = {
-        m.StaticText3, m.StaticText5, m.Label2,       m.Rotation, m.Translation, m.Label3,
-        m.Nearest,     m.Center,      m.Grid,         m.MidPoint, m.EndPoint,    m.Vertex,
-        m.Tangent,     m.Point,       m.Intersection, m.Label4,   m.DUPLICATE,   m.Label5};
+        m.StaticText3, m.StaticText5, m.Label2, m.Rotation, m.Translation, m.Label3,
+        m.Nearest, m.Center, m.Grid, m.MidPoint, m.EndPoint, m.Vertex, m.Tangent, m.Point,
+        m.Intersection, m.Label4, m.DUPLICATE, m.Label5};
     const auto add = [&all](std::initializer_list<const TControl*> more) {
         all.insert(all.end(), more);
     };
@@ -77,19 +76,27 @@ protected:
     }
 };
 
-TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
+// Every control text of a language in both units, snap and tangent states, with the status line
+// laid out as the timer lays it out in a window of the stored size (the key legend takes the
+// width of the tip field).
+void expectEveryTextFits(void (TForm_Mivelta::*switchTo)(TForm_Mivelta*)) {
+    TForm_Mivelta& m = *Form_Mivelta;
     for (const bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "metric" : "imperial");
         if (metric) {
-            f().metricfunc(&f());
+            m.metricfunc(&m);
         } else {
-            f().imperialfunc(&f());
+            m.imperialfunc(&m);
         }
         for (const bool snap : {false, true}) {
             for (const bool tangent : {false, true}) {
-                f().snapon = snap;
-                f().tangent2pts = tangent;
-                f().englishfunc(&f());
+                m.snapon = snap;
+                m.tangent2pts = tangent;
+                (m.*switchTo)(&m);
+                m.ClientWidth = 794;
+                m.ClientHeight = 600;
+                m.statusshown = true;
+                m.Timer1->OnTimer(m.Timer1);
                 for (const std::string& misfit : textfit::misfits(switchedControls())) {
                     ADD_FAILURE() << misfit;
                 }
@@ -98,10 +105,21 @@ TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
     }
 }
 
-// Shows the main window at 1280 pixels in the language `switchTo` puts it in; checks that the
-// menu bar stays one row and that every tip beginning with `tipHead` fits the tip field whole.
-void tipsAndMenuBarFitAt1280(void (TForm_Mivelta::*switchTo)(TForm_Mivelta*),
-                             const std::string& tipHead) {
+TEST_F(LanguageFit, EveryEnglishControlTextFitsInBothUnits) {
+    expectEveryTextFits(&TForm_Mivelta::englishfunc);
+}
+
+TEST_F(LanguageFit, EveryFrenchControlTextFitsInBothUnits) {
+    expectEveryTextFits(&TForm_Mivelta::frenchfunc);
+}
+
+TEST_F(LanguageFit, EverySpanishControlTextFitsInBothUnits) {
+    expectEveryTextFits(&TForm_Mivelta::spanishfunc);
+}
+
+// The menu bar in one row and every tip whole in the tip field of a 1280-pixel main window, in
+// the language `switchTo` puts it in.
+void expectTipsAndMenuBarFitAt1280(void (TForm_Mivelta::*switchTo)(TForm_Mivelta*)) {
     TForm_Mivelta& m = *Form_Mivelta;
     vcltest::copyData("config.txt");
     vcltest::copyData("cost.txt");
@@ -128,6 +146,8 @@ void tipsAndMenuBarFitAt1280(void (TForm_Mivelta::*switchTo)(TForm_Mivelta*),
     }
     EXPECT_EQ(rows.size(), 1u) << "the menu bar wraps at 1280 pixels";
 
+    // Every tip fits the field whole (the tips a column keeps in English among them), so that a
+    // cut-off tip is its column's to shorten.
     const TStaticText* field = m.StaticText4;
     const QFontMetrics metrics = field->widget()->fontMetrics();
     const int room = field->Width();
@@ -135,47 +155,23 @@ void tipsAndMenuBarFitAt1280(void (TForm_Mivelta::*switchTo)(TForm_Mivelta*),
         << "the field reaches the scroll bar";
     for (int i = 0; i <= 560; ++i) {
         const std::string& tip = miveltaattribute.UiTextTable[i];
-        if (tip.rfind(tipHead, 0) == 0) {
+        if (tip.rfind("TIP", 0) == 0 || tip.rfind("CONSEIL", 0) == 0 ||
+            tip.rfind("CONSEJO", 0) == 0) {
             EXPECT_LE(textfit::textWidth(metrics, tip), room) << "slot " << i << ": " << tip;
         }
     }
 }
 
-// Every English tip fits the field whole, so that a cut-off tip in another language's column is
-// that column's to shorten.
 TEST_F(LanguageFit, TipsAndTheMenuBarAtA1280PixelMainWindow) {
-    tipsAndMenuBarFitAt1280(&TForm_Mivelta::englishfunc, "TIP");
+    expectTipsAndMenuBarFitAt1280(&TForm_Mivelta::englishfunc);
 }
 
 TEST_F(LanguageFit, FrenchTipsAndTheMenuBarAtA1280PixelMainWindow) {
-    tipsAndMenuBarFitAt1280(&TForm_Mivelta::frenchfunc, "CONSEIL");
+    expectTipsAndMenuBarFitAt1280(&TForm_Mivelta::frenchfunc);
 }
 
-TEST_F(LanguageFit, EveryFrenchControlTextFitsInBothUnits) {
-    for (const bool metric : {true, false}) {
-        SCOPED_TRACE(metric ? "metric" : "imperial");
-        if (metric) {
-            f().metricfunc(&f());
-        } else {
-            f().imperialfunc(&f());
-        }
-        for (const bool snap : {false, true}) {
-            for (const bool tangent : {false, true}) {
-                f().snapon = snap;
-                f().tangent2pts = tangent;
-                f().frenchfunc(&f());
-                // The status line takes its width from the window on every tick.
-                f().TimerEventfunc(&f());
-                // The select heading "SÉLECTIONNER" is wider than the room beside the select
-                // pictures, which share its row: it waits for that section to be laid out again.
-                std::vector<const TControl*> controls = switchedControls();
-                controls.erase(std::find(controls.begin(), controls.end(), f().Label4));
-                for (const std::string& misfit : textfit::misfits(controls)) {
-                    ADD_FAILURE() << misfit;
-                }
-            }
-        }
-    }
+TEST_F(LanguageFit, SpanishTipsAndTheMenuBarAtA1280PixelMainWindow) {
+    expectTipsAndMenuBarFitAt1280(&TForm_Mivelta::spanishfunc);
 }
 
 } // namespace
