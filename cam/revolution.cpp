@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <climits>
 
 #include "interaction/routing.h"
 #include "model/unitconv.h"
@@ -105,6 +107,495 @@ RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t c
         if (!took) {
             break;
         }
+    }
+    return out;
+}
+
+// ---- working contour
+
+namespace {
+
+constexpr double Pi = 3.14159265359;
+
+struct CurvePoint {
+    double t;
+    TPoint p;
+};
+
+// The vertical gap by which the chord p0-p1 lies on the axis side (smaller y) of curve point m;
+// for a vertical chord the distance across it.
+double axisSideGap(TPoint p0, TPoint p1, double mx, double my) {
+    if (p0.x == p1.x) {
+        return std::fabs(mx - p0.x);
+    }
+    const double yc = p0.y + double(p1.y - p0.y) * (mx - p0.x) / double(p1.x - p0.x);
+    return my - yc;
+}
+
+// Pieces of a curve given by `at` (parameter to drawing point) between the stepped parameters,
+// each halved while its chord lies over half a unit on the axis side of the curve.
+template <typename At>
+bool curvePieces(const std::vector<CurvePoint>& steps, const At& at, int64_t maxlines,
+                 std::vector<TPoint>& out) {
+    out.clear();
+    out.push_back(steps.front().p);
+    struct Span {
+        CurvePoint a, b;
+        int depth;
+    };
+    for (size_t k = 1; k < steps.size(); ++k) {
+        std::vector<Span> stack{{steps[k - 1], steps[k], 0}};
+        while (!stack.empty()) {
+            const Span s = stack.back();
+            stack.pop_back();
+            bool split = false;
+            const bool room = std::llabs(int64_t(s.b.p.x) - s.a.p.x) +
+                                  std::llabs(int64_t(s.b.p.y) - s.a.p.y) > 2;
+            if (s.depth < 24 && room) {
+                for (double f : {0.25, 0.5, 0.75}) {
+                    double mx = 0, my = 0;
+                    at(s.a.t + (s.b.t - s.a.t) * f, mx, my);
+                    split = split || axisSideGap(s.a.p, s.b.p, mx, my) > 0.5;
+                }
+            }
+            if (!split) {
+                out.push_back(s.b.p);
+                if (int64_t(out.size()) - 1 > maxlines) {
+                    return false;
+                }
+                continue;
+            }
+            const double tm = 0.5 * (s.a.t + s.b.t);
+            double mx = 0, my = 0;
+            at(tm, mx, my);
+            const CurvePoint m{tm, TPoint{RoundHalfAway(mx), RoundHalfAway(my)}};
+            stack.push_back({m, s.b, s.depth + 1});
+            stack.push_back({s.a, m, s.depth + 1});
+        }
+    }
+    return true;
+}
+
+bool curveToPoints(const ObjectRecord& r, int32_t parabolastep, int64_t maxlines,
+                   std::vector<TPoint>& out) {
+    std::vector<CurvePoint> steps;
+    const ObjectEnds ends = EndsOf(r);
+    if (r.objtype == ObjCircle) {
+        const double a1 = r.angle1 / 3600.0;
+        double a2 = r.angle2 / 3600.0;
+        if (a2 <= a1) {
+            a2 += 360.0;
+        }
+        auto at = [&](double t, double& x, double& y) {
+            x = r.x3 + r.radius * std::cos(t * Pi / 180.0);
+            y = r.y3 + r.radius * std::sin(t * Pi / 180.0);
+        };
+        steps.push_back({a1, ends.first});
+        for (double t = a1 + 15.0; t < a2; t += 15.0) {
+            double x = 0, y = 0;
+            at(t, x, y);
+            steps.push_back({t, TPoint{RoundHalfAway(x), RoundHalfAway(y)}});
+        }
+        steps.push_back({a2, ends.second});
+        return curvePieces(steps, at, maxlines, out);
+    }
+    const bool rotated = r.objtype == ObjRotatedSpline;
+    const double phi = r.radius / 3600.0 * Pi / 180.0;
+    const double c = std::cos(phi), sn = std::sin(phi);
+    auto at = [&](double x, double& ox, double& oy) {
+        const double y = r.coefa * x * x + r.coefb * x + r.coefc;
+        ox = rotated ? x * c - y * sn + r.angle1 : x;
+        oy = rotated ? x * sn + y * c + r.angle2 : y;
+    };
+    steps.push_back({double(r.x1), ends.first});
+    if (parabolastep > 0) {
+        const int64_t count = (int64_t(r.x2) - r.x1) / parabolastep;
+        if (count > maxlines) {
+            return false;
+        }
+        for (int64_t x = int64_t(r.x1) + parabolastep; x < r.x2; x += parabolastep) {
+            double ox = 0, oy = 0;
+            at(double(x), ox, oy);
+            steps.push_back({double(x), TPoint{RoundHalfAway(ox), RoundHalfAway(oy)}});
+        }
+    }
+    steps.push_back({double(r.x2), ends.second});
+    return curvePieces(steps, at, maxlines, out);
+}
+
+double distance(double ax, double ay, TPoint b) {
+    return std::hypot(ax - b.x, ay - b.y);
+}
+
+} // namespace
+
+WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend,
+                                   const std::vector<bool>& marked, int32_t picked,
+                                   double clickx, double clicky, int32_t parabolastep,
+                                   double drilldiameter, double depthofcut, int64_t maxlines) {
+    WorkingContour w;
+    std::vector<int32_t> copies;
+    if (picked >= 0 && picked < chainend) {
+        copies.push_back(picked);
+    }
+    for (int32_t i = 0; i < chainend && i < int32_t(marked.size()); ++i) {
+        if (marked[size_t(i)] && i != picked) {
+            copies.push_back(i);
+        }
+    }
+    std::vector<int32_t> curves;
+    for (int32_t i : copies) {
+        const int32_t type = objects[i].objtype;
+        if (type == ObjLine) {
+            w.lines.push_back(objects[i]);
+        } else if (type == ObjCircle || type == ObjSpline || type == ObjRotatedSpline) {
+            curves.push_back(i);
+        }
+    }
+    std::vector<TPoint> points;
+    for (int32_t i : curves) {
+        const int64_t room = maxlines - int64_t(w.lines.size());
+        if (!curveToPoints(objects[i], parabolastep, room, points)) {
+            w.toolong = true;
+        }
+        for (size_t k = 1; k < points.size() && !w.toolong; ++k) {
+            ObjectRecord piece = EmptyObjectRecord;
+            piece.objtype = ObjLine;
+            piece.x1 = points[k - 1].x;
+            piece.y1 = points[k - 1].y;
+            piece.x2 = points[k].x;
+            piece.y2 = points[k].y;
+            piece.diameter = drilldiameter;
+            piece.depth = depthofcut;
+            w.lines.push_back(piece);
+        }
+        if (w.toolong || int64_t(w.lines.size()) > maxlines) {
+            w.toolong = true;
+            w.lines.clear();
+            return w;
+        }
+    }
+    if (w.lines.empty()) {
+        return w;
+    }
+    // The extreme ends: strict comparisons, x1 before x2, the first line wins a tie.
+    int32_t minx = w.lines[0].x1, maxx = w.lines[0].x1;
+    size_t minline = 0, maxline = 0;
+    for (size_t i = 0; i < w.lines.size(); ++i) {
+        for (int32_t x : {w.lines[i].x1, w.lines[i].x2}) {
+            if (x < minx) {
+                minx = x;
+                minline = i;
+            }
+            if (x > maxx) {
+                maxx = x;
+                maxline = i;
+            }
+        }
+    }
+    const ObjectRecord& mx = w.lines[maxline];
+    const ObjectRecord& mn = w.lines[minline];
+    const TPoint maxend = mx.x2 <= mx.x1 ? TPoint{mx.x1, mx.y1} : TPoint{mx.x2, mx.y2};
+    const TPoint minend = mn.x1 >= mn.x2 ? TPoint{mn.x2, mn.y2} : TPoint{mn.x1, mn.y1};
+    w.startatminx = distance(clickx, clicky, minend) < distance(clickx, clicky, maxend);
+    w.startobj = int32_t(w.startatminx ? minline : maxline);
+    // The path of lines joined end to end (exactly) from the start line.
+    w.connected.assign(w.lines.size(), false);
+    w.connected[size_t(w.startobj)] = true;
+    size_t current = size_t(w.startobj);
+    for (size_t scan = 0; scan < w.lines.size(); ++scan) {
+        bool took = false;
+        for (size_t i = 0; i < w.lines.size(); ++i) {
+            if (i == current || w.connected[i]) {
+                continue;
+            }
+            const ObjectRecord& a = w.lines[current];
+            const ObjectRecord& b = w.lines[i];
+            const bool joins = (a.x1 == b.x1 && a.y1 == b.y1) || (a.x1 == b.x2 && a.y1 == b.y2) ||
+                               (a.x2 == b.x1 && a.y2 == b.y1) || (a.x2 == b.x2 && a.y2 == b.y2);
+            if (joins) {
+                w.connected[i] = true;
+                current = i;
+                took = true;
+            }
+        }
+        if (!took) {
+            break;
+        }
+    }
+    return w;
+}
+
+bool ShiftContourObject(ObjectRecord& r, int32_t d) {
+    auto moved = [d](int32_t v, int32_t& out) {
+        const int64_t s = int64_t(v) + d;
+        if (s < INT32_MIN || s > INT32_MAX) {
+            return false;
+        }
+        out = int32_t(s);
+        return true;
+    };
+    ObjectRecord m = r;
+    bool ok = true;
+    switch (r.objtype) {
+    case ObjLine:
+        ok = moved(r.y1, m.y1) && moved(r.y2, m.y2);
+        break;
+    case ObjCircle:
+    case ObjSpline:
+        ok = moved(r.y1, m.y1) && moved(r.y2, m.y2) && moved(r.y3, m.y3);
+        if (r.objtype == ObjSpline) {
+            m.coefc = r.coefc + d; // the same curve, moved: y = a x² + b x + c + d
+        }
+        break;
+    case ObjRotatedSpline:
+        ok = moved(r.angle2, m.angle2);
+        break;
+    default:
+        return true;
+    }
+    if (ok) {
+        r = m;
+    }
+    return ok;
+}
+
+bool RevolutionSettingsFromPage(double rough, double finish, double clearance, double count,
+                                RevolutionSettings& out) {
+    auto units = [](double cm, int32_t& v) {
+        return std::isfinite(cm) && cm >= 0.0 && RoundHalfAwayChecked(cm * 5669.29133858, v);
+    };
+    RevolutionSettings s;
+    if (!units(rough, s.roughstep) || !units(finish, s.finishstep) ||
+        !units(clearance, s.outclearance) || !std::isfinite(count)) {
+        return false;
+    }
+    s.finishflag = finish > 0.01 && count > 0.1;
+    if (s.finishflag && !units(finish * count, s.finishallowance)) {
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+// ---- roughing
+
+PassEnvelope RevolutionEnvelope(const std::vector<ObjectRecord>& lines,
+                                const std::vector<bool>& connected, bool startatminx) {
+    PassEnvelope e;
+    int32_t minx = 0, maxx = 0;
+    for (size_t i = 0; i < lines.size() && i < connected.size(); ++i) {
+        if (!connected[i]) {
+            continue;
+        }
+        const ObjectRecord& r = lines[i];
+        if (e.empty) {
+            // From the first line, not from fixed limits that a large part would pass.
+            minx = maxx = r.x1;
+            e.miny = e.maxy = r.y1;
+            e.empty = false;
+        }
+        minx = std::min({minx, r.x1, r.x2});
+        maxx = std::max({maxx, r.x1, r.x2});
+        e.miny = std::min({e.miny, r.y1, r.y2});
+        e.maxy = std::max({e.maxy, r.y1, r.y2});
+    }
+    e.startx = startatminx ? minx : maxx;
+    e.farx = startatminx ? maxx : minx;
+    return e;
+}
+
+std::vector<int32_t> RevolutionLevels(int32_t maxy, int32_t miny, int32_t step) {
+    std::vector<int32_t> levels;
+    const int64_t height = int64_t(maxy) - miny;
+    int64_t offset = 0;
+    int64_t passstep = step;
+    while (height >= offset) {
+        levels.push_back(int32_t(maxy - offset));
+        if (height < offset + passstep) {
+            passstep = height - offset;
+        }
+        if (passstep <= 0) {
+            break;
+        }
+        offset += passstep;
+    }
+    return levels;
+}
+
+namespace {
+
+struct Linear {
+    double x0, y0, slope;
+    double at(double x) const { return y0 + slope * (x - x0); }
+};
+
+// The least integer y at or above v (a small tolerance for the arithmetic), so that a rounded
+// point never lies on the axis side of the contour.
+int32_t upward(double v) {
+    return int32_t(std::ceil(v - 1e-7));
+}
+
+void pushPoint(std::vector<TPoint>& path, TPoint p) {
+    if (!path.empty() && SamePoint(path.back(), p)) {
+        return;
+    }
+    // Merge a straight run: drop the middle point when it lies on the segment of its neighbours.
+    if (path.size() >= 2) {
+        const TPoint a = path[path.size() - 2];
+        const TPoint b = path.back();
+        const int64_t cross = (int64_t(b.x) - a.x) * (int64_t(p.y) - a.y) -
+                              (int64_t(b.y) - a.y) * (int64_t(p.x) - a.x);
+        const int64_t dot = (int64_t(b.x) - a.x) * (int64_t(p.x) - b.x) +
+                            (int64_t(b.y) - a.y) * (int64_t(p.y) - b.y);
+        if (cross == 0 && dot > 0) {
+            path.back() = p;
+            return;
+        }
+    }
+    path.push_back(p);
+}
+
+} // namespace
+
+std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
+                                     const std::vector<bool>& connected, int32_t startx,
+                                     int32_t farx, int32_t level) {
+    const int32_t lo = std::min(startx, farx);
+    const int32_t hi = std::max(startx, farx);
+    std::vector<const ObjectRecord*> sloped;
+    std::vector<const ObjectRecord*> vertical;
+    std::vector<int32_t> xs{lo, hi};
+    for (size_t i = 0; i < lines.size() && i < connected.size(); ++i) {
+        if (!connected[i]) {
+            continue;
+        }
+        const ObjectRecord& r = lines[i];
+        (r.x1 == r.x2 ? vertical : sloped).push_back(&r);
+        for (int32_t x : {r.x1, r.x2}) {
+            if (x > lo && x < hi) {
+                xs.push_back(x);
+            }
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+    std::vector<TPoint> path;
+    // The contour's highest y at x over the sloped lines spanning [xa, xb] and the level.
+    std::vector<Linear> active;
+    auto envelopeAt = [&](double x) {
+        double y = level;
+        for (const Linear& f : active) {
+            y = std::max(y, f.at(x));
+        }
+        return y;
+    };
+    auto verticalTop = [&](int32_t x) {
+        double top = level;
+        for (const ObjectRecord* v : vertical) {
+            if (v->x1 == x) {
+                top = std::max(top, double(std::max(v->y1, v->y2)));
+            }
+        }
+        return top;
+    };
+    for (size_t k = 0; k + 1 < xs.size(); ++k) {
+        const int32_t xa = xs[k], xb = xs[k + 1];
+        active.clear();
+        for (const ObjectRecord* r : sloped) {
+            if (std::min(r->x1, r->x2) <= xa && std::max(r->x1, r->x2) >= xb) {
+                active.push_back(Linear{double(r->x1), double(r->y1),
+                                        double(int64_t(r->y2) - r->y1) / double(int64_t(r->x2) - r->x1)});
+            }
+        }
+        // Every place where two of the functions cross: the envelope's corners are among them.
+        std::vector<int32_t> corners;
+        std::vector<Linear> all = active;
+        all.push_back(Linear{0.0, double(level), 0.0});
+        for (size_t a = 0; a < all.size(); ++a) {
+            for (size_t b = a + 1; b < all.size(); ++b) {
+                const double ds = all[a].slope - all[b].slope;
+                if (std::fabs(ds) < 1e-12) {
+                    continue;
+                }
+                const double x = (all[b].at(0.0) - all[a].at(0.0)) / ds;
+                if (x > xa && x < xb) {
+                    corners.push_back(RoundHalfAway(x));
+                }
+            }
+        }
+        std::sort(corners.begin(), corners.end());
+        const double before = envelopeAt(xa);
+        if (k == 0) {
+            pushPoint(path, TPoint{xa, upward(before)});
+        } else {
+            // At a breakpoint: up over a vertical face standing there, then on.
+            const int32_t top = upward(std::max(verticalTop(xa), before));
+            if (top > path.back().y) {
+                pushPoint(path, TPoint{xa, top});
+            }
+            pushPoint(path, TPoint{xa, upward(before)});
+        }
+        for (int32_t x : corners) {
+            if (x > xa && x < xb) {
+                pushPoint(path, TPoint{x, upward(envelopeAt(x))});
+            }
+        }
+        pushPoint(path, TPoint{xb, upward(envelopeAt(xb))});
+    }
+    if (xs.size() == 1) {
+        pushPoint(path, TPoint{lo, upward(double(level))});
+    }
+    if (startx > farx) {
+        std::reverse(path.begin(), path.end());
+    }
+    return path;
+}
+
+std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
+                                             const RevolutionSettings& settings,
+                                             double drilldiameter, double depthofcut,
+                                             bool& fits) {
+    std::vector<ObjectRecord> out;
+    fits = true;
+    const PassEnvelope e = RevolutionEnvelope(contour.lines, contour.connected,
+                                              contour.startatminx);
+    if (e.empty) {
+        return out;
+    }
+    const int64_t clear = int64_t(e.maxy) + settings.outclearance;
+    if (clear > INT32_MAX) {
+        fits = false;
+        return out;
+    }
+    const int32_t clearance = int32_t(clear);
+    const bool thin = settings.roughstep >= 1 || (settings.finishflag && settings.finishallowance >= 1);
+    auto point = [&](int32_t x, int32_t y) {
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjPoint;
+        r.x1 = r.x2 = x;
+        r.y1 = r.y2 = y;
+        r.diameter = 0.05;
+        r.depth = depthofcut;
+        return r;
+    };
+    for (int32_t level : RevolutionLevels(e.maxy, e.miny, settings.roughstep)) {
+        const std::vector<TPoint> path =
+            RoughingPassPath(contour.lines, contour.connected, e.startx, e.farx, level);
+        out.push_back(point(e.startx, clearance));
+        for (size_t k = 1; k < path.size(); ++k) {
+            ObjectRecord cut = EmptyObjectRecord;
+            cut.objtype = ObjLine;
+            cut.x1 = path[k - 1].x;
+            cut.y1 = path[k - 1].y;
+            cut.x2 = path[k].x;
+            cut.y2 = path[k].y;
+            cut.diameter = thin ? 0.05 : drilldiameter;
+            cut.depth = depthofcut;
+            out.push_back(cut);
+        }
+        out.push_back(point(path.empty() ? e.startx : path.back().x, clearance));
     }
     return out;
 }
