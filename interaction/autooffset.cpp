@@ -9,6 +9,7 @@
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
 #include "interaction/pockets.h"
+#include "interaction/revolution.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -289,5 +290,8 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
     if (mode == 0) {
         CircularPocketClick(f, click, picked);
     }
-    // The contour pocket and the contour of revolution come with their commands.
+    if (mode == 3) {
+        RevolutionClick(f, click, picked);
+    }
+    // The contour pocket comes with its command.
 }
