@@ -1,21 +1,27 @@
 // The contour of revolution's click: the adapter between the main window and the pick, working
-// contour and roughing of cam/revolution.
+// contour and roughing of cam/revolution and the finishing passes of cam/revolutionfinish.
 #include "interaction/revolution.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "app/Mivelta1.h"
 #include "cam/generated.h"
 #include "cam/revolution.h"
+#include "cam/revolutionfinish.h"
 #include "dialogs/Pocket.h"
 #include "interaction/autooffset.h"
 #include "interaction/clicksteps.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
+#include "render/miveltaattribute.h"
+#include "vcl/forms.h"
 #include "vcl/seam.h"
 
 namespace {
@@ -47,10 +53,71 @@ void shiftProfile(int32_t chainend, int32_t d) {
 
 } // namespace
 
-void RevolutionFinishing(TForm_Mivelta& /*f*/, int32_t chainend, int32_t allowance,
-                         bool /*startatminx*/) {
+void RevolutionFinishing(TForm_Mivelta& f, int32_t chainend, int32_t allowance,
+                         bool startatminx) {
     TraceScope trace("RevolutionFinishing");
-    shiftProfile(chainend, -allowance);
+    RevolutionSettings s;
+    if (Form_Pocket == nullptr ||
+        !RevolutionSettingsFromPage(Form_Pocket->roughdepthperpass,
+                                    Form_Pocket->finishdepthperpass, Form_Pocket->outmatclearance,
+                                    Form_Pocket->finishpasscount, s)) {
+        shiftProfile(chainend, -allowance); // the drawing as it was, at least
+        return;
+    }
+    // The roughing left the tool at the pass-start x on the clearance line of the (lowered)
+    // connected working lines, which are the marked objects from `chainend` on.
+    std::vector<ObjectRecord> working;
+    for (int32_t i = chainend; i < f.objnum; ++i) {
+        if (WindowSelectionArray[i] && ObjectArray[i].objtype == ObjLine) {
+            working.push_back(ObjectArray[i]);
+        }
+    }
+    const PassEnvelope e =
+        RevolutionEnvelope(working, std::vector<bool>(working.size(), true), startatminx);
+    FinishingInput in;
+    std::vector<int32_t> members;
+    for (int32_t i = 0; i < chainend; ++i) {
+        if (RevolutionChainArray[i]) {
+            members.push_back(i);
+            in.contour.push_back(ObjectArray[i]);
+        }
+    }
+    in.towardlargerx = startatminx;
+    in.finishunits = s.finishstep;
+    in.allowance = allowance;
+    in.outmatunits = s.outclearance;
+    in.toolx = e.startx;
+    in.tooly = int32_t(std::min<int64_t>(int64_t(e.maxy) + s.outclearance, INT32_MAX));
+    in.depthofcut = f.depthofcut;
+    const FinishingResult r = RevolutionFinishingPasses(in);
+    const int32_t count = int32_t(r.cuts.size());
+    if (!r.fits) {
+        threeBeeps();
+        f.RollBackToLastSnapshot();
+        return;
+    }
+    if (!CapacityGuard(f.objnum, count) || !CapacityGuard(f.tracecnt, count)) {
+        f.RollBackToLastSnapshot();
+        return;
+    }
+    for (const int32_t refused : r.refused) {
+        for (int32_t k = 0; k < refused; ++k) {
+            Application->MessageBox(miveltaattribute.UiTextTable[ParabolaPointsMessageSlot],
+                                    miveltaattribute.UiTextTable[ParabolaPointsTitleSlot], MB_OK);
+            refocusmain = true;
+        }
+    }
+    for (size_t k = 0; k < members.size(); ++k) {
+        ObjectArray[members[k]] = r.contour[k];
+    }
+    for (const FinishingCut& c : r.cuts) {
+        if (!AppendRoutedObject(f, c.drawn)) {
+            f.RollBackToLastSnapshot();
+            return;
+        }
+        RoutObjectArray[f.tracecnt - 1] = c.rout;
+    }
+    FullRepaintOfWorkArea(f);
 }
 
 void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {

@@ -12,7 +12,9 @@ struct ClickContext;
 // beyond the capacity (the capacity warning) changes nothing.
 void RevolutionClick(TForm_Mivelta& form, ClickContext& click, int32_t picked);
 
-// Stand-in for the finishing passes along the profile: moves the objects marked in
-// RevolutionChainArray below `chainend` back toward the axis by `allowance`, cutting nothing.
+// The finishing passes along the profile (the objects marked in RevolutionChainArray below
+// `chainend`, lowered by `allowance` before the roughing): appended and routed from where the
+// roughing left the tool, the profile back where it was drawn. A run beyond the capacity or the
+// machine range rolls the whole click back.
 void RevolutionFinishing(TForm_Mivelta& form, int32_t chainend, int32_t allowance,
                          bool startatminx);

@@ -1,8 +1,8 @@
-// Whether a lathe tool path stays out of the part: the profile as drawn (lines and arcs, the part
-// on its side of smaller y, as the contour of revolution takes it) and every move of rs274's run
-// in the X-Z plane, mapped back to the drawing (x from Z, y from X) and sampled every 0.01 mm; a
-// sample more than 0.002 mm inside the profile is a fault. The first rapid starts wherever the
-// machine stood and is checked at its end only.
+// Whether a lathe tool path stays out of the part: the profile as drawn (lines, arcs and
+// parabolas, the part on its side of smaller y, as the contour of revolution takes it) and every
+// move of rs274's run in the X-Z plane, mapped back to the drawing (x from Z, y from X) and
+// sampled every 0.01 mm; a sample more than 0.002 mm inside the profile is a fault. The first
+// rapid starts wherever the machine stood and is checked at its end only.
 #pragma once
 
 #include <algorithm>
@@ -28,14 +28,16 @@ inline Vec mmOf(double x, double y) {
     return {x / UnitsPerMm, y / UnitsPerMm};
 }
 
-// The profile as a polyline in mm: lines as they are, arcs in steps of 0.05 degree.
-inline std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects) {
+// The profile as a polyline in mm: lines as they are, arcs in steps of `arcstep` (1/3600 degree,
+// 0.05 degree unless told), parabolas (turned or not) in `parabolasteps` steps of their own x.
+inline std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects,
+                                      int arcstep = 180, int parabolasteps = 400) {
     std::vector<Segment> profile;
     for (const ObjectRecord& o : objects) {
         if (o.objtype == ObjLine) {
             profile.push_back({mmOf(o.x1, o.y1), mmOf(o.x2, o.y2)});
         } else if (o.objtype == ObjCircle) {
-            const int steps = std::max(1, std::abs(o.angle2 - o.angle1) / 180);
+            const int steps = std::max(1, std::abs(o.angle2 - o.angle1) / arcstep);
             Vec previous = mmOf(o.x1, o.y1);
             for (int i = 1; i <= steps; ++i) {
                 const double degrees =
@@ -44,6 +46,21 @@ inline std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects) 
                 const Vec next = mmOf(o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t));
                 profile.push_back({previous, next});
                 previous = next;
+            }
+        } else if (o.objtype == ObjSpline || o.objtype == ObjRotatedSpline) {
+            const double turn = o.objtype == ObjRotatedSpline
+                                    ? o.radius / 3600.0 * std::acos(-1.0) / 180.0
+                                    : 0.0;
+            const double tx = o.objtype == ObjRotatedSpline ? o.angle1 : 0.0;
+            const double ty = o.objtype == ObjRotatedSpline ? o.angle2 : 0.0;
+            auto at = [&](double x) {
+                const double y = o.coefa * x * x + o.coefb * x + o.coefc;
+                return mmOf(x * std::cos(turn) - y * std::sin(turn) + tx,
+                            x * std::sin(turn) + y * std::cos(turn) + ty);
+            };
+            for (int i = 0; i < parabolasteps; ++i) {
+                profile.push_back({at(o.x1 + double(o.x2 - o.x1) * i / parabolasteps),
+                                   at(o.x1 + double(o.x2 - o.x1) * (i + 1) / parabolasteps)});
             }
         }
     }
