@@ -178,9 +178,9 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
             return out;
         }
 
-        // The object cut from the tool point toward `far`: a line anew from the tool point, a
-        // curve whole, its rout copy turned when it is cut toward its first end.
-        auto cut = [&](size_t m, TPoint far, bool farisfirst) {
+        // The tool follows object m to its end `to`: a line anew from the tool point, a curve
+        // whole, its rout copy turned when it runs toward its first end.
+        auto follow = [&](size_t m, TPoint to, bool tofirst) {
             const ObjectRecord& r = out.contour[m];
             FinishingCut c;
             if (r.objtype == ObjLine) {
@@ -188,17 +188,20 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
                 line.objtype = ObjLine;
                 line.x1 = out.toolx;
                 line.y1 = out.tooly;
-                line.x2 = far.x;
-                line.y2 = far.y;
+                line.x2 = to.x;
+                line.y2 = to.y;
                 c.drawn = finishingRecord(line, in.depthofcut);
                 c.rout = c.drawn;
             } else {
                 c.drawn = finishingRecord(r, in.depthofcut);
-                c.rout = farisfirst ? TurnedRecord(c.drawn) : c.drawn;
+                c.rout = tofirst ? TurnedRecord(c.drawn) : c.drawn;
             }
             out.cuts.push_back(c);
-            out.toolx = far.x;
-            out.tooly = far.y;
+            out.toolx = to.x;
+            out.tooly = to.y;
+        };
+        auto cut = [&](size_t m, TPoint far, bool farisfirst) {
+            follow(m, far, farisfirst);
             taken[m] = true;
         };
 
@@ -215,29 +218,6 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
         }
         out.tooly = farisfirst ? se.second.y : se.first.y;
         cut(start, farisfirst ? se.first : se.second, farisfirst);
-
-        // The tool goes back along the object cut last to its end at `joint` (an object hanging
-        // off the end it was cut from); a straight line there could pass through the part.
-        auto retrace = [&](size_t m, TPoint joint) {
-            const ObjectRecord& r = out.contour[m];
-            FinishingCut c;
-            if (r.objtype == ObjLine) {
-                ObjectRecord line = EmptyObjectRecord;
-                line.objtype = ObjLine;
-                line.x1 = out.toolx;
-                line.y1 = out.tooly;
-                line.x2 = joint.x;
-                line.y2 = joint.y;
-                c.drawn = finishingRecord(line, in.depthofcut);
-                c.rout = c.drawn;
-            } else {
-                c.drawn = finishingRecord(r, in.depthofcut);
-                c.rout = SamePoint(joint, ends[m].first) ? TurnedRecord(c.drawn) : c.drawn;
-            }
-            out.cuts.push_back(c);
-            out.toolx = joint.x;
-            out.tooly = joint.y;
-        };
 
         // The walk: the first object in index order, not yet cut in this pass, sharing an end
         // exactly with the object cut last and reaching no farther back than the joint and the
@@ -263,7 +243,9 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
                 }
                 const TPoint joint = second ? e.second : e.first;
                 if (!SamePoint(joint, TPoint{out.toolx, out.tooly})) {
-                    retrace(last, joint);
+                    // Hanging off the end the last object was cut from: back along that object
+                    // first, as a straight line there could pass through the part.
+                    follow(last, joint, SamePoint(joint, ends[last].first));
                 }
                 cut(m, second ? e.first : e.second, second);
                 last = m;

@@ -30,8 +30,8 @@ inline Vec mmOf(double x, double y) {
 
 // The profile as a polyline in mm: lines as they are, arcs in steps of `arcstep` (1/3600 degree,
 // 0.05 degree unless told), parabolas (turned or not) in `parabolasteps` steps of their own x.
-inline std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects,
-                                      int arcstep = 180, int parabolasteps = 400) {
+inline std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects, int arcstep = 180,
+                                      int parabolasteps = 400) {
     std::vector<Segment> profile;
     for (const ObjectRecord& o : objects) {
         if (o.objtype == ObjLine) {
@@ -48,9 +48,8 @@ inline std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects,
                 previous = next;
             }
         } else if (o.objtype == ObjSpline || o.objtype == ObjRotatedSpline) {
-            const double turn = o.objtype == ObjRotatedSpline
-                                    ? o.radius / 3600.0 * std::acos(-1.0) / 180.0
-                                    : 0.0;
+            const double turn =
+                o.objtype == ObjRotatedSpline ? o.radius / 3600.0 * std::acos(-1.0) / 180.0 : 0.0;
             const double tx = o.objtype == ObjRotatedSpline ? o.angle1 : 0.0;
             const double ty = o.objtype == ObjRotatedSpline ? o.angle2 : 0.0;
             auto at = [&](double x) {
@@ -75,28 +74,68 @@ inline double distanceToSegment(const Vec& p, const Segment& s) {
     return std::hypot(p.x - (s.a.x + t * dx), p.y - (s.a.y + t * dy));
 }
 
-// How far `p` lies inside the part (the side of smaller y under the profile), 0 when outside.
-inline double depthInside(const std::vector<Segment>& profile, const Vec& p) {
-    bool covered = false;
-    double surface = 0.0;
-    for (const Segment& s : profile) {
-        const double lo = std::min(s.a.x, s.b.x), hi = std::max(s.a.x, s.b.x);
-        if (p.x < lo || p.x > hi) {
-            continue;
+// The profile's segments filed by x in buckets 1 mm wide, so that a sample looks only at the few
+// segments above or below it.
+class ProfileIndex {
+public:
+    explicit ProfileIndex(const std::vector<Segment>& profile) : profile_(profile) {
+        for (const Segment& s : profile) {
+            lo_ = std::min({lo_, s.a.x, s.b.x});
+            hi_ = std::max({hi_, s.a.x, s.b.x});
         }
-        const double y = hi == lo ? std::min(s.a.y, s.b.y)
-                                  : s.a.y + (s.b.y - s.a.y) * (p.x - s.a.x) / (s.b.x - s.a.x);
-        surface = covered ? std::min(surface, y) : y;
-        covered = true;
+        if (profile.empty()) {
+            return;
+        }
+        buckets_.resize(size_t(std::ceil(hi_ - lo_)) + 1);
+        for (size_t k = 0; k < profile.size(); ++k) {
+            const Segment& s = profile[k];
+            for (size_t b = bucket(std::min(s.a.x, s.b.x)); b <= bucket(std::max(s.a.x, s.b.x));
+                 ++b) {
+                buckets_[b].push_back(k);
+            }
+        }
     }
-    if (!covered || p.y >= surface) {
-        return 0.0;
+
+    // How far `p` lies inside the part (the side of smaller y under the profile), 0 outside.
+    double depthInside(const Vec& p) const {
+        if (buckets_.empty() || p.x < lo_ || p.x > hi_) {
+            return 0.0;
+        }
+        bool covered = false;
+        double surface = 0.0;
+        for (size_t k : buckets_[bucket(p.x)]) {
+            const Segment& s = profile_[k];
+            const double lo = std::min(s.a.x, s.b.x), hi = std::max(s.a.x, s.b.x);
+            if (p.x < lo || p.x > hi) {
+                continue;
+            }
+            const double y = hi == lo ? std::min(s.a.y, s.b.y)
+                                      : s.a.y + (s.b.y - s.a.y) * (p.x - s.a.x) / (s.b.x - s.a.x);
+            surface = covered ? std::min(surface, y) : y;
+            covered = true;
+        }
+        if (!covered || p.y >= surface) {
+            return 0.0;
+        }
+        double nearest = INFINITY;
+        for (const Segment& s : profile_) {
+            nearest = std::min(nearest, distanceToSegment(p, s));
+        }
+        return nearest;
     }
-    double nearest = INFINITY;
-    for (const Segment& s : profile) {
-        nearest = std::min(nearest, distanceToSegment(p, s));
+
+private:
+    size_t bucket(double x) const {
+        return std::min(buckets_.size() - 1, size_t(std::max(0.0, std::floor(x - lo_))));
     }
-    return nearest;
+
+    const std::vector<Segment>& profile_;
+    double lo_ = INFINITY, hi_ = -INFINITY;
+    std::vector<std::vector<size_t>> buckets_;
+};
+
+inline double depthInside(const std::vector<Segment>& profile, const Vec& p) {
+    return ProfileIndex(profile).depthInside(p);
 }
 
 // Every move of the interpreter's run in the drawing's frame (mm; x from Z, y from X), sampled
@@ -105,10 +144,11 @@ inline double depthInside(const std::vector<Segment>& profile, const Vec& p) {
 inline std::vector<std::string> movesInsideProfile(const gcodecheck::Rs274Run& run,
                                                    const std::vector<Segment>& profile) {
     std::vector<std::string> faults;
+    const ProfileIndex index(profile);
     bool placed = false;
     Vec at;
     auto check = [&](const Vec& p, const gcodecheck::Canon& c) {
-        const double depth = depthInside(profile, p);
+        const double depth = index.depthInside(p);
         if (depth > Tolerance) {
             faults.push_back(std::to_string(depth) + " mm inside at (" + std::to_string(p.x) +
                              ", " + std::to_string(p.y) + ") [" + c.line + "]");
