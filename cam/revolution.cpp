@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <climits>
 
+#include "cam/zigzagpocket.h"
 #include "interaction/routing.h"
 #include "model/unitconv.h"
 
@@ -87,16 +88,8 @@ RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t c
                     if (!near(p.first, p.second, jointol)) {
                         continue;
                     }
-                    ObjectRecord line = EmptyObjectRecord;
-                    line.x1 = p.first.x;
-                    line.y1 = p.first.y;
-                    line.x2 = p.second.x;
-                    line.y2 = p.second.y;
-                    line.objtype = ObjLine;
-                    line.diameter = drilldiameter;
-                    line.depth = depthofcut;
-                    line.tapnumber = 0;
-                    out.bridges.push_back(line);
+                    out.bridges.push_back(ZigZagLineRecord({p.first, p.second}, drilldiameter,
+                                                           depthofcut));
                     out.marked.push_back(true);
                 }
             }
@@ -259,15 +252,8 @@ WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend
             w.toolong = true;
         }
         for (size_t k = 1; k < points.size() && !w.toolong; ++k) {
-            ObjectRecord piece = EmptyObjectRecord;
-            piece.objtype = ObjLine;
-            piece.x1 = points[k - 1].x;
-            piece.y1 = points[k - 1].y;
-            piece.x2 = points[k].x;
-            piece.y2 = points[k].y;
-            piece.diameter = drilldiameter;
-            piece.depth = depthofcut;
-            w.lines.push_back(piece);
+            w.lines.push_back(
+                ZigZagLineRecord({points[k - 1], points[k]}, drilldiameter, depthofcut));
         }
         if (w.toolong || int64_t(w.lines.size()) > maxlines) {
             w.toolong = true;
@@ -585,15 +571,8 @@ std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
             RoughingPassPath(contour.lines, contour.connected, e.startx, e.farx, level);
         out.push_back(point(e.startx, clearance));
         for (size_t k = 1; k < path.size(); ++k) {
-            ObjectRecord cut = EmptyObjectRecord;
-            cut.objtype = ObjLine;
-            cut.x1 = path[k - 1].x;
-            cut.y1 = path[k - 1].y;
-            cut.x2 = path[k].x;
-            cut.y2 = path[k].y;
-            cut.diameter = thin ? 0.05 : drilldiameter;
-            cut.depth = depthofcut;
-            out.push_back(cut);
+            out.push_back(ZigZagLineRecord({path[k - 1], path[k]}, thin ? 0.05 : drilldiameter,
+                                           depthofcut));
         }
         out.push_back(point(path.empty() ? e.startx : path.back().x, clearance));
     }

@@ -20,12 +20,6 @@
 
 namespace {
 
-void threeBeeps() {
-    Beep();
-    Beep();
-    Beep();
-}
-
 // Every profile object can move by `d` (and back) without leaving the machine range.
 bool profileMovable(int32_t chainend, int32_t d) {
     for (int32_t i = 0; i < chainend; ++i) {
@@ -62,7 +56,7 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     if (!RevolutionSettingsFromPage(Form_Pocket->roughdepthperpass,
                                     Form_Pocket->finishdepthperpass, Form_Pocket->outmatclearance,
                                     Form_Pocket->finishpasscount, s)) {
-        threeBeeps();
+        ThreeBeeps();
         return;
     }
     const TDoublePoint view = ClickViewPoint(f, click.X, click.Y, false);
@@ -98,7 +92,7 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     if (lower) {
         for (size_t i = 0; i < contour.lines.size(); ++i) {
             if (contour.connected[i] && !ShiftContourObject(contour.lines[i], s.finishallowance)) {
-                threeBeeps();
+                ThreeBeeps();
                 return;
             }
         }
@@ -107,7 +101,7 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     const std::vector<ObjectRecord> passes =
         RevolutionRoughing(contour, s, f.drilldiameter, f.depthofcut, fits);
     if (!fits) {
-        threeBeeps();
+        ThreeBeeps();
         return;
     }
     const int64_t drawn = int64_t(chain.bridges.size()) + int64_t(contour.lines.size()) +
@@ -132,7 +126,7 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     }
     const int32_t chainend = f.objnum;
     if (lower && !profileMovable(chainend, s.finishallowance)) {
-        threeBeeps();
+        ThreeBeeps();
         f.RollBackToLastSnapshot();
         return;
     }
