@@ -29,8 +29,8 @@ int32_t RevolutionJoinTolerance(double drilldiameter, int32_t parabolastep) {
 }
 
 RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t count,
-                                          int32_t picked, int32_t jointol,
-                                          double drilldiameter, double depthofcut) {
+                                          int32_t picked, int32_t jointol, double drilldiameter,
+                                          double depthofcut) {
     RevolutionChainResult out;
     if (count <= 0 || picked < 0 || picked >= count) {
         return out;
@@ -88,8 +88,8 @@ RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t c
                     if (!near(p.first, p.second, jointol)) {
                         continue;
                     }
-                    out.bridges.push_back(ZigZagLineRecord({p.first, p.second}, drilldiameter,
-                                                           depthofcut));
+                    out.bridges.push_back(
+                        ZigZagLineRecord({p.first, p.second}, drilldiameter, depthofcut));
                     out.marked.push_back(true);
                 }
             }
@@ -115,14 +115,21 @@ struct CurvePoint {
     TPoint p;
 };
 
-// The vertical gap by which the chord p0-p1 lies on the axis side (smaller y) of curve point m;
-// for a vertical chord the distance across it.
+// How far curve point m lies beyond the chord p0-p1 on the side away from the axis (larger y),
+// measured across the chord: how deep the chord would cut into the part there. Across a steep
+// chord a vertical measure would keep halving pieces that rounding to whole units cannot better.
+// For a vertical chord either side counts.
 double axisSideGap(TPoint p0, TPoint p1, double mx, double my) {
-    if (p0.x == p1.x) {
-        return std::fabs(mx - p0.x);
+    const double dx = double(p1.x) - p0.x, dy = double(p1.y) - p0.y;
+    const double len = std::hypot(dx, dy);
+    if (len == 0.0) {
+        return 0.0;
     }
-    const double yc = p0.y + double(p1.y - p0.y) * (mx - p0.x) / double(p1.x - p0.x);
-    return my - yc;
+    const double across = ((mx - p0.x) * -dy + (my - p0.y) * dx) / len;
+    if (p0.x == p1.x) {
+        return std::fabs(across);
+    }
+    return dx > 0 ? across : -across;
 }
 
 // Pieces of a curve given by `at` (parameter to drawing point) between the stepped parameters,
@@ -142,8 +149,8 @@ bool curvePieces(const std::vector<CurvePoint>& steps, const At& at, int64_t max
             const Span s = stack.back();
             stack.pop_back();
             bool split = false;
-            const bool room = std::llabs(int64_t(s.b.p.x) - s.a.p.x) +
-                                  std::llabs(int64_t(s.b.p.y) - s.a.p.y) > 2;
+            const bool room =
+                std::llabs(int64_t(s.b.p.x) - s.a.p.x) + std::llabs(int64_t(s.b.p.y) - s.a.p.y) > 2;
             if (s.depth < 24 && room) {
                 for (double f : {0.25, 0.5, 0.75}) {
                     double mx = 0, my = 0;
@@ -223,9 +230,9 @@ double distance(double ax, double ay, TPoint b) {
 } // namespace
 
 WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend,
-                                   const std::vector<bool>& marked, int32_t picked,
-                                   double clickx, double clicky, int32_t parabolastep,
-                                   double drilldiameter, double depthofcut, int64_t maxlines) {
+                                   const std::vector<bool>& marked, int32_t picked, double clickx,
+                                   double clicky, int32_t parabolastep, double drilldiameter,
+                                   double depthofcut, int64_t maxlines) {
     WorkingContour w;
     std::vector<int32_t> copies;
     if (picked >= 0 && picked < chainend) {
@@ -285,23 +292,26 @@ WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend
     const TPoint minend = mn.x1 >= mn.x2 ? TPoint{mn.x2, mn.y2} : TPoint{mn.x1, mn.y1};
     w.startatminx = distance(clickx, clicky, minend) < distance(clickx, clicky, maxend);
     w.startobj = int32_t(w.startatminx ? minline : maxline);
-    // The path of lines joined end to end (exactly) from the start line.
+    // The path of lines joined end to end (exactly) from the start line, always on from the end
+    // not yet joined: where several lines meet (a zero-length line, a branch) the walk does not
+    // turn back into one already passed.
     w.connected.assign(w.lines.size(), false);
     w.connected[size_t(w.startobj)] = true;
-    size_t current = size_t(w.startobj);
+    const TPoint startend = w.startatminx ? minend : maxend;
+    const ObjectRecord& first = w.lines[size_t(w.startobj)];
+    TPoint tip = SamePoint(TPoint{first.x1, first.y1}, startend) ? TPoint{first.x2, first.y2}
+                                                                 : TPoint{first.x1, first.y1};
     for (size_t scan = 0; scan < w.lines.size(); ++scan) {
         bool took = false;
         for (size_t i = 0; i < w.lines.size(); ++i) {
-            if (i == current || w.connected[i]) {
+            if (w.connected[i]) {
                 continue;
             }
-            const ObjectRecord& a = w.lines[current];
             const ObjectRecord& b = w.lines[i];
-            const bool joins = (a.x1 == b.x1 && a.y1 == b.y1) || (a.x1 == b.x2 && a.y1 == b.y2) ||
-                               (a.x2 == b.x1 && a.y2 == b.y1) || (a.x2 == b.x2 && a.y2 == b.y2);
-            if (joins) {
+            const TPoint b1{b.x1, b.y1}, b2{b.x2, b.y2};
+            if (SamePoint(b1, tip) || SamePoint(b2, tip)) {
                 w.connected[i] = true;
-                current = i;
+                tip = SamePoint(b1, tip) ? b2 : b1;
                 took = true;
             }
         }
@@ -491,8 +501,9 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
         active.clear();
         for (const ObjectRecord* r : sloped) {
             if (std::min(r->x1, r->x2) <= xa && std::max(r->x1, r->x2) >= xb) {
-                active.push_back(Linear{double(r->x1), double(r->y1),
-                                        double(int64_t(r->y2) - r->y1) / double(int64_t(r->x2) - r->x1)});
+                active.push_back(
+                    Linear{double(r->x1), double(r->y1),
+                           double(int64_t(r->y2) - r->y1) / double(int64_t(r->x2) - r->x1)});
             }
         }
         // Every place where two of the functions cross: the envelope's corners are among them.
@@ -541,12 +552,11 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
 
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
-                                             double drilldiameter, double depthofcut,
-                                             bool& fits) {
+                                             double drilldiameter, double depthofcut, bool& fits) {
     std::vector<ObjectRecord> out;
     fits = true;
-    const PassEnvelope e = RevolutionEnvelope(contour.lines, contour.connected,
-                                              contour.startatminx);
+    const PassEnvelope e =
+        RevolutionEnvelope(contour.lines, contour.connected, contour.startatminx);
     if (e.empty) {
         return out;
     }
@@ -556,7 +566,8 @@ std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
         return out;
     }
     const int32_t clearance = int32_t(clear);
-    const bool thin = settings.roughstep >= 1 || (settings.finishflag && settings.finishallowance >= 1);
+    const bool thin =
+        settings.roughstep >= 1 || (settings.finishflag && settings.finishallowance >= 1);
     auto point = [&](int32_t x, int32_t y) {
         ObjectRecord r = EmptyObjectRecord;
         r.objtype = ObjPoint;
@@ -571,8 +582,8 @@ std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
             RoughingPassPath(contour.lines, contour.connected, e.startx, e.farx, level);
         out.push_back(point(e.startx, clearance));
         for (size_t k = 1; k < path.size(); ++k) {
-            out.push_back(ZigZagLineRecord({path[k - 1], path[k]}, thin ? 0.05 : drilldiameter,
-                                           depthofcut));
+            out.push_back(
+                ZigZagLineRecord({path[k - 1], path[k]}, thin ? 0.05 : drilldiameter, depthofcut));
         }
         out.push_back(point(path.empty() ? e.startx : path.back().x, clearance));
     }

@@ -29,8 +29,8 @@ struct RevolutionChainResult {
 // included) or, when no ends coincide, by one new bridge per near pair. Stops at the first scan
 // that takes nothing. New bridges carry the tool diameter and depth given.
 RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t count,
-                                          int32_t picked, int32_t jointol,
-                                          double drilldiameter, double depthofcut);
+                                          int32_t picked, int32_t jointol, double drilldiameter,
+                                          double depthofcut);
 
 // The working contour: straight lines standing for the picked contour, the curves cut into
 // pieces, and the end the passes start from.
@@ -49,9 +49,9 @@ struct WorkingContour {
 // cuts into the part. The passes start at the end nearer to `click` (machine units; on a tie the
 // end of greatest x). Pieces carry the tool diameter and depth given; copies keep their own.
 WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend,
-                                   const std::vector<bool>& marked, int32_t picked,
-                                   double clickx, double clicky, int32_t parabolastep,
-                                   double drilldiameter, double depthofcut, int64_t maxlines);
+                                   const std::vector<bool>& marked, int32_t picked, double clickx,
+                                   double clicky, int32_t parabolastep, double drilldiameter,
+                                   double depthofcut, int64_t maxlines);
 
 // Moves a contour object by `d` units in y (toward larger y for d > 0); a parabola's curve moves
 // with its ends. False, with the record untouched, when a coordinate would leave int32.
@@ -95,5 +95,4 @@ std::vector<int32_t> RevolutionLevels(int32_t maxy, int32_t miny, int32_t step);
 // point, the pass cuts and the retract point.
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
-                                             double drilldiameter, double depthofcut,
-                                             bool& fits);
+                                             double drilldiameter, double depthofcut, bool& fits);
