@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <climits>
+#include <unordered_map>
 
 #include "cam/zigzagpocket.h"
 #include "interaction/routing.h"
@@ -28,6 +29,57 @@ int32_t RevolutionJoinTolerance(double drilldiameter, int32_t parabolastep) {
     return std::min(quarter, parabolastep);
 }
 
+namespace {
+
+// Object ends in grid cells a join tolerance wide, so that the walk looks only at the objects
+// whose ends can be near, and exact start points, for the lines that may already bridge a gap.
+class EndIndex {
+public:
+    EndIndex(const std::vector<ObjectEnds>& ends, int32_t cell) : cell_(std::max(cell, 1)) {
+        for (size_t i = 0; i < ends.size(); ++i) {
+            add(cells_, key(ends[i].first), int32_t(i));
+            if (key(ends[i].second) != key(ends[i].first)) {
+                add(cells_, key(ends[i].second), int32_t(i));
+            }
+        }
+    }
+    // The objects with an end in the cells around p, in no particular order.
+    template <typename F> void around(TPoint p, const F& f) const {
+        const int64_t cx = floorDiv(p.x), cy = floorDiv(p.y);
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                const auto found = cells_.find(pack(cx + dx, cy + dy));
+                if (found != cells_.end()) {
+                    for (int32_t i : found->second) {
+                        f(i);
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    static void add(std::unordered_map<int64_t, std::vector<int32_t>>& m, int64_t k, int32_t i) {
+        m[k].push_back(i);
+    }
+    int64_t floorDiv(int32_t v) const {
+        const int64_t q = int64_t(v) / cell_;
+        return (int64_t(v) % cell_ != 0 && v < 0) ? q - 1 : q;
+    }
+    static int64_t pack(int64_t cx, int64_t cy) {
+        return int64_t((uint64_t(cx) << 32) ^ (uint64_t(cy) & 0xffffffffu));
+    }
+    int64_t key(TPoint p) const { return pack(floorDiv(p.x), floorDiv(p.y)); }
+    int32_t cell_;
+    std::unordered_map<int64_t, std::vector<int32_t>> cells_;
+};
+
+int64_t pointKey(TPoint p) {
+    return int64_t((uint64_t(uint32_t(p.x)) << 32) | uint64_t(uint32_t(p.y)));
+}
+
+} // namespace
+
 RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t count,
                                           int32_t picked, int32_t jointol, double drilldiameter,
                                           double depthofcut) {
@@ -39,23 +91,42 @@ RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t c
     auto record = [&](int32_t k) -> const ObjectRecord& {
         return k < count ? objects[k] : out.bridges[size_t(k - count)];
     };
+    std::vector<ObjectEnds> ends(static_cast<size_t>(count));
+    std::unordered_map<int64_t, std::vector<int32_t>> starts; // records by (x1, y1), in order
+    for (int32_t i = 0; i < count; ++i) {
+        ends[size_t(i)] = EndsOf(objects[i]);
+        starts[pointKey(TPoint{objects[i].x1, objects[i].y1})].push_back(i);
+    }
+    const EndIndex index(ends, jointol);
     out.marked[size_t(picked)] = true;
     int32_t current = picked;
-    // Each productive scan takes at least one object, so count scans always suffice.
-    for (int32_t scan = 0; scan < count; ++scan) {
-        bool took = false;
-        for (int32_t i = 0; i < count; ++i) {
-            const ObjectRecord& cand = objects[i];
-            if (i == current || out.marked[size_t(i)] || !profileObject(cand)) {
-                continue;
-            }
-            const ObjectEnds ce = EndsOf(record(current));
-            const ObjectEnds ee = EndsOf(cand);
-            const std::array<std::pair<TPoint, TPoint>, 4> pairs = {
-                std::pair{ce.first, ee.first}, std::pair{ce.first, ee.second},
-                std::pair{ce.second, ee.first}, std::pair{ce.second, ee.second}};
+    // A scan runs over the objects in index order, going on from each object it takes; the walk
+    // stops after a scan that takes nothing. The index gives the next object a scan reaches.
+    int32_t from = 0;
+    bool took = false;
+    std::vector<int32_t> candidates;
+    for (;;) {
+        const ObjectEnds ce = ends[size_t(current)];
+        candidates.clear();
+        for (TPoint p : {ce.first, ce.second}) {
+            index.around(p, [&](int32_t i) {
+                if (i >= from && i != current && !out.marked[size_t(i)] &&
+                    profileObject(objects[i])) {
+                    candidates.push_back(i);
+                }
+            });
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        int32_t next = -1;
+        std::array<std::pair<TPoint, TPoint>, 4> pairs;
+        bool exact = false;
+        for (int32_t i : candidates) {
+            const ObjectEnds ee = ends[size_t(i)];
+            pairs = {std::pair{ce.first, ee.first}, std::pair{ce.first, ee.second},
+                     std::pair{ce.second, ee.first}, std::pair{ce.second, ee.second}};
             bool anynear = false;
-            bool exact = false;
+            exact = false;
             for (const auto& p : pairs) {
                 anynear = anynear || near(p.first, p.second, jointol);
                 exact = exact || SamePoint(p.first, p.second);
@@ -63,43 +134,56 @@ RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t c
             if (!anynear) {
                 continue;
             }
-            if (cand.depth <= -1.0) {
+            if (objects[i].depth <= -1.0) {
                 out.keepoutmet = true;
                 continue;
             }
-            const int32_t known = count + int32_t(out.bridges.size());
-            int32_t bridge = -1;
-            for (const auto& p : pairs) {
-                if (bridge >= 0 || !near(p.first, p.second, jointol)) {
-                    continue;
-                }
-                for (int32_t k = 0; k < known && bridge < 0; ++k) {
-                    const ObjectRecord& r = record(k);
-                    if (k != current && k != i && r.x1 == p.first.x && r.y1 == p.first.y &&
-                        r.x2 == p.second.x && r.y2 == p.second.y) {
-                        bridge = k;
-                    }
-                }
-            }
-            if (bridge >= 0) {
-                out.marked[size_t(bridge)] = true;
-            } else if (!exact) {
-                for (const auto& p : pairs) {
-                    if (!near(p.first, p.second, jointol)) {
-                        continue;
-                    }
-                    out.bridges.push_back(
-                        ZigZagLineRecord({p.first, p.second}, drilldiameter, depthofcut));
-                    out.marked.push_back(true);
-                }
-            }
-            out.marked[size_t(i)] = true;
-            current = i;
-            took = true;
-        }
-        if (!took) {
+            next = i;
             break;
         }
+        if (next < 0) {
+            if (!took) {
+                break;
+            }
+            from = 0;
+            took = false;
+            continue;
+        }
+        const int32_t i = next;
+        int32_t bridge = -1;
+        for (const auto& p : pairs) {
+            if (bridge >= 0 || !near(p.first, p.second, jointol)) {
+                continue;
+            }
+            const auto found = starts.find(pointKey(p.first));
+            if (found == starts.end()) {
+                continue;
+            }
+            for (int32_t k : found->second) {
+                const ObjectRecord& r = record(k);
+                if (k != current && k != i && r.x2 == p.second.x && r.y2 == p.second.y) {
+                    bridge = k;
+                    break;
+                }
+            }
+        }
+        if (bridge >= 0) {
+            out.marked[size_t(bridge)] = true;
+        } else if (!exact) {
+            for (const auto& p : pairs) {
+                if (!near(p.first, p.second, jointol)) {
+                    continue;
+                }
+                starts[pointKey(p.first)].push_back(count + int32_t(out.bridges.size()));
+                out.bridges.push_back(
+                    ZigZagLineRecord({p.first, p.second}, drilldiameter, depthofcut));
+                out.marked.push_back(true);
+            }
+        }
+        out.marked[size_t(i)] = true;
+        current = i;
+        from = i + 1;
+        took = true;
     }
     return out;
 }
@@ -487,23 +571,45 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
         }
         return y;
     };
+    // The faces by x, to find those standing at a breakpoint.
+    std::sort(vertical.begin(), vertical.end(),
+              [](const ObjectRecord* a, const ObjectRecord* b) { return a->x1 < b->x1; });
     auto verticalTop = [&](int32_t x) {
         double top = level;
-        for (const ObjectRecord* v : vertical) {
-            if (v->x1 == x) {
-                top = std::max(top, double(std::max(v->y1, v->y2)));
-            }
+        auto v = std::lower_bound(vertical.begin(), vertical.end(), x,
+                                  [](const ObjectRecord* r, int32_t at) { return r->x1 < at; });
+        for (; v != vertical.end() && (*v)->x1 == x; ++v) {
+            top = std::max(top, double(std::max((*v)->y1, (*v)->y2)));
         }
         return top;
     };
+    // A sweep over the breakpoints: every sloped line ends at breakpoints, so over each interval
+    // it spans the whole of it or none; lines join by their least x and leave past their greatest.
+    auto leastX = [](const ObjectRecord* r) { return std::min(r->x1, r->x2); };
+    auto greatestX = [](const ObjectRecord* r) { return std::max(r->x1, r->x2); };
+    std::stable_sort(
+        sloped.begin(), sloped.end(),
+        [&](const ObjectRecord* a, const ObjectRecord* b) { return leastX(a) < leastX(b); });
+    std::vector<int32_t> activeEnd; // the greatest x of each active line
+    size_t joining = 0;
     for (size_t k = 0; k + 1 < xs.size(); ++k) {
         const int32_t xa = xs[k], xb = xs[k + 1];
-        active.clear();
-        for (const ObjectRecord* r : sloped) {
-            if (std::min(r->x1, r->x2) <= xa && std::max(r->x1, r->x2) >= xb) {
+        size_t kept = 0;
+        for (size_t a = 0; a < active.size(); ++a) {
+            if (activeEnd[a] >= xb) {
+                active[kept] = active[a];
+                activeEnd[kept++] = activeEnd[a];
+            }
+        }
+        active.resize(kept);
+        activeEnd.resize(kept);
+        for (; joining < sloped.size() && leastX(sloped[joining]) <= xa; ++joining) {
+            const ObjectRecord* r = sloped[joining];
+            if (greatestX(r) >= xb) {
                 active.push_back(
                     Linear{double(r->x1), double(r->y1),
                            double(int64_t(r->y2) - r->y1) / double(int64_t(r->x2) - r->x1)});
+                activeEnd.push_back(greatestX(r));
             }
         }
         // Every place where two of the functions cross: the envelope's corners are among them.
