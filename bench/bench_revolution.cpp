@@ -6,6 +6,7 @@
 #include "app/Mivelta1.h"
 #include "bench/benchwindow.h"
 #include "cam/revolution.h"
+#include "cam/zigzagpocket.h"
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
 #include "interaction/revolution.h"
@@ -39,16 +40,7 @@ void makeDrawing(int lines, int objects) {
     };
     int32_t n = 0;
     for (int i = 0; i < lines; ++i) {
-        const TPoint a = vertex(i), b = vertex(i + 1);
-        ObjectRecord r = EmptyObjectRecord;
-        r.objtype = ObjLine;
-        r.x1 = a.x;
-        r.y1 = a.y;
-        r.x2 = b.x;
-        r.y2 = b.y;
-        r.diameter = 0.3175;
-        r.depth = 0.4;
-        ObjectArray[n++] = r;
+        ObjectArray[n++] = ZigZagLineRecord({vertex(i), vertex(i + 1)}, 0.3175, 0.4);
     }
     while (n < objects) {
         ObjectRecord r = ObjectArray[0];
