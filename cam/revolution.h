@@ -44,10 +44,12 @@ struct WorkingContour {
 
 // Copies of the marked objects below `chainend` (`picked` first, then the others in index order):
 // lines as they are, then the pieces of each curve in copy order. An arc is cut every 15 degrees,
-// a parabola every `parabolastep` units of its own x; a piece whose chord lies over half a unit on
-// the axis side (smaller y) of its curve is halved until it does not, so that no working line
-// cuts into the part. The passes start at the end nearer to `click` (machine units; on a tie the
-// end of greatest x). Pieces carry the tool diameter and depth given; copies keep their own.
+// a parabola every `parabolastep` units of its own x; a piece whose chord lies over half a unit
+// (measured across it) on the axis side of its curve is halved until it does not, so that no
+// working line cuts into the part. The working lines joined end to end from the start end are
+// `connected`, the walk going on from the end not yet joined. The passes start at the end
+// nearer to `click` (machine units; on a tie the end of greatest x). Pieces carry the tool
+// diameter and depth given; copies keep their own.
 WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend,
                                    const std::vector<bool>& marked, int32_t picked, double clickx,
                                    double clicky, int32_t parabolastep, double drilldiameter,
