@@ -485,6 +485,14 @@ PassEnvelope RevolutionEnvelope(const std::vector<ObjectRecord>& lines,
     return e;
 }
 
+int64_t RevolutionLevelCount(int32_t maxy, int32_t miny, int32_t step) {
+    const int64_t height = int64_t(maxy) - miny;
+    if (height <= 0 || step < 1) {
+        return 1;
+    }
+    return (height + step - 1) / step + 1;
+}
+
 std::vector<int32_t> RevolutionLevels(int32_t maxy, int32_t miny, int32_t step) {
     std::vector<int32_t> levels;
     const int64_t height = int64_t(maxy) - miny;

@@ -92,6 +92,8 @@ PassEnvelope RevolutionEnvelope(const std::vector<ObjectRecord>& lines,
 // Pass levels from maxy down to miny: maxy, maxy - step, ..., the last exactly at miny; one
 // level when the step is below 1 or the contour has no height.
 std::vector<int32_t> RevolutionLevels(int32_t maxy, int32_t miny, int32_t step);
+// How many levels RevolutionLevels gives, without making them.
+int64_t RevolutionLevelCount(int32_t maxy, int32_t miny, int32_t step);
 
 // Everything one run appends after the working lines, in routing order: per pass the approach
 // point, the pass cuts and the retract point.

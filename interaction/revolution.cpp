@@ -97,6 +97,14 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
             }
         }
     }
+    // Each pass draws at least three objects: a step so small that the passes cannot fit is
+    // refused before they are worked out.
+    const PassEnvelope e = RevolutionEnvelope(contour.lines, contour.connected,
+                                              contour.startatminx);
+    if (!e.empty && RevolutionLevelCount(e.maxy, e.miny, s.roughstep) * 3 > ObjectCapacity) {
+        CapacityGuard(f.objnum, ObjectCapacity + 1);
+        return;
+    }
     bool fits = true;
     const std::vector<ObjectRecord> passes =
         RevolutionRoughing(contour, s, f.drilldiameter, f.depthofcut, fits);

@@ -237,6 +237,7 @@ TEST(RevolutionLevels, FromTheTopDownToTheLeastY) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RevolutionLevels(c.maxy, c.miny, c.step), c.levels) << c.step;
+        EXPECT_EQ(RevolutionLevelCount(c.maxy, c.miny, c.step), int64_t(c.levels.size()));
     }
 }
 

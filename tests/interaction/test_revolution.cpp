@@ -164,6 +164,23 @@ TEST_F(RevolutionClicks, ARunBeyondTheCapacityChangesNothingOneThatFitsIsMade) {
     EXPECT_GT(f().tracecnt, 0);
 }
 
+TEST_F(RevolutionClicks, AStepTooSmallForThePassesToFitIsRefusedBeforeThePasses) {
+    // 200 pixels of height at one unit a pass: over 56,000 passes.
+    clearDrawing();
+    addObject(lineAt(400, 100, 300, 100));
+    addObject(lineAt(300, 100, 300, 300));
+    addObject(lineAt(300, 300, 100, 300));
+    drawobject.Undo();
+    Form_Pocket->roughdepthperpass = 1.0 / 5669.29133858;
+    const std::vector<ObjectRecord> before = drawing();
+    vcltest::seam().QueueBox(IDOK);
+    const size_t boxes = vcltest::seam().boxes.size();
+    click(398, 100);
+    ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
+    EXPECT_EQ(vcltest::seam().boxes.back().text, miveltaattribute.UiTextTable[CapacityWarningSlot]);
+    EXPECT_TRUE(drawing() == before);
+}
+
 TEST_F(RevolutionClicks, AFinishingAllowanceRaisesTheWorkingLinesAndLeavesTheProfileInPlace) {
     Form_Pocket->finishdepthperpass = 0.1;
     Form_Pocket->finishpasscount = 2; // 0.2 cm: 1134 units
