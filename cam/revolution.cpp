@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <climits>
+#include <unordered_map>
 
+#include "cam/zigzagpocket.h"
 #include "interaction/routing.h"
 #include "model/unitconv.h"
 
@@ -27,9 +29,60 @@ int32_t RevolutionJoinTolerance(double drilldiameter, int32_t parabolastep) {
     return std::min(quarter, parabolastep);
 }
 
+namespace {
+
+// Object ends in grid cells a join tolerance wide, so that the walk looks only at the objects
+// whose ends can be near, and exact start points, for the lines that may already bridge a gap.
+class EndIndex {
+public:
+    EndIndex(const std::vector<ObjectEnds>& ends, int32_t cell) : cell_(std::max(cell, 1)) {
+        for (size_t i = 0; i < ends.size(); ++i) {
+            add(cells_, key(ends[i].first), int32_t(i));
+            if (key(ends[i].second) != key(ends[i].first)) {
+                add(cells_, key(ends[i].second), int32_t(i));
+            }
+        }
+    }
+    // The objects with an end in the cells around p, in no particular order.
+    template <typename F> void around(TPoint p, const F& f) const {
+        const int64_t cx = floorDiv(p.x), cy = floorDiv(p.y);
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                const auto found = cells_.find(pack(cx + dx, cy + dy));
+                if (found != cells_.end()) {
+                    for (int32_t i : found->second) {
+                        f(i);
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    static void add(std::unordered_map<int64_t, std::vector<int32_t>>& m, int64_t k, int32_t i) {
+        m[k].push_back(i);
+    }
+    int64_t floorDiv(int32_t v) const {
+        const int64_t q = int64_t(v) / cell_;
+        return (int64_t(v) % cell_ != 0 && v < 0) ? q - 1 : q;
+    }
+    static int64_t pack(int64_t cx, int64_t cy) {
+        return int64_t((uint64_t(cx) << 32) ^ (uint64_t(cy) & 0xffffffffu));
+    }
+    int64_t key(TPoint p) const { return pack(floorDiv(p.x), floorDiv(p.y)); }
+    int32_t cell_;
+    std::unordered_map<int64_t, std::vector<int32_t>> cells_;
+};
+
+int64_t pointKey(TPoint p) {
+    return int64_t((uint64_t(uint32_t(p.x)) << 32) | uint64_t(uint32_t(p.y)));
+}
+
+} // namespace
+
 RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t count,
-                                          int32_t picked, int32_t jointol,
-                                          double drilldiameter, double depthofcut) {
+                                          int32_t picked, int32_t jointol, double drilldiameter,
+                                          double depthofcut) {
     RevolutionChainResult out;
     if (count <= 0 || picked < 0 || picked >= count) {
         return out;
@@ -38,23 +91,42 @@ RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t c
     auto record = [&](int32_t k) -> const ObjectRecord& {
         return k < count ? objects[k] : out.bridges[size_t(k - count)];
     };
+    std::vector<ObjectEnds> ends(static_cast<size_t>(count));
+    std::unordered_map<int64_t, std::vector<int32_t>> starts; // records by (x1, y1), in order
+    for (int32_t i = 0; i < count; ++i) {
+        ends[size_t(i)] = EndsOf(objects[i]);
+        starts[pointKey(TPoint{objects[i].x1, objects[i].y1})].push_back(i);
+    }
+    const EndIndex index(ends, jointol);
     out.marked[size_t(picked)] = true;
     int32_t current = picked;
-    // Each productive scan takes at least one object, so count scans always suffice.
-    for (int32_t scan = 0; scan < count; ++scan) {
-        bool took = false;
-        for (int32_t i = 0; i < count; ++i) {
-            const ObjectRecord& cand = objects[i];
-            if (i == current || out.marked[size_t(i)] || !profileObject(cand)) {
-                continue;
-            }
-            const ObjectEnds ce = EndsOf(record(current));
-            const ObjectEnds ee = EndsOf(cand);
-            const std::array<std::pair<TPoint, TPoint>, 4> pairs = {
-                std::pair{ce.first, ee.first}, std::pair{ce.first, ee.second},
-                std::pair{ce.second, ee.first}, std::pair{ce.second, ee.second}};
+    // A scan runs over the objects in index order, going on from each object it takes; the walk
+    // stops after a scan that takes nothing. The index gives the next object a scan reaches.
+    int32_t from = 0;
+    bool took = false;
+    std::vector<int32_t> candidates;
+    for (;;) {
+        const ObjectEnds ce = ends[size_t(current)];
+        candidates.clear();
+        for (TPoint p : {ce.first, ce.second}) {
+            index.around(p, [&](int32_t i) {
+                if (i >= from && i != current && !out.marked[size_t(i)] &&
+                    profileObject(objects[i])) {
+                    candidates.push_back(i);
+                }
+            });
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        int32_t next = -1;
+        std::array<std::pair<TPoint, TPoint>, 4> pairs;
+        bool exact = false;
+        for (int32_t i : candidates) {
+            const ObjectEnds ee = ends[size_t(i)];
+            pairs = {std::pair{ce.first, ee.first}, std::pair{ce.first, ee.second},
+                     std::pair{ce.second, ee.first}, std::pair{ce.second, ee.second}};
             bool anynear = false;
-            bool exact = false;
+            exact = false;
             for (const auto& p : pairs) {
                 anynear = anynear || near(p.first, p.second, jointol);
                 exact = exact || SamePoint(p.first, p.second);
@@ -62,51 +134,56 @@ RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t c
             if (!anynear) {
                 continue;
             }
-            if (cand.depth <= -1.0) {
+            if (objects[i].depth <= -1.0) {
                 out.keepoutmet = true;
                 continue;
             }
-            const int32_t known = count + int32_t(out.bridges.size());
-            int32_t bridge = -1;
-            for (const auto& p : pairs) {
-                if (bridge >= 0 || !near(p.first, p.second, jointol)) {
-                    continue;
-                }
-                for (int32_t k = 0; k < known && bridge < 0; ++k) {
-                    const ObjectRecord& r = record(k);
-                    if (k != current && k != i && r.x1 == p.first.x && r.y1 == p.first.y &&
-                        r.x2 == p.second.x && r.y2 == p.second.y) {
-                        bridge = k;
-                    }
-                }
-            }
-            if (bridge >= 0) {
-                out.marked[size_t(bridge)] = true;
-            } else if (!exact) {
-                for (const auto& p : pairs) {
-                    if (!near(p.first, p.second, jointol)) {
-                        continue;
-                    }
-                    ObjectRecord line = EmptyObjectRecord;
-                    line.x1 = p.first.x;
-                    line.y1 = p.first.y;
-                    line.x2 = p.second.x;
-                    line.y2 = p.second.y;
-                    line.objtype = ObjLine;
-                    line.diameter = drilldiameter;
-                    line.depth = depthofcut;
-                    line.tapnumber = 0;
-                    out.bridges.push_back(line);
-                    out.marked.push_back(true);
-                }
-            }
-            out.marked[size_t(i)] = true;
-            current = i;
-            took = true;
-        }
-        if (!took) {
+            next = i;
             break;
         }
+        if (next < 0) {
+            if (!took) {
+                break;
+            }
+            from = 0;
+            took = false;
+            continue;
+        }
+        const int32_t i = next;
+        int32_t bridge = -1;
+        for (const auto& p : pairs) {
+            if (bridge >= 0 || !near(p.first, p.second, jointol)) {
+                continue;
+            }
+            const auto found = starts.find(pointKey(p.first));
+            if (found == starts.end()) {
+                continue;
+            }
+            for (int32_t k : found->second) {
+                const ObjectRecord& r = record(k);
+                if (k != current && k != i && r.x2 == p.second.x && r.y2 == p.second.y) {
+                    bridge = k;
+                    break;
+                }
+            }
+        }
+        if (bridge >= 0) {
+            out.marked[size_t(bridge)] = true;
+        } else if (!exact) {
+            for (const auto& p : pairs) {
+                if (!near(p.first, p.second, jointol)) {
+                    continue;
+                }
+                starts[pointKey(p.first)].push_back(count + int32_t(out.bridges.size()));
+                out.bridges.push_back(
+                    ZigZagLineRecord({p.first, p.second}, drilldiameter, depthofcut));
+                out.marked.push_back(true);
+            }
+        }
+        out.marked[size_t(i)] = true;
+        current = i;
+        from = i + 1;
+        took = true;
     }
     return out;
 }
@@ -122,14 +199,21 @@ struct CurvePoint {
     TPoint p;
 };
 
-// The vertical gap by which the chord p0-p1 lies on the axis side (smaller y) of curve point m;
-// for a vertical chord the distance across it.
+// How far curve point m lies beyond the chord p0-p1 on the side away from the axis (larger y),
+// measured across the chord: how deep the chord would cut into the part there. Across a steep
+// chord a vertical measure would keep halving pieces that rounding to whole units cannot better.
+// For a vertical chord either side counts.
 double axisSideGap(TPoint p0, TPoint p1, double mx, double my) {
-    if (p0.x == p1.x) {
-        return std::fabs(mx - p0.x);
+    const double dx = double(p1.x) - p0.x, dy = double(p1.y) - p0.y;
+    const double len = std::hypot(dx, dy);
+    if (len == 0.0) {
+        return 0.0;
     }
-    const double yc = p0.y + double(p1.y - p0.y) * (mx - p0.x) / double(p1.x - p0.x);
-    return my - yc;
+    const double across = ((mx - p0.x) * -dy + (my - p0.y) * dx) / len;
+    if (p0.x == p1.x) {
+        return std::fabs(across);
+    }
+    return dx > 0 ? across : -across;
 }
 
 // Pieces of a curve given by `at` (parameter to drawing point) between the stepped parameters,
@@ -149,8 +233,8 @@ bool curvePieces(const std::vector<CurvePoint>& steps, const At& at, int64_t max
             const Span s = stack.back();
             stack.pop_back();
             bool split = false;
-            const bool room = std::llabs(int64_t(s.b.p.x) - s.a.p.x) +
-                                  std::llabs(int64_t(s.b.p.y) - s.a.p.y) > 2;
+            const bool room =
+                std::llabs(int64_t(s.b.p.x) - s.a.p.x) + std::llabs(int64_t(s.b.p.y) - s.a.p.y) > 2;
             if (s.depth < 24 && room) {
                 for (double f : {0.25, 0.5, 0.75}) {
                     double mx = 0, my = 0;
@@ -230,9 +314,9 @@ double distance(double ax, double ay, TPoint b) {
 } // namespace
 
 WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend,
-                                   const std::vector<bool>& marked, int32_t picked,
-                                   double clickx, double clicky, int32_t parabolastep,
-                                   double drilldiameter, double depthofcut, int64_t maxlines) {
+                                   const std::vector<bool>& marked, int32_t picked, double clickx,
+                                   double clicky, int32_t parabolastep, double drilldiameter,
+                                   double depthofcut, int64_t maxlines) {
     WorkingContour w;
     std::vector<int32_t> copies;
     if (picked >= 0 && picked < chainend) {
@@ -259,15 +343,8 @@ WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend
             w.toolong = true;
         }
         for (size_t k = 1; k < points.size() && !w.toolong; ++k) {
-            ObjectRecord piece = EmptyObjectRecord;
-            piece.objtype = ObjLine;
-            piece.x1 = points[k - 1].x;
-            piece.y1 = points[k - 1].y;
-            piece.x2 = points[k].x;
-            piece.y2 = points[k].y;
-            piece.diameter = drilldiameter;
-            piece.depth = depthofcut;
-            w.lines.push_back(piece);
+            w.lines.push_back(
+                ZigZagLineRecord({points[k - 1], points[k]}, drilldiameter, depthofcut));
         }
         if (w.toolong || int64_t(w.lines.size()) > maxlines) {
             w.toolong = true;
@@ -299,23 +376,26 @@ WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend
     const TPoint minend = mn.x1 >= mn.x2 ? TPoint{mn.x2, mn.y2} : TPoint{mn.x1, mn.y1};
     w.startatminx = distance(clickx, clicky, minend) < distance(clickx, clicky, maxend);
     w.startobj = int32_t(w.startatminx ? minline : maxline);
-    // The path of lines joined end to end (exactly) from the start line.
+    // The path of lines joined end to end (exactly) from the start line, always on from the end
+    // not yet joined: where several lines meet (a zero-length line, a branch) the walk does not
+    // turn back into one already passed.
     w.connected.assign(w.lines.size(), false);
     w.connected[size_t(w.startobj)] = true;
-    size_t current = size_t(w.startobj);
+    const TPoint startend = w.startatminx ? minend : maxend;
+    const ObjectRecord& first = w.lines[size_t(w.startobj)];
+    TPoint tip = SamePoint(TPoint{first.x1, first.y1}, startend) ? TPoint{first.x2, first.y2}
+                                                                 : TPoint{first.x1, first.y1};
     for (size_t scan = 0; scan < w.lines.size(); ++scan) {
         bool took = false;
         for (size_t i = 0; i < w.lines.size(); ++i) {
-            if (i == current || w.connected[i]) {
+            if (w.connected[i]) {
                 continue;
             }
-            const ObjectRecord& a = w.lines[current];
             const ObjectRecord& b = w.lines[i];
-            const bool joins = (a.x1 == b.x1 && a.y1 == b.y1) || (a.x1 == b.x2 && a.y1 == b.y2) ||
-                               (a.x2 == b.x1 && a.y2 == b.y1) || (a.x2 == b.x2 && a.y2 == b.y2);
-            if (joins) {
+            const TPoint b1{b.x1, b.y1}, b2{b.x2, b.y2};
+            if (SamePoint(b1, tip) || SamePoint(b2, tip)) {
                 w.connected[i] = true;
-                current = i;
+                tip = SamePoint(b1, tip) ? b2 : b1;
                 took = true;
             }
         }
@@ -405,6 +485,14 @@ PassEnvelope RevolutionEnvelope(const std::vector<ObjectRecord>& lines,
     return e;
 }
 
+int64_t RevolutionLevelCount(int32_t maxy, int32_t miny, int32_t step) {
+    const int64_t height = int64_t(maxy) - miny;
+    if (height <= 0 || step < 1) {
+        return 1;
+    }
+    return (height + step - 1) / step + 1;
+}
+
 std::vector<int32_t> RevolutionLevels(int32_t maxy, int32_t miny, int32_t step) {
     std::vector<int32_t> levels;
     const int64_t height = int64_t(maxy) - miny;
@@ -491,22 +579,45 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
         }
         return y;
     };
+    // The faces by x, to find those standing at a breakpoint.
+    std::sort(vertical.begin(), vertical.end(),
+              [](const ObjectRecord* a, const ObjectRecord* b) { return a->x1 < b->x1; });
     auto verticalTop = [&](int32_t x) {
         double top = level;
-        for (const ObjectRecord* v : vertical) {
-            if (v->x1 == x) {
-                top = std::max(top, double(std::max(v->y1, v->y2)));
-            }
+        auto v = std::lower_bound(vertical.begin(), vertical.end(), x,
+                                  [](const ObjectRecord* r, int32_t at) { return r->x1 < at; });
+        for (; v != vertical.end() && (*v)->x1 == x; ++v) {
+            top = std::max(top, double(std::max((*v)->y1, (*v)->y2)));
         }
         return top;
     };
+    // A sweep over the breakpoints: every sloped line ends at breakpoints, so over each interval
+    // it spans the whole of it or none; lines join by their least x and leave past their greatest.
+    auto leastX = [](const ObjectRecord* r) { return std::min(r->x1, r->x2); };
+    auto greatestX = [](const ObjectRecord* r) { return std::max(r->x1, r->x2); };
+    std::stable_sort(
+        sloped.begin(), sloped.end(),
+        [&](const ObjectRecord* a, const ObjectRecord* b) { return leastX(a) < leastX(b); });
+    std::vector<int32_t> activeEnd; // the greatest x of each active line
+    size_t joining = 0;
     for (size_t k = 0; k + 1 < xs.size(); ++k) {
         const int32_t xa = xs[k], xb = xs[k + 1];
-        active.clear();
-        for (const ObjectRecord* r : sloped) {
-            if (std::min(r->x1, r->x2) <= xa && std::max(r->x1, r->x2) >= xb) {
-                active.push_back(Linear{double(r->x1), double(r->y1),
-                                        double(int64_t(r->y2) - r->y1) / double(int64_t(r->x2) - r->x1)});
+        size_t kept = 0;
+        for (size_t a = 0; a < active.size(); ++a) {
+            if (activeEnd[a] >= xb) {
+                active[kept] = active[a];
+                activeEnd[kept++] = activeEnd[a];
+            }
+        }
+        active.resize(kept);
+        activeEnd.resize(kept);
+        for (; joining < sloped.size() && leastX(sloped[joining]) <= xa; ++joining) {
+            const ObjectRecord* r = sloped[joining];
+            if (greatestX(r) >= xb) {
+                active.push_back(
+                    Linear{double(r->x1), double(r->y1),
+                           double(int64_t(r->y2) - r->y1) / double(int64_t(r->x2) - r->x1)});
+                activeEnd.push_back(greatestX(r));
             }
         }
         // Every place where two of the functions cross: the envelope's corners are among them.
@@ -555,12 +666,11 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
 
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
-                                             double drilldiameter, double depthofcut,
-                                             bool& fits) {
+                                             double drilldiameter, double depthofcut, bool& fits) {
     std::vector<ObjectRecord> out;
     fits = true;
-    const PassEnvelope e = RevolutionEnvelope(contour.lines, contour.connected,
-                                              contour.startatminx);
+    const PassEnvelope e =
+        RevolutionEnvelope(contour.lines, contour.connected, contour.startatminx);
     if (e.empty) {
         return out;
     }
@@ -570,7 +680,8 @@ std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
         return out;
     }
     const int32_t clearance = int32_t(clear);
-    const bool thin = settings.roughstep >= 1 || (settings.finishflag && settings.finishallowance >= 1);
+    const bool thin =
+        settings.roughstep >= 1 || (settings.finishflag && settings.finishallowance >= 1);
     auto point = [&](int32_t x, int32_t y) {
         ObjectRecord r = EmptyObjectRecord;
         r.objtype = ObjPoint;
@@ -585,15 +696,8 @@ std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
             RoughingPassPath(contour.lines, contour.connected, e.startx, e.farx, level);
         out.push_back(point(e.startx, clearance));
         for (size_t k = 1; k < path.size(); ++k) {
-            ObjectRecord cut = EmptyObjectRecord;
-            cut.objtype = ObjLine;
-            cut.x1 = path[k - 1].x;
-            cut.y1 = path[k - 1].y;
-            cut.x2 = path[k].x;
-            cut.y2 = path[k].y;
-            cut.diameter = thin ? 0.05 : drilldiameter;
-            cut.depth = depthofcut;
-            out.push_back(cut);
+            out.push_back(
+                ZigZagLineRecord({path[k - 1], path[k]}, thin ? 0.05 : drilldiameter, depthofcut));
         }
         out.push_back(point(path.empty() ? e.startx : path.back().x, clearance));
     }

@@ -29,8 +29,8 @@ struct RevolutionChainResult {
 // included) or, when no ends coincide, by one new bridge per near pair. Stops at the first scan
 // that takes nothing. New bridges carry the tool diameter and depth given.
 RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t count,
-                                          int32_t picked, int32_t jointol,
-                                          double drilldiameter, double depthofcut);
+                                          int32_t picked, int32_t jointol, double drilldiameter,
+                                          double depthofcut);
 
 // The working contour: straight lines standing for the picked contour, the curves cut into
 // pieces, and the end the passes start from.
@@ -44,14 +44,16 @@ struct WorkingContour {
 
 // Copies of the marked objects below `chainend` (`picked` first, then the others in index order):
 // lines as they are, then the pieces of each curve in copy order. An arc is cut every 15 degrees,
-// a parabola every `parabolastep` units of its own x; a piece whose chord lies over half a unit on
-// the axis side (smaller y) of its curve is halved until it does not, so that no working line
-// cuts into the part. The passes start at the end nearer to `click` (machine units; on a tie the
-// end of greatest x). Pieces carry the tool diameter and depth given; copies keep their own.
+// a parabola every `parabolastep` units of its own x; a piece whose chord lies over half a unit
+// (measured across it) on the axis side of its curve is halved until it does not, so that no
+// working line cuts into the part. The working lines joined end to end from the start end are
+// `connected`, the walk going on from the end not yet joined. The passes start at the end
+// nearer to `click` (machine units; on a tie the end of greatest x). Pieces carry the tool
+// diameter and depth given; copies keep their own.
 WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend,
-                                   const std::vector<bool>& marked, int32_t picked,
-                                   double clickx, double clicky, int32_t parabolastep,
-                                   double drilldiameter, double depthofcut, int64_t maxlines);
+                                   const std::vector<bool>& marked, int32_t picked, double clickx,
+                                   double clicky, int32_t parabolastep, double drilldiameter,
+                                   double depthofcut, int64_t maxlines);
 
 // Moves a contour object by `d` units in y (toward larger y for d > 0); a parabola's curve moves
 // with its ends. False, with the record untouched, when a coordinate would leave int32.
@@ -90,10 +92,11 @@ PassEnvelope RevolutionEnvelope(const std::vector<ObjectRecord>& lines,
 // Pass levels from maxy down to miny: maxy, maxy - step, ..., the last exactly at miny; one
 // level when the step is below 1 or the contour has no height.
 std::vector<int32_t> RevolutionLevels(int32_t maxy, int32_t miny, int32_t step);
+// How many levels RevolutionLevels gives, without making them.
+int64_t RevolutionLevelCount(int32_t maxy, int32_t miny, int32_t step);
 
 // Everything one run appends after the working lines, in routing order: per pass the approach
 // point, the pass cuts and the retract point.
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
-                                             double drilldiameter, double depthofcut,
-                                             bool& fits);
+                                             double drilldiameter, double depthofcut, bool& fits);

@@ -79,12 +79,6 @@ const KeepOutTexts* keepOutTextsOf(int32_t mode) {
     return nullptr;
 }
 
-void threeBeeps() {
-    Beep();
-    Beep();
-    Beep();
-}
-
 // Each chain index drops by one for an object removed below it.
 void lowerChainIndices(TForm_Mivelta& f, int32_t removed) {
     for (int32_t* i : OffsetChainIndices(f)) {
@@ -200,18 +194,24 @@ void automaticOffset(TForm_Mivelta& f, ClickContext& click) {
 
 } // namespace
 
+void ThreeBeeps() {
+    Beep();
+    Beep();
+    Beep();
+}
+
 bool KeepOutRefused(TForm_Mivelta& f, int32_t mode, int32_t picked) {
     const KeepOutTexts* texts = keepOutTextsOf(mode);
     if (texts == nullptr) {
         return false;
     }
     if (f.keepout) {
-        threeBeeps();
+        ThreeBeeps();
         ShowMessage(texts->optionon);
         return true;
     }
     if (LiveObject(f, picked) && !(ObjectArray[picked].depth > -1.0)) {
-        threeBeeps();
+        ThreeBeeps();
         ShowMessage(texts->objectpicked);
         return true;
     }

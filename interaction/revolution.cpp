@@ -26,12 +26,6 @@
 
 namespace {
 
-void threeBeeps() {
-    Beep();
-    Beep();
-    Beep();
-}
-
 // Every profile object can move by `d` (and back) without leaving the machine range.
 bool profileMovable(int32_t chainend, int32_t d) {
     for (int32_t i = 0; i < chainend; ++i) {
@@ -129,7 +123,7 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     if (!RevolutionSettingsFromPage(Form_Pocket->roughdepthperpass,
                                     Form_Pocket->finishdepthperpass, Form_Pocket->outmatclearance,
                                     Form_Pocket->finishpasscount, s)) {
-        threeBeeps();
+        ThreeBeeps();
         return;
     }
     const TDoublePoint view = ClickViewPoint(f, click.X, click.Y, false);
@@ -165,16 +159,24 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     if (lower) {
         for (size_t i = 0; i < contour.lines.size(); ++i) {
             if (contour.connected[i] && !ShiftContourObject(contour.lines[i], s.finishallowance)) {
-                threeBeeps();
+                ThreeBeeps();
                 return;
             }
         }
+    }
+    // Each pass draws at least three objects: a step so small that the passes cannot fit is
+    // refused before they are worked out.
+    const PassEnvelope e = RevolutionEnvelope(contour.lines, contour.connected,
+                                              contour.startatminx);
+    if (!e.empty && RevolutionLevelCount(e.maxy, e.miny, s.roughstep) * 3 > ObjectCapacity) {
+        CapacityGuard(f.objnum, ObjectCapacity + 1);
+        return;
     }
     bool fits = true;
     const std::vector<ObjectRecord> passes =
         RevolutionRoughing(contour, s, f.drilldiameter, f.depthofcut, fits);
     if (!fits) {
-        threeBeeps();
+        ThreeBeeps();
         return;
     }
     const int64_t drawn = int64_t(chain.bridges.size()) + int64_t(contour.lines.size()) +
@@ -199,7 +201,7 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     }
     const int32_t chainend = f.objnum;
     if (lower && !profileMovable(chainend, s.finishallowance)) {
-        threeBeeps();
+        ThreeBeeps();
         f.RollBackToLastSnapshot();
         return;
     }
