@@ -86,7 +86,7 @@ void RevolutionFinishing(TForm_Mivelta& f, int32_t chainend, int32_t allowance,
     const FinishingResult r = RevolutionFinishingPasses(in);
     const int32_t count = int32_t(r.cuts.size());
     if (!r.fits) {
-        threeBeeps();
+        ThreeBeeps();
         f.RollBackToLastSnapshot();
         return;
     }

@@ -195,10 +195,17 @@ TEST_F(RevolutionClicks, AFinishingAllowanceRaisesTheWorkingLinesAndLeavesThePro
         EXPECT_EQ(w.y1, profile[size_t(i)].y1 + 1134);
         EXPECT_EQ(w.y2, profile[size_t(i)].y2 + 1134);
     }
-    // The roughing passes (before the finishing ones) stay clear of the raised lines: the lowest
-    // level is the profile's least y plus the allowance.
+    // The roughing passes (before the two finishing ones, each from an approach to a retract
+    // point) stay clear of the raised lines: the lowest level is the profile's least y plus the
+    // allowance.
+    int32_t roughing = f().tracecnt - 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (--roughing; RoutObjectArray[roughing].objtype != ObjPoint; --roughing) {
+        }
+        --roughing;
+    }
     int32_t lowest = INT32_MAX;
-    for (int32_t k = 0; k < f().tracecnt && RoutObjectArray[k].diameter == 0.05; ++k) {
+    for (int32_t k = 0; k <= roughing && RoutObjectArray[k].diameter == 0.05; ++k) {
         lowest = std::min({lowest, RoutObjectArray[k].y1, RoutObjectArray[k].y2});
     }
     EXPECT_EQ(lowest, mu(100) + 1134);
