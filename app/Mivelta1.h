@@ -795,6 +795,7 @@ public:
     bool offsettieflip = false;
     int32_t firstoffsetsource = 0;
     int32_t firstoffsetobj = 0;
+    int32_t revolutionpickobj = 0; // the object picked by the last contour of revolution
     int32_t offsetchaincount = 0;
     TDoublePoint offsetsidepoint; // mu
     int32_t offsetnewobj = 0;

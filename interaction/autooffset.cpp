@@ -14,6 +14,7 @@
 #include "interaction/fillet.h"
 #include "interaction/leader.h"
 #include "interaction/pockets.h"
+#include "interaction/revolution.h"
 #include "interaction/tab.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
@@ -82,12 +83,6 @@ const KeepOutTexts* keepOutTextsOf(int32_t mode) {
         }
     }
     return nullptr;
-}
-
-void threeBeeps() {
-    Beep();
-    Beep();
-    Beep();
 }
 
 // Each chain index drops by one for an object removed below it.
@@ -205,18 +200,24 @@ void automaticOffset(TForm_Mivelta& f, ClickContext& click) {
 
 } // namespace
 
+void ThreeBeeps() {
+    Beep();
+    Beep();
+    Beep();
+}
+
 bool KeepOutRefused(TForm_Mivelta& f, int32_t mode, int32_t picked) {
     const KeepOutTexts* texts = keepOutTextsOf(mode);
     if (texts == nullptr) {
         return false;
     }
     if (f.keepout) {
-        threeBeeps();
+        ThreeBeeps();
         ShowMessage(texts->optionon);
         return true;
     }
     if (LiveObject(f, picked) && !(ObjectArray[picked].depth > -1.0)) {
-        threeBeeps();
+        ThreeBeeps();
         ShowMessage(texts->objectpicked);
         return true;
     }
@@ -316,8 +317,9 @@ void clicksteps::OffsetAutoSegment(TForm_Mivelta& f, ClickContext& click) {
         ContourPocketClick(f, click, picked);
     } else if (mode == 4) {
         FilletClick(f, click, picked);
+    } else if (mode == 3) {
+        RevolutionClick(f, click, picked);
     } else if (mode == 10) {
         AreaClick(f, click, picked);
     }
-    // The contour of revolution comes with its command.
 }

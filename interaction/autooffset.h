@@ -10,6 +10,8 @@
 #include "app/Mivelta1.h"
 #include "model/objectrecord.h"
 
+// The refusal signal of the family's clicks: three beeps.
+void ThreeBeeps();
 // The keep-out refusals of the circular pocket (mode 0), the contour pocket (1) and the contour
 // of revolution (3), made before their work: with Keep Out of Routing on, or a keep-out object
 // picked, three beeps and the kind's message, true (nothing else changes). False for other modes.

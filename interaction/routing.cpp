@@ -322,20 +322,22 @@ ObjectEnds EndsOf(const ObjectRecord& r) {
     return ObjectEnds{carried(r.x1, r.y1), carried(r.x2, r.y2)};
 }
 
+ObjectRecord TurnedRecord(ObjectRecord r) {
+    std::swap(r.x1, r.x2);
+    std::swap(r.y1, r.y2);
+    if (r.objtype == ObjCircle) {
+        std::swap(r.angle1, r.angle2);
+    }
+    return r;
+}
+
 bool RoutDrawingObject(TForm_Mivelta& f, int32_t k, int32_t t, bool turned) {
     if (k < 0 || k >= std::min(f.objnum, ObjectCapacity) || t < 0 || !CapacityGuard(t, 1)) {
         return false;
     }
-    ObjectRecord copy = ObjectArray[k];
+    ObjectRecord copy = turned ? TurnedRecord(ObjectArray[k]) : ObjectArray[k];
     RoutIndexArray[k] = t;
     RoutedFlagArray[k] = true;
-    if (turned) {
-        std::swap(copy.x1, copy.x2);
-        std::swap(copy.y1, copy.y2);
-        if (copy.objtype == ObjCircle) {
-            std::swap(copy.angle1, copy.angle2);
-        }
-    }
     if (copy.objtype == ObjPoint) {
         copy.x2 = copy.x1;
         copy.y2 = copy.y1;

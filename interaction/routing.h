@@ -21,6 +21,10 @@ inline bool SamePoint(TPoint a, TPoint b) {
     return a.x == b.x && a.y == b.y;
 }
 
+// The record as cut from its second end toward its first: the ends exchanged, and an arc's angles
+// too.
+ObjectRecord TurnedRecord(ObjectRecord record);
+
 // Routes drawing object k at rout position t: the whole record is copied there, turned (cut from
 // its second end: the ends exchanged, and an arc's angles too) or not; a point's copy gets its
 // second point equal to its first. k's flag and rout index are set, and k is drawn as wide as the

@@ -1,8 +1,8 @@
-// Whether a lathe tool path stays out of the part: the profile as drawn (lines and arcs, the part
-// on its side of smaller y, as the contour of revolution takes it) and every move of rs274's run
-// in the X-Z plane, mapped back to the drawing (x from Z, y from X) and sampled every 0.01 mm; a
-// sample more than 0.002 mm inside the profile is a fault. The first rapid starts wherever the
-// machine stood and is checked at its end only.
+// Whether a lathe tool path stays out of the part: the profile as drawn (lines, arcs and
+// parabolas, the part on its side of smaller y, as the contour of revolution takes it) and every
+// move of rs274's run in the X-Z plane, mapped back to the drawing (x from Z, y from X) and
+// sampled every 0.01 mm; a sample more than 0.002 mm inside the profile is a fault. The first
+// rapid starts wherever the machine stood and is checked at its end only.
 #pragma once
 
 #include <algorithm>
@@ -28,14 +28,16 @@ inline Vec mmOf(double x, double y) {
     return {x / UnitsPerMm, y / UnitsPerMm};
 }
 
-// The profile as a polyline in mm: lines as they are, arcs in steps of 0.05 degree.
-inline std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects) {
+// The profile as a polyline in mm: lines as they are, arcs in steps of `arcstep` (1/3600 degree,
+// 0.05 degree unless told), parabolas (turned or not) in `parabolasteps` steps of their own x.
+inline std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects, int arcstep = 180,
+                                      int parabolasteps = 400) {
     std::vector<Segment> profile;
     for (const ObjectRecord& o : objects) {
         if (o.objtype == ObjLine) {
             profile.push_back({mmOf(o.x1, o.y1), mmOf(o.x2, o.y2)});
         } else if (o.objtype == ObjCircle) {
-            const int steps = std::max(1, std::abs(o.angle2 - o.angle1) / 180);
+            const int steps = std::max(1, std::abs(o.angle2 - o.angle1) / arcstep);
             Vec previous = mmOf(o.x1, o.y1);
             for (int i = 1; i <= steps; ++i) {
                 const double degrees =
@@ -44,6 +46,20 @@ inline std::vector<Segment> profileOf(const std::vector<ObjectRecord>& objects) 
                 const Vec next = mmOf(o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t));
                 profile.push_back({previous, next});
                 previous = next;
+            }
+        } else if (o.objtype == ObjSpline || o.objtype == ObjRotatedSpline) {
+            const double turn =
+                o.objtype == ObjRotatedSpline ? o.radius / 3600.0 * std::acos(-1.0) / 180.0 : 0.0;
+            const double tx = o.objtype == ObjRotatedSpline ? o.angle1 : 0.0;
+            const double ty = o.objtype == ObjRotatedSpline ? o.angle2 : 0.0;
+            auto at = [&](double x) {
+                const double y = o.coefa * x * x + o.coefb * x + o.coefc;
+                return mmOf(x * std::cos(turn) - y * std::sin(turn) + tx,
+                            x * std::sin(turn) + y * std::cos(turn) + ty);
+            };
+            for (int i = 0; i < parabolasteps; ++i) {
+                profile.push_back({at(o.x1 + double(o.x2 - o.x1) * i / parabolasteps),
+                                   at(o.x1 + double(o.x2 - o.x1) * (i + 1) / parabolasteps)});
             }
         }
     }
@@ -58,28 +74,68 @@ inline double distanceToSegment(const Vec& p, const Segment& s) {
     return std::hypot(p.x - (s.a.x + t * dx), p.y - (s.a.y + t * dy));
 }
 
-// How far `p` lies inside the part (the side of smaller y under the profile), 0 when outside.
-inline double depthInside(const std::vector<Segment>& profile, const Vec& p) {
-    bool covered = false;
-    double surface = 0.0;
-    for (const Segment& s : profile) {
-        const double lo = std::min(s.a.x, s.b.x), hi = std::max(s.a.x, s.b.x);
-        if (p.x < lo || p.x > hi) {
-            continue;
+// The profile's segments filed by x in buckets 1 mm wide, so that a sample looks only at the few
+// segments above or below it.
+class ProfileIndex {
+public:
+    explicit ProfileIndex(const std::vector<Segment>& profile) : profile_(profile) {
+        for (const Segment& s : profile) {
+            lo_ = std::min({lo_, s.a.x, s.b.x});
+            hi_ = std::max({hi_, s.a.x, s.b.x});
         }
-        const double y = hi == lo ? std::min(s.a.y, s.b.y)
-                                  : s.a.y + (s.b.y - s.a.y) * (p.x - s.a.x) / (s.b.x - s.a.x);
-        surface = covered ? std::min(surface, y) : y;
-        covered = true;
+        if (profile.empty()) {
+            return;
+        }
+        buckets_.resize(size_t(std::ceil(hi_ - lo_)) + 1);
+        for (size_t k = 0; k < profile.size(); ++k) {
+            const Segment& s = profile[k];
+            for (size_t b = bucket(std::min(s.a.x, s.b.x)); b <= bucket(std::max(s.a.x, s.b.x));
+                 ++b) {
+                buckets_[b].push_back(k);
+            }
+        }
     }
-    if (!covered || p.y >= surface) {
-        return 0.0;
+
+    // How far `p` lies inside the part (the side of smaller y under the profile), 0 outside.
+    double depthInside(const Vec& p) const {
+        if (buckets_.empty() || p.x < lo_ || p.x > hi_) {
+            return 0.0;
+        }
+        bool covered = false;
+        double surface = 0.0;
+        for (size_t k : buckets_[bucket(p.x)]) {
+            const Segment& s = profile_[k];
+            const double lo = std::min(s.a.x, s.b.x), hi = std::max(s.a.x, s.b.x);
+            if (p.x < lo || p.x > hi) {
+                continue;
+            }
+            const double y = hi == lo ? std::min(s.a.y, s.b.y)
+                                      : s.a.y + (s.b.y - s.a.y) * (p.x - s.a.x) / (s.b.x - s.a.x);
+            surface = covered ? std::min(surface, y) : y;
+            covered = true;
+        }
+        if (!covered || p.y >= surface) {
+            return 0.0;
+        }
+        double nearest = INFINITY;
+        for (const Segment& s : profile_) {
+            nearest = std::min(nearest, distanceToSegment(p, s));
+        }
+        return nearest;
     }
-    double nearest = INFINITY;
-    for (const Segment& s : profile) {
-        nearest = std::min(nearest, distanceToSegment(p, s));
+
+private:
+    size_t bucket(double x) const {
+        return std::min(buckets_.size() - 1, size_t(std::max(0.0, std::floor(x - lo_))));
     }
-    return nearest;
+
+    const std::vector<Segment>& profile_;
+    double lo_ = INFINITY, hi_ = -INFINITY;
+    std::vector<std::vector<size_t>> buckets_;
+};
+
+inline double depthInside(const std::vector<Segment>& profile, const Vec& p) {
+    return ProfileIndex(profile).depthInside(p);
 }
 
 // Every move of the interpreter's run in the drawing's frame (mm; x from Z, y from X), sampled
@@ -88,10 +144,11 @@ inline double depthInside(const std::vector<Segment>& profile, const Vec& p) {
 inline std::vector<std::string> movesInsideProfile(const gcodecheck::Rs274Run& run,
                                                    const std::vector<Segment>& profile) {
     std::vector<std::string> faults;
+    const ProfileIndex index(profile);
     bool placed = false;
     Vec at;
     auto check = [&](const Vec& p, const gcodecheck::Canon& c) {
-        const double depth = depthInside(profile, p);
+        const double depth = index.depthInside(p);
         if (depth > Tolerance) {
             faults.push_back(std::to_string(depth) + " mm inside at (" + std::to_string(p.x) +
                              ", " + std::to_string(p.y) + ") [" + c.line + "]");

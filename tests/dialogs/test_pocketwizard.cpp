@@ -7,6 +7,7 @@
 #include "dialogs/Pocket.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
+#include "render/drawobject.h"
 #include "settings/Configuration.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "vcl/menus.h"
@@ -369,6 +370,51 @@ TEST_F(PocketWizard, TheSelectionModeMustSuitThePage) {
     EXPECT_EQ(lastMessage(), ZoneModeRefused);
     EXPECT_FALSE(w()->Visible());
     EXPECT_TRUE(f().Enabled());
+}
+
+TEST_F(PocketWizard, ARevolutionCreatedInTheWizardCutsTheProfileClickedAndUndoRestoresIt) {
+    lathemode = true;
+    if (f().winchk) {
+        f().Segment1->Click(); // Select > Segment
+    }
+    // A shoulder drawn at canvas pixels (400,100)-(300,100)-(300,150)-(100,150).
+    const double k = unitconv.pixtomach;
+    const int corners[][2] = {{400, 100}, {300, 100}, {300, 150}, {100, 150}};
+    f().objnum = 0;
+    f().tracecnt = 0;
+    for (int i = 0; i < 3; ++i) {
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjLine;
+        r.x1 = RoundHalfAway(corners[i][0] * k);
+        r.y1 = RoundHalfAway(corners[i][1] * k);
+        r.x2 = RoundHalfAway(corners[i + 1][0] * k);
+        r.y2 = RoundHalfAway(corners[i + 1][1] * k);
+        r.diameter = 0.3175;
+        r.depth = 0.4;
+        ObjectArray[f().objnum++] = r;
+    }
+    drawobject.Undo(); // the drawing as undo finds it
+
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(page(Revolution));
+    ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthRoughContRev, "0.4"));
+    ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthFinishContRev, "0"));
+    ASSERT_NO_FATAL_FAILURE(type(w()->EditNumFinishPass, "0"));
+    ASSERT_NO_FATAL_FAILURE(type(w()->EditOutMatClearContRev, "0.5"));
+    create();
+    ASSERT_FALSE(w()->Visible());
+    ASSERT_EQ(w()->offsetautomode, 3);
+
+    ASSERT_NO_FATAL_FAILURE(realClick(398, 100)); // near the end of greatest x
+    ASSERT_GT(f().tracecnt, 2);
+    EXPECT_EQ(f().objnum, 3 + 3 + f().tracecnt) << "working lines, then the routed passes";
+    EXPECT_EQ(RoutObjectArray[0].objtype, ObjPoint);
+    EXPECT_EQ(RoutObjectArray[0].x1, ObjectArray[0].x1) << "the passes start at the clicked end";
+    EXPECT_EQ(RoutObjectArray[f().tracecnt - 1].objtype, ObjPoint);
+    f().UndoClkfunc();
+    EXPECT_EQ(f().objnum, 3);
+    EXPECT_EQ(f().tracecnt, 0);
+    lathemode = false;
 }
 
 } // namespace

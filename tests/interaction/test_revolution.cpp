@@ -1,0 +1,217 @@
+// The contour of revolution's click in the running program: a profile clicked near one end gets
+// its roughing passes drawn and routed in order with one snapshot; undo restores all; refusals
+// and a run at the capacity change nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogs/Pocket.h"
+#include "interaction/clicksteps.h"
+#include "model/capacityguard.h"
+#include "model/objectstore.h"
+#include "render/drawobject.h"
+#include "render/miveltaattribute.h"
+#include "tests/interaction/routingcheck.h"
+#include "tests/support/vcltest.h"
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::clearDrawing;
+using routingtest::lineAt;
+using routingtest::mu;
+
+class RevolutionClicks : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        clearDrawing();
+        // A shoulder: (400,100)-(300,100)-(300,150)-(100,150) px; y grows away from the axis.
+        addObject(lineAt(400, 100, 300, 100));
+        addObject(lineAt(300, 100, 300, 150));
+        addObject(lineAt(300, 150, 100, 150));
+        drawobject.Undo(); // the drawing as undo finds it
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        Form_Pocket->offsetautomode = 3;
+        Form_Pocket->roughdepthperpass = 0.4;
+        Form_Pocket->finishdepthperpass = 0.0; // no finishing
+        Form_Pocket->outmatclearance = 0.5;
+    }
+    // The drawing as it stands: objects and rout sequence.
+    std::vector<ObjectRecord> drawing() const {
+        std::vector<ObjectRecord> out(ObjectArray, ObjectArray + f().objnum);
+        out.insert(out.end(), RoutObjectArray, RoutObjectArray + f().tracecnt);
+        return out;
+    }
+    void TearDown() override {
+        delete Form_Pocket;
+        Form_Pocket = nullptr;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(RevolutionClicks, PassesRoutedInOrderOneSnapshotUndoRestores) {
+    const int32_t slot = f().undoslot;
+    click(398, 100); // near the end of greatest x
+    ASSERT_GT(f().tracecnt, 0);
+    EXPECT_NE(f().undoslot, slot);
+    // working lines (3) behind the profile, then the routed passes
+    EXPECT_EQ(f().objnum, 3 + 3 + f().tracecnt);
+    // each pass: approach point, cuts, retract point, all at the far end's clearance
+    EXPECT_EQ(RoutObjectArray[0].objtype, ObjPoint);
+    EXPECT_EQ(RoutObjectArray[f().tracecnt - 1].objtype, ObjPoint);
+    for (int32_t k = 0; k < f().tracecnt; ++k) {
+        if (RoutObjectArray[k].objtype == ObjLine) {
+            EXPECT_LE(RoutObjectArray[k].x2, RoutObjectArray[k].x1) << "toward smaller x";
+        }
+    }
+    f().UndoClkfunc();
+    EXPECT_EQ(f().objnum, 3);
+    EXPECT_EQ(f().tracecnt, 0);
+}
+
+TEST_F(RevolutionClicks, SettingsBeyondTheMachineRangeRefuseWithThreeBeeps) {
+    Form_Pocket->outmatclearance = 1000000.0;
+    vcltest::seam().beeps = 0;
+    click(398, 100);
+    EXPECT_EQ(f().objnum, 3);
+    EXPECT_EQ(f().tracecnt, 0);
+    EXPECT_GE(vcltest::seam().beeps, 3);
+}
+
+TEST_F(RevolutionClicks, KeepOutRefusalsChangeNothingAndAKeptOutNeighbourIsLeftOut) {
+    ObjectRecord far = lineAt(100, 300, 400, 300);
+    far.depth = KeepOutDepth;
+    addObject(far);
+    drawobject.Undo();
+    const std::vector<ObjectRecord> before = drawing();
+    const int32_t slot = f().undoslot;
+    struct Case {
+        const char* name;
+        bool option;
+        int x, y;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"keep out of routing on", true, 398, 100, "Before executing the contour of revolution,"},
+        {"a keep-out object picked", false, 398, 300,
+         "You have selected a 'Keep Out of Routing' object.\nTo create the contour of revolution"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().keepout = c.option;
+        const int beeps = vcltest::seam().beeps;
+        const size_t boxes = vcltest::seam().boxes.size();
+        click(c.x, c.y);
+        EXPECT_EQ(vcltest::seam().beeps, beeps + 3);
+        ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
+        EXPECT_EQ(vcltest::seam().boxes.back().text.rfind(c.start, 0), 0u);
+        EXPECT_EQ(drawing(), before);
+        EXPECT_EQ(f().undoslot, slot);
+    }
+    f().keepout = false;
+
+    // A keep-out line touching the profile's far end: the note, and the passes stop short of it.
+    ObjectRecord touching = lineAt(100, 150, 50, 150);
+    touching.depth = KeepOutDepth;
+    addObject(touching);
+    drawobject.Undo();
+    const size_t boxes = vcltest::seam().boxes.size();
+    click(398, 100);
+    ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
+    EXPECT_EQ(
+        vcltest::seam().boxes.back().text.rfind(
+            "The contour of revolution selected includes\n'Keep Out of Routing' object(s)", 0),
+        0u);
+    ASSERT_GT(f().tracecnt, 0);
+    EXPECT_EQ(f().objnum, 5 + 3 + f().tracecnt) << "three working lines, the kept-out one left out";
+    for (int32_t k = 0; k < f().tracecnt; ++k) {
+        EXPECT_GE(std::min(RoutObjectArray[k].x1, RoutObjectArray[k].x2), mu(100)) << k;
+    }
+}
+
+TEST_F(RevolutionClicks, ARunBeyondTheCapacityChangesNothingOneThatFitsIsMade) {
+    click(398, 100);
+    const int32_t needed = f().objnum - 3;
+    ASSERT_GT(needed, 6);
+    f().UndoClkfunc();
+    ASSERT_EQ(f().objnum, 3);
+    // Up to the capacity with objects the walk passes over.
+    const ObjectRecord far = lineAt(-5000, -5000, -4990, -5000);
+    while (f().objnum < ObjectCapacity - needed + 1) {
+        addObject(far);
+    }
+    drawobject.Undo();
+    const std::vector<ObjectRecord> before = drawing();
+    const int32_t slot = f().undoslot;
+    vcltest::seam().QueueBox(IDOK);
+    const size_t boxes = vcltest::seam().boxes.size();
+    click(398, 100);
+    ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
+    EXPECT_EQ(vcltest::seam().boxes.back().text, miveltaattribute.UiTextTable[CapacityWarningSlot]);
+    EXPECT_EQ(f().objnum, ObjectCapacity - needed + 1);
+    EXPECT_EQ(f().tracecnt, 0);
+    EXPECT_TRUE(drawing() == before);
+    EXPECT_EQ(f().undoslot, slot);
+    // One object fewer: the run takes the last slot.
+    --f().objnum;
+    drawobject.Undo();
+    click(398, 100);
+    EXPECT_EQ(f().objnum, ObjectCapacity);
+    EXPECT_GT(f().tracecnt, 0);
+}
+
+TEST_F(RevolutionClicks, AStepTooSmallForThePassesToFitIsRefusedBeforeThePasses) {
+    // 200 pixels of height at one unit a pass: over 56,000 passes.
+    clearDrawing();
+    addObject(lineAt(400, 100, 300, 100));
+    addObject(lineAt(300, 100, 300, 300));
+    addObject(lineAt(300, 300, 100, 300));
+    drawobject.Undo();
+    Form_Pocket->roughdepthperpass = 1.0 / 5669.29133858;
+    const std::vector<ObjectRecord> before = drawing();
+    vcltest::seam().QueueBox(IDOK);
+    const size_t boxes = vcltest::seam().boxes.size();
+    click(398, 100);
+    ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
+    EXPECT_EQ(vcltest::seam().boxes.back().text, miveltaattribute.UiTextTable[CapacityWarningSlot]);
+    EXPECT_TRUE(drawing() == before);
+}
+
+TEST_F(RevolutionClicks, AFinishingAllowanceRaisesTheWorkingLinesAndLeavesTheProfileInPlace) {
+    Form_Pocket->finishdepthperpass = 0.1;
+    Form_Pocket->finishpasscount = 2; // 0.2 cm: 1134 units
+    const std::vector<ObjectRecord> profile(ObjectArray, ObjectArray + 3);
+    click(398, 100);
+    ASSERT_GT(f().tracecnt, 0);
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ObjectArray[i], profile[size_t(i)]) << "the profile back in place";
+        const ObjectRecord& w = ObjectArray[3 + i];
+        EXPECT_TRUE(w.x1 == profile[size_t(i)].x1 && w.x2 == profile[size_t(i)].x2);
+        EXPECT_EQ(w.y1, profile[size_t(i)].y1 + 1134);
+        EXPECT_EQ(w.y2, profile[size_t(i)].y2 + 1134);
+    }
+    // The roughing passes (before the two finishing ones, each from an approach to a retract
+    // point) stay clear of the raised lines: the lowest level is the profile's least y plus the
+    // allowance.
+    int32_t roughing = f().tracecnt - 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (--roughing; RoutObjectArray[roughing].objtype != ObjPoint; --roughing) {
+        }
+        --roughing;
+    }
+    int32_t lowest = INT32_MAX;
+    for (int32_t k = 0; k <= roughing && RoutObjectArray[k].diameter == 0.05; ++k) {
+        lowest = std::min({lowest, RoutObjectArray[k].y1, RoutObjectArray[k].y2});
+    }
+    EXPECT_EQ(lowest, mu(100) + 1134);
+    f().UndoClkfunc();
+    EXPECT_EQ(f().objnum, 3);
+    EXPECT_EQ(f().tracecnt, 0);
+}
+
+} // namespace
