@@ -199,14 +199,6 @@ void writeSidePanel(TForm_Mivelta& f, const SidePanelTexts& t) {
     put(f.DUPLICATE, t.duplicate);
 }
 
-// Until its column exists the French switch sets only the tick and the index.
-void markLanguage(TForm_Mivelta& f, int32_t index) {
-    f.languageindex = index;
-    f.English1->Checked = index == 0;
-    f.French1->Checked = index == 1;
-    f.Spanish1->Checked = index == 2;
-}
-
 } // namespace
 
 void switchLanguage(TForm_Mivelta& f, const LanguageColumn& lang) {
