@@ -31,7 +31,7 @@ constexpr const char* ParabolaSecond =
     "CONSEJO : 'haga clic para ubicar el SEGUNDO punto de la PARÁBOLA'";
 constexpr const char* ParabolaThird =
     "CONSEJO : 'haga clic para ubicar el TERCER punto de la PARÁBOLA'";
-constexpr const char* ParabolaTangent = "CONSEJO : 'haga clic sobre el OBJETO que define la "
+constexpr const char* ParabolaTangent = "CONSEJO : 'haga clic sobre el OBJETO para definir la "
                                         "tangente del PRIMER extremo de la PARÁBOLA'";
 constexpr const char* TypeTranslation =
     "CONSEJO : 'ingrese la TRASLACIÓN en x e y dentro de la Caja de Entrada de Parámetros'";
@@ -68,7 +68,7 @@ constexpr const char* NotOpen = "Archivo no abierto.";
 constexpr const char* SaveOrDiscard =
     "Le gustaría Salvar el Trabajo Actual? Oprima Sí para Salvar, "
     "No para Eliminar, o Cancelar para Volver.";
-constexpr const char* SaveOrExit = "¿Le gustaría Salvar el Trabajo Actual? Oprima Sí para Salvar, "
+constexpr const char* SaveOrExit = "Le gustaría Salvar el Trabajo Actual? Oprima Sí para Salvar, "
                                    "No para Salir sin Salvar, o Cancelar para Volver.";
 constexpr const char* BadParabola = "Tangente o puntos de la parábola inválidos.";
 constexpr const char* DrawVertical =
@@ -134,7 +134,7 @@ constexpr SpanishSlot spanishSlots[] = {
     {40, CircleCenter},
     {41, TypeTranslation},
     {42, "CONSEJO : 'haga clic para ubicar el punto INICIAL de TRASLACIÓN del OBJETO'"},
-    {43, "CONSEJO : 'haga clic para definir la ubicación FINAL de los OBJETO(s) a FUSIONAR'"},
+    {43, "CONSEJO : 'haga clic para definir la ubicación FINAL de los OBJETOS a FUSIONAR'"},
     {44, "CONSEJO : 'haga clic en el lugar donde PEGAR la VENTANILLA'"},
     {45, "CONSEJO : 'haga clic en el lugar donde PEGAR el OBJETO'"},
     {46, PickToCopy},
@@ -262,14 +262,14 @@ constexpr SpanishSlot spanishSlots[] = {
     {166, PickToRotate},
     {168, CopyWindowFirst},
     {169, PickToCopy},
-    {170, "CONSEJO : 'haga clic sobre el OBJETO para BORRAR su TALLADO'"},
+    {170, "CONSEJO : 'haga clic sobre el OBJETO para BORRAR su RUTA'"},
     {171, "CONSEJO : 'haga clic para poner PRIMER punto de VENTANILLA para MODIFICAR ATRIBUTOS"},
     {172, "CONSEJO : 'haga clic para poner SEGUNDO punto para definir VENTANILLA y MODIFICAR "
           "ATRIBUTOS"},
-    {173, "CONSEJO : 'haga clic para poner el PRIMER punto de la VENTANILLA para BORRAR el "
-          "TALLADO'"},
+    {173, "CONSEJO : 'haga clic para poner el PRIMER punto de la VENTANILLA para BORRAR las "
+          "RUTAS'"},
     {174, "CONSEJO : 'haga clic para poner el SEGUNDO punto y definir la VENTANILLA para BORRAR "
-          "el TALLADO'"},
+          "las RUTAS'"},
     {175, "Dimensiones del Plano fuera de los límites o Entrada Inválida."},
     {176, " ¡Precaución!"},
     {177, "Verdaderas Dimensiones"},
@@ -285,7 +285,7 @@ constexpr SpanishSlot spanishSlots[] = {
     {186, ArcFirst},
     {187, "CONSEJO : 'haga clic para ubicar el punto CENTRAL del CÍRCULO'"},
     {188, "CONSEJO : 'haga clic sobre el PRÓXIMO OBJETO para MODIFICAR ATRIBUTOS'"},
-    {189, "CONSEJO : 'haga clic sobre el PRÓXIMO OBJETO para QUITAR el TALLADO'"},
+    {189, "CONSEJO : 'haga clic sobre el PRÓXIMO OBJETO para QUITAR su RUTA'"},
     {190, ParabolaFirst},
     {191, "CONSEJO : 'ingrese la PROFUNDIDAD de CORTE'"},
     // ---- messages, most followed by the title of their box; a few tips among them
