@@ -560,7 +560,9 @@ MenuCaptions frenchMenus() {
         {&TForm_Mivelta::View1, "&Affichage"},
         {&TForm_Mivelta::InfoF11, "&Info         : F1"},
         {&TForm_Mivelta::Tip1, "&Dialog   : F5"},
-        // The options item keeps "&Options  : F7", French as it stands.
+        // "&Options  : F7" is French as it stands; written all the same, so that no other
+        // language's caption stays behind after a switch from it.
+        {&TForm_Mivelta::PropertiesF71, "&Options  : F7"},
         {&TForm_Mivelta::RoutElements1, "&Montrer machinage"},
         {&TForm_Mivelta::Refresh2, "&Rafraîchir"},
         {&TForm_Mivelta::Machine1, "&Machinage"},

@@ -652,9 +652,9 @@ TEST_F(StartupTest, FrenchInInchesSwitchesTheLanguageFirst) {
     EXPECT_EQ(f().languageindex, 1);
     EXPECT_TRUE(f().French1->Checked);
     EXPECT_TRUE(f().Imperial1->Checked);
-    // The French texts come with the language tables; until then the English ones stand in.
-    EXPECT_EQ(f().Work12x16->Caption(), "Work : 15.750" + Inch + "x9.500" + Inch);
-    EXPECT_EQ(f().Work24x32->Caption(), "Work : 23.875" + Inch + "x15.875" + Inch);
+    // The unit switch after the language: its French captions, the sheets in decimals.
+    EXPECT_EQ(f().Work12x16->Caption(), "Aire de Machinage : 15.750" + Inch + "x9.500" + Inch);
+    EXPECT_EQ(f().Work24x32->Caption(), "Aire de Machinage : 23.875" + Inch + "x15.875" + Inch);
 }
 
 // ---- the work-size tick

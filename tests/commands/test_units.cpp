@@ -151,7 +151,7 @@ TEST_F(UnitsTest, TheMachineMenuCaptionsInEachUnitAndLanguage) {
     f().DrillCustom1->Checked = true;
     f().DepthofCut1->Checked = true;
     const std::vector<std::pair<int, const std::vector<Caption>*>> languages = {
-        {2, &spanish}, {0, &english}, {1, &french}};
+        {2, &spanish}, {1, &french}, {0, &english}};
     for (const auto& [language, captions] : languages) {
         SCOPED_TRACE("language " + std::to_string(language));
         f().languageindex = language;

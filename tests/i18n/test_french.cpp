@@ -233,6 +233,7 @@ TEST_F(FrenchColumnTest, EveryEnglishTextHasAFrenchTextButTheWordsSpelledAlike) 
     // Texts French shares with English, each for its reason.
     const std::map<std::string, const char*> alike = {
         {"&Option", "Option is the French word"},
+        {"&Options  : F7", "Options is the French word"},
         {"&Zoom", "zoom is the French word"},
         {"&x 2.0", "a factor"},
         {"&Info         : F1", "Info is the French word"},
@@ -255,7 +256,7 @@ TEST_F(FrenchColumnTest, EveryEnglishTextHasAFrenchTextButTheWordsSpelledAlike) 
     };
     const std::vector<ColumnText> english = texts(EnglishColumn());
     const std::vector<ColumnText> french = texts(FrenchColumn());
-    ASSERT_EQ(english.size(), french.size() + 1) << "French leaves only the options item out";
+    ASSERT_EQ(english.size(), french.size());
     std::set<std::string> englishTexts;
     for (const ColumnText& t : english) {
         englishTexts.insert(t.text);
@@ -351,7 +352,7 @@ TEST_F(FrenchSwitchTest, CaptionsByUnitLatheSnapTangentAndCustomState) {
         f().snapon = snap;
         f().tangent2pts = tangent;
         f().Export2->Caption = "as before";
-        f().PropertiesF71->Caption = "&Options  : F7";
+        f().PropertiesF71->Caption = "&Opciones  : F7"; // left by a Spanish switch
         f().StaticText3->Width = 100;
         f().workwidth = metric ? 50.0 : 19.68503937;
         f().workheight = metric ? 30.0 : 11.81102362;
@@ -501,7 +502,11 @@ TEST_F(FrenchSwitchTest, FrenchAgainAfterEnglishAndSpanishIsTheFirstFrench) {
     const std::vector<std::string> first = everyText();
     f().spanishfunc(&f());
     f().frenchfunc(&f());
-    EXPECT_EQ(everyText(), first);
+    const std::vector<std::string> again = everyText();
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(again[i], first[i]) << "text " << i;
+    }
     EXPECT_EQ(f().StaticText4->Caption(), "CONSEIL : 'cliquer sur l'OBJET à COPIER'");
 }
 
