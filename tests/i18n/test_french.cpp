@@ -12,6 +12,7 @@
 #include "model/staticinit.h"
 #include "render/miveltaattribute.h"
 #include "tests/app/mainwindowfixture.h"
+#include "tests/i18n/columntexts.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "vcl/menus.h"
 #include "vcl/seam.h"
@@ -141,86 +142,6 @@ TEST(FrenchTable, TellingRowsAndMendedSpellings) {
 
 // ---- the column of captions and control texts
 
-struct ColumnText {
-    std::string name;
-    std::string text;
-};
-
-std::vector<ColumnText> texts(const LanguageColumn& c) {
-    std::vector<ColumnText> all;
-    const auto add = [&all](const std::string& name, const std::string& text) {
-        all.push_back({name, text});
-    };
-    int menu = 0;
-    for (const MenuCaptions* list : {&c.menus, &c.menusBeforeExport, &c.menusAfterExport}) {
-        for (const auto& [member, text] : *list) {
-            add("menu " + (Form_Mivelta->*member)->Name, text);
-            ++menu;
-        }
-    }
-    add("tap", c.tap);
-    add("lathe export", c.latheExport);
-    add("key legend", c.keyLegend);
-    for (const auto* unit : {&c.machine.metric, &c.machine.imperial}) {
-        const std::string u = unit == &c.machine.metric ? "metric " : "imperial ";
-        add(u + "work small", unit->workSmall);
-        add(u + "work large", unit->workLarge);
-        add(u + "drill small", unit->drillSmall);
-        add(u + "drill large", unit->drillLarge.value_or(""));
-        add(u + "depth", unit->depth);
-        add(u + "custom work", unit->customWork);
-        add(u + "custom drill", unit->customDrill);
-        add(u + "custom depth", unit->customDepth);
-    }
-    add("plain work", c.machine.plainWork);
-    add("plain drill", c.machine.plainDrill);
-    add("plain depth", c.machine.plainDepth);
-    const DialogTexts& d = c.dialogs;
-    for (const std::string* t : {&d.line.caption,
-                                 &d.line.twoPoints,
-                                 &d.line.pointAngleLength,
-                                 &d.line.angle,
-                                 &d.line.length.metric,
-                                 &d.line.length.imperial,
-                                 &d.line.useMouse,
-                                 &d.line.next,
-                                 &d.point.caption,
-                                 &d.point.useMouse,
-                                 &d.point.next,
-                                 &d.circle.caption,
-                                 &d.circle.threePoints,
-                                 &d.circle.centerRadius,
-                                 &d.circle.useMouse,
-                                 &d.circle.next,
-                                 &d.circle.center,
-                                 &d.circle.radius.metric,
-                                 &d.circle.radius.imperial,
-                                 &d.circle.angle,
-                                 &d.circle.begin,
-                                 &d.circle.end,
-                                 &d.parabola.caption,
-                                 &d.parabola.useMouse,
-                                 &d.parabola.next,
-                                 &d.parabola.horizontal,
-                                 &d.input.caption,
-                                 &d.input.parameters,
-                                 &d.input.next}) {
-        add("dialog text", *t);
-    }
-    const SidePanelTexts& s = c.sidePanel;
-    for (const std::string* t : {&s.input, &s.rotation, &s.translation, &s.snap, &s.nearest,
-                                 &s.center, &s.grid, &s.midPoint, &s.endPoint, &s.vertex,
-                                 &s.tangent, &s.point, &s.intersection, &s.select, &s.duplicate}) {
-        add("side panel", *t);
-    }
-    for (const std::string* t : {&d.line.point1, &d.line.point2, &d.line.anglePoint, &d.point.point,
-                                 &d.circle.point1, &d.circle.point2, &d.circle.point3,
-                                 &d.parabola.point1, &d.parabola.point2, &d.parabola.point3}) {
-        add("dialog point", *t);
-    }
-    return all;
-}
-
 class FrenchColumnTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -254,18 +175,18 @@ TEST_F(FrenchColumnTest, EveryEnglishTextHasAFrenchTextButTheWordsSpelledAlike) 
         {"Depth of Cut : Custom ", "the custom depth keeps its English words"},
         {diameterlabel + " : Custom ", "the imperial custom drill keeps its English words"},
     };
-    const std::vector<ColumnText> english = texts(EnglishColumn());
-    const std::vector<ColumnText> french = texts(FrenchColumn());
+    const auto english = i18ntest::columnTexts(EnglishColumn());
+    const auto french = i18ntest::columnTexts(FrenchColumn());
     ASSERT_EQ(english.size(), french.size());
     std::set<std::string> englishTexts;
-    for (const ColumnText& t : english) {
-        englishTexts.insert(t.text);
+    for (const auto& [name, text] : english) {
+        englishTexts.insert(text);
     }
-    for (const ColumnText& t : french) {
-        SCOPED_TRACE(t.name + ": " + t.text);
-        EXPECT_FALSE(t.text.empty());
-        if (englishTexts.count(t.text) != 0) {
-            EXPECT_NE(alike.count(t.text), 0u) << "still English";
+    for (const auto& [name, text] : french) {
+        SCOPED_TRACE(name + ": " + text);
+        EXPECT_FALSE(text.empty());
+        if (englishTexts.count(text) != 0) {
+            EXPECT_NE(alike.count(text), 0u) << "still English";
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "model/trace.h"
 #include "render/miveltaattribute.h"
 #include "tests/app/mainwindowfixture.h"
+#include "tests/i18n/columntexts.h"
 #include "vcl/menus.h"
 
 #include <QMenu>
@@ -250,89 +251,10 @@ protected:
     static void toSpanish() { f().spanishfunc(&f()); }
 };
 
-// Every fixed text of a column, named, in one order for every language.
-std::vector<std::pair<std::string, std::string>> columnTexts(const LanguageColumn& c) {
-    std::vector<std::pair<std::string, std::string>> texts;
-    const auto add = [&texts](const std::string& name, const std::string& text) {
-        texts.emplace_back(name, text);
-    };
-    int n = 0;
-    for (const MenuCaptions* menus : {&c.menus, &c.menusBeforeExport, &c.menusAfterExport}) {
-        for (const auto& [member, text] : *menus) {
-            add("menu " + std::to_string(n++) + " " + (Form_Mivelta->*member)->Name, text);
-        }
-    }
-    add("tap", c.tap);
-    add("lathe export", c.latheExport);
-    for (const auto* u : {&c.machine.metric, &c.machine.imperial}) {
-        const std::string unit = u == &c.machine.metric ? "metric " : "imperial ";
-        add(unit + "work small", u->workSmall);
-        add(unit + "work large", u->workLarge);
-        add(unit + "drill small", u->drillSmall);
-        add(unit + "drill large", u->drillLarge.value_or(""));
-        add(unit + "depth", u->depth);
-        add(unit + "custom work", u->customWork);
-        add(unit + "custom drill", u->customDrill);
-        add(unit + "custom depth", u->customDepth);
-    }
-    add("plain work", c.machine.plainWork);
-    add("plain drill", c.machine.plainDrill);
-    add("plain depth", c.machine.plainDepth);
-    const DialogTexts& d = c.dialogs;
-    for (const std::string& t : {d.line.caption,
-                                 d.line.twoPoints,
-                                 d.line.point1,
-                                 d.line.point2,
-                                 d.line.pointAngleLength,
-                                 d.line.anglePoint,
-                                 d.line.angle,
-                                 d.line.length.metric,
-                                 d.line.length.imperial,
-                                 d.line.useMouse,
-                                 d.line.next,
-                                 d.point.caption,
-                                 d.point.point,
-                                 d.point.useMouse,
-                                 d.point.next,
-                                 d.circle.caption,
-                                 d.circle.threePoints,
-                                 d.circle.point1,
-                                 d.circle.point2,
-                                 d.circle.point3,
-                                 d.circle.centerRadius,
-                                 d.circle.useMouse,
-                                 d.circle.next,
-                                 d.circle.center,
-                                 d.circle.radius.metric,
-                                 d.circle.radius.imperial,
-                                 d.circle.angle,
-                                 d.circle.begin,
-                                 d.circle.end,
-                                 d.parabola.caption,
-                                 d.parabola.point1,
-                                 d.parabola.point2,
-                                 d.parabola.point3,
-                                 d.parabola.useMouse,
-                                 d.parabola.next,
-                                 d.parabola.horizontal,
-                                 d.input.caption,
-                                 d.input.parameters,
-                                 d.input.next}) {
-        add("dialog text " + std::to_string(n++), t);
-    }
-    add("key legend", c.keyLegend);
-    const SidePanelTexts& p = c.sidePanel;
-    for (const std::string& t :
-         {p.input, p.rotation, p.translation, p.snap, p.nearest, p.center, p.grid, p.midPoint,
-          p.endPoint, p.vertex, p.tangent, p.point, p.intersection, p.select, p.duplicate}) {
-        add("side panel " + std::to_string(n++), t);
-    }
-    return texts;
-}
 
 TEST_F(SpanishSwitchTest, EveryTextTheEnglishSwitchWritesHasASpanishOne) {
-    const auto english = columnTexts(EnglishColumn());
-    const auto spanish = columnTexts(SpanishColumn());
+    const auto english = i18ntest::columnTexts(EnglishColumn());
+    const auto spanish = i18ntest::columnTexts(SpanishColumn());
     // Left in English, or the same in both languages.
     const std::map<std::string, const char*> alike = {
         {"Import1", "kept English"},
