@@ -261,6 +261,11 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
         const ObjectRecord away = finishingPoint(out.toolx, out.tooly, in.depthofcut);
         out.cuts.push_back({away, away});
         out.toolx = startx;
+        if (int64_t(out.cuts.size()) > in.maxcuts) {
+            out.toomany = true;
+            out.cuts.clear();
+            return out;
+        }
     }
     return out;
 }

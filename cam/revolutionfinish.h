@@ -26,6 +26,9 @@ struct FinishingInput {
     int32_t toolx = 0;       // where the roughing left the tool
     int32_t tooly = 0;
     double depthofcut = 0.0;
+    // The most cuts the store can still take: a run that would make more stops there, so a long
+    // chain with many passes is refused without being worked out whole.
+    int64_t maxcuts = INT64_MAX;
 };
 
 // One generated object: the drawing record and its rout copy (a curve cut from its second end
@@ -44,6 +47,8 @@ struct FinishingResult {
     std::vector<int32_t> refused;
     // A retract height would leave the machine range: nothing to append.
     bool fits = true;
+    // More than `maxcuts` cuts: nothing to append.
+    bool toomany = false;
 };
 
 // Every finishing pass: the contour moved up by the pass's shift, an approach point at the tool

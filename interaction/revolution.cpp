@@ -47,7 +47,7 @@ void shiftProfile(int32_t chainend, int32_t d) {
 
 } // namespace
 
-void RevolutionFinishing(TForm_Mivelta& f, int32_t chainend, int32_t allowance,
+bool RevolutionFinishing(TForm_Mivelta& f, int32_t chainend, int32_t allowance,
                          bool startatminx) {
     TraceScope trace("RevolutionFinishing");
     RevolutionSettings s;
@@ -56,7 +56,7 @@ void RevolutionFinishing(TForm_Mivelta& f, int32_t chainend, int32_t allowance,
                                     Form_Pocket->finishdepthperpass, Form_Pocket->outmatclearance,
                                     Form_Pocket->finishpasscount, s)) {
         shiftProfile(chainend, -allowance); // the drawing as it was, at least
-        return;
+        return true;
     }
     // The roughing left the tool at the pass-start x on the clearance line of the (lowered)
     // connected working lines, which are the marked objects from `chainend` on.
@@ -83,16 +83,22 @@ void RevolutionFinishing(TForm_Mivelta& f, int32_t chainend, int32_t allowance,
     in.toolx = e.startx;
     in.tooly = int32_t(std::min<int64_t>(int64_t(e.maxy) + s.outclearance, INT32_MAX));
     in.depthofcut = f.depthofcut;
+    in.maxcuts = int64_t(ObjectCapacity) - std::max(f.objnum, f.tracecnt);
     const FinishingResult r = RevolutionFinishingPasses(in);
     const int32_t count = int32_t(r.cuts.size());
     if (!r.fits) {
         ThreeBeeps();
         f.RollBackToLastSnapshot();
-        return;
+        return false;
+    }
+    if (r.toomany) {
+        CapacityGuard(f.objnum, ObjectCapacity + 1); // the store's warning
+        f.RollBackToLastSnapshot();
+        return false;
     }
     if (!CapacityGuard(f.objnum, count) || !CapacityGuard(f.tracecnt, count)) {
         f.RollBackToLastSnapshot();
-        return;
+        return false;
     }
     for (const int32_t refused : r.refused) {
         for (int32_t k = 0; k < refused; ++k) {
@@ -107,11 +113,12 @@ void RevolutionFinishing(TForm_Mivelta& f, int32_t chainend, int32_t allowance,
     for (const FinishingCut& c : r.cuts) {
         if (!AppendRoutedObject(f, c.drawn)) {
             f.RollBackToLastSnapshot();
-            return;
+            return false;
         }
         RoutObjectArray[f.tracecnt - 1] = c.rout;
     }
     FullRepaintOfWorkArea(f);
+    return true;
 }
 
 void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
@@ -225,8 +232,9 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
             return;
         }
     }
-    if (lower) {
-        RevolutionFinishing(f, chainend, s.finishallowance, contour.startatminx);
+    // A finishing run that is refused has rolled the whole click back: no snapshot then.
+    if (lower && !RevolutionFinishing(f, chainend, s.finishallowance, contour.startatminx)) {
+        return;
     }
     for (int32_t i = 0; i < copyend; ++i) {
         WindowSelectionArray[i] = false;

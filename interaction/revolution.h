@@ -15,6 +15,6 @@ void RevolutionClick(TForm_Mivelta& form, ClickContext& click, int32_t picked);
 // The finishing passes along the profile (the objects marked in RevolutionChainArray below
 // `chainend`, lowered by `allowance` before the roughing): appended and routed from where the
 // roughing left the tool, the profile back where it was drawn. A run beyond the capacity or the
-// machine range rolls the whole click back.
-void RevolutionFinishing(TForm_Mivelta& form, int32_t chainend, int32_t allowance,
+// machine range rolls the whole click back and gives false.
+bool RevolutionFinishing(TForm_Mivelta& form, int32_t chainend, int32_t allowance,
                          bool startatminx);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cam/revolution.h"
@@ -247,6 +248,26 @@ TEST(RevolutionFinishingPasses, EveryPassFromTheToolPointTheLastOnTheDrawnLine) 
               (std::vector<std::string>{"P 8000,9000", "L 8000,3850>2000,3850", "P 2000,4850",
                                         "P 8000,4850", "L 8000,3283>2000,3283", "P 2000,4283",
                                         "P 8000,4283", "L 8000,3000>2000,3000", "P 2000,4000"}));
+}
+
+TEST(RevolutionFinishingPasses, ARunPastTheRoomLeftStopsWithNothingToAppend) {
+    // The three passes over one line make nine cuts (see above): room for nine takes them all,
+    // room for eight none.
+    for (const auto& [room, cuts] : {std::pair<int64_t, size_t>{9, 9}, {8, 0}, {0, 0}}) {
+        SCOPED_TRACE(room);
+        FinishingInput in;
+        in.contour = {line(2000, 3000 + 1417, 8000, 3000 + 1417)};
+        in.finishunits = 567;
+        in.allowance = 1417;
+        in.outmatunits = 1000;
+        in.toolx = 8000;
+        in.tooly = 9000;
+        in.depthofcut = 0.4;
+        in.maxcuts = room;
+        const FinishingResult r = RevolutionFinishingPasses(in);
+        EXPECT_EQ(r.cuts.size(), cuts);
+        EXPECT_EQ(r.toomany, cuts == 0);
+    }
 }
 
 TEST(RevolutionFinishingPasses, FarFromTheOriginAndAboveTheAxisLine) {

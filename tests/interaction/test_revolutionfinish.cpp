@@ -162,6 +162,9 @@ TEST_F(RevolutionFinishing, RunPastTheCapacityTakesTheWholeClickBack) {
     EXPECT_EQ(vcltest::seam().boxes[0].text,
               "Project exceeded 99% memory capacity. Please save your work Immediately !");
     expectProfileAsDrawn();
+    // The refused click took no snapshot of its own: Undo goes back past the filling.
+    f().UndoClkfunc();
+    EXPECT_EQ(f().objnum, int32_t(drawn.size()));
 }
 
 } // namespace
