@@ -1,8 +1,11 @@
-// The fixed texts of a language column, for the tests that compare the columns.
+// The fixed texts of a language column and the captions a switch writes, for the tests that
+// compare the columns.
 #pragma once
 
 #include "app/Mivelta1.h"
 #include "i18n/languagecolumn.h"
+#include "model/unitconv.h"
+#include "tests/app/mainwindowfixture.h"
 #include "vcl/menus.h"
 
 #include <string>
@@ -10,6 +13,39 @@
 #include <vector>
 
 namespace i18ntest {
+
+// The main window with every window built, for the switch tests; the lathe features and the
+// metric unit back after each test.
+class LanguageWindowTest : public mainwindowtest::MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        createWindows();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        lathemode = true;
+        unitconv.metric = true;
+        unitconv.imperial = false;
+    }
+    static void setUnit(bool metric) {
+        unitconv.metric = metric;
+        unitconv.imperial = !metric;
+    }
+};
+
+// A caption a switch writes, how to read it back, and the text it must read.
+struct FixedCaption {
+    const char* name;
+    std::string (*read)();
+    std::string text;
+};
+
+// The name and reader of a FixedCaption: a main-window menu item, a control of a window, a
+// window's caption.
+#define MENU(item) #item, [] { return Form_Mivelta->item->Caption(); }
+#define CTRL(form, control) #form "." #control, [] { return form->control->Caption(); }
+#define WINDOW(form) #form, [] { return form->Caption(); }
 
 // Every fixed text of a column, named, in one order for every language.
 inline std::vector<std::pair<std::string, std::string>> columnTexts(const LanguageColumn& c) {

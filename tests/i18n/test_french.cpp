@@ -240,23 +240,7 @@ TEST_F(FrenchColumnTest, OneAcceleratorPerCaptionAndOneItemPerLetter) {
 
 // ---- the switch on the main window
 
-class FrenchSwitchTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        createWindows();
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        lathemode = true;
-        unitconv.metric = true;
-        unitconv.imperial = false;
-    }
-    static void setUnit(bool metric) {
-        unitconv.metric = metric;
-        unitconv.imperial = !metric;
-    }
-};
+using FrenchSwitchTest = i18ntest::LanguageWindowTest;
 
 TEST_F(FrenchSwitchTest, CaptionsByUnitLatheSnapTangentAndCustomState) {
     for (int state = 0; state < 32; ++state) {

@@ -8,6 +8,7 @@
 #include "model/staticinit.h"
 #include "render/miveltaattribute.h"
 #include "tests/app/mainwindowfixture.h"
+#include "tests/i18n/columntexts.h"
 #include "vcl/menus.h"
 
 #include <gtest/gtest.h>
@@ -73,23 +74,7 @@ TEST(LanguageTipSearch, FindsTheHighestMatchingSlotOrTheIdleTip) {
 
 // ---- the switch on the main window with every window built
 
-class LanguageSwitchTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        createWindows();
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        lathemode = true;
-        unitconv.metric = true;
-        unitconv.imperial = false;
-    }
-    static void setUnit(bool metric) {
-        unitconv.metric = metric;
-        unitconv.imperial = !metric;
-    }
-};
+using LanguageSwitchTest = i18ntest::LanguageWindowTest;
 
 TEST_F(LanguageSwitchTest, TheShownTipComesBackFromItsSlotAndASecondSwitchKeepsIt) {
     struct Case {
@@ -136,15 +121,7 @@ TEST_F(LanguageSwitchTest, EverySlotIsEnglishAgainFromAnyOtherText) {
 }
 
 // Every caption the switch writes that is the same in every state.
-struct FixedCaption {
-    const char* name;
-    std::string (*read)();
-    std::string text;
-};
-
-#define MENU(item) #item, [] { return Form_Mivelta->item->Caption(); }
-#define CTRL(form, control) #form "." #control, [] { return form->control->Caption(); }
-#define WINDOW(form) #form, [] { return form->Caption(); }
+using i18ntest::FixedCaption;
 
 const std::vector<FixedCaption>& fixedCaptions() {
     static const std::vector<FixedCaption> captions = {

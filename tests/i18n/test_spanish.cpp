@@ -231,26 +231,14 @@ TEST(SpanishTable, TipsSpeakSpanishButTheKeptOnes) {
 
 // ---- the switch on the main window with every window built
 
-class SpanishSwitchTest : public MainWindowTest {
+class SpanishSwitchTest : public i18ntest::LanguageWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        createWindows();
-    }
     void TearDown() override {
-        MainWindowTest::TearDown();
-        lathemode = true;
-        unitconv.metric = true;
-        unitconv.imperial = false;
+        LanguageWindowTest::TearDown();
         TraceBuffer.tracedisabled = true;
-    }
-    static void setUnit(bool metric) {
-        unitconv.metric = metric;
-        unitconv.imperial = !metric;
     }
     static void toSpanish() { f().spanishfunc(&f()); }
 };
-
 
 TEST_F(SpanishSwitchTest, EveryTextTheEnglishSwitchWritesHasASpanishOne) {
     const auto english = i18ntest::columnTexts(EnglishColumn());
@@ -308,15 +296,7 @@ TEST_F(SpanishSwitchTest, TheShownTipComesBackInSpanish) {
 }
 
 // Every caption the switch writes that is the same in every state.
-struct FixedCaption {
-    const char* name;
-    std::string (*read)();
-    std::string text;
-};
-
-#define MENU(item) #item, [] { return Form_Mivelta->item->Caption(); }
-#define CTRL(form, control) #form "." #control, [] { return form->control->Caption(); }
-#define WINDOW(form) #form, [] { return form->Caption(); }
+using i18ntest::FixedCaption;
 
 const std::vector<FixedCaption>& fixedCaptions() {
     static const std::vector<FixedCaption> captions = {
