@@ -8,9 +8,15 @@
 #include "tests/app/mainwindowfixture.h"
 #include "tests/support/vcltest.h"
 #include "vcl/menus.h"
+#include "vcl/forms.h"
 #include "vcl/seam.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include <filesystem>
 #include <string>
@@ -24,6 +30,11 @@ namespace fs = std::filesystem;
 
 using Paths = std::vector<std::string>;
 
+// What the desktop was handed.
+Paths opened() {
+    return vcltest::seam().opened;
+}
+
 class HelpTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -33,7 +44,6 @@ protected:
         fs::create_directory(install);
         f().programdir = install;
     }
-    static Paths opened() { return vcltest::seam().opened; }
     std::string install;
 };
 
@@ -99,6 +109,83 @@ TEST_F(HelpTest, AboutShowsTheNoticeUnderTheVersionTitleAndAsksForTheFocus) {
     EXPECT_EQ(box.flags, MB_OK);
     EXPECT_TRUE(refocusmain);
     EXPECT_TRUE(opened().empty());
+}
+
+// ---- the menus by their access keys on the shown main window
+
+class HelpKeysTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        createWindows();
+        vcltest::copyData("config.txt");
+        vcltest::copyData("cost.txt");
+        f().Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
+        Application->ProcessMessages(); // the start-up that showing the window posts
+        f().programdir = vcltest::tempDir();
+    }
+
+    // Alt+`top`, then `keys` in the menus that open.
+    static void byKeys(Qt::Key top, const std::vector<Qt::Key>& keys) {
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10000));
+        f().widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+        QTest::keyClick(f().widget(), top, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+            10000));
+        for (Qt::Key key : keys) {
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr);
+            QTest::keyClick(menu, key);
+            QTest::qWait(20); // a submenu opens on the next turn of the loop
+        }
+        QTest::qWait(50);
+        Application->ProcessMessages();
+        auto* bar = f().widget()->findChild<QMenuBar*>();
+        if (bar != nullptr && bar->activeAction() != nullptr) {
+            QTest::keyClick(bar, Qt::Key_Escape);
+        }
+    }
+};
+
+TEST_F(HelpKeysTest, TheMousePageAndTheAboutBoxByKeys) {
+    byKeys(Qt::Key_H, {Qt::Key_V, Qt::Key_B, Qt::Key_M});
+    EXPECT_EQ(opened(), Paths{vcltest::tempDir() + "/using_mouse.html"});
+
+    vcltest::seam().QueueBox(IDOK);
+    byKeys(Qt::Key_H, {Qt::Key_A});
+    ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+    EXPECT_EQ(vcltest::seam().boxes[0].text.rfind("Mivelta: 2D CAD/CAM", 0), 0u);
+    EXPECT_EQ(vcltest::seam().boxes[0].caption, "Version:1.1.28.19 Mivelta");
+    EXPECT_TRUE(refocusmain);
+}
+
+// After a switch the box speaks the new language, and English again after the switch back.
+TEST_F(HelpKeysTest, TheAboutBoxSpeaksTheChosenLanguage) {
+    struct Case {
+        TMenuItem* TForm_Mivelta::*language;
+        std::string textStart;
+        std::string title;
+    };
+    const Case cases[] = {
+        {&TForm_Mivelta::French1, "Mivelta : CAO/FAO 2D", "Version : 1.1.28.19 Mivelta"},
+        {&TForm_Mivelta::Spanish1, "Mivelta: CAD/CAM 2D", "Versi\xC3\xB3n:1.1.28.19 Mivelta"},
+        {&TForm_Mivelta::English1, "Mivelta: 2D CAD/CAM", "Version:1.1.28.19 Mivelta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        (f().*c.language)->Click();
+        vcltest::seam().boxes.clear();
+        vcltest::seam().QueueBox(IDOK);
+        f().About1->Click();
+        ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+        EXPECT_EQ(vcltest::seam().boxes[0].text.rfind(c.textStart, 0), 0u)
+            << vcltest::seam().boxes[0].text;
+        EXPECT_EQ(vcltest::seam().boxes[0].caption, c.title);
+    }
 }
 
 } // namespace
