@@ -6,12 +6,10 @@
 
 #include "tests/app/mainwindowfixture.h"
 #include "tests/support/vcltest.h"
-#include "vcl/qtbridge.h"
 #include "vcl/seam.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -31,10 +29,8 @@ namespace fs = std::filesystem;
 class HelpDesktopTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb") {
-            GTEST_SKIP() << "needs an X server: CTest runs this program under xvfb-run with "
-                            "QT_QPA_PLATFORM=xcb (platform here: "
-                         << vcl::ss(QGuiApplication::platformName()) << ")";
+        if (const std::string why = vcltest::xServerMissing(); !why.empty()) {
+            GTEST_SKIP() << why;
         }
         MainWindowTest::SetUp();
         createMainWindow();
