@@ -13,8 +13,9 @@
 
 namespace {
 
-// The shared caption words that stand between a slot's head and tail.
-enum class Words { None, Diameter, DepthAndDiameter };
+// The shared caption words that stand between a slot's head and tail, and the version with the
+// program's name that ends the About box's title.
+enum class Words { None, Diameter, DepthAndDiameter, Version };
 
 struct EnglishSlot {
     int slot;
@@ -258,6 +259,10 @@ constexpr EnglishSlot englishSlots[] = {
     {224, "Would you like to Save the Current Workspace? Yes to Save, No to Exit without Save, "
           "Cancel to Return."},
     {225, "      Warning !"},
+    // The About box's text.
+    {226, "Mivelta: 2D CAD/CAM for small CNC routers, mills and lathes. Draw the part, set the rout "
+          "sequence and export the rout script and the G-code for the machine.\n\nCopyright (C) "
+          "2026 the Mivelta developers."},
     {228, "Scale Factor outside allowable limits or Entry Invalid."},
     {229, "      Warning !"},
     {230, "Rotation Angle outside limits or Entry Invalid."},
@@ -482,6 +487,8 @@ constexpr EnglishSlot englishSlots[] = {
      "transformed into a serie of small connected lines).\n    Finally, try offseting again."},
     {517, "A point can't be automatically offseted because a point is not a curve."},
     {518, "      Warning !"},
+    // The About box's title: "Version:1.1.28.19 Mivelta".
+    {532, "Version:", Words::Version},
     {533, "An object(s) outside of the Canvas area has been automatically deleted."},
     {534, "Warning !"},
     {535, "An error in the integrity of the routed elements has been detected and automatically "
@@ -537,6 +544,8 @@ std::string words(Words kind) {
         return diameterlabel;
     case Words::DepthAndDiameter:
         return depthlabel + diameterlabel;
+    case Words::Version:
+        return VersionAndTitle();
     case Words::None:
         break;
     }
@@ -544,6 +553,10 @@ std::string words(Words kind) {
 }
 
 } // namespace
+
+std::string VersionAndTitle() {
+    return versiontext + " " + producttitle;
+}
 
 void EnglishTextTable(int firstslot, int lastslot) {
     for (const EnglishSlot& entry : englishSlots) {

@@ -265,6 +265,10 @@ constexpr FrenchSlot frenchSlots[] = {
     {224, "Voulez-vous enregistrer le travail en cours? Oui pour Enregistrer, Non pour Quitter "
           "sans sauvegarder, Annuler pour Continuer."},
     {225, "      Attention !"},
+    {226, "Mivelta : CAO/FAO 2D pour petites défonceuses, fraiseuses et tours à commande "
+          "numérique. Dessinez la pièce, définissez la séquence de machinage et exportez le script "
+          "de machinage et le G-code pour la machine.\n\nCopyright (C) 2026 les développeurs de "
+          "Mivelta."},
     {228, "Facteur d'échelle à l'extérieur des limites permises ou entrée invalide."},
     {229, "      Attention !"},
     {230, "Angle de rotation à l'extérieur des limites permises ou entrée invalide."},
@@ -492,6 +496,10 @@ void FrenchTextTable(int firstslot, int lastslot) {
         if (first <= last) {
             EnglishTextTable(first, last);
         }
+    }
+    // The About box's title: the version and the program's name after the language's word.
+    if (firstslot <= AboutTitleSlot && AboutTitleSlot <= lastslot) {
+        miveltaattribute.UiTextTable[AboutTitleSlot] = "Version : " + VersionAndTitle();
     }
 }
 

@@ -323,6 +323,9 @@ constexpr SpanishSlot spanishSlots[] = {
     {223, Caution},
     {224, SaveOrExit},
     {225, Caution},
+    {226, "Mivelta: CAD/CAM 2D para pequeños routers, fresadoras y tornos CNC. Dibuje la pieza, "
+          "defina la secuencia de tallado y exporte el guión de tallado y el G-code para la "
+          "máquina.\n\nCopyright (C) 2026 los desarrolladores de Mivelta."},
     {228, "Factor de Escala fuera de los límites permitidos o Entrada Inválida."},
     {229, Caution},
     {230, "Ángulo de Rotación fuera de los límites o Entrada Inválida."},
@@ -539,6 +542,10 @@ void SpanishTextTable(int firstslot, int lastslot) {
         if (first <= last) {
             EnglishTextTable(first, last);
         }
+    }
+    // The About box's title: the version and the program's name after the language's word.
+    if (firstslot <= AboutTitleSlot && AboutTitleSlot <= lastslot) {
+        miveltaattribute.UiTextTable[AboutTitleSlot] = "Versión:" + VersionAndTitle();
     }
 }
 

@@ -22,6 +22,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -371,7 +373,17 @@ int ShellExecute(void* /*owner*/, const std::string& verb, const std::string& pa
     if (LowerCase(verb) != "open") {
         return 0;
     }
-    vcl::CurrentSeam().ShellOpen(path);
+    // A bare or relative name means a file of the current folder, as the Windows shell takes it;
+    // the desktop would read it as a relative URL that names nothing.
+    std::string file = path;
+    std::error_code ec;
+    if (!file.empty() && file.front() != '/') {
+        const std::filesystem::path here = std::filesystem::current_path(ec);
+        if (!ec) {
+            file = (here / file).string();
+        }
+    }
+    vcl::CurrentSeam().ShellOpen(file);
     return 42;
 }
 

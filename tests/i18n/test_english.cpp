@@ -43,6 +43,9 @@ const std::set<int> messageSlots =
             {248, 271}, {326, 350}, {352, 353}, {355, 355}, {357, 359}, {361, 372},
             {398, 400}, {403, 404}, {413, 456}, {458, 466}, {474, 474}, {476, 476},
             {480, 504}, {512, 518}, {533, 540}, {553, 554}, {556, 557}, {560, 562}});
+// The About box's text and title: no list of texts holds them, though the box shows them in
+// every language.
+const std::set<int> aboutSlots = {226, 532};
 
 const std::string& slot(int i) {
     return miveltaattribute.UiTextTable[i];
@@ -82,7 +85,7 @@ TEST_F(EnglishTableTest, EveryListedSlotHoldsTextAndNoOtherDoes) {
 
     for (int i = 0; i < UiTextSlots; ++i) {
         const bool tip = tipSlots.count(i) != 0;
-        const bool listed = tip || messageSlots.count(i) != 0;
+        const bool listed = tip || messageSlots.count(i) != 0 || aboutSlots.count(i) != 0;
         EXPECT_EQ(slot(i).empty(), !listed) << "slot " << i << ": \"" << slot(i) << "\"";
         if (tip) {
             // Every English tip is "TIP : '" + an instruction + "'".
@@ -132,6 +135,7 @@ TEST_F(EnglishTableTest, BlanksQuotesAndLineBreaksAreKeptExactly) {
         {517, "A point can't be automatically offseted because a point is not a curve."},
         {92, "File Corrupted !"},
         {179, "Setup printer in File->Printer Setup first"},
+        {532, "Version:1.1.28.19 Mivelta"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(slot(c.slot), c.text) << "slot " << c.slot;

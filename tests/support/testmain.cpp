@@ -6,6 +6,9 @@
 #include "tests/support/vcltest.h"
 
 #include "vcl/forms.h"
+#include "vcl/qtbridge.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,15 @@ void copyData(const std::string& name) {
     if (ec) {
         ADD_FAILURE() << "cannot copy " << from << " to " << to << ": " << ec.message();
     }
+}
+
+std::string xServerMissing() {
+    if (QGuiApplication::platformName() == "xcb") {
+        return "";
+    }
+    return "needs an X server: CTest runs this program under xvfb-run with QT_QPA_PLATFORM=xcb "
+           "(platform here: " +
+           vcl::ss(QGuiApplication::platformName()) + ")";
 }
 
 } // namespace vcltest

@@ -20,4 +20,8 @@ std::string tempDir();
 // into the current test's folder under the same relative name. A missing source fails the test.
 void copyData(const std::string& name);
 
+// Empty on a real X server; otherwise why a test that needs one skips (CTest runs such programs
+// under xvfb-run with QT_QPA_PLATFORM=xcb).
+std::string xServerMissing();
+
 } // namespace vcltest

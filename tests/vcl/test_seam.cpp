@@ -114,6 +114,19 @@ TEST(SeamCalls, FreeFunctionsReachTheInstalledSeam) {
     EXPECT_EQ(s.beeps, 1);
 }
 
+// The desktop takes a relative name for a relative URL that names nothing: a bare or relative
+// name is a file of the current folder, as the Windows shell took it; an absolute path is kept.
+TEST(SeamCalls, ShellExecuteOpensRelativeNamesFromTheCurrentFolder) {
+    vcl::TestSeam& s = vcltest::seam();
+    const std::string here = vcltest::tempDir();
+    ShellExecute(nullptr, "open", "using_zoom.html", "", "", SW_SHOWDEFAULT);
+    ShellExecute(nullptr, "open", "help/page one.html");
+    ShellExecute(nullptr, "OPEN", "/opt/mivelta/usermanual_english.pdf");
+    EXPECT_EQ(s.opened, (std::vector<std::string>{here + "/using_zoom.html",
+                                                  here + "/help/page one.html",
+                                                  "/opt/mivelta/usermanual_english.pdf"}));
+}
+
 TEST(SeamCalls, ExitProcessThrowsTestExitThroughTheHandlerBoundary) {
     try {
         ExitProcess(3);

@@ -21,10 +21,8 @@ namespace {
 class XWindow : public testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb") {
-            GTEST_SKIP() << "needs an X server: CTest runs this program under xvfb-run with "
-                            "QT_QPA_PLATFORM=xcb (platform here: "
-                         << vcl::ss(QGuiApplication::platformName()) << ")";
+        if (const std::string why = vcltest::xServerMissing(); !why.empty()) {
+            GTEST_SKIP() << why;
         }
     }
 };
