@@ -1,14 +1,12 @@
 // mivelta_manualgen: lays out the user manual's XHTML source as a PDF. Usage:
 // mivelta_manualgen SOURCE.html OUTPUT.pdf. Qt's rich-text layout does the pages; every chapter
 // (each h1) starts a page of its own, and each page bears its number at the foot.
-#include <cstdio>
+#include "generatorlog.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -16,16 +14,7 @@
 namespace {
 
 int fail(const QString& message) {
-    std::fprintf(stderr, "mivelta_manualgen: %s\n", qPrintable(message));
-    return 1;
-}
-
-// Qt's note that the offscreen platform has no runtime folder is noise in a build log.
-void messages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg && text.startsWith("QStandardPaths:")) {
-        return;
-    }
-    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return generatorlog::fail("mivelta_manualgen", message);
 }
 
 // The source's own style sheet link is for a browser; the PDF gets its look from here, in the
@@ -47,7 +36,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    qInstallMessageHandler(messages);
+    qInstallMessageHandler(generatorlog::messages);
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {

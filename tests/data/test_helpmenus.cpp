@@ -3,6 +3,7 @@
 // menu bar, caption by caption (less the "&" of the access key), and every shortcut written beside
 // a path, in a table row or in brackets after it, is that item's shortcut.
 #include "tests/app/mainwindowfixture.h"
+#include "tests/support/menutext.h"
 
 #include <gtest/gtest.h>
 
@@ -70,23 +71,7 @@ std::string shownCaption(const std::string& caption) {
     return step == std::string::npos ? text : text.substr(0, step);
 }
 
-// "Ctrl+Alt+L" for a shortcut; empty for none.
-std::string shortcutText(TShortCut shortcut) {
-    if (shortcut == 0) {
-        return "";
-    }
-    std::string text;
-    if ((shortcut & scCtrl) != 0) {
-        text += "Ctrl+";
-    }
-    if ((shortcut & scAlt) != 0) {
-        text += "Alt+";
-    }
-    if ((shortcut & scShift) != 0) {
-        text += "Shift+";
-    }
-    return text + char(shortcut & 0xFF);
-}
+using menutext::shortcutText;
 
 // The item a path "File > Open" leads to from the menu bar, or null.
 TMenuItem* follow(TMenuItem* bar, const std::string& path) {
