@@ -1,6 +1,7 @@
 // mivelta_datagen: draws the pictures the program loads from its data folder, and the desktop
 // icon. Usage: mivelta_datagen --data DIR --icons DIR NAME...; the names are the files the build
 // expects, and they must match the pictures this program knows, so the two lists cannot drift.
+#include "generatorlog.h"
 #include "sketch.h"
 
 #include <cstdio>
@@ -19,16 +20,7 @@ namespace {
 using datagen::Picture;
 
 int fail(const QString& message) {
-    std::fprintf(stderr, "mivelta_datagen: %s\n", qPrintable(message));
-    return 1;
-}
-
-// Qt's note that the offscreen platform has no runtime folder is noise in a build log.
-void messages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg && text.startsWith("QStandardPaths:")) {
-        return;
-    }
-    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return generatorlog::fail("mivelta_datagen", message);
 }
 
 // Writes one picture in the format its extension names, replacing the file only when complete.
@@ -58,7 +50,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    qInstallMessageHandler(messages);
+    qInstallMessageHandler(generatorlog::messages);
     QGuiApplication app(argc, argv);
     QString dataDir, iconDir;
     std::set<QString> wanted;

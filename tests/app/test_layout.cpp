@@ -4,6 +4,7 @@
 // timer and the window's own events.
 #include "app/Mivelta1.h"
 
+#include "tests/support/menutext.h"
 #include "tests/support/startpictures.h"
 #include "tests/support/vcltest.h"
 #include "vcl/dialogs.h"
@@ -216,24 +217,7 @@ Configuration1 "Configuration"
   OpenConfigurationPanel1 "Configuration Panel" click
 )menu";
 
-// "Ctrl+Alt+L" for a menu shortcut; empty for none.
-std::string shortcutText(TShortCut shortcut) {
-    if (shortcut == 0) {
-        return "";
-    }
-    std::string text;
-    if ((shortcut & scCtrl) != 0) {
-        text += "Ctrl+";
-    }
-    if ((shortcut & scAlt) != 0) {
-        text += "Alt+";
-    }
-    if ((shortcut & scShift) != 0) {
-        text += "Shift+";
-    }
-    text += char(shortcut & 0xFF);
-    return text;
-}
+using menutext::shortcutText;
 
 void describe(TMenuItem* item, int depth, std::vector<std::string>& lines) {
     std::string line(size_t(2 * depth), ' ');
