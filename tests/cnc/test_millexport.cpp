@@ -132,6 +132,34 @@ TEST_F(MillExport, WritesBothFilesOfTheWorkedExample) {
     EXPECT_EQ(f().SaveDialog2->FileName, "part.rs");
 }
 
+// The worked example with a circle of 1 in radius about (2.5, 1.5) in after it: the arcs the
+// help's G02/G03 page quotes, pinned here as they are written.
+TEST_F(MillExport, WritesTheWorkedExampleWithACircle) {
+    route(add(routtest::arc(36000, 21600, 14400, 0, 3600 * 360, 50400, 21600, 50400, 21600, 0.4)));
+    seam().QueueBox(IDOK);
+    seam().QueueFile("part.rs");
+    seam().QueueFile("part.nc");
+    exportMilling();
+    EXPECT_EQ(routtest::readWhole("part.rs"), routtest::golden("inch_lines_circle.rs"));
+    EXPECT_EQ(routtest::readWhole("part.nc"), routtest::golden("inch_lines_circle.nc"));
+
+    // The machine's reading: one full counter-clockwise circle about (2.5, 1.5) in.
+    SKIP_WITHOUT_RS274();
+    const gcodecheck::Rs274Run run =
+        gcodecheck::runRs274(gcodecheck::copyWithFeedWord("part.nc"));
+    ASSERT_TRUE(run.accepted) << run.errors;
+    std::vector<std::string> arcs;
+    for (const gcodecheck::Canon& call : run.calls) {
+        if (call.name == "ARC_FEED") {
+            arcs.push_back(call.line.substr(call.line.find("ARC_FEED")));
+        }
+    }
+    EXPECT_EQ(arcs, std::vector<std::string>{
+                        "ARC_FEED(3.5000, 1.5000, 2.5000, 1.5000, 1, -0.3543, 0.0000, 0.0000, "
+                        "0.0000)"})
+        << run.output;
+}
+
 // Each way the questions can be answered, and what is left on disk.
 TEST_F(MillExport, DialogsAndQuestions) {
     struct Case {
