@@ -117,6 +117,7 @@ class HelpKeysTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        lathemode = latheOn();
         createWindows();
         vcltest::copyData("config.txt");
         vcltest::copyData("cost.txt");
@@ -125,67 +126,110 @@ protected:
         Application->ProcessMessages(); // the start-up that showing the window posts
         f().programdir = vcltest::tempDir();
     }
+    virtual bool latheOn() const { return true; }
 
-    // Alt+`top`, then `keys` in the menus that open.
-    static void byKeys(Qt::Key top, const std::vector<Qt::Key>& keys) {
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10000));
-        f().widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
-        QTest::keyClick(f().widget(), top, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
-            10000));
-        for (Qt::Key key : keys) {
-            QWidget* menu = QApplication::activePopupWidget();
-            ASSERT_NE(menu, nullptr);
-            QTest::keyClick(menu, key);
-            QTest::qWait(20); // a submenu opens on the next turn of the loop
-        }
-        QTest::qWait(50);
-        Application->ProcessMessages();
-        auto* bar = f().widget()->findChild<QMenuBar*>();
-        if (bar != nullptr && bar->activeAction() != nullptr) {
-            QTest::keyClick(bar, Qt::Key_Escape);
-        }
+    static QMenu* shownMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+    // Alt+`top`, then, while the menu shown is not `menu`, Esc and `top` again (two menus of the
+    // bar can share a letter: Esc leaves the bar on one, and the letter opens the next having it),
+    // then `keys` in the menus that open. The title of the menu left open at the end, or "".
+    static std::string byKeys(Qt::Key top, const std::string& menu,
+                              const std::vector<Qt::Key>& keys) {
+        std::string left;
+        [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return shownMenu() == nullptr; }, 10000));
+            // The offscreen platform can leave a closed menu as the active window once its item
+            // ran; a desktop gives the main window its keys back.
+            QApplication::setActiveWindow(f().widget());
+            f().widget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+            QTest::keyClick(f().widget(), top, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return shownMenu() != nullptr; }, 10000));
+            for (int tries = 0; shownMenu()->title().toStdString() != menu; ++tries) {
+                ASSERT_LT(tries, 3) << "no menu " << menu << " by its letter";
+                QMenu* previous = shownMenu();
+                QTest::keyClick(previous, Qt::Key_Escape);
+                QTest::keyClick(f().widget()->findChild<QMenuBar*>(), top);
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return shownMenu() != nullptr && shownMenu() != previous; }, 10000));
+            }
+            for (Qt::Key key : keys) {
+                QWidget* menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr);
+                QTest::keyClick(menu, key);
+                QTest::qWait(20); // a submenu opens on the next turn of the loop
+            }
+            QTest::qWait(50);
+            Application->ProcessMessages();
+            if (QMenu* menu = shownMenu()) {
+                left = menu->title().toStdString();
+            }
+            auto* bar = f().widget()->findChild<QMenuBar*>();
+            while (shownMenu() != nullptr) {
+                QTest::keyClick(shownMenu(), Qt::Key_Escape);
+            }
+            if (bar != nullptr && bar->activeAction() != nullptr) {
+                QTest::keyClick(bar, Qt::Key_Escape);
+            }
+        }();
+        return left;
     }
 };
 
-TEST_F(HelpKeysTest, TheMousePageAndTheAboutBoxByKeys) {
-    byKeys(Qt::Key_H, {Qt::Key_V, Qt::Key_B, Qt::Key_M});
-    EXPECT_EQ(opened(), Paths{vcltest::tempDir() + "/using_mouse.html"});
-
-    vcltest::seam().QueueBox(IDOK);
-    byKeys(Qt::Key_H, {Qt::Key_A});
-    ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
-    EXPECT_EQ(vcltest::seam().boxes[0].text.rfind("Mivelta: 2D CAD/CAM", 0), 0u);
-    EXPECT_EQ(vcltest::seam().boxes[0].caption, "Version:1.1.28.19 Mivelta");
-    EXPECT_TRUE(refocusmain);
-}
-
-// After a switch the box speaks the new language, and English again after the switch back.
-TEST_F(HelpKeysTest, TheAboutBoxSpeaksTheChosenLanguage) {
+// In each language the Help menu by its letter (French and Spanish give it the letter of another
+// menu of the bar, which the letter opens in turn), then the mouse page and the About box.
+TEST_F(HelpKeysTest, TheMousePageAndTheAboutBoxByKeysInEachLanguage) {
     struct Case {
         TMenuItem* TForm_Mivelta::*language;
+        Qt::Key help;
+        std::string helpMenu;
+        Qt::Key about;
         std::string textStart;
         std::string title;
     };
     const Case cases[] = {
-        {&TForm_Mivelta::French1, "Mivelta : CAO/FAO 2D", "Version : 1.1.28.19 Mivelta"},
-        {&TForm_Mivelta::Spanish1, "Mivelta: CAD/CAM 2D", "Versi\xC3\xB3n:1.1.28.19 Mivelta"},
-        {&TForm_Mivelta::English1, "Mivelta: 2D CAD/CAM", "Version:1.1.28.19 Mivelta"},
+        {&TForm_Mivelta::English1, Qt::Key_H, "&Help", Qt::Key_A, "Mivelta: 2D CAD/CAM",
+         "Version:1.1.28.19 Mivelta"},
+        {&TForm_Mivelta::French1, Qt::Key_A, "&Aide", Qt::Key_P, "Mivelta : CAO/FAO 2D",
+         "Version : 1.1.28.19 Mivelta"},
+        {&TForm_Mivelta::Spanish1, Qt::Key_A, "&Ayuda", Qt::Key_A, "Mivelta: CAD/CAM 2D",
+         "Versi\xC3\xB3n:1.1.28.19 Mivelta"},
+        {&TForm_Mivelta::English1, Qt::Key_H, "&Help", Qt::Key_A, "Mivelta: 2D CAD/CAM",
+         "Version:1.1.28.19 Mivelta"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         (f().*c.language)->Click();
+        vcltest::seam().opened.clear();
+        byKeys(c.help, c.helpMenu, {Qt::Key_V, Qt::Key_B, Qt::Key_M});
+        EXPECT_EQ(opened(), Paths{vcltest::tempDir() + "/using_mouse.html"});
+
         vcltest::seam().boxes.clear();
         vcltest::seam().QueueBox(IDOK);
-        f().About1->Click();
+        refocusmain = false;
+        EXPECT_EQ(byKeys(c.help, c.helpMenu, {c.about}), "");
         ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
         EXPECT_EQ(vcltest::seam().boxes[0].text.rfind(c.textStart, 0), 0u)
             << vcltest::seam().boxes[0].text;
         EXPECT_EQ(vcltest::seam().boxes[0].caption, c.title);
+        EXPECT_TRUE(refocusmain);
     }
+}
+
+// The Lathe group opens by its letter while the lathe features are on; off, the letter opens
+// nothing and Quick Start Video stays the menu shown.
+TEST_F(HelpKeysTest, TheLatheGroupOpensByItsLetter) {
+    EXPECT_EQ(byKeys(Qt::Key_H, "&Help", {Qt::Key_V, Qt::Key_L}), "&Lathe");
+}
+
+class HelpKeysMillingOnlyTest : public HelpKeysTest {
+protected:
+    bool latheOn() const override { return false; }
+};
+
+TEST_F(HelpKeysMillingOnlyTest, TheLatheGroupIsNotInTheMenu) {
+    EXPECT_EQ(byKeys(Qt::Key_H, "&Help", {Qt::Key_V, Qt::Key_L}), "Quick Start &Video");
+    EXPECT_TRUE(opened().empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // tutorial page or the manual's source ("Edit > Scale") leads through the started main window's
 // menu bar, caption by caption (less the "&" of the access key), and every shortcut written beside
 // a path, in a table row or in brackets after it, is that item's shortcut.
+#include "app/tutorials.h"
 #include "tests/app/mainwindowfixture.h"
 #include "tests/support/menutext.h"
 
@@ -19,15 +20,6 @@ namespace {
 
 using mainwindowtest::MainWindowTest;
 
-const char* const Stems[] = {
-    "using_mouse", "using_shortcut", "using_zoom", "using_snap", "draw_object", "object_info",
-    "import_dxf", "export_dxf", "change_attribute", "pocket", "letters", "rout_letter",
-    "auto_offset", "export_gcode", "merge_part", "g00_g01", "g90_g91", "g02_g03", "g20_g21",
-    "g64_g61", "g_misc", "create_keep_out_lathe", "create_construction_lathe",
-    "rout_profile_lathe", "keep_out_rout_lathe", "change_attribute_lathe", "merge_profile_lathe",
-    "wizard_profile_rough_lathe", "wizard_profile_finish_lathe",
-    "gcode_rough_pass_controller_lathe", "gcode_finish_pass_controller_lathe",
-    "config_export_lathe", "save_rout_lathe", "tool_location_lathe", "round_tool_lathe"};
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -169,8 +161,8 @@ protected:
 TEST_F(HelpMenus, EveryPathAndShortcutOfThePagesIsInTheMenu) {
     std::string report;
     int count = 0;
-    for (const char* stem : Stems) {
-        const std::string name = std::string(stem) + ".html";
+    for (const Tutorial& tutorial : Tutorials) { // each item's own page, so each must be there
+        const std::string name = std::string(tutorial.stem) + ".html";
         vcltest::copyData(name);
         report += faults(name, readWhole(name), count);
     }
