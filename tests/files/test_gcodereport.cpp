@@ -274,7 +274,10 @@ TEST_F(GCodeImportClosing, TheReportWrittenOverwrittenOrKept) {
             EXPECT_TRUE(seam().opened.empty());
         } else {
             EXPECT_EQ(readText("report.txt"), expectedReport());
-            EXPECT_EQ(seam().opened, std::vector<std::string>{"report.txt"});
+            // The file dialog's bare name is the current folder's file, and the desktop is
+            // handed that file's full path.
+            EXPECT_EQ(seam().opened,
+                      std::vector<std::string>{std::filesystem::current_path() / "report.txt"});
         }
         EXPECT_EQ(folderNames(), (std::set<std::string>{"part.nc", "report.txt"}));
     }
@@ -294,7 +297,8 @@ TEST_F(GCodeImportClosing, TheReportIsAlwaysWrittenAsTxt) {
         const std::string written = std::string(typed) + ".txt";
         EXPECT_FALSE(std::filesystem::exists(typed));
         EXPECT_EQ(readText(written), expectedReport());
-        EXPECT_EQ(seam().opened, std::vector<std::string>{written});
+        EXPECT_EQ(seam().opened,
+                  std::vector<std::string>{std::filesystem::current_path() / written});
     }
     freshSeam();
     seam().QueueBox(IDYES);
