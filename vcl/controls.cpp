@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -211,6 +212,9 @@ public:
         }
         case QEvent::FocusIn:
         case QEvent::FocusOut:
+            if (ev->type() == QEvent::FocusOut) {
+                holdShift(false); // the release goes elsewhere now
+            }
             focus(static_cast<QFocusEvent*>(ev), ev->type() == QEvent::FocusIn);
             return false;
         case QEvent::KeyPress:
@@ -266,6 +270,9 @@ private:
         }
         WORD vk = virtualKey(ke);
         const TShiftState s = shiftState(ke->modifiers(), Qt::NoButton);
+        if (ke->key() == Qt::Key_Shift && !ke->isAutoRepeat()) {
+            holdShift(down);
+        }
         if (!down) {
             if (wc->OnKeyUp && vk != 0) {
                 invoke([&] { wc->OnKeyUp(target_, vk, s); });
@@ -290,7 +297,39 @@ private:
         return false;
     }
 
+    // Windows repeats the key-down of a held Shift, and a handler may count on seeing it again
+    // while the key stays down; X11 and Wayland do not repeat modifiers, so a held Shift repeats
+    // here until it is released or its window loses the keyboard.
+    void holdShift(bool down) {
+        if (!down) {
+            if (shiftRepeat_ != nullptr) {
+                shiftRepeat_->stop();
+            }
+            return;
+        }
+        if (shiftRepeat_ == nullptr) {
+            shiftRepeat_ = new QTimer(this);
+            shiftRepeat_->setInterval(ShiftRepeatMs);
+            connect(shiftRepeat_, &QTimer::timeout, this, [this] { repeatShift(); });
+        }
+        shiftRepeat_->start();
+    }
+
+    void repeatShift() {
+        auto* wc = dynamic_cast<TWinControl*>(target_);
+        QWidget* w = qobject_cast<QWidget*>(parent());
+        if (wc == nullptr || w == nullptr || !w->isActiveWindow() || !wc->OnKeyDown) {
+            shiftRepeat_->stop();
+            return;
+        }
+        WORD vk = VK_SHIFT;
+        invoke([&] { wc->OnKeyDown(target_, vk, TShiftState() << ssShift); });
+    }
+
+    static constexpr int ShiftRepeatMs = 100; // well within the main window's 200 ms tick
+
     TControl* target_;
+    QTimer* shiftRepeat_ = nullptr;
 };
 
 Qt::CursorShape cursorShape(TCursor c) {

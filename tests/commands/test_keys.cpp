@@ -166,6 +166,29 @@ TEST_F(EngineTest, ShiftPicksTheNextObjectUntilTheNextTick) {
     EXPECT_FALSE(f().shiftdown);
 }
 
+// Held on the shown window, Shift keeps picking the next object across the ticks, as a key that
+// repeats; released, the next tick ends it.
+TEST_F(EngineTest, AHeldShiftOutlastsTheTicksUntilReleased) {
+    vcltest::copyData("config.txt");
+    vcltest::copyData("cost.txt");
+    f().Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
+    Application->ProcessMessages(); // the start-up that showing the window posts
+    f().widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+    QWidget* canvasWidget = f().containerWidget();
+    QTest::keyPress(canvasWidget, Qt::Key_Shift);
+    for (int tick = 0; tick < 3; ++tick) {
+        f().TimerEventfunc(&f());
+        EXPECT_FALSE(f().shiftdown);
+        EXPECT_TRUE(QTest::qWaitFor([] { return f().shiftdown; }, 2000)) << "tick " << tick;
+    }
+    QTest::keyRelease(canvasWidget, Qt::Key_Shift);
+    f().TimerEventfunc(&f());
+    QTest::qWait(300);
+    EXPECT_FALSE(f().shiftdown);
+}
+
 TEST_F(EngineTest, TWhileTracingSwitchesTheRecorderWithTenBeepsOnAndOneOff) {
     TraceBuffer.tracedisabled = false;
     keyDown('T');

@@ -390,6 +390,36 @@ TEST_F(Controls, EditKeysReachHandlersAsWindowsCodes) {
     EXPECT_EQ(presses[0], 13);
 }
 
+// A held Shift keeps coming down, as Windows repeats it, until it is released or the focus goes
+// to another control; other keys held are the desktop's to repeat.
+TEST_F(Controls, AHeldShiftRepeatsItsKeyDownUntilReleased) {
+    auto* first = add<TEdit>(10, 10, 121, 21);
+    auto* second = add<TEdit>(10, 40, 121, 21);
+    std::vector<int> downs;
+    bool repeatsShifted = true;
+    first->OnKeyDown = [&](TObject*, WORD& key, TShiftState s) {
+        downs.push_back(key);
+        repeatsShifted = repeatsShifted && (downs.size() == 1 || s.Contains(ssShift));
+    };
+    first->SetFocus();
+    QTest::keyPress(w(first), Qt::Key_Shift);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return downs.size() >= 3; }, 3000))
+        << "a held Shift came down once only";
+    const size_t held = downs.size();
+    EXPECT_EQ(std::count(downs.begin(), downs.end(), VK_SHIFT), long(held));
+    EXPECT_TRUE(repeatsShifted);
+    QTest::keyRelease(w(first), Qt::Key_Shift);
+    QTest::qWait(300);
+    EXPECT_EQ(downs.size(), held) << "the repeat went on after the release";
+
+    QTest::keyPress(w(first), Qt::Key_Shift);
+    second->SetFocus();
+    const size_t left = downs.size();
+    QTest::qWait(300);
+    EXPECT_EQ(downs.size(), left) << "the repeat went on after the focus left";
+    QTest::keyRelease(w(second), Qt::Key_Shift);
+}
+
 // A click on a control that takes no focus gives it to the nearest ancestor that does (the
 // form's client area), never to the control.
 TEST_F(Controls, ReadOnlyEditTakesNoFocus) {
