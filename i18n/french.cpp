@@ -4,23 +4,16 @@
 #include "i18n/french.h"
 
 #include "app/Mivelta1.h"
-#include "i18n/english.h"
 #include "i18n/languagecolumn.h"
+#include "i18n/translatedtable.h"
 #include "model/staticinit.h"
-#include "render/miveltaattribute.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
-struct FrenchSlot {
-    int slot;
-    const char* text;
-};
-
 // Every blank counts: the tip search of the language switch compares texts byte for byte.
-constexpr FrenchSlot frenchSlots[] = {
+constexpr TranslatedSlot frenchSlots[] = {
     {0, "CONSEIL : 'cliquer pour placer le PREMIER point de la LIGNE'"},
     {1, "CONSEIL : 'cliquer pour placer l'AUTRE point de la LIGNE'"},
     {2, "CONSEIL : 'cliquer pour placer l'AUTRE point de la LIGNE'"},
@@ -464,43 +457,14 @@ constexpr FrenchSlot frenchSlots[] = {
 // The rows that stay English in French: the export and routing-direction reminders, the DXF
 // import and automatic-offset warnings, the deleted-object and integrity warnings, the nothing
 // selected and protrusion hints, the semi-automatic routing notes and the report question.
-struct SlotRange {
-    int first;
-    int last;
-};
 constexpr SlotRange keptEnglish[] = {{497, 500}, {512, 518}, {533, 540}, {553, 557}, {560, 562}};
 
-constexpr bool ascendingSlots() {
-    int previous = -1;
-    for (const FrenchSlot& entry : frenchSlots) {
-        if (entry.slot <= previous || entry.slot >= UiTextSlots) {
-            return false;
-        }
-        previous = entry.slot;
-    }
-    return true;
-}
-static_assert(ascendingSlots(), "French slots must ascend within the table");
+static_assert(slotsAscendWithinTable(frenchSlots), "French slots must ascend within the table");
 
 } // namespace
 
 void FrenchTextTable(int firstslot, int lastslot) {
-    for (const FrenchSlot& entry : frenchSlots) {
-        if (entry.slot >= firstslot && entry.slot <= lastslot) {
-            miveltaattribute.UiTextTable[entry.slot] = entry.text;
-        }
-    }
-    for (const SlotRange& range : keptEnglish) {
-        const int first = std::max(firstslot, range.first);
-        const int last = std::min(lastslot, range.last);
-        if (first <= last) {
-            EnglishTextTable(first, last);
-        }
-    }
-    // The About box's title: the version and the program's name after the language's word.
-    if (firstslot <= AboutTitleSlot && AboutTitleSlot <= lastslot) {
-        miveltaattribute.UiTextTable[AboutTitleSlot] = "Version : " + VersionAndTitle();
-    }
+    FillTranslatedTable(frenchSlots, keptEnglish, "Version : ", firstslot, lastslot);
 }
 
 namespace {

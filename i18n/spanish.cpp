@@ -6,11 +6,9 @@
 #include "i18n/spanish.h"
 
 #include "app/Mivelta1.h"
-#include "i18n/english.h"
 #include "i18n/languagecolumn.h"
-#include "render/miveltaattribute.h"
+#include "i18n/translatedtable.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -83,13 +81,8 @@ constexpr const char* SnapOff = "Snap (F3) : APAGADO";
 constexpr const char* Done = "Listo";
 constexpr const char* NotAvailable = "N/D";
 
-struct SpanishSlot {
-    int slot;
-    const char* text;
-};
-
 // Every blank counts: the tip search of the language switch compares texts byte for byte.
-constexpr SpanishSlot spanishSlots[] = {
+constexpr TranslatedSlot spanishSlots[] = {
     // ---- status-line tips, with a few messages and captions among them
     {0, LineFirst},
     {1, LineOther},
@@ -508,45 +501,15 @@ constexpr SpanishSlot spanishSlots[] = {
 // routing-direction hint, the automatic-offset tips and warnings, the DXF import notes, the
 // deleted-objects and integrity warnings, the empty-click and protrusion hints, the g-code report
 // question and their titles. They come from the English table, joined words included.
-struct SlotRange {
-    int first;
-    int last;
-};
 constexpr SlotRange keptEnglish[] = {{495, 500}, {502, 502}, {504, 518},
                                      {533, 540}, {553, 557}, {560, 562}};
 
-// The fill runs in slot order, and every slot lies in the table.
-constexpr bool ascendingSlots() {
-    int previous = -1;
-    for (const SpanishSlot& entry : spanishSlots) {
-        if (entry.slot <= previous || entry.slot >= UiTextSlots) {
-            return false;
-        }
-        previous = entry.slot;
-    }
-    return true;
-}
-static_assert(ascendingSlots(), "Spanish slots must ascend within the table");
+static_assert(slotsAscendWithinTable(spanishSlots), "Spanish slots must ascend within the table");
 
 } // namespace
 
 void SpanishTextTable(int firstslot, int lastslot) {
-    for (const SpanishSlot& entry : spanishSlots) {
-        if (entry.slot >= firstslot && entry.slot <= lastslot) {
-            miveltaattribute.UiTextTable[entry.slot] = entry.text;
-        }
-    }
-    for (const SlotRange& range : keptEnglish) {
-        const int first = std::max(range.first, firstslot);
-        const int last = std::min(range.last, lastslot);
-        if (first <= last) {
-            EnglishTextTable(first, last);
-        }
-    }
-    // The About box's title: the version and the program's name after the language's word.
-    if (firstslot <= AboutTitleSlot && AboutTitleSlot <= lastslot) {
-        miveltaattribute.UiTextTable[AboutTitleSlot] = "Versión:" + VersionAndTitle();
-    }
+    FillTranslatedTable(spanishSlots, keptEnglish, "Versión:", firstslot, lastslot);
 }
 
 namespace {
