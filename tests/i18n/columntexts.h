@@ -1,18 +1,35 @@
 // The fixed texts of a language column and the captions a switch writes, for the tests that
-// compare the columns.
+// compare the columns, and a language's whole text table.
 #pragma once
 
 #include "app/Mivelta1.h"
 #include "i18n/languagecolumn.h"
 #include "model/unitconv.h"
+#include "render/miveltaattribute.h"
 #include "tests/app/mainwindowfixture.h"
 #include "vcl/menus.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace i18ntest {
+
+using Table = std::array<std::string, UiTextSlots>;
+
+// What `fill` writes over an empty table; the live table is left holding it.
+inline Table filledTable(void (*fill)(int, int)) {
+    for (std::string& text : miveltaattribute.UiTextTable) {
+        text.clear();
+    }
+    fill(0, UiTextSlots - 1);
+    Table copy;
+    for (int i = 0; i < UiTextSlots; ++i) {
+        copy[i] = miveltaattribute.UiTextTable[i];
+    }
+    return copy;
+}
 
 // The main window with every window built, for the switch tests; the lathe features and the
 // metric unit back after each test.

@@ -35,18 +35,8 @@ using mainwindowtest::writeFile;
 
 const std::string Inch = "\"";
 
-using Table = std::array<std::string, UiTextSlots>;
-
-Table filled(void (*fill)(int, int)) {
-    for (std::string& text : miveltaattribute.UiTextTable) {
-        text.clear();
-    }
-    fill(0, UiTextSlots - 1);
-    Table copy;
-    std::copy(std::begin(miveltaattribute.UiTextTable), std::end(miveltaattribute.UiTextTable),
-              copy.begin());
-    return copy;
-}
+using i18ntest::filledTable;
+using i18ntest::Table;
 
 bool keptEnglish(int slot) {
     const std::pair<int, int> ranges[] = {
@@ -69,8 +59,8 @@ const std::map<int, const char*> AlikeSlots = {
 };
 
 TEST(FrenchTable, EveryEnglishSlotHasItsFrenchTextAndNoOther) {
-    const Table english = filled(EnglishTextTable);
-    const Table french = filled(FrenchTextTable);
+    const Table english = filledTable(EnglishTextTable);
+    const Table french = filledTable(FrenchTextTable);
     for (int i = 0; i < UiTextSlots; ++i) {
         SCOPED_TRACE("slot " + std::to_string(i) + ": " + english[i]);
         if (english[i].empty()) {
@@ -96,8 +86,8 @@ TEST(FrenchTable, EveryEnglishSlotHasItsFrenchTextAndNoOther) {
 // have equal French texts, but for the rotation tip of slot 60 and the rows whose French differs
 // in form (the work-size box, a title without its blank, a line refusal with a leading blank).
 TEST(FrenchTable, EqualEnglishSlotsHaveEqualFrenchTexts) {
-    const Table english = filled(EnglishTextTable);
-    const Table french = filled(FrenchTextTable);
+    const Table english = filledTable(EnglishTextTable);
+    const Table french = filledTable(FrenchTextTable);
     const std::set<int> ownForm = {60, 176, 249, 250};
     std::map<std::string, int> first;
     for (int i = 0; i < UiTextSlots; ++i) {
@@ -113,7 +103,7 @@ TEST(FrenchTable, EqualEnglishSlotsHaveEqualFrenchTexts) {
 }
 
 TEST(FrenchTable, TellingRowsAndMendedSpellings) {
-    const Table french = filled(FrenchTextTable);
+    const Table french = filledTable(FrenchTextTable);
     const std::vector<std::pair<int, std::string>> rows = {
         {78, "CONSEIL : 'sélectionner une commande du MENU'"},
         {82, "CONSEIL : 'cliquer sur le prochain objet à entrer dans la séquence de MACHINAGE'"},

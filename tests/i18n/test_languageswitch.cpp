@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -25,19 +24,10 @@ using mainwindowtest::writeFile;
 const std::string Inch = "\"";
 const std::string IdleTip = "TIP : 'select a MENU Command'";
 
-std::array<std::string, UiTextSlots> englishTable() {
-    EnglishTextTable();
-    std::array<std::string, UiTextSlots> copy;
-    for (int i = 0; i < UiTextSlots; ++i) {
-        copy[i] = miveltaattribute.UiTextTable[i];
-    }
-    return copy;
-}
-
 // ---- the tip search on its own
 
 TEST(LanguageTipSearch, FindsTheHighestMatchingSlotOrTheIdleTip) {
-    const auto table = englishTable();
+    const auto table = i18ntest::filledTable(EnglishTextTable);
     // The highest empty slot the search reaches.
     int lastEmpty = -1;
     for (int i = 0; i <= TipSearchLastSlot; ++i) {
@@ -98,7 +88,7 @@ TEST_F(LanguageSwitchTest, TheShownTipComesBackFromItsSlotAndASecondSwitchKeepsI
 }
 
 TEST_F(LanguageSwitchTest, EverySlotIsEnglishAgainFromAnyOtherText) {
-    const auto english = englishTable();
+    const auto english = i18ntest::filledTable(EnglishTextTable);
     // Another language's texts in every slot that holds one; the unused slots stay empty.
     int lastUsed = -1;
     for (int i = 0; i < UiTextSlots; ++i) {

@@ -29,22 +29,11 @@ namespace {
 
 using mainwindowtest::MainWindowTest;
 
-using Table = std::array<std::string, UiTextSlots>;
+using i18ntest::filledTable;
+using i18ntest::Table;
 
 const std::string Inch = "\"";
 const std::string SpanishIdleTip = "CONSEJO : 'seleccione una orden de MENÚ'";
-
-Table tableOf(void (*fill)(int, int)) {
-    for (std::string& text : miveltaattribute.UiTextTable) {
-        text.clear();
-    }
-    fill(0, UiTextSlots - 1);
-    Table copy;
-    for (int i = 0; i < UiTextSlots; ++i) {
-        copy[i] = miveltaattribute.UiTextTable[i];
-    }
-    return copy;
-}
 
 bool keptEnglish(int slot) {
     return (slot >= 495 && slot <= 500) || slot == 502 || (slot >= 504 && slot <= 518) ||
@@ -156,8 +145,8 @@ const std::vector<std::pair<int, std::string>>& givenRows() {
 // ---- the table on its own
 
 TEST(SpanishTable, EverySlotOfTheEnglishTableAndNoOther) {
-    const Table english = tableOf(EnglishTextTable);
-    const Table spanish = tableOf(SpanishTextTable);
+    const Table english = filledTable(EnglishTextTable);
+    const Table spanish = filledTable(SpanishTextTable);
     // Spelled alike in both languages.
     const std::map<int, const char*> alike = {
         {326, "Material is the Spanish word too"},
@@ -181,12 +170,12 @@ TEST(SpanishTable, EverySlotOfTheEnglishTableAndNoOther) {
 }
 
 TEST(SpanishTable, TheGivenRowsAndTheirTitles) {
-    const Table spanish = tableOf(SpanishTextTable);
+    const Table spanish = filledTable(SpanishTextTable);
     for (const auto& [slot, text] : givenRows()) {
         EXPECT_EQ(spanish[slot], text) << "slot " << slot;
     }
     // Every message title between 193 and 263 reads alike; 176 and 404 have their own.
-    const Table english = tableOf(EnglishTextTable);
+    const Table english = filledTable(EnglishTextTable);
     for (int i = 193; i <= 263; ++i) {
         if (english[i] == "      Warning !") {
             EXPECT_EQ(spanish[i], "Precaución!") << "slot " << i;
@@ -195,8 +184,8 @@ TEST(SpanishTable, TheGivenRowsAndTheirTitles) {
 }
 
 TEST(SpanishTable, SlotsWithOneEnglishTextShareOneSpanishText) {
-    const Table english = tableOf(EnglishTextTable);
-    const Table spanish = tableOf(SpanishTextTable);
+    const Table english = filledTable(EnglishTextTable);
+    const Table spanish = filledTable(SpanishTextTable);
     std::map<std::string, int> first; // English text -> first slot holding it
     for (int i = 0; i < UiTextSlots; ++i) {
         if (english[i].empty() || UnsharedSlots.count(i) != 0 || keptEnglish(i)) {
@@ -216,8 +205,8 @@ TEST(SpanishTable, SlotsWithOneEnglishTextShareOneSpanishText) {
 }
 
 TEST(SpanishTable, TipsSpeakSpanishButTheKeptOnes) {
-    const Table english = tableOf(EnglishTextTable);
-    const Table spanish = tableOf(SpanishTextTable);
+    const Table english = filledTable(EnglishTextTable);
+    const Table spanish = filledTable(SpanishTextTable);
     for (int i = 0; i < UiTextSlots; ++i) {
         if (english[i].rfind("TIP : '", 0) != 0 || keptEnglish(i)) {
             continue;
