@@ -1,6 +1,7 @@
 // The English texts fit where the switch puts them: every control it writes, in both units; every
 // tip in the tip field of a 1280-pixel-wide main window; the menu bar in one row there.
 #include "tests/app/mainwindowfixture.h"
+#include "tests/i18n/columntexts.h"
 #include "tests/support/textfit.h"
 
 #include "render/miveltaattribute.h"
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-using mainwindowtest::MainWindowTest;
 
 // Every control the language switch writes a text to.
 std::vector<const TControl*> switchedControls() {
@@ -63,18 +62,7 @@ std::vector<const TControl*> switchedControls() {
     return all;
 }
 
-class LanguageFit : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        createWindows();
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        unitconv.metric = true;
-        unitconv.imperial = false;
-    }
-};
+using LanguageFit = i18ntest::LanguageWindowTest;
 
 // Every control text of a language in both units, snap and tangent states, with the status line
 // laid out as the timer lays it out in a window of the stored size (the key legend takes the
