@@ -34,10 +34,12 @@ class FrenchJob : public allwindowstest::AllWindowsTest {
 protected:
     // The texts of the language chosen, as the job's tips and boxes must show them.
     static std::string text(bool french, int slot) {
+        std::string& live = miveltaattribute.UiTextTable[slot];
+        const std::string left = live;
         french ? FrenchTextTable(slot, slot) : EnglishTextTable(slot, slot);
-        const std::string t = miveltaattribute.UiTextTable[slot];
-        // Put the table back as the switch left it.
-        french ? FrenchTextTable(slot, slot) : EnglishTextTable(slot, slot);
+        const std::string t = live;
+        // Put the table back as the switch left it, so that what the job shows next is its own.
+        live = left;
         return t;
     }
 
