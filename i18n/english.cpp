@@ -5,6 +5,7 @@
 
 #include "app/Mivelta1.h"
 #include "i18n/languagecolumn.h"
+#include "i18n/translatedtable.h"
 
 #include "model/staticinit.h"
 #include "render/miveltaattribute.h"
@@ -525,18 +526,7 @@ constexpr EnglishSlot englishSlots[] = {
     {562, "      Warning !"},
 };
 
-// The fill runs in slot order, and every slot lies in the table.
-constexpr bool ascendingSlots() {
-    int previous = -1;
-    for (const EnglishSlot& entry : englishSlots) {
-        if (entry.slot <= previous || entry.slot >= UiTextSlots) {
-            return false;
-        }
-        previous = entry.slot;
-    }
-    return true;
-}
-static_assert(ascendingSlots(), "English slots must ascend within the table");
+static_assert(slotsAscendWithinTable(englishSlots), "English slots must ascend within the table");
 
 std::string words(Words kind) {
     switch (kind) {

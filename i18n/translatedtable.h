@@ -1,5 +1,6 @@
 // What the French and Spanish tables share: their rows, the ranges they keep in English, and the
-// fill that writes a range of slots from both, the About box's title last.
+// fill that writes a range of slots from both, the About box's title last; and the slot-order
+// check of every language's rows.
 #pragma once
 
 #include "i18n/english.h"
@@ -20,10 +21,11 @@ struct SlotRange {
     int last;
 };
 
-// The fill runs in slot order, and every slot lies in the table.
-template <std::size_t N> constexpr bool slotsAscendWithinTable(const TranslatedSlot (&slots)[N]) {
+// The fill runs in slot order, and every slot lies in the table: the check of every language's
+// rows, the English ones included.
+template <class Row, std::size_t N> constexpr bool slotsAscendWithinTable(const Row (&rows)[N]) {
     int previous = -1;
-    for (const TranslatedSlot& entry : slots) {
+    for (const Row& entry : rows) {
         if (entry.slot <= previous || entry.slot >= UiTextSlots) {
             return false;
         }
