@@ -49,6 +49,37 @@ protected:
         unitconv.metric = metric;
         unitconv.imperial = !metric;
     }
+
+    // A state the switch meets: the unit, lathe mode, snap, the two-points-and-tangent option
+    // and the custom Machine items chosen or not.
+    struct SwitchState {
+        bool metric, lathe, snap, tangent, custom;
+        std::string name() const {
+            return std::string(metric ? "metric" : "imperial") + (lathe ? " lathe" : "") +
+                   (snap ? " snap" : "") + (tangent ? " tangent" : "") + (custom ? " custom" : "");
+        }
+    };
+
+    // State n (bit 0 metric, 1 lathe, 2 snap, 3 tangent, 4 custom) set on the main window, with
+    // a lathe export caption ("as before") only a switch in lathe mode overwrites, and custom
+    // values of 50 x 30 cm (their inches in imperial), a 0.5 cm drill and a 1.27 cm depth.
+    static SwitchState enterState(int n) {
+        const SwitchState s{(n & 1) != 0, (n & 2) != 0, (n & 4) != 0, (n & 8) != 0, (n & 16) != 0};
+        TForm_Mivelta& m = *Form_Mivelta;
+        setUnit(s.metric);
+        lathemode = s.lathe;
+        m.snapon = s.snap;
+        m.tangent2pts = s.tangent;
+        m.Export2->Caption = "as before";
+        m.workwidth = s.metric ? 50.0 : 19.68503937;
+        m.workheight = s.metric ? 30.0 : 11.81102362;
+        m.drilldiameter = 0.5;
+        m.depthofcut = 1.27;
+        for (TMenuItem* item : {m.WorkCustom2, m.DrillCustom1, m.DepthofCut1}) {
+            item->Checked = s.custom;
+        }
+        return s;
+    }
 };
 
 // A caption a switch writes, how to read it back, and the text it must read.

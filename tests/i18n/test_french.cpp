@@ -234,28 +234,11 @@ using FrenchSwitchTest = i18ntest::LanguageWindowTest;
 
 TEST_F(FrenchSwitchTest, CaptionsByUnitLatheSnapTangentAndCustomState) {
     for (int state = 0; state < 32; ++state) {
-        const bool metric = state & 1;
-        const bool lathe = state & 2;
-        const bool snap = state & 4;
-        const bool tangent = state & 8;
-        const bool custom = state & 16;
-        SCOPED_TRACE(std::string(metric ? "metric" : "imperial") + (lathe ? " lathe" : "") +
-                     (snap ? " snap" : "") + (tangent ? " tangent" : "") +
-                     (custom ? " custom" : ""));
-        setUnit(metric);
-        lathemode = lathe;
-        f().snapon = snap;
-        f().tangent2pts = tangent;
-        f().Export2->Caption = "as before";
+        const SwitchState s = enterState(state);
+        SCOPED_TRACE(s.name());
+        const auto [metric, lathe, snap, tangent, custom] = s;
         f().PropertiesF71->Caption = "&Opciones  : F7"; // left by a Spanish switch
         f().StaticText3->Width = 100;
-        f().workwidth = metric ? 50.0 : 19.68503937;
-        f().workheight = metric ? 30.0 : 11.81102362;
-        f().drilldiameter = 0.5;
-        f().depthofcut = 1.27;
-        for (TMenuItem* item : {f().WorkCustom2, f().DrillCustom1, f().DepthofCut1}) {
-            item->Checked = custom;
-        }
         f().frenchfunc(&f());
 
         EXPECT_EQ(f().languageindex, 1);

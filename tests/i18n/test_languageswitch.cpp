@@ -172,22 +172,12 @@ const std::vector<FixedCaption>& fixedCaptions() {
 }
 
 TEST_F(LanguageSwitchTest, EveryCaptionByUnitLatheSnapAndTangentState) {
+    // States 0 to 15: the custom items stay unchosen.
     for (int state = 0; state < 16; ++state) {
-        const bool metric = state & 1;
-        const bool lathe = state & 2;
-        const bool snap = state & 4;
-        const bool tangent = state & 8;
-        SCOPED_TRACE(std::string(metric ? "metric" : "imperial") + (lathe ? " lathe" : "") +
-                     (snap ? " snap" : "") + (tangent ? " tangent" : ""));
-        setUnit(metric);
-        lathemode = lathe;
-        f().snapon = snap;
-        f().tangent2pts = tangent;
-        f().Export2->Caption = "as before";
+        const SwitchState s = enterState(state);
+        SCOPED_TRACE(s.name());
+        const auto [metric, lathe, snap, tangent, custom] = s;
         f().Grid1->Caption = "Grid = 0.5cm";
-        for (TMenuItem* custom : {f().WorkCustom2, f().DrillCustom1, f().DepthofCut1}) {
-            custom->Checked = false;
-        }
         f().englishfunc(&f());
 
         for (const FixedCaption& c : fixedCaptions()) {

@@ -354,32 +354,15 @@ const std::vector<FixedCaption>& fixedCaptions() {
 
 TEST_F(SpanishSwitchTest, EveryTextByUnitLatheSnapTangentAndCustomState) {
     for (int state = 0; state < 32; ++state) {
-        const bool metric = state & 1;
-        const bool lathe = state & 2;
-        const bool snap = state & 4;
-        const bool tangent = state & 8;
-        const bool custom = state & 16;
-        SCOPED_TRACE(std::string(metric ? "metric" : "imperial") + (lathe ? " lathe" : "") +
-                     (snap ? " snap" : "") + (tangent ? " tangent" : "") +
-                     (custom ? " custom" : ""));
-        setUnit(metric);
-        lathemode = lathe;
-        f().snapon = snap;
-        f().tangent2pts = tangent;
-        f().Export2->Caption = "as before";
-        f().workwidth = metric ? 50.0 : 19.68503937;
-        f().workheight = metric ? 30.0 : 11.81102362;
-        f().drilldiameter = 0.5;
-        f().depthofcut = 1.27;
+        const SwitchState s = enterState(state);
+        SCOPED_TRACE(s.name());
+        const auto [metric, lathe, snap, tangent, custom] = s;
         // The entry fields hold a typed width with a height of 0, refused: the custom items
         // follow what is chosen, not what was typed.
         f().inputvalue2 = 50.0;
         f().inputvalue3 = 0.0;
         f().inputdiameter = 0.5;
         f().inputdepth = 1.27;
-        for (TMenuItem* item : {f().WorkCustom2, f().DrillCustom1, f().DepthofCut1}) {
-            item->Checked = custom;
-        }
         toSpanish();
 
         for (const auto& [slot, text] : givenRows()) {
