@@ -23,7 +23,7 @@ struct MachineUnitTexts {
     std::string workSmall;
     std::string workLarge;
     std::string drillSmall;
-    std::optional<std::string> drillLarge;
+    std::string drillLarge;
     std::string depth;
     std::string customWork;
     std::string customDrill;

@@ -80,9 +80,7 @@ void writeMachineCaptions(TForm_Mivelta& f, const MachineTexts& texts, bool metr
     put(f.Work12x16, t.workSmall);
     put(f.Work24x32, t.workLarge);
     put(f.BiteDremel181, t.drillSmall);
-    if (t.drillLarge) {
-        put(f.DrillDiameter04763cm1, *t.drillLarge);
-    }
+    put(f.DrillDiameter04763cm1, t.drillLarge);
     put(f.DepthofCut500cm1, t.depth);
 
     const std::string unit = metric ? "cm" : Inch;
@@ -226,8 +224,6 @@ void switchLanguage(TForm_Mivelta& f, const LanguageColumn& lang) {
         put(f.Export2, lang.latheExport);
     }
     writeMenus(f, lang.menusAfterExport);
-    // The unit-bearing items are first written in their metric form, then by the unit in force.
-    writeMachineCaptions(f, lang.machine, true);
     writeCoordinateDialogs(lang.dialogs, unitconv.metric);
     writeMachineCaptions(f, lang.machine, unitconv.metric);
 

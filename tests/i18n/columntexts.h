@@ -114,7 +114,7 @@ inline std::vector<std::pair<std::string, std::string>> columnTexts(const Langua
         add(unit + "work small", u->workSmall);
         add(unit + "work large", u->workLarge);
         add(unit + "drill small", u->drillSmall);
-        add(unit + "drill large", u->drillLarge.value_or(""));
+        add(unit + "drill large", u->drillLarge);
         add(unit + "depth", u->depth);
         add(unit + "custom work", u->customWork);
         add(unit + "custom drill", u->customDrill);
