@@ -46,7 +46,7 @@ constexpr int SnapOnSlot = 264;
 constexpr int SnapOffSlot = 265;
 constexpr int TwoPointsTangentSlot = 502;
 constexpr int ThreePointsSlot = 503;
-constexpr int LastComposedSlot = 501;
+// The last slot a language writes.
 constexpr int LastTableSlot = 562;
 
 const std::string& slot(int i) {
@@ -207,7 +207,7 @@ void switchLanguage(TForm_Mivelta& f, const LanguageColumn& lang) {
     // The table still holds the language being left: find the shown tip before refilling it.
     const int tip = FindShownTip(f.StaticText4->Caption(), miveltaattribute.UiTextTable);
     f.languageindex = lang.index;
-    lang.fillTable(0, LastComposedSlot);
+    lang.fillTable(0, LastTableSlot);
 
     f.StaticText3->Caption = slot(f.snapon ? SnapOnSlot : SnapOffSlot) + lang.snapPadding;
     if (lang.snapWidth) {
@@ -234,9 +234,7 @@ void switchLanguage(TForm_Mivelta& f, const LanguageColumn& lang) {
     writeMaterialWindows();
     writeSidePanel(f, lang.sidePanel);
 
-    lang.fillTable(TwoPointsTangentSlot, ThreePointsSlot);
     f.Label5->Caption = slot(f.tangent2pts ? TwoPointsTangentSlot : ThreePointsSlot);
-    lang.fillTable(ThreePointsSlot + 1, LastTableSlot);
 
     f.StaticText4->Caption = slot(tip);
 }
