@@ -666,9 +666,11 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
 
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
-                                             double drilldiameter, double depthofcut, bool& fits) {
+                                             double drilldiameter, double depthofcut,
+                                             int64_t maxobjects, bool& fits, bool& toomany) {
     std::vector<ObjectRecord> out;
     fits = true;
+    toomany = false;
     const PassEnvelope e =
         RevolutionEnvelope(contour.lines, contour.connected, contour.startatminx);
     if (e.empty) {
@@ -700,6 +702,11 @@ std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                 ZigZagLineRecord({path[k - 1], path[k]}, thin ? 0.05 : drilldiameter, depthofcut));
         }
         out.push_back(point(path.empty() ? e.startx : path.back().x, clearance));
+        if (int64_t(out.size()) > maxobjects) {
+            toomany = true;
+            out.clear();
+            return out;
+        }
     }
     return out;
 }

@@ -96,7 +96,10 @@ std::vector<int32_t> RevolutionLevels(int32_t maxy, int32_t miny, int32_t step);
 int64_t RevolutionLevelCount(int32_t maxy, int32_t miny, int32_t step);
 
 // Everything one run appends after the working lines, in routing order: per pass the approach
-// point, the pass cuts and the retract point.
+// point, the pass cuts and the retract point. `fits` false: a retract height would leave the
+// machine range. `toomany`: more than `maxobjects` objects, so the run stops there, before the
+// rest are worked out. Either way nothing is given.
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
-                                             double drilldiameter, double depthofcut, bool& fits);
+                                             double drilldiameter, double depthofcut,
+                                             int64_t maxobjects, bool& fits, bool& toomany);
