@@ -664,6 +664,16 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
     return path;
 }
 
+ObjectRecord RevolutionPassPoint(int32_t x, int32_t y, double depthofcut) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjPoint;
+    r.x1 = r.x2 = x;
+    r.y1 = r.y2 = y;
+    r.diameter = 0.05;
+    r.depth = depthofcut;
+    return r;
+}
+
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
                                              double drilldiameter, double depthofcut,
@@ -684,24 +694,16 @@ std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
     const int32_t clearance = int32_t(clear);
     const bool thin =
         settings.roughstep >= 1 || (settings.finishflag && settings.finishallowance >= 1);
-    auto point = [&](int32_t x, int32_t y) {
-        ObjectRecord r = EmptyObjectRecord;
-        r.objtype = ObjPoint;
-        r.x1 = r.x2 = x;
-        r.y1 = r.y2 = y;
-        r.diameter = 0.05;
-        r.depth = depthofcut;
-        return r;
-    };
     for (int32_t level : RevolutionLevels(e.maxy, e.miny, settings.roughstep)) {
         const std::vector<TPoint> path =
             RoughingPassPath(contour.lines, contour.connected, e.startx, e.farx, level);
-        out.push_back(point(e.startx, clearance));
+        out.push_back(RevolutionPassPoint(e.startx, clearance, depthofcut));
         for (size_t k = 1; k < path.size(); ++k) {
             out.push_back(
                 ZigZagLineRecord({path[k - 1], path[k]}, thin ? 0.05 : drilldiameter, depthofcut));
         }
-        out.push_back(point(path.empty() ? e.startx : path.back().x, clearance));
+        out.push_back(
+            RevolutionPassPoint(path.empty() ? e.startx : path.back().x, clearance, depthofcut));
         if (int64_t(out.size()) > maxobjects) {
             toomany = true;
             out.clear();
