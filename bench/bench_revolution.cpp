@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -128,7 +129,9 @@ void BM_RevolutionPasses(benchmark::State& state) {
             ObjectArray, objects, chain.marked, 0, ObjectArray[0].x1 + 1000.0, ObjectArray[0].y1,
             form().parabolastep, tool, depth, ObjectCapacity);
         bool fits = false;
-        const std::vector<ObjectRecord> passes = RevolutionRoughing(w, s, tool, depth, fits);
+        bool toomany = false;
+        const std::vector<ObjectRecord> passes =
+            RevolutionRoughing(w, s, tool, depth, INT64_MAX, fits, toomany);
         made = w.lines.size() + passes.size();
         benchmark::DoNotOptimize(passes.data());
         total += Clock::now() - start;

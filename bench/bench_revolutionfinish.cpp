@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -72,7 +73,9 @@ void BM_RevolutionPasses(benchmark::State& state) {
             }
         }
         bool fits = true;
-        const std::vector<ObjectRecord> rough = RevolutionRoughing(w, s, 0.3175, 0.4, fits);
+        bool toomany = false;
+        const std::vector<ObjectRecord> rough =
+            RevolutionRoughing(w, s, 0.3175, 0.4, INT64_MAX, fits, toomany);
         made = rough.size();
         if (s.finishflag) {
             const PassEnvelope e = RevolutionEnvelope(w.lines, w.connected, false);

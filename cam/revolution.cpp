@@ -385,23 +385,42 @@ WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend
     const ObjectRecord& first = w.lines[size_t(w.startobj)];
     TPoint tip = SamePoint(TPoint{first.x1, first.y1}, startend) ? TPoint{first.x2, first.y2}
                                                                  : TPoint{first.x1, first.y1};
-    for (size_t scan = 0; scan < w.lines.size(); ++scan) {
-        bool took = false;
-        for (size_t i = 0; i < w.lines.size(); ++i) {
-            if (w.connected[i]) {
-                continue;
-            }
-            const ObjectRecord& b = w.lines[i];
-            const TPoint b1{b.x1, b.y1}, b2{b.x2, b.y2};
-            if (SamePoint(b1, tip) || SamePoint(b2, tip)) {
-                w.connected[i] = true;
-                tip = SamePoint(b1, tip) ? b2 : b1;
-                took = true;
+    // Scans in index order, each going on from the line it takes, until a scan takes nothing; the
+    // lines by their ends give the next line a scan reaches without a pass over all of them.
+    std::unordered_map<int64_t, std::vector<size_t>> byend;
+    for (size_t i = 0; i < w.lines.size(); ++i) {
+        const ObjectRecord& b = w.lines[i];
+        byend[pointKey(TPoint{b.x1, b.y1})].push_back(i);
+        if (!SamePoint(TPoint{b.x1, b.y1}, TPoint{b.x2, b.y2})) {
+            byend[pointKey(TPoint{b.x2, b.y2})].push_back(i);
+        }
+    }
+    size_t from = 0;
+    bool took = false;
+    for (;;) {
+        size_t next = w.lines.size();
+        const auto found = byend.find(pointKey(tip));
+        if (found != byend.end()) {
+            for (size_t i : found->second) {
+                if (i >= from && i < next && !w.connected[i]) {
+                    next = i;
+                }
             }
         }
-        if (!took) {
-            break;
+        if (next == w.lines.size()) {
+            if (!took) {
+                break;
+            }
+            from = 0;
+            took = false;
+            continue;
         }
+        const ObjectRecord& b = w.lines[next];
+        const TPoint b1{b.x1, b.y1}, b2{b.x2, b.y2};
+        w.connected[next] = true;
+        tip = SamePoint(b1, tip) ? b2 : b1;
+        from = next + 1;
+        took = true;
     }
     return w;
 }
@@ -664,11 +683,23 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
     return path;
 }
 
+ObjectRecord RevolutionPassPoint(int32_t x, int32_t y, double depthofcut) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjPoint;
+    r.x1 = r.x2 = x;
+    r.y1 = r.y2 = y;
+    r.diameter = 0.05;
+    r.depth = depthofcut;
+    return r;
+}
+
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
-                                             double drilldiameter, double depthofcut, bool& fits) {
+                                             double drilldiameter, double depthofcut,
+                                             int64_t maxobjects, bool& fits, bool& toomany) {
     std::vector<ObjectRecord> out;
     fits = true;
+    toomany = false;
     const PassEnvelope e =
         RevolutionEnvelope(contour.lines, contour.connected, contour.startatminx);
     if (e.empty) {
@@ -682,24 +713,21 @@ std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
     const int32_t clearance = int32_t(clear);
     const bool thin =
         settings.roughstep >= 1 || (settings.finishflag && settings.finishallowance >= 1);
-    auto point = [&](int32_t x, int32_t y) {
-        ObjectRecord r = EmptyObjectRecord;
-        r.objtype = ObjPoint;
-        r.x1 = r.x2 = x;
-        r.y1 = r.y2 = y;
-        r.diameter = 0.05;
-        r.depth = depthofcut;
-        return r;
-    };
     for (int32_t level : RevolutionLevels(e.maxy, e.miny, settings.roughstep)) {
         const std::vector<TPoint> path =
             RoughingPassPath(contour.lines, contour.connected, e.startx, e.farx, level);
-        out.push_back(point(e.startx, clearance));
+        out.push_back(RevolutionPassPoint(e.startx, clearance, depthofcut));
         for (size_t k = 1; k < path.size(); ++k) {
             out.push_back(
                 ZigZagLineRecord({path[k - 1], path[k]}, thin ? 0.05 : drilldiameter, depthofcut));
         }
-        out.push_back(point(path.empty() ? e.startx : path.back().x, clearance));
+        out.push_back(
+            RevolutionPassPoint(path.empty() ? e.startx : path.back().x, clearance, depthofcut));
+        if (int64_t(out.size()) > maxobjects) {
+            toomany = true;
+            out.clear();
+            return out;
+        }
     }
     return out;
 }

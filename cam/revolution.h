@@ -95,8 +95,14 @@ std::vector<int32_t> RevolutionLevels(int32_t maxy, int32_t miny, int32_t step);
 // How many levels RevolutionLevels gives, without making them.
 int64_t RevolutionLevelCount(int32_t maxy, int32_t miny, int32_t step);
 
+// A pass's approach or retract point at (x, y): 0.05 cm wide at `depthofcut`.
+ObjectRecord RevolutionPassPoint(int32_t x, int32_t y, double depthofcut);
+
 // Everything one run appends after the working lines, in routing order: per pass the approach
-// point, the pass cuts and the retract point.
+// point, the pass cuts and the retract point. `fits` false: a retract height would leave the
+// machine range. `toomany`: more than `maxobjects` objects, so the run stops there, before the
+// rest are worked out. Either way nothing is given.
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
-                                             double drilldiameter, double depthofcut, bool& fits);
+                                             double drilldiameter, double depthofcut,
+                                             int64_t maxobjects, bool& fits, bool& toomany);

@@ -44,14 +44,6 @@ ObjectRecord finishingRecord(ObjectRecord r, double depthofcut) {
     return r;
 }
 
-ObjectRecord finishingPoint(int32_t x, int32_t y, double depthofcut) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjPoint;
-    r.x1 = r.x2 = x;
-    r.y1 = r.y2 = y;
-    return finishingRecord(r, depthofcut);
-}
-
 // A parabola moved by its shift and rebuilt through its three moved points: fresh coefficients,
 // the first end at the lesser x.
 void rebuildParabola(ObjectRecord& r) {
@@ -205,7 +197,7 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
             taken[m] = true;
         };
 
-        const ObjectRecord approach = finishingPoint(out.toolx, out.tooly, in.depthofcut);
+        const ObjectRecord approach = RevolutionPassPoint(out.toolx, out.tooly, in.depthofcut);
         out.cuts.push_back({approach, approach});
         // Start end on the start side; of a face standing at one x, its end farther from the
         // axis (the second end when both are alike).
@@ -258,7 +250,7 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
         }
 
         out.tooly = int32_t(retract);
-        const ObjectRecord away = finishingPoint(out.toolx, out.tooly, in.depthofcut);
+        const ObjectRecord away = RevolutionPassPoint(out.toolx, out.tooly, in.depthofcut);
         out.cuts.push_back({away, away});
         out.toolx = startx;
         if (int64_t(out.cuts.size()) > in.maxcuts) {

@@ -179,16 +179,24 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
         CapacityGuard(f.objnum, ObjectCapacity + 1);
         return;
     }
+    // The passes stop as soon as they pass the room left behind the bridges and working lines.
+    const int64_t lines = int64_t(chain.bridges.size()) + int64_t(contour.lines.size());
+    const int64_t room =
+        int64_t(ObjectCapacity) - std::max(int64_t(f.objnum) + lines, int64_t(f.tracecnt));
     bool fits = true;
+    bool toomany = false;
     const std::vector<ObjectRecord> passes =
-        RevolutionRoughing(contour, s, f.drilldiameter, f.depthofcut, fits);
+        RevolutionRoughing(contour, s, f.drilldiameter, f.depthofcut, room, fits, toomany);
     if (!fits) {
         ThreeBeeps();
         return;
     }
-    const int64_t drawn = int64_t(chain.bridges.size()) + int64_t(contour.lines.size()) +
-                          int64_t(passes.size());
-    if (drawn > ObjectCapacity || !CapacityGuard(f.objnum, int32_t(drawn)) ||
+    if (toomany) {
+        CapacityGuard(f.objnum, ObjectCapacity + 1); // the store's warning
+        return;
+    }
+    const int64_t drawn = std::min<int64_t>(lines + int64_t(passes.size()), ObjectCapacity + 1);
+    if (!CapacityGuard(f.objnum, int32_t(drawn)) ||
         !CapacityGuard(f.tracecnt, int32_t(passes.size()))) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -436,8 +437,11 @@ TEST(RevolutionRoughing, ApproachCutsAndRetractPerPassInOrder) {
         s.roughstep = c.roughstep;
         s.outclearance = 500;
         bool fits = false;
-        const std::vector<ObjectRecord> out = RevolutionRoughing(w, s, 0.3175, 0.4, fits);
+        bool toomany = true;
+        const std::vector<ObjectRecord> out =
+            RevolutionRoughing(w, s, 0.3175, 0.4, INT64_MAX, fits, toomany);
         ASSERT_TRUE(fits);
+        ASSERT_FALSE(toomany);
         ASSERT_EQ(out.size(), c.want.size());
         for (size_t k = 0; k < out.size(); ++k) {
             const Rec& r = c.want[k];
@@ -454,8 +458,29 @@ TEST(RevolutionRoughing, ApproachCutsAndRetractPerPassInOrder) {
     RevolutionSettings s;
     s.outclearance = INT32_MAX - 2000;
     bool fits = true;
-    EXPECT_TRUE(RevolutionRoughing(contourOf(shoulder, 10000, 2000), s, 0.3175, 0.4, fits).empty());
+    bool toomany = false;
+    EXPECT_TRUE(RevolutionRoughing(contourOf(shoulder, 10000, 2000), s, 0.3175, 0.4, INT64_MAX,
+                                   fits, toomany)
+                    .empty());
     EXPECT_FALSE(fits);
+    // Room for the three passes' 13 objects and for one fewer: the run that does not fit stops
+    // and gives nothing.
+    s.outclearance = 500;
+    s.roughstep = 1000;
+    const struct {
+        int64_t room;
+        size_t made;
+        bool toomany;
+    } rooms[] = {{13, 13, false}, {12, 0, true}, {-1, 0, true}};
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(r.room);
+        EXPECT_EQ(RevolutionRoughing(contourOf(shoulder, 10000, 2000), s, 0.3175, 0.4, r.room,
+                                     fits, toomany)
+                      .size(),
+                  r.made);
+        EXPECT_TRUE(fits);
+        EXPECT_EQ(toomany, r.toomany);
+    }
 }
 
 TEST(RevolutionSettings, PageValuesInMachineUnitsOrRefused) {

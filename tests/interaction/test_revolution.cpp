@@ -181,6 +181,27 @@ TEST_F(RevolutionClicks, AStepTooSmallForThePassesToFitIsRefusedBeforeThePasses)
     EXPECT_TRUE(drawing() == before);
 }
 
+TEST_F(RevolutionClicks, PassesBeyondTheCapacityAreRefusedWithTheWarning) {
+    // 25 teeth 200 pixels high at 14 units a pass: about 4,000 passes, few enough to be tried,
+    // but each rides every tooth, over 100,000 objects in all.
+    clearDrawing();
+    for (int k = 0; k < 50; ++k) {
+        addObject(lineAt(400 - 6 * k, k % 2 == 0 ? 100 : 300, 394 - 6 * k,
+                         k % 2 == 0 ? 300 : 100));
+    }
+    drawobject.Undo();
+    Form_Pocket->roughdepthperpass = 14.0 / 5669.29133858;
+    const std::vector<ObjectRecord> before = drawing();
+    const int32_t slot = f().undoslot;
+    vcltest::seam().QueueBox(IDOK);
+    const size_t boxes = vcltest::seam().boxes.size();
+    click(398, 100);
+    ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
+    EXPECT_EQ(vcltest::seam().boxes.back().text, miveltaattribute.UiTextTable[CapacityWarningSlot]);
+    EXPECT_TRUE(drawing() == before);
+    EXPECT_EQ(f().undoslot, slot);
+}
+
 TEST_F(RevolutionClicks, AFinishingAllowanceRaisesTheWorkingLinesAndLeavesTheProfileInPlace) {
     Form_Pocket->finishdepthperpass = 0.1;
     Form_Pocket->finishpasscount = 2; // 0.2 cm: 1134 units
