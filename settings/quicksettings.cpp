@@ -6,10 +6,8 @@
 #include "app/Mivelta1.h"
 #include "app/placecontrol.h"
 #include "model/trace.h"
-#include "vcl/paths.h"
 #include "vcl/sysutils.h"
 
-#include <exception>
 #include <initializer_list>
 #include <iterator>
 
@@ -239,21 +237,6 @@ void TForm_ConfigPanel::bindpresets() {
 
 // ======== the presets' steps
 
-void TForm_ConfigPanel::presetpicture(TImage* image, const char* name) {
-    // Read at each click, so a picture added to the install folder shows at once. A picture
-    // only illustrates the choice: the preset goes on without it.
-    if (name == nullptr) {
-        image->Picture->Clear();
-        return;
-    }
-    const std::string folder = Form_Mivelta != nullptr ? Form_Mivelta->programdir : "";
-    try {
-        image->Picture->LoadFromFile(vcl::dataPath(folder, name));
-    } catch (const std::exception&) {
-        image->Picture->Clear();
-    }
-}
-
 // With lathemode the change handlers copy the lathe twin onto the milling control, so the twin
 // takes the value first; otherwise the preset would be undone by the lathe page's old value.
 void TForm_ConfigPanel::presetbox(TCheckBox* box, TCheckBox* twin, bool checked) {
@@ -271,7 +254,7 @@ void TForm_ConfigPanel::presetedit(TEdit* edit, TEdit* twin, const std::string& 
 }
 
 void TForm_ConfigPanel::materialpreset(const MaterialPreset& m) {
-    presetpicture(Image1, lathemode ? m.lathepicture : m.picture);
+    showpicture(Image1, lathemode ? m.lathepicture : m.picture);
     // An unchecked box first gives its edit back (white and enabled) for the preset's rate.
     presetbox(CheckBox14, CheckBox19, false);
     presetedit(Edit9, Edit25, ratetext(m.cuttingrate));
@@ -283,7 +266,7 @@ void TForm_ConfigPanel::materialpreset(const MaterialPreset& m) {
 }
 
 void TForm_ConfigPanel::motorpreset(const MotorPreset& m) {
-    presetpicture(Image2, lathemode ? m.lathepicture : m.picture);
+    showpicture(Image2, lathemode ? m.lathepicture : m.picture);
     presetbox(CheckBox13, CheckBox18, false);
     presetedit(Edit8, Edit24, ratetext(m.rapidrate));
     setcncmilltolathemillfunc();
@@ -292,7 +275,7 @@ void TForm_ConfigPanel::motorpreset(const MotorPreset& m) {
 }
 
 void TForm_ConfigPanel::controllerpreset(const ControllerPreset& c) {
-    presetpicture(Image3, lathemode && c.lathepicture != nullptr ? c.lathepicture : c.picture);
+    showpicture(Image3, lathemode && c.lathepicture != nullptr ? c.lathepicture : c.picture);
     if (c.selectscm) {
         RadioButton5->Checked = true; // the unit switch, with its message, when inches showed
     }
