@@ -448,7 +448,6 @@ void TForm_ConfigPanel::CreateFormResource() {
 // The page pictures of the data folder (install folder, or the current one when none is known).
 // They only illustrate the pages: one that cannot be read leaves its frame empty.
 void TForm_ConfigPanel::loadpictures() {
-    const std::string folder = Form_Mivelta != nullptr ? Form_Mivelta->programdir : "";
     const std::pair<TImage*, const char*> pictures[] = {
         {Image4, "config_flag_en.bmp"},       {Image5, "config_flag_fr.bmp"},
         {Image6, "config_flag_es.bmp"},       {Image7, "config_units.bmp"},
@@ -457,11 +456,22 @@ void TForm_ConfigPanel::loadpictures() {
         {Image12, "config_clearance.bmp"},
     };
     for (const auto& [image, name] : pictures) {
-        try {
-            image->Picture->LoadFromFile(vcl::dataPath(folder, name));
-        } catch (const std::exception&) {
-            image->Picture->Clear();
-        }
+        showpicture(image, name);
+    }
+}
+
+void TForm_ConfigPanel::showpicture(TImage* image, const char* name) {
+    // Read at each call, so a preset's picture added to the install folder shows at its next
+    // click. A picture only illustrates: what shows it goes on without it.
+    if (name == nullptr) {
+        image->Picture->Clear();
+        return;
+    }
+    const std::string folder = Form_Mivelta != nullptr ? Form_Mivelta->programdir : "";
+    try {
+        image->Picture->LoadFromFile(vcl::dataPath(folder, name));
+    } catch (const std::exception&) {
+        image->Picture->Clear();
     }
 }
 

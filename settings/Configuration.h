@@ -395,8 +395,9 @@ private:
     void materialpreset(const MaterialPreset& m);
     void motorpreset(const MotorPreset& m);
     void controllerpreset(const ControllerPreset& c);
-    // A preset's picture from the install folder; one that cannot be read leaves the box empty.
-    void presetpicture(TImage* image, const char* name);
+    // A picture of the data folder (install folder, or the current one when none is known) into
+    // the box; none (nullptr), or one that cannot be read, leaves the box empty.
+    void showpicture(TImage* image, const char* name);
     // A preset's value into a milling control and, with lathemode, its lathe twin too.
     void presetbox(TCheckBox* box, TCheckBox* twin, bool checked);
     void presetedit(TEdit* edit, TEdit* twin, const std::string& text);

@@ -6,12 +6,11 @@
 #include "app/Mivelta1.h"
 #include "app/placecontrol.h"
 #include "model/trace.h"
-#include "vcl/paths.h"
 #include "vcl/sysutils.h"
 
-#include <exception>
 #include <initializer_list>
-#include <iterator>
+#include <utility>
+#include <vector>
 
 struct TForm_ConfigPanel::MaterialPreset {
     const char* name;
@@ -123,6 +122,28 @@ TMemo* placeMemo(TComponent* owner, TWinControl* parent, std::initializer_list<c
     return memo;
 }
 
+// A group's radio buttons, filled column by column from (16, top), each also appended to `placed`.
+struct RadioGrid {
+    int top;
+    size_t rows; // buttons per column
+    int columnstep;
+    int rowstep;
+    int width;
+};
+
+void placeRadioGrid(TComponent* owner, TWinControl* parent, const RadioGrid& grid,
+                    std::initializer_list<std::pair<TRadioButton**, const char*>> buttons,
+                    std::vector<TRadioButton*>& placed) {
+    size_t i = 0;
+    for (const auto& [button, caption] : buttons) {
+        *button = PlaceControl<TRadioButton>(
+            owner, parent, caption, 16 + int(i / grid.rows) * grid.columnstep,
+            grid.top + int(i % grid.rows) * grid.rowstep, grid.width, 20);
+        placed.push_back(*button);
+        ++i;
+    }
+}
+
 } // namespace
 
 // ======== layout
@@ -142,35 +163,31 @@ void TForm_ConfigPanel::createquicksettingpage() {
     // Material: two columns of three.
     Panel11 = PlaceControl<TPanel>(this, page, 8, 64, 430, 218);
     Label6 = PlaceLabel(this, Panel11, "1. Select the Material you want  to Machine", 10, 8);
-    const std::pair<TRadioButton**, const char*> materials[] = {
-        {&RadioButton15, "Soft Plastic"}, {&RadioButton18, "Particle Board"},
-        {&RadioButton17, "Aluminum"},     {&RadioButton16, "Hard Plastic"},
-        {&RadioButton55, "Hard Wood"},    {&RadioButton23, "Steel"},
-    };
-    for (size_t i = 0; i < std::size(materials); ++i) {
-        *materials[i].first =
-            PlaceControl<TRadioButton>(this, Panel11, materials[i].second, 16 + int(i / 3) * 200,
-                                       34 + int(i % 3) * 26, 190, 20);
-    }
-    Memo3 = placeMemo(this, Panel11, {"G-Code cutting speed will be ", "adjusted based on this selection."},
-                      10, 122, 136, 81);
+    placeRadioGrid(this, Panel11, {34, 3, 200, 26, 190},
+                   {{&RadioButton15, "Soft Plastic"},
+                    {&RadioButton18, "Particle Board"},
+                    {&RadioButton17, "Aluminum"},
+                    {&RadioButton16, "Hard Plastic"},
+                    {&RadioButton55, "Hard Wood"},
+                    {&RadioButton23, "Steel"}},
+                   quicksettingbuttons);
+    Memo3 = placeMemo(this, Panel11,
+                      {"G-Code cutting speed will be ", "adjusted based on this selection."}, 10,
+                      122, 136, 81);
     Image1 = PlaceControl<TImage>(this, Panel11, 154, 122, 265, 81);
 
     // Motor type: one column.
     Panel29 = PlaceControl<TPanel>(this, page, 8, 290, 430, 250);
     Label25 = PlaceLabel(this, Panel29, "2. Select your CNC Machine Motor Type", 10, 8);
-    const std::pair<TRadioButton**, const char*> motors[] = {
-        {&RadioButton24, "Stepper X-Y-Z"},
-        {&RadioButton43, "Stepper X, Y , X-Y, and Servo Z"},
-        {&RadioButton25, "Servo X, Y, X-Y, and Stepper Z"},
-        {&RadioButton44, "Servo X-Y-Z"},
-    };
-    for (size_t i = 0; i < std::size(motors); ++i) {
-        *motors[i].first = PlaceControl<TRadioButton>(this, Panel29, motors[i].second, 16,
-                                                      34 + int(i) * 24, 400, 20);
-    }
-    Memo4 = placeMemo(this, Panel29, {"G-Code rapid move rate will be ", "adjusted based on this selection"},
-                      10, 140, 136, 97);
+    placeRadioGrid(this, Panel29, {34, 4, 0, 24, 400},
+                   {{&RadioButton24, "Stepper X-Y-Z"},
+                    {&RadioButton43, "Stepper X, Y , X-Y, and Servo Z"},
+                    {&RadioButton25, "Servo X, Y, X-Y, and Stepper Z"},
+                    {&RadioButton44, "Servo X-Y-Z"}},
+                   quicksettingbuttons);
+    Memo4 = placeMemo(this, Panel29,
+                      {"G-Code rapid move rate will be ", "adjusted based on this selection"}, 10,
+                      140, 136, 97);
     Image2 = PlaceControl<TImage>(this, Panel29, 154, 140, 265, 97);
 
     // Controller: three columns of five, five and four (with the hidden "Other" below them).
@@ -182,21 +199,23 @@ void TForm_ConfigPanel::createquicksettingpage() {
     Label58->AutoSize = false;
     Label58->WordWrap = true;
     Label58->SetBounds(10, 8, 410, 36);
-    const std::pair<TRadioButton**, const char*> controllers[] = {
-        {&RadioButton46, "Fendrix CNC"},  {&RadioButton11, "Mach 3"},
-        {&RadioButton48, "Mach 4"},       {&RadioButton12, "EMC2 Linux"},
-        {&RadioButton47, "Elu 860"},      {&RadioButton49, "MAXNC"},
-        {&RadioButton14, "Fanuc"},        {&RadioButton45, "Haas"},
-        {&RadioButton52, "Mazak"},        {&RadioButton13, "Torch Mate"},
-        {&RadioButton50, "FlashCut CNC"}, {&RadioButton53, "Desk CNC"},
-        {&RadioButton54, "Turbo CNC"},    {&RadioButton51, "USB CNC"},
-        {&RadioButton56, "Other"},
-    };
-    for (size_t i = 0; i < std::size(controllers); ++i) {
-        *controllers[i].first =
-            PlaceControl<TRadioButton>(this, Panel30, controllers[i].second, 16 + int(i / 5) * 134,
-                                       54 + int(i % 5) * 24, 128, 20);
-    }
+    placeRadioGrid(this, Panel30, {54, 5, 134, 24, 128},
+                   {{&RadioButton46, "Fendrix CNC"},
+                    {&RadioButton11, "Mach 3"},
+                    {&RadioButton48, "Mach 4"},
+                    {&RadioButton12, "EMC2 Linux"},
+                    {&RadioButton47, "Elu 860"},
+                    {&RadioButton49, "MAXNC"},
+                    {&RadioButton14, "Fanuc"},
+                    {&RadioButton45, "Haas"},
+                    {&RadioButton52, "Mazak"},
+                    {&RadioButton13, "Torch Mate"},
+                    {&RadioButton50, "FlashCut CNC"},
+                    {&RadioButton53, "Desk CNC"},
+                    {&RadioButton54, "Turbo CNC"},
+                    {&RadioButton51, "USB CNC"},
+                    {&RadioButton56, "Other"}},
+                   quicksettingbuttons);
     RadioButton56->Visible = false;
     Memo5 = placeMemo(this, Panel30,
                       {"Follow this order when", "making your selection:", " ",
@@ -205,14 +224,8 @@ void TForm_ConfigPanel::createquicksettingpage() {
                       10, 186, 136, 140);
     Image3 = PlaceControl<TImage>(this, Panel30, 154, 186, 265, 121);
 
-    // What clearquicksetting clears, in its order.
-    quicksettingbuttons = {RadioButton15, RadioButton18, RadioButton17, RadioButton16,
-                           RadioButton55, RadioButton23, RadioButton24, RadioButton43,
-                           RadioButton25, RadioButton44, RadioButton46, RadioButton11,
-                           RadioButton48, RadioButton12, RadioButton47, RadioButton49,
-                           RadioButton14, RadioButton45, RadioButton52, RadioButton13,
-                           RadioButton50, RadioButton53, RadioButton54, RadioButton51,
-                           RadioButton56};
+    // What clearquicksetting clears, in its order: the buttons as the grids placed them, then
+    // the pictures.
     quicksettingpictures = {Image1, Image2, Image3};
 }
 
@@ -239,21 +252,6 @@ void TForm_ConfigPanel::bindpresets() {
 
 // ======== the presets' steps
 
-void TForm_ConfigPanel::presetpicture(TImage* image, const char* name) {
-    // Read at each click, so a picture added to the install folder shows at once. A picture
-    // only illustrates the choice: the preset goes on without it.
-    if (name == nullptr) {
-        image->Picture->Clear();
-        return;
-    }
-    const std::string folder = Form_Mivelta != nullptr ? Form_Mivelta->programdir : "";
-    try {
-        image->Picture->LoadFromFile(vcl::dataPath(folder, name));
-    } catch (const std::exception&) {
-        image->Picture->Clear();
-    }
-}
-
 // With lathemode the change handlers copy the lathe twin onto the milling control, so the twin
 // takes the value first; otherwise the preset would be undone by the lathe page's old value.
 void TForm_ConfigPanel::presetbox(TCheckBox* box, TCheckBox* twin, bool checked) {
@@ -271,7 +269,7 @@ void TForm_ConfigPanel::presetedit(TEdit* edit, TEdit* twin, const std::string& 
 }
 
 void TForm_ConfigPanel::materialpreset(const MaterialPreset& m) {
-    presetpicture(Image1, lathemode ? m.lathepicture : m.picture);
+    showpicture(Image1, lathemode ? m.lathepicture : m.picture);
     // An unchecked box first gives its edit back (white and enabled) for the preset's rate.
     presetbox(CheckBox14, CheckBox19, false);
     presetedit(Edit9, Edit25, ratetext(m.cuttingrate));
@@ -283,7 +281,7 @@ void TForm_ConfigPanel::materialpreset(const MaterialPreset& m) {
 }
 
 void TForm_ConfigPanel::motorpreset(const MotorPreset& m) {
-    presetpicture(Image2, lathemode ? m.lathepicture : m.picture);
+    showpicture(Image2, lathemode ? m.lathepicture : m.picture);
     presetbox(CheckBox13, CheckBox18, false);
     presetedit(Edit8, Edit24, ratetext(m.rapidrate));
     setcncmilltolathemillfunc();
@@ -292,7 +290,7 @@ void TForm_ConfigPanel::motorpreset(const MotorPreset& m) {
 }
 
 void TForm_ConfigPanel::controllerpreset(const ControllerPreset& c) {
-    presetpicture(Image3, lathemode && c.lathepicture != nullptr ? c.lathepicture : c.picture);
+    showpicture(Image3, lathemode && c.lathepicture != nullptr ? c.lathepicture : c.picture);
     if (c.selectscm) {
         RadioButton5->Checked = true; // the unit switch, with its message, when inches showed
     }

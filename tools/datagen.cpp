@@ -47,10 +47,7 @@ bool readsBack(const QString& path, QSize expected) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qInstallMessageHandler(generatorlog::messages);
+    generatorlog::prepare();
     QGuiApplication app(argc, argv);
     QString dataDir, iconDir;
     std::set<QString> wanted;

@@ -1,5 +1,6 @@
-// What the Qt-based build-time generators share: their failure line on stderr, and a message
-// handler that keeps the offscreen platform's runtime-folder note out of the build log.
+// What the Qt-based build-time generators share: their failure line on stderr, and their start:
+// the offscreen platform unless one is chosen, and a message handler that keeps that platform's
+// runtime-folder note out of the build log.
 #pragma once
 
 #include <cstdio>
@@ -19,6 +20,14 @@ inline void messages(QtMsgType type, const QMessageLogContext&, const QString& t
         return;
     }
     std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// Called before the QGuiApplication is made.
+inline void prepare() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qInstallMessageHandler(messages);
 }
 
 } // namespace generatorlog

@@ -46,6 +46,15 @@ bool exists(const std::string& path) {
     return std::ifstream(path).good();
 }
 
+// The main window shown with its settings files, after the start-up that showing it posts.
+void showWindow() {
+    vcltest::copyData("config.txt");
+    vcltest::copyData("cost.txt");
+    Form_Mivelta->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Mivelta->widget(), 10000));
+    Application->ProcessMessages();
+}
+
 std::vector<TCheckBox*> snapBoxes() {
     TForm_Mivelta& f = *Form_Mivelta;
     return {f.Nearest, f.Center,  f.Grid,  f.MidPoint,    f.EndPoint,
@@ -169,11 +178,7 @@ TEST_F(EngineTest, ShiftPicksTheNextObjectUntilTheNextTick) {
 // Held on the shown window, Shift keeps picking the next object across the ticks, as a key that
 // repeats; released, the next tick ends it.
 TEST_F(EngineTest, AHeldShiftOutlastsTheTicksUntilReleased) {
-    vcltest::copyData("config.txt");
-    vcltest::copyData("cost.txt");
-    f().Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
-    Application->ProcessMessages(); // the start-up that showing the window posts
+    ASSERT_NO_FATAL_FAILURE(showWindow());
     f().widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
     QWidget* canvasWidget = f().containerWidget();
@@ -298,11 +303,7 @@ TEST_F(EngineTest, IClearsTheTraceWhileTracingOnly) {
 
 // Real key events on the shown window reach the dispatcher with their key codes.
 TEST_F(EngineTest, RealKeyEventsOnTheShownWindowReachTheDispatcher) {
-    vcltest::copyData("config.txt");
-    vcltest::copyData("cost.txt");
-    f().Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f().widget(), 10000));
-    Application->ProcessMessages(); // the start-up that showing the window posts
+    ASSERT_NO_FATAL_FAILURE(showWindow());
     QWidget* canvasWidget = f().containerWidget();
 
     f().drawline = true;
