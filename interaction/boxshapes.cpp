@@ -55,9 +55,12 @@ void firstCorner(TForm_Mivelta& f, TPoint p, const ShapeTexts& texts) {
 }
 
 void secondCorner(TForm_Mivelta& f, TPoint p, int32_t mode, const ShapeTexts& texts) {
-    const TPoint a{ObjectArray[f.objnum].x1, ObjectArray[f.objnum].y1};
     f.firstpointplaced = false;
     f.StaticText4->Caption = texts.firstTip;
+    if (f.objnum < 0 || f.objnum >= ObjectCapacity) {
+        return; // an undo since the first corner filled the drawing: the pending corner is gone
+    }
+    const TPoint a{ObjectArray[f.objnum].x1, ObjectArray[f.objnum].y1};
     if (!boxAccepted(mode, a, p)) {
         ShowMessage(texts.refusal);
         refocusmain = true;
