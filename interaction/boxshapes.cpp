@@ -79,13 +79,7 @@ void secondCorner(TForm_Mivelta& f, TPoint p, int32_t mode, const ShapeTexts& te
         mode == 5 ? EllipseLines(l, t, r, b, f.parabolastep) : RectangleLines(l, t, r, b);
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     for (const BoxLine& line : lines) {
-        ObjectRecord rec = EmptyObjectRecord;
-        rec.objtype = ObjLine;
-        rec.x1 = line.from.x;
-        rec.y1 = line.from.y;
-        rec.x2 = line.to.x;
-        rec.y2 = line.to.y;
-        AppendFamilyObject(f, rec, true);
+        AppendFamilyLine(f, line.from, line.to);
     }
     ErasePointMarkers(f);
     drawobject.Undo();
@@ -132,6 +126,16 @@ void AppendFamilyObject(TForm_Mivelta& f, ObjectRecord rec, bool draw) {
     if (draw) {
         drawobject.Line(rec);
     }
+}
+
+void AppendFamilyLine(TForm_Mivelta& f, TPoint from, TPoint to) {
+    ObjectRecord rec = EmptyObjectRecord;
+    rec.objtype = ObjLine;
+    rec.x1 = from.x;
+    rec.y1 = from.y;
+    rec.x2 = to.x;
+    rec.y2 = to.y;
+    AppendFamilyObject(f, rec, true);
 }
 
 void BoxShapeClick(TForm_Mivelta& f, ClickContext& click, int32_t mode) {
