@@ -13,6 +13,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/graphics.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -69,10 +70,9 @@ void secondCorner(TForm_Mivelta& f, TPoint p, int32_t mode, const ShapeTexts& te
     const int32_t l = std::min(a.x, p.x), r = std::max(a.x, p.x);
     const int32_t t = std::min(a.y, p.y), b = std::max(a.y, p.y);
     const int64_t count = mode == 5 ? EllipseLineCount(l, r, f.parabolastep) : 4;
-    if (count > ObjectCapacity || !CapacityGuard(f.objnum, int32_t(count))) {
-        if (count > ObjectCapacity) {
-            CapacityGuard(f.objnum, ObjectCapacity + 1); // the warning, nothing made
-        }
+    // A count past the capacity goes to the guard as one more than it: the warning, nothing made.
+    const int64_t asked = std::min<int64_t>(count, int64_t(ObjectCapacity) + 1);
+    if (!CapacityGuard(f.objnum, int32_t(asked))) {
         return;
     }
     const std::vector<BoxLine> lines =
