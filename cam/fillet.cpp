@@ -2,6 +2,7 @@
 
 #include "model/construct.h"
 #include "model/intersect.h"
+#include "model/unitconv.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,10 +16,6 @@ struct Exact {
 // The corner end of each line lies within this many machine units of its tangent point on both
 // axes: no fillet, the line would vanish.
 constexpr int32_t TooClose = 10;
-
-int32_t roundHalfAway(double v) {
-    return int32_t(std::lround(v));
-}
 
 bool sameEnd(int32_t x, int32_t y, const ObjectRecord& r) {
     return (x == r.x1 && y == r.y1) || (x == r.x2 && y == r.y2);
@@ -41,7 +38,7 @@ bool tangentPoint(const ObjectRecord& line, Exact c, Exact& exact, TPoint& t) {
         return false;
     }
     exact = {line.x1 + u * dx, line.y1 + u * dy};
-    t = {roundHalfAway(exact.x), roundHalfAway(exact.y)};
+    t = {RoundHalfAway(exact.x), RoundHalfAway(exact.y)};
     return true;
 }
 
@@ -109,7 +106,7 @@ FilletPlan PlanFillet(const ObjectRecord& a, const ObjectRecord& b, bool cornerA
         plan.outcome = FilletOutcome::NoTangentA;
         return plan;
     }
-    plan.centre = {roundHalfAway(c.x), roundHalfAway(c.y)};
+    plan.centre = {RoundHalfAway(c.x), RoundHalfAway(c.y)};
 
     Exact ta{}, tb{};
     const TPoint ka = cornerAtFirst ? TPoint{a.x1, a.y1} : TPoint{a.x2, a.y2};

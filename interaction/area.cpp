@@ -3,6 +3,7 @@
 #include "app/Mivelta1.h"
 #include "interaction/clicksteps.h"
 #include "model/capacityguard.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -188,10 +189,7 @@ bool measure(TForm_Mivelta& f, TForm_3DRendering& r, int n) {
     point.diameter = f.drilldiameter;
     point.depth = f.keepout ? KeepOutDepth : f.depthofcut;
     point.tapnumber = f.tap;
-    ObjectArray[f.objnum] = point;
-    RoutedFlagArray[f.objnum] = false;
-    RoutIndexArray[f.objnum] = -1;
-    ++f.objnum;
+    AppendDrawingObject(point);
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     drawobject.Point(point);
 
@@ -201,10 +199,7 @@ bool measure(TForm_Mivelta& f, TForm_3DRendering& r, int n) {
         if (newmarker) {
             r.areamarkerindex = f.objnum;
             for (int k = 0; k < 3; ++k) {
-                ObjectArray[f.objnum] = EmptyObjectRecord;
-                RoutedFlagArray[f.objnum] = false;
-                RoutIndexArray[f.objnum] = -1;
-                ++f.objnum;
+                AppendDrawingObject(EmptyObjectRecord); // placeMarker fills them
             }
         }
         placeMarker(f, r.areamarkerindex,

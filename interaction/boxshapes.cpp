@@ -13,6 +13,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/graphics.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -55,9 +56,12 @@ void firstCorner(TForm_Mivelta& f, TPoint p, const ShapeTexts& texts) {
 }
 
 void secondCorner(TForm_Mivelta& f, TPoint p, int32_t mode, const ShapeTexts& texts) {
-    const TPoint a{ObjectArray[f.objnum].x1, ObjectArray[f.objnum].y1};
     f.firstpointplaced = false;
     f.StaticText4->Caption = texts.firstTip;
+    if (f.objnum < 0 || f.objnum >= ObjectCapacity) {
+        return; // an undo since the first corner filled the drawing: the pending corner is gone
+    }
+    const TPoint a{ObjectArray[f.objnum].x1, ObjectArray[f.objnum].y1};
     if (!boxAccepted(mode, a, p)) {
         ShowMessage(texts.refusal);
         refocusmain = true;
@@ -66,23 +70,16 @@ void secondCorner(TForm_Mivelta& f, TPoint p, int32_t mode, const ShapeTexts& te
     const int32_t l = std::min(a.x, p.x), r = std::max(a.x, p.x);
     const int32_t t = std::min(a.y, p.y), b = std::max(a.y, p.y);
     const int64_t count = mode == 5 ? EllipseLineCount(l, r, f.parabolastep) : 4;
-    if (count > ObjectCapacity || !CapacityGuard(f.objnum, int32_t(count))) {
-        if (count > ObjectCapacity) {
-            CapacityGuard(f.objnum, ObjectCapacity + 1); // the warning, nothing made
-        }
+    // A count past the capacity goes to the guard as one more than it: the warning, nothing made.
+    const int64_t asked = std::min<int64_t>(count, int64_t(ObjectCapacity) + 1);
+    if (!CapacityGuard(f.objnum, int32_t(asked))) {
         return;
     }
     const std::vector<BoxLine> lines =
         mode == 5 ? EllipseLines(l, t, r, b, f.parabolastep) : RectangleLines(l, t, r, b);
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     for (const BoxLine& line : lines) {
-        ObjectRecord rec = EmptyObjectRecord;
-        rec.objtype = ObjLine;
-        rec.x1 = line.from.x;
-        rec.y1 = line.from.y;
-        rec.x2 = line.to.x;
-        rec.y2 = line.to.y;
-        AppendFamilyObject(f, rec, true);
+        AppendFamilyLine(f, line.from, line.to);
     }
     ErasePointMarkers(f);
     drawobject.Undo();
@@ -129,6 +126,16 @@ void AppendFamilyObject(TForm_Mivelta& f, ObjectRecord rec, bool draw) {
     if (draw) {
         drawobject.Line(rec);
     }
+}
+
+void AppendFamilyLine(TForm_Mivelta& f, TPoint from, TPoint to) {
+    ObjectRecord rec = EmptyObjectRecord;
+    rec.objtype = ObjLine;
+    rec.x1 = from.x;
+    rec.y1 = from.y;
+    rec.x2 = to.x;
+    rec.y2 = to.y;
+    AppendFamilyObject(f, rec, true);
 }
 
 void BoxShapeClick(TForm_Mivelta& f, ClickContext& click, int32_t mode) {

@@ -22,6 +22,8 @@ void ErasePointMarkers(TForm_Mivelta& form);
 // A new object of the family at objnum: the tool, the depth of cut (kept out of routing under
 // Keep Out), tap 0, not routed; drawn when `draw`. The caller has passed the capacity guard.
 void AppendFamilyObject(TForm_Mivelta& form, ObjectRecord record, bool draw);
+// A line of the family from `from` to `to`, appended and drawn the same way.
+void AppendFamilyLine(TForm_Mivelta& form, TPoint from, TPoint to);
 
 // One click of the ellipse (mode 5) or the rectangle (mode 6): the first places a corner, the
 // second the opposite one and makes the shape's lines, with one undo snapshot.

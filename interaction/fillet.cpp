@@ -3,6 +3,7 @@
 #include "app/Mivelta1.h"
 #include "cam/autooffset.h"
 #include "cam/fillet.h"
+#include "interaction/boxshapes.h"
 #include "interaction/clicksteps.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
@@ -98,12 +99,8 @@ void applyFillet(TForm_Mivelta& f, int32_t a, int32_t b, bool cornerAtFirst, con
         la.x2 = p.ta.x, la.y2 = p.ta.y;
         lb.x1 = p.tb.x, lb.y1 = p.tb.y;
     }
-    ObjectRecord arc = p.arc;
-    arc.diameter = f.drilldiameter;
-    arc.depth = f.keepout ? -1000000.0 : f.depthofcut;
-    arc.tapnumber = 0;
-    AppendDrawingObject(arc);
-    drawWith(f, arc, clRed);
+    AppendFamilyObject(f, p.arc, false);
+    drawWith(f, ObjectArray[f.objnum - 1], clRed);
     drawWith(f, la, clRed);
     drawWith(f, lb, clRed);
     // A line the fillet used up whole goes (the higher index first keeps the lower one valid).

@@ -69,13 +69,7 @@ void buildMeasurement(TForm_Mivelta& f, const ClickContext& click) {
         f.drilldiameter / 2.0 * unitconv.unitspercm, unitconv.unitspercm);
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     for (const LeaderSegment& s : lines) {
-        ObjectRecord rec = EmptyObjectRecord;
-        rec.objtype = ObjLine;
-        rec.x1 = s.from.x;
-        rec.y1 = s.from.y;
-        rec.x2 = s.to.x;
-        rec.y2 = s.to.y;
-        AppendFamilyObject(f, rec, true);
+        AppendFamilyLine(f, s.from, s.to);
     }
     ErasePointMarkers(f);
     drawobject.Undo();

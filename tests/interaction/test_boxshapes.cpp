@@ -117,6 +117,26 @@ TEST_F(BoxShapeClicks, AnEllipsePassingTheCapacityIsRefused) {
     f().objnum = 0;
 }
 
+// An undo between the corners can bring back a full drawing: the pending corner behind it is
+// gone, so the second click starts the shape over and reads nothing past the drawing.
+TEST_F(BoxShapeClicks, AFullDrawingBetweenTheCornersStartsOver) {
+    for (const int32_t mode : {5, 6}) {
+        SCOPED_TRACE(mode);
+        clearDrawing();
+        arm(mode);
+        click(100, 100);
+        ASSERT_TRUE(f().firstpointplaced);
+        f().objnum = ObjectCapacity;
+        click(300, 200);
+        EXPECT_EQ(f().objnum, ObjectCapacity);
+        EXPECT_FALSE(f().firstpointplaced);
+        EXPECT_EQ(f().StaticText4->Caption(),
+                  mode == 5 ? "TIP : 'click to locate FIRST point of ELLIPSE box'"
+                            : "TIP : 'click to locate FIRST point of SQUARE/RECTANGLE'");
+        f().objnum = 0;
+    }
+}
+
 // With object snap on, each corner is the nearest object's point however far the click is: the
 // only object, a point, is moved between the clicks, so the boxes are exact to the unit. The
 // ellipse needs more than 10 units each way.
