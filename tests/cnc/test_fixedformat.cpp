@@ -1,7 +1,7 @@
 // The "%f" formatter of the G-code writers against printf and std::to_chars: random values over
 // every magnitude a file holds and beyond, exact ties at the sixth decimal (odd multiples of
-// 1/128), values just either side of half a millionth, negative zero, subnormals and the largest
-// doubles.
+// 1/128, alone and on whole numbers up to and past 10^8), values at and just either side of half
+// a millionth, negative zero, subnormals and the largest doubles.
 #include "cnc/fixedformat.h"
 
 #include <gtest/gtest.h>
@@ -67,14 +67,33 @@ TEST(FixedFormat, EveryValueReadsAsPrintfPrintsIt) {
         values.push_back(std::nextafter(k / 128.0, 0.0));
         values.push_back(std::nextafter(k / 128.0, 1e9));
     }
+    // The same ties and their neighbours on top of whole numbers up to and past 10^8, where the
+    // formatter changes its arithmetic and a double holds fewer fraction bits.
+    for (double whole : {1.0, 1000.0, 65536.0, 1048576.0, 16777216.0, 99999999.0, 1e8, 134217728.0,
+                         4294967296.0, 8.99e12}) {
+        for (int k = 1; k < 256; k += 2) {
+            const double v = whole + k / 128.0;
+            for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)}) {
+                values.push_back(w);
+                values.push_back(-w);
+            }
+        }
+        for (double w : {whole, std::nextafter(whole, 0.0), std::nextafter(whole, 1e300)}) {
+            values.push_back(w);
+            values.push_back(-w);
+        }
+    }
     std::mt19937_64 rng(18);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::uniform_int_distribution<int> power(-12, 14);
     for (int i = 0; i < 40000; ++i) {
         const double v = mantissa(rng) * std::pow(10.0, power(rng));
         values.push_back(i % 2 == 0 ? v : -v);
-        // Values near a half millionth, where rounding decides.
-        values.push_back((std::floor(v * 1e6) + 0.5) / 1e6);
+        // Values near a half millionth, where rounding decides, and the doubles either side.
+        const double half = (std::floor(v * 1e6) + 0.5) / 1e6;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e300));
     }
     int differing = 0;
     for (double v : values) {
