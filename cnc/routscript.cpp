@@ -144,12 +144,14 @@ bool kindOfLetter(char letter, RoutKind& kind) {
     }
 }
 
-// The record of a line that holds a line break (anything after the first one is not read).
-bool parseBroken(const char* at, RoutRecord& record) {
+// The record of a line that holds a line break (anything after the first one is not read),
+// parsed straight into `parsed`, a record as RoutRecord{} makes it; when the line is no record
+// `parsed` may hold part of it. (Parsed into a record on the stack and copied, the copy's wide
+// reads would wait on the narrow writes just made: a third of the parsing time.)
+bool parseBroken(const char* at, RoutRecord& parsed) {
     if (!((*at >= '0' && *at <= '9') || *at == '-')) {
         return false;
     }
-    RoutRecord parsed;
     if ((at = integer(at, parsed.first)) == nullptr || (at = field(at, parsed.second)) == nullptr ||
         (at = blanks(at)) == nullptr || !kindOfLetter(*at, parsed.kind)) {
         return false;
@@ -166,12 +168,11 @@ bool parseBroken(const char* at, RoutRecord& record) {
             return false;
         }
     }
-    record = parsed;
     return true;
 }
 
-// The record of the line [begin, end), as ParseRoutLine takes it: a line without a line break at
-// its end is parsed from a copy that has one.
+// The record of the line [begin, end) into `record`, a record as RoutRecord{} makes it, as
+// parseBroken: a line without a line break at its end is parsed from a copy that has one.
 bool parseRecord(const char* begin, const char* end, RoutRecord& record) {
     if (begin == end) {
         return false;
@@ -246,7 +247,6 @@ bool ReadRoutScriptRecords(const std::string& path, std::vector<RoutRecord>& rec
     std::unique_ptr<char[]> text(new char[Block + RoutReadChunk]);
     size_t kept = 0; // bytes of an unfinished line carried over
     bool atend = false;
-    RoutRecord record;
     while (!atend) {
         const size_t got = std::fread(text.get() + kept, 1, Block, file);
         atend = got < Block;
@@ -260,8 +260,10 @@ bool ReadRoutScriptRecords(const std::string& path, std::vector<RoutRecord>& rec
             }
             const char* lineend =
                 newline != nullptr ? static_cast<const char*>(newline) + 1 : at + ahead;
-            if (parseRecord(at, lineend, record)) {
-                records.push_back(record);
+            // Parsed in place; a line that is no record is taken back.
+            records.emplace_back();
+            if (!parseRecord(at, lineend, records.back())) {
+                records.pop_back();
             }
             at = lineend;
         }
@@ -274,7 +276,12 @@ bool ReadRoutScriptRecords(const std::string& path, std::vector<RoutRecord>& rec
 }
 
 bool ParseRoutLine(std::string_view line, RoutRecord& record) {
-    return parseRecord(line.data(), line.data() + line.size(), record);
+    RoutRecord parsed;
+    if (!parseRecord(line.data(), line.data() + line.size(), parsed)) {
+        return false;
+    }
+    record = parsed;
+    return true;
 }
 
 std::vector<RoutRecord> ParseRoutLines(const std::vector<std::string>& lines) {
