@@ -140,8 +140,14 @@ std::vector<int32_t> ComputeBlendFlags(const ObjectRecord* routs, int32_t count,
     std::vector<int32_t> flags(count > 0 ? size_t(count) : 0, BlendNone);
     bool pending = true; // a blend chain may start at the current pair
     bool inchain = false;
+    // The start direction of object i when the pair before it found it: a line's direction is the
+    // same at both ends, so it serves again as the line's end direction (one atan a line).
+    bool startknown = false;
+    double start = 0.0;
     for (int32_t i = 0; i < count; ++i) {
         const ObjectRecord& here = routs[i];
+        const bool reuse = startknown && here.objtype == ObjLine;
+        startknown = false;
         if (i == count - 1) {
             if (inchain && continuesChain(flags, i)) {
                 flags[i] = BlendLast;
@@ -161,8 +167,10 @@ std::vector<int32_t> ComputeBlendFlags(const ObjectRecord* routs, int32_t count,
                 if (inchain) {
                     pending = false;
                 }
-                const bool continuous = DirectionsContinue(
-                    RoutEndDirection(here), RoutStartDirection(next), continuoustolerance);
+                const double end = reuse ? start : RoutEndDirection(here);
+                start = RoutStartDirection(next);
+                startknown = true;
+                const bool continuous = DirectionsContinue(end, start, continuoustolerance);
                 if (pending && continuous) {
                     flags[i] = BlendFirst;
                     inchain = true;
