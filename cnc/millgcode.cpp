@@ -80,6 +80,11 @@ private:
     bool firstmoveseen_ = false;
     int64_t firstx_ = 0;
     int64_t firsty_ = 0;
+    // The cosine and sine of the last arc's end angle: arcs of one shape often end at the same
+    // angle (half turns, quarter turns of rounded corners), and the same angle gives the same
+    // values.
+    int32_t endangle_ = 0;
+    Vector enddirection_{1.0, 0.0};
 
     // ---- values
 
@@ -117,6 +122,16 @@ private:
         }
         out_.suffix();
         out_.end();
+    }
+
+    // (cos, sin) of an end angle in 1/3600 degree.
+    const Vector& endDirection(int32_t angle) {
+        if (angle != endangle_) {
+            const double radians = angle / 3600.0 * (Pi / 180.0);
+            enddirection_ = Vector{std::cos(radians), std::sin(radians)};
+            endangle_ = angle;
+        }
+        return enddirection_;
     }
 
     // ---- records
@@ -221,9 +236,9 @@ private:
         const double sx = r.first * s_.cmperunit;
         const double sy = r.second * s_.cmperunit;
         const double radius = r.args[0] * s_.cmperunit;
-        const double endangle = r.args[2] / 3600.0 * (Pi / 180.0);
-        const double dx = radius * std::cos(endangle) - sx;
-        const double dy = radius * std::sin(endangle) - sy;
+        const Vector& end = endDirection(r.args[2]);
+        const double dx = radius * end.x - sx;
+        const double dy = radius * end.y - sy;
         if (modes && r.blend == 1) {
             out_.line("G64");
         }
