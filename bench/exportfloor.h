@@ -78,7 +78,8 @@ inline void removeBenchFiles() {
 }
 
 // Times `exportJob(rs, nc)`, which writes both files of a job of state.range(0) objects, against
-// the floor of its bytes: "vs_floor" without, "vs_floor_synced" with an fsync per file.
+// the floor of its bytes: "vs_floor" without, "vs_floor_synced" with an fsync per file;
+// "export_ms" and "floor_ms" are the fastest repetitions themselves.
 template <class Export> void measureExport(benchmark::State& state, Export exportJob) {
     using Clock = std::chrono::steady_clock;
     const std::string folder = benchFolder();
@@ -103,6 +104,7 @@ template <class Export> void measureExport(benchmark::State& state, Export expor
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rsbytes.size() + ncbytes.size()));
     state.counters["rs_kB"] = double(rsbytes.size()) / 1000.0;
     state.counters["nc_kB"] = double(ncbytes.size()) / 1000.0;
+    state.counters["export_ms"] = fastest * 1000.0;
     state.counters["floor_ms"] = floor * 1000.0;
     state.counters["vs_floor"] = fastest / floor;
     state.counters["vs_floor_synced"] = fastest / floorsynced;
