@@ -147,7 +147,7 @@ bool kindOfLetter(char letter, RoutKind& kind) {
 // The record of a line that holds a line break (anything after the first one is not read),
 // parsed straight into `parsed`, a record as RoutRecord{} makes it; when the line is no record
 // `parsed` may hold part of it. (Parsed into a record on the stack and copied, the copy's wide
-// reads would wait on the narrow writes just made: a third of the parsing time.)
+// reads would wait on the narrow writes just made.)
 bool parseBroken(const char* at, RoutRecord& parsed) {
     if (!((*at >= '0' && *at <= '9') || *at == '-')) {
         return false;
