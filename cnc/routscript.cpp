@@ -47,7 +47,14 @@ int FormatRoutRecord(const RoutRecord& r, char* text) {
     }
     // At most 10 fields of 11 characters, 10 blanks, the letter, the newline and a NUL.
     char* at = text;
-    auto field = [&at](int32_t value) { at = std::to_chars(at, at + 11, value).ptr; };
+    // A single digit (every blend flag, many connectors) without the general conversion.
+    auto field = [&at](int32_t value) {
+        if (uint32_t(value) < 10) {
+            *at++ = char('0' + value);
+        } else {
+            at = std::to_chars(at, at + 11, value).ptr;
+        }
+    };
     field(r.first);
     *at++ = ' ';
     field(r.second);
