@@ -62,13 +62,6 @@ void GCodeLines::integer(int64_t v) {
     put(text, std::size_t(std::to_chars(text, text + sizeof text, v).ptr - text));
 }
 
-void GCodeLines::fixed(double v) {
-    if (room() < std::size_t(FixedTextMax)) {
-        grow(FixedTextMax);
-    }
-    at_ = FormatFixed6(v, at_);
-}
-
 void GCodeLines::line(const char* t) {
     begin();
     text(t);

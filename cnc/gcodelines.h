@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "cnc/fixedformat.h"
 #include "cnc/millgcode.h"
 
 // The words that have a short form.
@@ -53,7 +54,12 @@ public:
     }
     void integer(int64_t v);
     // "%f": six decimals, correctly rounded, a minus sign for negative values and negative zero.
-    void fixed(double v);
+    void fixed(double v) {
+        if (room() < std::size_t(FixedTextMax)) {
+            grow(FixedTextMax);
+        }
+        at_ = FormatFixed6(v, at_);
+    }
     // The feed suffix of the current record, appended to its motion lines.
     void suffix() {
         if (suffix_ >= 0) {
