@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     // Long lines of a move record, then line breaks to the chosen start before the block's end.
-    const std::size_t start = ReaderBlock - (std::size_t(data[0]) | std::size_t(data[1]) << 8) %
-                                                StartSpread;
+    const std::size_t spread = (std::size_t(data[0]) | std::size_t(data[1]) << 8) % StartSpread;
+    const std::size_t start = ReaderBlock - spread;
     const std::string filler = "1 2 m" + std::string(RoutReadChunk - 6, ' ') + "\n";
     std::string text;
     text.reserve(start + size);
