@@ -20,13 +20,10 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <istream>
-#include <iterator>
 #include <limits>
-#include <vector>
 
 namespace {
 
