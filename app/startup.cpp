@@ -20,20 +20,14 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <istream>
-#include <iterator>
 #include <limits>
-#include <vector>
 
 namespace {
 
 constexpr int ConfigLines = 36;
-// A settings line keeps at most this many characters; the rest of the line is dropped, so an
-// over-long line still counts as one line and shifts none after it.
-constexpr std::size_t SettingsLineLimit = 254;
 constexpr const char* InchMark = "\"";
 
 // UiTextTable slots.
@@ -56,57 +50,6 @@ const std::string& uiText(int slot) {
     return miveltaattribute.UiTextTable[slot];
 }
 
-// The next line without its line end, cut to SettingsLineLimit characters; false at the end of
-// the file. Reads the dropped part without keeping it, however long.
-bool readSettingsLine(std::istream& in, std::string& line) {
-    line.clear();
-    bool any = false;
-    char c = 0;
-    while (in.get(c)) {
-        any = true;
-        if (c == '\n') {
-            break;
-        }
-        if (line.size() < SettingsLineLimit + 1) { // one more, for a "\r" before the line end
-            line.push_back(c);
-        }
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    if (line.size() > SettingsLineLimit) {
-        line.resize(SettingsLineLimit);
-    }
-    return any;
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Blank-separated fields of a line (runs of blanks or tabs separate).
-std::vector<std::string> blankFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
-            ++i;
-        }
-        if (i > start) {
-            fields.push_back(line.substr(start, i - start));
-        }
-    }
-    return fields;
-}
-
 // The missing-file warning of both settings files.
 void warnMissing(int slot) {
     Beep();
@@ -115,13 +58,16 @@ void warnMissing(int slot) {
 }
 
 // A length or rate of a settings line in cm: converted from inches when the unit is imperial.
+// Nothing above the machine's coordinate range, which the configuration panel never takes
+// either: such a depth, clearance or rate fails its test instead of reaching the G-code. A
+// negative value is left to each line's own test.
 std::optional<double> lengthInCm(const std::string& line) {
     std::optional<double> v = LeadingDecimal(line);
     if (v && unitconv.imperial) {
         *v *= 2.54;
-        if (!std::isfinite(*v)) {
-            return std::nullopt;
-        }
+    }
+    if (v && !(std::isfinite(*v) && *v <= MaxCadLengthCm)) {
+        return std::nullopt;
     }
     return v;
 }
@@ -164,75 +110,6 @@ TPoint WorkPixelsOfCm(double widthcm, double heightcm, double pixelspercm, doubl
     return TPoint{trunc32(widthcm * pixelspercm * zoom), trunc32(heightcm * pixelspercm * zoom)};
 }
 
-int32_t LeadingInteger(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Accumulated as a negative number, so that the int32 minimum fits; held at the limits.
-    constexpr int64_t Low = std::numeric_limits<int32_t>::min();
-    int64_t value = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        value = value * 10 - (text[i] - '0');
-        if (value < Low) {
-            value = Low;
-        }
-    }
-    if (!negative) {
-        value = value == Low ? std::numeric_limits<int32_t>::max() : -value;
-    }
-    return static_cast<int32_t>(value);
-}
-
-std::optional<double> LeadingDecimal(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) {
-        ++i;
-    }
-    const std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    std::size_t digits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        for (; i < text.size() && isDigit(text[i]); ++i) {
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return 0.0;
-    }
-    // An exponent counts only with at least one digit.
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            ++j;
-        }
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j])) {
-                ++j;
-            }
-            i = j;
-        }
-    }
-    // The number alone goes to the C conversion, so nothing after it can change its reading.
-    const std::string number = text.substr(start, i - start);
-    const double value = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // ---- the work-size tick
 
 void TForm_Mivelta::worksizetickfunc(double widthcm, double heightcm) {
@@ -259,7 +136,7 @@ void TForm_Mivelta::readconfigfunc() {
         return;
     }
     std::string line;
-    for (int number = 0; number < ConfigLines && readSettingsLine(in, line); ++number) {
+    for (int number = 0; number < ConfigLines && ReadSettingsLine(in, line); ++number) {
         switch (number) {
         case 0: {
             const int32_t n = LeadingInteger(line);
@@ -485,13 +362,12 @@ void TForm_Mivelta::readcostfunc() {
         return;
     }
     std::string line;
-    if (!readSettingsLine(in, line)) {
+    if (!ReadSettingsLine(in, line)) {
         return;
     }
-    costtableid = LeadingInteger(line);
-    // Field k after the table number is coefficient k; a coefficient without a field, or one
-    // too large for a double, keeps its value.
-    double* const coefficients[] = {
+    const CostLine cost = ReadCostLine(line);
+    costtableid = cost.tableid;
+    double* const coefficients[CostCoefficientCount] = {
         &costcoefficients.plasticprice,  &costcoefficients.aluminiumprice,
         &costcoefficients.woodprice,     &costcoefficients.timerate,
         &costcoefficients.holeprice1,    &costcoefficients.holeprice2,
@@ -499,10 +375,9 @@ void TForm_Mivelta::readcostfunc() {
         &costcoefficients.colour4factor, &costcoefficients.cleaningcharge,
         &costcoefficients.fixedcharge,   &costcoefficients.costextra,
     };
-    const std::vector<std::string> fields = blankFields(line);
-    for (std::size_t k = 0; k < std::size(coefficients) && k + 1 < fields.size(); ++k) {
-        if (const std::optional<double> v = LeadingDecimal(fields[k + 1])) {
-            *coefficients[k] = *v;
+    for (std::size_t k = 0; k < CostCoefficientCount; ++k) {
+        if (cost.coefficients[k]) {
+            *coefficients[k] = *cost.coefficients[k];
         }
     }
 }

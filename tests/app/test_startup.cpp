@@ -555,6 +555,26 @@ TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
              EXPECT_TRUE(f.linkedtomaterial[0]);
              EXPECT_EQ(f.cuttingrate, -1.0);
          }},
+        {"lengths and rates above the machine's range fail their tests",
+         {{5, "400000"}, {6, "1e300"}, {7, "1e300"}, {9, "400000"}, {34, "1e12"}, {35, "400000"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.depthofsinglecut, 0.4);
+             EXPECT_TRUE(f.linkedtomaterial[0]);
+             EXPECT_EQ(f.depthofcut, 0.4);
+             EXPECT_TRUE(f.linkedtomaterial[1]);
+             EXPECT_EQ(f.clearance, 0.0);
+             EXPECT_EQ(f.rapidrate, -1.0);
+             EXPECT_TRUE(f.linkedtomaterial[2]);
+             EXPECT_TRUE(f.linkedtomaterial[3]);
+         }},
+        {"an inch length within the machine's range is taken, one beyond it is not",
+         {{1, "1"}, {6, "149000"}, {7, "149000"}, {9, "149200"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.depthofcut, 149000 * 2.54);
+             EXPECT_FALSE(f.linkedtomaterial[1]);
+             EXPECT_EQ(f.clearance, 149000 * 2.54);
+             EXPECT_EQ(f.rapidrate, -1.0); // 149,200 inches is beyond it
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -619,7 +639,8 @@ TEST_F(StartupTest, HostileConfigurationValuesPassTheWholeStartup) {
     startWith(configText(
         {{1, "1"}, {4, "1e999"}, {6, "1e300"}, {29, "1e308"}, {30, "nan"}, {23, "-99999999999"}}));
     EXPECT_EQ(f().drilldiameter, 0.3175);
-    EXPECT_EQ(f().depthofcut, 1e300 * 2.54);
+    EXPECT_EQ(f().depthofcut, 0.4);
+    EXPECT_TRUE(f().linkedtomaterial[1]);
     // The work size stays the large sheet, in the inches of the file.
     EXPECT_DOUBLE_EQ(f().workwidth * 2.54, 58.7);
     EXPECT_DOUBLE_EQ(f().workheight * 2.54, 38.4);
