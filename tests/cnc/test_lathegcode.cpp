@@ -302,15 +302,11 @@ TEST(LatheGCode, CutsBeforeTheFirstMoveAreLeftOut) {
         s.rapidrate = 500.0;
         s.cuttingrate = 80.0;
         s.firstroutlocation = variant >= 2 ? 1 : 3;
-        const std::string expected = LatheGCodeText(records(job), s);
-        for (const std::vector<std::string>& lead : leads) {
-            std::vector<std::string> damaged = lead;
-            damaged.insert(damaged.end(), job.begin(), job.end());
-            EXPECT_EQ(LatheGCodeText(records(damaged), s), expected)
-                << lead.front() << ", variant " << variant;
-            // Without any move nothing is cut and the spindle never starts.
-            EXPECT_EQ(LatheGCodeText(records(lead), s), LatheGCodeText({}, s)) << lead.front();
-        }
+        gcodecheck::expectLeadingCutsLeftOut(
+            [&s](const std::vector<std::string>& texts) {
+                return LatheGCodeText(records(texts), s);
+            },
+            job, leads, "variant " + std::to_string(variant));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "cnc/millroutscript.h"
 #include "cnc/routscript.h"
 #include "cnc/routwalk.h"
+#include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/routfixture.h"
 
 namespace {
@@ -49,16 +50,11 @@ TEST(ReviewMillingGCode, CutsBeforeTheFirstMoveAreLeftOut) {
         s.clearance = 0.5;
         s.zoriginsurface = variant >= 2 ? 1 : 0;
         s.firstroutlocation = variant >= 2 ? 1 : 3;
-        const std::string expected = MillingGCodeText(reviewRecords(job), s);
-        for (const std::vector<std::string>& lead : leads) {
-            std::vector<std::string> damaged = lead;
-            damaged.insert(damaged.end(), job.begin(), job.end());
-            EXPECT_EQ(MillingGCodeText(reviewRecords(damaged), s), expected)
-                << lead.front() << ", variant " << variant;
-            // Without any move nothing is cut and the spindle never starts.
-            EXPECT_EQ(MillingGCodeText(reviewRecords(lead), s), MillingGCodeText({}, s))
-                << lead.front();
-        }
+        gcodecheck::expectLeadingCutsLeftOut(
+            [&s](const std::vector<std::string>& texts) {
+                return MillingGCodeText(reviewRecords(texts), s);
+            },
+            job, leads, "variant " + std::to_string(variant));
     }
 }
 
