@@ -94,25 +94,23 @@ private:
     }
 
     void record(const RoutRecord& r) {
-        switch (r.kind) {
-        case RoutKind::Move:
+        if (r.kind == RoutKind::Move) {
             move(r);
             return;
-        case RoutKind::Arc:
-            if (r.args[1] == r.args[2]) {
-                // Equal angles sweep nothing, and a G02 ending where it starts would cut a whole
-                // circle: no move, and the previous record stays the one acted on (so a cut after
-                // a move still gets its G91). Only its path-mode words are kept, so a blend chain
-                // still ends.
-                modeBefore(r.blend);
-                modeAfter(r.blend);
-                return;
-            }
-            break;
-        case RoutKind::Straight:
-        case RoutKind::Parabola:
-        case RoutKind::RotatedParabola:
-            break;
+        }
+        if (!spindle_) {
+            // No move has placed the tool yet (a damaged script): the cut has no start point and
+            // the spindle is not running.
+            return;
+        }
+        if (r.kind == RoutKind::Arc && r.args[1] == r.args[2]) {
+            // Equal angles sweep nothing, and a G02 ending where it starts would cut a whole
+            // circle: no move, and the previous record stays the one acted on (so a cut after a
+            // move still gets its G91). Only its path-mode words are kept, so a blend chain still
+            // ends.
+            modeBefore(r.blend);
+            modeAfter(r.blend);
+            return;
         }
         if (previous_ == 'm') {
             out_.line("G91");

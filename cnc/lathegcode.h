@@ -20,6 +20,8 @@ bool LatheGCodeSettingsUsable(const GCodeSettings& settings);
 
 // Translates `records` in order into lathe G-code handed to `sink`. Beyond the plain record
 // rules:
+// - cutting records before the first move are left out: nothing has placed the tool and the
+//   spindle has not been started;
 // - an arc whose start and end angles are equal sweeps nothing and writes no move, only the
 //   path-mode word its blend flag asks for (a record with a full turn between its angles is a
 //   circle and is written);

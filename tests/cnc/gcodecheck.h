@@ -214,6 +214,22 @@ inline void runRs274Cases(int count,
     }
 }
 
+// Cuts before the first move have no start point and no running spindle: for each run of them in
+// `leads`, `translate` over the run and then `job` must give `job`'s own text, and over the run
+// alone the text of an empty script.
+inline void expectLeadingCutsLeftOut(
+    const std::function<std::string(const std::vector<std::string>&)>& translate,
+    const std::vector<std::string>& job, const std::vector<std::vector<std::string>>& leads,
+    const std::string& what) {
+    const std::string expected = translate(job);
+    for (const std::vector<std::string>& lead : leads) {
+        std::vector<std::string> damaged = lead;
+        damaged.insert(damaged.end(), job.begin(), job.end());
+        EXPECT_EQ(translate(damaged), expected) << lead.front() << ", " << what;
+        EXPECT_EQ(translate(lead), translate({})) << lead.front() << ", " << what;
+    }
+}
+
 // A copy of a file written without feed words, with one feed word first: rs274 refuses a G1
 // while no feed rate is set, which the machine's controller supplies.
 inline std::string copyWithFeedWord(const std::string& file) {
