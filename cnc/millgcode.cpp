@@ -137,6 +137,11 @@ private:
     // ---- records
 
     void record(const RoutRecord& r) {
+        if (r.kind != RoutKind::Move && !spindle_) {
+            // No move has placed the tool yet (a damaged script): the cut has no start point
+            // and the spindle is not running.
+            return;
+        }
         switch (r.kind) {
         case RoutKind::Move:
             move(r);

@@ -44,6 +44,8 @@ bool GCodeSettingsUsable(const GCodeSettings& settings);
 using GCodeSink = std::function<bool(const char* text, std::size_t size)>;
 
 // Translates `records` in order into G-code handed to `sink`. Beyond the plain record rules:
+// - cutting records before the first move are left out: nothing has placed the tool and the
+//   spindle has not been started;
 // - an arc whose start and end angles are equal sweeps nothing and writes no move, only the
 //   path-mode word its blend flag asks for (a record with a full turn between its angles is a
 //   circle and is written);

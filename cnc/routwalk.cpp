@@ -27,6 +27,24 @@ bool difference(int32_t a, int32_t b, int32_t& out) {
     return true;
 }
 
+// Whether the stored ends of an arc lie where its centre, radius and angles put them, within
+// the rounding of a coordinate (a fillet's ends may be some ten units off) and of one angle
+// step. The G-code takes the end from the angle and the centre from the start, so an arc that
+// disagrees (a damaged file: a negative radius, ends swapped) would turn elsewhere and every
+// relative cut after it would land beside its place.
+bool arcEndsAgree(const ObjectRecord& o) {
+    if (o.radius < 1) {
+        return false;
+    }
+    const double tolerance = 16.0 + o.radius * Pi / 648000.0;
+    const auto near = [&o, tolerance](int32_t x, int32_t y, int32_t angle) {
+        const double a = angle / 3600.0 * Pi / 180.0;
+        return std::fabs(o.x3 + o.radius * std::cos(a) - x) <= tolerance &&
+               std::fabs(o.y3 + o.radius * std::sin(a) - y) <= tolerance;
+    };
+    return near(o.x1, o.y1, o.angle1) && near(o.x2, o.y2, o.angle2);
+}
+
 bool planObject(const ObjectRecord& o, int32_t blend, const RoutWalkSettings& settings,
                 RoutObjectPlan& plan) {
     RoutRecord& r = plan.record;
@@ -64,7 +82,7 @@ bool planObject(const ObjectRecord& o, int32_t blend, const RoutWalkSettings& se
         r.args[0] = o.radius;
         r.args[1] = o.angle1;
         r.args[2] = o.angle2;
-        return difference(o.x1, o.x3, r.first) && difference(o.y1, o.y3, r.second) &&
+        return arcEndsAgree(o) && difference(o.x1, o.x3, r.first) && difference(o.y1, o.y3, r.second) &&
                difference(o.x2, o.x1, plan.movex) && difference(o.y2, o.y1, plan.movey);
     case ObjSpline:
     case ObjRotatedSpline:

@@ -29,8 +29,7 @@ std::vector<RoutRecord> reviewRecords(const std::vector<std::string>& texts) {
 
 // A damaged script may begin with cuts: no move has placed the tool and the spindle has not been
 // started, so they are left out, with their plunges, feeds and path-mode words.
-TEST(ReviewMillingGCode, CutsBeforeTheFirstMoveAreLeftOut) {
-    GTEST_SKIP() << "mend pending in cnc/millgcode.cpp, held back while its speed work lands";
+TEST(MillGCodeDamaged, CutsBeforeTheFirstMoveAreLeftOut) {
     const std::vector<std::string> job = {"10000 20000 m", "5669 0 r 1 2268",
                                           "5669 0 c 5669 0 324000 3 2268", "30000 25000 m",
                                           "0 0 r 0 4535"};
@@ -61,8 +60,7 @@ TEST(ReviewMillingGCode, CutsBeforeTheFirstMoveAreLeftOut) {
 // An arc is cut from its start about its centre to the point its radius and end angle give; the
 // walk refuses one whose stored ends lie elsewhere (beyond the rounding of a coordinate and of an
 // angle), before any file is made, for milling and lathe alike.
-TEST(ReviewRoutWalk, ArcsWhoseEndsDisagreeWithTheirAnglesAreRefused) {
-    GTEST_SKIP() << "mend pending in cnc/routwalk.cpp, held back while its speed work lands";
+TEST(RoutWalkDamaged, ArcsWhoseEndsDisagreeWithTheirAnglesAreRefused) {
     using routtest::arc;
     using routtest::line;
     const struct {
