@@ -521,3 +521,33 @@ TEST(MillGCodeChecked, DamagedRecordsAreAcceptedAndFollowTheScript) {
         EXPECT_EQ(r.arcs, 2);
     }
 }
+
+// A damaged script may begin with cuts: no move has placed the tool and the spindle has not been
+// started, so they are left out, with their plunges, feeds and path-mode words.
+TEST(MillGCode, CutsBeforeTheFirstMoveAreLeftOut) {
+    const std::vector<std::string> job = {"10000 20000 m", "5669 0 r 1 2268",
+                                          "5669 0 c 5669 0 324000 3 2268", "30000 25000 m",
+                                          "0 0 r 0 4535"};
+    const std::vector<std::vector<std::string>> leads = {
+        {"5669 0 r 0 2268"},
+        {"0 0 r 0 4535"},
+        {"-300 700 r 1 0", "5669 0 c 5669 0 324000 2 2268", "0 0 p 100 100 200 0 3 2268"},
+        {"0 0 q 700 720 1400 0 216000 0 -100", "0 0 c 100 0 0 1 0"},
+    };
+    for (int variant = 0; variant < 4; ++variant) {
+        GCodeSettings s;
+        s.issuefeedrate = variant % 2;
+        s.feedsameline = variant == 3;
+        s.rapidrate = 500.0;
+        s.cuttingrate = 80.0;
+        s.downcutrate = 30.0;
+        s.clearance = 0.5;
+        s.zoriginsurface = variant >= 2 ? 1 : 0;
+        s.firstroutlocation = variant >= 2 ? 1 : 3;
+        gcodecheck::expectLeadingCutsLeftOut(
+            [&s](const std::vector<std::string>& texts) {
+                return MillingGCodeText(records(texts), s);
+            },
+            job, leads, "variant " + std::to_string(variant));
+    }
+}

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cnc/latheroutscript.h"
+#include "cnc/millroutscript.h"
 #include "tests/cnc/routfixture.h"
 
 using namespace routtest;
@@ -157,4 +159,50 @@ TEST(RoutWalk, RefusalComesBeforeAnyRecord) {
               RoutWalkStatus::BadSettings);
     EXPECT_EQ(RoutWalk(ClosedSquare.data(), 4, nullptr, estimate(0)).check().status,
               RoutWalkStatus::BadSettings);
+}
+
+// An arc is cut from its start about its centre to the point its radius and end angle give; the
+// walk refuses one whose stored ends lie elsewhere (beyond the rounding of a coordinate and of an
+// angle), before any file is made, for milling and lathe alike.
+TEST(RoutWalk, ArcsWhoseEndsDisagreeWithTheirAnglesAreRefused) {
+    const struct {
+        const char* what;
+        ObjectRecord object;
+        bool refused;
+    } cases[] = {
+        {"a quarter arc as drawn", arc(0, 0, 5669, 0, 324000, 5669, 0, 0, 5669), false},
+        {"a clockwise quarter", arc(0, 0, 5669, 324000, 0, 0, 5669, 5669, 0), false},
+        {"a full circle", arc(0, 0, 5669, 0, 1296000, 5669, 0, 5669, 0), false},
+        {"ends rounded by a unit", arc(0, 0, 5669, 0, 324000, 5670, 1, -1, 5668), false},
+        {"ends ten units off, as a fillet may leave them",
+         arc(0, 0, 5669, 0, 324000, 5679, 0, 0, 5659), false},
+        // 10,000,000 units × one 1/3600 degree is some 48 units.
+        {"a large radius, its end one angle step off",
+         arc(0, 0, 10000000, 0, 324000, 10000000, 0, -48, 10000000), false},
+        {"a negative radius (the end lands opposite)",
+         arc(0, 0, -5669, 0, 324000, 5669, 0, 0, 5669), true},
+        {"the end stored at the other end of the diameter",
+         arc(0, 0, 5669, 0, 324000, 5669, 0, 0, -5669), true},
+        {"the start off the circle", arc(0, 0, 5669, 0, 324000, 6669, 0, 0, 5669), true},
+        {"the angles of the other direction", arc(0, 0, 5669, 324000, 0, 5669, 0, 0, 5669), true},
+    };
+    RoutWalkSettings milling;
+    ASSERT_TRUE(MillingWalkSettings(settings(), milling));
+    RoutWalkSettings lathe;
+    ASSERT_TRUE(LatheWalkSettings(LatheScriptSettings{}, lathe));
+    for (const auto& c : cases) {
+        // The arc second, reached through a move, and a line after it from its stored end.
+        const RoutPoint end = RoutEnd(c.object);
+        const std::vector<ObjectRecord> routs = {line(-20000, 0, -10000, 0), c.object,
+                                                 line(end.x, end.y, end.x + 1000, end.y)};
+        for (const RoutWalkSettings* settings : {&milling, &lathe}) {
+            const RoutWalk walk(routs.data(), int32_t(routs.size()), nullptr, *settings);
+            if (c.refused) {
+                EXPECT_EQ(walk.check().status, RoutWalkStatus::BadObject) << c.what;
+                EXPECT_EQ(walk.check().object, 1) << c.what;
+            } else {
+                EXPECT_TRUE(walk.check().ok()) << c.what;
+            }
+        }
+    }
 }
