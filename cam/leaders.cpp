@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/construct.h"
 #include "model/unitconv.h"
 
 namespace {
@@ -29,16 +30,6 @@ TPoint mirrored(TPoint p, TPoint a, TPoint b) {
     const double k = ((double(p.x) - a.x) * ux + (double(p.y) - a.y) * uy) / (ux * ux + uy * uy);
     const int32_t fx = RoundHalfAway(a.x + k * ux), fy = RoundHalfAway(a.y + k * uy);
     return TPoint{2 * fx - p.x, 2 * fy - p.y};
-}
-
-ObjectRecord lineRecord(TPoint from, TPoint to) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjLine;
-    r.x1 = from.x;
-    r.y1 = from.y;
-    r.x2 = to.x;
-    r.y2 = to.y;
-    return r;
 }
 
 } // namespace
@@ -134,10 +125,10 @@ ReferenceLeader ReferenceLeaderRecords(TPoint centre, TPoint elbow, TPoint arrow
     if (rectangular) {
         const TPoint c1{r.x - ch, r.y - dh}, c2{r.x + ch, r.y - dh}, c3{r.x + ch, r.y + dh},
             c4{r.x - ch, r.y + dh};
-        out.push_back(lineRecord(c1, c2));
-        out.push_back(lineRecord(c2, c3));
-        out.push_back(lineRecord(c3, c4));
-        out.push_back(lineRecord(c4, c1));
+        out.push_back(LineRecord(c1, c2));
+        out.push_back(LineRecord(c2, c3));
+        out.push_back(LineRecord(c3, c4));
+        out.push_back(LineRecord(c4, c1));
     } else {
         ObjectRecord circle = EmptyObjectRecord;
         circle.objtype = ObjCircle;
@@ -152,13 +143,13 @@ ReferenceLeader ReferenceLeaderRecords(TPoint centre, TPoint elbow, TPoint arrow
     }
     // The connector leaves from the first side that faces the elbow.
     if (k.x <= r.x - ch) {
-        out.push_back(lineRecord({r.x - ch, r.y}, k));
+        out.push_back(LineRecord({r.x - ch, r.y}, k));
     } else if (k.x >= r.x + ch) {
-        out.push_back(lineRecord({r.x + ch, r.y}, k));
+        out.push_back(LineRecord({r.x + ch, r.y}, k));
     } else if (k.y >= r.y + dh) {
-        out.push_back(lineRecord({r.x, r.y + dh}, k));
+        out.push_back(LineRecord({r.x, r.y + dh}, k));
     } else if (k.y <= r.y - dh) {
-        out.push_back(lineRecord({r.x, r.y - dh}, k));
+        out.push_back(LineRecord({r.x, r.y - dh}, k));
     }
     // The arrow's base lies the arrow's length back from the arrow point along the leader line;
     // an arrow point nearer to the elbow than that gets no arrowhead.
@@ -166,19 +157,19 @@ ReferenceLeader ReferenceLeaderRecords(TPoint centre, TPoint elbow, TPoint arrow
     const double length = std::sqrt(lx * lx + ly * ly);
     made.leaderline = out.size();
     if (length < a) {
-        out.push_back(lineRecord(k, arrow));
+        out.push_back(LineRecord(k, arrow));
         return made;
     }
     const TPoint base = length == 0.0 ? arrow
                                       : TPoint{RoundHalfAway(arrow.x + lx * a / length),
                                                RoundHalfAway(arrow.y + ly * a / length)};
-    out.push_back(lineRecord(k, base));
+    out.push_back(LineRecord(k, base));
     const double t = LeaderDirection(k.x, k.y, base.x, base.y);
     const double vx = bh * std::sin(t * DegreePi / 180.0), vy = -bh * std::cos(t * DegreePi / 180.0);
     const TPoint g1{RoundHalfAway(base.x + vx), RoundHalfAway(base.y + vy)};
     const TPoint g2{RoundHalfAway(base.x - vx), RoundHalfAway(base.y - vy)};
-    out.push_back(lineRecord(g1, g2));
-    out.push_back(lineRecord(g1, arrow));
-    out.push_back(lineRecord(g2, arrow));
+    out.push_back(LineRecord(g1, g2));
+    out.push_back(LineRecord(g1, arrow));
+    out.push_back(LineRecord(g2, arrow));
     return made;
 }

@@ -176,13 +176,7 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
             const ObjectRecord& r = out.contour[m];
             FinishingCut c;
             if (r.objtype == ObjLine) {
-                ObjectRecord line = EmptyObjectRecord;
-                line.objtype = ObjLine;
-                line.x1 = out.toolx;
-                line.y1 = out.tooly;
-                line.x2 = to.x;
-                line.y2 = to.y;
-                c.drawn = finishingRecord(line, in.depthofcut);
+                c.drawn = finishingRecord(LineRecord({out.toolx, out.tooly}, to), in.depthofcut);
                 c.rout = c.drawn;
             } else {
                 c.drawn = finishingRecord(r, in.depthofcut);

@@ -6,6 +6,7 @@
 #include "interaction/snap.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -129,13 +130,7 @@ void AppendFamilyObject(TForm_Mivelta& f, ObjectRecord rec, bool draw) {
 }
 
 void AppendFamilyLine(TForm_Mivelta& f, TPoint from, TPoint to) {
-    ObjectRecord rec = EmptyObjectRecord;
-    rec.objtype = ObjLine;
-    rec.x1 = from.x;
-    rec.y1 = from.y;
-    rec.x2 = to.x;
-    rec.y2 = to.y;
-    AppendFamilyObject(f, rec, true);
+    AppendFamilyObject(f, LineRecord(from, to), true);
 }
 
 void BoxShapeClick(TForm_Mivelta& f, ClickContext& click, int32_t mode) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/objectrecord.h"
+#include "vcl/types.h"
 
 inline unsigned char arcfailed = 0;
 inline unsigned char splinefailed = 0;
@@ -18,6 +19,17 @@ constexpr int ParabolaPointsMessageSlot = 204;
 constexpr int ParabolaPointsTitleSlot = 205;
 
 struct ObjectRecord;
+
+// A line from `from` to `to`, every other field as a new record has it.
+inline ObjectRecord LineRecord(TPoint from, TPoint to) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjLine;
+    r.x1 = from.x;
+    r.y1 = from.y;
+    r.x2 = to.x;
+    r.y2 = to.y;
+    return r;
+}
 
 // The coefficients of y = a·x² + b·x + c through the record's three stored points (first end,
 // middle point, second end): false, with the record unchanged, when two x coincide, the points

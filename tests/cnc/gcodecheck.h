@@ -214,19 +214,32 @@ inline void runRs274Cases(int count,
     }
 }
 
-// Cuts before the first move have no start point and no running spindle: for each run of them in
-// `leads`, `translate` over the run and then `job` must give `job`'s own text, and over the run
-// alone the text of an empty script.
+// Cuts before the first move have no start point and no running spindle: under four settings
+// (feed words off and on, on their own line or the move's, either Z origin and first location),
+// for each run of them in `leads`, `translate` over the run and then `job` must give `job`'s own
+// text, and over the run alone the text of an empty script.
 inline void expectLeadingCutsLeftOut(
-    const std::function<std::string(const std::vector<std::string>&)>& translate,
-    const std::vector<std::string>& job, const std::vector<std::vector<std::string>>& leads,
-    const std::string& what) {
-    const std::string expected = translate(job);
-    for (const std::vector<std::string>& lead : leads) {
-        std::vector<std::string> damaged = lead;
-        damaged.insert(damaged.end(), job.begin(), job.end());
-        EXPECT_EQ(translate(damaged), expected) << lead.front() << ", " << what;
-        EXPECT_EQ(translate(lead), translate({})) << lead.front() << ", " << what;
+    const std::function<std::string(const std::vector<std::string>&, const GCodeSettings&)>&
+        translate,
+    const std::vector<std::string>& job, const std::vector<std::vector<std::string>>& leads) {
+    for (int variant = 0; variant < 4; ++variant) {
+        GCodeSettings s;
+        s.issuefeedrate = variant % 2;
+        s.feedsameline = variant == 3;
+        s.rapidrate = 500.0;
+        s.cuttingrate = 80.0;
+        s.downcutrate = 30.0;
+        s.clearance = 0.5;
+        s.zoriginsurface = variant >= 2 ? 1 : 0;
+        s.firstroutlocation = variant >= 2 ? 1 : 3;
+        const std::string expected = translate(job, s);
+        for (const std::vector<std::string>& lead : leads) {
+            std::vector<std::string> damaged = lead;
+            damaged.insert(damaged.end(), job.begin(), job.end());
+            EXPECT_EQ(translate(damaged, s), expected) << lead.front() << ", variant " << variant;
+            EXPECT_EQ(translate(lead, s), translate({}, s))
+                << lead.front() << ", variant " << variant;
+        }
     }
 }
 

@@ -534,20 +534,9 @@ TEST(MillGCode, CutsBeforeTheFirstMoveAreLeftOut) {
         {"-300 700 r 1 0", "5669 0 c 5669 0 324000 2 2268", "0 0 p 100 100 200 0 3 2268"},
         {"0 0 q 700 720 1400 0 216000 0 -100", "0 0 c 100 0 0 1 0"},
     };
-    for (int variant = 0; variant < 4; ++variant) {
-        GCodeSettings s;
-        s.issuefeedrate = variant % 2;
-        s.feedsameline = variant == 3;
-        s.rapidrate = 500.0;
-        s.cuttingrate = 80.0;
-        s.downcutrate = 30.0;
-        s.clearance = 0.5;
-        s.zoriginsurface = variant >= 2 ? 1 : 0;
-        s.firstroutlocation = variant >= 2 ? 1 : 3;
-        gcodecheck::expectLeadingCutsLeftOut(
-            [&s](const std::vector<std::string>& texts) {
-                return MillingGCodeText(records(texts), s);
-            },
-            job, leads, "variant " + std::to_string(variant));
-    }
+    gcodecheck::expectLeadingCutsLeftOut(
+        [](const std::vector<std::string>& texts, const GCodeSettings& s) {
+            return MillingGCodeText(records(texts), s);
+        },
+        job, leads);
 }

@@ -46,6 +46,15 @@ protected:
         out.insert(out.end(), RoutObjectArray, RoutObjectArray + f().tracecnt);
         return out;
     }
+    // A click at (x, y) px shows the capacity warning, once.
+    void expectCapacityWarningAt(int x, int y) {
+        vcltest::seam().QueueBox(IDOK);
+        const size_t boxes = vcltest::seam().boxes.size();
+        click(x, y);
+        ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
+        EXPECT_EQ(vcltest::seam().boxes.back().text,
+                  miveltaattribute.UiTextTable[CapacityWarningSlot]);
+    }
     void TearDown() override {
         delete Form_Pocket;
         Form_Pocket = nullptr;
@@ -147,11 +156,7 @@ TEST_F(RevolutionClicks, ARunBeyondTheCapacityChangesNothingOneThatFitsIsMade) {
     drawobject.Undo();
     const std::vector<ObjectRecord> before = drawing();
     const int32_t slot = f().undoslot;
-    vcltest::seam().QueueBox(IDOK);
-    const size_t boxes = vcltest::seam().boxes.size();
-    click(398, 100);
-    ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
-    EXPECT_EQ(vcltest::seam().boxes.back().text, miveltaattribute.UiTextTable[CapacityWarningSlot]);
+    ASSERT_NO_FATAL_FAILURE(expectCapacityWarningAt(398, 100));
     EXPECT_EQ(f().objnum, ObjectCapacity - needed + 1);
     EXPECT_EQ(f().tracecnt, 0);
     EXPECT_TRUE(drawing() == before);
@@ -173,11 +178,7 @@ TEST_F(RevolutionClicks, AStepTooSmallForThePassesToFitIsRefusedBeforeThePasses)
     drawobject.Undo();
     Form_Pocket->roughdepthperpass = 1.0 / 5669.29133858;
     const std::vector<ObjectRecord> before = drawing();
-    vcltest::seam().QueueBox(IDOK);
-    const size_t boxes = vcltest::seam().boxes.size();
-    click(398, 100);
-    ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
-    EXPECT_EQ(vcltest::seam().boxes.back().text, miveltaattribute.UiTextTable[CapacityWarningSlot]);
+    ASSERT_NO_FATAL_FAILURE(expectCapacityWarningAt(398, 100));
     EXPECT_TRUE(drawing() == before);
 }
 
@@ -193,11 +194,7 @@ TEST_F(RevolutionClicks, PassesBeyondTheCapacityAreRefusedWithTheWarning) {
     Form_Pocket->roughdepthperpass = 14.0 / 5669.29133858;
     const std::vector<ObjectRecord> before = drawing();
     const int32_t slot = f().undoslot;
-    vcltest::seam().QueueBox(IDOK);
-    const size_t boxes = vcltest::seam().boxes.size();
-    click(398, 100);
-    ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1);
-    EXPECT_EQ(vcltest::seam().boxes.back().text, miveltaattribute.UiTextTable[CapacityWarningSlot]);
+    ASSERT_NO_FATAL_FAILURE(expectCapacityWarningAt(398, 100));
     EXPECT_TRUE(drawing() == before);
     EXPECT_EQ(f().undoslot, slot);
 }
