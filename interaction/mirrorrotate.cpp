@@ -50,6 +50,9 @@ bool rebuiltWhenTurned(const ObjectRecord& r) {
 
 // The objects are taken: the angle is asked in the value box, or the centre is clicked next.
 void askRotation(TForm_Mivelta& f, int typedtip, const char* label) {
+    // No angle is given yet for these objects: one typed for objects let go of before their
+    // centre was clicked must not turn these at the next click.
+    f.inputrotenter = false;
     if (f.inputrotation) {
         SetTip(f, typedtip);
         if (Form_InputParameter != nullptr) {

@@ -11,6 +11,7 @@
 #include "interaction/transform.h"
 #include "model/capacityguard.h"
 #include "model/objectstore.h"
+#include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
@@ -556,6 +557,41 @@ TEST_F(MirrorRotateTest, AMouseRotationAfterATypedOneTakesItsOwnCentre) {
     EXPECT_NEAR(f().inputvalue, 90.0, 1e-9);
     EXPECT_EQ(ObjectArray[2].x1, mu(200) - (source.y1 - mu(200)));
     EXPECT_EQ(ObjectArray[2].y1, mu(200) + (source.x1 - mu(200)));
+}
+
+TEST_F(MirrorRotateTest, AnAngleTypedForObjectsLetGoIsNotAppliedToTheNextOnes) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "object");
+        clearDrawing();
+        addObject(pointAt(250, 150));
+        drawobject.Undo();
+        const ObjectRecord source = ObjectArray[0];
+        // A typed angle waits for its centre; the rotation is abandoned there.
+        arm(true, window, true);
+        if (window) {
+            takeWindow(200, 100, 300, 200);
+        } else {
+            click(250, 150);
+        }
+        typeAngle("10");
+        f().EscStepBack();
+        ASSERT_EQ(f().objnum, 1);
+
+        // The next objects are turned by the mouse.
+        arm(true, window, false);
+        if (window) {
+            takeWindow(200, 100, 300, 200);
+        } else {
+            click(250, 150);
+        }
+        ASSERT_EQ(f().objnum, 2);
+        turnByMouse(200, 200, 260, 200, 200, 260);
+        ASSERT_EQ(f().objnum, 2);
+        EXPECT_NEAR(f().inputvalue, 90.0, 1e-9);
+        EXPECT_EQ(ObjectArray[1].x1, mu(200) - (source.y1 - mu(200)));
+        EXPECT_EQ(ObjectArray[1].y1, mu(200) + (source.x1 - mu(200)));
+        expectCommandWaitsForObjects(true);
+    }
 }
 
 TEST_F(MirrorRotateTest, ADrawingTooFullTakesNothing) {
