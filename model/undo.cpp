@@ -62,6 +62,14 @@ bool isRingSlot(int32_t slot) {
     return slot >= 1 && slot <= UndoSnapshots;
 }
 
+// Whether a copy or move (of one object or a window) or a rotation holds the copies it made
+// after the last snapshot.
+bool placingObjects(const TForm_Mivelta& f) {
+    const bool copying = f.copyseg && f.copysegsel && !f.protrusion && !f.offsetauto;
+    const bool rotating = f.rotateseg && f.mirrorsegsel;
+    return copying || rotating;
+}
+
 } // namespace
 
 void DrawObjectClass::Undo() {
@@ -81,6 +89,12 @@ void TForm_Mivelta::UndoClkfunc() {
     // Nothing at all, not even a repaint, while a merged or library part is being placed.
     if (mergesel) {
         return;
+    }
+    // The copies a copy, move or rotation is placing are in no snapshot and the undo takes them
+    // away; the command lets go of them first, as Esc does, so that its marks name no other
+    // object of the state brought back.
+    if (placingObjects(*this)) {
+        EscStepBack();
     }
     const int32_t s = undoslot;
     if (isRingSlot(s)) {
