@@ -6,6 +6,7 @@
 #include "app/Mivelta1.h"
 
 #include "dialogs/Input_parameter.h"
+#include "interaction/placement.h"
 #include "model/trace.h"
 #include "render/miveltaattribute.h"
 #include "vcl/forms.h"
@@ -149,6 +150,14 @@ void stepBack(TForm_Mivelta& f) {
 constexpr int TypedTranslationTip = 157;
 
 void askDisplacementNow(TForm_Mivelta& f) {
+    // A typed displacement counts from where the objects were taken: what the preview has
+    // carried them since the base point is undone first.
+    if (f.pasteseg) {
+        ReturnPlacedObjects(f);
+        f.repainting = true;
+        miveltaattribute.UpdateFillExtArea();
+        f.repainting = false;
+    }
     tip(f, TypedTranslationTip);
     f.copysegsel = true;
     f.pasteseg = true;

@@ -63,6 +63,10 @@ RoutRange MergedRoutRange(const TForm_Mivelta& form);
 // for RebuildShiftedRoutParabola.
 void ShiftMergedRoutObjects(const TForm_Mivelta& form, int64_t dx, int64_t dy, bool warnwhenfull);
 
+// Undoes what the preview has carried: the objects being placed, and a merged part's rout
+// objects, go back to where they were taken (transapplied := transbase). Not drawn.
+void ReturnPlacedObjects(TForm_Mivelta& form);
+
 // The start of every placing click (copy or move of one object or of a window, merge): false when
 // the click gave no target point and no displacement was typed. Otherwise the base-point marker is
 // painted over (the pen left in the background colour, width 1), the tip of `tipslot` shown and

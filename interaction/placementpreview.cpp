@@ -275,6 +275,18 @@ void ShiftMergedRoutObjects(const TForm_Mivelta& f, int64_t dx, int64_t dy, bool
     }
 }
 
+void ReturnPlacedObjects(TForm_Mivelta& f) {
+    const int64_t dx = int64_t(f.transbase.x) - f.transapplied.x;
+    const int64_t dy = int64_t(f.transbase.y) - f.transapplied.y;
+    if (dx != 0 || dy != 0) {
+        shiftMarkedObjects(f, dx, dy);
+        if (f.mergesel) {
+            ShiftMergedRoutObjects(f, dx, dy, false);
+        }
+    }
+    f.transapplied = f.transbase;
+}
+
 bool TakePlacementTarget(TForm_Mivelta& f, int tipslot) {
     if (f.basepoint.x < 0 && !f.inputtranslation) {
         return false; // no target point in this click

@@ -254,6 +254,41 @@ TEST_F(EditTest, ATypedTranslationPlacesTheCopyWhenTheDialogReplaysTheClick) {
     EXPECT_EQ(f().undoslot, slot + 1);
 }
 
+TEST_F(EditTest, InputTranslationTurnedOnWhileTheCopiesFollowTheMouseCountsFromTheSource) {
+    Application->CreateForm(&Form_InputParameter);
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "one object");
+        resetDrawing();
+        addRecord(routingtest::lineAt(150, 200, 250, 200));
+        const ObjectRecord source = ObjectArray[0];
+        f().copyseg = true;
+        f().winchk = window;
+        f().inputtranslation = false;
+        if (window) {
+            click(140, 190);
+            click(260, 210);
+        } else {
+            click(200, 201);
+        }
+        click(100, 300); // the base point
+        move(200, 400);  // the copy follows the mouse
+        ASSERT_NE(ObjectArray[1], source);
+
+        f().InputTranslation1Click(nullptr);
+        ASSERT_TRUE(Form_InputParameter->Visible());
+        Form_InputParameter->Edit_X1->Text = "1";
+        Form_InputParameter->Edit_X2->Text = "-2";
+        Form_InputParameter->Butn_Continue->Click();
+        ASSERT_EQ(f().objnum, 2);
+        EXPECT_EQ(ObjectArray[0], source);
+        expectMoved(ObjectArray[1], source, 5669, -11339); // 1 cm and -2 cm
+        EXPECT_FALSE(f().pasteseg || f().copysegsel);
+        f().InputTranslation1Click(nullptr);
+        ASSERT_FALSE(f().inputtranslation);
+        f().copyseg = f().winchk = false;
+    }
+}
+
 TEST_F(EditTest, TheSecondRotationBaseClickGivesTheReferenceDirection) {
     struct Case {
         int dx, dy;

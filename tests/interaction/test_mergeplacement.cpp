@@ -227,6 +227,30 @@ TEST_F(MergePlacementTest, ATypedDisplacementInEitherUnit) {
     }
 }
 
+// Input Translation turned on after the base point, while the part follows the mouse: the typed
+// displacement still counts from where the part was inserted, rout objects included.
+TEST_F(MergePlacementTest, ATypedDisplacementAskedWhileThePartFollowsTheMouse) {
+    Application->CreateForm(&Form_InputParameter);
+    TForm_InputParameter* box = Form_InputParameter;
+    f().inputtranslation = false;
+    mergeFile(IDNO);
+    const Document read = documentNow();
+    click(100, 300); // the base point
+    move(220, 350);  // the part follows the mouse
+    ASSERT_FALSE(documentNow() == read);
+
+    f().InputTranslation1Click(nullptr);
+    ASSERT_TRUE(box->Visible());
+    box->Edit_X1->Text = "1";
+    box->Edit_X2->Text = "-2";
+    box->Butn_Continue->Click();
+    EXPECT_FALSE(f().mergesel);
+    expectPartMoved(read, 2, 2, 5669, -11339);
+    EXPECT_EQ(ObjectArray[0], read.objects[0]);
+    EXPECT_EQ(RoutObjectArray[0], read.routs[0]);
+    expectRoutingConsistent("after the typed placement");
+}
+
 // Merged twice, each copy with its own rout objects: placing the second moves only the second.
 // A text waiting to be placed is placed with it.
 TEST_F(MergePlacementTest, TheSamePartMergedTwice) {
