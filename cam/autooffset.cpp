@@ -135,9 +135,15 @@ void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
     f.intersection[0] = j.point;
 }
 
-// The join of the segment in ObjectArray[objnum] by its kind; true when it consumed either it or
-// the chain's last segment.
-bool joinConsumes(TForm_Mivelta& f, int source, double radius) {
+// What a join left: a segment consumed, or one of the two, as joined, running into the other's
+// source wall.
+struct JoinVerdict {
+    bool consumed = false;
+    bool against = false;
+};
+
+// The join of the segment in ObjectArray[objnum] by its kind, judged.
+JoinVerdict joinSegment(TForm_Mivelta& f, int source, double radius) {
     const ObjectRecord newBefore = ObjectArray[f.objnum];
     const ObjectRecord prevBefore = work(PrevOffsetRec);
     const ObjectRecord prevsource = work(PrevSourceRec);
@@ -148,10 +154,12 @@ bool joinConsumes(TForm_Mivelta& f, int source, double radius) {
     } else {
         f.offsetextendsegment3func(&f, source);
     }
-    return SegmentConsumed(newBefore, ObjectArray[f.objnum]) ||
-           SegmentConsumed(prevBefore, work(PrevOffsetRec)) ||
-           JoinRunsAgainst(newsource, prevsource, ObjectArray[f.objnum], work(PrevOffsetRec),
-                           OffsetSettingsOf(f));
+    JoinVerdict v;
+    v.consumed = SegmentConsumed(newBefore, ObjectArray[f.objnum]) ||
+                 SegmentConsumed(prevBefore, work(PrevOffsetRec));
+    v.against = JoinRunsAgainst(newsource, prevsource, ObjectArray[f.objnum], work(PrevOffsetRec),
+                                OffsetSettingsOf(f));
+    return v;
 }
 
 void refuse(TForm_Mivelta& f, int slot, bool& shown) {
@@ -246,7 +254,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // ---- join with the open chain, then the chain's records
     const int32_t at = f.objnum;
     ObjectArray[at] = off.segment;
-    bool consumed = f.firstpointplaced && joinConsumes(f, index, off.radius);
+    JoinVerdict joined;
+    if (f.firstpointplaced) {
+        joined = joinSegment(f, index, off.radius);
+    }
     if (!f.firstpointplaced) {
         f.offsettieflip = false;
         f.firstoffsetsource = index;
@@ -275,7 +286,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         const int32_t scratch = f.objnum;
         if (pairs != 0 && f.offsetchaincount >= 2) {
             ObjectArray[scratch] = work(FirstOffsetRec);
-            consumed = joinConsumes(f, OffsetFirstSource, f.firstoffsetradius) || consumed;
+            const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
+            joined.consumed = joined.consumed || v.consumed;
+            joined.against = joined.against || v.against;
             work(FirstOffsetRec) = ObjectArray[scratch];
             ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
             closed = true;
@@ -284,7 +297,11 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             work(PrevSourceRec) = work(FirstSourceRec);
             work(PrevOffsetRec) = work(FirstOffsetRec);
             f.lastoffsetobj = f.firstoffsetobj;
-            consumed = joinConsumes(f, index, off.radius) || consumed;
+            // The same two segments joined at their other ends: judged as they now end, not as
+            // the first join left them, with the far ends still lying across each other's source.
+            const JoinVerdict v = joinSegment(f, index, off.radius);
+            joined.consumed = joined.consumed || v.consumed;
+            joined.against = v.against;
             ObjectArray[scratch - 1] = ObjectArray[scratch];
             work(FirstOffsetRec) = ObjectArray[f.firstoffsetobj];
             work(PrevSourceRec) = source;
@@ -296,7 +313,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             f.firstpointplaced = false;
         }
     }
-    if (consumed) {
+    if (joined.consumed || joined.against) {
         // The copy would cut into the wall its joins run against.
         saved.restore(f);
         RoutedFlagArray[at] = false;

@@ -1,6 +1,7 @@
 // The offset chain on the main window: joins click after click, the closing of triangles, half
-// circles and a "D", the deletion of sources with their rout objects, the once-per-command
-// refusals, the refusals that change nothing, and the generators' append.
+// circles, a "D" and a lens (inside and outside), the deletion of sources with their rout
+// objects, the once-per-command refusals, the refusals that change nothing, and the generators'
+// append.
 #include <gtest/gtest.h>
 
 #include "cam/autooffset.h"
@@ -8,8 +9,11 @@
 #include "model/objectstore.h"
 #include "render/miveltaattribute.h"
 #include "tests/cam/camfixture.h"
+#include "tests/cam/contourgen.h"
 #include "tests/cam/offsetwindow.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 using namespace camtest;
@@ -86,6 +90,71 @@ TEST_F(OffsetChain, TwoElementLoopsCloseOnTheSecondClickOnlyWhenBothEndsMeetExac
         EXPECT_EQ(f().firstpointplaced, !c.closes);
         if (c.closes) {
             expectClosedLoop(2, 2);
+        }
+    }
+}
+
+// An arc whose ends are given exactly (the ends two arcs share), its angles rounded.
+ObjectRecord arcWithEnds(int32_t cx, int32_t cy, int32_t radius, TPoint from, TPoint to) {
+    const double k = 180.0 / 3.14159265359 * 3600.0;
+    int32_t a1 = RoundHalfAway(std::atan2(double(from.y - cy), double(from.x - cx)) * k);
+    int32_t a2 = RoundHalfAway(std::atan2(double(to.y - cy), double(to.x - cx)) * k);
+    if (a2 <= a1) {
+        a2 += 360 * Deg;
+    }
+    ObjectRecord r = arc(cx, cy, radius, a1, a2);
+    r.x1 = from.x;
+    r.y1 = from.y;
+    r.x2 = to.x;
+    r.y2 = to.y;
+    return r;
+}
+
+TEST_F(OffsetChain, TwoElementLoopsCloseInsideAsOutside) {
+    struct Case {
+        const char* what;
+        ObjectRecord a, b;
+        TPoint inside[2], outside[2];
+    };
+    const Case cases[] = {
+        {"a D whose arc runs across angle 0",
+         arc(0, 0, 5000, -90 * Deg, 90 * Deg),
+         line(0, 5000, 0, -5000),
+         {{3000, 0}, {100, 0}},
+         {{9000, 0}, {-100, 0}}},
+        {"a D lying on its line",
+         arc(0, 0, 5000, 0, 180 * Deg),
+         line(-5000, 0, 5000, 0),
+         {{0, 3000}, {0, 100}},
+         {{0, 9000}, {0, -100}}},
+        {"a lens of two arcs",
+         arcWithEnds(0, -3000, 5000, {4000, 0}, {-4000, 0}),
+         arcWithEnds(0, 3000, 5000, {-4000, 0}, {4000, 0}),
+         {{0, 1500}, {0, -1500}},
+         {{0, 2500}, {0, -2500}}},
+    };
+    for (const Case& c : cases) {
+        for (bool inside : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (inside ? ", inside" : ", outside"));
+            f().objnum = 0;
+            f().firstpointplaced = false;
+            add(c.a);
+            add(c.b);
+            const std::vector<ObjectRecord> walls{c.a, c.b};
+            const TPoint* clicks = inside ? c.inside : c.outside;
+            const int beeps = seam().beeps;
+            offset(0, clicks[0].x, clicks[0].y, true);
+            offset(1, clicks[1].x, clicks[1].y, true);
+            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+            EXPECT_EQ(f().objnum, 4);
+            if (f().objnum != 4) {
+                continue;
+            }
+            EXPECT_FALSE(f().firstpointplaced) << "closed";
+            expectClosedLoop(2, 2);
+            for (int32_t k = 2; k < 4; ++k) {
+                EXPECT_GE(nearestToWalls(ObjectArray[k], walls), R - 2.0) << "offset " << k;
+            }
         }
     }
 }
@@ -175,6 +244,9 @@ TEST_F(OffsetChain, AnOffsetAgainstItsSourceIsRefusedWithNothingChanged) {
         {"a segment the join consumes",
          {line(0, 0, 10000, 0), line(10000, 0, 10000, 500)},
          {{5000, 100}, {9900, 250}}},
+        {"a D too small for the tool, inside",
+         {arc(0, 0, 1500, -90 * Deg, 90 * Deg), line(0, 1500, 0, -1500)},
+         {{1000, 0}, {100, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
