@@ -37,6 +37,7 @@ enum class OffsetOutcome {
     NotCurve,      // the source is no line or arc
     Degenerate,    // a zero-length line or an arc of radius below 1: nothing
     AgainstSource, // the copy could only lie on the wrong side of its source
+    OutOfRange,    // a coordinate or the radius of the copy lies beyond the machine range
 };
 
 struct SourceOffset {
