@@ -39,6 +39,25 @@ void threeBeeps() {
     Beep();
 }
 
+// The pairings (with the chain's first source first) by which a later source closes the chain:
+// those of the first source's end that the second source left free. Elements shorter than the
+// end tolerance would otherwise close the chain at its third element, on the end already taken.
+unsigned firstFreeEnds = AllPairings;
+
+// The free end of the chain's first source once the second source met it at the other end.
+unsigned freeEndsAfterSecond(const ObjectRecord& first, const ObjectRecord& second,
+                             int32_t tolerance) {
+    const unsigned met = EndPairings(first, second, tolerance);
+    const bool atstart = (met & (PairA | PairB)) != 0, atend = (met & (PairC | PairD)) != 0;
+    if (atstart && !atend) {
+        return PairC | PairD;
+    }
+    if (atend && !atstart) {
+        return PairA | PairB;
+    }
+    return AllPairings;
+}
+
 // What a call may change, kept so that a refused call leaves everything as it found it.
 struct ChainState {
     explicit ChainState(const TForm_Mivelta& f)
@@ -56,6 +75,7 @@ struct ChainState {
         last = live(f, lastoffsetobj) ? ObjectArray[lastoffsetobj] : EmptyObjectRecord;
         first = live(f, firstoffsetobj) ? ObjectArray[firstoffsetobj] : EmptyObjectRecord;
         intersection = f.intersection[0];
+        freeends = firstFreeEnds;
     }
 
     void restore(TForm_Mivelta& f) const {
@@ -84,6 +104,7 @@ struct ChainState {
         ObjectArray[objnum] = slots[0];
         ObjectArray[objnum + 1] = slots[1];
         f.intersection[0] = intersection;
+        firstFreeEnds = freeends;
     }
 
     int32_t objnum;
@@ -96,6 +117,7 @@ struct ChainState {
     ObjectRecord slots[2];
     ObjectRecord last, first;
     TPoint intersection;
+    unsigned freeends;
 };
 
 // The open chain still names its segments where they lie (an undo or an edit between two clicks
@@ -265,11 +287,13 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         f.firstoffsetobj = at;
         work(FirstOffsetRec) = ObjectArray[at];
         f.offsetchaincount = 0;
+        firstFreeEnds = AllPairings;
         if (source.objtype == ObjCircle) {
             f.firstoffsetradius = off.radius;
         }
-    } else {
-        ++f.offsetchaincount;
+    } else if (++f.offsetchaincount == 1) {
+        firstFreeEnds =
+            freeEndsAfterSecond(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)));
     }
     work(PrevSourceRec) = source;
     work(PrevOffsetRec) = ObjectArray[at];
@@ -281,8 +305,11 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // ---- closing: the source meets the chain's first source
     bool closed = false;
     if (f.offsetchaincount > 0) {
+        // The second source may close a two-element loop by both ends; a later one only meets
+        // the first source's free end.
         const unsigned pairs =
-            EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)));
+            EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)),
+                        f.offsetchaincount >= 2 ? firstFreeEnds : AllPairings);
         const int32_t scratch = f.objnum;
         if (pairs != 0 && f.offsetchaincount >= 2) {
             ObjectArray[scratch] = work(FirstOffsetRec);

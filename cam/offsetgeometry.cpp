@@ -466,14 +466,15 @@ SourceOffset OffsetSource(const ObjectRecord& source, double x, double y, const 
     return out;
 }
 
-unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t tolerance) {
+unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t tolerance,
+                     unsigned allowed) {
     const TPoint pe[4][2] = {{{p.x1, p.y1}, {n.x1, n.y1}},
                              {{p.x1, p.y1}, {n.x2, n.y2}},
                              {{p.x2, p.y2}, {n.x1, n.y1}},
                              {{p.x2, p.y2}, {n.x2, n.y2}}};
     unsigned bits = 0;
     for (int k = 0; k < 4; ++k) {
-        if (pe[k][0].x == pe[k][1].x && pe[k][0].y == pe[k][1].y) {
+        if ((allowed & (1u << k)) != 0 && pe[k][0].x == pe[k][1].x && pe[k][0].y == pe[k][1].y) {
             bits |= 1u << k;
         }
     }
@@ -484,7 +485,7 @@ unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t toler
     for (int k = 0; k < 4; ++k) {
         const double dx = std::fabs(double(pe[k][0].x) - pe[k][1].x);
         const double dy = std::fabs(double(pe[k][0].y) - pe[k][1].y);
-        if (dx < tolerance && dy < tolerance) {
+        if ((allowed & (1u << k)) != 0 && dx < tolerance && dy < tolerance) {
             const double d = std::hypot(dx, dy);
             if (d < best) {
                 best = d;

@@ -12,6 +12,7 @@
 #include "tests/cam/contourgen.h"
 #include "tests/cam/offsetwindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -155,6 +156,54 @@ TEST_F(OffsetChain, TwoElementLoopsCloseInsideAsOutside) {
             for (int32_t k = 2; k < 4; ++k) {
                 EXPECT_GE(nearestToWalls(ObjectArray[k], walls), R - 2.0) << "offset " << k;
             }
+        }
+    }
+}
+
+TEST_F(OffsetChain, ElementsShorterThanTheToleranceCloseOnlyAtTheFirstElementsFreeEnd) {
+    // A square whose top side has in its middle 25 lines of 80 units, stored either way, below
+    // the 100-unit end tolerance: the third line lies within it of the end of the first that the
+    // second took. Clicked from the first short line round the square.
+    std::vector<ObjectRecord> walls;
+    for (int32_t k = 0; k < 25; ++k) {
+        const int32_t x = 3000 + 80 * k;
+        walls.push_back(k % 2 == 0 ? line(x, 0, x + 80, 0) : line(x + 80, 0, x, 0));
+    }
+    walls.push_back(line(5000, 0, 8000, 0));
+    walls.push_back(line(8000, 0, 8000, 8000));
+    walls.push_back(line(8000, 8000, 0, 8000));
+    walls.push_back(line(0, 8000, 0, 0));
+    walls.push_back(line(0, 0, 3000, 0));
+    const int32_t n = int32_t(walls.size());
+    for (bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "inside" : "outside");
+        f().objnum = 0;
+        f().firstpointplaced = false;
+        for (const ObjectRecord& w : walls) {
+            add(w);
+        }
+        int closings = 0;
+        for (int32_t k = 0; k < n; ++k) {
+            const ObjectRecord& w = walls[size_t(k)];
+            const double mx = (w.x1 + w.x2) / 2.0, my = (w.y1 + w.y2) / 2.0;
+            const double cx = mx + (4000 - mx) * (inside ? 0.01 : -0.01);
+            const double cy = my + (4000 - my) * (inside ? 0.01 : -0.01);
+            offset(k, cx, cy, true);
+            closings += f().firstpointplaced ? 0 : 1;
+        }
+        EXPECT_EQ(closings, 1) << "the last line alone closes the chain";
+        ASSERT_EQ(f().objnum, 2 * n);
+        for (int32_t k = n; k < 2 * n; ++k) {
+            const ObjectRecord& o = ObjectArray[k];
+            for (TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+                int32_t shared = 0;
+                for (int32_t j = n; j < 2 * n; ++j) {
+                    const ObjectRecord& q = ObjectArray[j];
+                    shared += j != k && (meet(q.x1, q.y1, e.x, e.y) || meet(q.x2, q.y2, e.x, e.y));
+                }
+                EXPECT_GE(shared, 1) << "copy " << k - n << " at " << e.x << "," << e.y;
+            }
+            EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k - n;
         }
     }
 }
