@@ -204,6 +204,13 @@ TEST_F(OffsetChain, ElementsShorterThanTheToleranceCloseOnlyAtTheFirstElementsFr
                 EXPECT_GE(shared, 1) << "copy " << k - n << " at " << e.x << "," << e.y;
             }
             EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k - n;
+            // On its source's line moved by the tool radius, toward the clicked side.
+            const ObjectRecord& w = walls[size_t(k - n)];
+            const bool horizontal = w.y1 == w.y2;
+            const int32_t moved = horizontal ? o.y1 - w.y1 : o.x1 - w.x1;
+            const int32_t toward = horizontal ? 4000 - w.y1 : 4000 - w.x1;
+            EXPECT_EQ(horizontal ? o.y2 - w.y2 : o.x2 - w.x2, moved) << "copy " << k - n;
+            EXPECT_EQ(moved, (toward > 0) == inside ? 900 : -900) << "copy " << k - n;
         }
     }
 }
