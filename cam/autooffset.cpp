@@ -1,7 +1,7 @@
 // The automatic contour offset on the main window: one call offsets one source object, joins the
 // copy to the open chain, closes the chain when the source meets the chain's first source, and
 // deletes the source unless it is kept. A call that would leave a copy cutting into its source's
-// wall, or that finds the drawing full, changes nothing.
+// wall or lying beyond the machine range, or that finds the drawing full, changes nothing.
 #include "cam/autooffset.h"
 
 #include "app/Mivelta1.h"
