@@ -1,7 +1,7 @@
 // The automatic contour offset on the main window: one call offsets one source object, joins the
 // copy to the open chain, closes the chain when the source meets the chain's first source, and
 // deletes the source unless it is kept. A call that would leave a copy cutting into its source's
-// wall, or that finds the drawing full, changes nothing.
+// wall or lying beyond the machine range, or that finds the drawing full, changes nothing.
 #include "cam/autooffset.h"
 
 #include "app/Mivelta1.h"
@@ -39,6 +39,25 @@ void threeBeeps() {
     Beep();
 }
 
+// The pairings (with the chain's first source first) by which a later source closes the chain:
+// those of the first source's end that the second source left free. Elements shorter than the
+// end tolerance would otherwise close the chain at its third element, on the end already taken.
+unsigned firstFreeEnds = AllPairings;
+
+// The free end of the chain's first source once the second source met it at the other end.
+unsigned freeEndsAfterSecond(const ObjectRecord& first, const ObjectRecord& second,
+                             int32_t tolerance) {
+    const unsigned met = EndPairings(first, second, tolerance);
+    const bool atstart = (met & (PairA | PairB)) != 0, atend = (met & (PairC | PairD)) != 0;
+    if (atstart && !atend) {
+        return PairC | PairD;
+    }
+    if (atend && !atstart) {
+        return PairA | PairB;
+    }
+    return AllPairings;
+}
+
 // What a call may change, kept so that a refused call leaves everything as it found it.
 struct ChainState {
     explicit ChainState(const TForm_Mivelta& f)
@@ -56,6 +75,7 @@ struct ChainState {
         last = live(f, lastoffsetobj) ? ObjectArray[lastoffsetobj] : EmptyObjectRecord;
         first = live(f, firstoffsetobj) ? ObjectArray[firstoffsetobj] : EmptyObjectRecord;
         intersection = f.intersection[0];
+        freeends = firstFreeEnds;
     }
 
     void restore(TForm_Mivelta& f) const {
@@ -84,6 +104,7 @@ struct ChainState {
         ObjectArray[objnum] = slots[0];
         ObjectArray[objnum + 1] = slots[1];
         f.intersection[0] = intersection;
+        firstFreeEnds = freeends;
     }
 
     int32_t objnum;
@@ -96,6 +117,7 @@ struct ChainState {
     ObjectRecord slots[2];
     ObjectRecord last, first;
     TPoint intersection;
+    unsigned freeends;
 };
 
 // The open chain still names its segments where they lie (an undo or an edit between two clicks
@@ -135,9 +157,15 @@ void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
     f.intersection[0] = j.point;
 }
 
-// The join of the segment in ObjectArray[objnum] by its kind; true when it consumed either it or
-// the chain's last segment.
-bool joinConsumes(TForm_Mivelta& f, int source, double radius) {
+// What a join left: a segment consumed, or one of the two, as joined, running into the other's
+// source wall.
+struct JoinVerdict {
+    bool consumed = false;
+    bool against = false;
+};
+
+// The join of the segment in ObjectArray[objnum] by its kind, judged.
+JoinVerdict joinSegment(TForm_Mivelta& f, int source, double radius) {
     const ObjectRecord newBefore = ObjectArray[f.objnum];
     const ObjectRecord prevBefore = work(PrevOffsetRec);
     const ObjectRecord prevsource = work(PrevSourceRec);
@@ -148,10 +176,12 @@ bool joinConsumes(TForm_Mivelta& f, int source, double radius) {
     } else {
         f.offsetextendsegment3func(&f, source);
     }
-    return SegmentConsumed(newBefore, ObjectArray[f.objnum]) ||
-           SegmentConsumed(prevBefore, work(PrevOffsetRec)) ||
-           JoinRunsAgainst(newsource, prevsource, ObjectArray[f.objnum], work(PrevOffsetRec),
-                           OffsetSettingsOf(f));
+    JoinVerdict v;
+    v.consumed = SegmentConsumed(newBefore, ObjectArray[f.objnum]) ||
+                 SegmentConsumed(prevBefore, work(PrevOffsetRec));
+    v.against = JoinRunsAgainst(newsource, prevsource, ObjectArray[f.objnum], work(PrevOffsetRec),
+                                OffsetSettingsOf(f));
+    return v;
 }
 
 void refuse(TForm_Mivelta& f, int slot, bool& shown) {
@@ -246,7 +276,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // ---- join with the open chain, then the chain's records
     const int32_t at = f.objnum;
     ObjectArray[at] = off.segment;
-    bool consumed = f.firstpointplaced && joinConsumes(f, index, off.radius);
+    JoinVerdict joined;
+    if (f.firstpointplaced) {
+        joined = joinSegment(f, index, off.radius);
+    }
     if (!f.firstpointplaced) {
         f.offsettieflip = false;
         f.firstoffsetsource = index;
@@ -254,11 +287,13 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         f.firstoffsetobj = at;
         work(FirstOffsetRec) = ObjectArray[at];
         f.offsetchaincount = 0;
+        firstFreeEnds = AllPairings;
         if (source.objtype == ObjCircle) {
             f.firstoffsetradius = off.radius;
         }
-    } else {
-        ++f.offsetchaincount;
+    } else if (++f.offsetchaincount == 1) {
+        firstFreeEnds =
+            freeEndsAfterSecond(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)));
     }
     work(PrevSourceRec) = source;
     work(PrevOffsetRec) = ObjectArray[at];
@@ -270,12 +305,17 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // ---- closing: the source meets the chain's first source
     bool closed = false;
     if (f.offsetchaincount > 0) {
+        // The second source may close a two-element loop by both ends; a later one only meets
+        // the first source's free end.
         const unsigned pairs =
-            EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)));
+            EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)),
+                        f.offsetchaincount >= 2 ? firstFreeEnds : AllPairings);
         const int32_t scratch = f.objnum;
         if (pairs != 0 && f.offsetchaincount >= 2) {
             ObjectArray[scratch] = work(FirstOffsetRec);
-            consumed = joinConsumes(f, OffsetFirstSource, f.firstoffsetradius) || consumed;
+            const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
+            joined.consumed = joined.consumed || v.consumed;
+            joined.against = joined.against || v.against;
             work(FirstOffsetRec) = ObjectArray[scratch];
             ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
             closed = true;
@@ -284,7 +324,11 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             work(PrevSourceRec) = work(FirstSourceRec);
             work(PrevOffsetRec) = work(FirstOffsetRec);
             f.lastoffsetobj = f.firstoffsetobj;
-            consumed = joinConsumes(f, index, off.radius) || consumed;
+            // The same two segments joined at their other ends: judged as they now end, not as
+            // the first join left them, with the far ends still lying across each other's source.
+            const JoinVerdict v = joinSegment(f, index, off.radius);
+            joined.consumed = joined.consumed || v.consumed;
+            joined.against = v.against;
             ObjectArray[scratch - 1] = ObjectArray[scratch];
             work(FirstOffsetRec) = ObjectArray[f.firstoffsetobj];
             work(PrevSourceRec) = source;
@@ -296,7 +340,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             f.firstpointplaced = false;
         }
     }
-    if (consumed) {
+    if (joined.consumed || joined.against) {
         // The copy would cut into the wall its joins run against.
         saved.restore(f);
         RoutedFlagArray[at] = false;

@@ -39,6 +39,13 @@ TPoint rounded(Pt p) {
     return TPoint{RoundHalfAway(p.x), RoundHalfAway(p.y)};
 }
 
+// The copy's ends rounded into the record; false when one lies beyond the machine range, where
+// a clamped end would no longer be parallel to its source.
+bool placeEnds(ObjectRecord& seg, double x1, double y1, double x2, double y2) {
+    return RoundHalfAwayChecked(x1, seg.x1) && RoundHalfAwayChecked(y1, seg.y1) &&
+           RoundHalfAwayChecked(x2, seg.x2) && RoundHalfAwayChecked(y2, seg.y2);
+}
+
 // A keep-out source gives a routable copy while Keep Out of Routing is off.
 double copyDepth(const ObjectRecord& source, const OffsetSettings& s) {
     return (source.depth <= -1.0 && !s.keepout) ? s.depthofcut : source.depth;
@@ -385,10 +392,11 @@ SourceOffset OffsetSource(const ObjectRecord& source, double x, double y, const 
         const double k = out.side ? 1.0 : -1.0;
         ObjectRecord seg = EmptyObjectRecord;
         seg.objtype = ObjLine;
-        seg.x1 = RoundHalfAway(source.x1 + k * ox);
-        seg.y1 = RoundHalfAway(source.y1 + k * oy);
-        seg.x2 = RoundHalfAway(source.x2 + k * ox);
-        seg.y2 = RoundHalfAway(source.y2 + k * oy);
+        if (!placeEnds(seg, source.x1 + k * ox, source.y1 + k * oy, source.x2 + k * ox,
+                       source.y2 + k * oy)) {
+            out.outcome = OffsetOutcome::OutOfRange;
+            return out;
+        }
         seg.diameter = source.diameter;
         seg.depth = copyDepth(source, s);
         seg.tapnumber = 0;
@@ -434,10 +442,10 @@ SourceOffset OffsetSource(const ObjectRecord& source, double x, double y, const 
         }
         ObjectRecord seg = EmptyObjectRecord;
         seg.objtype = ObjLine;
-        seg.x1 = RoundHalfAway(S.x + ox);
-        seg.y1 = RoundHalfAway(S.y + oy);
-        seg.x2 = RoundHalfAway(E.x + ox);
-        seg.y2 = RoundHalfAway(E.y + oy);
+        if (!placeEnds(seg, S.x + ox, S.y + oy, E.x + ox, E.y + oy)) {
+            out.outcome = OffsetOutcome::OutOfRange;
+            return out;
+        }
         seg.diameter = source.diameter;
         seg.depth = copyDepth(source, s);
         seg.tapnumber = 0;
@@ -447,24 +455,26 @@ SourceOffset OffsetSource(const ObjectRecord& source, double x, double y, const 
     }
     ObjectRecord seg = source;
     seg.depth = copyDepth(source, s);
-    seg.x1 = RoundHalfAway(S.x + k * r * u1.x);
-    seg.y1 = RoundHalfAway(S.y + k * r * u1.y);
-    seg.x2 = RoundHalfAway(E.x + k * r * u2.x);
-    seg.y2 = RoundHalfAway(E.y + k * r * u2.y);
-    seg.radius = RoundHalfAway(out.radius);
+    if (!placeEnds(seg, S.x + k * r * u1.x, S.y + k * r * u1.y, E.x + k * r * u2.x,
+                   E.y + k * r * u2.y) ||
+        !RoundHalfAwayChecked(out.radius, seg.radius)) {
+        out.outcome = OffsetOutcome::OutOfRange;
+        return out;
+    }
     out.segment = seg;
     out.outcome = OffsetOutcome::Made;
     return out;
 }
 
-unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t tolerance) {
+unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t tolerance,
+                     unsigned allowed) {
     const TPoint pe[4][2] = {{{p.x1, p.y1}, {n.x1, n.y1}},
                              {{p.x1, p.y1}, {n.x2, n.y2}},
                              {{p.x2, p.y2}, {n.x1, n.y1}},
                              {{p.x2, p.y2}, {n.x2, n.y2}}};
     unsigned bits = 0;
     for (int k = 0; k < 4; ++k) {
-        if (pe[k][0].x == pe[k][1].x && pe[k][0].y == pe[k][1].y) {
+        if ((allowed & (1u << k)) != 0 && pe[k][0].x == pe[k][1].x && pe[k][0].y == pe[k][1].y) {
             bits |= 1u << k;
         }
     }
@@ -475,7 +485,7 @@ unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t toler
     for (int k = 0; k < 4; ++k) {
         const double dx = std::fabs(double(pe[k][0].x) - pe[k][1].x);
         const double dy = std::fabs(double(pe[k][0].y) - pe[k][1].y);
-        if (dx < tolerance && dy < tolerance) {
+        if ((allowed & (1u << k)) != 0 && dx < tolerance && dy < tolerance) {
             const double d = std::hypot(dx, dy);
             if (d < best) {
                 best = d;

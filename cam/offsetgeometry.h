@@ -37,6 +37,7 @@ enum class OffsetOutcome {
     NotCurve,      // the source is no line or arc
     Degenerate,    // a zero-length line or an arc of radius below 1: nothing
     AgainstSource, // the copy could only lie on the wrong side of its source
+    OutOfRange,    // a coordinate or the radius of the copy lies beyond the machine range
 };
 
 struct SourceOffset {
@@ -53,9 +54,12 @@ SourceOffset OffsetSource(const ObjectRecord& source, double x, double y, const 
 // End pairings of a previous (or first) source P and a new (or current) source N, as bits:
 // A P start with N start, B P start with N end, C P end with N start, D P end with N end.
 enum : unsigned { PairA = 1u, PairB = 2u, PairC = 4u, PairD = 8u };
+constexpr unsigned AllPairings = PairA | PairB | PairC | PairD;
 // The exact pairings; when none holds, the single nearest pairing whose ends differ by less than
-// `tolerance` in x and in y (the earlier one on a tie), or none.
-unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t tolerance);
+// `tolerance` in x and in y (the earlier one on a tie), or none. Only the `allowed` pairings are
+// looked at.
+unsigned EndPairings(const ObjectRecord& p, const ObjectRecord& n, int32_t tolerance,
+                     unsigned allowed = AllPairings);
 
 struct JoinResult {
     bool paired = false;  // some pairing held

@@ -1,6 +1,7 @@
 // The offset chain on the main window: joins click after click, the closing of triangles, half
-// circles and a "D", the deletion of sources with their rout objects, the once-per-command
-// refusals, the refusals that change nothing, and the generators' append.
+// circles, a "D" and a lens (inside and outside), the deletion of sources with their rout
+// objects, the once-per-command refusals, the refusals that change nothing, and the generators'
+// append.
 #include <gtest/gtest.h>
 
 #include "cam/autooffset.h"
@@ -8,8 +9,12 @@
 #include "model/objectstore.h"
 #include "render/miveltaattribute.h"
 #include "tests/cam/camfixture.h"
+#include "tests/cam/contourgen.h"
 #include "tests/cam/offsetwindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 using namespace camtest;
@@ -86,6 +91,126 @@ TEST_F(OffsetChain, TwoElementLoopsCloseOnTheSecondClickOnlyWhenBothEndsMeetExac
         EXPECT_EQ(f().firstpointplaced, !c.closes);
         if (c.closes) {
             expectClosedLoop(2, 2);
+        }
+    }
+}
+
+// An arc whose ends are given exactly (the ends two arcs share), its angles rounded.
+ObjectRecord arcWithEnds(int32_t cx, int32_t cy, int32_t radius, TPoint from, TPoint to) {
+    const double k = 180.0 / 3.14159265359 * 3600.0;
+    int32_t a1 = RoundHalfAway(std::atan2(double(from.y - cy), double(from.x - cx)) * k);
+    int32_t a2 = RoundHalfAway(std::atan2(double(to.y - cy), double(to.x - cx)) * k);
+    if (a2 <= a1) {
+        a2 += 360 * Deg;
+    }
+    ObjectRecord r = arc(cx, cy, radius, a1, a2);
+    r.x1 = from.x;
+    r.y1 = from.y;
+    r.x2 = to.x;
+    r.y2 = to.y;
+    return r;
+}
+
+TEST_F(OffsetChain, TwoElementLoopsCloseInsideAsOutside) {
+    struct Case {
+        const char* what;
+        ObjectRecord a, b;
+        TPoint inside[2], outside[2];
+    };
+    const Case cases[] = {
+        {"a D whose arc runs across angle 0",
+         arc(0, 0, 5000, -90 * Deg, 90 * Deg),
+         line(0, 5000, 0, -5000),
+         {{3000, 0}, {100, 0}},
+         {{9000, 0}, {-100, 0}}},
+        {"a D lying on its line",
+         arc(0, 0, 5000, 0, 180 * Deg),
+         line(-5000, 0, 5000, 0),
+         {{0, 3000}, {0, 100}},
+         {{0, 9000}, {0, -100}}},
+        {"a lens of two arcs",
+         arcWithEnds(0, -3000, 5000, {4000, 0}, {-4000, 0}),
+         arcWithEnds(0, 3000, 5000, {-4000, 0}, {4000, 0}),
+         {{0, 1500}, {0, -1500}},
+         {{0, 2500}, {0, -2500}}},
+    };
+    for (const Case& c : cases) {
+        for (bool inside : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (inside ? ", inside" : ", outside"));
+            f().objnum = 0;
+            f().firstpointplaced = false;
+            add(c.a);
+            add(c.b);
+            const std::vector<ObjectRecord> walls{c.a, c.b};
+            const TPoint* clicks = inside ? c.inside : c.outside;
+            const int beeps = seam().beeps;
+            offset(0, clicks[0].x, clicks[0].y, true);
+            offset(1, clicks[1].x, clicks[1].y, true);
+            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+            EXPECT_EQ(f().objnum, 4);
+            if (f().objnum != 4) {
+                continue;
+            }
+            EXPECT_FALSE(f().firstpointplaced) << "closed";
+            expectClosedLoop(2, 2);
+            for (int32_t k = 2; k < 4; ++k) {
+                EXPECT_GE(nearestToWalls(ObjectArray[k], walls), R - 2.0) << "offset " << k;
+            }
+        }
+    }
+}
+
+TEST_F(OffsetChain, ElementsShorterThanTheToleranceCloseOnlyAtTheFirstElementsFreeEnd) {
+    // A square whose top side has in its middle 25 lines of 80 units, stored either way, below
+    // the 100-unit end tolerance: the third line lies within it of the end of the first that the
+    // second took. Clicked from the first short line round the square.
+    std::vector<ObjectRecord> walls;
+    for (int32_t k = 0; k < 25; ++k) {
+        const int32_t x = 3000 + 80 * k;
+        walls.push_back(k % 2 == 0 ? line(x, 0, x + 80, 0) : line(x + 80, 0, x, 0));
+    }
+    walls.push_back(line(5000, 0, 8000, 0));
+    walls.push_back(line(8000, 0, 8000, 8000));
+    walls.push_back(line(8000, 8000, 0, 8000));
+    walls.push_back(line(0, 8000, 0, 0));
+    walls.push_back(line(0, 0, 3000, 0));
+    const int32_t n = int32_t(walls.size());
+    for (bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "inside" : "outside");
+        f().objnum = 0;
+        f().firstpointplaced = false;
+        for (const ObjectRecord& w : walls) {
+            add(w);
+        }
+        int closings = 0;
+        for (int32_t k = 0; k < n; ++k) {
+            const ObjectRecord& w = walls[size_t(k)];
+            const double mx = (w.x1 + w.x2) / 2.0, my = (w.y1 + w.y2) / 2.0;
+            const double cx = mx + (4000 - mx) * (inside ? 0.01 : -0.01);
+            const double cy = my + (4000 - my) * (inside ? 0.01 : -0.01);
+            offset(k, cx, cy, true);
+            closings += f().firstpointplaced ? 0 : 1;
+        }
+        EXPECT_EQ(closings, 1) << "the last line alone closes the chain";
+        ASSERT_EQ(f().objnum, 2 * n);
+        for (int32_t k = n; k < 2 * n; ++k) {
+            const ObjectRecord& o = ObjectArray[k];
+            for (TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+                int32_t shared = 0;
+                for (int32_t j = n; j < 2 * n; ++j) {
+                    const ObjectRecord& q = ObjectArray[j];
+                    shared += j != k && (meet(q.x1, q.y1, e.x, e.y) || meet(q.x2, q.y2, e.x, e.y));
+                }
+                EXPECT_GE(shared, 1) << "copy " << k - n << " at " << e.x << "," << e.y;
+            }
+            EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k - n;
+            // On its source's line moved by the tool radius, toward the clicked side.
+            const ObjectRecord& w = walls[size_t(k - n)];
+            const bool horizontal = w.y1 == w.y2;
+            const int32_t moved = horizontal ? o.y1 - w.y1 : o.x1 - w.x1;
+            const int32_t toward = horizontal ? 4000 - w.y1 : 4000 - w.x1;
+            EXPECT_EQ(horizontal ? o.y2 - w.y2 : o.x2 - w.x2, moved) << "copy " << k - n;
+            EXPECT_EQ(moved, (toward > 0) == inside ? 900 : -900) << "copy " << k - n;
         }
     }
 }
@@ -175,6 +300,9 @@ TEST_F(OffsetChain, AnOffsetAgainstItsSourceIsRefusedWithNothingChanged) {
         {"a segment the join consumes",
          {line(0, 0, 10000, 0), line(10000, 0, 10000, 500)},
          {{5000, 100}, {9900, 250}}},
+        {"a D too small for the tool, inside",
+         {arc(0, 0, 1500, -90 * Deg, 90 * Deg), line(0, 1500, 0, -1500)},
+         {{1000, 0}, {100, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include "cam/offsetgeometry.h"
 #include "tests/cam/camfixture.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,46 @@ TEST(OffsetSourceGeometry, DegenerateAndNonCurveSourcesMakeNothing) {
     ObjectRecord point = line(5, 5, 5, 5);
     point.objtype = ObjPoint;
     EXPECT_EQ(OffsetSource(point, 0, 0, s).outcome, OffsetOutcome::NotCurve);
+}
+
+TEST(OffsetSourceGeometry, ACopyBeyondTheMachineRangeIsRefusedNeverClamped) {
+    const OffsetSettings s;
+    constexpr int32_t Max = 2147483647, Min = -Max - 1;
+    struct Case {
+        const char* what;
+        ObjectRecord source;
+        double cx, cy;
+        OffsetOutcome expected;
+    };
+    const Case cases[] = {
+        {"a line 500 from the right edge, moved right", line(Max - 500, 0, Max - 500, 10000),
+         double(Max), 5000, OffsetOutcome::OutOfRange},
+        {"the same line moved left", line(Max - 500, 0, Max - 500, 10000), Max - 1000.0, 5000,
+         OffsetOutcome::Made},
+        {"a slanted line at the top edge, moved up", line(0, Min + 300, 10000, Min + 400), 5000,
+         double(Min), OffsetOutcome::OutOfRange},
+        {"an arc grown past the right edge", arc(Max - 10500, 0, 10000, 0, 90 * Deg), double(Max),
+         0, OffsetOutcome::OutOfRange},
+        {"the same arc shrunk", arc(Max - 10500, 0, 10000, 0, 90 * Deg), Max - 2000.0, 0,
+         OffsetOutcome::Made},
+        {"a radius grown past the range", arc(0, 0, Max - 100, 0, 90 * Deg), Max - 10.0, 0,
+         OffsetOutcome::OutOfRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceOffset o = OffsetSource(c.source, c.cx, c.cy, s);
+        EXPECT_EQ(o.outcome, c.expected);
+        if (o.outcome == OffsetOutcome::Made) {
+            // Moved by the tool radius, never stopped at the edge.
+            const ObjectRecord& g = o.segment;
+            if (g.objtype == ObjLine) {
+                EXPECT_EQ(std::abs(g.x1 - c.source.x1), 900);
+                EXPECT_EQ(std::abs(g.x2 - c.source.x2), 900);
+            } else {
+                EXPECT_EQ(g.radius, c.source.radius - 900);
+            }
+        }
+    }
 }
 
 TEST(OffsetSourceGeometry, DepthRule) {
