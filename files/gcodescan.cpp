@@ -443,12 +443,17 @@ private:
         if (q < line.size() && upper(line[q]) == 'X') {
             take('X', line, q);
         }
-        // The first occurrence of each other letter, up to a comment.
-        const std::size_t end = std::min(line.find_first_of("(;", p), line.size());
+        // The first occurrence of each other letter outside comments: a "( ... )" on the line is
+        // passed over and the words after it still count; an unclosed "(" or a ";" ends them.
         const char* const letters = arc ? "YZRIJK" : "YZA";
         for (const char* l = letters; *l != '\0' && error_ == GCodeScanError::None; ++l) {
-            for (std::size_t k = p; k < end; ++k) {
-                if (upper(line[k]) == *l) {
+            for (std::size_t k = p; k < line.size() && line[k] != ';'; ++k) {
+                if (line[k] == '(') {
+                    k = line.find(')', k + 1);
+                    if (k == std::string_view::npos) {
+                        break;
+                    }
+                } else if (upper(line[k]) == *l) {
                     take(*l, line, k);
                     break;
                 }
