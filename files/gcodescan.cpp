@@ -698,9 +698,15 @@ private:
             fail(GCodeScanError::ArcEndOnCentre);
             return;
         }
+        // An end that the words put on the start, in machine units, makes a whole turn back to
+        // the start: the fractions of a unit that rounding the start left must not turn it
+        // into a sliver.
+        const int64_t wordx = absolute_ ? int64_t(x.rounded) : int64_t(x_) + x.rounded;
+        const int64_t wordy = absolute_ ? int64_t(y.rounded) : int64_t(y_) + y.rounded;
+        const bool closed = wordx == x_ && wordy == y_;
         const double r = std::sqrt(di * di + dj * dj);
         double a0 = angleOf(-di, -dj);
-        double a1 = angleOf(u, v);
+        double a1 = closed ? a0 : angleOf(u, v);
         // Afterwards a1 < a0 for G2 and a1 > a0 for G3: an end equal to the start is a circle.
         if (clockwise && a1 >= a0) {
             if (a1 >= 0.0) {
@@ -725,8 +731,10 @@ private:
             return;
         }
         const double end = a1 * Pi / 180.0;
-        if (!rounded(double(cx) + r * std::cos(end), ex) ||
-            !rounded(double(cy) + r * std::sin(end), ey)) {
+        if (closed) {
+            ex = x_, ey = y_;
+        } else if (!rounded(double(cx) + r * std::cos(end), ex) ||
+                   !rounded(double(cy) + r * std::sin(end), ey)) {
             return;
         }
         const int32_t angle0 = RoundHalfAway(a0 * 3600.0);
