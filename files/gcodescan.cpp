@@ -300,6 +300,9 @@ private:
     bool absolute_ = false;
     bool millimetre_ = true;
     int32_t x_ = 0, y_ = 0, z_ = 0;
+    // Where the words put the tool in x and y, rounded; an arc ends at its computed end instead,
+    // up to a unit away.
+    int64_t wordx_ = 0, wordy_ = 0;
     int32_t rapidheight_ = 0;
     bool referenceset_ = false;
     double reference_ = 0.0; // cm
@@ -605,6 +608,14 @@ private:
         update(x, x_);
         update(y, y_);
         update(z, z_);
+        follow(x, wordx_);
+        follow(y, wordy_);
+    }
+
+    void follow(const Axis& a, int64_t& word) const {
+        if (a.present) {
+            word = absolute_ ? int64_t(a.rounded) : word + a.rounded;
+        }
     }
 
     void rapid() {
@@ -698,12 +709,11 @@ private:
             fail(GCodeScanError::ArcEndOnCentre);
             return;
         }
-        // An end that the words put on the start, in machine units, makes a whole turn back to
-        // the start: the fractions of a unit that rounding the start left must not turn it
-        // into a sliver.
-        const int64_t wordx = absolute_ ? int64_t(x.rounded) : int64_t(x_) + x.rounded;
-        const int64_t wordy = absolute_ ? int64_t(y.rounded) : int64_t(y_) + y.rounded;
-        const bool closed = wordx == x_ && wordy == y_;
+        // An end that the words put where they put the start, in machine units, makes a whole
+        // turn back to the start: neither the fractions of a unit that rounding left nor the
+        // computed end of an arc before it may turn it into a sliver.
+        const bool closed = absolute_ ? x.rounded == wordx_ && y.rounded == wordy_
+                                      : x.rounded == 0 && y.rounded == 0;
         const double r = std::sqrt(di * di + dj * dj);
         double a0 = angleOf(-di, -dj);
         double a1 = closed ? a0 : angleOf(u, v);
@@ -759,6 +769,8 @@ private:
         }
         x_ = ex;
         y_ = ey;
+        follow(x, wordx_);
+        follow(y, wordy_);
         if (clockwise) {
             complete(drawing, rout, GCodeLineMark::CwKept, GCodeLineMark::CwDuplicate);
         } else {
