@@ -551,7 +551,12 @@ bool DrawingReader::circleOrArc() {
     }
     int32_t a1 = RoundHalfAway(start * 3600.0) % FullTurn;
     int32_t a2 = RoundHalfAway(end * 3600.0) % FullTurn;
-    if (a1 == a2) {
+    // Ends that round to one angle are a whole turn, or a sliver narrower than the angles' step
+    // when the file's own angles lie just apart: that keeps its ends and the smallest span.
+    const double span = reducedDegrees(end - start);
+    if (a1 == a2 && span >= 1e-9 && span < 180.0) {
+        a2 = a1 + 1;
+    } else if (a1 == a2) {
         start = end = 0.0; // a whole turn
         a1 = 0;
         a2 = FullTurn;

@@ -300,6 +300,9 @@ private:
     bool absolute_ = false;
     bool millimetre_ = true;
     int32_t x_ = 0, y_ = 0, z_ = 0;
+    // Where the words put the tool in x and y, rounded; an arc ends at its computed end instead,
+    // up to a unit away.
+    int64_t wordx_ = 0, wordy_ = 0;
     int32_t rapidheight_ = 0;
     bool referenceset_ = false;
     double reference_ = 0.0; // cm
@@ -443,12 +446,17 @@ private:
         if (q < line.size() && upper(line[q]) == 'X') {
             take('X', line, q);
         }
-        // The first occurrence of each other letter, up to a comment.
-        const std::size_t end = std::min(line.find_first_of("(;", p), line.size());
+        // The first occurrence of each other letter outside comments: a "( ... )" on the line is
+        // passed over and the words after it still count; an unclosed "(" or a ";" ends them.
         const char* const letters = arc ? "YZRIJK" : "YZA";
         for (const char* l = letters; *l != '\0' && error_ == GCodeScanError::None; ++l) {
-            for (std::size_t k = p; k < end; ++k) {
-                if (upper(line[k]) == *l) {
+            for (std::size_t k = p; k < line.size() && line[k] != ';'; ++k) {
+                if (line[k] == '(') {
+                    k = line.find(')', k + 1);
+                    if (k == std::string_view::npos) {
+                        break;
+                    }
+                } else if (upper(line[k]) == *l) {
                     take(*l, line, k);
                     break;
                 }
@@ -600,6 +608,14 @@ private:
         update(x, x_);
         update(y, y_);
         update(z, z_);
+        follow(x, wordx_);
+        follow(y, wordy_);
+    }
+
+    void follow(const Axis& a, int64_t& word) const {
+        if (a.present) {
+            word = absolute_ ? int64_t(a.rounded) : word + a.rounded;
+        }
     }
 
     void rapid() {
@@ -693,9 +709,14 @@ private:
             fail(GCodeScanError::ArcEndOnCentre);
             return;
         }
+        // An end that the words put where they put the start, in machine units, makes a whole
+        // turn back to the start: neither the fractions of a unit that rounding left nor the
+        // computed end of an arc before it may turn it into a sliver.
+        const bool closed = absolute_ ? x.rounded == wordx_ && y.rounded == wordy_
+                                      : x.rounded == 0 && y.rounded == 0;
         const double r = std::sqrt(di * di + dj * dj);
         double a0 = angleOf(-di, -dj);
-        double a1 = angleOf(u, v);
+        double a1 = closed ? a0 : angleOf(u, v);
         // Afterwards a1 < a0 for G2 and a1 > a0 for G3: an end equal to the start is a circle.
         if (clockwise && a1 >= a0) {
             if (a1 >= 0.0) {
@@ -720,8 +741,10 @@ private:
             return;
         }
         const double end = a1 * Pi / 180.0;
-        if (!rounded(double(cx) + r * std::cos(end), ex) ||
-            !rounded(double(cy) + r * std::sin(end), ey)) {
+        if (closed) {
+            ex = x_, ey = y_;
+        } else if (!rounded(double(cx) + r * std::cos(end), ex) ||
+                   !rounded(double(cy) + r * std::sin(end), ey)) {
             return;
         }
         const int32_t angle0 = RoundHalfAway(a0 * 3600.0);
@@ -746,6 +769,8 @@ private:
         }
         x_ = ex;
         y_ = ey;
+        follow(x, wordx_);
+        follow(y, wordy_);
         if (clockwise) {
             complete(drawing, rout, GCodeLineMark::CwKept, GCodeLineMark::CwDuplicate);
         } else {

@@ -503,6 +503,7 @@ TEST_F(GCodeRoundTrip, Rs274AgreesWithTheImportOfHandWrittenPrograms) {
     const std::string folder = std::string(MIVELTA_FILES_FIXTURES) + "/gcode/";
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_mill.nc", true));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_inch.nc", false));
+    EXPECT_TRUE(rs274Agrees(folder + "handwritten_comments.nc", true));
 }
 
 } // namespace
