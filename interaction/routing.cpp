@@ -121,7 +121,9 @@ public:
             int32_t start = n;
             bool turned = false;
             chooseStart(n, i > 0 || kind_ == WalkKind::Window, px, py, start, turned);
-            append(start, turned);
+            if (!append(start, turned)) {
+                break; // the rout sequence is full: one warning, not one per object left
+            }
             follow();
         }
         return appended_;
@@ -158,10 +160,11 @@ private:
         return it == list->second.end() ? -1 : *it;
     }
 
-    // Routes object k at the next position and takes it out of the indexes.
-    void append(int32_t k, bool turned) {
+    // Routes object k at the next position and takes it out of the indexes; false when the
+    // capacity guard refused it.
+    bool append(int32_t k, bool turned) {
         if (!RoutDrawingObject(f_, k, base_ + appended_, turned)) {
-            return;
+            return false;
         }
         ++appended_;
         const ObjectEnds& e = ends_[size_t(k)];
@@ -174,6 +177,7 @@ private:
             }
         }
         lastcut_ = EndsOf(RoutObjectArray[base_ + appended_ - 1]).second;
+        return true;
     }
 
     // From n towards one of its ends, across connected objects not yet routed; passes of the scan

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -58,7 +59,26 @@ bool RoutingRulesBroken(const RoutingArrays& a) {
             largest = std::max(largest, a.routindexes[i]);
         }
     }
-    if (largest != a.tracecnt - 1 || a.tracecnt > a.objnum) {
+    if (largest != a.tracecnt - 1 || a.tracecnt > a.objnum || a.tracecnt > a.entries) {
+        return true;
+    }
+    // Each rout object belongs to exactly one routed object: an index held twice, or a rout
+    // object that no routed object holds, would let an erase, a modify or a deletion reach the
+    // cut of another object.
+    std::vector<char> held(size_t(std::max(a.tracecnt, 0)), 0);
+    int32_t holders = 0;
+    for (int32_t i = 0; i < a.entries; ++i) {
+        if (!a.routed[i]) {
+            continue;
+        }
+        char& h = held[size_t(a.routindexes[i])];
+        if (h != 0) {
+            return true;
+        }
+        h = 1;
+        ++holders;
+    }
+    if (holders != a.tracecnt) {
         return true;
     }
     const int32_t objnum = std::clamp(a.objnum, 0, a.entries);

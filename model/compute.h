@@ -124,8 +124,9 @@ struct RoutingArrays {
     int32_t entries;
 };
 // True when they disagree: a routed entry without a rout index, a largest rout index other than
-// tracecnt - 1, more rout objects than drawing objects, a rout index that names no rout object or
-// one of another kind, or a routed keep-out object (the drawing object or its rout object).
+// tracecnt - 1, more rout objects than drawing objects, a rout index held by two routed entries or
+// a rout object held by none, a rout index that names no rout object or one of another kind, or a
+// routed keep-out object (the drawing object or its rout object).
 bool RoutingRulesBroken(const RoutingArrays& arrays);
 
 // ---- the deletion protocol

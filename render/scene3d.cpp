@@ -222,8 +222,9 @@ void TForm_3DRendering::Circle3D_case6(ObjectRecord circle, TColor colour) {
         return;
     }
     const SceneView v = viewOf(*f);
-    const int64_t a1 = circle.angle1;
-    const int64_t a2 = spanEnd(a1, circle.angle2);
+    // A circle cut clockwise (its rout copy turned, the angles exchanged) is the same cylinder.
+    const int64_t a1 = std::min<int64_t>(circle.angle1, circle.angle2);
+    const int64_t a2 = spanEnd(a1, std::max<int64_t>(circle.angle1, circle.angle2));
     Solid s;
     int edges[8];
     int edgecount = 0;

@@ -179,4 +179,25 @@ TEST_F(RoutWindowTest, FromElevenObjectsTheTimeWarningComesOncePerRun) {
     EXPECT_EQ(vcltest::seam().beeps, beeps + 1);
 }
 
+// A rout sequence already full (as a damaged file can leave it): the capacity guard refuses the
+// first object of the window, and the walk stops there instead of warning once per object.
+TEST_F(RoutWindowTest, AFullRoutSequenceWarnsOnceAndRoutsNothing) {
+    for (int k = 0; k < 3; ++k) {
+        addObject(lineAt(100 + 100 * k, 100, 150 + 100 * k, 100));
+    }
+    f().tracecnt = ObjectCapacity;
+    for (int k = 0; k < 3; ++k) {
+        vcltest::seam().QueueBox(IDOK);
+    }
+    routWindow(50, 50, 450, 150);
+    ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+    EXPECT_EQ(vcltest::seam().boxes[0].text, miveltaattribute.UiTextTable[415]);
+    EXPECT_EQ(f().tracecnt, ObjectCapacity);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(RoutedFlagArray[k]) << k;
+        EXPECT_EQ(RoutIndexArray[k], -1) << k;
+    }
+    vcltest::seam().boxAnswers.clear();
+}
+
 } // namespace

@@ -128,6 +128,16 @@ TEST_F(ChecksTest, IntegrityCheckFindsEachKindOfDamageAndPassesAConsistentDocume
              Form_Mivelta->tracecnt = 5;
          },
          true},
+        {"two lines holding one rout object, the first rout object held by none",
+         [] { RoutIndexArray[3] = 1; }, true},
+        {"a line added holding the rout object of another line",
+         [] {
+             ObjectArray[4] = ObjectArray[3];
+             RoutedFlagArray[4] = true;
+             RoutIndexArray[4] = 0;
+             Form_Mivelta->objnum = 5;
+         },
+         true},
         {"a rout object of another type", [] { RoutObjectArray[1].objtype = ObjCircle; }, true},
         {"a routed keep-out object", [] { ObjectArray[2].depth = -1000000.0; }, true},
         {"a keep-out rout object", [] { RoutObjectArray[0].depth = -1000000.0; }, true},

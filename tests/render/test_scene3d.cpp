@@ -154,19 +154,24 @@ TEST_F(SceneTest, ThePlaneAndTheWindowPositionsAreFixed) {
 
 TEST_F(SceneTest, DrillPointsAndFullCirclesBecomeCylindersOfTheirCut) {
     // A drill point of 1 cm (10 px radius at zoom 1) and a circle of 2 cm radius cut with a
-    // 0.5 cm tool (its outer edge 2.25 cm = 45 px out).
+    // 0.5 cm tool (its outer edge 2.25 cm = 45 px out); the same circle cut the other way round
+    // (its rout copy turned: the angles exchanged) makes the same cylinder.
     rout(pointAt(mu(10), mu(8)), 1.0, 0.8);
     ObjectRecord circle = arcAbout(mu(25), mu(10), mu(2), 0, 360);
     circle.x2 = circle.x1; // a full circle ends where it starts
     circle.y2 = circle.y1;
     rout(circle, 0.5);
+    ObjectRecord clockwise = arcAbout(mu(25), mu(25), mu(2), 360, 0);
+    clockwise.x2 = clockwise.x1;
+    clockwise.y2 = clockwise.y1;
+    rout(clockwise, 0.5);
     run();
-    ASSERT_EQ(p().objectcolourcount, 4);
+    ASSERT_EQ(p().objectcolourcount, 5);
     struct Case {
         int object;
         double cx, cy, radius, depth;
     };
-    const Case cases[] = {{1, 200, 160, 10, 16}, {2, 500, 200, 45, 8}};
+    const Case cases[] = {{1, 200, 160, 10, 16}, {2, 500, 200, 45, 8}, {3, 500, 500, 45, 8}};
     for (const Case& c : cases) {
         EXPECT_EQ(p().objectcolours[c.object], int(clInfoBk));
         EXPECT_EQ(pointsOf(c.object), 13 + 13 + 18) << c.object;
