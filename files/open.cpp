@@ -100,6 +100,11 @@ void LoadProjectIntoDocument(TForm_Mivelta& form, const CadProject& project) {
         RoutedFlagArray[k] = index >= 0;
         RoutIndexArray[k] = index >= 0 ? index : -1;
     }
+    // The last transform and its marks belong to the document that was open: F9 must not
+    // repeat it on this one.
+    std::fill(std::begin(form.lastoperation), std::end(form.lastoperation), false);
+    ClearSlots(EditMarkArray);
+    ClearSlots(RedoMarkArray);
     TakeSavedCopies(form);
     StoreDocumentInAllSnapshots();
 }

@@ -207,6 +207,21 @@ TEST_F(ProjectOpen, AfterOpeningUndoCannotStepBackPastTheProject) {
     EXPECT_FALSE(projectmodifiedcheck(f()));
 }
 
+TEST_F(ProjectOpen, RedoAfterOpeningRepeatsNothingOfTheDocumentBefore) {
+    // Every transform byte set and every mark made, as after a window copy, a rotation and a
+    // protrusion of the document that was open.
+    add(projecttest::lineAt(0, 0, 7200, 7200));
+    std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), true);
+    EditMarkArray[0] = RedoMarkArray[0] = true;
+    f().transpoint = TPoint{3600, 0};
+    seam().QueueBox(IDNO);
+    open(fixturePath("oneline.cad"));
+    const DocumentImage opened = document();
+    f().RedoClkfunc();
+    EXPECT_EQ(document(), opened);
+    EXPECT_FALSE(EditMarkArray[0] || RedoMarkArray[0]);
+}
+
 TEST_F(ProjectOpen, CancellingTheDialogAfterNoKeepsTheProjectAndEndsIdle) {
     everyKind();
     const DocumentImage before = document();
