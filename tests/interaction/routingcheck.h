@@ -38,6 +38,11 @@ inline void clearDrawing() {
     f.tracecnt = 0;
 }
 
+// The drawing's objects as they stand.
+inline std::vector<ObjectRecord> drawing() {
+    return std::vector<ObjectRecord>(ObjectArray, ObjectArray + Form_Mivelta->objnum);
+}
+
 // Appends a drawing object, not routed; returns its index.
 inline int32_t addObject(const ObjectRecord& r) {
     TForm_Mivelta& f = *Form_Mivelta;

@@ -35,14 +35,11 @@ using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
 using routingtest::clearDrawing;
+using routingtest::drawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::mu;
 using routingtest::pointAt;
-
-std::vector<ObjectRecord> drawing() {
-    return std::vector<ObjectRecord>(ObjectArray, ObjectArray + Form_Mivelta->objnum);
-}
 
 class MirrorRotateTest : public EngineTest {
 protected:

@@ -34,6 +34,7 @@ using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
 using routingtest::clearDrawing;
+using routingtest::drawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::mu;
@@ -46,10 +47,6 @@ ObjectRecord line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     r.objtype = ObjLine;
     r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
     return r;
-}
-
-std::vector<ObjectRecord> drawing() {
-    return std::vector<ObjectRecord>(ObjectArray, ObjectArray + Form_Mivelta->objnum);
 }
 
 std::vector<int32_t> marked() {

@@ -30,6 +30,7 @@ using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
 using routingtest::clearDrawing;
+using routingtest::drawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::mu;
@@ -66,10 +67,6 @@ ObjectRecord circle(int32_t cx, int32_t cy, int32_t radius, int a1, int a2) {
     r.angle1 = a1 * 3600;
     r.angle2 = a2 * 3600;
     return r;
-}
-
-std::vector<ObjectRecord> drawing() {
-    return std::vector<ObjectRecord>(ObjectArray, ObjectArray + Form_Mivelta->objnum);
 }
 
 class ScaleProtrudeTest : public EngineTest {

@@ -22,11 +22,8 @@ using enginetest::EngineTest;
 using enginetest::noneSet;
 using routingtest::addObject;
 using routingtest::clearDrawing;
+using routingtest::drawing;
 using routingtest::lineAt;
-
-std::vector<ObjectRecord> drawing() {
-    return std::vector<ObjectRecord>(ObjectArray, ObjectArray + Form_Mivelta->objnum);
-}
 
 class UndoWhilePlacingTest : public EngineTest {
 protected:
