@@ -206,9 +206,14 @@ void ComputeClass::objectoutcheck() {
         return;
     }
     form->Canvas->Pen->Color = form->pencolorfunc(form, clBtnFace, true);
+    // The work size in machine units, rounded as every typed or snapped coordinate is: cut
+    // toward zero, a product a hair below a whole unit would put the far edges themselves
+    // outside (38.1 cm gives 215999.99998 units, where a point on that edge is stored as 216000).
     const double mu = unitconv.pixtomach;
-    const int64_t a = TruncClamped<int64_t>(WorkCm(form->workwidth) * form->pixelspercm * mu);
-    const int64_t b = TruncClamped<int64_t>(WorkCm(form->workheight) * form->pixelspercm * mu);
+    const int64_t a =
+        TruncClamped<int64_t>(std::round(WorkCm(form->workwidth) * form->pixelspercm * mu));
+    const int64_t b =
+        TruncClamped<int64_t>(std::round(WorkCm(form->workheight) * form->pixelspercm * mu));
 
     bool deleted = false;
     int32_t i = 0;

@@ -12,6 +12,7 @@
 #include "vcl/menus.h"
 #include "vcl/seam.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -107,6 +108,71 @@ TEST_F(AllWindowsTest, RefreshEndsEveryCommandAndDeletesWhatLiesOutside) {
               "An object(s) outside of the Canvas area has been automatically deleted.");
     EXPECT_EQ(seam().boxes[0].caption, "Warning !");
     EXPECT_EQ(seam().beeps, 3);
+}
+
+// Points on the far edges of the work area, as the program stores a typed edge coordinate or a
+// grid point on the edge, belong to the work area in either unit; one machine unit further out
+// they do not.
+TEST_F(AllWindowsTest, RefreshKeepsWhatLiesOnTheWorkAreasFarEdges) {
+    struct Case {
+        const char* name;
+        bool metric;
+        void (TForm_Mivelta::*sheet)(TObject*); // nullptr: the custom size below
+        double width, height;                   // custom size in the unit shown
+    };
+    const Case cases[] = {
+        {"small sheet, cm", true, &TForm_Mivelta::Work12x16Click, 0, 0},
+        {"large sheet, cm", true, &TForm_Mivelta::Work24x32Click, 0, 0},
+        {"custom 50 x 30 cm", true, nullptr, 50.0, 30.0},
+        {"small sheet, in", false, &TForm_Mivelta::Work12x16Click, 0, 0},
+        {"large sheet, in", false, &TForm_Mivelta::Work24x32Click, 0, 0},
+        {"custom 12 x 20 in", false, nullptr, 12.0, 20.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        if (c.sheet != nullptr) {
+            (f().*c.sheet)(nullptr);
+        } else {
+            f().workwidth = c.width;
+            f().workheight = c.height;
+        }
+        // The far corner typed as a coordinate, and the grid point nearest it from inside.
+        unitconv.UserToMachine(f().workwidth, f().workheight, 0, 0, 0, 0, 0, 0, 0, ObjPoint);
+        const int32_t typedx = machcoords.x1;
+        const int32_t typedy = machcoords.y1;
+        const double edgepixelsx =
+            std::floor(f().workwidth * f().pixelspercm * (c.metric ? 1.0 : 2.54) + 1e-6);
+        const double edgepixelsy =
+            std::floor(f().workheight * f().pixelspercm * (c.metric ? 1.0 : 2.54) + 1e-6);
+        const int32_t gridx = unitconv.PixToMachDbl(edgepixelsx);
+        const int32_t gridy = unitconv.PixToMachDbl(edgepixelsy);
+
+        auto point = [](int32_t x, int32_t y) {
+            ObjectRecord p = EmptyObjectRecord;
+            p.objtype = ObjPoint;
+            p.x1 = p.x2 = x;
+            p.y1 = p.y2 = y;
+            return p;
+        };
+        ObjectArray[0] = point(typedx, typedy);
+        ObjectArray[1] = point(gridx, gridy);
+        ObjectArray[2] = point(typedx + 1, 100);
+        ObjectArray[3] = point(100, typedy + 1);
+        f().objnum = 4;
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        f().Refresh2->Click();
+        ASSERT_EQ(f().objnum, 2) << "typed " << typedx << "," << typedy << " grid " << gridx << ","
+                                 << gridy;
+        EXPECT_EQ(ObjectArray[0].x1, typedx);
+        EXPECT_EQ(ObjectArray[1].x1, gridx);
+        EXPECT_EQ(seam().boxes.size(), 1u);
+    }
 }
 
 TEST_F(AllWindowsTest, RefreshLeavesAHiddenStatusLineHidden) {
