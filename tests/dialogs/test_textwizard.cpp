@@ -296,6 +296,53 @@ TEST_F(TextWizardTest, AMissingOrDamagedGlyphIsReportedAndSkippedTheRestPlaced) 
     }
 }
 
+// A text whose first character finds no glyph or no room still starts a block of its own: placing
+// it carries its glyphs and none of the drawing's rout objects (a base left by an earlier merge
+// would take them along).
+TEST_F(TextWizardTest, PlacingATextWhoseFirstCharacterFailedLeavesTheRoutsAlone) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int32_t objnum; // drawing objects before the insertion
+        int32_t glyphs; // inserted
+    };
+    const std::vector<Case> cases = {
+        {"no glyph", "ZA", 0, 1},
+        {"no room", "AB", ObjectCapacity, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectRecord rout = EmptyObjectRecord;
+        rout.objtype = ObjLine;
+        rout.x1 = 7000;
+        rout.x2 = 9000;
+        for (int32_t r = 0; r < 3; ++r) {
+            RoutObjectArray[r] = rout;
+        }
+        f().tracecnt = 3;
+        f().objnum = c.objnum;
+        f().mergeroutbase = 0; // an earlier merge's
+        f().mergeroutend = -1;
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        insert(c.text);
+        ASSERT_EQ(seam().boxes.size(), 1u);
+        ASSERT_EQ(f().objnum, c.objnum + c.glyphs);
+        ASSERT_TRUE(f().mergesel);
+        const int32_t glyphx = c.glyphs > 0 ? ObjectArray[c.objnum].x1 : 0;
+        f().transbase = f().transapplied = TPoint{0, 0};
+        f().MveMergeObjfunc(&f(), 120, 90);
+        ASSERT_NE(f().transapplied.x, 0) << "the placement moved";
+        if (c.glyphs > 0) {
+            EXPECT_EQ(ObjectArray[c.objnum].x1, glyphx + f().transapplied.x) << "the glyph";
+        }
+        for (int32_t r = 0; r < 3; ++r) {
+            EXPECT_EQ(RoutObjectArray[r], rout) << "rout object " << r;
+        }
+        EXPECT_EQ(f().tracecnt, 3);
+    }
+}
+
 TEST_F(TextWizardTest, ACharacterWithoutAGlyphIsOneFileNotOpenAndOneWideAdvance) {
     seam().QueueBox(IDOK);
     insert("A\xC3\xA9"
