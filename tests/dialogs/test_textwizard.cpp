@@ -183,6 +183,29 @@ TEST_F(TextWizardTest, SizesOutOfRangeOrNotNumbersAreRefusedWithTheMessage) {
     EXPECT_EQ(seam().boxes[0].text, InvalidSize);
 }
 
+// The scale's own limits, 1 % and 10000 %, are valid in every font: the sizes worked out from
+// them must not fall a rounding outside the font's range.
+TEST_F(TextWizardTest, TheScaleLimitsInsertInEveryFont) {
+    for (const char* font : {"Outline", "Verdana"}) {
+        for (const char* scale : {"1", "10000"}) {
+            SCOPED_TRACE(std::string(font) + " " + scale);
+            if (std::string(font) == "Verdana") {
+                t().Font1OnClickEvent(t().RadioButton2);
+            } else {
+                t().Font0OnClickEvent(t().RadioButton1);
+            }
+            typeScale(scale);
+            f().objnum = 0;
+            f().Text2->Click();
+            seam().boxes.clear();
+            insert("AB");
+            EXPECT_TRUE(seam().boxes.empty());
+            EXPECT_EQ(f().objnum, 2);
+            f().EscStepBack();
+        }
+    }
+}
+
 TEST_F(TextWizardTest, TheBoxesFollowTheBoxLastSelected) {
     // Nothing is coupled before a box is selected.
     t().Edit2->Text = "50";
