@@ -402,6 +402,9 @@ void TForm_Text::InsertTextOnClickEvent(TObject*) {
             break; // warned once; what is in is placed
         }
     }
+    // The width follows the base width the last character left, as the opener shows it: a width
+    // kept from the font's own base would make the next text at this same scale out of range.
+    textwidth = textscale * textbasewidth / 100.0;
     f.mergefunc(&f);
     coordinateentry::GiveMainWindowBackForPlacement(this);
 }

@@ -206,6 +206,44 @@ TEST_F(TextWizardTest, TheScaleLimitsInsertInEveryFont) {
     }
 }
 
+// The base width left by an insertion (its last character's) does not make the scale that
+// inserted it invalid for the next text.
+TEST_F(TextWizardTest, AValidScaleStaysValidAfterATextEndingInANarrowOrWideCharacter) {
+    struct Case {
+        const char* font;
+        const char* scale;
+        const char* first; // its last character is much narrower or wider than the font's size
+    };
+    const std::vector<Case> cases = {
+        {"Outline", "6000", "A,"},
+        {"Outline", "10000", "Ai"},
+        {"Outline", "1", "Am"},
+        {"Verdana", "5000", "Ai"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + " " + c.scale + " \"" + c.first + "\"");
+        for (char ch : std::string(",im")) {
+            writeGlyph(c.font, ch);
+        }
+        if (std::string(c.font) == "Verdana") {
+            t().Font1OnClickEvent(t().RadioButton2);
+        } else {
+            t().Font0OnClickEvent(t().RadioButton1);
+        }
+        typeScale(c.scale);
+        for (const char* text : {c.first, "AB"}) {
+            f().objnum = 0;
+            f().Text2->Click();
+            seam().boxes.clear();
+            insert(text);
+            EXPECT_TRUE(seam().boxes.empty()) << text;
+            EXPECT_EQ(f().objnum, 2) << text;
+            EXPECT_FALSE(t().Visible()) << text;
+            f().EscStepBack();
+        }
+    }
+}
+
 TEST_F(TextWizardTest, TheBoxesFollowTheBoxLastSelected) {
     // Nothing is coupled before a box is selected.
     t().Edit2->Text = "50";
