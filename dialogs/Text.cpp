@@ -63,6 +63,14 @@ std::u32string codePoints(const std::string& text) {
     return out;
 }
 
+// Whether a height or width is from 1 % to 10000 % of the font's size. The bounds get a few
+// parts in 10^12 of slack: a size worked out from a scale of exactly 1 % or 10000 % can land an
+// ulp outside base × 0.01 or base × 100, and must not be refused.
+bool withinScaleRange(double size, double base) {
+    constexpr double Slack = 1e-12;
+    return size >= base * 0.01 * (1.0 - Slack) && size <= base * 100.0 * (1.0 + Slack);
+}
+
 // A size in cm as the boxes show it: inches when the units are imperial.
 double shownLength(double cm) {
     return unitconv.metric ? cm : cm / CmPerInch;
@@ -272,7 +280,7 @@ void TForm_Text::sizechanged(TEdit* box, double& size, double base, double& othe
         return;
     }
     size = unitconv.metric ? value : value * CmPerInch;
-    if (size >= base * 0.01 && size <= base * 100.0) {
+    if (withinScaleRange(size, base)) {
         textscale = size / base * 100.0;
         other = otherbase * textscale / 100.0;
         Edit2->Text = boxtext(textscale);
@@ -346,9 +354,9 @@ bool TForm_Text::boxesvalid() {
     if (Edit2->Text().empty()) {
         return false;
     }
-    return textscale >= 1.0 && textscale <= 10000.0 && textheight >= textbaseheight * 0.01 &&
-           textheight <= textbaseheight * 100.0 && textwidth >= textbasewidth * 0.01 &&
-           textwidth <= textbasewidth * 100.0;
+    return textscale >= 1.0 && textscale <= 10000.0 &&
+           withinScaleRange(textheight, textbaseheight) &&
+           withinScaleRange(textwidth, textbasewidth);
 }
 
 void TForm_Text::InsertTextOnClickEvent(TObject*) {
@@ -394,6 +402,9 @@ void TForm_Text::InsertTextOnClickEvent(TObject*) {
             break; // warned once; what is in is placed
         }
     }
+    // The width follows the base width the last character left, as the opener shows it: a width
+    // kept from the font's own base would make the next text at this same scale out of range.
+    textwidth = textscale * textbasewidth / 100.0;
     f.mergefunc(&f);
     coordinateentry::GiveMainWindowBackForPlacement(this);
 }

@@ -48,7 +48,12 @@ LibraryInsertOutcome InsertLibraryDrawing(TForm_Mivelta& f, const LibraryCall& c
     f.EscKeyPressfunc(&f, &key);
     const bool keepoutdepth = f.keepout && drawingonly;
     if (firstdrawing) {
+        // The block starts here whatever becomes of this call: a first drawing that is missing
+        // or finds no room must not leave the last merge's bases, or placing the block would
+        // carry rout objects of the drawing with it.
         f.mergeroutend = -1;
+        f.mergeobjbase = f.objnum;
+        f.mergeroutbase = f.tracecnt;
         ClearWindowSelection(f);
     }
     drawobject.NotInDrawingMode();
@@ -85,10 +90,6 @@ LibraryInsertOutcome InsertLibraryDrawing(TForm_Mivelta& f, const LibraryCall& c
         return LibraryInsertOutcome::NoRoom;
     }
 
-    if (firstdrawing) {
-        f.mergeobjbase = f.objnum;
-        f.mergeroutbase = f.tracecnt;
-    }
     const int32_t inserted = InsertPartIntoDocument(f, part, front, withrouting);
     if (front && inserted > 0) {
         // The block's count: the calls before this one add to the front count passed in.

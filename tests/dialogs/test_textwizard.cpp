@@ -183,6 +183,67 @@ TEST_F(TextWizardTest, SizesOutOfRangeOrNotNumbersAreRefusedWithTheMessage) {
     EXPECT_EQ(seam().boxes[0].text, InvalidSize);
 }
 
+// The scale's own limits, 1 % and 10000 %, are valid in every font: the sizes worked out from
+// them must not fall a rounding outside the font's range.
+TEST_F(TextWizardTest, TheScaleLimitsInsertInEveryFont) {
+    for (const char* font : {"Outline", "Verdana"}) {
+        for (const char* scale : {"1", "10000"}) {
+            SCOPED_TRACE(std::string(font) + " " + scale);
+            if (std::string(font) == "Verdana") {
+                t().Font1OnClickEvent(t().RadioButton2);
+            } else {
+                t().Font0OnClickEvent(t().RadioButton1);
+            }
+            typeScale(scale);
+            f().objnum = 0;
+            f().Text2->Click();
+            seam().boxes.clear();
+            insert("AB");
+            EXPECT_TRUE(seam().boxes.empty());
+            EXPECT_EQ(f().objnum, 2);
+            f().EscStepBack();
+        }
+    }
+}
+
+// The base width left by an insertion (its last character's) does not make the scale that
+// inserted it invalid for the next text.
+TEST_F(TextWizardTest, AValidScaleStaysValidAfterATextEndingInANarrowOrWideCharacter) {
+    struct Case {
+        const char* font;
+        const char* scale;
+        const char* first; // its last character is much narrower or wider than the font's size
+    };
+    const std::vector<Case> cases = {
+        {"Outline", "6000", "A,"},
+        {"Outline", "10000", "Ai"},
+        {"Outline", "1", "Am"},
+        {"Verdana", "5000", "Ai"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + " " + c.scale + " \"" + c.first + "\"");
+        for (char ch : std::string(",im")) {
+            writeGlyph(c.font, ch);
+        }
+        if (std::string(c.font) == "Verdana") {
+            t().Font1OnClickEvent(t().RadioButton2);
+        } else {
+            t().Font0OnClickEvent(t().RadioButton1);
+        }
+        typeScale(c.scale);
+        for (const char* text : {c.first, "AB"}) {
+            f().objnum = 0;
+            f().Text2->Click();
+            seam().boxes.clear();
+            insert(text);
+            EXPECT_TRUE(seam().boxes.empty()) << text;
+            EXPECT_EQ(f().objnum, 2) << text;
+            EXPECT_FALSE(t().Visible()) << text;
+            f().EscStepBack();
+        }
+    }
+}
+
 TEST_F(TextWizardTest, TheBoxesFollowTheBoxLastSelected) {
     // Nothing is coupled before a box is selected.
     t().Edit2->Text = "50";
@@ -293,6 +354,53 @@ TEST_F(TextWizardTest, AMissingOrDamagedGlyphIsReportedAndSkippedTheRestPlaced) 
         EXPECT_EQ(starts(), (std::vector<int32_t>{0, units(1.05516) + units(1.23102)}));
         EXPECT_TRUE(WindowSelectionArray[0] && WindowSelectionArray[1]);
         EXPECT_TRUE(f().mergesel);
+    }
+}
+
+// A text whose first character finds no glyph or no room still starts a block of its own: placing
+// it carries its glyphs and none of the drawing's rout objects (a base left by an earlier merge
+// would take them along).
+TEST_F(TextWizardTest, PlacingATextWhoseFirstCharacterFailedLeavesTheRoutsAlone) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int32_t objnum; // drawing objects before the insertion
+        int32_t glyphs; // inserted
+    };
+    const std::vector<Case> cases = {
+        {"no glyph", "ZA", 0, 1},
+        {"no room", "AB", ObjectCapacity, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectRecord rout = EmptyObjectRecord;
+        rout.objtype = ObjLine;
+        rout.x1 = 7000;
+        rout.x2 = 9000;
+        for (int32_t r = 0; r < 3; ++r) {
+            RoutObjectArray[r] = rout;
+        }
+        f().tracecnt = 3;
+        f().objnum = c.objnum;
+        f().mergeroutbase = 0; // an earlier merge's
+        f().mergeroutend = -1;
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        insert(c.text);
+        ASSERT_EQ(seam().boxes.size(), 1u);
+        ASSERT_EQ(f().objnum, c.objnum + c.glyphs);
+        ASSERT_TRUE(f().mergesel);
+        const int32_t glyphx = c.glyphs > 0 ? ObjectArray[c.objnum].x1 : 0;
+        f().transbase = f().transapplied = TPoint{0, 0};
+        f().MveMergeObjfunc(&f(), 120, 90);
+        ASSERT_NE(f().transapplied.x, 0) << "the placement moved";
+        if (c.glyphs > 0) {
+            EXPECT_EQ(ObjectArray[c.objnum].x1, glyphx + f().transapplied.x) << "the glyph";
+        }
+        for (int32_t r = 0; r < 3; ++r) {
+            EXPECT_EQ(RoutObjectArray[r], rout) << "rout object " << r;
+        }
+        EXPECT_EQ(f().tracecnt, 3);
     }
 }
 
