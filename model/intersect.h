@@ -39,6 +39,7 @@ struct Crossings {
     TPoint local[2] = {{EmptyCrossing, EmptyCrossing}, {EmptyCrossing, EmptyCrossing}};
     bool secondslot = true; // false: the routine answers in slot 1 only (line/line)
     bool haslocal = false;  // local holds own-frame points (a rotated parabola is involved)
+    bool held[2] = {false, false}; // the slot holds a point the routine found
 };
 
 // ---- the own frame of a rotated parabola: rotation radius/3600 degrees, translation

@@ -379,6 +379,35 @@ TEST_F(IntersectTest, DispatcherTieTakesTheSecondSlotAndFewObjectsGiveNothing) {
     EXPECT_EQ(compute.FindIntersectionConsideringAllObjects(0, 0), 1e9L);
 }
 
+TEST_F(IntersectTest, DispatcherAnswersOnlyAPointThePairRoutineFound) {
+    // Far from the origin a click can lie nearer the values that mark a slot holding nothing
+    // (1,000,000 and 10,000,000) than the crossing itself: the answer must still be the crossing.
+    struct Case {
+        const char* what;
+        ObjectRecord first, second;
+        double x, y;
+        TPoint crossing;
+    };
+    const Case cases[] = {
+        {"line/line by (1000000, 1000000)", line(990000, 1000500, 1010000, 1000500),
+         line(1000500, 990000, 1000500, 1010000), 1000000, 1000010, {1000500, 1000500}},
+        {"arc/arc by (10000000, 10000000)", arc(10000000, 10001000, 1000, 250.0, 310.0),
+         arc(10001000, 10001000, 1000, 180.0, 270.0), 10000000, 9999990, {10000500, 10000134}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        const int32_t first = add(c.first);
+        add(c.second);
+        f().nearestobj = first;
+        const long double d = compute.FindIntersectionConsideringAllObjects(c.x, c.y);
+        ASSERT_LT(d, 1.0e9L);
+        EXPECT_NEAR(f().intersection[0].x, c.crossing.x, 2);
+        EXPECT_NEAR(f().intersection[0].y, c.crossing.y, 2);
+        EXPECT_NEAR(double(d), distanceTo(f().intersection[0], c.x, c.y), 1e-9);
+    }
+}
+
 TEST_F(IntersectTest, DispatcherWithNoOtherEligibleObjectAnswersNothing) {
     // While routing by click the routed circle is not eligible: the search finds no second object
     // and would stay on the first.
