@@ -147,6 +147,12 @@ double ComputeClass::DistanceToPerpendicularLine(ObjectRecord object, int32_t X,
     if (!segment) {
         return distance;
     }
+    // A line whose ends coincide is its point: measured as a vertical line it would lie beside
+    // every click along that vertical, and its nearest point would lie off it.
+    if (object.x1 == object.x2 && object.y1 == object.y2) {
+        setLineNearest(TPoint{object.x1, object.y1});
+        return hypot2(double(X) - object.x1, double(Y) - object.y1);
+    }
     const bool beforeStart =
         (end - start > 0 && along < start) || (start - end > 0 && along > start);
     const bool pastEnd =

@@ -175,13 +175,20 @@ TEST_F(PickingTest, LineDistanceGivesTheNearestPointOfTheSegmentAndTheFoot) {
          std::sqrt(50000.0),
          {0, 1000},
          {-150, 1150}},
-        {"ends that coincide measure as a vertical line",
+        {"ends that coincide measure as their point, beside it",
          line(300, 300, 300, 300),
          310,
          500,
-         10.0,
-         {300, 500},
+         std::hypot(10.0, 200.0),
+         {300, 300},
          {300, 500}},
+        {"ends that coincide measure as their point, level with it",
+         line(300, 300, 300, 300),
+         -100,
+         300,
+         400.0,
+         {300, 300},
+         {300, 300}},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
