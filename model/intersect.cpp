@@ -164,7 +164,10 @@ Crossings placeRoots(const Root (&roots)[2], CurveTest curveTest, const LineBox&
     if (passed[1] && dist[1] < dist[0]) {
         std::swap(out.world[0], out.world[1]);
         std::swap(out.local[0], out.local[1]);
+        std::swap(passed[0], passed[1]);
     }
+    out.held[0] = passed[0];
+    out.held[1] = passed[1];
     const bool held = SlotHoldsCrossing(out.world[0]) || SlotHoldsCrossing(out.world[1]);
     out.result = (passed[0] || passed[1]) && held ? CrossingFound : NoCrossing;
     return out;
@@ -243,6 +246,7 @@ Crossings chooseCandidate(const GapTracker* branches, int count, bool bounded, b
         TPoint world, own;
         if (RoundPointChecked(cX, cY, world) && RoundPointChecked(cu, cv, own)) {
             out.world[0] = world;
+            out.held[0] = true;
             if (haslocal) {
                 out.local[0] = own;
             }
@@ -328,6 +332,7 @@ Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2
         return out;
     }
     out.world[0] = p;
+    out.held[0] = true;
     const LineBox boxa = boxOf(a.x1, a.y1, a.x2, a.y2);
     const LineBox boxb = boxOf(b.x1, b.y1, b.x2, b.y2);
     auto within = [&p](const LineBox& box) {
@@ -714,13 +719,18 @@ long double ComputeClass::FindIntersectionConsideringAllObjects(double x, double
     if (kindRank(ObjectArray[first].objtype) < 0 || kindRank(ObjectArray[second].objtype) < 0) {
         return NoCrossing;
     }
-    const long double result =
-        FindIntersectionOfPair(ObjectArray[first], ObjectArray[second], x, y);
+    bool known = false;
+    const Crossings c =
+        IntersectPair(ObjectArray[first], ObjectArray[second], x, y, tolerances(), known);
+    const long double result = publish(c);
+    // Only a point the routine found may answer: the values that mark a slot holding nothing can
+    // lie nearer the click than the crossing.
     TPoint(&slot)[2] = form->intersection;
-    const double d1 = distance(x, y, slot[0].x, slot[0].y);
-    const double d2 = distance(x, y, slot[1].x, slot[1].y);
+    const bool held2 = c.secondslot && c.held[1];
+    const double d1 = c.held[0] ? distance(x, y, slot[0].x, slot[0].y) : NoCrossing;
+    const double d2 = held2 ? distance(x, y, slot[1].x, slot[1].y) : NoCrossing;
     double d = d1;
-    if (d1 >= d2) {
+    if (held2 && d1 >= d2) {
         slot[0] = slot[1];
         d = d2;
     }

@@ -13,12 +13,14 @@
 
 // ---- answers
 constexpr int32_t EmptyCrossing = 10000000;    // both coordinates of a slot holding no crossing
-constexpr int32_t CrossingSlotLimit = 1000000; // a slot whose x lies above holds no crossing
+constexpr int32_t CrossingSlotLimit = 1000000; // what the dispatcher leaves in slot 2 first
 constexpr long double CrossingFound = 0.0L;
 constexpr long double NoCrossing = 1e9L;
 
+// Any point but the empty marker: crossings lie anywhere the machine units reach, also beyond
+// x = 1,000,000 (about 1.76 m from the origin).
 inline bool SlotHoldsCrossing(TPoint slot) {
-    return slot.x <= CrossingSlotLimit;
+    return !(slot.x == EmptyCrossing && slot.y == EmptyCrossing);
 }
 
 // The tolerances of the closed forms (the main window's constants).
@@ -39,6 +41,7 @@ struct Crossings {
     TPoint local[2] = {{EmptyCrossing, EmptyCrossing}, {EmptyCrossing, EmptyCrossing}};
     bool secondslot = true; // false: the routine answers in slot 1 only (line/line)
     bool haslocal = false;  // local holds own-frame points (a rotated parabola is involved)
+    bool held[2] = {false, false}; // the slot holds a point the routine found
 };
 
 // ---- the own frame of a rotated parabola: rotation radius/3600 degrees, translation

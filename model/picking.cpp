@@ -147,6 +147,12 @@ double ComputeClass::DistanceToPerpendicularLine(ObjectRecord object, int32_t X,
     if (!segment) {
         return distance;
     }
+    // A line whose ends coincide is its point: measured as a vertical line it would lie beside
+    // every click along that vertical, and its nearest point would lie off it.
+    if (object.x1 == object.x2 && object.y1 == object.y2) {
+        setLineNearest(TPoint{object.x1, object.y1});
+        return hypot2(double(X) - object.x1, double(Y) - object.y1);
+    }
     const bool beforeStart =
         (end - start > 0 && along < start) || (start - end > 0 && along > start);
     const bool pastEnd =
@@ -202,9 +208,11 @@ CircleDistanceResult circleDistance(const ObjectRecord& object, int32_t X, int32
     if (a2 < 0) {
         a2 += 360.0;
     }
+    // Straight along -y the direction is -90, which an arc starting past 270 degrees still
+    // leaves below zero after one turn: it lies as far round as 270 does.
     double d = m - a1;
     if (d < 0) {
-        d += 360.0;
+        d = std::fmod(d, 360.0) + 360.0;
     }
     double span = a2 - a1;
     if (span < 0) {

@@ -158,6 +158,27 @@ TEST(LineArc, CandidatesFollowTheSegmentTheRangeAndTheDiscriminantTolerance) {
     EXPECT_EQ(missing.result, NoCrossing);
 }
 
+TEST(LineArc, CrossingsFarFromTheOriginAreFound) {
+    // The same circle and line moved right, as far as the machine units reach.
+    for (const int32_t dx : {0, 1500000, 10000000, 2000000000}) {
+        SCOPED_TRACE(dx);
+        const Crossings r = IntersectLineArc(line(dx - 2000, 0, dx + 2000, 0), circle(dx, 0, 1000),
+                                             dx + 900, 0, Tol);
+        EXPECT_EQ(r.result, CrossingFound);
+        EXPECT_POINT(r.world[0], dx + 1000, 0);
+        EXPECT_POINT(r.world[1], dx - 1000, 0);
+        EXPECT_TRUE(SlotHoldsCrossing(r.world[0]));
+    }
+    EXPECT_FALSE(SlotHoldsCrossing(Empty));
+    // y = (x - 1,500,000)²/1000, crossed by a vertical line 500 right of its vertex.
+    const double v = 1500000.0;
+    const ObjectRecord p =
+        parabola(0.001, -0.002 * v, 0.001 * v * v, int32_t(v) - 3000, int32_t(v) + 3000);
+    const Crossings r = IntersectLineSpline(line(1500500, 0, 1500500, 1000), p, 0, 0, Tol);
+    EXPECT_EQ(r.result, CrossingFound);
+    EXPECT_POINT(r.world[0], 1500500, 250);
+}
+
 TEST(LineSpline, TangentFillsBothSlotsAndAStraightParabolaCrossesOnlyVerticals) {
     // y = 0.001·x², tangent y = 2x - 1000 at (1000, 1000).
     const ObjectRecord p = parabola(0.001, 0.0, 0.0, -3000, 3000);
@@ -377,6 +398,38 @@ TEST_F(IntersectTest, DispatcherTieTakesTheSecondSlotAndFewObjectsGiveNothing) {
 
     f().objnum = 1;
     EXPECT_EQ(compute.FindIntersectionConsideringAllObjects(0, 0), 1e9L);
+}
+
+TEST_F(IntersectTest, DispatcherAnswersOnlyAPointThePairRoutineFound) {
+    // Far from the origin a click can lie nearer the values that mark a slot holding nothing
+    // (1,000,000 and 10,000,000) than the crossing itself: the answer must still be the crossing.
+    struct Case {
+        const char* what;
+        ObjectRecord first, second;
+        double x, y;
+        TPoint crossing;
+    };
+    const Case cases[] = {
+        {"line/line by (1000000, 1000000)", line(990000, 1000500, 1010000, 1000500),
+         line(1000500, 990000, 1000500, 1010000), 1000000, 1000010, {1000500, 1000500}},
+        {"line/arc with one crossing by (10000000, 10000000)",
+         line(10000600, 9999000, 10000600, 10001000), circle(10000000, 10001000, 1000), 10000000,
+         9999990, {10000600, 10000200}},
+        {"arc/arc by (10000000, 10000000)", arc(10000000, 10001000, 1000, 250.0, 310.0),
+         arc(10001000, 10001000, 1000, 180.0, 270.0), 10000000, 9999990, {10000500, 10000134}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        const int32_t first = add(c.first);
+        add(c.second);
+        f().nearestobj = first;
+        const long double d = compute.FindIntersectionConsideringAllObjects(c.x, c.y);
+        ASSERT_LT(d, 1.0e9L);
+        EXPECT_NEAR(f().intersection[0].x, c.crossing.x, 2);
+        EXPECT_NEAR(f().intersection[0].y, c.crossing.y, 2);
+        EXPECT_NEAR(double(d), distanceTo(f().intersection[0], c.x, c.y), 1e-9);
+    }
 }
 
 TEST_F(IntersectTest, DispatcherWithNoOtherEligibleObjectAnswersNothing) {
