@@ -210,9 +210,9 @@ CircleDistanceResult circleDistance(const ObjectRecord& object, int32_t X, int32
     }
     // Straight along -y the direction is -90, which an arc starting past 270 degrees still
     // leaves below zero after one turn: it lies as far round as 270 does.
-    double d = m - a1;
+    double d = std::fmod(m - a1, 360.0);
     if (d < 0) {
-        d = std::fmod(d, 360.0) + 360.0;
+        d += 360.0;
     }
     double span = a2 - a1;
     if (span < 0) {
