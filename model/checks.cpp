@@ -207,8 +207,11 @@ void ComputeClass::objectoutcheck() {
     }
     form->Canvas->Pen->Color = form->pencolorfunc(form, clBtnFace, true);
     const double mu = unitconv.pixtomach;
-    const int64_t a = TruncClamped<int64_t>(WorkCm(form->workwidth) * form->pixelspercm * mu);
-    const int64_t b = TruncClamped<int64_t>(WorkCm(form->workheight) * form->pixelspercm * mu);
+    // Rounded as every coordinate is, so that an object placed on the edge is not past it.
+    const int64_t a =
+        TruncClamped<int64_t>(std::round(WorkCm(form->workwidth) * form->pixelspercm * mu));
+    const int64_t b =
+        TruncClamped<int64_t>(std::round(WorkCm(form->workheight) * form->pixelspercm * mu));
 
     bool deleted = false;
     int32_t i = 0;
