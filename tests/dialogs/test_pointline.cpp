@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -351,6 +352,46 @@ TEST_F(PointLineTest, InInchesTheEntriesAreInchesAndTheWorkAreaIsInInches) {
     EXPECT_EQ(f().objnum, 2);
     ASSERT_EQ(seam().boxes.size(), 1u);
     EXPECT_EQ(seam().boxes[0].text, PointRefused);
+}
+
+// Objects typed on the edge of the work area are on it: View > Refresh, which deletes what lies
+// outside, keeps them, in either unit and whichever way the edge rounds to machine units.
+TEST_F(PointLineTest, ObjectsTypedOnTheEdgeOfTheWorkAreaSurviveRefresh) {
+    struct Case {
+        bool inches;
+        double width, height; // the work area in the unit shown
+        const char *x, *y;    // on its far corner
+    };
+    const Case cases[] = {
+        {false, 58.7, 38.4, "58.7", "38.4"}, // the height rounds up to machine units
+        {false, 10.0, 10.0, "10", "10"},
+        {true, 12.0, 16.0, "12", "16"},
+        {true, 23.125, 15.125, "23.125", "15.125"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + ", " + c.y + (c.inches ? " in" : " cm"));
+        if (c.inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        f().objnum = 0;
+        f().workwidth = c.width;
+        f().workheight = c.height;
+        typePoint(c.x, c.y);
+        typeTwoPoints("0", c.y, c.x, c.y); // along the far edge
+        typeAngleLength(c.x, "0", "90", c.y);
+        ASSERT_EQ(f().objnum, 3);
+        const std::vector<ObjectRecord> typed(ObjectArray, ObjectArray + 3);
+
+        seam().boxes.clear();
+        f().Refresh2->Click();
+        EXPECT_TRUE(seam().boxes.empty()) << "the objects outside were deleted";
+        ASSERT_EQ(f().objnum, 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ObjectArray[i], typed[i]) << i;
+        }
+    }
 }
 
 TEST_F(PointLineTest, UseMouseShowsTwoPointsAndArmsTheLineCommand) {
