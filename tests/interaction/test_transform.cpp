@@ -557,12 +557,7 @@ TEST_F(TransformTest, GeneratedObjectsFollowTheirTransformWithinTwoUnits) {
             const double degrees = uniform(-360, 360);
             const TPoint la = pointNear(middle, 40000);
             const TPoint lb = pointNear(middle, 40000);
-            ObjectRecord l = EmptyObjectRecord;
-            l.objtype = ObjLine;
-            l.x1 = la.x;
-            l.y1 = la.y;
-            l.x2 = lb.x;
-            l.y2 = lb.y;
+            const ObjectRecord l = LineRecord(la, lb);
             const auto turn = [&](P2 p) { return turned(p, pt(c.x, c.y), degrees); };
             const auto mirror = [&](P2 p) { return reflected(p, pt(l.x1, l.y1), pt(l.x2, l.y2)); };
 
