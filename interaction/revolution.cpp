@@ -10,6 +10,7 @@
 #include "cam/generated.h"
 #include "cam/revolution.h"
 #include "cam/revolutionfinish.h"
+#include "cnc/routwalk.h"
 #include "dialogs/Pocket.h"
 #include "interaction/autooffset.h"
 #include "interaction/clicksteps.h"
@@ -130,6 +131,12 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     if (!RevolutionSettingsFromPage(Form_Pocket->roughdepthperpass,
                                     Form_Pocket->finishdepthperpass, Form_Pocket->outmatclearance,
                                     Form_Pocket->finishpasscount, s)) {
+        ThreeBeeps();
+        return;
+    }
+    // The page's clearance is also the depth of cut the passes carry: at a travel depth the
+    // lathe export would write every pass as a rapid move, straight through the part.
+    if (LatheDepthClassOf(f.depthofcut) != LatheDepthClass::Cutting) {
         ThreeBeeps();
         return;
     }

@@ -8,8 +8,9 @@ class TForm_Mivelta;
 struct ClickContext;
 
 // One click on profile object `picked`, after the keep-out checks. Everything is worked out
-// before anything is made: a setting or level beyond the machine range (three beeps) or a run
-// beyond the capacity (the capacity warning) changes nothing.
+// before anything is made: a setting or level beyond the machine range or a depth of cut that
+// the lathe export takes for a travel (three beeps), or a run beyond the capacity (the capacity
+// warning) changes nothing.
 void RevolutionClick(TForm_Mivelta& form, ClickContext& click, int32_t picked);
 
 // The finishing passes along the profile (the objects marked in RevolutionChainArray below

@@ -91,6 +91,32 @@ TEST_F(RevolutionClicks, SettingsBeyondTheMachineRangeRefuseWithThreeBeeps) {
     EXPECT_GE(vcltest::seam().beeps, 3);
 }
 
+// In lathe mode the clearance typed on the page is also the depth of cut the passes carry; at 0
+// (or any depth the lathe export takes for a travel) every pass would go out as rapid moves
+// straight through the part. Such a depth is refused like a setting beyond the machine range;
+// the smallest cutting depth runs.
+TEST_F(RevolutionClicks, ADepthOfCutThatWouldExportAsTravelIsRefusedWithThreeBeeps) {
+    const std::vector<ObjectRecord> before = drawing();
+    const int32_t slot = f().undoslot;
+    for (const double depth : {0.0, 0.000001, -0.5}) {
+        SCOPED_TRACE(depth);
+        f().depthofcut = depth;
+        Form_Pocket->outmatclearance = depth < 0.0 ? 0.0 : depth;
+        vcltest::seam().beeps = 0;
+        click(398, 100);
+        EXPECT_TRUE(drawing() == before);
+        EXPECT_EQ(f().undoslot, slot);
+        EXPECT_GE(vcltest::seam().beeps, 3);
+    }
+    f().depthofcut = 0.0000011;
+    Form_Pocket->outmatclearance = 0.0;
+    click(398, 100);
+    ASSERT_GT(f().tracecnt, 0);
+    for (int32_t k = 0; k < f().tracecnt; ++k) {
+        EXPECT_EQ(RoutObjectArray[k].depth, 0.0000011) << k;
+    }
+}
+
 TEST_F(RevolutionClicks, KeepOutRefusalsChangeNothingAndAKeptOutNeighbourIsLeftOut) {
     ObjectRecord far = lineAt(100, 300, 400, 300);
     far.depth = KeepOutDepth;
