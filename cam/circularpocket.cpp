@@ -20,8 +20,11 @@ constexpr double SizeTolerance = 1e-6; // cm
 
 TPoint PocketWorkArea(const TForm_Mivelta& f) {
     const double inch = unitconv.metric ? 1.0 : 2.54;
-    return TPoint{int32_t(f.workwidth * inch * unitconv.unitspercm),
-                  int32_t(f.workheight * inch * unitconv.unitspercm)};
+    // Rounded as every typed or snapped coordinate is: cut toward zero, a product a hair below a
+    // whole unit would put the far edges themselves outside (38.1 cm gives 215999.99998 units,
+    // where a point on that edge is stored as 216000).
+    return TPoint{TruncClamped<int32_t>(std::round(f.workwidth * inch * unitconv.unitspercm)),
+                  TruncClamped<int32_t>(std::round(f.workheight * inch * unitconv.unitspercm))};
 }
 
 bool WithinWorkArea(int64_t x, int64_t y, TPoint area) {
