@@ -108,7 +108,11 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         }
         const int32_t ring = f.objnum - 1;
         ObjectArray[ring].depth = f.depthofcut;
-        RoutDrawingObject(f, ring, f.tracecnt, reversed);
+        // The rout sequence was checked above; should routing still fail, the ring stays
+        // unrouted and the count names no empty slot.
+        if (!RoutDrawingObject(f, ring, f.tracecnt, reversed)) {
+            break;
+        }
         ++f.tracecnt;
         ++rings;
         cleared += k == 0 ? tool : tool * 0.5;
