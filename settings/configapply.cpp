@@ -234,14 +234,17 @@ void ApplyRun::workarea() {
 void ApplyRun::depths() {
     const double lowpass = metric() ? MinSingleCutCm : MinSingleCutIn;
 
-    f.linkedtomaterial[0] = p.CheckBox3->Checked();
-    if (f.linkedtomaterial[0]) {
+    // The link decides the depths of all four materials: a refused entry leaves it as it was, or
+    // the next APPLY or SAVE would make the material's depths one typed depth.
+    if (p.CheckBox3->Checked()) {
+        f.linkedtomaterial[0] = true;
         f.depthofsinglecut = StandardDepth;
         std::copy(std::begin(LinkedSingleCut), std::end(LinkedSingleCut), f.materialsinglecut);
     } else if (const std::optional<double> cm =
                    length(p.Edit5, f.inputsinglecut, lowpass, f.depthofsinglecut,
                           p.lengthtext(f.depthofsinglecut))) {
         // A typed depth is the same for every material.
+        f.linkedtomaterial[0] = false;
         f.depthofsinglecut = *cm;
         std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), *cm);
     }

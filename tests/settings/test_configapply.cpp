@@ -6,6 +6,7 @@
 #include "settings/Configuration.h"
 
 #include "render/miveltaattribute.h"
+#include "settings/configfile.h"
 #include "tests/settings/configfixture.h"
 #include "tests/support/vcltest.h"
 #include "vcl/graphics.h"
@@ -393,6 +394,42 @@ TEST_F(ConfigApplyTest, APlainApplyAfterTheShippedStartChangesNoSetting) {
     EXPECT_FALSE(f().WorkCustom2->Checked());
     f().inputdiameter = 0.0; // the scratch field of the custom tool
     EXPECT_EQ(settingsSnapshot(f()), settings);
+}
+
+// ---- a refused depth per pass
+
+// The link decides every material's depth per pass: a refused entry, which the warning says is
+// not applied, leaves the depths linked, and neither a later APPLY nor SAVE makes one depth of
+// them all.
+TEST_F(ConfigApplyTest, ARefusedDepthPerPassLeavesTheDepthsLinkedToTheMaterial) {
+    const double linked[4] = {0.4, 0.2, 2.54, 6.0};
+    for (const char* text : {"-0.2", "", "0.0001", "abc"}) {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        seam().boxes.clear();
+        start(true, false);
+        ASSERT_TRUE(f().linkedtomaterial[0]);
+        TForm_ConfigPanel* p = panel();
+        unlinked(p->CheckBox3, p->Edit5, text);
+        EXPECT_EQ(apply(1), std::vector<std::string>{InvalidWarning});
+        EXPECT_EQ(colourOf(p->Edit5), "red");
+        EXPECT_TRUE(f().linkedtomaterial[0]);
+        p->Close();
+
+        open();
+        EXPECT_TRUE(p->CheckBox3->Checked());
+        EXPECT_TRUE(apply(0).empty());
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(f().materialsinglecut[k], linked[k]) << "material " << k;
+        }
+        const std::string file = ConfigFileText(f(), false);
+        std::istringstream lines(file);
+        std::string line;
+        for (int k = 0; k <= 5; ++k) {
+            std::getline(lines, line);
+        }
+        EXPECT_EQ(line.substr(0, line.find(' ')), "-1");
+        p->Close();
+    }
 }
 
 // ---- the default-size boxes
