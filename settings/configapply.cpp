@@ -240,13 +240,22 @@ void ApplyRun::depths() {
         f.linkedtomaterial[0] = true;
         f.depthofsinglecut = StandardDepth;
         std::copy(std::begin(LinkedSingleCut), std::end(LinkedSingleCut), f.materialsinglecut);
-    } else if (const std::optional<double> cm =
-                   length(p.Edit5, f.inputsinglecut, lowpass, f.depthofsinglecut,
-                          p.lengthtext(f.depthofsinglecut))) {
-        // A typed depth is the same for every material.
-        f.linkedtomaterial[0] = false;
-        f.depthofsinglecut = *cm;
-        std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), *cm);
+    } else {
+        // Unlinked and untouched, the edit shows the depth of the material last exported or
+        // costed, while the custom depth of the Machine menu gives only its own material a depth:
+        // every material keeps its own.
+        const bool untouched =
+            !f.linkedtomaterial[0] && p.Edit5->Text() == p.lengthtext(f.depthofsinglecut);
+        if (const std::optional<double> cm =
+                length(p.Edit5, f.inputsinglecut, lowpass, f.depthofsinglecut,
+                       p.lengthtext(f.depthofsinglecut))) {
+            f.linkedtomaterial[0] = false;
+            if (!untouched) {
+                // A typed depth is the same for every material.
+                f.depthofsinglecut = *cm;
+                std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), *cm);
+            }
+        }
     }
 
     f.linkedtomaterial[1] = p.CheckBox2->Checked();

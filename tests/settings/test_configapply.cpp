@@ -5,6 +5,8 @@
 // at APPLY.
 #include "settings/Configuration.h"
 
+#include "dialogs/Input_parameter.h"
+#include "model/objectrecord.h"
 #include "render/miveltaattribute.h"
 #include "settings/configfile.h"
 #include "tests/settings/configfixture.h"
@@ -13,7 +15,9 @@
 #include "vcl/menus.h"
 #include "vcl/seam.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -429,6 +433,70 @@ TEST_F(ConfigApplyTest, ARefusedDepthPerPassLeavesTheDepthsLinkedToTheMaterial) 
         }
         EXPECT_EQ(line.substr(0, line.find(' ')), "-1");
         p->Close();
+    }
+}
+
+// ---- an untouched depth per pass
+
+// The custom depth of the Machine menu gives only the project's material its depth per pass; a
+// cost estimate or export on another material then holds that material's depth in the depth per
+// pass the panel shows. APPLY with the shown depth untouched leaves every material its own depth:
+// plastic must take neither aluminium's 0.2 cm nor wood's 2.54 cm (against which the finish depth
+// of 1 cm is refused).
+TEST_F(ConfigApplyTest, AnUntouchedDepthPerPassKeepsEachMaterialsDepth) {
+    const double own[4] = {0.3, 0.2, 2.54, 6.0};
+    const struct {
+        int costed; // the material of the job costed
+        const char* shown;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {2, "0.2000", {}},
+        {3, "2.5400", {FinishWarning, InvalidWarning}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        lathemode = false;
+        readShippedSettings(true);
+        // The material depths as the program starts (the file links them, leaving them as held).
+        std::copy(std::begin(own), std::end(own), f().materialsinglecut);
+        f().materialsinglecut[0] = 0.4;
+        designattr.materialcode = 1;
+        f().depthnoticeshown = false;
+        TForm_InputParameter* box = Form_InputParameter;
+        f().DepthofCut1->Click();
+        box->Edit_X1->Text = "1.0";
+        box->Edit_X2->Text = "0.3";
+        seam().QueueBox(IDOK); // the finish notice
+        box->Butn_ContinueClickEventfunc(box);
+        seam().boxes.clear();
+        ASSERT_FALSE(f().linkedtomaterial[0]);
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(f().materialsinglecut[k], own[k]) << "material " << k;
+        }
+        designattr.materialcode = c.costed;
+        ObjectRecord cut = EmptyObjectRecord;
+        cut.objtype = ObjLine;
+        cut.x2 = 5669;
+        cut.depth = 0.4;
+        f().ComputeCostfunc(&f(), &cut, 1, false);
+
+        open();
+        EXPECT_EQ(panel()->Edit5->Text(), c.shown);
+        panel()->Edit11->Text = "18000"; // the change the user came for
+        EXPECT_EQ(apply(c.boxes.size()), c.boxes);
+        EXPECT_EQ(f().spindlerpm, 18000);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(f().materialsinglecut[k], own[k]) << "material " << k;
+        }
+        EXPECT_FALSE(f().linkedtomaterial[0]);
+        // Typed, the depth is every material's.
+        panel()->Edit5->Text = "0.25";
+        panel()->CheckBox1->Checked = true;
+        EXPECT_TRUE(apply(0).empty());
+        for (double depth : f().materialsinglecut) {
+            EXPECT_EQ(depth, 0.25);
+        }
+        panel()->Close();
     }
 }
 
