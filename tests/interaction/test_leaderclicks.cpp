@@ -109,6 +109,25 @@ TEST_F(LeaderClicks, AMeasurementInInchesIsTenLinesWithOneSnapshot) {
     }
 }
 
+// An undo after the two points are placed brings back a drawing of fewer objects: the leader is
+// still built between the two points picked.
+TEST_F(LeaderClicks, AnUndoBeforeTheSideClickKeepsThePoints) {
+    routingtest::addObject(routingtest::lineAt(10, 10, 50, 10));
+    drawobject.Undo();
+    routingtest::addObject(routingtest::lineAt(10, 20, 50, 20));
+    drawobject.Undo();
+    arm(1);
+    click(0, 100);
+    click(100, 100);
+    f().Undo2Click(nullptr);
+    ASSERT_EQ(f().objnum, 1);
+    click(50, 50);
+    ASSERT_EQ(f().objnum, 11);
+    EXPECT_TRUE(seam().boxes.empty());
+    EXPECT_EQ(seg(ObjectArray[1]), seg({0, 22677, 0, 17008}));
+    EXPECT_EQ(seg(ObjectArray[10]), seg({22677, 19842, 19842, 19842}));
+}
+
 TEST_F(LeaderClicks, CoincidentPointsAreRefusedAndTheCommandStartsOver) {
     arm(1);
     const int32_t slot = f().undoslot;
