@@ -128,6 +128,59 @@ TEST_F(LeaderClicks, AnUndoBeforeTheSideClickKeepsThePoints) {
     EXPECT_EQ(seg(ObjectArray[10]), seg({22677, 19842, 19842, 19842}));
 }
 
+// Points snapped to objects at the two ends of the machine range: the measured length is longer
+// than a coordinate holds, and the extension lines still stand at the two points.
+TEST_F(LeaderClicks, AMeasurementAcrossTheWholeRangeStandsAtItsPoints) {
+    constexpr int32_t Far = 2100000000;
+    ObjectRecord point = EmptyObjectRecord;
+    point.objtype = ObjPoint;
+    point.x1 = point.x2 = -Far;
+    point.y1 = point.y2 = 28346;
+    routingtest::addObject(point);
+    f().snapon = true;
+    f().snapgrid = false;
+    f().snappoint = true;
+    arm(1);
+    click(100, 100);
+    ObjectArray[0].x1 = ObjectArray[0].x2 = Far;
+    click(200, 100);
+    f().snapon = false;
+    f().snappoint = false;
+    click(150, 50); // the side: above the measured line
+    ASSERT_EQ(f().objnum, 11);
+    EXPECT_EQ(seg(ObjectArray[1]), seg({-Far, 22677, -Far, 17008}));
+    EXPECT_EQ(seg(ObjectArray[6]), seg({Far, 22677, Far, 17008}));
+    EXPECT_EQ(seg(ObjectArray[10]), seg({Far - 5669, 19842, 5669, 19842}));
+}
+
+// A reference whose identifier would reach past the machine range: a beep, nothing made, and the
+// command waits for a new identifier point.
+TEST_F(LeaderClicks, AReferencePastTheRangeIsRefused) {
+    constexpr int32_t Far = 2100000000;
+    ObjectRecord point = EmptyObjectRecord;
+    point.objtype = ObjPoint;
+    point.x1 = point.x2 = Far;
+    point.y1 = point.y2 = 28346;
+    routingtest::addObject(point);
+    f().snapon = true;
+    f().snapgrid = false;
+    f().snappoint = true;
+    arm(0);
+    Form_Leader->leaderdims[2] = 20000.0; // C: the identifier 56.7 million units either side
+    click(100, 100);
+    f().snapon = false;
+    f().snappoint = false;
+    click(200, 100);
+    const int32_t slot = f().undoslot;
+    seam().beeps = 0;
+    click(300, 100);
+    EXPECT_EQ(f().objnum, 1);
+    EXPECT_EQ(seam().beeps, 1);
+    EXPECT_EQ(f().undoslot, slot) << "no snapshot";
+    EXPECT_FALSE(f().firstpointplaced);
+    EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'click to locate the point of LEADER REFERENCE'");
+}
+
 TEST_F(LeaderClicks, CoincidentPointsAreRefusedAndTheCommandStartsOver) {
     arm(1);
     const int32_t slot = f().undoslot;
