@@ -20,8 +20,11 @@ constexpr double SizeTolerance = 1e-6; // cm
 
 TPoint PocketWorkArea(const TForm_Mivelta& f) {
     const double inch = unitconv.metric ? 1.0 : 2.54;
-    return TPoint{int32_t(f.workwidth * inch * unitconv.unitspercm),
-                  int32_t(f.workheight * inch * unitconv.unitspercm)};
+    // Rounded as every typed or snapped coordinate is: cut toward zero, a product a hair below a
+    // whole unit would put the far edges themselves outside (38.1 cm gives 215999.99998 units,
+    // where a point on that edge is stored as 216000).
+    return TPoint{TruncClamped<int32_t>(std::round(f.workwidth * inch * unitconv.unitspercm)),
+                  TruncClamped<int32_t>(std::round(f.workheight * inch * unitconv.unitspercm))};
 }
 
 bool WithinWorkArea(int64_t x, int64_t y, TPoint area) {
@@ -105,7 +108,11 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         }
         const int32_t ring = f.objnum - 1;
         ObjectArray[ring].depth = f.depthofcut;
-        RoutDrawingObject(f, ring, f.tracecnt, reversed);
+        // The rout sequence was checked above; should routing still fail, the ring stays
+        // unrouted and the count names no empty slot.
+        if (!RoutDrawingObject(f, ring, f.tracecnt, reversed)) {
+            break;
+        }
         ++f.tracecnt;
         ++rings;
         cleared += k == 0 ? tool : tool * 0.5;

@@ -36,10 +36,13 @@ double LeaderDirection(double px, double py, double qx, double qy);
 // them where `side` lies (a side point on that line keeps the leader above a left-to-right
 // measurement); (sidex, sidey) is that point in units, unrounded. The points are ordered by x, so either picking order gives the same leader.
 // `sideradius` is the distance of the two side probes from the first point (half the tool).
+// `inrange`, when given, tells whether every line lies in the machine range; when it does not,
+// the lines are not to be used.
 std::array<LeaderSegment, 10> MeasurementLeaderLines(TPoint first, TPoint second, double sidex,
                                                      double sidey,
                                                      const LeaderDimensions& dims,
-                                                     double sideradius, double unitspercm);
+                                                     double sideradius, double unitspercm,
+                                                     bool* inrange = nullptr);
 
 // The records of a reference leader with its identifier centred on `centre`, its elbow and its
 // arrow point, in the order they are appended: the rectangle's four lines or the circle, the
@@ -49,6 +52,7 @@ std::array<LeaderSegment, 10> MeasurementLeaderLines(TPoint first, TPoint second
 struct ReferenceLeader {
     std::vector<ObjectRecord> records;
     size_t leaderline = 0; // index of the leader line in `records`
+    bool inrange = true;   // false: some record would reach past the machine range, use none
 };
 ReferenceLeader ReferenceLeaderRecords(TPoint centre, TPoint elbow, TPoint arrow,
                                        bool rectangular, const LeaderDimensions& dims,

@@ -427,7 +427,7 @@ void TForm_Mivelta::SquareRectOnClickEvent(TObject*) {
     armWizardCommand(*this, SquareRectCommand);
 }
 
-// Each area run starts with empty sums.
+// Each area run starts with empty sums and a marker of its own: the last run's stays as it was.
 void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {
     TraceScope trace("TForm_Mivelta::CalculateAreaOnClickEvent");
     if (!armWizardCommand(*this, AreaCommand) || Form_3DRendering == nullptr) {
@@ -437,6 +437,7 @@ void TForm_Mivelta::CalculateAreaOnClickEvent(TObject*) {
     r.areastep = 0;
     r.areatotal = r.areamomentx = r.areamomenty = 0.0;
     r.areafirstobject = -1;
+    r.areamarkerindex = -1;
 }
 
 void TForm_Mivelta::ElecSymbOnClickEvent(TObject*) {

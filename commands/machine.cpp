@@ -151,6 +151,10 @@ std::string CustomDepthCaption(double depthcm) {
     return uiText(CustomDepthHead) + CustomDepthValue(depthcm) + (unitconv.metric ? "cm" : "\"");
 }
 
+std::string WorkBoxText(double size) {
+    return unitconv.metric ? fixed(size, 3, 1) : fixed(size, 5, 3);
+}
+
 std::string CustomWorkCaption(int32_t languageindex, const std::string& widthtext,
                               const std::string& heighttext, bool metric) {
     static const char* const prefix[3] = {"Custom : ", "Utilisateur : ", "Trabajo : "};
@@ -240,13 +244,11 @@ void TForm_Mivelta::WorkCustom2Click(TObject*) {
     TForm_InputParameter* box = Form_InputParameter;
     if (unitconv.metric) {
         box->Open("X(cm):", "Y(cm):", true);
-        box->Edit_X1->Text = fixed(workwidth, 3, 1);
-        box->Edit_X2->Text = fixed(workheight, 3, 1);
     } else {
         box->Open("X(in):", "Y(in):", true);
-        box->Edit_X1->Text = fixed(workwidth, 5, 3);
-        box->Edit_X2->Text = fixed(workheight, 5, 3);
     }
+    box->Edit_X1->Text = WorkBoxText(workwidth);
+    box->Edit_X2->Text = WorkBoxText(workheight);
 }
 
 // ======== material, tool and depth

@@ -29,6 +29,10 @@ inline void (TForm_Mivelta::*const TapHandlers[18])(TObject*) = {
 std::string CustomDepthValue(double depthcm);
 std::string CustomDepthCaption(double depthcm);
 
+// A work size in the unit shown as the custom work area box shows it: "58.7" (3 significant
+// digits, 1 decimal) or, in inches, "23.125" (5 and 3).
+std::string WorkBoxText(double size);
+
 // The custom work area item's caption for a size typed as `widthtext` by `heighttext` in the
 // unit shown: the prefix of the language ("Custom : ", "Utilisateur : ", "Trabajo : "; English
 // for an unknown index), then "50cmx30cm" or 15.0"x8.75".

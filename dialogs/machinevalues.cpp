@@ -72,6 +72,14 @@ void TForm_InputParameter::ContinueCustomWorkArea() {
     } else {
         heighttext = Edit_X2->Text();
     }
+    // A size the box still shows as the opener wrote it stays exactly as it is: the box rounds
+    // it (to whole centimetres from 100 cm on).
+    if (width == Entry::Number && widthtext == WorkBoxText(m.workwidth)) {
+        m.inputvalue2 = m.workwidth;
+    }
+    if (height == Entry::Number && heighttext == WorkBoxText(m.workheight)) {
+        m.inputvalue3 = m.workheight;
+    }
     const double low = unitconv.metric ? MinWorkCm : MinWorkIn;
     const double high = unitconv.metric ? MaxWorkCm : MaxWorkIn;
     const bool valid = width == Entry::Number && height == Entry::Number &&

@@ -12,6 +12,7 @@
 #include "render/drawobject.h"
 #include "vcl/dialogs.h"
 #include "vcl/graphics.h"
+#include "vcl/seam.h"
 
 namespace {
 
@@ -64,9 +65,14 @@ void buildMeasurement(TForm_Mivelta& f, const ClickContext& click) {
         return;
     }
     const TDoublePoint view = ClickViewPoint(f, click.X, click.Y, false);
+    bool inrange = true;
     const auto lines = MeasurementLeaderLines(
         first, second, view.x * unitconv.pixtomach, view.y * unitconv.pixtomach, dimensions(),
-        f.drilldiameter / 2.0 * unitconv.unitspercm, unitconv.unitspercm);
+        f.drilldiameter / 2.0 * unitconv.unitspercm, unitconv.unitspercm, &inrange);
+    if (!inrange) {
+        Beep(); // the leader would reach past the machine range: nothing is made
+        return;
+    }
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     for (const LeaderSegment& s : lines) {
         AppendFamilyLine(f, s.from, s.to);
@@ -82,6 +88,10 @@ void buildReference(TForm_Mivelta& f, TPoint arrow) {
     const bool rectangular = Form_Leader == nullptr || Form_Leader->RadioButton1->Checked();
     const ReferenceLeader made = ReferenceLeaderRecords(centre, elbow, arrow, rectangular,
                                                         dimensions(), unitconv.unitspercm);
+    if (!made.inrange) {
+        Beep(); // the reference would reach past the machine range: nothing is made
+        return;
+    }
     if (!CapacityGuard(f.objnum, int32_t(made.records.size()))) {
         return;
     }

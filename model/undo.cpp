@@ -4,6 +4,7 @@
 #include "model/undo.h"
 
 #include "app/Mivelta1.h"
+#include "dialogs/Pocket.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "render/drawobject.h"
@@ -70,6 +71,13 @@ bool placingObjects(const TForm_Mivelta& f) {
     return copying || rotating;
 }
 
+// Whether the ellipse, the rectangle or a leader has placed points it has not built on yet.
+bool holdsPlacedPoints(const TForm_Mivelta& f) {
+    const int32_t mode = Form_Pocket != nullptr ? Form_Pocket->offsetautomode : -1;
+    return f.offsetauto && f.firstpointplaced && mode >= 5 && mode <= 8 && f.objnum >= 0 &&
+           f.objnum < ObjectCapacity;
+}
+
 } // namespace
 
 void DrawObjectClass::Undo() {
@@ -100,7 +108,15 @@ void TForm_Mivelta::UndoClkfunc() {
     if (isRingSlot(s)) {
         const int32_t previous = s == 1 ? UndoSnapshots : s - 1;
         const int32_t next = s == UndoSnapshots ? 1 : s + 1;
+        // The corner of a box or the points of a leader placed so far wait in the free record
+        // behind the drawing, still marked on the screen: they move to the free record of the
+        // drawing brought back.
+        const bool pending = holdsPlacedPoints(*this);
+        const ObjectRecord placed = pending ? ObjectArray[objnum] : EmptyObjectRecord;
         RestoreSnapshot(*this, previous);
+        if (pending && objnum >= 0 && objnum < ObjectCapacity) {
+            ObjectArray[objnum] = placed;
+        }
         // The slot just left takes the oldest state, so once nine steps are undone every further
         // undo restores that oldest state again.
         snapshotToSnapshot(*this, next, s);

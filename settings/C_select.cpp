@@ -103,6 +103,11 @@ const Choice& choiceOf(int code) {
     return code == 1 ? PlasticChoice : code == 2 ? AluminiumChoice : WoodChoice;
 }
 
+// The Other thickness as its box shows it, in the unit shown.
+std::string otherThicknessText(double cm) {
+    return FloatToStrF(unitconv.metric ? cm : cm / 2.54, ffFixed, 7, 5);
+}
+
 } // namespace
 
 void SetThicknessTexts(DesignAttributes& d) {
@@ -251,8 +256,7 @@ void TForm_DesignSelect::OtherClick(TObject*) {
     Label1->Visible = !lathemode;
     ThickMatEdit->Visible = !lathemode;
     Label1->Caption = unitconv.imperial ? "Thickness (in)" : "Thickness (cm)";
-    const double shown = unitconv.metric ? designattr.thickness : designattr.thickness / 2.54;
-    ThickMatEdit->Text = FloatToStrF(shown, ffFixed, 7, 5);
+    ThickMatEdit->Text = otherThicknessText(designattr.thickness);
     designattr.colourindex = -1;
     designattr.colourname = slot(NotApplicableSlot);
     designattr.materialcode = 4;
@@ -313,7 +317,9 @@ void TForm_DesignSelect::Button1Click(TObject*) {
     TraceScope trace("TForm_DesignSelect::Button1Click");
     if (Other->Checked()) {
         double cm = 0.0;
-        if (ThickMatEdit->Text().empty()) {
+        // The box as the window filled it gives the thickness back exactly, not its rounding.
+        const std::string& text = ThickMatEdit->Text();
+        if (text.empty() || text == otherThicknessText(designattr.thickness)) {
             SetThicknessTexts(designattr);
         } else if (typedThickness(cm)) {
             designattr.thickness = cm;

@@ -234,16 +234,28 @@ void ApplyRun::workarea() {
 void ApplyRun::depths() {
     const double lowpass = metric() ? MinSingleCutCm : MinSingleCutIn;
 
-    f.linkedtomaterial[0] = p.CheckBox3->Checked();
-    if (f.linkedtomaterial[0]) {
+    // The link decides the depths of all four materials: a refused entry leaves it as it was, or
+    // the next APPLY or SAVE would make the material's depths one typed depth.
+    if (p.CheckBox3->Checked()) {
+        f.linkedtomaterial[0] = true;
         f.depthofsinglecut = StandardDepth;
         std::copy(std::begin(LinkedSingleCut), std::end(LinkedSingleCut), f.materialsinglecut);
-    } else if (const std::optional<double> cm =
-                   length(p.Edit5, f.inputsinglecut, lowpass, f.depthofsinglecut,
-                          p.lengthtext(f.depthofsinglecut))) {
-        // A typed depth is the same for every material.
-        f.depthofsinglecut = *cm;
-        std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), *cm);
+    } else {
+        // Unlinked and untouched, the edit shows the depth of the material last exported or
+        // costed, while the custom depth of the Machine menu gives only its own material a depth:
+        // every material keeps its own.
+        const bool untouched =
+            !f.linkedtomaterial[0] && p.Edit5->Text() == p.lengthtext(f.depthofsinglecut);
+        if (const std::optional<double> cm =
+                length(p.Edit5, f.inputsinglecut, lowpass, f.depthofsinglecut,
+                       p.lengthtext(f.depthofsinglecut))) {
+            f.linkedtomaterial[0] = false;
+            if (!untouched) {
+                // A typed depth is the same for every material.
+                f.depthofsinglecut = *cm;
+                std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), *cm);
+            }
+        }
     }
 
     f.linkedtomaterial[1] = p.CheckBox2->Checked();

@@ -150,6 +150,36 @@ TEST_F(CircularPocket, AnOutsideClickGrowsRingsUntilTheWorkAreaEdge) {
     EXPECT_LE(ObjectArray[f().objnum - 2].x1, area);
 }
 
+// A 38.1 cm (15 in) sheet is 216000 units, though the product in double lies a hair below: rings
+// whose centre lies on the bottom edge and whose start point reaches the right edge are within
+// the work area, and the rings go on until one's start point lies past the edge.
+TEST_F(CircularPocket, RingsOnTheWorkAreasFarEdgesGoOn) {
+    struct Case {
+        const char* what;
+        bool metric;
+        double size; // in the unit shown
+    };
+    const Case cases[] = {{"38.1 cm", true, 38.1}, {"15 in", false, 15.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        f().workwidth = c.size;
+        f().workheight = c.size;
+        f().objnum = 0;
+        f().tracecnt = 0;
+        // Rings of radius 5900, 6800, 7700 (start point on the right edge), then 8600 past it.
+        const int32_t cx = 216000 - 7700, cy = 216000;
+        const int32_t circle = add(arc(cx, cy, 5000, 0, 360 * Deg));
+        MakeCircularPocket(f(), circle, TDoublePoint{cx + 5100.0, double(cy)}, false, -1.0);
+        EXPECT_EQ(radii(), (std::vector<int32_t>{5900, 6800, 7700, 8600}));
+        EXPECT_EQ(f().tracecnt, 4);
+    }
+}
+
 TEST_F(CircularPocket, TheReverseFlagTurnsEveryRoutCopy) {
     pocket(10000, 1.0, false, true);
     ASSERT_EQ(f().tracecnt, 6);

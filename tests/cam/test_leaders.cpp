@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -190,6 +191,54 @@ TEST(ReferenceLeader, TheCircularIdentifierIsOneFullCircle) {
     const ReferenceLeader below =
         ReferenceLeaderRecords({50000, 50000}, {52000, 70000}, {0, 0}, false, dims, UnitsPerCm);
     EXPECT_EQ(show(below.records[1]), show(Seg{50000, 55669, 52000, 70000}));
+}
+
+// Lines or an identifier that would reach past the machine range are told, not wrapped round or
+// clamped: a leader beyond the range's edge, or an identifier wider than the room left. A
+// measured length longer than the range holds still gives its leader.
+TEST(LeaderRange, ALeaderPastTheMachineRangeIsTold) {
+    constexpr int32_t Edge = 2140000000;
+    LeaderDimensions far;
+    far.e = 2000.0; // 11.3 million units of clearance
+    struct Case {
+        const char* what;
+        TPoint first, second;
+        double sidey;
+        LeaderDimensions dims;
+        bool inrange;
+    };
+    const Case measurements[] = {
+        {"clear of the edge", {0, -Edge + 40000}, {100000, -Edge + 40000}, -Edge, {}, true},
+        {"clearance past the edge", {0, -Edge}, {100000, -Edge}, -Edge - 1000.0, far, false},
+        {"mirrored past the edge", {0, Edge}, {100000, Edge}, Edge + 1000.0, far, false},
+        {"longer than the range holds", {-Edge, 0}, {Edge, 0}, -1000.0, {}, true},
+    };
+    for (const Case& c : measurements) {
+        SCOPED_TRACE(c.what);
+        bool inrange = !c.inrange;
+        const auto lines = MeasurementLeaderLines(c.first, c.second, 50000, c.sidey, c.dims,
+                                                  HalfTool, UnitsPerCm, &inrange);
+        EXPECT_EQ(inrange, c.inrange);
+        if (c.inrange) {
+            // The extension lines stand at the two points, the leader on the side point's side.
+            EXPECT_EQ(lines[0].from.x, std::min(c.first.x, c.second.x));
+            EXPECT_EQ(lines[0].to.y, c.first.y - 11338);
+            EXPECT_EQ(lines[5].from.x, std::max(c.first.x, c.second.x));
+            EXPECT_EQ(lines[5].to.y, c.second.y - 11338);
+        }
+    }
+
+    LeaderDimensions wide;
+    wide.c = 5000.0; // 14.2 million units either side of the centre
+    for (const bool rectangular : {true, false}) {
+        SCOPED_TRACE(rectangular ? "rectangle" : "circle");
+        EXPECT_TRUE(ReferenceLeaderRecords({0, 0}, {-100000, 0}, {-200000, 0}, rectangular, wide,
+                                           UnitsPerCm)
+                        .inrange);
+        EXPECT_FALSE(ReferenceLeaderRecords({Edge, 0}, {Edge - 100000000, 0},
+                                            {Edge - 200000000, 0}, rectangular, wide, UnitsPerCm)
+                         .inrange);
+    }
 }
 
 } // namespace

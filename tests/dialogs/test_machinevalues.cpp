@@ -7,6 +7,7 @@
 #include "dialogs/Input_parameter.h"
 
 #include "app/Mivelta1.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/miveltaattribute.h"
@@ -122,6 +123,43 @@ TEST_F(MachineValuesTest, ACustomWorkAreaWithinItsLimitsIsCaptionedAsTyped) {
         }
         expectWarning(c.caption == nullptr, 175);
     }
+}
+
+// Continue with the box as the opener filled it gives the work area back as it was: the metric
+// box shows three significant digits (121.92 cm shows 122.0, 1234.5 cm 1.23E+03), so taking
+// its texts would move the sheet's edges.
+TEST_F(MachineValuesTest, AnUntouchedWorkAreaBoxKeepsTheSizeExactly) {
+    const struct {
+        bool metric;
+        double w, h;
+        const char* shown; // the box's two texts
+    } cases[] = {
+        {true, 121.92, 243.84, "122.0 244.0"},
+        {true, 1234.5, 50.0, "1.23E+03 50.0"},
+        {false, 48.0626, 96.0004, "48.063 96.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        useUnit(c.metric);
+        f().inputvalue2 = c.w;
+        f().inputvalue3 = c.h;
+        compute.worksize();
+        f().StaticText4->Caption = SavedTip;
+        f().WorkCustom2->Click();
+        ASSERT_EQ(box()->Edit_X1->Text() + " " + box()->Edit_X2->Text(), c.shown);
+        seam().boxes.clear();
+        box()->Butn_ContinueClickEventfunc(box());
+        expectClosed();
+        EXPECT_TRUE(seam().boxes.empty());
+        EXPECT_EQ(f().workwidth, c.w);
+        EXPECT_EQ(f().workheight, c.h);
+        EXPECT_TRUE(f().WorkCustom2->Checked);
+    }
+    // A size typed over the shown one is taken as typed.
+    useUnit(true);
+    ASSERT_NO_FATAL_FAILURE(enter(f().WorkCustom2, "121", "244"));
+    EXPECT_EQ(f().workwidth, 121.0);
+    EXPECT_EQ(f().workheight, 244.0);
 }
 
 TEST_F(MachineValuesTest, TheCustomWorkCaptionTakesThePrefixOfTheLanguage) {

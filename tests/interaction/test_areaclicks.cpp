@@ -282,6 +282,33 @@ TEST_F(AreaClicks, AMarkerOrFirstSideTakenAwayIsNotWrittenOver) {
     EXPECT_EQ(r().areafirstobject, e + 1);
 }
 
+// Calculate Area chosen again starts a new combined measurement: its marker is a new one, and
+// the marker the last run left in the drawing stays where that run put it.
+TEST_F(AreaClicks, ANewRunMakesItsOwnMarkerAndKeepsTheLastOne) {
+    const int32_t a = polygon(square(2 * Inch, 2 * Inch));
+    const int32_t b = polygon(square(4 * Inch, 2 * Inch));
+    clickSides(a, 4);
+    clickSides(b, 4);
+    ASSERT_EQ(f().objnum, 13);
+    ASSERT_EQ(r().areamarkerindex, 10);
+    const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
+
+    f().CalculateAreaOnClickEvent(nullptr);
+    const int32_t c = polygon(square(2 * Inch, 6 * Inch));
+    const int32_t d = polygon(square(6 * Inch, 6 * Inch));
+    clickSides(c, 4);
+    clickSides(d, 4);
+    EXPECT_EQ(text(f().Edit15), "Glb Area cm² = 12.90320") << "this run's polygons only";
+    ASSERT_EQ(f().objnum, 13 + 8 + 2 + 3);
+    for (size_t k = 0; k < before.size(); ++k) {
+        EXPECT_TRUE(ObjectArray[k] == before[k]) << k;
+    }
+    EXPECT_EQ(r().areamarkerindex, 23);
+    EXPECT_EQ(ObjectArray[23].objtype, ObjCircle);
+    EXPECT_EQ(ObjectArray[23].x3, 4 * Inch + Inch / 2);
+    EXPECT_EQ(ObjectArray[23].y3, 6 * Inch + Inch / 2);
+}
+
 TEST_F(AreaClicks, UnderKeepOutThePointAndMarkerStayOutOfRouting) {
     f().keepout = true;
     const int32_t a = polygon(square(2 * Inch, 2 * Inch));

@@ -137,6 +137,37 @@ TEST_F(BoxShapeClicks, AFullDrawingBetweenTheCornersStartsOver) {
     }
 }
 
+// An undo between the corners brings back a drawing of fewer objects: the first corner, still
+// marked on the screen, is the corner the shape is made from.
+TEST_F(BoxShapeClicks, AnUndoBetweenTheCornersKeepsTheFirstCorner) {
+    for (const int32_t mode : {5, 6}) {
+        SCOPED_TRACE(mode);
+        clearDrawing();
+        routingtest::addObject(routingtest::lineAt(10, 10, 50, 10));
+        drawobject.Undo();
+        routingtest::addObject(routingtest::lineAt(10, 20, 50, 20));
+        drawobject.Undo();
+        arm(mode);
+        click(100, 100);
+        f().Undo2Click(nullptr);
+        ASSERT_EQ(f().objnum, 1);
+        ASSERT_TRUE(f().firstpointplaced);
+        click(200, 150);
+        ASSERT_GT(f().objnum, 4);
+        const ObjectRecord& first = ObjectArray[1];
+        const ObjectRecord& last = ObjectArray[f().objnum - 1];
+        const int32_t ym =
+            mode == 5 ? mu(100) + int32_t(std::lround((mu(150) - mu(100)) / 2.0)) : mu(100);
+        EXPECT_EQ(first.x1, mu(100));
+        EXPECT_EQ(first.y1, ym);
+        EXPECT_EQ(last.x2, mu(100));
+        EXPECT_EQ(last.y2, ym);
+        for (int32_t k = 1; k < f().objnum; ++k) {
+            EXPECT_TRUE(ObjectArray[k].x1 >= mu(100) && ObjectArray[k].y1 >= mu(100)) << k;
+        }
+    }
+}
+
 // With object snap on, each corner is the nearest object's point however far the click is: the
 // only object, a point, is moved between the clicks, so the boxes are exact to the unit. The
 // ellipse needs more than 10 units each way.

@@ -179,6 +179,26 @@ TEST_F(ContourPocketClicks, OutsideClicksGrowUntilAMeasureGrowsOrTheWorkAreaEnds
     }
 }
 
+// A 38.1 cm sheet is 216000 units, though the product in double lies a hair below: the second
+// pass outside a square, whose right side lies on the right edge, is within the work area, and
+// the third, past it, is the last.
+TEST_F(ContourPocketClicks, APassOnTheWorkAreasFarEdgeIsWithinIt) {
+    f().workwidth = 38.1;
+    f().workheight = 38.1;
+    const int32_t l = 180000, b = 100000, r = 216000 - 1800, t = 150000;
+    for (const ObjectRecord& o :
+         {mline(l, b, r, b), mline(r, b, r, t), mline(r, t, l, t), mline(l, t, l, b)}) {
+        addObject(o);
+    }
+    const int32_t passes = MakeContourPocket(f(), 0, TDoublePoint{200000.0, b - 300.0}, 1.0);
+    EXPECT_EQ(passes, 3);
+    int32_t right = 0;
+    for (int32_t k = 4; k < 8 + 4; ++k) {
+        right = std::max({right, ObjectArray[k].x1, ObjectArray[k].x2});
+    }
+    EXPECT_EQ(right, 216000) << "the first two passes";
+}
+
 TEST_F(ContourPocketClicks, TheRoutingWalkBridges99UnitsNot100) {
     // Two lines in a row with a gap: their copies keep the gap, which the walk may cross. The
     // contour takes ends up to a tolerance of 450 units apart (parabolastep no lower).

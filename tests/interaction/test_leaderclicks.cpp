@@ -109,6 +109,78 @@ TEST_F(LeaderClicks, AMeasurementInInchesIsTenLinesWithOneSnapshot) {
     }
 }
 
+// An undo after the two points are placed brings back a drawing of fewer objects: the leader is
+// still built between the two points picked.
+TEST_F(LeaderClicks, AnUndoBeforeTheSideClickKeepsThePoints) {
+    routingtest::addObject(routingtest::lineAt(10, 10, 50, 10));
+    drawobject.Undo();
+    routingtest::addObject(routingtest::lineAt(10, 20, 50, 20));
+    drawobject.Undo();
+    arm(1);
+    click(0, 100);
+    click(100, 100);
+    f().Undo2Click(nullptr);
+    ASSERT_EQ(f().objnum, 1);
+    click(50, 50);
+    ASSERT_EQ(f().objnum, 11);
+    EXPECT_TRUE(seam().boxes.empty());
+    EXPECT_EQ(seg(ObjectArray[1]), seg({0, 22677, 0, 17008}));
+    EXPECT_EQ(seg(ObjectArray[10]), seg({22677, 19842, 19842, 19842}));
+}
+
+// Points snapped to objects at the two ends of the machine range: the measured length is longer
+// than a coordinate holds, and the extension lines still stand at the two points.
+TEST_F(LeaderClicks, AMeasurementAcrossTheWholeRangeStandsAtItsPoints) {
+    constexpr int32_t Far = 2100000000;
+    ObjectRecord point = EmptyObjectRecord;
+    point.objtype = ObjPoint;
+    point.x1 = point.x2 = -Far;
+    point.y1 = point.y2 = 28346;
+    routingtest::addObject(point);
+    f().snapon = true;
+    f().snapgrid = false;
+    f().snappoint = true;
+    arm(1);
+    click(100, 100);
+    ObjectArray[0].x1 = ObjectArray[0].x2 = Far;
+    click(200, 100);
+    f().snapon = false;
+    f().snappoint = false;
+    click(150, 50); // the side: above the measured line
+    ASSERT_EQ(f().objnum, 11);
+    EXPECT_EQ(seg(ObjectArray[1]), seg({-Far, 22677, -Far, 17008}));
+    EXPECT_EQ(seg(ObjectArray[6]), seg({Far, 22677, Far, 17008}));
+    EXPECT_EQ(seg(ObjectArray[10]), seg({Far - 5669, 19842, 5669, 19842}));
+}
+
+// A reference whose identifier would reach past the machine range: a beep, nothing made, and the
+// command waits for a new identifier point.
+TEST_F(LeaderClicks, AReferencePastTheRangeIsRefused) {
+    constexpr int32_t Far = 2100000000;
+    ObjectRecord point = EmptyObjectRecord;
+    point.objtype = ObjPoint;
+    point.x1 = point.x2 = Far;
+    point.y1 = point.y2 = 28346;
+    routingtest::addObject(point);
+    f().snapon = true;
+    f().snapgrid = false;
+    f().snappoint = true;
+    arm(0);
+    Form_Leader->leaderdims[2] = 20000.0; // C: the identifier 56.7 million units either side
+    click(100, 100);
+    f().snapon = false;
+    f().snappoint = false;
+    click(200, 100);
+    const int32_t slot = f().undoslot;
+    seam().beeps = 0;
+    click(300, 100);
+    EXPECT_EQ(f().objnum, 1);
+    EXPECT_EQ(seam().beeps, 1);
+    EXPECT_EQ(f().undoslot, slot) << "no snapshot";
+    EXPECT_FALSE(f().firstpointplaced);
+    EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'click to locate the point of LEADER REFERENCE'");
+}
+
 TEST_F(LeaderClicks, CoincidentPointsAreRefusedAndTheCommandStartsOver) {
     arm(1);
     const int32_t slot = f().undoslot;

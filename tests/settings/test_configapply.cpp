@@ -5,14 +5,19 @@
 // at APPLY.
 #include "settings/Configuration.h"
 
+#include "dialogs/Input_parameter.h"
+#include "model/objectrecord.h"
 #include "render/miveltaattribute.h"
+#include "settings/configfile.h"
 #include "tests/settings/configfixture.h"
 #include "tests/support/vcltest.h"
 #include "vcl/graphics.h"
 #include "vcl/menus.h"
 #include "vcl/seam.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -393,6 +398,106 @@ TEST_F(ConfigApplyTest, APlainApplyAfterTheShippedStartChangesNoSetting) {
     EXPECT_FALSE(f().WorkCustom2->Checked());
     f().inputdiameter = 0.0; // the scratch field of the custom tool
     EXPECT_EQ(settingsSnapshot(f()), settings);
+}
+
+// ---- a refused depth per pass
+
+// The link decides every material's depth per pass: a refused entry, which the warning says is
+// not applied, leaves the depths linked, and neither a later APPLY nor SAVE makes one depth of
+// them all.
+TEST_F(ConfigApplyTest, ARefusedDepthPerPassLeavesTheDepthsLinkedToTheMaterial) {
+    const double linked[4] = {0.4, 0.2, 2.54, 6.0};
+    for (const char* text : {"-0.2", "", "0.0001", "abc"}) {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        seam().boxes.clear();
+        start(true, false);
+        ASSERT_TRUE(f().linkedtomaterial[0]);
+        TForm_ConfigPanel* p = panel();
+        unlinked(p->CheckBox3, p->Edit5, text);
+        EXPECT_EQ(apply(1), std::vector<std::string>{InvalidWarning});
+        EXPECT_EQ(colourOf(p->Edit5), "red");
+        EXPECT_TRUE(f().linkedtomaterial[0]);
+        p->Close();
+
+        open();
+        EXPECT_TRUE(p->CheckBox3->Checked());
+        EXPECT_TRUE(apply(0).empty());
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(f().materialsinglecut[k], linked[k]) << "material " << k;
+        }
+        const std::string file = ConfigFileText(f(), false);
+        std::istringstream lines(file);
+        std::string line;
+        for (int k = 0; k <= 5; ++k) {
+            std::getline(lines, line);
+        }
+        EXPECT_EQ(line.substr(0, line.find(' ')), "-1");
+        p->Close();
+    }
+}
+
+// ---- an untouched depth per pass
+
+// The custom depth of the Machine menu gives only the project's material its depth per pass; a
+// cost estimate or export on another material then holds that material's depth in the depth per
+// pass the panel shows. APPLY with the shown depth untouched leaves every material its own depth:
+// plastic must take neither aluminium's 0.2 cm nor wood's 2.54 cm (against which the finish depth
+// of 1 cm is refused).
+TEST_F(ConfigApplyTest, AnUntouchedDepthPerPassKeepsEachMaterialsDepth) {
+    const double own[4] = {0.3, 0.2, 2.54, 6.0};
+    const struct {
+        int costed; // the material of the job costed
+        const char* shown;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {2, "0.2000", {}},
+        {3, "2.5400", {FinishWarning, InvalidWarning}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        lathemode = false;
+        readShippedSettings(true);
+        // The material depths as the program starts (the file links them, leaving them as held).
+        std::copy(std::begin(own), std::end(own), f().materialsinglecut);
+        f().materialsinglecut[0] = 0.4;
+        designattr.materialcode = 1;
+        f().depthnoticeshown = false;
+        TForm_InputParameter* box = Form_InputParameter;
+        f().DepthofCut1->Click();
+        box->Edit_X1->Text = "1.0";
+        box->Edit_X2->Text = "0.3";
+        seam().QueueBox(IDOK); // the finish notice
+        box->Butn_ContinueClickEventfunc(box);
+        seam().boxes.clear();
+        ASSERT_FALSE(f().linkedtomaterial[0]);
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(f().materialsinglecut[k], own[k]) << "material " << k;
+        }
+        designattr.materialcode = c.costed;
+        ObjectRecord cut = EmptyObjectRecord;
+        cut.objtype = ObjLine;
+        cut.x2 = 5669;
+        cut.depth = 0.4;
+        f().ComputeCostfunc(&f(), &cut, 1, false);
+
+        open();
+        EXPECT_EQ(panel()->Edit5->Text(), c.shown);
+        panel()->Edit11->Text = "18000"; // the change the user came for
+        EXPECT_EQ(apply(c.boxes.size()), c.boxes);
+        EXPECT_EQ(f().spindlerpm, 18000);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(f().materialsinglecut[k], own[k]) << "material " << k;
+        }
+        EXPECT_FALSE(f().linkedtomaterial[0]);
+        // Typed, the depth is every material's.
+        panel()->Edit5->Text = "0.25";
+        panel()->CheckBox1->Checked = true;
+        EXPECT_TRUE(apply(0).empty());
+        for (double depth : f().materialsinglecut) {
+            EXPECT_EQ(depth, 0.25);
+        }
+        panel()->Close();
+    }
 }
 
 // ---- the default-size boxes

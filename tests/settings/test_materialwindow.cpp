@@ -402,6 +402,45 @@ TEST_F(MaterialWindow, AnOtherThicknessThatIsNoThicknessIsKept) {
               recordOf(record(-1, "N/A", 4, "Other", 1.25, "1.250cm", "0.4921\"")));
 }
 
+// Done with the Other box as the window filled it takes no rounded thickness: pressing it
+// without a change, in either unit, on the mill or on the lathe (where the box is hidden), leaves
+// the thickness to the last digit, so depths that cut through stay through.
+TEST_F(MaterialWindow, DoneWithTheOtherThicknessAsShownKeepsItExactly) {
+    const struct {
+        int code; // the material shown before Other is chosen
+        double thickness;
+        bool metric;
+        bool lathe;
+    } cases[] = {
+        {4, 0.238125, true, false}, // 3/32 in, shown as 0.23813
+        {4, 0.3, false, false},     // shown as 0.11811 in
+        {2, 0.48, false, false},    // aluminium's thickest, shown as 0.18898 in
+        {3, 1.11, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.thickness) + (c.metric ? " cm" : " in") +
+                     (c.lathe ? " lathe" : ""));
+        lathemode = c.lathe;
+        c.metric ? f().metricfunc(&f()) : f().imperialfunc(&f());
+        designattr = record(-1, "N/A", c.code, "", c.thickness, "", "");
+        ASSERT_NO_FATAL_FAILURE(show());
+        if (c.code != 4) {
+            w().Other->Checked = true;
+        }
+        done();
+        EXPECT_EQ(designattr.materialcode, 4);
+        EXPECT_EQ(designattr.thickness, c.thickness);
+        EXPECT_EQ(designattr.thicknesscm, FloatToStrF(c.thickness, ffFixed, 4, 3) + "cm");
+        // Typed anew, the box's number is the thickness.
+        ASSERT_NO_FATAL_FAILURE(show());
+        w().ThickMatEdit->Text = c.metric ? "0.5" : "0.2";
+        done();
+        EXPECT_EQ(designattr.thickness, c.metric ? 0.5 : 0.508);
+    }
+    lathemode = false;
+    f().metricfunc(&f());
+}
+
 // ---- colours
 
 TEST_F(MaterialWindow, AColourButtonTakesItsColourAndSwatch) {
