@@ -267,11 +267,12 @@ CadReadResult readCadProject(std::istream& in, CadHeaderUse header) {
 }
 
 CadReadResult readCadProject(const std::string& path, CadHeaderUse header) {
-    // A folder opens for reading here but holds no lines: it is no file to open.
+    // Only a plain file is a project: a folder opens for reading here but holds no lines, and
+    // opening a named pipe waits until something writes into it.
     std::error_code ec;
-    const bool folder = std::filesystem::is_directory(path, ec);
+    const bool plain = std::filesystem::is_regular_file(path, ec);
     std::ifstream in;
-    if (!folder) {
+    if (plain) {
         in.open(path, std::ios::binary);
     }
     if (!in.is_open()) {

@@ -95,4 +95,5 @@ struct CadReadResult {
 // Verifies the checksum, then reads the file by the shared reading rules. The stream must be
 // seekable; it is read from its start.
 CadReadResult readCadProject(std::istream& in, CadHeaderUse header = CadHeaderUse::Read);
+// NotOpen for a path that is no plain file (missing, a folder, a named pipe or a device).
 CadReadResult readCadProject(const std::string& path, CadHeaderUse header = CadHeaderUse::Read);

@@ -71,7 +71,8 @@ void ReturnPlacedObjects(TForm_Mivelta& form);
 // the click gave no target point and no displacement was typed. Otherwise the base-point marker is
 // painted over (the pen left in the background colour, width 1), the tip of `tipslot` shown and
 // the target fixed: a typed displacement is transpoint - transbase, a clicked one the click point
-// less where the preview has carried the objects (transapplied).
+// less where the preview has carried the objects (transapplied); a click point that would carry
+// an object past the machine range becomes transapplied, so the objects stay where shown.
 bool TakePlacementTarget(TForm_Mivelta& form, int tipslot);
 
 // The placing click's move of the marked drawing objects, after TakePlacementTarget: each is

@@ -74,6 +74,27 @@ void shiftMarkedObjects(const TForm_Mivelta& f, int64_t dx, int64_t dy) {
     }
 }
 
+// Whether every marked drawing object, and with `withrouts` every rout object of the merged part,
+// can be carried by (dx, dy) with each word inside the machine range; objects whose move would not
+// fit stay whole where they are, with the others, rather than stop at the range's edge.
+bool placedObjectsStayInRange(const TForm_Mivelta& f, int64_t dx, int64_t dy, bool withrouts) {
+    const int32_t count = liveCount(f.objnum);
+    for (int32_t i = 0; i < count; ++i) {
+        if (WindowSelectionArray[i] && !ShiftStaysInRange(ObjectArray[i], dx, dy)) {
+            return false;
+        }
+    }
+    if (withrouts) {
+        const RoutRange range = MergedRoutRange(f);
+        for (int32_t r = range.first; r < range.end; ++r) {
+            if (!ShiftStaysInRange(RoutObjectArray[r], dx, dy)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Tool-wide pen of a routed object as the merge preview works it out (odd widths only, so the
 // wide line stays centred on the object); stores the unzoomed width in routpenwidth.
 int32_t mergeErasePenWidth(TForm_Mivelta& f, int32_t i) {
@@ -301,6 +322,13 @@ bool TakePlacementTarget(TForm_Mivelta& f, int tipslot) {
         f.transapplied = f.transbase; // the typed displacement is transpoint - transbase
     } else {
         f.transpoint = f.basepoint;
+        // A click point that would carry an object past the machine range places the objects
+        // where the preview shows them.
+        const int64_t dx = int64_t(f.transpoint.x) - f.transapplied.x;
+        const int64_t dy = int64_t(f.transpoint.y) - f.transapplied.y;
+        if (!placedObjectsStayInRange(f, dx, dy, f.mergesel)) {
+            f.transpoint = f.transapplied;
+        }
     }
     return true;
 }
@@ -346,6 +374,9 @@ void TForm_Mivelta::MveCopyObjfunc(TForm_Mivelta* form, int X, int Y) {
     }
     const int64_t dx = int64_t(target.x) - f.transapplied.x;
     const int64_t dy = int64_t(target.y) - f.transapplied.y;
+    if (!placedObjectsStayInRange(f, dx, dy, false)) {
+        return; // they stay at the last pose; the next move measures from there
+    }
     if (dx != 0 || dy != 0) {
         shiftMarkedObjects(f, dx, dy);
     }
@@ -376,6 +407,9 @@ void TForm_Mivelta::MveMergeObjfunc(TForm_Mivelta* form, int X, int Y) {
     f.transpoint = target;
     const int64_t dx = int64_t(target.x) - f.transapplied.x;
     const int64_t dy = int64_t(target.y) - f.transapplied.y;
+    if (!placedObjectsStayInRange(f, dx, dy, true)) {
+        return;
+    }
     if (dx != 0 || dy != 0) {
         shiftMarkedObjects(f, dx, dy);
         ShiftMergedRoutObjects(f, dx, dy, false);

@@ -181,8 +181,10 @@ void TForm_Mivelta::Redo1Click(TObject*) {
 void TForm_Mivelta::RedoClkfunc() {
     TraceScope trace("TForm_Mivelta::RedoClkfunc");
     TForm_Mivelta& f = *this;
-    if (std::none_of(std::begin(lastoperation), std::end(lastoperation),
-                     [](bool set) { return set; })) {
+    // A merged part waiting for its place is no result of the last transform: its last object
+    // would be taken as the source and the half-placed part would become an undo step.
+    if (mergesel || std::none_of(std::begin(lastoperation), std::end(lastoperation),
+                                 [](bool set) { return set; })) {
         nothingToRedo();
         return;
     }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -276,8 +278,15 @@ TEST_F(CommandLineTest, NoPathDoesNothing) {
 TEST_F(CommandLineTest, AFileThatCannotBeOpenedIsReported) {
     const std::string path = vcltest::tempDir() + "/my part.cad";
     std::filesystem::copy_file(fixture("project.cad"), path);
+    // A folder and a named pipe are no project: the pipe would hold start-up until something
+    // wrote into it.
+    const std::string folder = vcltest::tempDir() + "/folder.cad";
+    std::filesystem::create_directory(folder);
+    const std::string pipe = vcltest::tempDir() + "/pipe.cad";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     // Only the first and last characters go, so a quoted path with more arguments is no path.
-    for (const std::string& text : {vcltest::tempDir() + "/missing.cad", "\"" + path + "\" -x"}) {
+    for (const std::string& text :
+         {vcltest::tempDir() + "/missing.cad", "\"" + path + "\" -x", folder, pipe}) {
         SCOPED_TRACE(text);
         makeDocument();
         seam().QueueBox(IDOK);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -344,6 +345,34 @@ TEST_F(EditTest, AFullDrawingRefusesTheCopyAndAParabolaCopyInTheLastSlotStaysPut
     EXPECT_EQ(ObjectArray[ObjectCapacity - 1], source);
     EXPECT_EQ(f().objnum, ObjectCapacity);
     EXPECT_TRUE(f().lastoperation[0]);
+}
+
+// A copy that the mouse would carry past the machine range stays where it was last shown, whole:
+// no end stops at the edge of the range, neither while it follows the mouse nor when placed.
+TEST_F(EditTest, ACopyCarriedPastTheMachineRangeIsPlacedWhereItWasLastShown) {
+    ObjectRecord line = routingtest::lineAt(150, 200, 250, 200);
+    line.x2 = INT32_MAX - 1000;
+    addRecord(line);
+    f().copyseg = true;
+    f().duplicate = true;
+    const int32_t slot = f().undoslot;
+    click(200, 201);
+    ASSERT_EQ(f().objnum, 2);
+    click(100, 300);
+    move(90, 310); // to the left: in range
+    const int32_t dx = mu(90) - mu(100);
+    const int32_t dy = mu(310) - mu(300);
+    expectMoved(ObjectArray[1], line, dx, dy);
+    move(150, 350);
+    expectMoved(ObjectArray[1], line, dx, dy);
+    click(190, 420);
+    EXPECT_FALSE(f().pasteseg || f().copysegsel);
+    ASSERT_EQ(f().objnum, 2);
+    EXPECT_EQ(ObjectArray[0], line);
+    expectMoved(ObjectArray[1], line, dx, dy);
+    EXPECT_EQ(f().transpoint.x - f().transbase.x, dx) << "Redo repeats the move that was made";
+    EXPECT_EQ(f().undoslot, slot % 10 + 1);
+    f().copyseg = false;
 }
 
 // Real events: a line moved with the mouse on the shown canvas.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -234,6 +235,51 @@ TEST_F(PreviewTest, TheMergePreviewWorksOutTheToolWidePen) {
         setView(c.zoom, 0.0, 0.0, 0, 0);
         f().MveMergeObjfunc(&f(), 10, 10);
         EXPECT_EQ(f().routpenwidth, c.width);
+    }
+}
+
+TEST_F(PreviewTest, AMoveThatWouldCarryAnObjectPastTheMachineRangeLeavesEveryObjectWhereItIs) {
+    // A line reaching almost to the machine range's edge, beside a short one and a rout object.
+    ObjectRecord longline = lineAt(100, 200, 300, 200);
+    longline.x2 = INT32_MAX - 1000;
+    const ObjectRecord shortline = lineAt(100, 300, 150, 300);
+    for (bool merge : {false, true}) {
+        SCOPED_TRACE(merge ? "merge" : "copy");
+        f().objnum = 0;
+        addMarked(longline);
+        addMarked(shortline);
+        RoutObjectArray[0] = longline;
+        f().tracecnt = 1;
+        f().mergeroutend = -1;
+        f().mergeroutbase = 0;
+        auto preview = [merge](int X, int Y) {
+            merge ? f().MveMergeObjfunc(&f(), X, Y) : f().MveCopyObjfunc(&f(), X, Y);
+        };
+        startAt(100, 100);
+        preview(90, 110); // to the left: in range
+        const int32_t dx = mu(90) - mu(100);
+        const int32_t dy = mu(110) - mu(100);
+        EXPECT_EQ(ObjectArray[0].x2, longline.x2 + dx);
+        EXPECT_EQ(ObjectArray[1].x1, shortline.x1 + dx);
+
+        // 20 pixels to the right would carry the long line's end past the edge: nothing moves,
+        // no end stops at the edge, and the pose shown is the one the next move starts from.
+        preview(110, 110);
+        EXPECT_EQ(ObjectArray[0].x1, longline.x1 + dx);
+        EXPECT_EQ(ObjectArray[0].x2, longline.x2 + dx);
+        EXPECT_EQ(ObjectArray[1].x1, shortline.x1 + dx);
+        EXPECT_EQ(ObjectArray[1].y1, shortline.y1 + dy);
+        if (merge) {
+            EXPECT_EQ(RoutObjectArray[0].x2, longline.x2 + dx);
+        }
+        EXPECT_EQ(f().transapplied.x, mu(90));
+
+        preview(95, 120);
+        EXPECT_EQ(ObjectArray[0].x2, longline.x2 + (mu(95) - mu(100)));
+        EXPECT_EQ(ObjectArray[1].y1, shortline.y1 + (mu(120) - mu(100)));
+        if (merge) {
+            EXPECT_EQ(RoutObjectArray[0].x2, longline.x2 + (mu(95) - mu(100)));
+        }
     }
 }
 

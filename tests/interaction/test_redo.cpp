@@ -409,6 +409,38 @@ TEST_F(RedoTest, NothingToRedoAfterAnyOtherClickAndOnAnEmptyDrawing) {
     }
 }
 
+// A merged part waiting for its place is no result of the last transform: Redo would take the
+// part's last object as the source, carry the routing of the drawing into the part's rout block
+// with DUPLICATE off, and take a snapshot of the half-placed part.
+TEST_F(RedoTest, NothingToRedoWhileAMergedPartWaitsForItsPlace) {
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate ? "copy" : "move");
+        clearDrawing();
+        f().duplicate = duplicate;
+        addObject(lineAt(100, 100, 200, 100));
+        addObject(lineAt(100, 300, 200, 300)); // the copy the last click made
+        lastWas(0);
+        shiftBy(1000, -500);
+        // The part inserted before the first rout, its object marked for the placement.
+        f().mergeobjbase = f().objnum;
+        f().mergeroutbase = f().tracecnt;
+        addObject(lineAt(400, 400, 500, 400));
+        ASSERT_TRUE(RoutDrawingObject(f(), 2, f().tracecnt++, false));
+        ASSERT_TRUE(RoutDrawingObject(f(), 1, f().tracecnt++, false));
+        f().mergeroutend = 1;
+        WindowSelectionArray[2] = true;
+        f().mergefunc(&f());
+        ASSERT_TRUE(f().mergesel && f().oriset && f().drawline);
+        expectNothingToRedo("while the part follows the mouse");
+        EXPECT_EQ(f().objnum, 3);
+        EXPECT_TRUE(WindowSelectionArray[2]);
+        expectRoutingConsistent("the part and the drawing keep their rout objects");
+        WindowSelectionArray[2] = false;
+        f().mergesel = f().copyseg = f().oriset = f().drawline = false;
+        f().mergeroutend = -1;
+    }
+}
+
 TEST_F(RedoTest, UndoAfterARedoReturnsAndTheNextRedoTakesTheLastObjectThen) {
     addObject(line(1000, 0, 2000, 0));
     addObject(line(1000, 500, 2000, 500));
