@@ -277,6 +277,13 @@ void TForm_Mivelta::EscStepBack() {
         clearMarkers(f);
         tip(f, f.tangent2pts ? ParabolaTangentFirstTip : SnapParabolaFirstTip);
     }
+    // Object snap on and nothing to snap to: no rule here or below drops the placed points, and
+    // a second point kept would complete the next curve at its second click.
+    if ((f.drawarc || f.drawcircle || f.drawspline) && f.snapon && !f.snapgrid &&
+        !snapTargetNear(f)) {
+        f.pt2set = false;
+        clearMarkers(f);
+    }
     if ((f.drawarc || f.drawcircle) && f.oriset && freepoint) {
         clearMarkers(f);
         tip(f, f.drawcircle ? CircleCentreTip : ArcFirstTip);

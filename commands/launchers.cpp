@@ -4,6 +4,7 @@
 #include "app/Mivelta1.h"
 
 #include "commands/commandstate.h"
+#include "commands/zoom.h"
 #include "dialogs/Circle_parameters.h"
 #include "dialogs/Input_parameter.h"
 #include "dialogs/Line_parameters.h"
@@ -99,9 +100,15 @@ const std::string& text(int slot) {
 }
 
 // Ends whatever runs, through the key dispatcher (recorder, markers and deferred repaint too).
+// A command that a zoom window holds is out of the step-back's sight: it is given back and
+// stepped back in its turn, so that its working copies and placed points go with it.
 void stepBack(TForm_Mivelta& f) {
     WORD key = VK_ESCAPE;
     f.EscKeyPressfunc(&f, &key);
+    if (f.zoomwin && RestoreZoomHeldModes(f)) {
+        f.zoomwin = false;
+        f.EscKeyPressfunc(&f, &key);
+    }
 }
 
 // The listed flags set, every other byte of the command state cleared.

@@ -155,6 +155,88 @@ TEST_F(LauncherTest, AHalfPlacedCopyIsRolledBackBeforeTheNextCommand) {
     EXPECT_EQ(stateOf(f()), "eraseseg");
 }
 
+// A zoom window holds the arc's flags while it runs, so the step-back of the next launcher does
+// not see the arc: its second point must not be taken for the rotation's centre click.
+TEST_F(LauncherTest, ARotationStartedWhileAZoomWindowHoldsAHalfPlacedArcTakesItsOwnCentre) {
+    showMainWindow();
+    ObjectArray[0] = EmptyObjectRecord;
+    ObjectArray[0].objtype = ObjLine;
+    ObjectArray[0].x1 = RoundHalfAway(220 * MetricScale);
+    ObjectArray[0].x2 = RoundHalfAway(280 * MetricScale);
+    ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * MetricScale);
+    f().objnum = 1;
+    drawobject.Undo();
+    const ObjectRecord source = ObjectArray[0];
+
+    TForm_CircleParameters* d = Form_CircleParameters;
+    f().Arc1->Click(); // Draw > Circle, Arc
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+    ASSERT_TRUE(d->threepoints);
+    if (!d->ChkBox_UseMouse->Checked()) {
+        QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
+    }
+    QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+    realClick(100, 300);
+    realClick(150, 250);
+    ASSERT_TRUE(f().pt2set) << "the arc waits for its third point";
+
+    f().Window2->Click(); // Zoom > Window, then the user changes his mind
+    f().inputrotation = false;
+    f().Rotate1->Click(); // Edit > Rotate
+    EXPECT_EQ(stateOf(f()), "rotateseg");
+    realClick(250, 150); // the line
+    ASSERT_EQ(f().objnum, 2);
+    realClick(200, 150); // centre
+    EXPECT_TRUE(f().pt2set) << "the centre click waits for the reference direction";
+    EXPECT_FALSE(f().pasteseg);
+    realClick(260, 150); // reference straight right
+    ASSERT_TRUE(f().pasteseg);
+    realClick(200, 230); // straight below: a quarter turn about the centre
+    ASSERT_EQ(f().objnum, 2);
+    const int32_t cx = RoundHalfAway(200 * MetricScale);
+    const int32_t cy = RoundHalfAway(150 * MetricScale);
+    const ObjectRecord& turned = ObjectArray[1];
+    EXPECT_EQ(turned.objtype, ObjLine);
+    EXPECT_EQ(turned.x1, cx - (source.y1 - cy));
+    EXPECT_EQ(turned.y1, cy + (source.x1 - cx));
+    EXPECT_EQ(turned.x2, cx - (source.y2 - cy));
+    EXPECT_EQ(turned.y2, cy + (source.x2 - cx));
+    EXPECT_LT(f().markers[2], 0.0) << "no marker of the dropped arc is left";
+}
+
+// A copy or a rotation held by a zoom window has its working copy in the drawing already; the
+// next launcher must take it away as it does for a copy or rotation that runs.
+TEST_F(LauncherTest, ACopyOrRotationHeldByAZoomWindowIsRolledBackByTheNextLauncher) {
+    showMainWindow();
+    for (TMenuItem* TForm_Mivelta::*command : {&TForm_Mivelta::Copy1, &TForm_Mivelta::Rotate1}) {
+        SCOPED_TRACE((f().*command)->Caption());
+        ObjectArray[0] = EmptyObjectRecord;
+        ObjectArray[0].objtype = ObjLine;
+        ObjectArray[0].x1 = RoundHalfAway(220 * MetricScale);
+        ObjectArray[0].x2 = RoundHalfAway(280 * MetricScale);
+        ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * MetricScale);
+        f().objnum = 1;
+        drawobject.Undo();
+        const ObjectRecord source = ObjectArray[0];
+        f().inputrotation = false;
+
+        (f().*command)->Click();
+        realClick(250, 150); // the line: its working copy is made at once
+        ASSERT_EQ(f().objnum, 2);
+        f().Window2->Click(); // Zoom > Window
+        f().Segment2->Click(); // Erase > Object(s)
+
+        EXPECT_EQ(stateOf(f()), "eraseseg");
+        ASSERT_EQ(f().objnum, 1) << "the working copy is gone";
+        EXPECT_EQ(ObjectArray[0], source);
+        EXPECT_FALSE(WindowSelectionArray[0] || WindowSelectionArray[1]);
+        EXPECT_FALSE(RotateSelectionArray[0] || RotateSelectionArray[1]);
+    }
+    EXPECT_TRUE(seam().boxes.empty());
+}
+
 // ---- advice
 
 struct Box {

@@ -172,6 +172,45 @@ TEST_F(CurveTest, CollinearArcPointsAreRefusedAndTheNextClickStartsANewArc) {
     EXPECT_TRUE(f().oriset);
 }
 
+// Esc with snap on and no object to snap to: the step-back must still drop the second point, or
+// the next arc is built through a point the user gave up.
+TEST_F(CurveTest, AfterEscWithSnapOnInAnEmptyDrawingTheNextArcTakesOnlyItsOwnClicks) {
+    for (bool TForm_Mivelta::*mode : {&TForm_Mivelta::drawarc, &TForm_Mivelta::drawspline}) {
+        SCOPED_TRACE(mode == &TForm_Mivelta::drawarc ? "arc" : "parabola");
+        arm(mode);
+        f().objnum = 0;
+        click(100, 300);
+        click(150, 120);
+        ASSERT_TRUE(f().pt2set);
+        WORD key = VK_F3;
+        f().EscKeyPressfunc(&f(), &key);
+        ASSERT_TRUE(f().snapon);
+        key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+        EXPECT_FALSE(f().oriset || f().pt2set);
+        EXPECT_EQ(f().markers[2], -1.0) << "the given-up point's marker goes too";
+        key = VK_F3;
+        f().EscKeyPressfunc(&f(), &key);
+        ASSERT_FALSE(f().snapon);
+
+        click(200, 200);
+        click(300, 100);
+        EXPECT_EQ(f().objnum, 0) << "two clicks of the new curve make nothing yet";
+        click(400, 200);
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord c = ObjectArray[0];
+        if (mode == &TForm_Mivelta::drawarc) {
+            for (const auto& [x, y] :
+                 {std::pair{200, 200}, std::pair{300, 100}, std::pair{400, 200}}) {
+                EXPECT_NEAR(fromCentre(c, mu(x), mu(y)), c.radius, 2.0);
+            }
+        } else {
+            EXPECT_EQ(c.x3, mu(300));
+            EXPECT_EQ(c.y3, mu(100));
+        }
+    }
+}
+
 // ---- parabolas through three points
 
 TEST_F(CurveTest, AParabolaIsDrawnBeforeTheRepaintAndTakesOneSnapshot) {
