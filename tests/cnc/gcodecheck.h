@@ -104,6 +104,12 @@ inline std::vector<Canon> parseCanon(const std::string& output) {
         }
         size_t start = line.rfind(' ', open);
         start = start == std::string::npos ? 0 : start + 1;
+        // From block 100000 on, the block number the interpreter prints runs into the name
+        // (N100000STRAIGHT_FEED).
+        if (line.compare(start, 1, "N") == 0) {
+            const size_t digits = line.find_first_not_of("0123456789", start + 1);
+            start = digits > start + 1 && digits < open ? digits : start;
+        }
         Canon call;
         call.name = line.substr(start, open - start);
         call.line = line;
