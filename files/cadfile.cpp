@@ -267,11 +267,14 @@ CadReadResult readCadProject(std::istream& in, CadHeaderUse header) {
 }
 
 CadReadResult readCadProject(const std::string& path, CadHeaderUse header) {
-    // A folder opens for reading here but holds no lines: it is no file to open.
+    // A folder opens for reading here but holds no lines, and opening a named pipe waits for a
+    // writer: neither is a file to open.
     std::error_code ec;
-    const bool folder = std::filesystem::is_directory(path, ec);
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    const bool nofile =
+        type == std::filesystem::file_type::directory || type == std::filesystem::file_type::fifo;
     std::ifstream in;
-    if (!folder) {
+    if (!nofile) {
         in.open(path, std::ios::binary);
     }
     if (!in.is_open()) {
