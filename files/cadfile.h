@@ -72,7 +72,7 @@ struct CadProject {
 // Corrupted !" and the path.
 enum class CadReadError {
     None,
-    NotOpen,
+    NotOpen,        // missing, unreadable, or no plain file (a folder, a named pipe)
     CheckSum,       // the stored checksum does not match, or the checksum pass failed
     LongLine,       // a line longer than CadLineLimit
     BadNumber,      // a field that is not a whole number of its kind, or an empty field

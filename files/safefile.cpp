@@ -68,9 +68,17 @@ SafeFile::SafeFile(const std::string& path) : target_(path) {
             fail(SafeFileError::NotOpen, error);
         }
     } else {
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        // Without O_NONBLOCK a named pipe nobody reads would hold the program here for good.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
         if (fd_ < 0) {
             fail(SafeFileError::NotOpen, errno);
+        } else {
+            const int flags = ::fcntl(fd_, F_GETFL);
+            if (flags == -1 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+                fail(SafeFileError::NotOpen, errno);
+                ::close(fd_);
+                fd_ = -1;
+            }
         }
     }
 }

@@ -6,7 +6,8 @@
 // - A regular file (or a new name) is written through the temporary file, which takes the
 //   permissions of the file it replaces; a symbolic link is followed, so the link stays.
 // - A target that exists but is no regular file (a device, a pipe) cannot be replaced and is
-//   written in place; a failing write is still reported.
+//   written in place; a failing write is still reported. A named pipe that nobody reads cannot
+//   be opened.
 // - Any failure, or a file dropped without commit(), removes the temporary file and leaves the
 //   target as it was.
 #pragma once

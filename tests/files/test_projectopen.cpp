@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 using projecttest::DocumentImage;
@@ -189,6 +191,26 @@ TEST_F(ProjectOpen, ARefusedFileLeavesTheProject) {
         EXPECT_EQ(f().StaticText4->Caption(), IdleTip) << c.path;
         EXPECT_TRUE(refocusmain);
     }
+}
+
+// A named pipe holds no project: it is refused as a file that cannot be opened, at once,
+// whether or not anybody writes into it.
+TEST_F(ProjectOpen, ANamedPipeIsNotOpened) {
+    everyKind();
+    TakeSavedCopies(f());
+    const DocumentImage before = document();
+    ASSERT_EQ(mkfifo("pipe.cad", 0644), 0);
+    const int code = inChildWithFileLimit(RLIM_INFINITY, [&] {
+        alarm(10); // ends a child that waits
+        freshSeam();
+        seam().QueueBox(IDOK);
+        open("pipe.cad");
+        if (boxTexts() != std::vector<std::string>{"File not open."}) {
+            return 1;
+        }
+        return document() == before ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0) << "-1: the open waited for a writer";
 }
 
 TEST_F(ProjectOpen, AfterOpeningUndoCannotStepBackPastTheProject) {

@@ -238,6 +238,52 @@ TEST_F(ProjectSave, AnExistingFileThatCannotBeReadIsAskedAbout) {
     EXPECT_EQ(code, 0);
 }
 
+// A named pipe at the chosen name is no file to replace: with nobody reading it the save is
+// refused at once, not left waiting for a reader with the project unsaved.
+TEST_F(ProjectSave, ANamedPipeNobodyReadsIsNotSaved) {
+    ASSERT_EQ(mkfifo("pipe.cad", 0644), 0);
+    workedExample();
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<Case> cases = {
+        {"Save As",
+         [] {
+             seam().QueueFile("pipe.cad");
+             seam().QueueBox(IDYES);
+             seam().QueueBox(IDOK);
+             f().FileSaveAsClickEvent(&f());
+         },
+         {uiText(slots::Overwrite), NotSaved}},
+        {"New, Yes to the question",
+         [] {
+             seam().QueueBox(IDYES);
+             seam().QueueFile("pipe.cad");
+             seam().QueueBox(IDYES);
+             seam().QueueBox(IDOK);
+             f().FileNewClickEvent(&f());
+         },
+         {uiText(slots::NewQuestion), uiText(slots::Overwrite), NotSaved}},
+    };
+    for (const Case& c : cases) {
+        const int code = inChildWithFileLimit(RLIM_INFINITY, [&] {
+            alarm(10); // ends a child that waits
+            freshSeam();
+            c.command();
+            if (boxTexts() != c.boxes) {
+                return 1;
+            }
+            return f().objnum == 1 && projectmodifiedcheck(f()) ? 0 : 2;
+        });
+        EXPECT_EQ(code, 0) << c.name << " (-1: it waited for a reader)";
+    }
+    struct stat st;
+    ASSERT_EQ(stat("pipe.cad", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(ProjectSave, AnIntegrityCorrectionSavesNothing) {
     for (auto command :
          {&TForm_Mivelta::FileSaveClickEvent, &TForm_Mivelta::FileSaveAsClickEvent}) {
