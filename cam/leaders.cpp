@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "model/construct.h"
 #include "model/unitconv.h"
@@ -13,14 +12,9 @@ namespace {
 constexpr double DegreePi = 3.14159265359;
 constexpr int32_t FullTurn = 1296000; // 360 degrees in 1/3600 degree
 
-// The machine range: a coordinate a record can hold.
-bool inRange(int64_t v) {
-    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
 // A point from coordinates worked out wider; `ok` is cleared when one leaves the machine range.
 TPoint point(int64_t x, int64_t y, bool& ok) {
-    ok = ok && inRange(x) && inRange(y);
+    ok = ok && FitsInt32(x) && FitsInt32(y);
     return ok ? TPoint{int32_t(x), int32_t(y)} : TPoint{};
 }
 

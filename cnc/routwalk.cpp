@@ -14,13 +14,9 @@
 
 namespace {
 
-bool fitsInt32(int64_t v) {
-    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
 bool difference(int32_t a, int32_t b, int32_t& out) {
     const int64_t d = int64_t(a) - int64_t(b);
-    if (!fitsInt32(d)) {
+    if (!FitsInt32(d)) {
         return false;
     }
     out = int32_t(d);

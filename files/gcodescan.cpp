@@ -134,10 +134,6 @@ bool toSingle(double v, float& out) {
     return true;
 }
 
-bool fitsInt32(int64_t v) {
-    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
 // Whether `s` continues at `at` with `word`, in either case.
 bool startsWithWord(std::string_view s, std::size_t at, std::string_view word) {
     if (s.size() - at < word.size()) {
@@ -541,7 +537,7 @@ private:
             return;
         }
         const int64_t next = absolute_ ? int64_t(a.rounded) : int64_t(current) + a.rounded;
-        if (!fitsInt32(next)) {
+        if (!FitsInt32(next)) {
             fail(GCodeScanError::BadValue);
             return;
         }
@@ -736,7 +732,7 @@ private:
             return;
         }
         const int64_t cx = int64_t(x_) + i.rounded, cy = int64_t(y_) + j.rounded;
-        if (!fitsInt32(cx) || !fitsInt32(cy)) {
+        if (!FitsInt32(cx) || !FitsInt32(cy)) {
             fail(GCodeScanError::BadValue);
             return;
         }

@@ -199,11 +199,7 @@ bool ShiftRecord(ObjectRecord& r, int64_t dx, int64_t dy) {
 }
 
 bool ShiftStaysInRange(const ObjectRecord& r, int64_t dx, int64_t dy) {
-    auto fits = [](int32_t v, int64_t d) {
-        const int64_t moved = int64_t(v) + d;
-        return moved >= std::numeric_limits<int32_t>::min() &&
-               moved <= std::numeric_limits<int32_t>::max();
-    };
+    auto fits = [](int32_t v, int64_t d) { return FitsInt32(int64_t(v) + d); };
     switch (r.objtype) {
     case ObjPoint:
         return fits(r.x1, dx) && fits(r.y1, dy);

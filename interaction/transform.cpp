@@ -30,10 +30,6 @@ double radians(double degrees) {
     return degrees * Pi / 180.0;
 }
 
-bool fits(int64_t v) {
-    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
 bool truncatedPoint(double x, double y, TPoint& out) {
     int32_t tx = 0;
     int32_t ty = 0;
@@ -321,7 +317,7 @@ bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
         // A full circle keeps its angles; its start and end go to angle 0 of the new centre.
         TPoint centre;
         if (!MirrorPointAbout(line, TPoint{source.x3, source.y3}, centre) ||
-            !fits(int64_t(centre.x) + source.radius)) {
+            !FitsInt32(int64_t(centre.x) + source.radius)) {
             return false;
         }
         ObjectRecord image = imageOf(source, ObjCircle);
@@ -443,7 +439,7 @@ bool RotateCircleObject(int32_t index, TPoint centre, double degrees, bool previ
         double cy = 0.0;
         turnAbout(r.x3, r.y3, centre, t, cx, cy);
         TPoint c;
-        if (!RoundPointChecked(cx, cy, c) || !fits(int64_t(c.x) + r.radius)) {
+        if (!RoundPointChecked(cx, cy, c) || !FitsInt32(int64_t(c.x) + r.radius)) {
             return false;
         }
         r.x1 = r.x2 = c.x + r.radius;
@@ -475,7 +471,7 @@ bool RotateCircleObject(int32_t index, TPoint centre, double degrees, bool previ
 
 bool RotateRotatedParabolaRecord(ObjectRecord& r, TPoint centre, double degrees) {
     int32_t step = 0;
-    if (!RoundHalfAwayChecked(foldedTurn(degrees), step) || !fits(int64_t(r.radius) + step)) {
+    if (!RoundHalfAwayChecked(foldedTurn(degrees), step) || !FitsInt32(int64_t(r.radius) + step)) {
         return false;
     }
     double x = 0.0;

@@ -10,6 +10,11 @@
 #include "model/objectrecord.h"
 #include "vcl/types.h"
 
+// Whether a value worked out wider lies in the machine range, which every coordinate holds.
+inline bool FitsInt32(int64_t v) {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
 // ---- rounding (inline: the drawing rounds every point it draws)
 // The same result as RoundHalfAway in `out`; false when v was NaN or had to be clamped, so that a
 // caller can refuse the input instead of using a clamped coordinate.
