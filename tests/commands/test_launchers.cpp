@@ -30,9 +30,23 @@ using allwindowstest::setState;
 using allwindowstest::slot;
 using allwindowstest::stateOf;
 
-class LauncherTest : public AllWindowsTest {};
-
 const double MetricScale = 5669.29133858 * 0.05; // machine units per pixel at zoom 1
+
+class LauncherTest : public AllWindowsTest {
+protected:
+    // The drawing made one line from (220, 150) to (280, 150) pixels, with its snapshot; returns
+    // it.
+    static ObjectRecord drawOnlyLine() {
+        ObjectArray[0] = EmptyObjectRecord;
+        ObjectArray[0].objtype = ObjLine;
+        ObjectArray[0].x1 = RoundHalfAway(220 * MetricScale);
+        ObjectArray[0].x2 = RoundHalfAway(280 * MetricScale);
+        ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * MetricScale);
+        f().objnum = 1;
+        drawobject.Undo();
+        return ObjectArray[0];
+    }
+};
 
 // ---- the typical job
 
@@ -159,14 +173,7 @@ TEST_F(LauncherTest, AHalfPlacedCopyIsRolledBackBeforeTheNextCommand) {
 // not see the arc: its second point must not be taken for the rotation's centre click.
 TEST_F(LauncherTest, ARotationStartedWhileAZoomWindowHoldsAHalfPlacedArcTakesItsOwnCentre) {
     showMainWindow();
-    ObjectArray[0] = EmptyObjectRecord;
-    ObjectArray[0].objtype = ObjLine;
-    ObjectArray[0].x1 = RoundHalfAway(220 * MetricScale);
-    ObjectArray[0].x2 = RoundHalfAway(280 * MetricScale);
-    ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * MetricScale);
-    f().objnum = 1;
-    drawobject.Undo();
-    const ObjectRecord source = ObjectArray[0];
+    const ObjectRecord source = drawOnlyLine();
 
     TForm_CircleParameters* d = Form_CircleParameters;
     f().Arc1->Click(); // Draw > Circle, Arc
@@ -212,14 +219,7 @@ TEST_F(LauncherTest, ACopyOrRotationHeldByAZoomWindowIsRolledBackByTheNextLaunch
     showMainWindow();
     for (TMenuItem* TForm_Mivelta::*command : {&TForm_Mivelta::Copy1, &TForm_Mivelta::Rotate1}) {
         SCOPED_TRACE((f().*command)->Caption());
-        ObjectArray[0] = EmptyObjectRecord;
-        ObjectArray[0].objtype = ObjLine;
-        ObjectArray[0].x1 = RoundHalfAway(220 * MetricScale);
-        ObjectArray[0].x2 = RoundHalfAway(280 * MetricScale);
-        ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * MetricScale);
-        f().objnum = 1;
-        drawobject.Undo();
-        const ObjectRecord source = ObjectArray[0];
+        const ObjectRecord source = drawOnlyLine();
         f().inputrotation = false;
 
         (f().*command)->Click();
