@@ -103,7 +103,7 @@ constexpr TranslatedSlot frenchSlots[] = {
     {79, "CONSEIL : 'cliquer pour placer le SECOND point qui définira la FENÊTRE DE ZOOM'"},
     {80, "CONSEIL : 'cliquer pour placer le PREMIER point de la FENÊTRE DE ZOOM'"},
     {81, "CONSEIL : 'sélectionner une commande du MENU'"},
-    {82, "CONSEIL : 'cliquer sur le prochain objet à entrer dans la séquence de MACHINAGE'"},
+    {82, "CONSEIL : 'cliquer sur le prochain objet à entrer dans la sécance de MACHINAGE'"},
     {83, "CONSEIL : 'cliquer pour placer le SECOND point qui définira le CERCLE'"},
     {84, "CONSEIL : 'cliquer pour placer le CENTRE du CERCLE'"},
     {85, "CONSEIL : 'cliquer pour placer le PREMIER point de l'ARC'"},
@@ -151,7 +151,7 @@ constexpr TranslatedSlot frenchSlots[] = {
     {127, "CONSEIL : 'cliquer sur l'OBJET à COPIER'"},
     {128, "CONSEIL : 'cliquer sur l'OBJET pour effectuer un MIROIR'"},
     {129, "CONSEIL : 'cliquer sur l'OBJET pour effectuer une ROTATION'"},
-    {130, "CONSEIL : 'cliquer sur le prochain objet à entrer dans la séquence de MACHINAGE'"},
+    {130, "CONSEIL : 'cliquer sur le prochain objet à entrer dans la sécance de MACHINAGE'"},
     {131, "CONSEIL : 'cliquer sur l'OBJET à mettre à l'ÉCHELLE'"},
     {132, "CONSEIL : 'cliquer sur l'OBJET pour effectuer une ROTATION'"},
     {133, "CONSEIL : 'cliquer sur l'OBJET à COUPER'"},
@@ -236,7 +236,7 @@ constexpr TranslatedSlot frenchSlots[] = {
     {205, "      Attention !"},
     {206, "Fichier non enregistré."},
     {207, "      Attention !"},
-    {208, "Voulez-vous enregistrer le travail en cours? Oui pour Enregistrer, Non pour Effacer, "
+    {208, "Voulez-vous enregistrez le travail en cours? Oui pour Enregistrer, Non pour Effacer, "
           "Annuler pour Continuer."},
     {209, "      Attention !"},
     {210, "Fichier non enregistré."},
@@ -250,7 +250,7 @@ constexpr TranslatedSlot frenchSlots[] = {
     {217, "      Attention !"},
     {218, "Fichier non enregistré."},
     {219, "      Attention !"},
-    {220, "Voulez-vous enregistrer le travail en cours? Oui pour Enregistrer, Non pour Effacer, "
+    {220, "Voulez-vous enregistrez le travail en cours? Oui pour Enregistrer, Non pour Effacer, "
           "Annuler pour Continuer."},
     {221, "      Attention !"},
     {222, "Fichier non enregistré."},
@@ -392,7 +392,7 @@ constexpr TranslatedSlot frenchSlots[] = {
     {443, "theta = "},
     {444, "Pente i (deg.) : "},
     {445, "Pente f (deg.) : "},
-    {446, "Propriétés du Matériel"},
+    {446, "Propriétées du Matériel"},
     {447, "Type : "},
     {448, "Épaisseur : "},
     {449, "Couleur : "},
@@ -430,8 +430,8 @@ constexpr TranslatedSlot frenchSlots[] = {
     {491, "Aluminium 2024-T3"},
     {492, "Le diamètre de la mèche sélectionnée est trop large pour cette grosseur de filet !"},
     {493, "Automatic routing can take a long time if you have a large number of objects.\nPlease "
-          "wait until the command is completed.\n\nMachinage Automatique effacera les machinages "
-          "existants. Oui pour continuer, Non pour sortir."},
+          "wait until the command is completed.\n\nMachinage Automatique éffacera les machinages "
+          "éxistant. Oui pour continuer, Non pour sortir."},
     {494, "Temps de machinage : "},
     {495, "Objet fusionné au début du machinage. Oui pour le fusionner avant le 1er machinage, Non "
           "pour le fusionner après le dernier machinage."},
@@ -439,7 +439,7 @@ constexpr TranslatedSlot frenchSlots[] = {
     {501, "Fichier config.txt non trouvé !"},
     {502, "2PTS+TANG."},
     {503, "3 POINTS"},
-    {504, "Profondeur de Coupe Unique : "},
+    {504, "Pronfondeur de Coupe Unique : "},
     {505, "CONSEIL : 'cliquer à l'endroit où placer le PREMIER point de la FENÊTRE DE DÉCALAGE "
           "AUTOMATIQUE'"},
     {506, "CONSEIL : 'cliquer à l'endroit où placer le SECOND point de la FENÊTRE DE DÉCALAGE "

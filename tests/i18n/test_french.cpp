@@ -102,26 +102,29 @@ TEST(FrenchTable, EqualEnglishSlotsHaveEqualFrenchTexts) {
     }
 }
 
-TEST(FrenchTable, TellingRowsAndMendedSpellings) {
+TEST(FrenchTable, TellingRowsKeepTheirOwnSpelling) {
     const Table french = filledTable(FrenchTextTable);
     const std::vector<std::pair<int, std::string>> rows = {
         {78, "CONSEIL : 'sélectionner une commande du MENU'"},
-        {82, "CONSEIL : 'cliquer sur le prochain objet à entrer dans la séquence de MACHINAGE'"},
+        {82, "CONSEIL : 'cliquer sur le prochain objet à entrer dans la sécance de MACHINAGE'"},
         {152, "CONSEIL : 'Entrer le diamètre de la mèche'"},
         {175, "CONSEIL : 'Aire de machinage à l'extérieur des limites permises ou entrée "
               "invalide.'"},
         {176, "CONSEIL : 'Attention!'"},
         {207, "      Attention !"},
+        {208, "Voulez-vous enregistrez le travail en cours? Oui pour Enregistrer, Non pour "
+              "Effacer, Annuler pour Continuer."},
         {249, "      Attention!"},
         {353, "Sélectionner un format "},
         {367, " Si le dessin est à l'extérieur des limites permises, il ne pourra pas être "
               "imprimé"},
         {437, "Machiné"},
+        {446, "Propriétées du Matériel"},
         {464, "Diamètre de la mèche : Personnaliser"},
         {493, "Automatic routing can take a long time if you have a large number of "
               "objects.\nPlease wait until the command is completed.\n\nMachinage Automatique "
-              "effacera les machinages existants. Oui pour continuer, Non pour sortir."},
-        {504, "Profondeur de Coupe Unique : "},
+              "éffacera les machinages éxistant. Oui pour continuer, Non pour sortir."},
+        {504, "Pronfondeur de Coupe Unique : "},
         {555, "TIP : 'click location to define initial rotation angle'"},
         {562, "      Warning !"},
     };
