@@ -276,7 +276,7 @@ constexpr TranslatedSlot spanishSlots[] = {
     {185, "CONSEJO : '¡ningún objeto seleccionado! Haga clic sobre el OBJETO para MODIFICAR "
           "ATRIBUTOS'"},
     {186, ArcFirst},
-    {187, "CONSEJO : 'haga clic para ubicar el punto CENTRAL del CÍRCULO'"},
+    {187, "CONSEJO : 'haga clic para ubicar PRIMER punto del CÍRCULO'"},
     {188, "CONSEJO : 'haga clic sobre el PRÓXIMO OBJETO para MODIFICAR ATRIBUTOS'"},
     {189, "CONSEJO : 'haga clic sobre el PRÓXIMO OBJETO para QUITAR su RUTA'"},
     {190, ParabolaFirst},
@@ -289,7 +289,7 @@ constexpr TranslatedSlot spanishSlots[] = {
     {196, BadParabola},
     {197, Caution},
     {198, DrawVertical},
-    {199, "Una parábola horizontal no se puede rotar."},
+    {199, "Una parábola ya rotada no se puede rotar otra vez."},
     {200, DrawVertical},
     {201, "Una parábola ya rotada no se puede rotar otra vez."},
     {202, "Puntos del círculo inválidos."},
@@ -374,7 +374,7 @@ constexpr TranslatedSlot spanishSlots[] = {
     {336, "Escoja un Color"},
     {337, Done},
     {338, "Restablecer"},
-    {339, "Azul Marino"},
+    {339, "Azul Mario"},
     {340, "Azul"},
     {341, "Rojo"},
     {342, "Morado"},
@@ -409,7 +409,7 @@ constexpr TranslatedSlot spanishSlots[] = {
     {400, "- Resistente a la decoloración"},
     // ---- overwrite question, protrusion tips, capacity and redo messages, grid and custom
     // captions, the object information panel, cost, material notes, messages and hints
-    {403, "Archivo ya existe. Oprima Sí para Sobrescribir, No para Salir sin Salvar."},
+    {403, "Archivo ya existe. Oprima Sí para Sobrescrivir, No para Salir sin Salvar."},
     {404, "¡Precaución!"},
     {405, "CONSEJO : 'haga clic sobre primer OBJETO para SOBRESALIR"},
     {406, "CONSEJO : 'haga clic sobre el próximo OBJETO para SOBRESALIR'"},
@@ -440,7 +440,7 @@ constexpr TranslatedSlot spanishSlots[] = {
     {432, "Taladro : A medida "},
     {433, " Profundidad del Corte : A Medida "},
     {434, "Tamaño de Taladro : "},
-    {435, " Profundidad de Corte : "},
+    {435, " Profundidad de lCorte : "},
     {436, "Tipo de rosca  : "},
     {437, " tallado"},
     {438, "¡Objeto NO tallado!"},
@@ -680,7 +680,7 @@ LanguageColumn SpanishColumn() {
         "Parábola Horizontal"};
     c.dialogs.input = {"Parámetros de Entrada", "Parámetros", "Continuar"};
     // One blank, not two, after F3:SNAP: the line has always read so.
-    c.keyLegend = "F1:INFORMACIÓN  F3:SNAP F5:CONSEJO  F7:OPCIONES  F9:REPETIR  ESC:CANCELAR";
+    c.keyLegend = "F1:INFORMACIÓN  F3:SNAP F5:CONSEJO  F7:OPTIONES  F9:REPETIR  ESC:CANCELAR";
     c.sidePanel = {"ENTRADA",  "Rotación",    "Traducción",  "CIERRE",      "Más cercano*",
                    "Centro",   "Cuadrícula*", "Punto medio", "Punto final", "Vértice",
                    "Tangente", "Punto",       "Cruce*",      "SELECCIONE",  "DUPLICADO"};
