@@ -27,14 +27,24 @@
 #include <string>
 #include <utility>
 
-int FindShownTip(const std::string& shown, const std::string* table) {
-    int index = IdleTipSlot;
+namespace {
+
+// The highest of slots 0..TipSearchLastSlot that holds `text` exactly, or -1.
+int highestSlotHolding(const std::string& text, const std::string* table) {
+    int index = -1;
     for (int i = 0; i <= TipSearchLastSlot; ++i) {
-        if (table[i] == shown) {
+        if (table[i] == text) {
             index = i;
         }
     }
     return index;
+}
+
+} // namespace
+
+int FindShownTip(const std::string& shown, const std::string* table) {
+    const int index = highestSlotHolding(shown, table);
+    return index >= 0 ? index : IdleTipSlot;
 }
 
 namespace {
@@ -206,6 +216,9 @@ void switchLanguage(TForm_Mivelta& f, const LanguageColumn& lang) {
 
     // The table still holds the language being left: find the shown tip before refilling it.
     const int tip = FindShownTip(f.StaticText4->Caption(), miveltaattribute.UiTextTable);
+    // The tip a zoom window holds for the command it interrupted comes back in the new language
+    // too; a text no slot holds is given back as it is.
+    const int heldtip = highestSlotHolding(f.zoomsavedtip, miveltaattribute.UiTextTable);
     f.languageindex = lang.index;
     lang.fillTable(0, LastTableSlot);
 
@@ -237,6 +250,9 @@ void switchLanguage(TForm_Mivelta& f, const LanguageColumn& lang) {
     f.Label5->Caption = slot(f.tangent2pts ? TwoPointsTangentSlot : ThreePointsSlot);
 
     f.StaticText4->Caption = slot(tip);
+    if (heldtip >= 0) {
+        f.zoomsavedtip = slot(heldtip);
+    }
 }
 
 void TForm_Mivelta::englishfunc(TForm_Mivelta* form) {
