@@ -2,8 +2,10 @@
 // of the work area or of the window, painted over at the previous view when the view changed.
 #include "render/drawobject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "app/Mivelta1.h"
 #include "render/drawhelpers.h"
@@ -25,8 +27,32 @@ double FirstLineOffset(double origin, int32_t step, double zoom, std::div_t& div
     return r != 0 ? (double(q + 1) * step - origin) * zoom : 0.0;
 }
 
+// The positions along one axis at which the walk paints its dots, in order, each once: dot k lies
+// at round(k x spacing + offset), and the walk ends after the first position for which `ends`
+// holds, or at the counter limit. Dots closer together than a pixel share their positions, and
+// only about one dot per position is visited: a spacing far below a pixel would otherwise walk
+// every grid point of the work area, billions of them in a large one zoomed out.
+template <class Ends>
+std::vector<int64_t> DotPositions(double spacing, double offset, int32_t step, Ends ends) {
+    std::vector<int64_t> positions;
+    const int64_t last = CounterLimit / step;
+    for (int64_t k = 0; k <= last;) {
+        const int64_t p = RoundHalfAway(double(k) * spacing + offset);
+        if (positions.empty() || positions.back() != p) {
+            positions.push_back(p);
+        }
+        if (ends(p)) {
+            break;
+        }
+        // Every dot short of p + 0.5 rounds to p (one dot of margin for the division).
+        k = std::max(k + 1, TruncWide((double(p) + 0.5 - offset) / spacing) - 1);
+    }
+    return positions;
+}
+
 // Paints the dots at one view, up to the work-area limits (unscrolled canvas pixels) and the
-// client area.
+// client area: row by row, each row's dots left to right. The dot that first crosses a limit is
+// painted too.
 void WalkDots(TCanvas* canvas, const CanvasView& view, int32_t step, int64_t right,
               int64_t bottom) {
     TForm_Mivelta* f = Form_Mivelta;
@@ -43,18 +69,14 @@ void WalkDots(TCanvas* canvas, const CanvasView& view, int32_t step, int64_t rig
     const int64_t lasty = int64_t(f->ClientHeight) - 1;
     const int64_t sx = view.scrollx;
     const int64_t sy = view.scrolly;
-    for (int64_t j = 0; j * step <= CounterLimit; ++j) {
-        const int64_t y = RoundHalfAway(double(j) * d + rowoffset);
-        for (int64_t i = 0; i * step <= CounterLimit; ++i) {
-            const int64_t x = RoundHalfAway(double(i) * d + columnoffset);
+    const std::vector<int64_t> columns = DotPositions(
+        d, columnoffset, step, [&](int64_t x) { return x > right || x - sx > lastx; });
+    const std::vector<int64_t> rows = DotPositions(
+        d, rowoffset, step, [&](int64_t y) { return y > bottom || y - sy > lasty; });
+    for (const int64_t y : rows) {
+        for (const int64_t x : columns) {
             MoveToWide(canvas, x - sx, y - sy);
             LineToWide(canvas, x + 1 - sx, y + 1 - sy);
-            if (x > right || x - sx > lastx) {
-                break;
-            }
-        }
-        if (y > bottom || y - sy > lasty) {
-            break;
         }
     }
 }

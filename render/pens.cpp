@@ -227,11 +227,11 @@ void ComputeDepthLevels() {
 // ---- widths and taps
 
 int32_t OddPenWidth(double width) {
-    int32_t n = RoundHalfAway(width);
-    if (n % 2 == 0) {
-        n -= 1;
+    const int32_t n = RoundHalfAway(width);
+    if (n < 1) {
+        return 1; // before the odd rule: the least int has no int below it
     }
-    return n < 1 ? 1 : n;
+    return n % 2 == 0 ? n - 1 : n;
 }
 
 int32_t ToolPenWidth(double diametercm) {

@@ -1,7 +1,9 @@
 // The Option menu's grid items: showing and hiding the grid with its caption and its dots, the
-// step ladder at both ends, a hidden grid that keeps its step, and a step off the ladder.
+// step ladder at both ends, a hidden grid that keeps its step, a step off the ladder, and the grid
+// of the largest work area zoomed out to fit the window.
 #include "app/Mivelta1.h"
 
+#include "model/compute.h"
 #include "tests/app/mainwindowfixture.h"
 #include "vcl/graphics.h"
 #include "vcl/menus.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +85,33 @@ TEST_F(GridTest, AHiddenGridKeepsItsStepAndAStepOffTheLadderStays) {
     f().GridIncrease->Click();
     f().GrigSmaller->Click();
     EXPECT_EQ(f().gridstep, 7);
+}
+
+// Zoomed out to fit a 100 x 100 m work area, the dots of every step lie closer than a pixel: the
+// grid covers the work area at each step of the ladder, and the repaints keep up.
+TEST_F(GridTest, TheLargestWorkAreaFittedToTheWindowShowsItsGridAtEveryStep) {
+    f().inputvalue2 = 10000.0;
+    f().inputvalue3 = 10000.0;
+    compute.worksize();
+    f().ZoomExtentClick(nullptr);
+    ASSERT_LT(f().zoom, 0.01);
+    const TColor red = f().pencolorfunc(&f(), clRed, false);
+
+    f().gridstep = 50;
+    f().Grid1->Click();
+    for (const int32_t step : {50, 25, 20, 10, 5, 2, 1}) {
+        if (step != 50) {
+            f().GrigSmaller->Click();
+        }
+        EXPECT_EQ(f().gridstep, step);
+        for (const auto& [x, y] : {std::pair{100, 100}, {301, 203}, {450, 20}}) {
+            EXPECT_EQ(pixel(x, y), red) << "step " << step << " at " << x << ", " << y;
+        }
+    }
+    f().MseMovedfunc(&f(), 100, 100);
+    f().TimerEventfunc(&f());
+    f().Grid1->Click();
+    EXPECT_NE(pixel(301, 203), red);
 }
 
 } // namespace

@@ -148,6 +148,41 @@ TEST_F(GridTest, AChangedZoomOrScrollPaintsTheOldDotsOver) {
     EXPECT_TRUE(painted(5, 0));
 }
 
+// Dots closer together than a pixel share pixels: the grid of a large work area zoomed out to fit
+// the window covers the canvas at once instead of walking each of its billions of grid points,
+// and the counters still stop at their limit.
+TEST_F(GridTest, DotsUnderAPixelApartPaintEachPixelOfTheirRowsAndColumns) {
+    struct Case {
+        const char* what;
+        double width, height; // cm
+        double zoom;
+        int32_t step;
+        int lastx, lasty; // last column and row painted on the canvas
+    };
+    const Case cases[] = {
+        // 10000 x 10000 cm, 800 pixels wide: a grid point every 0.004 pixel.
+        {"100 m work area zoomed out", 10000.0, 10000.0, 0.004, 1, 793, 599},
+        // Four pixels of work area: limits 3 and 3, the dots at 4 painted too.
+        {"small work area", 0.25, 0.25, 0.8, 1, 4, 4},
+        // The counters stop at 1,000,000,000: step 50 reaches 0.05 pixel past the first dot.
+        {"counter limit", 1e8, 1e8, 1e-9, 50, 1, 1},
+    };
+    for (const Case& c : cases) {
+        clearCanvas();
+        unitconv.metric = true;
+        f().pixelspercm = 20.0;
+        f().workwidth = c.width;
+        f().workheight = c.height;
+        setView(c.zoom, 0.0, 0.0, 0, 0);
+        drawobject.Grid(c.step, true);
+        EXPECT_EQ(paintedIn(0, 0, c.lastx, c.lasty), (c.lastx + 1) * (c.lasty + 1)) << c.what;
+        EXPECT_EQ(paintedCount(), (c.lastx + 1) * (c.lasty + 1)) << c.what;
+
+        drawobject.Grid(c.step, false);
+        EXPECT_EQ(paintedCount(), 0) << c.what << ", removed";
+    }
+}
+
 TEST_F(GridTest, DrawsInTheSchemeRed) {
     f().canvascolor = 4;
     drawobject.Grid(20, true);

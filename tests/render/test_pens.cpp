@@ -156,7 +156,9 @@ TEST_F(PenTest, OddWidthRuleNeverGivesLessThanOnePixel) {
         double width;
         int32_t expected;
     } cases[] = {{6.3611730386, 5}, {7.0, 7}, {2.5, 3},  {1.4, 1}, {12.72, 13},
-                 {0.4, 1},          {0.0, 1}, {-3.0, 1}, {nan, 1}};
+                 {0.4, 1},          {0.0, 1}, {-3.0, 1}, {nan, 1},
+                 // A tool far beyond the int range either way (a diameter read from a file).
+                 {-1e10, 1},        {1e10, 2147483647}};
     for (const auto& c : cases) {
         EXPECT_EQ(OddPenWidth(c.width), c.expected) << c.width;
     }
