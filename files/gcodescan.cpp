@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "files/plainfile.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -46,6 +47,9 @@ bool GCodeLineCursor::next(std::string_view& line) {
 bool ReadGCodeFile(const std::string& path, std::string& text) {
     TraceScope trace("ReadGCodeFile");
     text.clear();
+    if (!IsPlainFile(path)) {
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return false;

@@ -86,7 +86,8 @@ struct GCodeScanResult {
 
 GCodeScanResult ScanGCode(std::string_view text, const GCodeScanSettings& settings);
 
-// Reads a whole file into `text` once. False when it cannot be opened or read to its end.
+// Reads a whole file into `text` once. False when it is no plain file (missing, a folder, a
+// named pipe or a device) or cannot be opened or read to its end.
 bool ReadGCodeFile(const std::string& path, std::string& text);
 
 // The drawing objects made so far, found by the ten words the duplicate search compares (x1, y1,
