@@ -400,7 +400,11 @@ private:
         const bool two = c0 == '0' && isDigit(c1);
         const char code = two ? c1 : (isDigit(c1) ? '\0' : c0);
         if (c0 == '9' && (c1 == '0' || c1 == '1')) {
-            distance = c1 == '0' ? 90 : 91;
+            // G90.1 and G91.1 set how arc centres are given, not the distance mode.
+            const bool decimal = p + 3 < line.size() && line[p + 2] == '.' && isDigit(line[p + 3]);
+            if (!decimal) {
+                distance = c1 == '0' ? 90 : 91;
+            }
             return p + 2;
         }
         if (c0 == '2' && (c1 == '0' || c1 == '1')) {

@@ -4,8 +4,9 @@
 // whole; the report and the origin offset that close the import read the table of lines.
 //
 // The dialect is the one the exports write, read leniently: unknown words are passed over, a
-// motion word reads X only right after its G number, coordinates are incremental until a G90,
-// there is no modal motion, values are single precision and 999,999 or more counts as absent.
+// motion word reads X only right after its G number, coordinates are incremental until a G90
+// (G90.1 and G91.1 are other words: arc centres are always taken from the start), there is no
+// modal motion, values are single precision and 999,999 or more counts as absent.
 // With the lathe features on, X is the drawing's y and Z its x (I and K the centre), every rapid
 // with X or Z makes a point and nothing is dropped as a duplicate. Refused, never cut into pieces
 // or wrapped round: a line longer than GCodeLineLimit, a value that is not finite or whose
