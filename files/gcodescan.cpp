@@ -739,6 +739,11 @@ private:
         if (!rounded(r, radius)) {
             return;
         }
+        // A radius that rounds to nothing puts the computed end on the centre as well.
+        if (radius == 0) {
+            fail(GCodeScanError::ArcEndOnCentre);
+            return;
+        }
         const int64_t cx = int64_t(x_) + i.rounded, cy = int64_t(y_) + j.rounded;
         if (!FitsInt32(cx) || !FitsInt32(cy)) {
             fail(GCodeScanError::BadValue);

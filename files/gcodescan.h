@@ -11,8 +11,8 @@
 // with X or Z makes a point and nothing is dropped as a duplicate. Refused, never cut into pieces
 // or wrapped round: a line longer than GCodeLineLimit, a value that is not finite or whose
 // machine units leave int32, an incremental position that leaves int32, an arc whose end lies on
-// its centre, and more elements than the store holds. Inside a "(" comment and after a ";" no
-// letter counts as a word.
+// its centre or whose radius rounds to 0, and more elements than the store holds. Inside a "("
+// comment and after a ";" no letter counts as a word.
 #pragma once
 
 #include <cstddef>
@@ -68,7 +68,8 @@ enum class GCodeScanError {
     LongLine,        // a line longer than GCodeLineLimit
     BadValue,        // a value that is not finite, or a position, centre, radius or end that
                      // leaves int32 machine units
-    ArcEndOnCentre,  // an arc block whose end point lies on its centre: no end angle
+    ArcEndOnCentre,  // an arc block whose end point lies on its centre (also every end of a
+                     // radius below half a unit): no end angle
     TooManyElements, // more elements than ObjectCapacity
 };
 
