@@ -2,12 +2,12 @@
 // the rout indexes into a result of its own; any fault refuses the whole file.
 #include "files/cadfile.h"
 
-#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <string_view>
 
 #include "files/checksum.h"
+#include "files/plainfile.h"
 #include "model/trace.h"
 
 const char* cadReadErrorText(CadReadError error) {
@@ -267,12 +267,9 @@ CadReadResult readCadProject(std::istream& in, CadHeaderUse header) {
 }
 
 CadReadResult readCadProject(const std::string& path, CadHeaderUse header) {
-    // Only a plain file is a project: a folder opens for reading here but holds no lines, and
-    // opening a named pipe waits until something writes into it.
-    std::error_code ec;
-    const bool plain = std::filesystem::is_regular_file(path, ec);
+    // Only a plain file is a project.
     std::ifstream in;
-    if (plain) {
+    if (IsPlainFile(path)) {
         in.open(path, std::ios::binary);
     }
     if (!in.is_open()) {

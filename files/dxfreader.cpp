@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/cadtext.h"
+#include "files/plainfile.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -816,7 +817,10 @@ DxfReadResult readDxfDrawing(std::istream& in, const DxfImportSettings& settings
 }
 
 DxfReadResult readDxfDrawing(const std::string& path, const DxfImportSettings& settings) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in;
+    if (IsPlainFile(path)) {
+        in.open(path, std::ios::binary);
+    }
     if (!in.is_open()) {
         DxfReadResult result;
         result.error = DxfReadError::NotOpen;

@@ -79,6 +79,7 @@ struct DxfReadResult {
 
 // Reads the stream from its current position to its end (or to its EOF entity).
 DxfReadResult readDxfDrawing(std::istream& in, const DxfImportSettings& settings);
+// NotOpen for a path that is no plain file (missing, a folder, a named pipe or a device).
 DxfReadResult readDxfDrawing(const std::string& path, const DxfImportSettings& settings);
 
 // Mirrors one object about the horizontal line y = liney: points and lines point by point, a full

@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "files/plainfile.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -46,6 +47,9 @@ bool GCodeLineCursor::next(std::string_view& line) {
 bool ReadGCodeFile(const std::string& path, std::string& text) {
     TraceScope trace("ReadGCodeFile");
     text.clear();
+    if (!IsPlainFile(path)) {
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return false;
@@ -396,7 +400,11 @@ private:
         const bool two = c0 == '0' && isDigit(c1);
         const char code = two ? c1 : (isDigit(c1) ? '\0' : c0);
         if (c0 == '9' && (c1 == '0' || c1 == '1')) {
-            distance = c1 == '0' ? 90 : 91;
+            // G90.1 and G91.1 set how arc centres are given, not the distance mode.
+            const bool decimal = p + 3 < line.size() && line[p + 2] == '.' && isDigit(line[p + 3]);
+            if (!decimal) {
+                distance = c1 == '0' ? 90 : 91;
+            }
             return p + 2;
         }
         if (c0 == '2' && (c1 == '0' || c1 == '1')) {
@@ -729,6 +737,11 @@ private:
         }
         int32_t radius = 0, ex = 0, ey = 0;
         if (!rounded(r, radius)) {
+            return;
+        }
+        // A radius that rounds to nothing puts the computed end on the centre as well.
+        if (radius == 0) {
+            fail(GCodeScanError::ArcEndOnCentre);
             return;
         }
         const int64_t cx = int64_t(x_) + i.rounded, cy = int64_t(y_) + j.rounded;

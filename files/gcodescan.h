@@ -4,14 +4,15 @@
 // whole; the report and the origin offset that close the import read the table of lines.
 //
 // The dialect is the one the exports write, read leniently: unknown words are passed over, a
-// motion word reads X only right after its G number, coordinates are incremental until a G90,
-// there is no modal motion, values are single precision and 999,999 or more counts as absent.
+// motion word reads X only right after its G number, coordinates are incremental until a G90
+// (G90.1 and G91.1 are other words: arc centres are always taken from the start), there is no
+// modal motion, values are single precision and 999,999 or more counts as absent.
 // With the lathe features on, X is the drawing's y and Z its x (I and K the centre), every rapid
 // with X or Z makes a point and nothing is dropped as a duplicate. Refused, never cut into pieces
 // or wrapped round: a line longer than GCodeLineLimit, a value that is not finite or whose
 // machine units leave int32, an incremental position that leaves int32, an arc whose end lies on
-// its centre, and more elements than the store holds. Inside a "(" comment and after a ";" no
-// letter counts as a word.
+// its centre or whose radius rounds to 0, and more elements than the store holds. Inside a "("
+// comment and after a ";" no letter counts as a word.
 #pragma once
 
 #include <cstddef>
@@ -67,7 +68,8 @@ enum class GCodeScanError {
     LongLine,        // a line longer than GCodeLineLimit
     BadValue,        // a value that is not finite, or a position, centre, radius or end that
                      // leaves int32 machine units
-    ArcEndOnCentre,  // an arc block whose end point lies on its centre: no end angle
+    ArcEndOnCentre,  // an arc block whose end point lies on its centre (also every end of a
+                     // radius below half a unit): no end angle
     TooManyElements, // more elements than ObjectCapacity
 };
 
@@ -86,7 +88,8 @@ struct GCodeScanResult {
 
 GCodeScanResult ScanGCode(std::string_view text, const GCodeScanSettings& settings);
 
-// Reads a whole file into `text` once. False when it cannot be opened or read to its end.
+// Reads a whole file into `text` once. False when it is no plain file (missing, a folder, a
+// named pipe or a device) or cannot be opened or read to its end.
 bool ReadGCodeFile(const std::string& path, std::string& text);
 
 // The drawing objects made so far, found by the ten words the duplicate search compares (x1, y1,

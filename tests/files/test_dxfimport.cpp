@@ -17,9 +17,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -241,6 +244,35 @@ TEST_F(DxfImport, HostileFilesAreRefusedAndTheProjectStays) {
         EXPECT_EQ(SavedObjectArray[1], saved) << c.name;
         EXPECT_EQ(f().undoobjnum[4], undoobjnum) << c.name;
         EXPECT_TRUE(projectmodifiedcheck(f())) << c.name;
+    }
+}
+
+// Only a plain file is read: a named pipe nobody writes into, a folder and a device that never
+// ends (behind a name the dialog takes as it is) are refused at once as files that cannot be
+// opened, and the project stays.
+TEST_F(DxfImport, OnlyAPlainFileIsRead) {
+    ASSERT_EQ(mkfifo("pipe.dxf", 0644), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("folder.dxf"));
+    std::filesystem::create_symlink("/dev/zero", "zero.dxf");
+    ASSERT_NO_FATAL_FAILURE(modifiedRoutedProject());
+    const DocumentImage before = document();
+    for (const std::string path : {"pipe.dxf", "folder.dxf", "zero.dxf"}) {
+        const int code = inChildWithFileLimit(RLIM_INFINITY, [&] {
+            alarm(10); // ends a child that waits or reads on
+            freshSeam();
+            seam().QueueBox(IDNO);
+            seam().QueueBox(IDOK);
+            import(path);
+            if (boxTexts() != std::vector<std::string>{OpenQuestion, "File not open."} ||
+                boxTitles() != std::vector<std::string>{Warning, Warning}) {
+                return 1;
+            }
+            if (f().Caption() != "Mivelta : current.cad" || f().projectfilename != "current.cad") {
+                return 2;
+            }
+            return document() == before && projectmodifiedcheck(f()) ? 0 : 3;
+        });
+        EXPECT_EQ(code, 0) << path << " (-1: the import waited or read on)";
     }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "files/gcodeimport.h"
 #include "model/capacityguard.h"
 #include "model/undo.h"
@@ -209,6 +211,33 @@ TEST_F(GCodeImport, RefusedFilesLeaveTheProject) {
         EXPECT_FALSE(projectmodifiedcheck(f()));
         EXPECT_EQ(f().projectfilename, "project.cad");
         EXPECT_EQ(f().Caption(), "Mivelta : project.cad");
+    }
+}
+
+// Only a plain file is read: a named pipe nobody writes into and a device that never ends (behind
+// a name the dialog takes as it is) are refused at once as files that cannot be opened, and the
+// project stays.
+TEST_F(GCodeImport, OnlyAPlainFileIsRead) {
+    ASSERT_EQ(mkfifo("pipe.nc", 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.nc");
+    for (const std::string path : {"pipe.nc", "zero.nc"}) {
+        routedProject(false);
+        const DocumentImage before = document();
+        const int code = inChildWithFileLimit(RLIM_INFINITY, [&] {
+            alarm(10); // ends a child that waits or reads on
+            freshSeam();
+            seam().QueueBox(IDOK);
+            importVia(path);
+            if (boxTexts() != std::vector<std::string>{uiText(slots::NotOpen)} ||
+                seam().boxes[0].caption != WarningTitle) {
+                return 1;
+            }
+            if (f().Caption() != "Mivelta : project.cad" || f().projectfilename != "project.cad") {
+                return 2;
+            }
+            return document() == before && !projectmodifiedcheck(f()) ? 0 : 3;
+        });
+        EXPECT_EQ(code, 0) << path << " (-1: the import waited or read on)";
     }
 }
 

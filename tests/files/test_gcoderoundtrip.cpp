@@ -504,6 +504,7 @@ TEST_F(GCodeRoundTrip, Rs274AgreesWithTheImportOfHandWrittenPrograms) {
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_mill.nc", true));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_inch.nc", false));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_comments.nc", true));
+    EXPECT_TRUE(rs274Agrees(folder + "handwritten_safetyblock.nc", true));
 }
 
 } // namespace

@@ -208,6 +208,12 @@ const Case Words[] = {
      {"line 0 0 567 0"},
      "L---",
      {"line 0 0 0 567"}},
+    {"G90.1 and G91.1 set the arc centre's mode, not the distances",
+     "G90 G91.1\nG1 X5\nG1 X5\nG91 G90.1\nG1 X5\n",
+     "-L--L",
+     {"line 0 0 2835 0", "line 2835 0 5670 0"},
+     "-LL-L",
+     {"line 0 0 0 2835", "point 0 2835", "line 0 2835 0 5670"}},
     {"rapids", "G0 X5 Z10\nG0 Y5\nG0\n", "---", {}, "L--", {"point 5669 2835"}},
     {"CR LF line ends",
      "G1 X5\r\nG1 X5\r\n",
@@ -457,6 +463,9 @@ TEST(GCodeScan, HostileFilesAreRefusedWhole) {
         {"a centre beyond int32", "G2 X1 Y0 I-1e30 J0\n", GCodeScanError::BadValue, 1},
         {"an arc ending on its centre", "G1 X1\nG2 X5 Y0 I5 J0\n", GCodeScanError::ArcEndOnCentre,
          2},
+        // Its radius rounds to 0 units: the computed end is its centre, whatever the words say.
+        {"an arc of a radius below half a unit", "G90\nG2 X10 Y0 I0.0001 J0\n",
+         GCodeScanError::ArcEndOnCentre, 2},
     };
     for (const auto& c : cases) {
         for (const bool lathe : {false, true}) {
@@ -465,7 +474,8 @@ TEST(GCodeScan, HostileFilesAreRefusedWhole) {
             // same faults in lathe words.
             std::string text = c.text;
             if (lathe && c.error == GCodeScanError::ArcEndOnCentre) {
-                text = "G1 X1\nG2 X0 Z5 I0 K5\n";
+                const bool small = c.text.rfind("G90", 0) == 0;
+                text = small ? "G90\nG2 X0 Z10 I0 K0.0001\n" : "G1 X1\nG2 X0 Z5 I0 K5\n";
             }
             const GCodeScanResult r = scan(text, lathe);
             EXPECT_EQ(r.error, c.error) << gcodeScanErrorText(r.error);
