@@ -113,12 +113,27 @@ void PrintCaptionLine(const TForm_Mivelta& f, int32_t height, int32_t ppi) {
     canvas->Brush->Style = keptstyle;
 }
 
+// A job starts from the printer canvas's defaults: a pen or caption colour that an earlier job
+// left (its print colour, since set back to 0) must not carry over to this one.
+void ResetPrinterCanvas(TCanvas* canvas) {
+    const TPen pen;
+    canvas->Pen->Color = pen.Color;
+    canvas->Pen->Width = pen.Width;
+    canvas->Pen->Style = pen.Style;
+    canvas->Pen->Mode = pen.Mode;
+    const TBrush brush;
+    canvas->Brush->Color = brush.Color;
+    canvas->Brush->Style = brush.Style;
+    canvas->Font->Color = TFont().Color;
+}
+
 // One page: every drawing object, the arrows when they are shown, the caption line.
 void RunPrintJob(TForm_Mivelta& f) {
     PrintJobScope scope(f);
     TPrinter* printer = Printer();
     printer->Title = f.Caption;
     printer->BeginDoc();
+    ResetPrinterCanvas(printer->Canvas);
 
     const int32_t height = printer->PageHeight;
     const int32_t width = printer->PageWidth;

@@ -270,6 +270,8 @@ TEST_F(Print, TheCaptionLineSitsAtTheFootOfThePage) {
     const Case cases[] = {{1, true, qRgb(0, 0, 0)},
                           {2, true, qRgb(255, 0, 0)},
                           {4, true, qRgb(0, 0, 255)},
+                          // After a coloured job, the printer's own colour again.
+                          {0, true, qRgb(0, 0, 0)},
                           {1, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printcolor);
@@ -301,6 +303,29 @@ TEST_F(Print, TheCaptionLineSitsAtTheFootOfThePage) {
             EXPECT_EQ(inBand, 0);
         }
     }
+}
+
+// A job starts from the printer's defaults: a pen colour left by the job before (its rout
+// arrows in the print colour) must not colour a point whose tap names no colour.
+TEST_F(Print, AJobPrintedAgainAfterAnotherGivesTheSamePage) {
+    f().printfilename = false;
+    f().showroutarrows = true;
+    ObjectRecord point = EmptyObjectRecord;
+    point.objtype = ObjPoint;
+    point.x1 = point.x2 = mu(3);
+    point.y1 = point.y2 = mu(3);
+    point.tapnumber = 40; // as a project file may hold it
+    add(point);
+    route(addLine(2, 5, 5));
+    route(addLine(2, 8, 5));
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    print();
+    const QImage first = page().copy();
+    f().printcolor = 3;
+    print();
+    f().printcolor = 0;
+    print();
+    EXPECT_TRUE(page() == first);
 }
 
 // ---- the page against the screen
