@@ -155,8 +155,24 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
             const double dplus = std::hypot(picked.x1 + o.x - click.x, picked.y1 + o.y - click.y);
             const double dminus = std::hypot(picked.x1 - o.x - click.x, picked.y1 - o.y - click.y);
             const bool side = !(dplus > dminus);
+            // An open chain whose last source meets the curve's last point, not its first, goes
+            // on from there: the lines are offset from the last to the first, so that each copy
+            // joins the one before it.
+            bool backward = false;
+            if (f.firstpointplaced) {
+                ObjectRecord span = EmptyObjectRecord;
+                span.objtype = ObjLine;
+                span.x1 = points.front().x;
+                span.y1 = points.front().y;
+                span.x2 = points.back().x;
+                span.y2 = points.back().y;
+                const unsigned pairs = EndPairings(OffsetWorkRecords[PrevSourceRec], span,
+                                                   EndTolerance(OffsetSettingsOf(f)));
+                backward = (pairs & (PairB | PairD)) != 0 && (pairs & (PairA | PairC)) == 0;
+            }
             // Offsets are appended after the lines, so the lines keep their places.
-            for (int32_t k = firstline; k <= lastline; ++k) {
+            for (int32_t j = 0; j < lines; ++j) {
+                const int32_t k = backward ? lastline - j : firstline + j;
                 const ObjectRecord line = ObjectArray[k];
                 const TDoublePoint lo = LineSideVector(line, r);
                 const double sign = side ? 1.0 : -1.0;

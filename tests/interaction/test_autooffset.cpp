@@ -1,7 +1,7 @@
 // The automatic-offset family's click steps: which of steps 60 to 62 hold by selection mode and
 // sub-command code, the keep-out refusals of the pockets and the contour of revolution, the
-// focus point, Edit > Automatic Contour Offseting, a parabola offset through its chain of lines,
-// and undo after an offset click.
+// focus point, Edit > Automatic Contour Offseting, a parabola offset through its chain of lines
+// (from either end), and undo after an offset click.
 #include <gtest/gtest.h>
 
 #include "dialogs/Pocket.h"
@@ -9,6 +9,8 @@
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "tests/interaction/routingcheck.h"
+
+#include <utility>
 
 namespace {
 
@@ -181,6 +183,38 @@ TEST_F(OffsetFamily, AParabolaIsOffsetAsTenJoinedSegmentsAndItsChainGoes) {
         }
         EXPECT_EQ(ObjectArray[0].objtype, duplicate ? ObjSpline : ObjLine);
         EXPECT_EQ(f().lastoffsetobj, f().objnum - 1);
+    }
+}
+
+TEST_F(OffsetFamily, AParabolaMetAtItsLastPointContinuesTheChainFromThere) {
+    // Two parabolas drawn left to right, closed by two lines: clicked round the contour, the
+    // lower parabola is met at its last point, so its copies run from right to left.
+    f().duplicate = true;
+    addParabola(100, 100, 200, 80, 300, 100);
+    addObject(lineAt(300, 100, 300, 250));
+    addParabola(100, 250, 200, 270, 300, 250);
+    addObject(lineAt(100, 250, 100, 100));
+    const int32_t n0 = f().objnum;
+    arm(false, -1);
+    for (const auto& at : {std::pair{200, 77}, {303, 175}, {200, 273}, {97, 175}}) {
+        click(at.first, at.second);
+    }
+    EXPECT_FALSE(f().firstpointplaced) << "the chain closed";
+    const int32_t n = f().objnum;
+    ASSERT_GT(n - n0, 4);
+    auto endOfAnother = [&](int32_t k, int32_t x, int32_t y) {
+        for (int32_t j = n0; j < n; ++j) {
+            const ObjectRecord& q = ObjectArray[j];
+            if (j != k && ((q.x1 == x && q.y1 == y) || (q.x2 == x && q.y2 == y))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int32_t k = n0; k < n; ++k) {
+        const ObjectRecord& o = ObjectArray[k];
+        EXPECT_TRUE(endOfAnother(k, o.x1, o.y1)) << "first end of " << k;
+        EXPECT_TRUE(endOfAnother(k, o.x2, o.y2)) << "second end of " << k;
     }
 }
 
