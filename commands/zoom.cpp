@@ -244,3 +244,33 @@ bool RestoreZoomHeldModes(TForm_Mivelta& f) {
     }
     return interrupted;
 }
+
+bool ZoomHoldsCommand(const TForm_Mivelta& f) {
+    if (!f.zoomwin) {
+        return false;
+    }
+    for (int k = 0; k < 24; ++k) {
+        if (k != HeldOriset && f.zoomsavedmodes[k]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GiveBackZoomHeldCommand(TForm_Mivelta& f) {
+    if (!ZoomHoldsCommand(f)) {
+        return false;
+    }
+    RestoreZoomHeldModes(f);
+    f.zoomwin = false;
+    f.StaticText4->Caption = f.zoomsavedtip;
+    return true;
+}
+
+void StepBackWhatRuns(TForm_Mivelta& f) {
+    WORD key = VK_ESCAPE;
+    f.EscKeyPressfunc(&f, &key);
+    if (GiveBackZoomHeldCommand(f)) {
+        f.EscKeyPressfunc(&f, &key);
+    }
+}

@@ -1,0 +1,137 @@
+// A command that a zoom window holds while it runs (its flags kept aside until the window's
+// second click) and the commands that end whatever runs: each of them steps the held command back
+// as it steps back a running one, so that no working copy, placed point or selection mark of it is
+// left behind, kept in an undo snapshot or written to a file.
+#include "app/Mivelta1.h"
+
+#include "dialogs/Circle_parameters.h"
+#include "model/objectstore.h"
+#include "render/drawobject.h"
+#include "tests/commands/allwindowsfixture.h"
+#include "vcl/menus.h"
+#include "vcl/seam.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using allwindowstest::AllWindowsTest;
+using allwindowstest::stateOf;
+
+const double MetricScale = 5669.29133858 * 0.05; // machine units per pixel at zoom 1
+
+// A command caught half-way by Zoom > Window: what it has left in the document by then.
+struct HeldCommand {
+    const char* name;
+    void (*start)(); // after it, Zoom > Window
+};
+
+class ZoomHeldTest : public AllWindowsTest {
+public:
+    // The drawing made one line from (220, 150) to (280, 150) pixels, with its snapshot; returns
+    // it.
+    static ObjectRecord drawOnlyLine() {
+        ObjectArray[0] = EmptyObjectRecord;
+        ObjectArray[0].objtype = ObjLine;
+        ObjectArray[0].x1 = RoundHalfAway(220 * MetricScale);
+        ObjectArray[0].x2 = RoundHalfAway(280 * MetricScale);
+        ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * MetricScale);
+        f().objnum = 1;
+        drawobject.Undo();
+        return ObjectArray[0];
+    }
+
+    // Copy or rotate: the line picked, its working copy made at once.
+    static void pickForCopy() {
+        f().inputtranslation = false;
+        f().Copy1->Click();
+        realClick(250, 150);
+        ASSERT_EQ(f().objnum, 2);
+    }
+    static void pickForRotation() {
+        f().inputrotation = false;
+        f().Rotate1->Click();
+        realClick(250, 150);
+        ASSERT_EQ(f().objnum, 2);
+    }
+    // An arc by three points with two placed.
+    static void placeTwoArcPoints() {
+        TForm_CircleParameters* d = Form_CircleParameters;
+        f().Arc1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+        ASSERT_TRUE(d->threepoints);
+        if (!d->ChkBox_UseMouse->Checked()) {
+            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
+        }
+        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+        realClick(100, 300);
+        realClick(150, 250);
+        ASSERT_TRUE(f().pt2set);
+        ASSERT_GE(f().markers[0], 0.0);
+    }
+
+    // The held command started over the one-line drawing, then Zoom > Window; returns the line.
+    static ObjectRecord holdOverLine(const HeldCommand& held) {
+        const ObjectRecord line = drawOnlyLine();
+        held.start();
+        f().Window2->Click();
+        EXPECT_TRUE(f().zoomwin);
+        return line;
+    }
+
+    // How many drawing objects lie where the line lies: its working copy would be a second.
+    static int copiesOf(const ObjectRecord& line) {
+        int n = 0;
+        for (int32_t i = 0; i < f().objnum; ++i) {
+            const ObjectRecord& r = ObjectArray[i];
+            n += r.objtype == line.objtype && r.x1 == line.x1 && r.y1 == line.y1 &&
+                 r.x2 == line.x2 && r.y2 == line.y2;
+        }
+        return n;
+    }
+
+    // Nothing of the held command is left: no working copy, no selection mark, no placed point,
+    // nothing held any more.
+    static void expectNothingHeldLeft(const ObjectRecord& line) {
+        EXPECT_EQ(copiesOf(line), 1) << "the working copy is gone";
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_FALSE(WindowSelectionArray[i]) << i;
+            EXPECT_FALSE(RotateSelectionArray[i]) << i;
+        }
+        EXPECT_FALSE(f().pt2set);
+        EXPECT_FALSE(f().zoomwin);
+        for (bool held : f().zoomsavedmodes) {
+            EXPECT_FALSE(held);
+        }
+    }
+};
+
+const HeldCommand heldCommands[] = {
+    {"a picked copy", [] { ZoomHeldTest::pickForCopy(); }},
+    {"a picked rotation", [] { ZoomHeldTest::pickForRotation(); }},
+    {"an arc with two points", [] { ZoomHeldTest::placeTwoArcPoints(); }},
+};
+
+// ---- View > Refresh
+
+TEST_F(ZoomHeldTest, RefreshStepsBackTheHeldCommandBeforeItsSnapshot) {
+    showMainWindow();
+    for (const HeldCommand& held : heldCommands) {
+        SCOPED_TRACE(held.name);
+        const ObjectRecord line = holdOverLine(held);
+        f().Refresh2->Click();
+        EXPECT_EQ(stateOf(f()), "");
+        expectNothingHeldLeft(line);
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0], line);
+        ASSERT_GE(f().undoslot, 1);
+        EXPECT_EQ(f().undoobjnum[f().undoslot - 1], 1) << "the snapshot holds no working copy";
+    }
+    EXPECT_TRUE(seam().boxes.empty());
+}
+
+} // namespace
