@@ -4,6 +4,8 @@
 // left behind, kept in an undo snapshot or written to a file.
 #include "app/Mivelta1.h"
 
+#include "files/cadfile.h"
+
 #include "dialogs/Circle_parameters.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -25,7 +28,8 @@ const double MetricScale = 5669.29133858 * 0.05; // machine units per pixel at z
 // A command caught half-way by Zoom > Window: what it has left in the document by then.
 struct HeldCommand {
     const char* name;
-    void (*start)(); // after it, Zoom > Window
+    void (*start)();       // after it, Zoom > Window
+    const char* steppedback; // the command state once it is stepped back
 };
 
 class ZoomHeldTest : public AllWindowsTest {
@@ -111,9 +115,9 @@ public:
 };
 
 const HeldCommand heldCommands[] = {
-    {"a picked copy", [] { ZoomHeldTest::pickForCopy(); }},
-    {"a picked rotation", [] { ZoomHeldTest::pickForRotation(); }},
-    {"an arc with two points", [] { ZoomHeldTest::placeTwoArcPoints(); }},
+    {"a picked copy", [] { ZoomHeldTest::pickForCopy(); }, "copyseg"},
+    {"a picked rotation", [] { ZoomHeldTest::pickForRotation(); }, "rotateseg"},
+    {"an arc with two points", [] { ZoomHeldTest::placeTwoArcPoints(); }, "drawarc"},
 };
 
 // ---- View > Refresh
@@ -132,6 +136,66 @@ TEST_F(ZoomHeldTest, RefreshStepsBackTheHeldCommandBeforeItsSnapshot) {
         EXPECT_EQ(f().undoobjnum[f().undoslot - 1], 1) << "the snapshot holds no working copy";
     }
     EXPECT_TRUE(seam().boxes.empty());
+}
+
+// ---- the project commands
+
+// Save As, and New and Open answered Yes to the save-changes question: the file written holds the
+// drawing without the working copy, and what stays open has the held command stepped back.
+TEST_F(ZoomHeldTest, TheProjectSavedByAFileCommandHoldsNothingOfTheHeldCommand) {
+    showMainWindow();
+    struct FileCommand {
+        const char* name;
+        std::function<void(const std::string&)> run; // the project saved under the name given
+        bool replaces;                               // the open project is then emptied
+    };
+    const FileCommand commands[] = {
+        {"Save As",
+         [](const std::string& name) {
+             seam().QueueFile(name);
+             f().Save1->Click();
+         },
+         false},
+        {"New, saving first",
+         [](const std::string& name) {
+             seam().QueueBox(IDYES);
+             seam().QueueFile(name);
+             f().New1->Click();
+         },
+         true},
+        {"Open, saving first, no file chosen",
+         [](const std::string& name) {
+             seam().QueueBox(IDYES);
+             seam().QueueFile(name);
+             seam().QueueFileCancel();
+             f().Open1->Click();
+         },
+         false},
+    };
+    int n = 0;
+    for (const FileCommand& command : commands) {
+        for (const HeldCommand& held : heldCommands) {
+            SCOPED_TRACE(std::string(command.name) + " over " + held.name);
+            f().varinitnewcadobjects(); // a new project, saved empty and without a name
+            const ObjectRecord line = holdOverLine(held);
+            const std::string name = "held" + std::to_string(++n) + ".cad";
+            command.run(name);
+            const CadReadResult saved = readCadProject(name);
+            ASSERT_TRUE(saved.ok());
+            EXPECT_EQ(saved.project.objects.size(), 1u) << "no working copy in the file";
+            EXPECT_EQ(saved.project.objects.at(0).x1, line.x1);
+            EXPECT_EQ(saved.project.objects.at(0).x2, line.x2);
+            EXPECT_FALSE(f().zoomwin);
+            if (command.replaces) {
+                EXPECT_EQ(f().objnum, 0);
+                EXPECT_EQ(stateOf(f()), "");
+            } else {
+                expectNothingHeldLeft(line);
+                EXPECT_EQ(stateOf(f()), held.steppedback);
+            }
+        }
+    }
+    EXPECT_EQ(seam().boxes.size(), 6u) << "the save-changes questions of New and Open only";
 }
 
 } // namespace
