@@ -10,6 +10,7 @@
 #include "model/objectstore.h"
 #include "render/drawobject.h"
 #include "tests/commands/allwindowsfixture.h"
+#include "tests/files/partfile.h"
 #include "vcl/menus.h"
 #include "vcl/seam.h"
 
@@ -52,13 +53,13 @@ public:
         f().inputtranslation = false;
         f().Copy1->Click();
         realClick(250, 150);
-        ASSERT_EQ(f().objnum, 2);
+        EXPECT_EQ(f().objnum, 2);
     }
     static void pickForRotation() {
         f().inputrotation = false;
         f().Rotate1->Click();
         realClick(250, 150);
-        ASSERT_EQ(f().objnum, 2);
+        EXPECT_EQ(f().objnum, 2);
     }
     // An arc by three points with two placed.
     static void placeTwoArcPoints() {
@@ -196,6 +197,43 @@ TEST_F(ZoomHeldTest, TheProjectSavedByAFileCommandHoldsNothingOfTheHeldCommand) 
         }
     }
     EXPECT_EQ(seam().boxes.size(), 6u) << "the save-changes questions of New and Open only";
+}
+
+// ---- File > Merge
+
+// The merge's placement takes over from the held command: the working copy must not become an
+// object of the drawing, nor be moved and snapshot with the part.
+TEST_F(ZoomHeldTest, AMergedPartReplacesTheHeldCommandWithoutItsWorkingCopy) {
+    showMainWindow();
+    ObjectRecord point = EmptyObjectRecord;
+    point.objtype = ObjPoint;
+    point.x1 = point.x2 = RoundHalfAway(400 * MetricScale);
+    point.y1 = point.y2 = RoundHalfAway(300 * MetricScale);
+    const std::string part = projecttest::writePart("part.cad", {point}, {}, {});
+    for (const HeldCommand& held : heldCommands) {
+        SCOPED_TRACE(held.name);
+        const ObjectRecord line = holdOverLine(held);
+        seam().QueueFile(part);
+        seam().QueueBox(IDNO); // after the last rout
+        f().Merge1->Click();
+        EXPECT_TRUE(f().mergesel);
+        EXPECT_EQ(copiesOf(line), 1) << "the working copy is gone";
+        EXPECT_EQ(f().objnum, 2);
+        EXPECT_EQ(ObjectArray[0], line);
+        EXPECT_FALSE(WindowSelectionArray[0]) << "only the part is placed";
+        EXPECT_TRUE(WindowSelectionArray[1]);
+        EXPECT_FALSE(f().pt2set);
+        EXPECT_FALSE(f().zoomwin);
+        for (bool kept : f().zoomsavedmodes) {
+            EXPECT_FALSE(kept);
+        }
+        realClick(400, 300); // the part taken at its point
+        realClick(420, 320); // and put down
+        EXPECT_FALSE(f().mergesel);
+        EXPECT_EQ(f().objnum, 2);
+        EXPECT_EQ(ObjectArray[0], line);
+        EXPECT_EQ(f().undoobjnum[f().undoslot - 1], 2) << "the line and the part, one step";
+    }
 }
 
 } // namespace
