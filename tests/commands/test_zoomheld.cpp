@@ -7,15 +7,20 @@
 #include "files/cadfile.h"
 
 #include "dialogs/Circle_parameters.h"
+#include "dialogs/Leader.h"
+#include "dialogs/Pocket.h"
+#include "dialogs/Text.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/files/partfile.h"
+#include "tests/support/vcltest.h"
 #include "vcl/menus.h"
 #include "vcl/seam.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -234,6 +239,72 @@ TEST_F(ZoomHeldTest, AMergedPartReplacesTheHeldCommandWithoutItsWorkingCopy) {
         EXPECT_EQ(ObjectArray[0], line);
         EXPECT_EQ(f().undoobjnum[f().undoslot - 1], 2) << "the line and the part, one step";
     }
+}
+
+// ---- the wizards' insert buttons
+
+// Each wizard opened over the held command (none of the openers steps back) and its insert button
+// pressed: the pocket, the leader, and the text, whose glyphs are then placed like a merged part.
+TEST_F(ZoomHeldTest, AWizardsInsertButtonStepsBackTheHeldCommand) {
+    showMainWindow();
+    f().programdir = vcltest::tempDir();
+    ObjectRecord stroke = EmptyObjectRecord; // the glyph of "A": one stroke
+    stroke.objtype = ObjLine;
+    stroke.x2 = 1000;
+    stroke.y2 = 2000;
+    const std::filesystem::path glyphs =
+        std::filesystem::path(vcltest::tempDir()) / "library" / "Outline";
+    std::filesystem::create_directories(glyphs);
+    projecttest::writePart((glyphs / "chr65.cad").string(), {stroke}, {}, {});
+    Form_Text->RadioButton1->Checked = true;
+
+    struct Insert {
+        const char* name;
+        void (*run)();
+        bool TForm_Mivelta::*armed; // the command the insert starts
+    };
+    const Insert inserts[] = {
+        {"Pocket | Tab, circular pocket",
+         [] {
+             f().Pocket1->Click();
+             Form_Pocket->PocketPageControl->ActivePageIndex = 0;
+             Form_Pocket->Button1->Click();
+         },
+         &TForm_Mivelta::offsetauto},
+        {"Leader",
+         [] {
+             f().Text1->Click();
+             Form_Leader->Button1->Click();
+         },
+         &TForm_Mivelta::offsetauto},
+        {"Text",
+         [] {
+             f().Text2->Click();
+             Form_Text->Edit1->Text = "A";
+             Form_Text->Button1->Click();
+         },
+         &TForm_Mivelta::mergesel},
+    };
+    for (const Insert& insert : inserts) {
+        for (const HeldCommand& held : heldCommands) {
+            SCOPED_TRACE(std::string(insert.name) + " over " + held.name);
+            const ObjectRecord line = holdOverLine(held);
+            insert.run();
+            EXPECT_TRUE(f().Enabled());
+            EXPECT_TRUE(f().*insert.armed);
+            EXPECT_FALSE(f().zoomwin);
+            EXPECT_EQ(copiesOf(line), 1) << "the working copy is gone";
+            EXPECT_EQ(ObjectArray[0], line);
+            EXPECT_FALSE(WindowSelectionArray[0]);
+            EXPECT_FALSE(RotateSelectionArray[0] || RotateSelectionArray[1]);
+            EXPECT_FALSE(f().pt2set);
+            for (bool kept : f().zoomsavedmodes) {
+                EXPECT_FALSE(kept);
+            }
+            f().Refresh2->Click(); // the text's placement ended
+        }
+    }
+    EXPECT_TRUE(seam().boxes.empty());
 }
 
 } // namespace
