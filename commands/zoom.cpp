@@ -257,6 +257,18 @@ bool ZoomHoldsCommand(const TForm_Mivelta& f) {
     return false;
 }
 
+bool ZoomHoldsFlag(const TForm_Mivelta& f, bool TForm_Mivelta::*flag) {
+    if (!f.zoomwin) {
+        return false;
+    }
+    for (int k = 0; k < 24; ++k) {
+        if (zoomHeldModes[k] == flag) {
+            return f.zoomsavedmodes[k];
+        }
+    }
+    return false;
+}
+
 bool GiveBackZoomHeldCommand(TForm_Mivelta& f) {
     if (!ZoomHoldsCommand(f)) {
         return false;

@@ -28,6 +28,8 @@ bool RestoreZoomHeldModes(TForm_Mivelta& f);
 
 // Whether the zoom window runs and holds a command (a held flag other than oriset set).
 bool ZoomHoldsCommand(const TForm_Mivelta& f);
+// Whether the zoom window runs and holds `flag` set; false for a flag it does not hold.
+bool ZoomHoldsFlag(const TForm_Mivelta& f, bool TForm_Mivelta::*flag);
 // The command that the zoom window holds given back without a zoom, with its tip: the zoom window
 // ends and the command runs again. False, with nothing changed, when no command is held.
 bool GiveBackZoomHeldCommand(TForm_Mivelta& f);

@@ -53,18 +53,28 @@ public:
         return ObjectArray[0];
     }
 
+    // A second line below the first one, with its snapshot: a step for an undo to take back.
+    static void addSecondLine() {
+        ObjectArray[1] = ObjectArray[0];
+        ObjectArray[1].y1 = ObjectArray[1].y2 = RoundHalfAway(400 * MetricScale);
+        f().objnum = 2;
+        drawobject.Undo();
+    }
+
     // Copy or rotate: the line picked, its working copy made at once.
     static void pickForCopy() {
+        const int32_t before = f().objnum;
         f().inputtranslation = false;
         f().Copy1->Click();
         realClick(250, 150);
-        EXPECT_EQ(f().objnum, 2);
+        ASSERT_EQ(f().objnum, before + 1);
     }
     static void pickForRotation() {
+        const int32_t before = f().objnum;
         f().inputrotation = false;
         f().Rotate1->Click();
         realClick(250, 150);
-        EXPECT_EQ(f().objnum, 2);
+        ASSERT_EQ(f().objnum, before + 1);
     }
     // An arc by three points with two placed.
     static void placeTwoArcPoints() {
@@ -305,6 +315,34 @@ TEST_F(ZoomHeldTest, AWizardsInsertButtonStepsBackTheHeldCommand) {
         }
     }
     EXPECT_TRUE(seam().boxes.empty());
+}
+
+// ---- Edit > Undo
+
+// While a merged part waits for its place undo does nothing, whether the placement runs or a zoom
+// window holds it.
+TEST_F(ZoomHeldTest, UndoLeavesAMergedPartThatAZoomWindowHoldsAlone) {
+    showMainWindow();
+    ObjectRecord point = EmptyObjectRecord;
+    point.objtype = ObjPoint;
+    point.x1 = point.x2 = RoundHalfAway(400 * MetricScale);
+    point.y1 = point.y2 = RoundHalfAway(300 * MetricScale);
+    seam().QueueFile(projecttest::writePart("part.cad", {point}, {}, {}));
+    seam().QueueBox(IDNO);
+    const ObjectRecord line = drawOnlyLine();
+    addSecondLine();
+    f().Merge1->Click();
+    ASSERT_TRUE(f().mergesel);
+    ASSERT_EQ(f().objnum, 3);
+    f().Window2->Click();
+    const int32_t slot = f().undoslot;
+    f().Undo2->Click();
+    EXPECT_EQ(f().objnum, 3);
+    EXPECT_TRUE(WindowSelectionArray[2]) << "the part is still the one to place";
+    EXPECT_EQ(f().undoslot, slot);
+    EXPECT_TRUE(f().zoomwin);
+    EXPECT_TRUE(f().zoomsavedmodes[18]) << "the placement stays held";
+    EXPECT_EQ(ObjectArray[0], line);
 }
 
 } // namespace
