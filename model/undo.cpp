@@ -100,6 +100,9 @@ void TForm_Mivelta::UndoClkfunc() {
     if (mergesel || ZoomHoldsFlag(*this, &TForm_Mivelta::mergesel)) {
         return;
     }
+    // A command that a zoom window holds is given back first, so that what it has made or placed
+    // since the last snapshot is seen below as a running command's is.
+    GiveBackZoomHeldCommand(*this);
     // The copies a copy, move or rotation is placing are in no snapshot and the undo takes them
     // away; the command lets go of them first, as Esc does, so that its marks name no other
     // object of the state brought back.

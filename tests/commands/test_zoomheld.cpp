@@ -319,6 +319,49 @@ TEST_F(ZoomHeldTest, AWizardsInsertButtonStepsBackTheHeldCommand) {
 
 // ---- Edit > Undo
 
+// The held copy or rotation lets go of its working copy and its marks as a running one does: the
+// undo brings back the one-line drawing, and the command starts over on it.
+TEST_F(ZoomHeldTest, UndoStepsBackAHeldCopyOrRotationAsARunningOne) {
+    showMainWindow();
+    for (const HeldCommand& held : {heldCommands[0], heldCommands[1]}) {
+        SCOPED_TRACE(held.name);
+        const ObjectRecord line = drawOnlyLine();
+        addSecondLine();
+        held.start();
+        ASSERT_EQ(f().objnum, 3);
+        f().Window2->Click();
+        const int32_t slot = f().undoslot;
+        f().Undo2->Click();
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0], line);
+        EXPECT_EQ(stateOf(f()), held.steppedback);
+        expectNothingHeldLeft(line);
+        EXPECT_EQ(f().undoslot, slot == 1 ? 10 : slot - 1);
+    }
+}
+
+// The rectangle's first corner waits behind the drawing: an undo while the zoom window holds the
+// rectangle brings it over to the drawing brought back, and the second corner completes it.
+TEST_F(ZoomHeldTest, UndoKeepsTheCornerOfAHeldRectangle) {
+    showMainWindow();
+    drawOnlyLine();
+    addSecondLine();
+    f().Rectangle1->Click();
+    realClick(100, 100);
+    ASSERT_TRUE(f().firstpointplaced);
+    f().Window2->Click();
+    f().Undo2->Click();
+    ASSERT_EQ(f().objnum, 1);
+    realClick(200, 150);
+    ASSERT_EQ(f().objnum, 5) << "the rectangle's four sides";
+    for (int32_t k = 1; k < 5; ++k) {
+        EXPECT_GE(ObjectArray[k].x1, RoundHalfAway(100 * MetricScale)) << k;
+        EXPECT_GE(ObjectArray[k].y1, RoundHalfAway(100 * MetricScale)) << k;
+        EXPECT_LE(ObjectArray[k].x1, RoundHalfAway(200 * MetricScale)) << k;
+        EXPECT_LE(ObjectArray[k].y1, RoundHalfAway(150 * MetricScale)) << k;
+    }
+}
+
 // While a merged part waits for its place undo does nothing, whether the placement runs or a zoom
 // window holds it.
 TEST_F(ZoomHeldTest, UndoLeavesAMergedPartThatAZoomWindowHoldsAlone) {
