@@ -61,6 +61,8 @@ public:
         drawobject.Undo();
     }
 
+    static ObjectRecord holdMergePlacement();
+
     // Copy or rotate: the line picked, its working copy made at once.
     static void pickForCopy() {
         const int32_t before = f().objnum;
@@ -362,10 +364,9 @@ TEST_F(ZoomHeldTest, UndoKeepsTheCornerOfAHeldRectangle) {
     }
 }
 
-// While a merged part waits for its place undo does nothing, whether the placement runs or a zoom
-// window holds it.
-TEST_F(ZoomHeldTest, UndoLeavesAMergedPartThatAZoomWindowHoldsAlone) {
-    showMainWindow();
+// A part merged after the two lines, its placement then held by Zoom > Window; returns the
+// first line.
+ObjectRecord ZoomHeldTest::holdMergePlacement() {
     ObjectRecord point = EmptyObjectRecord;
     point.objtype = ObjPoint;
     point.x1 = point.x2 = RoundHalfAway(400 * MetricScale);
@@ -375,9 +376,17 @@ TEST_F(ZoomHeldTest, UndoLeavesAMergedPartThatAZoomWindowHoldsAlone) {
     const ObjectRecord line = drawOnlyLine();
     addSecondLine();
     f().Merge1->Click();
-    ASSERT_TRUE(f().mergesel);
-    ASSERT_EQ(f().objnum, 3);
+    EXPECT_TRUE(f().mergesel);
+    EXPECT_EQ(f().objnum, 3);
     f().Window2->Click();
+    return line;
+}
+
+// While a merged part waits for its place undo does nothing, whether the placement runs or a zoom
+// window holds it.
+TEST_F(ZoomHeldTest, UndoLeavesAMergedPartThatAZoomWindowHoldsAlone) {
+    showMainWindow();
+    const ObjectRecord line = holdMergePlacement();
     const int32_t slot = f().undoslot;
     f().Undo2->Click();
     EXPECT_EQ(f().objnum, 3);
@@ -386,6 +395,26 @@ TEST_F(ZoomHeldTest, UndoLeavesAMergedPartThatAZoomWindowHoldsAlone) {
     EXPECT_TRUE(f().zoomwin);
     EXPECT_TRUE(f().zoomsavedmodes[18]) << "the placement stays held";
     EXPECT_EQ(ObjectArray[0], line);
+}
+
+// Redo has nothing to repeat on a part that waits for its place, held or not: the copy done
+// before would be repeated on the part's object and snapshot with the half-placed part.
+TEST_F(ZoomHeldTest, NothingToRedoWhileAZoomWindowHoldsAMergedPart) {
+    showMainWindow();
+    holdMergePlacement();
+    f().duplicate = true;
+    f().lastoperation[0] = true; // a copy of one object was the last transform
+    f().transbase = TPoint{0, 0};
+    f().transpoint = TPoint{1000, -500};
+    const int32_t slot = f().undoslot;
+    seam().boxes.clear();
+    f().Redo1->Click();
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_EQ(seam().boxes[0].text, "Nothing to Redo !");
+    EXPECT_EQ(f().objnum, 3);
+    EXPECT_TRUE(WindowSelectionArray[2]);
+    EXPECT_EQ(f().undoslot, slot);
+    EXPECT_TRUE(f().zoomsavedmodes[18]) << "the placement stays held";
 }
 
 } // namespace
