@@ -72,8 +72,13 @@ void followNewView(TForm_Mivelta& f) {
     f.MseMovedfunc(&f, f.mousepos.x, f.mousepos.y);
 }
 
-// The zoom window, when armed, is given up, and its first tip gives way to the idle tip.
+// The zoom window, when armed, is given up, and its first tip gives way to the idle tip. A command
+// it holds goes on in the new view, as after the window's second click: dropped, it would leave
+// its working copy in the drawing and its placed points set.
 void cancelZoomWindow(TForm_Mivelta& f) {
+    if (GiveBackZoomHeldCommand(f)) {
+        return;
+    }
     f.zoomwin = false;
     const std::string& tip = f.StaticText4->Caption();
     if (tip == text(ZoomFirstTipSlot) || tip == text(ZoomFirstTipSlotArmed)) {

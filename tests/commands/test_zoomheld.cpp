@@ -417,4 +417,36 @@ TEST_F(ZoomHeldTest, NothingToRedoWhileAZoomWindowHoldsAMergedPart) {
     EXPECT_TRUE(f().zoomsavedmodes[18]) << "the placement stays held";
 }
 
+// ---- the Zoom menu
+
+// Zoom x 2.0, Extent and Zoom Out below zoom 1 give up the zoom window: the copy it holds goes on
+// in the new view, as after the window's second click, and is placed by its next two clicks.
+TEST_F(ZoomHeldTest, AZoomCommandThatGivesUpTheZoomWindowGivesTheHeldCopyBack) {
+    showMainWindow();
+    for (TMenuItem* TForm_Mivelta::*zoom :
+         {&TForm_Mivelta::x151, &TForm_Mivelta::Extent1, &TForm_Mivelta::Unzoom1}) {
+        SCOPED_TRACE((f().*zoom)->Caption());
+        f().Reset1->Click();
+        const ObjectRecord line = drawOnlyLine();
+        pickForCopy();
+        const std::string copytip = tipNow();
+        f().Window2->Click();
+        (f().*zoom)->Click();
+        EXPECT_FALSE(f().zoomwin);
+        EXPECT_EQ(stateOf(f()), "drawline copyseg copysegsel oriset") << "the copy goes on";
+        EXPECT_EQ(tipNow(), copytip);
+        for (bool held : f().zoomsavedmodes) {
+            EXPECT_FALSE(held);
+        }
+        f().Reset1->Click(); // back to the base view for the clicks
+        realClick(250, 150);
+        realClick(250, 250);
+        ASSERT_EQ(f().objnum, 2);
+        EXPECT_EQ(ObjectArray[0], line);
+        EXPECT_EQ(ObjectArray[1].y1, line.y1 + RoundHalfAway(250 * MetricScale) -
+                                         RoundHalfAway(150 * MetricScale));
+        EXPECT_EQ(stateOf(f()), "copyseg");
+    }
+}
+
 } // namespace
