@@ -221,6 +221,13 @@ void TForm_Mivelta::Reset1Click(TObject*) {
 void TForm_Mivelta::Window2Click(TObject*) {
     TraceScope trace("TForm_Mivelta::Window2Click");
     Tag = 2;
+    // Chosen again while it holds a command: the window starts afresh and the command and its tip
+    // stay held, not overwritten by the cleared flags and the zoom's tip.
+    if (ZoomHoldsCommand(*this)) {
+        winoriset = false;
+        StaticText4->Caption = text(ZoomFirstTipSlotArmed);
+        return;
+    }
     zoomsavedtip = StaticText4->Caption();
     if (LineBandShown(*this)) {
         wipeLineBand(*this);

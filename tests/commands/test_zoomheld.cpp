@@ -449,4 +449,24 @@ TEST_F(ZoomHeldTest, AZoomCommandThatGivesUpTheZoomWindowGivesTheHeldCopyBack) {
     }
 }
 
+// Zoom > Window chosen again while it holds a copy keeps holding it: the window's second click
+// gives it back.
+TEST_F(ZoomHeldTest, ZoomWindowChosenTwiceStillGivesTheHeldCopyBack) {
+    showMainWindow();
+    drawOnlyLine();
+    pickForCopy();
+    const std::string copytip = tipNow();
+    f().Window2->Click();
+    realClick(5, 5); // a first corner, then the window started again
+    f().Window2->Click();
+    EXPECT_FALSE(f().winoriset);
+    realClick(5, 5);
+    realClick(760, 560); // nearly the whole canvas: zoom 1
+    EXPECT_EQ(f().zoom, 1.0);
+    EXPECT_FALSE(f().zoomwin);
+    EXPECT_EQ(stateOf(f()), "drawline copyseg copysegsel oriset");
+    EXPECT_EQ(tipNow(), copytip);
+    EXPECT_EQ(f().objnum, 2);
+}
+
 } // namespace
