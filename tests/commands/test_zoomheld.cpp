@@ -34,7 +34,7 @@ const double MetricScale = 5669.29133858 * 0.05; // machine units per pixel at z
 // A command caught half-way by Zoom > Window: what it has left in the document by then.
 struct HeldCommand {
     const char* name;
-    void (*start)();       // after it, Zoom > Window
+    void (*start)();         // after it, Zoom > Window
     const char* steppedback; // the command state once it is stepped back
 };
 
@@ -443,8 +443,8 @@ TEST_F(ZoomHeldTest, AZoomCommandThatGivesUpTheZoomWindowGivesTheHeldCopyBack) {
         realClick(250, 250);
         ASSERT_EQ(f().objnum, 2);
         EXPECT_EQ(ObjectArray[0], line);
-        EXPECT_EQ(ObjectArray[1].y1, line.y1 + RoundHalfAway(250 * MetricScale) -
-                                         RoundHalfAway(150 * MetricScale));
+        EXPECT_EQ(ObjectArray[1].y1,
+                  line.y1 + RoundHalfAway(250 * MetricScale) - RoundHalfAway(150 * MetricScale));
         EXPECT_EQ(stateOf(f()), "copyseg");
     }
 }
