@@ -99,16 +99,10 @@ const std::string& text(int slot) {
     return miveltaattribute.UiTextTable[slot];
 }
 
-// Ends whatever runs, through the key dispatcher (recorder, markers and deferred repaint too).
-// A command that a zoom window holds is out of the step-back's sight: it is given back and
-// stepped back in its turn, so that its working copies and placed points go with it.
+// Ends whatever runs, through the key dispatcher (recorder, markers and deferred repaint too),
+// a command that a zoom window holds included.
 void stepBack(TForm_Mivelta& f) {
-    WORD key = VK_ESCAPE;
-    f.EscKeyPressfunc(&f, &key);
-    if (f.zoomwin && RestoreZoomHeldModes(f)) {
-        f.zoomwin = false;
-        f.EscKeyPressfunc(&f, &key);
-    }
+    StepBackWhatRuns(f);
 }
 
 // The listed flags set, every other byte of the command state cleared.

@@ -4,6 +4,7 @@
 #include "commands/viewtoggles.h"
 
 #include "commands/commandstate.h"
+#include "commands/zoom.h"
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
 #include "model/compute.h"
@@ -53,8 +54,9 @@ void TForm_Mivelta::Refresh2Click(TObject*) {
     if (statusshown) {
         showstatusline(false);
     }
-    WORD key = VK_ESCAPE;
-    EscKeyPressfunc(this, &key);
+    // A command held by a zoom window is stepped back too: its working copy would otherwise
+    // stay in the drawing and in the snapshot below.
+    StepBackWhatRuns(*this);
     ClearCommandState(*this);
     std::fill(std::begin(markers), std::end(markers), -1.0);
     mirrorobj = -1;

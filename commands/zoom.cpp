@@ -72,8 +72,13 @@ void followNewView(TForm_Mivelta& f) {
     f.MseMovedfunc(&f, f.mousepos.x, f.mousepos.y);
 }
 
-// The zoom window, when armed, is given up, and its first tip gives way to the idle tip.
+// The zoom window, when armed, is given up, and its first tip gives way to the idle tip. A command
+// it holds goes on in the new view, as after the window's second click: dropped, it would leave
+// its working copy in the drawing and its placed points set.
 void cancelZoomWindow(TForm_Mivelta& f) {
+    if (GiveBackZoomHeldCommand(f)) {
+        return;
+    }
     f.zoomwin = false;
     const std::string& tip = f.StaticText4->Caption();
     if (tip == text(ZoomFirstTipSlot) || tip == text(ZoomFirstTipSlotArmed)) {
@@ -216,6 +221,13 @@ void TForm_Mivelta::Reset1Click(TObject*) {
 void TForm_Mivelta::Window2Click(TObject*) {
     TraceScope trace("TForm_Mivelta::Window2Click");
     Tag = 2;
+    // Chosen again while it holds a command: the window starts afresh and the command and its tip
+    // stay held, not overwritten by the cleared flags and the zoom's tip.
+    if (ZoomHoldsCommand(*this)) {
+        winoriset = false;
+        StaticText4->Caption = text(ZoomFirstTipSlotArmed);
+        return;
+    }
     zoomsavedtip = StaticText4->Caption();
     if (LineBandShown(*this)) {
         wipeLineBand(*this);
@@ -243,4 +255,46 @@ bool RestoreZoomHeldModes(TForm_Mivelta& f) {
         f.zoomsavedmodes[k] = false;
     }
     return interrupted;
+}
+
+bool ZoomHoldsCommand(const TForm_Mivelta& f) {
+    if (!f.zoomwin) {
+        return false;
+    }
+    for (int k = 0; k < 24; ++k) {
+        if (k != HeldOriset && f.zoomsavedmodes[k]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZoomHoldsFlag(const TForm_Mivelta& f, bool TForm_Mivelta::*flag) {
+    if (!f.zoomwin) {
+        return false;
+    }
+    for (int k = 0; k < 24; ++k) {
+        if (zoomHeldModes[k] == flag) {
+            return f.zoomsavedmodes[k];
+        }
+    }
+    return false;
+}
+
+bool GiveBackZoomHeldCommand(TForm_Mivelta& f) {
+    if (!ZoomHoldsCommand(f)) {
+        return false;
+    }
+    RestoreZoomHeldModes(f);
+    f.zoomwin = false;
+    f.StaticText4->Caption = f.zoomsavedtip;
+    return true;
+}
+
+void StepBackWhatRuns(TForm_Mivelta& f) {
+    WORD key = VK_ESCAPE;
+    f.EscKeyPressfunc(&f, &key);
+    if (GiveBackZoomHeldCommand(f)) {
+        f.EscKeyPressfunc(&f, &key);
+    }
 }

@@ -25,3 +25,15 @@ bool ReanchorLineBand(TForm_Mivelta& f);
 // The zoom window's second click: the command state held since the launcher is put back and the
 // held copy cleared. True when a command was running then (a held flag other than oriset set).
 bool RestoreZoomHeldModes(TForm_Mivelta& f);
+
+// Whether the zoom window runs and holds a command (a held flag other than oriset set).
+bool ZoomHoldsCommand(const TForm_Mivelta& f);
+// Whether the zoom window runs and holds `flag` set; false for a flag it does not hold.
+bool ZoomHoldsFlag(const TForm_Mivelta& f, bool TForm_Mivelta::*flag);
+// The command that the zoom window holds given back without a zoom, with its tip: the zoom window
+// ends and the command runs again. False, with nothing changed, when no command is held.
+bool GiveBackZoomHeldCommand(TForm_Mivelta& f);
+// The Esc step-back of whatever runs, a command held by a zoom window included: the held command
+// is given back and stepped back in its turn, so that its working copies, placed points and marks
+// go as a running command's go.
+void StepBackWhatRuns(TForm_Mivelta& f);

@@ -10,6 +10,7 @@
 
 #include "app/Mivelta1.h"
 #include "app/placecontrol.h"
+#include "commands/zoom.h"
 #include "dialogs/Pocket.h"
 #include "dialogs/coordinateentry.h"
 #include "model/objectstore.h"
@@ -323,8 +324,9 @@ void TForm_Leader::InsertLeaderOnClickEvent(TObject*) {
         refocusmain = true;
         return;
     }
-    WORD key = VK_ESCAPE;
-    f.EscKeyPressfunc(&f, &key);
+    // A command held by a zoom window too: the zoom window is cleared below, and its working
+    // copies and placed points would stay.
+    StepBackWhatRuns(f);
     OffsetWorkRecords[PrevSourceRec] = EmptyObjectRecord;
     OffsetWorkRecords[PrevOffsetRec] = EmptyObjectRecord;
     f.offsetauto = true;

@@ -4,6 +4,7 @@
 
 #include "app/Mivelta1.h"
 #include "app/placecontrol.h"
+#include "commands/zoom.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -528,8 +529,9 @@ bool TForm_Pocket::validatePage(int page) {
 
 void TForm_Pocket::arm(int page) {
     TForm_Mivelta& f = *Form_Mivelta;
-    WORD key = VK_ESCAPE;
-    f.EscKeyPressfunc(&f, &key);
+    // A command held by a zoom window too: the zoom window is cleared below, and its working
+    // copies and placed points would stay.
+    StepBackWhatRuns(f);
     OffsetWorkRecords[PrevSourceRec] = EmptyObjectRecord;
     OffsetWorkRecords[PrevOffsetRec] = EmptyObjectRecord;
     f.offsetauto = true;

@@ -5,6 +5,7 @@
 #include "files/projectcommands.h"
 
 #include "app/Mivelta1.h"
+#include "commands/zoom.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "render/drawobject.h"
@@ -44,8 +45,8 @@ LibraryInsertOutcome InsertLibraryDrawing(TForm_Mivelta& f, const LibraryCall& c
     const int mode = call.mode;
     const bool firstdrawing = call.firstdrawing;
     const bool drawingonly = call.drawingonly;
-    WORD key = VK_ESCAPE;
-    f.EscKeyPressfunc(&f, &key);
+    // A command held by a zoom window too: the placement that follows clears the zoom window.
+    StepBackWhatRuns(f);
     const bool keepoutdepth = f.keepout && drawingonly;
     if (firstdrawing) {
         // The block starts here whatever becomes of this call: a first drawing that is missing

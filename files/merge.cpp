@@ -6,6 +6,7 @@
 #include "files/projectcommands.h"
 
 #include "app/Mivelta1.h"
+#include "commands/zoom.h"
 #include "dialogs/Input_parameter.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
@@ -58,8 +59,8 @@ bool ReadPartForInsertion(const std::string& path, CadProject& part) {
 
 void TForm_Mivelta::Merge1Click(TObject*) {
     TraceScope trace("TForm_Mivelta::Merge1Click");
-    WORD key = VK_ESCAPE;
-    EscKeyPressfunc(this, &key);
+    // A held copy's working copy would otherwise stay and be placed and snapshot with the part.
+    StepBackWhatRuns(*this);
     mergeroutend = -1;
     ClearWindowSelection(*this);
     drawobject.NotInDrawingMode();

@@ -73,7 +73,8 @@ void LoadProjectIntoDocument(TForm_Mivelta& form, const CadProject& project);
 
 // ---- steps every project command shares
 
-// The running command ended through the Esc step-back, and no half-entered object or window.
+// The running command ended through the Esc step-back (a command held by a zoom window too), and
+// no half-entered object or window.
 void EndRunningCommand(TForm_Mivelta& form);
 // The full repaint, with `repainting` set around it.
 void RepaintProject(TForm_Mivelta& form);

@@ -4,6 +4,7 @@
 #include "files/projectcommands.h"
 
 #include "app/Mivelta1.h"
+#include "commands/zoom.h"
 #include "files/cadwriter.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -69,8 +70,9 @@ bool readyToSave(TForm_Mivelta& form) {
 // ---- steps every project command shares
 
 void EndRunningCommand(TForm_Mivelta& form) {
-    WORD key = VK_ESCAPE;
-    form.EscKeyPressfunc(&form, &key);
+    // A copy or rotation held by a zoom window has its working copy in the drawing: it is stepped
+    // back too, or the project saved next would hold that copy as an object of its own.
+    StepBackWhatRuns(form);
     drawobject.NotInDrawingMode();
 }
 

@@ -4,6 +4,7 @@
 // its click uses (the shifted copy, the rotation, the scaled copy about the focus); with DUPLICATE
 // off the sources whose copy was made leave the drawing with their rout objects.
 #include "app/Mivelta1.h"
+#include "commands/zoom.h"
 #include "interaction/placement.h"
 #include "interaction/scaleprotrude.h"
 #include "interaction/transform.h"
@@ -182,9 +183,11 @@ void TForm_Mivelta::RedoClkfunc() {
     TraceScope trace("TForm_Mivelta::RedoClkfunc");
     TForm_Mivelta& f = *this;
     // A merged part waiting for its place is no result of the last transform: its last object
-    // would be taken as the source and the half-placed part would become an undo step.
-    if (mergesel || std::none_of(std::begin(lastoperation), std::end(lastoperation),
-                                 [](bool set) { return set; })) {
+    // would be taken as the source and the half-placed part would become an undo step. So is one
+    // whose placement a zoom window holds.
+    if (mergesel || ZoomHoldsFlag(f, &TForm_Mivelta::mergesel) ||
+        std::none_of(std::begin(lastoperation), std::end(lastoperation),
+                     [](bool set) { return set; })) {
         nothingToRedo();
         return;
     }

@@ -4,6 +4,7 @@
 #include "model/undo.h"
 
 #include "app/Mivelta1.h"
+#include "commands/zoom.h"
 #include "dialogs/Pocket.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
@@ -94,10 +95,14 @@ void DrawObjectClass::Undo() {
 
 void TForm_Mivelta::UndoClkfunc() {
     TraceScope trace("TForm_Mivelta::UndoClkfunc");
-    // Nothing at all, not even a repaint, while a merged or library part is being placed.
-    if (mergesel) {
+    // Nothing at all, not even a repaint, while a merged or library part is being placed, also
+    // while a zoom window holds that placement.
+    if (mergesel || ZoomHoldsFlag(*this, &TForm_Mivelta::mergesel)) {
         return;
     }
+    // A command that a zoom window holds is given back first, so that what it has made or placed
+    // since the last snapshot is seen below as a running command's is.
+    GiveBackZoomHeldCommand(*this);
     // The copies a copy, move or rotation is placing are in no snapshot and the undo takes them
     // away; the command lets go of them first, as Esc does, so that its marks name no other
     // object of the state brought back.
