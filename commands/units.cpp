@@ -8,6 +8,7 @@
 #include "dialogs/Line_parameters.h"
 #include "dialogs/Parabolic_parameters.h"
 #include "dialogs/Point_parameters.h"
+#include "interaction/curves.h"
 #include "model/compute.h"
 #include "model/staticinit.h"
 #include "model/trace.h"
@@ -220,10 +221,12 @@ void relabel(TForm_Mivelta& f, bool metric) {
 
 // Steps 1 to 6 of either direction: scale, work size, flags, work area in pixels, repaint.
 void rescale(TForm_Mivelta& f, bool metric) {
+    const double oldmachtopix = unitconv.machtopix;
     f.pixelspercm = metric ? MetricPixelsPerCm : ImperialPixelsPerCm;
     f.cmperpixel = metric ? MetricCmPerPixel : ImperialCmPerPixel;
     unitconv.pixtomach = unitconv.unitspercm * f.cmperpixel;
     unitconv.machtopix = unitconv.cmperunit * f.pixelspercm;
+    KeepPlacedPointsOnRescale(f, oldmachtopix);
     if (metric && unitconv.imperial) {
         f.workwidth *= 2.54;
         f.workheight *= 2.54;

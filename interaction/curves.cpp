@@ -266,6 +266,26 @@ void erasePreview(TForm_Mivelta& f) {
 
 // ======== free and grid points
 
+void KeepPlacedPointsOnRescale(TForm_Mivelta& f, double oldmachtopix) {
+    if (!(oldmachtopix > 0.0) || unitconv.machtopix == oldmachtopix) {
+        return;
+    }
+    // A view point is a drawing point times machtopix.
+    const double k = unitconv.machtopix / oldmachtopix;
+    for (int pair = 0; pair < 2; ++pair) {
+        if (f.markers[2 * pair] >= 0.0) {
+            f.markers[2 * pair] *= k;
+            f.markers[2 * pair + 1] *= k;
+        }
+    }
+    centreview = TDoublePoint{centreview.x * k, centreview.y * k};
+    if (f.oriset && f.drawcircle) {
+        f.firstpoint = SnappedCanvasPixel(f, f.placedpoints[0]);
+        f.scrollxfirst = f.scrollx;
+        f.scrollyfirst = f.scrolly;
+    }
+}
+
 // ---- arc through three points
 
 void clicksteps::FirstSegmentPointArc(TForm_Mivelta& f, ClickContext& click) {

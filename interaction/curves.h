@@ -32,3 +32,8 @@ TangentParabola ParabolaThroughTangent(TDoublePoint p0, TDoublePoint p1, const O
 // points (its own warning).
 bool NewArcThroughPoints(TForm_Mivelta& f, const double (&p)[6], bool machine);
 bool NewParabolaThroughPoints(TForm_Mivelta& f, const double (&p)[6], bool machine);
+
+// After the unit switch changed the screen scale (`oldmachtopix` the factor before it): the view
+// points a running command keeps (its markers, a circle's centre) are put back on the drawing
+// points they were placed at, and a circle waiting for its rim anchors its preview at its centre.
+void KeepPlacedPointsOnRescale(TForm_Mivelta& f, double oldmachtopix);

@@ -96,6 +96,47 @@ TEST_F(CurveTest, TheCircleRadiusComesFromTheRimClickAtEveryZoom) {
     EXPECT_EQ(ObjectArray[2].radius, 288);
 }
 
+// A unit switch rescales the screen while the circle waits for its rim: the centre keeps its
+// drawing point, so the circle made (and its preview, and the centre's marker) is the one through
+// the rim clicked in the new scale.
+TEST_F(CurveTest, AUnitSwitchBeforeTheRimClickKeepsTheCircleOnItsCentre) {
+    struct Case {
+        const char* name;
+        bool startmetric;
+    };
+    for (const Case& c : {Case{"metric to imperial", true}, Case{"imperial to metric", false}}) {
+        SCOPED_TRACE(c.name);
+        f().objnum = 0;
+        if (c.startmetric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        arm(&TForm_Mivelta::drawcircle);
+        click(100, 100);
+        ASSERT_TRUE(f().oriset);
+        const TPoint centre = f().placedpoints[0];
+        if (c.startmetric) {
+            f().UnitImperialClickEvent(nullptr);
+        } else {
+            f().UnitMetricClickEvent(nullptr);
+        }
+        EXPECT_NEAR(f().markers[0], centre.x * unitconv.machtopix, 0.01);
+        EXPECT_NEAR(f().markers[1], centre.y * unitconv.machtopix, 0.01);
+        move(160, 100);
+        const double pixel = unitconv.pixtomach;
+        EXPECT_NEAR(f().previewcentremu.x, centre.x, pixel) << "the preview around the centre";
+        EXPECT_NEAR(f().previewcentremu.y, centre.y, pixel);
+        click(160, 100);
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord circle = ObjectArray[0];
+        EXPECT_EQ(circle.x3, centre.x);
+        EXPECT_EQ(circle.y3, centre.y);
+        EXPECT_NEAR(circle.radius, fromCentre(circle, 160 * pixel, 100 * pixel), 2.0)
+            << "the rim clicked";
+    }
+}
+
 TEST_F(CurveTest, UnderGridSnapTheCentreAndTheRimAreGridNodes) {
     arm(&TForm_Mivelta::drawcircle);
     f().gridshown = true;
