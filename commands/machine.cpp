@@ -82,6 +82,15 @@ void saveTipAndShow(TForm_Mivelta& f, int slot) {
     f.StaticText4->Caption = uiText(slot);
 }
 
+// A copy or rotation past its pick has working copies in the drawing that only its own step-back
+// takes away; the value box's opener clears its flag, after which nothing would step it back.
+void stepBackHalfDoneCopy(TForm_Mivelta& f) {
+    if ((f.copyseg && f.copysegsel) || (f.rotateseg && f.mirrorsegsel)) {
+        WORD key = VK_ESCAPE;
+        f.EscKeyPressfunc(&f, &key);
+    }
+}
+
 // Only the machine value `own` is asked: the other modes Continue tests are cleared.
 void askMachineValue(TForm_Mivelta& f, bool TForm_Mivelta::*own) {
     f.workcustomenter = f.drillcustomenter = f.depthcutenter = false;
@@ -239,6 +248,7 @@ void TForm_Mivelta::Work24x32func(TForm_Mivelta* form) {
 
 void TForm_Mivelta::WorkCustom2Click(TObject*) {
     TraceScope trace("TForm_Mivelta::WorkCustom2Click");
+    stepBackHalfDoneCopy(*this);
     saveTipAndShow(*this, WorkCustomTip);
     askMachineValue(*this, &TForm_Mivelta::workcustomenter);
     TForm_InputParameter* box = Form_InputParameter;
@@ -272,6 +282,7 @@ void TForm_Mivelta::DrillDiameter04763cm1Click(TObject*) {
 
 void TForm_Mivelta::DrillCustom1Click(TObject*) {
     TraceScope trace("TForm_Mivelta::DrillCustom1Click");
+    stepBackHalfDoneCopy(*this);
     saveTipAndShow(*this, DrillCustomTip);
     askMachineValue(*this, &TForm_Mivelta::drillcustomenter);
     TForm_InputParameter* box = Form_InputParameter;
@@ -292,6 +303,7 @@ void TForm_Mivelta::DepthofCut500cm1Click(TObject*) {
 
 void TForm_Mivelta::DepthofCut1Click(TObject*) {
     TraceScope trace("TForm_Mivelta::DepthofCut1Click");
+    stepBackHalfDoneCopy(*this);
     miveltaattribute.savedtiptext = StaticText4->Caption();
     DepthofCut1->Checked = true;
     DepthofCut500cm1->Checked = false;

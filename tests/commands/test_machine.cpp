@@ -10,6 +10,7 @@
 #include "files/projectcommands.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
+#include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "settings/C_select.h"
 #include "tests/commands/allwindowsfixture.h"
@@ -475,6 +476,57 @@ TEST_F(MachineMenuRealEvents, ItemsChosenInTheMenuAndADepthTypedWithEnter) {
     EXPECT_EQ(f().DepthofCut1->Caption(), "Depth of Cut : Custom 1.20cm");
     EXPECT_FALSE(f().depthcutenter);
     EXPECT_EQ(seam().boxes.size(), 1u);
+}
+
+// A custom drill or depth asked while a copy or a rotation is past its pick: the box's opener
+// clears the command's flag, so the command is stepped back first; its working copy does not
+// stay in the drawing as an object of its own.
+TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringACopyOrRotationLeavesNoWorkingCopy) {
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    const double scale = 5669.29133858 * 0.05; // machine units per pixel at zoom 1
+    struct Case {
+        const char* name;
+        TMenuItem* TForm_Mivelta::*command;
+        TMenuItem* TForm_Mivelta::*value;
+    };
+    const Case cases[] = {
+        {"copy, custom drill", &TForm_Mivelta::Copy1, &TForm_Mivelta::DrillCustom1},
+        {"copy, custom depth", &TForm_Mivelta::Copy1, &TForm_Mivelta::DepthofCut1},
+        {"rotation, custom drill", &TForm_Mivelta::Rotate1, &TForm_Mivelta::DrillCustom1},
+        {"rotation, custom depth", &TForm_Mivelta::Rotate1, &TForm_Mivelta::DepthofCut1},
+        {"copy, custom work area", &TForm_Mivelta::Copy1, &TForm_Mivelta::WorkCustom2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectArray[0] = EmptyObjectRecord;
+        ObjectArray[0].objtype = ObjLine;
+        ObjectArray[0].x1 = RoundHalfAway(220 * scale);
+        ObjectArray[0].x2 = RoundHalfAway(280 * scale);
+        ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * scale);
+        ObjectArray[0].depth = f().depthofcut;
+        f().objnum = 1;
+        drawobject.Undo();
+        const ObjectRecord line = ObjectArray[0];
+
+        f().inputtranslation = false;
+        f().inputrotation = false;
+        (f().*c.command)->Click();
+        ASSERT_NO_FATAL_FAILURE(realClick(250, 150));
+        ASSERT_EQ(f().objnum, 2) << "the working copy";
+
+        (f().*c.value)->Click();
+        ASSERT_TRUE(box()->Visible());
+        box()->CloseWindowClickedfunc(box());
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0].x1, line.x1);
+        EXPECT_EQ(ObjectArray[0].y2, line.y2);
+        // Nothing of the command goes on at the next click.
+        ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
+        EXPECT_EQ(f().objnum, 1);
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+        EXPECT_EQ(f().objnum, 1);
+    }
 }
 
 } // namespace
