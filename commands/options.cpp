@@ -5,6 +5,7 @@
 // Routing. The menu check marks follow the fields here; the panel follows them on the timer.
 #include "app/Mivelta1.h"
 
+#include "commands/zoom.h"
 #include "dialogs/Input_parameter.h"
 #include "interaction/placement.h"
 #include "model/trace.h"
@@ -140,9 +141,10 @@ template <size_t N> void retip(TForm_Mivelta& f, const ModeTip (&tips)[N]) {
     }
 }
 
+// A command a zoom window holds is stepped back too: its working copy would otherwise go on in
+// the other mode.
 void stepBack(TForm_Mivelta& f) {
-    WORD key = VK_ESCAPE;
-    f.EscKeyPressfunc(&f, &key);
+    StepBackWhatRuns(f);
 }
 
 // ---- Input Translation: the displacement of a copy, move or merge waiting for its base point

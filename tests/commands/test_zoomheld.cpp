@@ -156,6 +156,27 @@ TEST_F(ZoomHeldTest, RefreshStepsBackTheHeldCommandBeforeItsSnapshot) {
     EXPECT_TRUE(seam().boxes.empty());
 }
 
+// ---- Select > Segment and Select > Window
+
+// The selection mode steps the running command back; a command the zoom window holds is stepped
+// back too, not left to go on with its working copy in the other mode.
+TEST_F(ZoomHeldTest, ASelectionModeSwitchStepsBackTheHeldCommand) {
+    showMainWindow();
+    for (const HeldCommand& held : heldCommands) {
+        SCOPED_TRACE(held.name);
+        f().varinitnewcadobjects();
+        f().Segment1->Click();
+        const ObjectRecord line = holdOverLine(held);
+        f().Window1->Click();
+        EXPECT_EQ(stateOf(f()), held.steppedback);
+        expectNothingHeldLeft(line);
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0], line);
+        EXPECT_TRUE(f().winchk);
+    }
+    EXPECT_TRUE(seam().boxes.empty());
+}
+
 // ---- the project commands
 
 // Save As, and New and Open answered Yes to the save-changes question: the file written holds the
