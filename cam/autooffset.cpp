@@ -180,32 +180,46 @@ void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
     f.intersection[0] = j.point;
 }
 
-// A refused copy leaves its source's wall where the previous copy ends a tool radius off that
-// source's end, inside the wall: that end is pulled back so the tool stays out, the corner open.
+// A refused copy leaves its source's wall where the previous copy (or, when the refused copy
+// would have closed the chain, the first) ends a tool radius off that source's end, inside the
+// wall: that end is pulled back so the tool stays out, the corner open.
 void pullBackFromRefused(TForm_Mivelta& f, const ObjectRecord& source, const ObjectRecord& copy) {
     const OffsetSettings s = OffsetSettingsOf(f);
-    if (!f.firstpointplaced || !chainIntact(f) ||
-        EndPairings(work(PrevSourceRec), source, EndTolerance(s)) == 0) {
+    if (!f.firstpointplaced || !chainIntact(f)) {
         return;
     }
-    const ObjectRecord was = work(PrevOffsetRec);
-    const ObjectRecord now = PullBackFromWall(was, source, copy, s);
-    if (now == was) {
-        return;
+    auto redraw = [&f](const ObjectRecord& was, const ObjectRecord& now) {
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+        DrawGeneratedObject(was);
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+        DrawGeneratedObject(now);
+    };
+    if (EndPairings(work(PrevSourceRec), source, EndTolerance(s)) != 0) {
+        const ObjectRecord was = work(PrevOffsetRec);
+        const ObjectRecord now = PullBackFromWall(was, source, copy, s);
+        if (!(now == was)) {
+            pulledBack.obj = f.lastoffsetobj;
+            pulledBack.from = was;
+            pulledBack.to = now;
+            pulledBack.wall = source;
+            work(PrevOffsetRec) = now;
+            ObjectArray[f.lastoffsetobj] = now;
+            if (f.lastoffsetobj == f.firstoffsetobj) {
+                work(FirstOffsetRec) = now;
+            }
+            redraw(was, now);
+        }
     }
-    pulledBack.obj = f.lastoffsetobj;
-    pulledBack.from = was;
-    pulledBack.to = now;
-    pulledBack.wall = source;
-    work(PrevOffsetRec) = now;
-    ObjectArray[f.lastoffsetobj] = now;
-    if (f.lastoffsetobj == f.firstoffsetobj) {
-        work(FirstOffsetRec) = now;
+    if (f.offsetchaincount >= 1 && f.firstoffsetobj != f.lastoffsetobj &&
+        EndPairings(work(FirstSourceRec), source, EndTolerance(s), firstFreeEnds) != 0) {
+        const ObjectRecord was = work(FirstOffsetRec);
+        const ObjectRecord now = PullBackFromWall(was, source, copy, s);
+        if (!(now == was)) {
+            work(FirstOffsetRec) = now;
+            ObjectArray[f.firstoffsetobj] = now;
+            redraw(was, now);
+        }
     }
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-    DrawGeneratedObject(was);
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
-    DrawGeneratedObject(now);
 }
 
 // What a join left: a segment consumed, or one of the two, as joined, running into the other's

@@ -341,6 +341,7 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
     struct Case {
         const char* what;
         std::vector<ObjectRecord> contour; // round (100000, 100000), which lies inside every edge
+        int32_t wall = -1; // the only wall asked of, or -1: all
     };
     const Case cases[] = {
         // Its short side (920 units) is consumed inside, so its click is refused; the copy before
@@ -357,6 +358,12 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
           line(98558, 101652, 100187, 102621), line(98558, 101652, 96398, 100818),
           line(99155, 98624, 96398, 100818), line(99155, 98624, 100528, 96912),
           line(100528, 96912, 100905, 98553), line(100905, 98553, 101484, 100328)}},
+        // The refused element would have closed the chain: the first copy ended in its wall.
+        // Opposite sides lie within a tool diameter, so only the refused element's wall is asked.
+        {"a narrow quadrilateral refused at its closing element",
+         {line(99174, 102824, 101631, 99571), line(97892, 100935, 99174, 102824),
+          line(100674, 98489, 97892, 100935), line(101631, 99571, 100674, 98489)},
+         3},
     };
     for (const Case& c : cases) {
         // Inside, 100 units off each element's middle.
@@ -396,8 +403,10 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
                 }
             }
             ASSERT_GE(f().objnum, n + n - 1) << "every copy but the refused one";
+            const std::vector<ObjectRecord> walls =
+                c.wall < 0 ? c.contour : std::vector<ObjectRecord>{c.contour[size_t(c.wall)]};
             for (int32_t k = n; k < f().objnum; ++k) {
-                EXPECT_GE(nearestToWalls(ObjectArray[k], c.contour), R - 2.0) << "copy " << k - n;
+                EXPECT_GE(nearestToWalls(ObjectArray[k], walls), R - 2.0) << "copy " << k - n;
             }
         }
     }
