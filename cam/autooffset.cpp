@@ -58,6 +58,15 @@ unsigned freeEndsAfterSecond(const ObjectRecord& first, const ObjectRecord& seco
     return AllPairings;
 }
 
+// The previous copy as a refusal pulled it back (`to`) and as it was made (`from`), with the
+// refused wall: the next copy may still cross the copy as made, which closes that corner.
+struct PulledBack {
+    int32_t obj = -1;
+    ObjectRecord from = EmptyObjectRecord, to = EmptyObjectRecord;
+    ObjectRecord wall = EmptyObjectRecord;
+};
+PulledBack pulledBack;
+
 // What a call may change, kept so that a refused call leaves everything as it found it.
 struct ChainState {
     explicit ChainState(const TForm_Mivelta& f)
@@ -76,6 +85,7 @@ struct ChainState {
         first = live(f, firstoffsetobj) ? ObjectArray[firstoffsetobj] : EmptyObjectRecord;
         intersection = f.intersection[0];
         freeends = firstFreeEnds;
+        pulled = pulledBack;
     }
 
     void restore(TForm_Mivelta& f) const {
@@ -105,6 +115,7 @@ struct ChainState {
         ObjectArray[objnum + 1] = slots[1];
         f.intersection[0] = intersection;
         firstFreeEnds = freeends;
+        pulledBack = pulled;
     }
 
     int32_t objnum;
@@ -118,6 +129,7 @@ struct ChainState {
     ObjectRecord last, first;
     TPoint intersection;
     unsigned freeends;
+    PulledBack pulled;
 };
 
 // The open chain still names its segments where they lie (an undo or an edit between two clicks
@@ -140,9 +152,20 @@ void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
     } else {
         return;
     }
-    const JoinResult j =
-        JoinOffsetSegments(src, work(PrevSourceRec), ObjectArray[f.objnum], radius,
-                           work(PrevOffsetRec), f.offsettieflip, OffsetSettingsOf(f));
+    const OffsetSettings s = OffsetSettingsOf(f);
+    JoinResult j = JoinOffsetSegments(src, work(PrevSourceRec), ObjectArray[f.objnum], radius,
+                                      work(PrevOffsetRec), f.offsettieflip, s);
+    if (!j.joined && !j.crossed && pulledBack.obj == f.lastoffsetobj &&
+        work(PrevOffsetRec) == pulledBack.to) {
+        // Crossing the previous copy as made, both cut there and clear of the refused wall.
+        bool tieflip = f.offsettieflip;
+        const JoinResult k = JoinOffsetSegments(src, work(PrevSourceRec), ObjectArray[f.objnum],
+                                                radius, pulledBack.from, tieflip, s);
+        if (k.crossed && KeepsClearOf(k.prevseg, pulledBack.wall, s) &&
+            KeepsClearOf(k.newseg, pulledBack.wall, s)) {
+            j = k;
+        }
+    }
     if (!j.joined && !j.crossed) {
         return;
     }
@@ -155,6 +178,48 @@ void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
         work(FirstOffsetRec) = j.prevseg;
     }
     f.intersection[0] = j.point;
+}
+
+// A refused copy leaves its source's wall where the previous copy (or, when the refused copy
+// would have closed the chain, the first) ends a tool radius off that source's end, inside the
+// wall: that end is pulled back so the tool stays out, the corner open.
+void pullBackFromRefused(TForm_Mivelta& f, const ObjectRecord& source, const ObjectRecord& copy) {
+    const OffsetSettings s = OffsetSettingsOf(f);
+    if (!f.firstpointplaced || !chainIntact(f)) {
+        return;
+    }
+    auto redraw = [&f](const ObjectRecord& was, const ObjectRecord& now) {
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+        DrawGeneratedObject(was);
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+        DrawGeneratedObject(now);
+    };
+    if (EndPairings(work(PrevSourceRec), source, EndTolerance(s)) != 0) {
+        const ObjectRecord was = work(PrevOffsetRec);
+        const ObjectRecord now = PullBackFromWall(was, source, copy, s);
+        if (!(now == was)) {
+            pulledBack.obj = f.lastoffsetobj;
+            pulledBack.from = was;
+            pulledBack.to = now;
+            pulledBack.wall = source;
+            work(PrevOffsetRec) = now;
+            ObjectArray[f.lastoffsetobj] = now;
+            if (f.lastoffsetobj == f.firstoffsetobj) {
+                work(FirstOffsetRec) = now;
+            }
+            redraw(was, now);
+        }
+    }
+    if (f.offsetchaincount >= 1 && f.firstoffsetobj != f.lastoffsetobj &&
+        EndPairings(work(FirstSourceRec), source, EndTolerance(s), firstFreeEnds) != 0) {
+        const ObjectRecord was = work(FirstOffsetRec);
+        const ObjectRecord now = PullBackFromWall(was, source, copy, s);
+        if (!(now == was)) {
+            work(FirstOffsetRec) = now;
+            ObjectArray[f.firstoffsetobj] = now;
+            redraw(was, now);
+        }
+    }
 }
 
 // What a join left: a segment consumed, or one of the two, as joined, running into the other's
@@ -345,6 +410,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         saved.restore(f);
         RoutedFlagArray[at] = false;
         RoutIndexArray[at] = -1;
+        pullBackFromRefused(f, source, off.segment);
         threeBeeps();
         return;
     }

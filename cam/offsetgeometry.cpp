@@ -339,6 +339,44 @@ void cutAtCrossing(JoinResult& out, const ObjectRecord& newsource, const ObjectR
     out.crossed = true;
 }
 
+// The crossings within `seg` of the whole line or circle that `carrier` lies on.
+std::vector<Pt> carrierCrossings(const ObjectRecord& seg, const ObjectRecord& carrier) {
+    std::vector<Pt> out;
+    if (seg.objtype == ObjLine && carrier.objtype == ObjLine) {
+        const Pt a = start(seg), b = end(seg), c = start(carrier), d = end(carrier);
+        const double ex = b.x - a.x, ey = b.y - a.y, fx = d.x - c.x, fy = d.y - c.y;
+        const double den = ex * fy - ey * fx;
+        if (std::fabs(den) > 1e-9) {
+            const double t = ((c.x - a.x) * fy - (c.y - a.y) * fx) / den;
+            if (t >= 0.0 && t <= 1.0) {
+                out.push_back(Pt{a.x + t * ex, a.y + t * ey});
+            }
+        }
+    } else if (seg.objtype == ObjLine) {
+        const Pt a = start(seg), b = end(seg);
+        for (double t : lineCircleParameters(a, b, centre(carrier), carrier.radius)) {
+            if (t >= 0.0 && t <= 1.0) {
+                out.push_back(Pt{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+            }
+        }
+    } else if (carrier.objtype == ObjLine) {
+        const Pt c = start(carrier), d = end(carrier);
+        for (double t : lineCircleParameters(c, d, centre(seg), seg.radius)) {
+            const Pt x{c.x + t * (d.x - c.x), c.y + t * (d.y - c.y)};
+            if (onArc(seg, x)) {
+                out.push_back(x);
+            }
+        }
+    } else {
+        for (Pt x : circleCircle(centre(seg), seg.radius, centre(carrier), carrier.radius)) {
+            if (onArc(seg, x)) {
+                out.push_back(x);
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 double DirectionAngle(double dx, double dy) {
@@ -678,4 +716,33 @@ bool JoinRunsAgainst(const ObjectRecord& newsource, const ObjectRecord& prevsour
         return false;
     };
     return against(newseg, prevsource) || against(prevseg, newsource);
+}
+
+bool KeepsClearOf(const ObjectRecord& seg, const ObjectRecord& wall, const OffsetSettings& s) {
+    const double clear = ToolRadius(s) - 2.0;
+    for (Pt p : samples(seg)) {
+        if (distanceToSource(p, wall) < clear) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ObjectRecord PullBackFromWall(const ObjectRecord& seg, const ObjectRecord& wall,
+                              const ObjectRecord& wallcopy, const OffsetSettings& s) {
+    auto clears = [&](const ObjectRecord& r) { return KeepsClearOf(r, wall, s); };
+    if ((seg.objtype != ObjLine && seg.objtype != ObjCircle) ||
+        (wallcopy.objtype != ObjLine && wallcopy.objtype != ObjCircle) || clears(seg)) {
+        return seg;
+    }
+    const bool startNearer = distanceToSource(start(seg), wall) < distanceToSource(end(seg), wall);
+    TPoint x{};
+    if (!nearest(carrierCrossings(seg, wallcopy), startNearer ? start(seg) : end(seg), x)) {
+        return seg;
+    }
+    const ObjectRecord cut = cutAt(seg, x, wall);
+    if (SegmentConsumed(seg, cut) || !clears(cut)) {
+        return seg;
+    }
+    return cut;
 }

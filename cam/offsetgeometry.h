@@ -83,6 +83,14 @@ JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord&
 bool JoinRunsAgainst(const ObjectRecord& newsource, const ObjectRecord& prevsource,
                      const ObjectRecord& newseg, const ObjectRecord& prevseg,
                      const OffsetSettings& s);
+// The copy `seg` of a source that meets `wall`, whose own copy `wallcopy` was refused: when `seg`
+// comes nearer than the tool radius to the wall, its end there is pulled back to its crossing
+// with the whole line or circle of `wallcopy`, keeping the tool out of the wall and leaving the
+// corner open. `seg` as it was when it keeps clear, or when no such cut clears it.
+// No point of `seg` nearer than the tool radius to `wall` (within rounding).
+bool KeepsClearOf(const ObjectRecord& seg, const ObjectRecord& wall, const OffsetSettings& s);
+ObjectRecord PullBackFromWall(const ObjectRecord& seg, const ObjectRecord& wall,
+                              const ObjectRecord& wallcopy, const OffsetSettings& s);
 // A join left `after` of segment `before` running the other way, of no length, or as an arc of
 // no sweep: the segment was consumed.
 bool SegmentConsumed(const ObjectRecord& before, const ObjectRecord& after);

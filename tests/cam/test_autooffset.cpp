@@ -1,12 +1,14 @@
 // The offset chain on the main window: joins click after click, the closing of triangles, half
 // circles, a "D" and a lens (inside and outside), the deletion of sources with their rout
-// objects, the once-per-command refusals, the refusals that change nothing, and the generators'
-// append.
+// objects, the once-per-command refusals, the refusals that change nothing but pull the copy
+// before out of the refused element's wall, and the generators' append.
 #include <gtest/gtest.h>
 
 #include "cam/autooffset.h"
 #include "cam/generated.h"
+#include "interaction/clicksteps.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
 #include "render/miveltaattribute.h"
 #include "tests/cam/camfixture.h"
 #include "tests/cam/contourgen.h"
@@ -292,6 +294,9 @@ TEST_F(OffsetChain, AnOffsetAgainstItsSourceIsRefusedWithNothingChanged) {
         const char* what;
         std::vector<ObjectRecord> sources;
         std::vector<TPoint> clicks;
+        // The copy before, whose end in the refused element's wall is pulled back to `to`.
+        int32_t pulled = -1;
+        TPoint to{};
     };
     const Case cases[] = {
         {"a circle smaller than the tool, clicked inside",
@@ -299,7 +304,9 @@ TEST_F(OffsetChain, AnOffsetAgainstItsSourceIsRefusedWithNothingChanged) {
          {{100, 0}}},
         {"a segment the join consumes",
          {line(0, 0, 10000, 0), line(10000, 0, 10000, 500)},
-         {{5000, 100}, {9900, 250}}},
+         {{5000, 100}, {9900, 250}},
+         2,
+         {9100, 900}},
         {"a D too small for the tool, inside",
          {arc(0, 0, 1500, -90 * Deg, 90 * Deg), line(0, 1500, 0, -1500)},
          {{1000, 0}, {100, 0}}},
@@ -320,8 +327,87 @@ TEST_F(OffsetChain, AnOffsetAgainstItsSourceIsRefusedWithNothingChanged) {
         offset(int32_t(c.clicks.size()) - 1, c.clicks.back().x, c.clicks.back().y);
         EXPECT_EQ(seam().beeps, beeps + 3);
         ASSERT_EQ(f().objnum, objnum);
+        if (c.pulled >= 0) {
+            drawing[size_t(c.pulled)].x2 = c.to.x;
+            drawing[size_t(c.pulled)].y2 = c.to.y;
+        }
         for (int32_t k = 0; k < objnum + 2; ++k) {
             EXPECT_TRUE(ObjectArray[k] == drawing[size_t(k)]) << k;
+        }
+    }
+}
+
+TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall) {
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> contour; // round (100000, 100000), which lies inside every edge
+        int32_t wall = -1; // the only wall asked of, or -1: all
+    };
+    const Case cases[] = {
+        // Its short side (920 units) is consumed inside, so its click is refused; the copy before
+        // it ended a tool radius off the peak, on the short side's wall.
+        {"a peak of 86 degrees, its copies not crossing",
+         {line(101068, 101174, 102347, 99790), line(101068, 101174, 99989, 102714),
+          line(99989, 102714, 99272, 102138), line(99272, 102138, 96143, 102232),
+          line(96143, 102232, 96143, 96000), line(96143, 96000, 102347, 96000),
+          line(102347, 96000, 102347, 99790)}},
+        // The copies either side of the refused element cross, which closes the corner clear of
+        // all walls.
+        {"a peak whose neighbours' copies cross",
+         {line(101484, 100328, 102369, 102224), line(102369, 102224, 100187, 102621),
+          line(98558, 101652, 100187, 102621), line(98558, 101652, 96398, 100818),
+          line(99155, 98624, 96398, 100818), line(99155, 98624, 100528, 96912),
+          line(100528, 96912, 100905, 98553), line(100905, 98553, 101484, 100328)}},
+        // The refused element would have closed the chain: the first copy ended in its wall.
+        // Opposite sides lie within a tool diameter, so only the refused element's wall is asked.
+        {"a narrow quadrilateral refused at its closing element",
+         {line(99174, 102824, 101631, 99571), line(97892, 100935, 99174, 102824),
+          line(100674, 98489, 97892, 100935), line(101631, 99571, 100674, 98489)},
+         3},
+    };
+    for (const Case& c : cases) {
+        // Inside, 100 units off each element's middle.
+        std::vector<P> clicks;
+        for (const ObjectRecord& s : c.contour) {
+            P mid{}, normal{};
+            midAndNormal(s, mid, normal);
+            const bool toward = (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0;
+            const double d = toward ? 100.0 : -100.0;
+            clicks.push_back(P{mid.x + d * normal.x, mid.y + d * normal.y});
+        }
+        const int32_t n = int32_t(c.contour.size());
+        for (bool window : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (window ? ", by window" : ", by click"));
+            f().objnum = 0;
+            f().firstpointplaced = false;
+            f().duplicate = true;
+            for (const ObjectRecord& s : c.contour) {
+                add(s);
+            }
+            if (window) {
+                f().zoom = 1.0;
+                f().originx = f().originy = 0.0;
+                f().scrollx = f().scrolly = f().scrollxfirst = f().scrollyfirst = 0;
+                f().winorigin = TPoint{0, 0};
+                f().rubberend = TPoint{800, 800};
+                f().winchk = f().offsetauto = f().winoriset = true;
+                f().focusobj = 0;
+                f().focusrecord = ObjectArray[0];
+                f().focuspixel = TPoint{int32_t(std::lround(clicks[0].x / unitconv.pixtomach)),
+                                        int32_t(std::lround(clicks[0].y / unitconv.pixtomach))};
+                ClickContext click{};
+                clicksteps::OffsetAutoWindow(f(), click);
+            } else {
+                for (int32_t k = 0; k < n; ++k) {
+                    offset(k, clicks[size_t(k)].x, clicks[size_t(k)].y, true);
+                }
+            }
+            ASSERT_GE(f().objnum, n + n - 1) << "every copy but the refused one";
+            const std::vector<ObjectRecord> walls =
+                c.wall < 0 ? c.contour : std::vector<ObjectRecord>{c.contour[size_t(c.wall)]};
+            for (int32_t k = n; k < f().objnum; ++k) {
+                EXPECT_GE(nearestToWalls(ObjectArray[k], walls), R - 2.0) << "copy " << k - n;
+            }
         }
     }
 }
