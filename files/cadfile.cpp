@@ -30,6 +30,8 @@ const char* cadReadErrorText(CadReadError error) {
         return "rout index names no rout object";
     case CadReadError::BadHeaderValue:
         return "thickness or work size out of range";
+    case CadReadError::BadObjectValue:
+        return "object depth out of range";
     }
     return "unknown";
 }
@@ -108,6 +110,12 @@ CadReadError readObject(int32_t kind, const KindFields& layout,
         if (!number) {
             return CadReadError::BadNumber;
         }
+    }
+    // No depth box takes a depth the machine units cannot hold; read, such a depth became the
+    // finish depth of Depth of Cut : Custom and every export after it failed. "%f" may write a
+    // depth at the end of the range up to half its last decimal higher. Keep-out marks stay.
+    if (record.depth > MaxCadLengthCm + 0.0000005) {
+        return CadReadError::BadObjectValue;
     }
     if (kind == ObjPoint) {
         record.x2 = record.x1;

@@ -19,6 +19,8 @@
 // - Header: the first six fields are read; fields 7 and 8 are neither read nor checked. A
 //   thickness of zero or less is read as the start-up 0.635 cm; a work width or height of zero or
 //   less, or a thickness or work size beyond the machine's coordinate range, is refused.
+// - Objects: a depth beyond the machine's coordinate range is refused; any depth below it is
+//   taken (keep-out marks lie at -1,000,000 cm).
 // - Lines: a line longer than CadLineLimit is refused (a 255-character buffer cut it into lines
 //   of its own); the line after the header is not examined; an empty line is skipped in the
 //   object sections and refused among the rout indexes (where atoi made it rout index 0); a line
@@ -80,6 +82,7 @@ enum class CadReadError {
     TooManyRecords, // more than ObjectCapacity objects, rout objects or rout-index lines
     BadRoutIndex,   // a rout index that names no rout object of the file
     BadHeaderValue, // a work size of zero or less, a thickness or work size out of range
+    BadObjectValue, // an object deeper than the machine's coordinate range
 };
 
 // A short English description, for traces and test messages.

@@ -184,6 +184,15 @@ TEST(CadRead, RefusedFiles) {
         {"thickness beyond the coordinate range",
          sealed(body("", "", "", "1 400000 3 58.7 38.4 0 112819 -1\n")),
          CadReadError::BadHeaderValue, 1},
+        // A depth no depth box takes, as deep as no machine unit reaches: once on the drawing,
+        // Depth of Cut : Custom made it the finish depth and every export after was refused.
+        {"line depth beyond the coordinate range",
+         sealed(body("3 0 0 14400 0 0.317500 400000\n")), CadReadError::BadObjectValue, 3},
+        {"point depth of a billion cm", sealed(body("6 0 0 0.317500 1e9 0\n")),
+         CadReadError::BadObjectValue, 3},
+        {"rout object depth beyond the coordinate range",
+         sealed(body(LineObject, "3 0 0 14400 0 0.317500 1000000000.000000\n", "0 \n")),
+         CadReadError::BadObjectValue, 5},
         {"3,000-character line", sealed(body(LineObject + padded(3000))), CadReadError::LongLine,
          4},
         {"255-character line", sealed(body(padded(255))), CadReadError::LongLine, 3},
@@ -275,6 +284,15 @@ TEST(CadRead, AcceptedEdges) {
         {"more index lines than objects", sealed(body(LineObject, LineObject, "0 \n0 \n")),
          [](const CadProject& p) {
              EXPECT_EQ(p.routindexes, (std::vector<int32_t>{0, 0}));
+         }},
+        {"keep-out depth and depths up to the coordinate range",
+         sealed(body("3 0 0 14400 0 0.317500 -1000000.000000\n6 0 0 0.317500 378000 0\n"
+                     "4 0 0 0 0 0 0 0 0 1296000 0.317500 -1e9\n")),
+         [](const CadProject& p) {
+             ASSERT_EQ(p.objects.size(), 3u);
+             EXPECT_EQ(p.objects[0].depth, -1000000.0);
+             EXPECT_EQ(p.objects[1].depth, 378000.0);
+             EXPECT_EQ(p.objects[2].depth, -1e9);
          }},
         {"no objects at all", sealed(body("")),
          [](const CadProject& p) {
