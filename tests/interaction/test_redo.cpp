@@ -2,8 +2,9 @@
 // last step made, the rotation repeated with the angle and centre the rotation left (not the
 // value a later box typed), the protrusion repeated at a constant ring step until it can go no
 // further; DUPLICATE off with the routing kept consistent; "Nothing to Redo !" after any other
-// click and on an empty drawing; Undo after a redo; the faults: a copy refused for the machine
-// range keeps its source, a drawing too full changes nothing.
+// click, on an empty drawing and once Esc has placed a merged part; Undo after a redo and after
+// the ring is full; the faults: a copy refused for the machine range keeps its source, a drawing
+// too full changes nothing.
 #include "interaction/scaleprotrude.h"
 
 #include "dialogs/Input_parameter.h"
@@ -438,6 +439,32 @@ TEST_F(RedoTest, NothingToRedoWhileAMergedPartWaitsForItsPlace) {
         WindowSelectionArray[2] = false;
         f().mergesel = f().copyseg = f().oriset = f().drawline = false;
         f().mergeroutend = -1;
+    }
+}
+
+// Esc places the part where it stands, with no click to clear the last transform: the part's
+// last object is no copy that transform made, and with DUPLICATE off F9 would move it away.
+TEST_F(RedoTest, NothingToRedoOnceEscHasPlacedAMergedPart) {
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate ? "copy" : "move");
+        clearDrawing();
+        f().duplicate = duplicate;
+        addObject(lineAt(100, 100, 200, 100));
+        addObject(lineAt(100, 300, 200, 300)); // the copy the last click made
+        lastWas(0);
+        shiftBy(1000, -500);
+        f().mergeobjbase = f().objnum;
+        f().mergeroutbase = f().tracecnt;
+        const ObjectRecord part = lineAt(400, 400, 500, 400);
+        addObject(part);
+        WindowSelectionArray[2] = true;
+        f().mergefunc(&f());
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+        ASSERT_FALSE(f().mergesel);
+        ASSERT_EQ(f().objnum, 3);
+        expectNothingToRedo("after Esc placed the part");
+        EXPECT_EQ(ObjectArray[2], part);
     }
 }
 
