@@ -485,6 +485,32 @@ TEST_F(RedoTest, UndoAfterARedoReturnsAndTheNextRedoTakesTheLastObjectThen) {
     EXPECT_EQ(ObjectArray[2], line(1000, 1000, 2000, 1000));
 }
 
+// Eleven presses fill the ring past its ten states: ten undos end at the oldest state it keeps,
+// and the next press repeats the copy on that state's last line.
+TEST_F(RedoTest, TenUndosAfterElevenRedosKeepTheOldestStateAndRedoContinuesFromIt) {
+    const ObjectRecord first = line(1000, 0, 2000, 0);
+    addObject(first);
+    addObject(line(1000, 700, 2000, 700));
+    drawobject.Undo();
+    lastWas(0);
+    shiftBy(0, 700);
+    for (int press = 0; press < 11; ++press) {
+        f9();
+    }
+    ASSERT_EQ(f().objnum, 13);
+    for (int step = 1; step <= 10; ++step) {
+        f().Undo2->Click();
+        EXPECT_EQ(f().objnum, std::max(13 - step, 4)) << step;
+    }
+    f9();
+    ASSERT_EQ(f().objnum, 5);
+    for (int32_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(ObjectArray[k], line(1000, 700 * k, 2000, 700 * k)) << k;
+    }
+    f().Undo2->Click();
+    EXPECT_EQ(f().objnum, 4) << "the redo after the undos is one step";
+}
+
 // ---- faults
 
 TEST_F(RedoTest, ACopyBeyondTheMachineRangeKeepsItsSourceUnmarked) {
