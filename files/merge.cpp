@@ -105,6 +105,9 @@ void TForm_Mivelta::mergefunc(TForm_Mivelta* form) {
     TForm_Mivelta& f = form != nullptr ? *form : *this;
     drawobject.NotInDrawingMode();
     f.mergesel = true;
+    // The part is in the drawing now, and Esc may place it without a click: none of it is a
+    // result of the last transform, and Redo must not take the part's last object for a copy.
+    std::fill(std::begin(f.lastoperation), std::end(f.lastoperation), false);
     for (bool* flag :
          {&f.copyseg, &f.copysegsel, &f.pasteseg, &f.eraseseg, &f.breakseg, &f.breaksegsel,
           &f.mirrorseg, &f.mirrorsegsel, &f.drawpoint, &f.drawline, &f.drawcircle, &f.drawarc,

@@ -2,8 +2,9 @@
 // last step made, the rotation repeated with the angle and centre the rotation left (not the
 // value a later box typed), the protrusion repeated at a constant ring step until it can go no
 // further; DUPLICATE off with the routing kept consistent; "Nothing to Redo !" after any other
-// click and on an empty drawing; Undo after a redo; the faults: a copy refused for the machine
-// range keeps its source, a drawing too full changes nothing.
+// click, on an empty drawing and once Esc has placed a merged part; Undo after a redo and after
+// the ring is full; the faults: a copy refused for the machine range keeps its source, a drawing
+// too full changes nothing.
 #include "interaction/scaleprotrude.h"
 
 #include "dialogs/Input_parameter.h"
@@ -441,6 +442,32 @@ TEST_F(RedoTest, NothingToRedoWhileAMergedPartWaitsForItsPlace) {
     }
 }
 
+// Esc places the part where it stands, with no click to clear the last transform: the part's
+// last object is no copy that transform made, and with DUPLICATE off F9 would move it away.
+TEST_F(RedoTest, NothingToRedoOnceEscHasPlacedAMergedPart) {
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate ? "copy" : "move");
+        clearDrawing();
+        f().duplicate = duplicate;
+        addObject(lineAt(100, 100, 200, 100));
+        addObject(lineAt(100, 300, 200, 300)); // the copy the last click made
+        lastWas(0);
+        shiftBy(1000, -500);
+        f().mergeobjbase = f().objnum;
+        f().mergeroutbase = f().tracecnt;
+        const ObjectRecord part = lineAt(400, 400, 500, 400);
+        addObject(part);
+        WindowSelectionArray[2] = true;
+        f().mergefunc(&f());
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+        ASSERT_FALSE(f().mergesel);
+        ASSERT_EQ(f().objnum, 3);
+        expectNothingToRedo("after Esc placed the part");
+        EXPECT_EQ(ObjectArray[2], part);
+    }
+}
+
 TEST_F(RedoTest, UndoAfterARedoReturnsAndTheNextRedoTakesTheLastObjectThen) {
     addObject(line(1000, 0, 2000, 0));
     addObject(line(1000, 500, 2000, 500));
@@ -456,6 +483,32 @@ TEST_F(RedoTest, UndoAfterARedoReturnsAndTheNextRedoTakesTheLastObjectThen) {
     f9();
     ASSERT_EQ(f().objnum, 3);
     EXPECT_EQ(ObjectArray[2], line(1000, 1000, 2000, 1000));
+}
+
+// Eleven presses fill the ring past its ten states: ten undos end at the oldest state it keeps,
+// and the next press repeats the copy on that state's last line.
+TEST_F(RedoTest, TenUndosAfterElevenRedosKeepTheOldestStateAndRedoContinuesFromIt) {
+    const ObjectRecord first = line(1000, 0, 2000, 0);
+    addObject(first);
+    addObject(line(1000, 700, 2000, 700));
+    drawobject.Undo();
+    lastWas(0);
+    shiftBy(0, 700);
+    for (int press = 0; press < 11; ++press) {
+        f9();
+    }
+    ASSERT_EQ(f().objnum, 13);
+    for (int step = 1; step <= 10; ++step) {
+        f().Undo2->Click();
+        EXPECT_EQ(f().objnum, std::max(13 - step, 4)) << step;
+    }
+    f9();
+    ASSERT_EQ(f().objnum, 5);
+    for (int32_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(ObjectArray[k], line(1000, 700 * k, 2000, 700 * k)) << k;
+    }
+    f().Undo2->Click();
+    EXPECT_EQ(f().objnum, 4) << "the redo after the undos is one step";
 }
 
 // ---- faults
