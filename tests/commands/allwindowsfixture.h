@@ -20,6 +20,9 @@
 
 #include "app/Mivelta1.h"
 #include "dialogs/Line_parameters.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "tests/app/mainwindowfixture.h"
 #include "tests/support/vcltest.h"
@@ -100,6 +103,22 @@ protected:
     }
 
     static std::string tipNow() { return f().StaticText4->Caption(); }
+
+    // Machine units per pixel at zoom 1 in metric units.
+    static constexpr double MetricScale = 5669.29133858 * 0.05;
+
+    // The drawing made one line from (220, 150) to (280, 150) pixels, with its snapshot; returns
+    // it.
+    static ObjectRecord drawOnlyLine() {
+        ObjectArray[0] = EmptyObjectRecord;
+        ObjectArray[0].objtype = ObjLine;
+        ObjectArray[0].x1 = RoundHalfAway(220 * MetricScale);
+        ObjectArray[0].x2 = RoundHalfAway(280 * MetricScale);
+        ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * MetricScale);
+        f().objnum = 1;
+        drawobject.Undo();
+        return ObjectArray[0];
+    }
 
     // Shows the main window with its start-up done (data files in the test's folder).
     static void showMainWindow() {

@@ -30,23 +30,7 @@ using allwindowstest::setState;
 using allwindowstest::slot;
 using allwindowstest::stateOf;
 
-const double MetricScale = 5669.29133858 * 0.05; // machine units per pixel at zoom 1
-
-class LauncherTest : public AllWindowsTest {
-protected:
-    // The drawing made one line from (220, 150) to (280, 150) pixels, with its snapshot; returns
-    // it.
-    static ObjectRecord drawOnlyLine() {
-        ObjectArray[0] = EmptyObjectRecord;
-        ObjectArray[0].objtype = ObjLine;
-        ObjectArray[0].x1 = RoundHalfAway(220 * MetricScale);
-        ObjectArray[0].x2 = RoundHalfAway(280 * MetricScale);
-        ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * MetricScale);
-        f().objnum = 1;
-        drawobject.Undo();
-        return ObjectArray[0];
-    }
-};
+using LauncherTest = AllWindowsTest;
 
 // ---- the typical job
 

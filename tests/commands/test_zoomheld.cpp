@@ -29,8 +29,6 @@ namespace {
 using allwindowstest::AllWindowsTest;
 using allwindowstest::stateOf;
 
-const double MetricScale = 5669.29133858 * 0.05; // machine units per pixel at zoom 1
-
 // A command caught half-way by Zoom > Window: what it has left in the document by then.
 struct HeldCommand {
     const char* name;
@@ -40,19 +38,6 @@ struct HeldCommand {
 
 class ZoomHeldTest : public AllWindowsTest {
 public:
-    // The drawing made one line from (220, 150) to (280, 150) pixels, with its snapshot; returns
-    // it.
-    static ObjectRecord drawOnlyLine() {
-        ObjectArray[0] = EmptyObjectRecord;
-        ObjectArray[0].objtype = ObjLine;
-        ObjectArray[0].x1 = RoundHalfAway(220 * MetricScale);
-        ObjectArray[0].x2 = RoundHalfAway(280 * MetricScale);
-        ObjectArray[0].y1 = ObjectArray[0].y2 = RoundHalfAway(150 * MetricScale);
-        f().objnum = 1;
-        drawobject.Undo();
-        return ObjectArray[0];
-    }
-
     // A second line below the first one, with its snapshot: a step for an undo to take back.
     static void addSecondLine() {
         ObjectArray[1] = ObjectArray[0];
