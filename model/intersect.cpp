@@ -63,7 +63,8 @@ struct Root {
 };
 
 // The line's box, from its rounded ends, that a rounded root must lie in (ends included); the y
-// range is not tested for a horizontal line.
+// range is not tested for a horizontal line. A line of no length is no horizontal line: its
+// roots come from the vertical through it and must lie at its point.
 struct LineBox {
     int32_t xlo = 0, xhi = 0, ylo = 0, yhi = 0;
     bool horizontal = false;
@@ -79,7 +80,7 @@ LineBox boxOf(int32_t xa, int32_t ya, int32_t xb, int32_t yb) {
     box.xhi = std::max(xa, xb);
     box.ylo = std::min(ya, yb);
     box.yhi = std::max(ya, yb);
-    box.horizontal = ya == yb;
+    box.horizontal = ya == yb && xa != xb;
     return box;
 }
 

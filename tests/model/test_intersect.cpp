@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -239,6 +240,48 @@ TEST(LineRotatedSpline, TheOwnPointLiesOnTheOwnCurveAndMapsToTheDrawingPoint) {
     EXPECT_POINT(r.world[1], 4500, 2293);
     EXPECT_POINT(r.local[0], -707, -500);
     EXPECT_POINT(r.local[1], 707, -500);
+}
+
+TEST(LineCurve, ALineOfNoLengthCrossesOnlyWhereItsPointLies) {
+    // A line whose ends coincide is its point: it meets a curve only when that point lies on it,
+    // not wherever the vertical through it does.
+    const ObjectRecord c = circle(0, 0, 10000);
+    const ObjectRecord p = parabola(0.001, 0.0, 0.0, -3000, 3000);
+    const ObjectRecord h = rotated(-0.001, 0.0, 0.0, -2000, 2000, -324000, 5000, 3000);
+    struct Case {
+        const char* name;
+        ObjectRecord dot;
+        std::function<Crossings(const ObjectRecord&)> meet;
+        bool onCurve;
+    };
+    const Case cases[] = {
+        {"inside a circle", line(5, 5, 5, 5),
+         [&](const ObjectRecord& l) { return IntersectLineArc(l, c, 0, 0, Tol); }, false},
+        {"on a circle", line(10000, 0, 10000, 0),
+         [&](const ObjectRecord& l) { return IntersectLineArc(l, c, 0, 0, Tol); }, true},
+        {"below a parabola", line(1000, 200, 1000, 200),
+         [&](const ObjectRecord& l) { return IntersectLineSpline(l, p, 0, 0, Tol); }, false},
+        {"on a parabola", line(1000, 1000, 1000, 1000),
+         [&](const ObjectRecord& l) { return IntersectLineSpline(l, p, 0, 0, Tol); }, true},
+        {"beside a turned parabola", line(4500, 4000, 4500, 4000),
+         [&](const ObjectRecord& l) { return IntersectLineRotatedSpline(l, h, 0, 0, Tol); },
+         false},
+        {"on a turned parabola", line(4000, 4000, 4000, 4000),
+         [&](const ObjectRecord& l) { return IntersectLineRotatedSpline(l, h, 0, 0, Tol); },
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Crossings r = k.meet(k.dot);
+        if (!k.onCurve) {
+            EXPECT_EQ(r.result, NoCrossing);
+            EXPECT_POINT(r.world[0], EmptyCrossing, EmptyCrossing);
+            EXPECT_POINT(r.world[1], EmptyCrossing, EmptyCrossing);
+            continue;
+        }
+        EXPECT_EQ(r.result, CrossingFound);
+        EXPECT_POINT(r.world[0], k.dot.x1, k.dot.y1);
+    }
 }
 
 // ======== the gap tracker
