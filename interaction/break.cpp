@@ -130,7 +130,9 @@ void clicksteps::BreakSupport(TForm_Mivelta& f, ClickContext& click) {
         drawobject.Undo();
         return;
     }
-    if (support.objtype == ObjPoint) {
+    // An object does not cross itself: walked against itself an arc would seem to meet itself
+    // where it passes the level of its centre.
+    if (support.objtype == ObjPoint || s == e) {
         return;
     }
 

@@ -1,9 +1,10 @@
 // Edit > Break on the shown main window with Ctrl+B and real clicks: a line cut by a line (the
 // shared point, the new piece last with the tool and depth, tap 0), a routed line (both pieces
 // unrouted), an arc by a line, a parabola by an arc, a horizontal parabola by a line, drill points
-// that break nothing, cuts at either end of a line, a full drawing, a crossing far from a rotated
-// parabola's vertex, an object taken away by Undo between the clicks, and the window mode turned
-// back to Segment; Undo restores each break.
+// that break nothing, supports that cross nothing (the curve itself, a line of no length), cuts
+// at either end of a line, a full drawing, a crossing far from a rotated parabola's vertex, an
+// object taken away by Undo between the clicks, and the window mode turned back to Segment; Undo
+// restores each break.
 #include "app/Mivelta1.h"
 
 #include "model/compute.h"
@@ -303,6 +304,37 @@ TEST_F(BreakTest, DrillPointsBreakNothing) {
     ASSERT_NO_FATAL_FAILURE(realClick(250, 200));
     EXPECT_EQ(drawing(), before);
     EXPECT_EQ(f().undoslot, snapshot % 10 + 1);
+}
+
+TEST_F(BreakTest, ASupportThatCrossesNothingBreaksNothing) {
+    // A curve clicked again as its own support, and a line of no length inside a circle: neither
+    // crosses the curve, so nothing is cut and no snapshot is taken.
+    struct Case {
+        const char* name;
+        ObjectRecord curve;
+        bool dot; // a line of no length at (230, 200) as the support
+        int ox, oy, sx, sy;
+    };
+    const Case cases[] = {
+        {"a circle by itself", arcAt(200, 200, 80, 0, 360), false, 257, 257, 120, 203},
+        {"an arc by itself", arcAt(200, 200, 80, -90, 90), false, 257, 257, 280, 203},
+        {"a circle by a line of no length inside it", arcAt(200, 200, 80, 0, 360), true, 257, 257,
+         230, 200},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        f().objnum = 0;
+        put(k.curve);
+        if (k.dot) {
+            put(lineAt(230, 200, 230, 200));
+        }
+        drawn();
+        const std::vector<ObjectRecord> before = drawing();
+        const int32_t snapshot = f().undoslot;
+        ASSERT_NO_FATAL_FAILURE(breakBy(k.ox, k.oy, k.sx, k.sy));
+        EXPECT_EQ(drawing(), before);
+        EXPECT_EQ(f().undoslot, snapshot);
+    }
 }
 
 TEST_F(BreakTest, ACutAtEitherEndOfALineChangesNothing) {
