@@ -285,6 +285,15 @@ void TForm_InputParameter::ContinueDisplacement() {
                  (x == Entry::Number || y == Entry::Number || m.mergesel);
     TPoint d;
     valid = valid && displacementInRange(m, m.inputvalue, m.inputvalue2, d);
+    if (!valid && m.mergesel) {
+        // A merged part cannot wait for a new choice of objects: unmarked, its rout objects alone
+        // would follow the next placement. Its placement ends where it stands, as cancel ends it.
+        m.inputtransenter = m.copysegsel = m.pasteseg = false;
+        WORD key = VK_ESCAPE;
+        m.EscKeyPressfunc(&m, &key);
+        RefuseEntry(DisplacementRefused, DisplacementRefused + 1);
+        return;
+    }
     if (!valid) {
         AbandonDisplacement();
         RefuseEntry(DisplacementRefused, DisplacementRefused + 1);

@@ -1,7 +1,9 @@
 // The Electrical Symbol Wizard with the installed symbols: no symbol chosen, scales refused with
-// the window's message, the resistor drawn only at 200 %, and routed left to right after or
-// before the existing routing, every old routed object keeping its own rout object.
+// the window's message, the resistor drawn only at 200 %, routed left to right after or before
+// the existing routing, every old routed object keeping its own rout object, and a typed place
+// refused.
 #include "dialogs/Elecsymb.h"
+#include "dialogs/Input_parameter.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "tests/commands/allwindowsfixture.h"
@@ -160,4 +162,57 @@ TEST_F(ElecSymbTest, RoutedLeftToRightItsRoutObjectsComeAfterOrBeforeTheOldRouti
     }
 }
 
+TEST_F(ElecSymbTest, ARefusedTypedPlacementEndsItWithTheSymbolWholeWhereItWasRead) {
+    struct Case {
+        bool window;
+        const char* x;
+    };
+    // Not a number, and more machine units than a coordinate holds.
+    for (const Case& c : {Case{false, "abc"}, Case{true, "abc"}, Case{true, "400000"}}) {
+        SCOPED_TRACE(std::string(c.window ? "window " : "object ") + c.x);
+        oldRouting();
+        f().undoslot = 0;
+        drawobject.Undo();
+        f().winchk = c.window;
+        f().inputtranslation = true;
+        open();
+        e().Image1->OnClick(e().Image1);
+        e().Edit2->Text = "100";
+        e().RadioButton7->Checked = true;
+        e().Button1->Click();
+        TForm_InputParameter* box = Form_InputParameter;
+        ASSERT_TRUE(box->Visible());
+        box->Edit_X1->Text = c.x;
+        box->Edit_X2->Text = "";
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        box->Butn_Continue->Click();
+        ASSERT_EQ(seam().boxes.size(), 1u);
+        EXPECT_EQ(seam().boxes[0].text, allwindowstest::slot(232));
+        EXPECT_FALSE(box->Visible());
+        // No placement left waiting for a choice that would carry the symbol's rout objects
+        // without its drawing objects.
+        EXPECT_EQ(allwindowstest::stateOf(f()), "");
+        EXPECT_FALSE(f().inputtransenter);
+        EXPECT_EQ(std::count(WindowSelectionArray, WindowSelectionArray + f().objnum, true), 0);
+        ASSERT_EQ(f().objnum, 2 + ResistorObjects);
+        ASSERT_EQ(f().tracecnt, 2 + ResistorObjects);
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            ASSERT_TRUE(RoutedFlagArray[k]);
+            EXPECT_EQ(RoutObjectArray[RoutIndexArray[k]], ObjectArray[k]) << k;
+        }
+        EXPECT_EQ(ObjectArray[2].x1, RoundHalfAway(0.25 * 5669.29133858)) << "where it was read";
+
+        // One undo step takes the symbol away again.
+        f().UndoClkfunc();
+        EXPECT_EQ(f().objnum, 2);
+        EXPECT_EQ(f().tracecnt, 2);
+        f().winchk = false;
+        ClearSlots(WindowSelectionArray);
+        f().mergesel = f().copyseg = f().drawline = f().oriset = false;
+        f().pasteseg = f().copysegsel = f().winoriset = false;
+    }
+}
+
 } // namespace
+
