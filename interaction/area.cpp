@@ -127,6 +127,12 @@ bool markerIntact(const TForm_Mivelta& f, int32_t index) {
            h.x1 == c.x3 - MarkerRadius && h.x2 == c.x3 + MarkerRadius;
 }
 
+// The marker about `g` keeps every coordinate of its circle and cross inside the machine range.
+bool markerFits(TPoint g) {
+    return FitsInt32(int64_t(g.x) - MarkerRadius) && FitsInt32(int64_t(g.x) + MarkerRadius) &&
+           FitsInt32(int64_t(g.y) - MarkerRadius) && FitsInt32(int64_t(g.y) + MarkerRadius);
+}
+
 void placeMarker(TForm_Mivelta& f, int32_t index, TPoint g) {
     ObjectRecord* rec[3] = {&ObjectArray[index], &ObjectArray[index + 1],
                             &ObjectArray[index + 2]};
@@ -173,12 +179,21 @@ bool measure(TForm_Mivelta& f, TForm_3DRendering& r, int n) {
     const double cx = r.cxofpolygone(n, r.polyx, r.polyy);
     const double cy = r.cyofpolygone(n, r.polyx, r.polyy);
     const bool combined = r.areatotal > 1e-6; // a polygon was measured before in this run
+    const double total = r.areatotal + area;
+    const double gx = (r.areamomentx + cx * area) / total;
+    const double gy = (r.areamomenty + cy * area) / total;
+    const TPoint g{RoundHalfAway(gx * unitconv.unitspercm),
+                   RoundHalfAway(gy * unitconv.unitspercm)};
+    if (combined && !markerFits(g)) {
+        Beep(); // its circle and cross would reach past the machine range
+        return false;
+    }
     const bool newmarker = combined && !markerIntact(f, r.areamarkerindex);
     if (!CapacityGuard(f.objnum, newmarker ? 4 : 1)) {
         return false;
     }
     showLocal(f, area, cx, cy);
-    r.areatotal += area;
+    r.areatotal = total;
     r.areamomentx += cx * area;
     r.areamomenty += cy * area;
 
@@ -194,7 +209,6 @@ bool measure(TForm_Mivelta& f, TForm_3DRendering& r, int n) {
     drawobject.Point(point);
 
     if (combined) {
-        const double gx = r.areamomentx / r.areatotal, gy = r.areamomenty / r.areatotal;
         showCombined(f, r.areatotal, gx, gy);
         if (newmarker) {
             r.areamarkerindex = f.objnum;
@@ -202,9 +216,7 @@ bool measure(TForm_Mivelta& f, TForm_3DRendering& r, int n) {
                 AppendDrawingObject(EmptyObjectRecord); // placeMarker fills them
             }
         }
-        placeMarker(f, r.areamarkerindex,
-                    TPoint{RoundHalfAway(gx * unitconv.unitspercm),
-                           RoundHalfAway(gy * unitconv.unitspercm)});
+        placeMarker(f, r.areamarkerindex, g);
     }
     return true;
 }

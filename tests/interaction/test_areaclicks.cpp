@@ -15,6 +15,7 @@
 #include "vcl/seam.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,58 @@ TEST_F(AreaClicks, ANewRunMakesItsOwnMarkerAndKeepsTheLastOne) {
     EXPECT_EQ(ObjectArray[23].objtype, ObjCircle);
     EXPECT_EQ(ObjectArray[23].x3, 4 * Inch + Inch / 2);
     EXPECT_EQ(ObjectArray[23].y3, 6 * Inch + Inch / 2);
+}
+
+// Polygons at an edge of the machine range: the first is measured and its point placed; the
+// second, whose combined marker (a circle and cross of 1500 units about the combined centroid)
+// would reach past the edge, is refused with a beep and changes nothing.
+TEST_F(AreaClicks, AMarkerThatWouldLeaveTheMachineRangeIsRefused) {
+    constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+    constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* edge;
+        // Two strips 2000 units across against the edge, 1 inch long, apart from each other:
+        // their combined centroid lies 1000 units inside the edge.
+        std::vector<TPoint> first, second;
+        TPoint point; // the first strip's centroid
+    };
+    auto strip = [](int32_t x0, int32_t y0, int32_t w, int32_t h) {
+        return std::vector<TPoint>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+    };
+    const Case cases[] = {
+        {"right", strip(Max - 2000, 0, 2000, Inch), strip(Max - 2000, 2 * Inch, 2000, Inch),
+         {Max - 1000, Inch / 2}},
+        {"left", strip(Min, 0, 2000, Inch), strip(Min, 2 * Inch, 2000, Inch),
+         {Min + 1000, Inch / 2}},
+        {"bottom", strip(0, Max - 2000, Inch, 2000), strip(2 * Inch, Max - 2000, Inch, 2000),
+         {Inch / 2, Max - 1000}},
+        {"top", strip(0, Min, Inch, 2000), strip(2 * Inch, Min, Inch, 2000),
+         {Inch / 2, Min + 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        clearDrawing();
+        f().CalculateAreaOnClickEvent(nullptr);
+        const int32_t a = polygon(c.first);
+        const int32_t b = polygon(c.second);
+        for (int32_t k = 0; k < 4; ++k) {
+            pick(a + k);
+        }
+        ASSERT_EQ(f().objnum, 9) << "the first strip measured";
+        EXPECT_EQ(ObjectArray[8].x1, c.point.x);
+        EXPECT_EQ(ObjectArray[8].y1, c.point.y);
+        const double first = r().areatotal;
+        EXPECT_GT(first, 0.0);
+        seam().beeps = 0;
+        for (int32_t k = 0; k < 4; ++k) {
+            pick(b + k);
+        }
+        EXPECT_EQ(f().objnum, 9) << "no point and no marker";
+        EXPECT_EQ(r().areatotal, first);
+        EXPECT_EQ(r().areamarkerindex, -1);
+        EXPECT_EQ(seam().beeps, 5) << "one per click and one for the refusal";
+        EXPECT_EQ(r().areastep, 0);
+    }
 }
 
 TEST_F(AreaClicks, UnderKeepOutThePointAndMarkerStayOutOfRouting) {
