@@ -242,6 +242,9 @@ bool AppendScaledCopy(const ObjectRecord& source, const FocusScale& s, bool keep
             !s.Map(TPoint{source.x3, source.y3}, c) || !s.Scale(source.radius, copy.radius)) {
             return false;
         }
+        if (copy.radius < 1) {
+            return false; // shrunk to its centre: no curve left to draw or cut
+        }
         copy.x1 = a.x;
         copy.y1 = a.y;
         copy.x2 = b.x;

@@ -35,7 +35,8 @@ private:
 // through its mapped points, a rotated parabola rebuilt with its rotation kept and its translation
 // mapped. Diameter and depth are the source's, but a keep-out source is cut at `depthofcut` unless
 // `keepout` is on; only a point keeps its tap. False, with nothing appended, when the construction
-// refused the points (it has warned), a value left the machine range, or the drawing is full.
+// refused the points (it has warned), a value left the machine range, a circle's radius came out
+// below one machine unit, or the drawing is full.
 bool AppendScaledCopy(const ObjectRecord& source, const FocusScale& scale, bool keepout,
                       double depthofcut);
 

@@ -1,8 +1,8 @@
 // Edit > Scale and Edit > Protrusion: the scaled copy of every kind (about the machine origin, or
 // about a focus), the keep-out and tap rules, DUPLICATE off with a routed source, the window
 // steps (the protrude window marks only its own copies for Redo), one snapshot per click, also
-// for a refused parabola, and the faults: a drawing too full, a result beyond the machine range;
-// the two launchers with their box, advice and note.
+// for a refused parabola, and the faults: a drawing too full, a result beyond the machine range, a
+// circle shrunk below one unit of radius; the two launchers with their box, advice and note.
 #include "interaction/scaleprotrude.h"
 
 #include "dialogs/Input_parameter.h"
@@ -358,6 +358,65 @@ TEST_F(ScaleProtrudeTest, AResultBeyondTheMachineRangeIsRefusedNeverClamped) {
     scaleObject(0, 1000.0); // 3e9 is past int32
     protrudeObject(1, 1000.0, {-300000000, 0});
     EXPECT_EQ(drawing(), before) << "both sources stay, no copy";
+}
+
+// A circle or arc shrunk below one machine unit of radius has no curve left to cut: no copy is
+// made and, with DUPLICATE off, the source stays; the click still takes its snapshot. The
+// smallest radius that survives the rounding is still copied.
+TEST_F(ScaleProtrudeTest, ACircleShrunkToNoRadiusIsNotCopied) {
+    struct Case {
+        const char* name;
+        ObjectRecord source;
+        bool protrude;
+        double percent;
+        int32_t radius; // of the copy; 0 for none
+    };
+    const Case cases[] = {
+        {"full circle scaled to a radius of 0.25", circle(4000, 2000, 500, 0, 360), false, 0.05,
+         0},
+        {"arc scaled to a radius of 0.3", circle(4000, 2000, 600, 0, 90), false, 0.05, 0},
+        {"full circle protruded to a radius of 0.45", circle(4000, 2000, 900, 0, 360), true, 0.05,
+         0},
+        {"full circle scaled to a radius of 1", circle(4000, 2000, 2000, 0, 360), false, 0.05, 1},
+    };
+    for (bool duplicate : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
+            clearDrawing();
+            f().duplicate = duplicate;
+            addObject(c.source);
+            const std::vector<ObjectRecord> before = drawing();
+            const int32_t undoslot = f().undoslot;
+            if (c.protrude) {
+                protrudeObject(0, c.percent, {4000, 2000});
+            } else {
+                scaleObject(0, c.percent);
+            }
+            EXPECT_EQ(f().undoslot, undoslot % 10 + 1) << "one snapshot";
+            if (c.radius == 0) {
+                EXPECT_EQ(drawing(), before);
+                continue;
+            }
+            ASSERT_EQ(f().objnum, duplicate ? 2 : 1);
+            EXPECT_EQ(ObjectArray[f().objnum - 1].radius, c.radius);
+        }
+    }
+
+    // Under a window the shrunk circle stays as it was while the line beside it is scaled.
+    clearDrawing();
+    f().duplicate = false;
+    f().winchk = true;
+    f().scalesel = true;
+    f().inputvalue = 0.05;
+    addObject(circle(mu(120), mu(120), 500, 0, 360));
+    addObject(lineAt(100, 100, 150, 100));
+    const ObjectRecord small = ObjectArray[0];
+    click(90, 90);
+    click(200, 200);
+    ASSERT_EQ(f().objnum, 2);
+    EXPECT_EQ(ObjectArray[0], small);
+    EXPECT_EQ(ObjectArray[1].objtype, ObjLine);
+    f().winchk = false;
 }
 
 // ---- launchers
