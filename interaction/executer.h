@@ -18,7 +18,7 @@ public:
     std::string tracefilename;               // the function-entry trace dump
 
     // One record (mode flags, a separator, the step flags) into dumpfilename, replacing it;
-    // nothing when the file cannot be opened.
+    // nothing when the file cannot be opened (a named pipe that nothing reads among them).
     void Assign();
 };
 

@@ -4,19 +4,30 @@
 #include "interaction/executer.h"
 
 #include "app/Mivelta1.h"
+#include "files/safefile.h"
 #include "interaction/clicksteps.h"
 #include "model/trace.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
-// One mode line: the name in a field of 17 characters, then the value.
-void modeLine(std::FILE* out, const char* name, int value) {
-    std::fprintf(out, "%-17s%d\n", name, value);
+// One line: the name left-justified in a field of `width` characters, then the value.
+void line(std::string& out, int width, const char* name, int value) {
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%-*s%d\n", width, name, value);
+    if (n > 0) {
+        out.append(text, std::min(size_t(n), sizeof text - 1));
+    }
 }
 
-void modeLines(std::FILE* out, const TForm_Mivelta& f) {
+void modeLine(std::string& out, const char* name, int value) {
+    line(out, 17, name, value);
+}
+
+void modeLines(std::string& out, const TForm_Mivelta& f) {
     modeLine(out, "breakseg", f.breakseg);
     modeLine(out, "breaksegsel", f.breaksegsel);
     modeLine(out, "copyseg", f.copyseg);
@@ -61,14 +72,16 @@ void ExecuterClass::Assign() {
     if (dumpfilename.empty() || Form_Mivelta == nullptr) {
         return;
     }
-    std::FILE* out = std::fopen(dumpfilename.c_str(), "w");
-    if (out == nullptr) {
-        return;
-    }
-    modeLines(out, *Form_Mivelta);
-    std::fputs("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n", out);
+    std::string record;
+    modeLines(record, *Form_Mivelta);
+    record += "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n";
     for (int k = 0; k < ClickStepCount; ++k) {
-        std::fprintf(out, "%-26s%d\n", ClickStepNames[k], stepflags[k]);
+        line(record, 26, ClickStepNames[k], stepflags[k]);
     }
-    std::fclose(out);
+    // The shared writer does not wait on a named pipe that nothing reads.
+    SafeFile out(dumpfilename);
+    if (out.isOpen()) {
+        out.write(record);
+        out.commit();
+    }
 }

@@ -2,6 +2,9 @@
 // option MIVELTA_TRACE (model/CMakeLists.txt), which starts the process with the trace on.
 #include "model/trace.h"
 
+#include "files/safefile.h"
+
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -72,9 +75,26 @@ bool entryIs(int32_t i, const char* name) {
     return n != nullptr && std::strcmp(n, name) == 0;
 }
 
-void writeEntry(std::FILE* f, int32_t i) {
+// printf into the end of `out`.
+void appendf(std::string& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (n > 0) {
+        const size_t at = out.size();
+        out.resize(at + size_t(n) + 1);
+        std::vsnprintf(&out[at], size_t(n) + 1, format, again);
+        out.resize(at + size_t(n));
+    }
+    va_end(again);
+}
+
+void writeEntry(std::string& f, int32_t i) {
     const char* n = TraceBuffer.tracenames[i];
-    std::fprintf(f, "%s    %d\n", n != nullptr ? n : "", TraceBuffer.tracedepths[i]);
+    appendf(f, "%s    %d\n", n != nullptr ? n : "", TraceBuffer.tracedepths[i]);
 }
 
 // The start entry and the entries after it up to (not including) the end marker; at most
@@ -90,12 +110,12 @@ int32_t runLength(int32_t i, const RunKind& kind) {
 
 // One kind's share of a pass at index i; true when a run started at i (i then points at the
 // run's end marker).
-bool foldRun(std::FILE* f, int32_t& i, RunKind& kind) {
+bool foldRun(std::string& f, int32_t& i, RunKind& kind) {
     bool started = false;
     if (entryIs(i, kind.start)) {
         const int32_t length = runLength(i, kind);
         if (!kind.open) {
-            std::fprintf(f, "%s\n", kind.startLine);
+            appendf(f, "%s\n", kind.startLine);
             int lines = 0;
             for (int32_t j = i; j <= i + length && j < TraceBuffer.tracepos && lines < MaxRunLines;
                  ++j, ++lines) {
@@ -108,8 +128,8 @@ bool foldRun(std::FILE* f, int32_t& i, RunKind& kind) {
         started = true;
     }
     if (kind.open && !entryIs(i + 1, kind.start)) {
-        std::fprintf(f, kind.endLine, kind.count);
-        std::fputc('\n', f);
+        appendf(f, kind.endLine, kind.count);
+        f += '\n';
         kind.open = false;
         kind.count = 0;
     }
@@ -119,13 +139,13 @@ bool foldRun(std::FILE* f, int32_t& i, RunKind& kind) {
 } // namespace
 
 bool WriteTraceFile(const std::string& path) {
-    if (path.empty()) {
+    // The shared writer: a named pipe that nothing reads fails at once instead of holding the
+    // key handling for good.
+    SafeFile file(path);
+    if (!file.isOpen()) {
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) {
-        return false;
-    }
+    std::string f;
     RunKind mouse{"TForm_Mivelta::MseMoved", "ComputeClass::endofmousemove",
                   "======================================= mouse sequence start\\|/ ",
                   "======================================= mouse sequence end   /|\\  seq. count "
@@ -141,5 +161,6 @@ bool WriteTraceFile(const std::string& path) {
             writeEntry(f, i);
         }
     }
-    return std::fclose(f) == 0;
+    file.write(f);
+    return file.commit();
 }

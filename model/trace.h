@@ -44,5 +44,5 @@ void ClearTrace();
 // Key C: writes entries 0 to tracepos - 1 to `path` ("%s    %d\n" each; nothing when the position
 // has reached the capacity), folding each back-to-back sequence of mouse-move runs and of timer
 // runs into its first run between a start and an end line that counts the runs. False when the
-// file cannot be opened for writing.
+// file cannot be opened for writing (a named pipe that nothing reads among them) or written.
 bool WriteTraceFile(const std::string& path);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -217,7 +219,10 @@ TEST_F(EngineTest, EachWriteReplacesItsFileAndAFileThatCannotBeMadeIsSkipped) {
     expectRecord("state.txt", {{"objnum", 3}});
 
     mainwindowtest::writeFile("notafolder", "a file where a folder should be");
-    for (const std::string& name : {std::string(), std::string("notafolder/state.txt")}) {
+    // A named pipe that nothing reads is skipped too, instead of holding the click.
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    for (const std::string& name :
+         {std::string(), std::string("notafolder/state.txt"), std::string("pipe")}) {
         executer.dumpfilename = name;
         executer.Assign(); // nothing written, nothing reported
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -231,4 +233,7 @@ TEST_F(TraceTest, DumpOfAFullBufferIsEmptyAndUnwritablePathsFail) {
     { std::ofstream("plainfile") << "x"; }
     EXPECT_FALSE(WriteTraceFile("plainfile/tracer.txt"));
     EXPECT_FALSE(WriteTraceFile(""));
+    // A named pipe that nothing reads: the dump gives up instead of waiting for a reader.
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    EXPECT_FALSE(WriteTraceFile("pipe"));
 }
