@@ -375,6 +375,7 @@ public:
 
     // ======== state
     bool unitswitching = false; // a unit button is rewriting the shown values
+    bool toolrulerunning = false; // the tool rule is checking the straight tool to show it
     // The Quick Setting choices and pictures that clearquicksetting clears, in clearing order;
     // filled with the page's own buttons.
     std::vector<TRadioButton*> quicksettingbuttons;

@@ -447,7 +447,10 @@ void TForm_ConfigPanel::setcncmilltolathemillfunc() {
         RadioButton59->Checked = true;
         copytwin(Edit23, Edit3, true);
     } else {
+        // Only shown: Edit3 keeps its diameter rather than taking the straight tool's.
+        toolrulerunning = true;
         RadioButton64->Checked = true;
+        toolrulerunning = false;
         fixedit(Edit23, "");
     }
 }
@@ -465,7 +468,7 @@ void TForm_ConfigPanel::millingeditstolathe(bool tool) {
 
 void TForm_ConfigPanel::StraightToolOnClickEvent(TObject*) {
     TraceScope trace("TForm_ConfigPanel::StraightToolOnClickEvent");
-    if (!Visible) {
+    if (!Visible || toolrulerunning) {
         return;
     }
     if (lathemode) {

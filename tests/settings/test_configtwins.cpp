@@ -420,6 +420,40 @@ TEST_F(ConfigTwinsTest, StraightToolMakesTheMillingToolACustomOfHalfAMillimetre)
     }
 }
 
+// A custom tool below the straight tool's size, typed on the lathe page, is shown as the straight
+// tool after APPLY, but the panel keeps showing the diameter applied: the status says current,
+// and a later APPLY of another value leaves the tool as it is.
+TEST_F(ConfigTwinsTest, ASmallCustomToolTypedOnTheLathePageKeepsItsDiameterThroughLaterApplies) {
+    lathemode = true;
+    TForm_ConfigPanel* p = panel();
+    const struct {
+        bool metric;
+        const char* typed;
+        double cm;
+    } cases[] = {{true, "0.03", 0.03}, {false, "0.01", 0.0254}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        toUnit(c.metric);
+        f().drilldiameter = 0.3175;
+        open();
+        p->RadioButton59->Checked = true;
+        p->Edit23->Text = c.typed;
+        p->Button2->Click();
+        ASSERT_TRUE(seam().boxes.empty()) << seam().boxes.front().text;
+        EXPECT_DOUBLE_EQ(f().drilldiameter, c.cm);
+        EXPECT_TRUE(p->RadioButton64->Checked());
+        EXPECT_TRUE(p->RadioButton8->Checked());
+        EXPECT_EQ(p->Edit3->Text(), c.typed) << "the panel shows what is applied";
+        EXPECT_EQ(statusOf(p->Label34), Current);
+
+        p->Edit20->Text = "1000";
+        p->Button2->Click();
+        EXPECT_EQ(f().spindlerpm, 1000);
+        EXPECT_DOUBLE_EQ(f().drilldiameter, c.cm) << "not the straight tool's 0.05 cm";
+        p->Close();
+    }
+}
+
 TEST_F(ConfigTwinsTest, CustomToolTextThatIsNoNumberLeavesTheLatheToolGroupAsItIs) {
     lathemode = true;
     TForm_ConfigPanel* p = panel();
