@@ -30,6 +30,13 @@ double radians(double degrees) {
     return degrees * Pi / 180.0;
 }
 
+// Where a full circle about `centre` starts and ends: at its start angle, as the cut takes it. A
+// circle started at angle 0 ends at its rightmost point.
+bool fullCircleEnds(TPoint centre, int32_t radius, int32_t angle1, TPoint& ends) {
+    const double a = radians(angle1 / 3600.0);
+    return RoundPointChecked(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), ends);
+}
+
 bool truncatedPoint(double x, double y, TPoint& out) {
     int32_t tx = 0;
     int32_t ty = 0;
@@ -314,15 +321,16 @@ bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
         return false;
     }
     if (start.x == end.x && start.y == end.y) {
-        // A full circle keeps its angles; its start and end go to angle 0 of the new centre.
+        // A full circle keeps its angles; its start and end go where its start angle puts them.
         TPoint centre;
+        TPoint ends;
         if (!MirrorPointAbout(line, TPoint{source.x3, source.y3}, centre) ||
-            !FitsInt32(int64_t(centre.x) + source.radius)) {
+            !fullCircleEnds(centre, source.radius, source.angle1, ends)) {
             return false;
         }
         ObjectRecord image = imageOf(source, ObjCircle);
-        image.x1 = image.x2 = centre.x + source.radius;
-        image.y1 = image.y2 = centre.y;
+        image.x1 = image.x2 = ends.x;
+        image.y1 = image.y2 = ends.y;
         image.x3 = centre.x;
         image.y3 = centre.y;
         image.radius = source.radius;
@@ -439,11 +447,12 @@ bool RotateCircleObject(int32_t index, TPoint centre, double degrees, bool previ
         double cy = 0.0;
         turnAbout(r.x3, r.y3, centre, t, cx, cy);
         TPoint c;
-        if (!RoundPointChecked(cx, cy, c) || !FitsInt32(int64_t(c.x) + r.radius)) {
+        TPoint ends;
+        if (!RoundPointChecked(cx, cy, c) || !fullCircleEnds(c, r.radius, r.angle1, ends)) {
             return false;
         }
-        r.x1 = r.x2 = c.x + r.radius;
-        r.y1 = r.y2 = c.y;
+        r.x1 = r.x2 = ends.x;
+        r.y1 = r.y2 = ends.y;
         r.x3 = c.x;
         r.y3 = c.y;
         return true;

@@ -5,6 +5,8 @@
 // a long double computation of the same transform.
 #include "interaction/transform.h"
 
+#include "cnc/millroutscript.h"
+#include "cnc/routwalk.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/construct.h"
@@ -47,6 +49,14 @@ P2 turned(P2 p, P2 c, LD degrees) {
     const LD dx = p.x - c.x;
     const LD dy = p.y - c.y;
     return P2{c.x + dx * std::cos(t) - dy * std::sin(t), c.y + dx * std::sin(t) + dy * std::cos(t)};
+}
+
+// Whether the milling export takes the object as it is drawn: an arc's stored ends must lie where
+// its centre, radius and angles put them, or the cut would turn about another centre.
+bool cutAsDrawn(const ObjectRecord& r) {
+    RoutWalkSettings settings;
+    return MillingWalkSettings(MillingScriptSettings{}, settings) &&
+           RoutWalk(&r, 1, nullptr, settings).check().ok();
 }
 
 // The reflection of p in the infinite line through a and b.
@@ -241,7 +251,7 @@ TEST_F(TransformTest, MirrorImagesOfEveryKind) {
              EXPECT_EQ(m.x2, s.x2);
              EXPECT_EQ(m.y2, 2 * h - s.y2);
          }},
-        {"full circle keeps its angles, ends at angle 0", circle, vertical,
+        {"full circle keeps its angles, ends where its start angle puts them", circle, vertical,
          [&](const ObjectRecord& s, const ObjectRecord& m) {
              EXPECT_EQ(m.objtype, ObjCircle);
              EXPECT_EQ(m.x3, 2 * k - s.x3);
@@ -249,10 +259,11 @@ TEST_F(TransformTest, MirrorImagesOfEveryKind) {
              EXPECT_EQ(m.radius, s.radius);
              EXPECT_EQ(m.angle1, s.angle1);
              EXPECT_EQ(m.angle2, s.angle2);
-             EXPECT_EQ(m.x1, m.x3 + m.radius);
-             EXPECT_EQ(m.y1, m.y3);
+             EXPECT_NEAR(m.x1, m.x3 + m.radius * std::sqrt(3.0) / 2.0, 1.0); // at 30 degrees
+             EXPECT_NEAR(m.y1, m.y3 + m.radius / 2.0, 1.0);
              EXPECT_EQ(m.x2, m.x1);
              EXPECT_EQ(m.y2, m.y1);
+             EXPECT_TRUE(cutAsDrawn(m));
          }},
         {"plain parabola about a left-to-right horizontal line", plain, horizontal,
          [&](const ObjectRecord& s, const ObjectRecord& m) {
@@ -309,18 +320,27 @@ TEST_F(TransformTest, RotationsOfEveryKind) {
              EXPECT_EQ(r.x2, c.x + (s.y2 - c.y));
              EXPECT_EQ(r.y2, c.y - (s.x2 - c.x));
          }},
-        {"full circle keeps its angles, ends at angle 0", arcAt(150, 170, 40, -90, 270), 37.0,
+        {"full circle keeps its angles, ends where its start angle puts them",
+         arcAt(150, 170, 40, -90, 270), 37.0,
          [&](const ObjectRecord& s, const ObjectRecord& r) {
+             ASSERT_TRUE(cutAsDrawn(s));
              const P2 centre = turned(pt(s.x3, s.y3), pt(c.x, c.y), 37.0);
              EXPECT_EQ(r.x3, RoundHalfAway(double(centre.x)));
              EXPECT_EQ(r.y3, RoundHalfAway(double(centre.y)));
              EXPECT_EQ(r.radius, s.radius);
              EXPECT_EQ(r.angle1, s.angle1);
              EXPECT_EQ(r.angle2, s.angle2);
-             EXPECT_EQ(r.x1, r.x3 + r.radius);
-             EXPECT_EQ(r.y1, r.y3);
+             EXPECT_EQ(r.x1, r.x3); // at -90 degrees
+             EXPECT_EQ(r.y1, r.y3 - r.radius);
              EXPECT_EQ(r.x2, r.x1);
              EXPECT_EQ(r.y2, r.y1);
+             EXPECT_TRUE(cutAsDrawn(r));
+         }},
+        {"full circle from angle 0 still ends at angle 0", arcAt(150, 170, 40, 0, 360), 37.0,
+         [&](const ObjectRecord&, const ObjectRecord& r) {
+             EXPECT_EQ(r.x1, r.x3 + r.radius);
+             EXPECT_EQ(r.y1, r.y3);
+             EXPECT_TRUE(cutAsDrawn(r));
          }},
         {"plain parabola by 90: measured from its vertex", plain, 90.0,
          [&](const ObjectRecord& s, const ObjectRecord& r) {
