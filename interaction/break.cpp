@@ -27,6 +27,10 @@ constexpr int BreakParabolaTip = 49;
 constexpr int BreakRotatedParabolaTip = 50;
 constexpr int BreakObjectTip = 51;
 
+// The object picked to break, as it was picked: an undo between the clicks may put another
+// object at its index.
+ObjectRecord pickedToBreak = EmptyObjectRecord;
+
 bool atEnd(int32_t ex, int32_t ey, TPoint p) {
     return std::llabs(int64_t(ex) - p.x) < SplitEndTolerance &&
            std::llabs(int64_t(ey) - p.y) < SplitEndTolerance;
@@ -110,6 +114,7 @@ void clicksteps::BreakSegment(TForm_Mivelta& f, ClickContext&) {
         break; // a point keeps the tip
     }
     f.breakobj = picked;
+    pickedToBreak = ObjectArray[picked];
     f.breaksegsel = true;
 }
 
@@ -119,8 +124,9 @@ void clicksteps::BreakSupport(TForm_Mivelta& f, ClickContext& click) {
     f.breaksegsel = false;
     const int32_t e = f.breakobj;
     const int32_t s = f.nearestobj;
-    // An undo since the first click may have taken the object to break away.
-    if (!LiveObject(f, e) || !LiveObject(f, s)) {
+    // An undo since the first click may have taken the object to break away, or put another
+    // object at its index.
+    if (!LiveObject(f, e) || !LiveObject(f, s) || ObjectArray[e] != pickedToBreak) {
         return;
     }
     const ObjectRecord object = ObjectArray[e];

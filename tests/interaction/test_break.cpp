@@ -417,6 +417,26 @@ TEST_F(BreakTest, AnObjectUndoneBetweenTheClicksIsNotBroken) {
     EXPECT_EQ(drawing(), before);
 }
 
+// An undo between the clicks that brings back an erased object shifts the drawing: the index
+// picked first then names another object, which must not be broken in its place.
+TEST_F(BreakTest, AnObjectShiftedByUndoBetweenTheClicksIsNotBroken) {
+    put(lineAt(100, 200, 300, 200));
+    put(lineAt(200, 100, 200, 300));
+    put(lineAt(100, 250, 300, 250));
+    drawn();
+    ASSERT_TRUE(DeleteDrawingObject(0)); // an erase, with its snapshot
+    drawn();
+    ASSERT_NO_FATAL_FAILURE(pressCtrlB());
+    ASSERT_NO_FATAL_FAILURE(realClick(150, 250));
+    ASSERT_EQ(f().breakobj, 1) << "the lower horizontal line";
+    undo();
+    ASSERT_EQ(f().objnum, 3);
+    ASSERT_EQ(ObjectArray[1], lineAt(200, 100, 200, 300)) << "index 1 is the vertical line now";
+    const std::vector<ObjectRecord> before = drawing();
+    ASSERT_NO_FATAL_FAILURE(realClick(150, 200));
+    EXPECT_EQ(drawing(), before) << "the vertical line was broken, though never picked";
+}
+
 TEST_F(BreakTest, AClickInWindowModeTurnsSegmentBackOn) {
     put(lineAt(100, 200, 300, 200));
     put(lineAt(200, 100, 200, 300));
