@@ -34,6 +34,10 @@ constexpr int MirrorWindowAgainTip = 59;
 constexpr int RotateObjectAgainTip = 60;
 constexpr int MirrorObjectAgainTip = 61;
 constexpr int MirrorWindowFirstTip = 143;
+
+// The object picked to mirror, as it was picked: an undo between the clicks may put another
+// object at its index.
+ObjectRecord pickedToMirror = EmptyObjectRecord;
 constexpr int RotateWindowFirstTip = 146;
 constexpr int RotationOriginTip = 164;
 
@@ -201,6 +205,7 @@ void clicksteps::MirrorSegment(TForm_Mivelta& f, ClickContext&) {
         }
         SetTip(f, MirrorLineForObjectTip);
         f.mirrorobj = source;
+        pickedToMirror = ObjectArray[source];
     }
     f.mirrorsegsel = true;
 }
@@ -272,7 +277,7 @@ void clicksteps::MirrorSupport(TForm_Mivelta& f, ClickContext&) {
         }
         if (!f.winchk) {
             std::fill(WindowSelectionArray, WindowSelectionArray + liveCount(f), false);
-            if (LiveObject(f, f.mirrorobj)) {
+            if (LiveObject(f, f.mirrorobj) && ObjectArray[f.mirrorobj] == pickedToMirror) {
                 WindowSelectionArray[f.mirrorobj] = true;
             }
         }

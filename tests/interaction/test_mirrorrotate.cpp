@@ -289,6 +289,32 @@ TEST_F(MirrorRotateTest, MirrorWithDuplicateOnAndOff) {
     EXPECT_TRUE(vcltest::seam().boxes.empty());
 }
 
+// An undo between the clicks that brings back an erased object shifts the drawing: the index
+// picked first then names another object, which must not be mirrored or moved in its place.
+TEST_F(MirrorRotateTest, AnObjectShiftedByUndoBetweenTheClicksIsNotMirrored) {
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate ? "duplicate" : "move");
+        clearDrawing();
+        addObject(lineAt(120, 100, 180, 100)); // erased, then brought back by the undo
+        addObject(lineAt(120, 150, 180, 150));
+        addObject(lineAt(120, 200, 180, 200)); // picked
+        addObject(lineAt(300, 100, 300, 400)); // the mirror line
+        drawobject.Undo();
+        ASSERT_TRUE(DeleteDrawingObject(0));
+        drawobject.Undo();
+        f().duplicate = duplicate;
+        arm(false, false);
+        click(150, 200);
+        ASSERT_EQ(f().mirrorobj, 1);
+        f().UndoClkfunc();
+        ASSERT_EQ(f().objnum, 4);
+        ASSERT_EQ(ObjectArray[1], lineAt(120, 150, 180, 150));
+        const std::vector<ObjectRecord> before = drawing();
+        click(300, 250);
+        EXPECT_EQ(drawing(), before) << "an object never picked was mirrored";
+    }
+}
+
 TEST_F(MirrorRotateTest, ALineMirroredAboutItself) {
     for (bool duplicate : {true, false}) {
         SCOPED_TRACE(duplicate ? "duplicate" : "move");
