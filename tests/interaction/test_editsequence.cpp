@@ -1,0 +1,166 @@
+// Long mixed runs of the editing commands on a routed drawing: erase, erase rout and modify by
+// click and by window, copy and move by mouse, and Edit > Undo, in a fixed pseudo-random order.
+// After every command the routing is consistent, and each undo gives back exactly the drawing,
+// rout sequence and routing the last command that took a snapshot started from.
+#include "interaction/clicksteps.h"
+
+#include "interaction/routing.h"
+#include "model/objectstore.h"
+#include "render/drawobject.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "vcl/forms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::clearDrawing;
+using routingtest::drawing;
+using routingtest::expectRoutingConsistent;
+using routingtest::lineAt;
+using routingtest::pointAt;
+
+// What an undo must give back.
+struct Document {
+    std::vector<ObjectRecord> objects;
+    std::vector<ObjectRecord> routs;
+    std::vector<bool> routed;
+    std::vector<int32_t> routindexes;
+
+    bool operator==(const Document& o) const {
+        return objects == o.objects && routs == o.routs && routed == o.routed &&
+               routindexes == o.routindexes;
+    }
+};
+
+class EditSequenceTest : public EngineTest {
+protected:
+    static Document document() {
+        Document d;
+        d.objects = drawing();
+        d.routs.assign(RoutObjectArray, RoutObjectArray + f().tracecnt);
+        d.routed.assign(RoutedFlagArray, RoutedFlagArray + f().objnum);
+        d.routindexes.assign(RoutIndexArray, RoutIndexArray + f().objnum);
+        return d;
+    }
+
+    static void noCommand() {
+        f().eraseseg = f().eraserout = f().modify = f().copyseg = f().winchk = false;
+        f().winoriset = f().copysegsel = f().pasteseg = f().drawline = f().oriset = false;
+    }
+
+    // Lines, points, both parabola kinds and an arc; eight of the eleven routed in a shuffled
+    // order, some turned.
+    static void routedDrawing(std::mt19937& rng) {
+        clearDrawing();
+        for (int k = 0; k < 8; ++k) {
+            const int x = 50 + (k % 4) * 120;
+            const int y = 80 + (k / 4) * 150;
+            addObject(k % 3 == 2 ? pointAt(x + 40, y) : lineAt(x, y, x + 80, y + 10 * (k % 2)));
+        }
+        addParabola(100, 420, 150, 380, 200, 420);
+        addParabola(300, 420, 340, 460, 300, 500, true);
+        addObject(arcAt(500, 450, 40, 0, 90));
+        std::vector<int32_t> order(size_t(f().objnum));
+        for (size_t k = 0; k < order.size(); ++k) {
+            order[k] = int32_t(k);
+        }
+        std::shuffle(order.begin(), order.end(), rng);
+        for (size_t i = 0; i < 8; ++i) {
+            ASSERT_TRUE(RoutDrawingObject(f(), order[i], f().tracecnt, rng() % 2 == 1));
+            ++f().tracecnt;
+        }
+        drawobject.Undo();
+    }
+};
+
+TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBefore) {
+    std::mt19937 rng(7);
+    f().nothingselectedshown = true; // the epilogue's hint box only once per run
+    for (int run = 0; run < 60; ++run) {
+        noCommand();
+        routedDrawing(rng);
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<Document> undoable;
+        for (int step = 0; step < 8 && f().objnum > 0; ++step) {
+            noCommand();
+            f().keepout = rng() % 2 == 1;
+            f().duplicate = rng() % 2 == 1;
+            const int op = int(rng() % 8);
+            // A click on an end of some object, and a window of any size and corner order.
+            const ObjectRecord& r = ObjectArray[rng() % uint32_t(f().objnum)];
+            const bool turned = r.objtype == ObjRotatedSpline;
+            const int px = int(std::lround((turned ? r.angle1 : r.x1) / enginetest::MetricScale));
+            const int py = int(std::lround((turned ? r.angle2 : r.y1) / enginetest::MetricScale));
+            const int wx = 40 + int(rng() % 500);
+            const int wy = 40 + int(rng() % 400);
+            const int wx2 = wx + int(rng() % 300) - 150;
+            const int wy2 = wy + int(rng() % 300) - 150;
+            const std::string when =
+                "run " + std::to_string(run) + ", step " + std::to_string(step) + ", op " +
+                std::to_string(op);
+            const Document before = document();
+            const int32_t slot = f().undoslot;
+            switch (op) {
+            case 0:
+                f().eraseseg = true;
+                click(px, py);
+                break;
+            case 1:
+                f().eraseseg = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                break;
+            case 2:
+                f().eraserout = true;
+                click(px, py);
+                break;
+            case 3:
+                f().eraserout = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                break;
+            case 4:
+                f().modify = true;
+                click(px, py);
+                break;
+            case 5:
+                f().modify = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                break;
+            case 6:
+                f().copyseg = true;
+                click(px, py);
+                click(300, 300);
+                click(320 + step, 310);
+                break;
+            default:
+                if (undoable.empty()) {
+                    continue;
+                }
+                f().UndoClkfunc();
+                EXPECT_TRUE(document() == undoable.back()) << when;
+                undoable.pop_back();
+                break;
+            }
+            expectRoutingConsistent(when);
+            ASSERT_FALSE(HasFailure()) << when;
+            if (op != 7 && f().undoslot != slot) {
+                undoable.push_back(before);
+            }
+        }
+    }
+}
+
+} // namespace
