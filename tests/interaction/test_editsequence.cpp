@@ -1,7 +1,8 @@
 // Long mixed runs of the editing commands on a routed drawing: erase, erase rout and modify by
-// click and by window, copy and move by mouse, and Edit > Undo, in a fixed pseudo-random order.
-// After every command the routing is consistent, and each undo gives back exactly the drawing,
-// rout sequence and routing the last command that took a snapshot started from.
+// click and by window, copy and move by mouse, a copy abandoned with Esc, and Edit > Undo, in a
+// fixed pseudo-random order. After every command the routing is consistent, an abandoned copy
+// leaves the document as it was, and each undo gives back exactly the drawing, rout sequence and
+// routing the last command that took a snapshot started from.
 #include "interaction/clicksteps.h"
 
 #include "interaction/routing.h"
@@ -96,7 +97,7 @@ TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBef
             noCommand();
             f().keepout = rng() % 2 == 1;
             f().duplicate = rng() % 2 == 1;
-            const int op = int(rng() % 8);
+            const int op = int(rng() % 10);
             // A click on an end of some object, and a window of any size and corner order.
             const ObjectRecord& r = ObjectArray[rng() % uint32_t(f().objnum)];
             const bool turned = r.objtype == ObjRotatedSpline;
@@ -145,6 +146,23 @@ TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBef
                 click(300, 300);
                 click(320 + step, 310);
                 break;
+            case 8:
+            case 9:
+                f().copyseg = true;
+                f().winchk = op == 9;
+                if (op == 9) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(px, py);
+                }
+                if (rng() % 2 == 1) {
+                    click(300, 300);
+                    move(330, 350);
+                }
+                f().EscStepBack();
+                EXPECT_TRUE(document() == before) << when;
+                break;
             default:
                 if (undoable.empty()) {
                     continue;
@@ -156,7 +174,7 @@ TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBef
             }
             expectRoutingConsistent(when);
             ASSERT_FALSE(HasFailure()) << when;
-            if (op != 7 && f().undoslot != slot) {
+            if (op != 7 && op < 8 && f().undoslot != slot) {
                 undoable.push_back(before);
             }
         }
