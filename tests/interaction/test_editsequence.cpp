@@ -1,8 +1,9 @@
 // Long mixed runs of the editing commands on a routed drawing: erase, erase rout and modify by
 // click and by window, copy and move by mouse, a copy abandoned with Esc, and Edit > Undo, in a
-// fixed pseudo-random order. After every command the routing is consistent, an abandoned copy
-// leaves the document as it was, and each undo gives back exactly the drawing, rout sequence and
-// routing the last command that took a snapshot started from.
+// fixed pseudo-random order, in views of several zooms and scroll offsets. After every command the
+// routing is consistent, an abandoned copy leaves the document as it was, and each undo gives back
+// exactly the drawing, rout sequence and routing the last command that took a snapshot started
+// from.
 #include "interaction/clicksteps.h"
 
 #include "interaction/routing.h"
@@ -90,6 +91,8 @@ TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBef
     f().nothingselectedshown = true; // the epilogue's hint box only once per run
     for (int run = 0; run < 60; ++run) {
         noCommand();
+        const double zooms[] = {0.5, 1.0, 2.0, 4.0};
+        setView(zooms[rng() % 4], 0.0, 0.0, int(rng() % 2) * 100, int(rng() % 2) * 60);
         routedDrawing(rng);
         ASSERT_FALSE(HasFatalFailure());
         std::vector<Document> undoable;
@@ -101,8 +104,10 @@ TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBef
             // A click on an end of some object, and a window of any size and corner order.
             const ObjectRecord& r = ObjectArray[rng() % uint32_t(f().objnum)];
             const bool turned = r.objtype == ObjRotatedSpline;
-            const int px = int(std::lround((turned ? r.angle1 : r.x1) / enginetest::MetricScale));
-            const int py = int(std::lround((turned ? r.angle2 : r.y1) / enginetest::MetricScale));
+            const double vx = (turned ? r.angle1 : r.x1) / enginetest::MetricScale;
+            const double vy = (turned ? r.angle2 : r.y1) / enginetest::MetricScale;
+            const int px = int(std::lround(vx * f().zoom - f().scrollx));
+            const int py = int(std::lround(vy * f().zoom - f().scrolly));
             const int wx = 40 + int(rng() % 500);
             const int wy = 40 + int(rng() % 400);
             const int wx2 = wx + int(rng() % 300) - 150;
