@@ -111,3 +111,64 @@ TEST_F(UndoWhilePlacingTest, TheCommandLetsGoOfObjectsTheUndoTookAway) {
 }
 
 } // namespace
+
+// Redo while a copy or move holds the copy it is placing: that copy is no result of the last
+// transform, so the redo must neither take it as its source nor store it half placed.
+TEST_F(UndoWhilePlacingTest, RedoLeavesACopyBeingPlacedAlone) {
+    struct Case {
+        const char* name;
+        bool window;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"copy of one object", false, true},
+        {"move of one object", false, false},
+        {"copy by window", true, true},
+        {"move by window", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ObjectRecord> expected;
+        std::vector<ObjectRecord> beforesecond;
+        for (bool redo : {false, true}) {
+            clearDrawing();
+            f().copyseg = true;
+            f().winchk = c.window;
+            f().duplicate = c.duplicate;
+            for (int row : {100, 200}) {
+                addObject(lineAt(100, row, 200, row));
+            }
+            drawobject.Undo();
+            // A first copy gives the redo something to repeat.
+            if (c.window) {
+                click(90, 90);
+                click(210, 110);
+            } else {
+                click(150, 100);
+            }
+            click(300, 300);
+            click(320, 300);
+            beforesecond = drawing();
+            // The second copy follows the mouse when the redo comes.
+            if (c.window) {
+                click(90, 190);
+                click(210, 210);
+            } else {
+                click(150, 200);
+            }
+            click(300, 300);
+            move(350, 350);
+            if (redo) {
+                f().RedoClkfunc();
+            }
+            click(350, 350);
+            if (!redo) {
+                expected = drawing();
+                continue;
+            }
+            EXPECT_EQ(drawing(), expected);
+            f().UndoClkfunc();
+            EXPECT_EQ(drawing(), beforesecond);
+        }
+    }
+}

@@ -1,0 +1,189 @@
+// Long mixed runs of the editing commands on a routed drawing: erase, erase rout and modify by
+// click and by window, copy and move by mouse, a copy abandoned with Esc, and Edit > Undo, in a
+// fixed pseudo-random order, in views of several zooms and scroll offsets. After every command the
+// routing is consistent, an abandoned copy leaves the document as it was, and each undo gives back
+// exactly the drawing, rout sequence and routing the last command that took a snapshot started
+// from.
+#include "interaction/clicksteps.h"
+
+#include "interaction/routing.h"
+#include "model/objectstore.h"
+#include "render/drawobject.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "vcl/forms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::clearDrawing;
+using routingtest::drawing;
+using routingtest::expectRoutingConsistent;
+using routingtest::lineAt;
+using routingtest::pointAt;
+
+// What an undo must give back.
+struct Document {
+    std::vector<ObjectRecord> objects;
+    std::vector<ObjectRecord> routs;
+    std::vector<bool> routed;
+    std::vector<int32_t> routindexes;
+
+    bool operator==(const Document& o) const {
+        return objects == o.objects && routs == o.routs && routed == o.routed &&
+               routindexes == o.routindexes;
+    }
+};
+
+class EditSequenceTest : public EngineTest {
+protected:
+    static Document document() {
+        Document d;
+        d.objects = drawing();
+        d.routs.assign(RoutObjectArray, RoutObjectArray + f().tracecnt);
+        d.routed.assign(RoutedFlagArray, RoutedFlagArray + f().objnum);
+        d.routindexes.assign(RoutIndexArray, RoutIndexArray + f().objnum);
+        return d;
+    }
+
+    static void noCommand() {
+        f().eraseseg = f().eraserout = f().modify = f().copyseg = f().winchk = false;
+        f().winoriset = f().copysegsel = f().pasteseg = f().drawline = f().oriset = false;
+    }
+
+    // Lines, points, both parabola kinds and an arc; eight of the eleven routed in a shuffled
+    // order, some turned.
+    static void routedDrawing(std::mt19937& rng) {
+        clearDrawing();
+        for (int k = 0; k < 8; ++k) {
+            const int x = 50 + (k % 4) * 120;
+            const int y = 80 + (k / 4) * 150;
+            addObject(k % 3 == 2 ? pointAt(x + 40, y) : lineAt(x, y, x + 80, y + 10 * (k % 2)));
+        }
+        addParabola(100, 420, 150, 380, 200, 420);
+        addParabola(300, 420, 340, 460, 300, 500, true);
+        addObject(arcAt(500, 450, 40, 0, 90));
+        std::vector<int32_t> order(size_t(f().objnum));
+        for (size_t k = 0; k < order.size(); ++k) {
+            order[k] = int32_t(k);
+        }
+        std::shuffle(order.begin(), order.end(), rng);
+        for (size_t i = 0; i < 8; ++i) {
+            ASSERT_TRUE(RoutDrawingObject(f(), order[i], f().tracecnt, rng() % 2 == 1));
+            ++f().tracecnt;
+        }
+        drawobject.Undo();
+    }
+};
+
+TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBefore) {
+    std::mt19937 rng(7);
+    f().nothingselectedshown = true; // the epilogue's hint box only once per run
+    for (int run = 0; run < 60; ++run) {
+        noCommand();
+        const double zooms[] = {0.5, 1.0, 2.0, 4.0};
+        setView(zooms[rng() % 4], 0.0, 0.0, int(rng() % 2) * 100, int(rng() % 2) * 60);
+        routedDrawing(rng);
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<Document> undoable;
+        for (int step = 0; step < 8 && f().objnum > 0; ++step) {
+            noCommand();
+            f().keepout = rng() % 2 == 1;
+            f().duplicate = rng() % 2 == 1;
+            const int op = int(rng() % 10);
+            // A click on an end of some object, and a window of any size and corner order.
+            const ObjectRecord& r = ObjectArray[rng() % uint32_t(f().objnum)];
+            const bool turned = r.objtype == ObjRotatedSpline;
+            const double vx = (turned ? r.angle1 : r.x1) / enginetest::MetricScale;
+            const double vy = (turned ? r.angle2 : r.y1) / enginetest::MetricScale;
+            const int px = int(std::lround(vx * f().zoom - f().scrollx));
+            const int py = int(std::lround(vy * f().zoom - f().scrolly));
+            const int wx = 40 + int(rng() % 500);
+            const int wy = 40 + int(rng() % 400);
+            const int wx2 = wx + int(rng() % 300) - 150;
+            const int wy2 = wy + int(rng() % 300) - 150;
+            const std::string when =
+                "run " + std::to_string(run) + ", step " + std::to_string(step) + ", op " +
+                std::to_string(op);
+            const Document before = document();
+            const int32_t slot = f().undoslot;
+            switch (op) {
+            case 0:
+                f().eraseseg = true;
+                click(px, py);
+                break;
+            case 1:
+                f().eraseseg = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                break;
+            case 2:
+                f().eraserout = true;
+                click(px, py);
+                break;
+            case 3:
+                f().eraserout = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                break;
+            case 4:
+                f().modify = true;
+                click(px, py);
+                break;
+            case 5:
+                f().modify = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                break;
+            case 6:
+                f().copyseg = true;
+                click(px, py);
+                click(300, 300);
+                click(320 + step, 310);
+                break;
+            case 8:
+            case 9:
+                f().copyseg = true;
+                f().winchk = op == 9;
+                if (op == 9) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(px, py);
+                }
+                if (rng() % 2 == 1) {
+                    click(300, 300);
+                    move(330, 350);
+                }
+                f().EscStepBack();
+                EXPECT_TRUE(document() == before) << when;
+                break;
+            default:
+                if (undoable.empty()) {
+                    continue;
+                }
+                f().UndoClkfunc();
+                EXPECT_TRUE(document() == undoable.back()) << when;
+                undoable.pop_back();
+                break;
+            }
+            expectRoutingConsistent(when);
+            ASSERT_FALSE(HasFailure()) << when;
+            if (op != 7 && op < 8 && f().undoslot != slot) {
+                undoable.push_back(before);
+            }
+        }
+    }
+}
+
+} // namespace
