@@ -34,12 +34,12 @@ constexpr int MirrorWindowAgainTip = 59;
 constexpr int RotateObjectAgainTip = 60;
 constexpr int MirrorObjectAgainTip = 61;
 constexpr int MirrorWindowFirstTip = 143;
+constexpr int RotateWindowFirstTip = 146;
+constexpr int RotationOriginTip = 164;
 
 // The object picked to mirror, as it was picked: an undo between the clicks may put another
 // object at its index.
 ObjectRecord pickedToMirror = EmptyObjectRecord;
-constexpr int RotateWindowFirstTip = 146;
-constexpr int RotationOriginTip = 164;
 
 constexpr int RotationByte = 2; // the mirror/rotate byte of lastoperation
 
