@@ -8,6 +8,7 @@
 #include "commands/machine.h"
 #include "dialogs/Pocket.h"
 #include "files/cadfile.h"
+#include "files/plainfile.h"
 #include "files/projectcommands.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -55,6 +56,14 @@ void warnMissing(int slot) {
     Beep();
     Application->MessageBox(uiText(slot), uiText(WarningTitleSlot), MB_OK);
     refocusmain = true;
+}
+
+// Only a plain file is opened: a folder holds no lines, a named pipe would hold the start-up until
+// something wrote into it, and a device may never end; each is a missing file.
+void openSettingsFile(std::ifstream& in, const std::string& path) {
+    if (IsPlainFile(path)) {
+        in.open(path, std::ios::binary);
+    }
 }
 
 // A length or rate of a settings line in cm: converted from inches when the unit is imperial.
@@ -130,7 +139,8 @@ void TForm_Mivelta::worksizetickfunc(double widthcm, double heightcm) {
 
 void TForm_Mivelta::readconfigfunc() {
     TraceScope trace("TForm_Mivelta::readconfigfunc");
-    std::ifstream in(vcl::settingsReadPath(programdir, "config.txt"), std::ios::binary);
+    std::ifstream in;
+    openSettingsFile(in, vcl::settingsReadPath(programdir, "config.txt"));
     if (!in.is_open()) {
         warnMissing(ConfigMissingSlot);
         return;
@@ -356,7 +366,8 @@ void TForm_Mivelta::readconfigfunc() {
 
 void TForm_Mivelta::readcostfunc() {
     TraceScope trace("TForm_Mivelta::readcostfunc");
-    std::ifstream in(vcl::settingsReadPath(programdir, "cost.txt"), std::ios::binary);
+    std::ifstream in;
+    openSettingsFile(in, vcl::settingsReadPath(programdir, "cost.txt"));
     if (!in.is_open()) {
         warnMissing(CostMissingSlot);
         return;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -193,6 +195,42 @@ TEST_F(StartupTest, ASettingsFileInTheUsersFolderWinsOverTheInstalledOne) {
         EXPECT_EQ(f().costtableid, c.userCost ? 8 : c.installedCost ? 7 : -1);
         EXPECT_EQ(seam().boxes.size(), warns ? 1u : 0u);
         destroyWindows();
+    }
+}
+
+// A settings file that is a folder, a named pipe or a device is no settings file: opening the pipe
+// would hold the start-up until something wrote into it, and a device without line ends is never
+// read to its end.
+TEST_F(StartupTest, ASettingsFileThatIsNoPlainFileIsMissing) {
+    const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> kinds = {
+        {"folder", [](const std::string& name) { std::filesystem::create_directory(name); }},
+        {"device",
+         [](const std::string& name) { std::filesystem::create_symlink("/dev/zero", name); }},
+        {"named pipe", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        for (const char* name : {"config.txt", "cost.txt"}) {
+            make(name);
+        }
+        seam().QueueBox(IDOK);
+        seam().QueueBox(IDOK);
+        createWindows();
+        f().Initialize(&f());
+
+        EXPECT_EQ(seam().beeps, 2);
+        ASSERT_EQ(seam().boxes.size(), 2u);
+        EXPECT_EQ(seam().boxes[0].text, "File config.txt not found.");
+        EXPECT_EQ(seam().boxes[1].text, "File cost.txt not found.");
+        EXPECT_TRUE(unitconv.metric);
+        EXPECT_TRUE(f().Work24x32->Checked);
+        EXPECT_EQ(f().costtableid, -1);
+        destroyWindows();
+        for (const char* name : {"config.txt", "cost.txt"}) {
+            std::filesystem::remove(name);
+        }
+        seam().boxes.clear();
+        seam().beeps = 0;
     }
 }
 
