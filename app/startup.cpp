@@ -67,15 +67,16 @@ void openSettingsFile(std::ifstream& in, const std::string& path) {
 }
 
 // A length or rate of a settings line in cm: converted from inches when the unit is imperial.
-// Nothing above the machine's coordinate range, which the configuration panel never takes
-// either: such a depth, clearance or rate fails its test instead of reaching the G-code. A
-// negative value is left to each line's own test.
+// Nothing beyond the machine's coordinate range either way, which the configuration panel never
+// takes either: such a depth, clearance or rate fails its test instead of reaching the G-code,
+// and a gap far below it would no longer fit the machine units and refuse every rout output. A
+// negative value within it is left to each line's own test.
 std::optional<double> lengthInCm(const std::string& line) {
     std::optional<double> v = LeadingDecimal(line);
     if (v && unitconv.imperial) {
         *v *= 2.54;
     }
-    if (v && !(std::isfinite(*v) && *v <= MaxCadLengthCm)) {
+    if (v && !(std::isfinite(*v) && std::fabs(*v) <= MaxCadLengthCm)) {
         return std::nullopt;
     }
     return v;

@@ -3,6 +3,8 @@
 // and its menu ticks and captions, the work-size tick at its bounds, lines that are out of range,
 // hostile or far too long, "cost.txt" with any spacing, the lathe items and the window state.
 #include "app/Mivelta1.h"
+#include "cnc/latheroutscript.h"
+#include "cnc/millroutscript.h"
 
 #include "tests/app/mainwindowfixture.h"
 #include "vcl/menus.h"
@@ -686,6 +688,35 @@ TEST_F(StartupTest, HostileConfigurationValuesPassTheWholeStartup) {
     EXPECT_TRUE(f().workdefault[1]);
     EXPECT_EQ(f().workpixels.x, 1155); // 23.11 inches at 50 pixels per inch
     EXPECT_EQ(f().wheelincrement, 10);
+}
+
+// Line 3 takes any negative gap as "no gap is bridged"; one so far below the machine's range
+// that it no longer fits the machine units would refuse every rout script and G-code export
+// until the file was mended by hand (the panel has no box for it). It fails its test instead,
+// as an overflowing number does.
+TEST_F(StartupTest, AGapFarBeyondTheMachinesRangeLeavesTheRoutOutputWorking) {
+    struct Case {
+        const char* unit;
+        const char* gap;
+        double stored;
+    };
+    const Case cases[] = {
+        {"0", "-1000", -1000.0},
+        {"0", "-1e305", 0.15875},
+        {"1", "-2e304", 0.15875},
+        {"0", "-1e308", 0.15875},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gap) + (c.unit[0] == '1' ? " in" : " cm"));
+        unitconv.metric = true;
+        unitconv.imperial = false;
+        readConfig(configText({{1, c.unit}, {3, c.gap}}));
+        EXPECT_EQ(f().holdzdistance, c.stored);
+        RoutWalkSettings walk;
+        EXPECT_TRUE(MillingWalkSettings(MillingScriptSettingsOf(f()), walk));
+        EXPECT_TRUE(LatheWalkSettings(LatheScriptSettingsOf(f()), walk));
+        destroyWindows();
+    }
 }
 
 // ---- units and language through the whole start-up
