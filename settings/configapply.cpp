@@ -190,17 +190,19 @@ void ApplyRun::workarea() {
         return;
     }
 
-    // Each size: kept, the large sheet's own, or typed (above 0 and within the machine's range).
+    // Each size: the large sheet's own (what a checked box shows, though the size in force may
+    // have come from the Machine menu or a project), kept, or typed (above 0 and within the
+    // machine's range).
     double size[2];
     std::string text[2];
     bool taken = true;
     for (int k = 0; k < 2; ++k) {
         text[k] = edits[k]->Text();
-        if (keep[k]) {
-            size[k] = *sizes[k];
-        } else if (usedefault[k]) {
+        if (usedefault[k]) {
             size[k] = metric() ? LargeSheetCm[k] : LargeSheetIn[k];
             text[k] = FloatToStr(size[k]);
+        } else if (keep[k]) {
+            size[k] = *sizes[k];
         } else {
             const std::optional<double> v = number(edits[k], *scratch[k]);
             const bool ok = v && *v > 0.0 && inMachineRange(toCm(*v));

@@ -547,4 +547,48 @@ TEST_F(ConfigApplyTest, TheDefaultSizeBoxesAreTakenAtApply) {
     EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : 23.125" + Inch + "x10.0" + Inch);
 }
 
+// The boxes follow the file while the work area may come from the Machine menu (or a project):
+// with the small sheet in force and both boxes checked from a file without sizes, typing a width
+// gives the height the large sheet's size that its checked box shows, and the Custom caption
+// names the area made, not one beside it.
+TEST_F(ConfigApplyTest, ACheckedDefaultSizeBoxGivesItsShownSizeWhenTheOtherSizeIsTyped) {
+    lathemode = false;
+    TForm_ConfigPanel* p = panel();
+    const struct {
+        bool metric;
+        const char* width;
+        const char* shownheight;
+        double height;
+        std::string caption;
+    } cases[] = {
+        {true, "50", "38.4", 38.4, "Custom : 50cmx38.4cm"},
+        {false, "20", "15.1", 15.125, "Custom : 20" + Inch + "x15.125" + Inch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metric ? "cm" : "in");
+        vcltest::copyData("config.txt");
+        configtest::setConfigLine(29, "-1");
+        configtest::setConfigLine(30, "-1");
+        f().readconfigfunc();
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        ASSERT_TRUE(f().workdefault[0] && f().workdefault[1]);
+        f().Work12x16Click(f().Work12x16);
+        open();
+        EXPECT_TRUE(p->CheckBox7->Checked());
+        EXPECT_EQ(p->EditHeight->Text(), c.shownheight);
+        p->CheckBox6->Checked = false;
+        p->EditWidth->Text = c.width;
+        EXPECT_TRUE(apply(0).empty());
+        EXPECT_EQ(f().workwidth, std::stod(c.width));
+        EXPECT_EQ(f().workheight, c.height);
+        EXPECT_TRUE(f().WorkCustom2->Checked());
+        EXPECT_EQ(f().WorkCustom2->Caption(), c.caption);
+        p->Close();
+    }
+}
+
 } // namespace
