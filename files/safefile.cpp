@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +42,42 @@ int createTemporary(const std::string& target, std::string& name, int& syserror)
     name.clear();
     return -1;
 }
+
+// Holds the broken-pipe signal back from this thread while a pipe or device is written: a reader
+// that leaves early makes the write fail with EPIPE instead of ending the program. A signal
+// raised meanwhile is taken back before the old mask returns.
+class BrokenPipeHeld {
+public:
+    BrokenPipeHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        pendingbefore_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        held_ = pthread_sigmask(SIG_BLOCK, &pipe_, &old_) == 0;
+    }
+    ~BrokenPipeHeld() {
+        if (!held_) {
+            return;
+        }
+        const int error = errno;
+        if (!pendingbefore_) {
+            const timespec none = {0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &none) == -1 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+        errno = error;
+    }
+    BrokenPipeHeld(const BrokenPipeHeld&) = delete;
+    BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t old_;
+    bool pendingbefore_ = false;
+    bool held_ = false;
+};
 
 } // namespace
 
@@ -95,6 +135,10 @@ void SafeFile::fail(SafeFileError error, int syserror) {
 }
 
 bool SafeFile::writeAll(const char* data, std::size_t size) {
+    std::optional<BrokenPipeHeld> held;
+    if (!replace_) {
+        held.emplace();
+    }
     while (size > 0 && good()) {
         const ssize_t n = ::write(fd_, data, size);
         if (n < 0) {

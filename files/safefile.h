@@ -7,7 +7,7 @@
 //   permissions of the file it replaces; a symbolic link is followed, so the link stays.
 // - A target that exists but is no regular file (a device, a pipe) cannot be replaced and is
 //   written in place; a failing write is still reported. A named pipe that nobody reads cannot
-//   be opened.
+//   be opened, and one whose reader leaves fails the write without ending the program.
 // - Any failure, or a file dropped without commit(), removes the temporary file and leaves the
 //   target as it was.
 #pragma once

@@ -4,6 +4,8 @@
 // the modified-since-save test.
 #include "tests/files/projectfixture.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include "files/checksum.h"
@@ -282,6 +284,57 @@ TEST_F(ProjectSave, ANamedPipeNobodyReadsIsNotSaved) {
     struct stat st;
     ASSERT_EQ(stat("pipe.cad", &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A pipe whose reader leaves before the project has been written fails the save: the program
+// (started with the broken-pipe signal at its default, as from the desktop) is not ended by it.
+TEST_F(ProjectSave, ANamedPipeWhoseReaderLeavesIsNotSaved) {
+    ASSERT_EQ(mkfifo("pipe.cad", 0644), 0);
+    // More text than a pipe holds, so that the writing goes on after the reader has gone.
+    for (int i = 0; i < 10000; ++i) {
+        add(projecttest::lineAt(i, 0, i, 14400));
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t reader = fork();
+    ASSERT_NE(reader, -1);
+    if (reader == 0) {
+        // Open at once without a writer, wait for the first text, take a little and leave.
+        const int fd = open("pipe.cad", O_RDONLY | O_NONBLOCK);
+        const char opened = fd >= 0 ? 1 : 0;
+        if (write(ready[1], &opened, 1) != 1 || fd < 0) {
+            _exit(1);
+        }
+        pollfd text = {fd, POLLIN, 0};
+        char buffer[16];
+        if (poll(&text, 1, 10000) != 1 || read(fd, buffer, sizeof buffer) <= 0) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    close(ready[1]);
+    char opened = 0;
+    ASSERT_EQ(read(ready[0], &opened, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(opened, 1);
+
+    const int code = inChildWithFileLimit(RLIM_INFINITY, [] {
+        signal(SIGPIPE, SIG_DFL);
+        alarm(10); // ends a child that waits
+        freshSeam();
+        seam().QueueFile("pipe.cad");
+        seam().QueueBox(IDYES);
+        seam().QueueBox(IDOK);
+        f().FileSaveAsClickEvent(&f());
+        if (boxTexts() != std::vector<std::string>{uiText(slots::Overwrite), NotSaved}) {
+            return 1;
+        }
+        return f().projectfilename.empty() && projectmodifiedcheck(f()) ? 0 : 2;
+    });
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader took some text";
+    EXPECT_EQ(code, 0) << "-1: the broken pipe ended the program";
 }
 
 TEST_F(ProjectSave, AnIntegrityCorrectionSavesNothing) {
