@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "files/cadfile.h"
 #include "files/plainfile.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
@@ -569,6 +570,12 @@ private:
     void complete(ObjectRecord drawing, ObjectRecord rout, GCodeLineMark kept,
                   GCodeLineMark duplicate) {
         const double d = depth();
+        // Each height fits the machine units, but the depth between them need not: a drawing
+        // holding it would be saved as a project that no longer opens.
+        if (d > MaxCadLengthCm) {
+            fail(GCodeScanError::BadValue);
+            return;
+        }
         drawing.diameter = rout.diameter = settings_.drilldiameter;
         drawing.depth = rout.depth = d;
         std::vector<ObjectRecord>& objects = result_.project.objects;

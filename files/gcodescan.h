@@ -66,8 +66,8 @@ struct GCodeScanSettings {
 enum class GCodeScanError {
     None,
     LongLine,        // a line longer than GCodeLineLimit
-    BadValue,        // a value that is not finite, or a position, centre, radius or end that
-                     // leaves int32 machine units
+    BadValue,        // a value that is not finite, a position, centre, radius or end that
+                     // leaves int32 machine units, or a depth beyond the machine's range
     ArcEndOnCentre,  // an arc block whose end point lies on its centre (also every end of a
                      // radius below half a unit): no end angle
     TooManyElements, // more elements than ObjectCapacity

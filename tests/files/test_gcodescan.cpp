@@ -461,6 +461,10 @@ TEST(GCodeScan, HostileFilesAreRefusedWhole) {
         {"beyond double precision", "G1 Z-1e400\n", GCodeScanError::BadValue, 1},
         {"a non-finite word without effect", "G1 X1 A-inf\n", GCodeScanError::BadValue, 1},
         {"a centre beyond int32", "G2 X1 Y0 I-1e30 J0\n", GCodeScanError::BadValue, 1},
+        // Each height fits, but the depth between them is more than a drawing holds: saved, the
+        // project would no longer open.
+        {"a depth beyond the machine's range", "G20 G90\nG0 Z149000\nG1 X1 Z-149000\n",
+         GCodeScanError::BadValue, 3},
         {"an arc ending on its centre", "G1 X1\nG2 X5 Y0 I5 J0\n", GCodeScanError::ArcEndOnCentre,
          2},
         // Its radius rounds to 0 units: the computed end is its centre, whatever the words say.
@@ -476,6 +480,9 @@ TEST(GCodeScan, HostileFilesAreRefusedWhole) {
             if (lathe && c.error == GCodeScanError::ArcEndOnCentre) {
                 const bool small = c.text.rfind("G90", 0) == 0;
                 text = small ? "G90\nG2 X0 Z10 I0 K0.0001\n" : "G1 X1\nG2 X0 Z5 I0 K5\n";
+            }
+            if (lathe && c.text.find("Z-149000") != std::string::npos) {
+                text = "G20 G90\nG0 Y149000\nG1 Z1 Y-149000\n"; // the lathe's depth is Y
             }
             const GCodeScanResult r = scan(text, lathe);
             EXPECT_EQ(r.error, c.error) << gcodeScanErrorText(r.error);
