@@ -5,6 +5,7 @@
 #include "interaction/clicksteps.h"
 #include "interaction/routing.h"
 
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
 #include "tests/interaction/enginefixture.h"
@@ -133,6 +134,33 @@ TEST_F(RoutingUndoTest, OneUndoGivesBackTheRoutingAndTheToolsAsTheyWere) {
         f().UndoClkfunc();
         EXPECT_TRUE(documentNow() == before) << "undo did not give back the document";
     }
+}
+
+// Ctrl+Z while the mouse rests: an undo that brings back an erased object moves the others up one
+// index. The click that follows without a move must rout the object under the cursor, not the one
+// that the undo moved to the index picked before it. The running program processes a move at an
+// unchanged position only before its first timer tick.
+TEST_F(RoutingUndoTest, AClickAfterAnUndoThatShiftsTheDrawingRoutsTheObjectUnderTheCursor) {
+    clearDrawing();
+    addObject(lineAt(100, 100, 200, 100)); // erased, then brought back by the undo
+    addObject(lineAt(100, 300, 200, 300));
+    addObject(lineAt(400, 400, 500, 400)); // under the cursor
+    drawobject.Undo();
+    ASSERT_TRUE(compute.DeleteObjectFromArray(0));
+    drawobject.Undo();
+    f().forcemousemove = false;
+    f().routprofsemiauto = true;
+    click(450, 400);
+    ASSERT_EQ(RoutIndexArray[1], 0);
+    f().UndoClkfunc();
+    f().UndoClkfunc();
+    ASSERT_EQ(f().objnum, 3);
+    ASSERT_EQ(f().tracecnt, 0);
+
+    f().MseDwnClkEventfunc(&f(), 450, 400);
+    EXPECT_FALSE(RoutedFlagArray[1]) << "an object away from the cursor was routed";
+    EXPECT_TRUE(RoutedFlagArray[2]);
+    expectRoutingConsistent("after the click");
 }
 
 } // namespace

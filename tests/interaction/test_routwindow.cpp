@@ -2,10 +2,13 @@
 // walking order, going on from the window object cut last (or from the machine origin); what the
 // window selects (an end inside, never a keep-out object); chain walks that see past the window
 // while the chain follow stays in it; routed objects keeping their place; the warning, the beeps,
-// the tips, the flags and the one undo snapshot; the routing invariants after every click.
+// the tips, the flags and the one undo snapshot; the routing invariants after every click; the
+// walk against the literal scan on tangled drawings with drill points, circles and kept-out
+// objects.
 #include "interaction/clicksteps.h"
 #include "interaction/routing.h"
 
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/enginefixture.h"
@@ -17,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,8 +31,10 @@ using enginetest::EngineTest;
 using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
+using routingtest::clearDrawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
+using routingtest::pointAt;
 using routingtest::routCopy;
 
 struct Cut {
@@ -198,6 +205,198 @@ TEST_F(RoutWindowTest, AFullRoutSequenceWarnsOnceAndRoutsNothing) {
         EXPECT_EQ(RoutIndexArray[k], -1) << k;
     }
     vcltest::seam().boxAnswers.clear();
+}
+
+// The walk by window exactly as described: the nearest-object query restricted to the window's
+// objects not yet routed, chain walks over every object neither routed nor kept out (inside the
+// window or not) from the first iteration on, the chain follow over the window's objects only,
+// every scan over all objects in index order and every pass run. It keeps the routed flags
+// itself so that the query skips what it routed.
+class LiteralWindowWalk {
+public:
+    LiteralWindowWalk(int32_t count, std::vector<bool> inside)
+        : count_(count), inside_(std::move(inside)) {}
+
+    std::vector<Cut> run(TPoint p) {
+        std::vector<Cut> cuts;
+        double px = p.x;
+        double py = p.y;
+        for (int32_t i = 0; i < count_; ++i) {
+            const double d = compute.MinimumDistanceConsideringAllObjects(RoundHalfAway(px),
+                                                                          RoundHalfAway(py), true);
+            const int32_t n = Form_Mivelta->nearestobj;
+            if (!(d < 999999) || n < 0 || n >= count_) {
+                break;
+            }
+            const double ds = dist(px, py, first(n));
+            const TPoint far{1000000, 1000000};
+            const double de = dist(px, py, ObjectArray[n].objtype == ObjPoint ? far : second(n));
+            Cut start{n, de < ds};
+            const Walked b = walk(n, first(n));
+            const Walked f = walk(n, second(n));
+            const double db = dist(px, py, b.end);
+            const double df = dist(px, py, f.end);
+            if (b.found && f.found) {
+                start = df >= db ? Cut{b.object, b.endissecond} : Cut{f.object, f.endissecond};
+            } else if (f.found && df < ds && df < de) {
+                start = Cut{f.object, f.endissecond};
+            } else if (b.found && db < ds && db < de) {
+                start = Cut{b.object, b.endissecond};
+            }
+            append(start, cuts);
+            for (int32_t pass = 0; pass < count_; ++pass) {
+                for (int32_t j = 0; j < count_; ++j) {
+                    if (!open(j) || !inside_[size_t(j)]) {
+                        continue;
+                    }
+                    if (same(first(j), lastcut_)) {
+                        append(Cut{j, false}, cuts);
+                    } else if (same(second(j), lastcut_)) {
+                        append(Cut{j, true}, cuts);
+                    }
+                }
+            }
+            px = lastcut_.x;
+            py = lastcut_.y;
+        }
+        return cuts;
+    }
+
+private:
+    struct Walked {
+        bool found = false;
+        int32_t object = -1;
+        TPoint end;
+        bool endissecond = false;
+    };
+
+    static TPoint first(int32_t k) { return TPoint{ObjectArray[k].x1, ObjectArray[k].y1}; }
+    static TPoint second(int32_t k) { return TPoint{ObjectArray[k].x2, ObjectArray[k].y2}; }
+    static bool same(TPoint a, TPoint b) { return a.x == b.x && a.y == b.y; }
+    static double dist(double px, double py, TPoint q) {
+        return std::sqrt((px - q.x) * (px - q.x) + (py - q.y) * (py - q.y));
+    }
+    static bool open(int32_t j) {
+        const ObjectRecord& r = ObjectArray[j];
+        return r.objtype >= ObjSpline && r.objtype <= ObjPoint && !RoutedFlagArray[j] &&
+               r.depth > -1.0;
+    }
+
+    Walked walk(int32_t n, TPoint l) const {
+        Walked w;
+        int32_t c = n;
+        for (int32_t pass = 0; pass < count_; ++pass) {
+            for (int32_t j = 0; j < count_; ++j) {
+                if (j == c || !open(j)) {
+                    continue;
+                }
+                if (same(l, first(j))) {
+                    l = second(j);
+                    w.endissecond = true;
+                } else if (same(l, second(j))) {
+                    l = first(j);
+                    w.endissecond = false;
+                } else {
+                    continue;
+                }
+                c = j;
+                w.found = true;
+                if (c == n) {
+                    pass = count_;
+                    break;
+                }
+            }
+        }
+        w.object = c;
+        w.end = l;
+        return w;
+    }
+
+    void append(Cut c, std::vector<Cut>& cuts) {
+        RoutedFlagArray[c.object] = true;
+        cuts.push_back(c);
+        lastcut_ = second(c.object);
+        if (c.turned) {
+            lastcut_ = first(c.object);
+        }
+    }
+
+    const int32_t count_;
+    const std::vector<bool> inside_;
+    TPoint lastcut_;
+};
+
+TEST_F(RoutWindowTest, TheWalkMatchesTheLiteralScanOnTangledDrawings) {
+    // Lines, drill points, full circles and half circles between the nodes of a small grid, some
+    // kept out, some routed before; a window between the nodes that catches part of them.
+    std::mt19937 random(20261215);
+    f().routwindowhintshown = true; // shown in an earlier run
+    auto at = [](int a) { return 40.0 + 30.0 * a; };
+    for (int drawing = 0; drawing < 80; ++drawing) {
+        SCOPED_TRACE("drawing " + std::to_string(drawing));
+        clearDrawing();
+        const int nodes = drawing % 2 == 0 ? 3 : 5;
+        std::uniform_int_distribution<int> node(0, nodes - 1);
+        while (f().objnum < 20) {
+            const int a = node(random), b = node(random), c = node(random), d = node(random);
+            ObjectRecord r = EmptyObjectRecord;
+            if (f().objnum % 7 == 6) {
+                r = pointAt(at(a), at(b));
+            } else if (f().objnum % 5 == 3 && a != c && b == d) {
+                const double radius = std::fabs(at(a) - at(c)) / 2;
+                r = random() % 2 == 0 ? arcAt(at(a), at(b), 30, 0, 360)
+                                      : arcAt((at(a) + at(c)) / 2, at(b), radius, a < c ? 180 : 0,
+                                              a < c ? 360 : 180);
+            } else if (a != c || b != d) {
+                r = lineAt(at(a), at(b), at(c), at(d));
+            } else {
+                continue;
+            }
+            if (random() % 6 == 0) {
+                r.depth = KeepOutDepth;
+            }
+            addObject(r);
+        }
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            if (random() % 5 == 0 && ObjectArray[k].depth > -1.0) {
+                ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, random() % 2 == 0));
+                ++f().tracecnt;
+            }
+        }
+        const int32_t before = f().tracecnt;
+
+        // The corners halfway between nodes: an end is inside or outside beyond doubt.
+        std::uniform_int_distribution<int> corner(0, nodes);
+        const int x1 = int(at(corner(random)) - 15), y1 = int(at(corner(random)) - 15);
+        const int x2 = int(at(corner(random)) - 15), y2 = int(at(corner(random)) - 15);
+        auto within = [&](int32_t v, int c1, int c2) {
+            return v >= std::min(routingtest::mu(c1), routingtest::mu(c2)) &&
+                   v <= std::max(routingtest::mu(c1), routingtest::mu(c2));
+        };
+        auto in = [&](int32_t x, int32_t y) { return within(x, x1, x2) && within(y, y1, y2); };
+        std::vector<bool> inside(size_t(f().objnum));
+        TPoint start{0, 0};
+        int32_t last = -1;
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            const ObjectRecord& r = ObjectArray[k];
+            inside[size_t(k)] = (in(r.x1, r.y1) || in(r.x2, r.y2)) && r.depth > -1.0;
+            if (inside[size_t(k)] && RoutedFlagArray[k] && RoutIndexArray[k] > last) {
+                last = RoutIndexArray[k];
+                start = TPoint{RoutObjectArray[last].x2, RoutObjectArray[last].y2};
+            }
+        }
+
+        const std::vector<bool> routed(RoutedFlagArray, RoutedFlagArray + f().objnum);
+        std::copy(inside.begin(), inside.end(), WindowSelectionArray);
+        f().routprof = f().routprofsemiauto = f().winchk = true;
+        const std::vector<Cut> expected = LiteralWindowWalk(f().objnum, inside).run(start);
+        std::copy(routed.begin(), routed.end(), RoutedFlagArray);
+        std::fill(WindowSelectionArray, WindowSelectionArray + f().objnum, false);
+        f().routprof = false;
+
+        routWindow(x1, y1, x2, y2);
+        expectCuts(before, expected);
+    }
 }
 
 } // namespace
