@@ -25,6 +25,9 @@ bool LatheGCodeSettingsUsable(const GCodeSettings& settings);
 // - an arc whose start and end angles are equal sweeps nothing and writes no move, only the
 //   path-mode word its blend flag asks for (a record with a full turn between its angles is a
 //   circle and is written);
+// - an arc of less than half a turn whose printed end would lie behind its start (an arc much
+//   shorter than a machine unit: its start is stored in whole units, its end comes from its
+//   angle) is cut straight to that end, as the controller would otherwise turn round its circle;
 // - a parabola whose points share an x has no curve through them and is cut as one straight
 //   move from its first point to its last.
 // False when the sink stopped it.

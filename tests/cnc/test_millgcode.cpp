@@ -1,7 +1,7 @@
 // The milling G-code translator: the worked example byte for byte against its golden file, the
-// exact lines of the edge cases and of the mended faults (zero-sweep arcs, parabolas through
-// points sharing an x), a settings matrix over a small rout sequence checked by LinuxCNC's rs274,
-// and failed writes that leave no file that looks complete.
+// exact lines of the edge cases and of the mended faults (zero-sweep arcs, arcs shorter than their
+// rounding, parabolas through points sharing an x), a settings matrix over a small rout sequence
+// checked by LinuxCNC's rs274, and failed writes that leave no file that looks complete.
 #include "cnc/millgcode.h"
 
 #include <gtest/gtest.h>
@@ -539,4 +539,105 @@ TEST(MillGCode, CutsBeforeTheFirstMoveAreLeftOut) {
             return MillingGCodeText(records(texts), s);
         },
         job, leads);
+}
+
+namespace {
+
+// A word's value in a G-code line ("X-0.000212" for 'X'), 0 when the line has none.
+double wordValue(const std::string& line, char letter) {
+    const size_t at = line.find(std::string(" ") + letter);
+    return at == std::string::npos ? 0.0 : std::stod(line.substr(at + 2));
+}
+
+// The length in the work plane of the incremental feed moves of a file as a controller cuts
+// them: lines by their X-Y length, arcs by their radius and the turn from the start to the end
+// (G03 counter-clockwise from X towards Y, a whole turn when the two meet), read from the file's
+// own six decimals, which the interpreter's output rounds to four.
+double fedLength(const std::string& text) {
+    const double turn = 2.0 * std::acos(-1.0);
+    double length = 0.0;
+    bool incremental = false;
+    for (std::string line : splitLines(text)) {
+        if (line.empty()) {
+            continue;
+        }
+        if (line[0] == 'N') {
+            line = line.substr(line.find(' ') + 1);
+        }
+        incremental = line == "G91" || (incremental && line != "G90");
+        const bool g1 = line.rfind("G01 ", 0) == 0 || line.rfind("G1 ", 0) == 0;
+        const bool g2 = line.rfind("G02 ", 0) == 0 || line.rfind("G2 ", 0) == 0;
+        const bool g3 = line.rfind("G03 ", 0) == 0 || line.rfind("G3 ", 0) == 0;
+        if (!incremental || !(g1 || g2 || g3)) {
+            continue;
+        }
+        const double x = wordValue(line, 'X'), y = wordValue(line, 'Y');
+        if (g1) {
+            length += std::hypot(x, y);
+            continue;
+        }
+        // From the centre: the start is (-I, -J), the end that plus (X, Y).
+        const double i = wordValue(line, 'I'), j = wordValue(line, 'J');
+        const double from = std::atan2(-j, -i);
+        const double to = std::atan2(y - j, x - i);
+        double sweep = g3 ? to - from : from - to;
+        if (sweep <= 0.0) {
+            sweep += turn;
+        }
+        length += std::hypot(i, j) * sweep;
+    }
+    return length;
+}
+
+} // namespace
+
+// An arc much shorter than a machine unit, such as the sliver the DXF import keeps when a file's
+// arc is narrower than the step of the angles: its start is stored rounded to whole units while
+// its end comes from its angle, so the end can lie just behind the start. Written as an arc, the
+// controller would then turn the whole circle round to reach it; it is cut straight to its end.
+// Ordinary arcs and whole circles keep their length.
+TEST(MillGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
+    SKIP_WITHOUT_RS274();
+    const double pi = 3.14159265359;
+    struct Case {
+        const char* what;
+        int32_t radius, angle, sweep; // sweep < 0: clockwise from angle - sweep to angle
+        bool metric;
+        int invert;
+    } cases[] = {
+        {"1 mm radius, one step at -10 degrees, millimetres", 567, -36000, 1, true, 0},
+        {"the same in inches", 567, -36000, 1, false, 0},
+        {"10 mm radius, one step at -10 degrees, X and Y exchanged", 5669, -36000, 1, true, 1},
+        {"10 mm radius clockwise, inches", 5669, -36000, -1, false, 0},
+        {"an ordinary arc of 10 degrees", 5669, 0, 36000, true, 0},
+        {"an ordinary arc of 10 degrees clockwise, inches, exchanged", 5669, 0, -36000, false, 1},
+        {"a whole circle", 2835, 0, 1296000, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t cx = 17000, cy = 17000;
+        const int32_t a1 = c.sweep > 0 ? c.angle : c.angle - c.sweep;
+        const int32_t a2 = c.sweep > 0 ? c.angle + c.sweep : c.angle;
+        const double t1 = a1 / 3600.0 * pi / 180.0;
+        const double t2 = a2 / 3600.0 * pi / 180.0;
+        const int32_t sx = int32_t(std::lround(cx + c.radius * std::cos(t1))) - cx;
+        const int32_t sy = int32_t(std::lround(cy + c.radius * std::sin(t1))) - cy;
+        const std::vector<RoutRecord> script = records(
+            {std::to_string(cx + sx) + " " + std::to_string(cy + sy) + " m",
+             std::to_string(sx) + " " + std::to_string(sy) + " c " + std::to_string(c.radius) +
+                 " " + std::to_string(a1) + " " + std::to_string(a2) + " 0 2268"});
+        ASSERT_EQ(script.size(), 2u);
+        GCodeSettings s;
+        s.metric = c.metric;
+        s.invertxy = c.invert;
+        ASSERT_TRUE(WriteMillingGCodeFile("sliver.nc", script, s).ok());
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::copyWithFeedWord("sliver.nc"));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const double unit = s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54);
+        const std::string text = readWhole("sliver.nc");
+        EXPECT_NEAR(fedLength(text), c.radius * std::fabs(t2 - t1) * unit,
+                    c.metric ? 0.002 : 0.0001)
+            << text;
+    }
 }
