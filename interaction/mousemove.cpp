@@ -171,6 +171,11 @@ void TForm_Mivelta::MseMovedfunc(TForm_Mivelta* form, int X, int Y) {
     f.mousepos = TPoint{X, Y};
     const bool still = f.prevmousepos.x == X && f.prevmousepos.y == Y;
     if (still && !f.forcemousemove && !LineBandShown(f) && !(f.oriset && f.drawcircle)) {
+        // Nothing to redraw, but the drawing may have changed under the resting mouse (a click's
+        // erase moves the later objects down one index): pick again, so that the next click acts
+        // on what lies under the cursor now.
+        compute.ClosestGridPoint(X, Y, f.gridstep);
+        pick(f, X, Y);
         return;
     }
 

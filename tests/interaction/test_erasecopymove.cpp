@@ -126,6 +126,30 @@ TEST_F(EditTest, EraseTakesAnyKindOutWithItsRoutObjectAndOneSnapshot) {
     EXPECT_EQ(vcltest::seam().beeps, 0);
 }
 
+// The running program handles a move at an unchanged position only before its first timer tick.
+// An erase moves the later objects down one index: a second click where the mouse rests must act
+// on what lies under the cursor now (nothing), not on the object that took the erased one's index.
+TEST_F(EditTest, ASecondEraseClickWithoutAMoveTakesOnlyWhatLiesUnderTheCursor) {
+    resetDrawing();
+    addRecord(routingtest::lineAt(100, 100, 200, 100)); // under the cursor
+    const ObjectRecord far1 = routingtest::lineAt(100, 300, 200, 300);
+    const ObjectRecord far2 = routingtest::lineAt(400, 400, 500, 400);
+    addRecord(far1);
+    addRecord(far2);
+    f().forcemousemove = false;
+    f().eraseseg = true;
+    click(150, 100);
+    ASSERT_EQ(f().objnum, 2);
+
+    vcltest::seam().QueueBox(IDOK); // the hint of a click on nothing
+    f().MseDwnClkEventfunc(&f(), 150, 100);
+    ASSERT_EQ(f().objnum, 2) << "an object away from the cursor was erased";
+    EXPECT_EQ(ObjectArray[0], far1);
+    EXPECT_EQ(ObjectArray[1], far2);
+    EXPECT_EQ(vcltest::seam().beeps, 3) << "a click on nothing while erasing";
+    EXPECT_EQ(vcltest::seam().boxes.size(), 1u);
+}
+
 TEST_F(EditTest, CopyAndMoveByMouseForEveryKindWithDuplicateOnAndOff) {
     for (const Kind& kind : kinds()) {
         for (bool duplicate : {true, false}) {
