@@ -4,6 +4,8 @@
 // drawn again, and each figure surviving a scroll.
 #include "interaction/clicksteps.h"
 
+#include "app/timer.h"
+
 #include "model/objectstore.h"
 #include "tests/interaction/enginefixture.h"
 #include "vcl/stdctrls.h"
@@ -76,8 +78,10 @@ TEST_F(EngineTest, AMoveToTheSamePlaceIsSkippedUnlessABandFollowsTheMouse) {
     EXPECT_GE(f().nearestdist, 5);
     add(lineAt(100, 200, 400, 200)); // appears under the cursor
 
+    mouseactivity = true;
     move(250, 203);
-    EXPECT_GE(f().nearestdist, 5) << "nothing ran for a move that did not move";
+    EXPECT_TRUE(mouseactivity) << "nothing is redrawn for a move that did not move";
+    EXPECT_LT(f().nearestdist, 5) << "but the pick sees the drawing as it is now";
 
     f().drawline = true;
     f().oriset = true;
