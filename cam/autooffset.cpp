@@ -132,6 +132,26 @@ struct ChainState {
     PulledBack pulled;
 };
 
+// The chain as a snapshot of the undo ring keeps it, with the run of the command it belongs to
+// (0: none).
+struct RememberedChain {
+    uint64_t run = 0;
+    bool firstpointplaced = false, offsetside = false, prevoffsetside = false;
+    bool offsettieflip = false;
+    int32_t lastoffsetobj = 0, firstoffsetobj = 0, firstoffsetsource = 0, offsetchaincount = 0;
+    int32_t offsetnewobj = 0, lastoffsetobjsaved = 0, offsetnewobjsaved = 0;
+    double firstoffsetradius = 1.0;
+    ObjectRecord records[4];
+    unsigned freeends = AllPairings;
+    PulledBack pulled;
+};
+uint64_t chainRun = 1;
+RememberedChain rememberedChains[UndoSnapshots];
+
+bool ringSlot(int slot) {
+    return slot >= 1 && slot <= UndoSnapshots;
+}
+
 // The open chain still names its segments where they lie (an undo or an edit between two clicks
 // may have moved them): otherwise the next segment starts a new chain.
 bool chainIntact(const TForm_Mivelta& f) {
@@ -442,4 +462,76 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     }
     endTip(f, keep);
+}
+
+void RememberOffsetChain(const TForm_Mivelta& f, int slot) {
+    if (!ringSlot(slot)) {
+        return;
+    }
+    RememberedChain& m = rememberedChains[slot - 1];
+    m.run = chainRun;
+    m.firstpointplaced = f.firstpointplaced;
+    m.offsetside = f.offsetside;
+    m.prevoffsetside = f.prevoffsetside;
+    m.offsettieflip = f.offsettieflip;
+    m.lastoffsetobj = f.lastoffsetobj;
+    m.firstoffsetobj = f.firstoffsetobj;
+    m.firstoffsetsource = f.firstoffsetsource;
+    m.offsetchaincount = f.offsetchaincount;
+    m.offsetnewobj = f.offsetnewobj;
+    m.lastoffsetobjsaved = f.lastoffsetobjsaved;
+    m.offsetnewobjsaved = f.offsetnewobjsaved;
+    m.firstoffsetradius = f.firstoffsetradius;
+    for (int k = 0; k < 4; ++k) {
+        m.records[k] = OffsetWorkRecords[k];
+    }
+    m.freeends = firstFreeEnds;
+    m.pulled = pulledBack;
+}
+
+void RecallOffsetChain(TForm_Mivelta& f, int slot) {
+    const bool contouroffset =
+        f.offsetauto && !f.winchk && (Form_Pocket == nullptr || Form_Pocket->offsetautomode < 0);
+    if (!contouroffset || !ringSlot(slot)) {
+        return;
+    }
+    if (rememberedChains[slot - 1].run != chainRun) {
+        // A state from before this run: no chain of the run was open in it.
+        f.firstpointplaced = false;
+        return;
+    }
+    const RememberedChain& m = rememberedChains[slot - 1];
+    f.firstpointplaced = m.firstpointplaced;
+    f.offsetside = m.offsetside;
+    f.prevoffsetside = m.prevoffsetside;
+    f.offsettieflip = m.offsettieflip;
+    f.lastoffsetobj = m.lastoffsetobj;
+    f.firstoffsetobj = m.firstoffsetobj;
+    f.firstoffsetsource = m.firstoffsetsource;
+    f.offsetchaincount = m.offsetchaincount;
+    f.offsetnewobj = m.offsetnewobj;
+    f.lastoffsetobjsaved = m.lastoffsetobjsaved;
+    f.offsetnewobjsaved = m.offsetnewobjsaved;
+    f.firstoffsetradius = m.firstoffsetradius;
+    for (int k = 0; k < 4; ++k) {
+        OffsetWorkRecords[k] = m.records[k];
+    }
+    firstFreeEnds = m.freeends;
+    pulledBack = m.pulled;
+}
+
+void CopyRememberedOffsetChain(int from, int to) {
+    if (ringSlot(from) && ringSlot(to)) {
+        rememberedChains[to - 1] = rememberedChains[from - 1];
+    }
+}
+
+void ForgetRememberedOffsetChains() {
+    for (RememberedChain& m : rememberedChains) {
+        m.run = 0;
+    }
+}
+
+void EndOffsetChainRun() {
+    ++chainRun;
 }

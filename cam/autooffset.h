@@ -12,3 +12,13 @@ constexpr int OffsetFirstSource = -1;
 
 // The offset's settings as the main window holds them now.
 OffsetSettings OffsetSettingsOf(const TForm_Mivelta& form);
+
+// The offset chain beside each snapshot of the undo ring (slots 1 to 10), so that an undo while
+// the automatic contour offset runs gives back the chain as it stood in the state brought back:
+// the next click joins the copy that state ends with. Only the chain of the command's present run
+// comes back; the Esc step-back ends a run.
+void RememberOffsetChain(const TForm_Mivelta& form, int slot);
+void RecallOffsetChain(TForm_Mivelta& form, int slot);
+void CopyRememberedOffsetChain(int from, int to);
+void ForgetRememberedOffsetChains();
+void EndOffsetChainRun();

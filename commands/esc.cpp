@@ -4,6 +4,7 @@
 // half-done copy, move or rotation.
 #include "app/Mivelta1.h"
 
+#include "cam/autooffset.h"
 #include "dialogs/Leader.h"
 #include "dialogs/Pocket.h"
 #include "interaction/rubberband.h"
@@ -207,6 +208,8 @@ void stepBackOffset(TForm_Mivelta& f) {
 void TForm_Mivelta::EscStepBack() {
     TraceScope trace("TForm_Mivelta::EscStepBack");
     TForm_Mivelta& f = *this;
+    // An undo after this brings back no offset chain of the run it ends.
+    EndOffsetChainRun();
     f.propobj = -1;
     eraseBands(f);
 

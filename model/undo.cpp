@@ -4,6 +4,7 @@
 #include "model/undo.h"
 
 #include "app/Mivelta1.h"
+#include "cam/autooffset.h"
 #include "commands/zoom.h"
 #include "dialogs/Pocket.h"
 #include "model/objectstore.h"
@@ -91,6 +92,7 @@ void DrawObjectClass::Undo() {
     const int32_t current = isRingSlot(form->undoslot) ? form->undoslot : 0;
     form->undoslot = current == UndoSnapshots ? 1 : current + 1;
     liveToSnapshot(*form, form->undoslot);
+    RememberOffsetChain(*form, form->undoslot);
 }
 
 void TForm_Mivelta::UndoClkfunc() {
@@ -119,12 +121,14 @@ void TForm_Mivelta::UndoClkfunc() {
         const bool pending = holdsPlacedPoints(*this);
         const ObjectRecord placed = pending ? ObjectArray[objnum] : EmptyObjectRecord;
         RestoreSnapshot(*this, previous);
+        RecallOffsetChain(*this, previous);
         if (pending && objnum >= 0 && objnum < ObjectCapacity) {
             ObjectArray[objnum] = placed;
         }
         // The slot just left takes the oldest state, so once nine steps are undone every further
         // undo restores that oldest state again.
         snapshotToSnapshot(*this, next, s);
+        CopyRememberedOffsetChain(next, s);
         undoslot = previous;
     }
     repainting = true;
@@ -152,6 +156,7 @@ void StoreDocumentInAllSnapshots() {
     for (int slot = 1; slot <= UndoSnapshots; ++slot) {
         liveToSnapshot(*form, slot);
     }
+    ForgetRememberedOffsetChains();
 }
 
 void RestoreSnapshot(TForm_Mivelta& form, int slot) {

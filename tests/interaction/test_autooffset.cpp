@@ -10,7 +10,9 @@
 #include "model/objectstore.h"
 #include "tests/interaction/routingcheck.h"
 
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -229,6 +231,64 @@ TEST_F(OffsetFamily, UndoAfterAnOffsetClickRestoresTheDrawing) {
     f().UndoClkfunc();
     ASSERT_EQ(f().objnum, 1);
     EXPECT_TRUE(ObjectArray[0] == lineAt(100, 100, 300, 100));
+}
+
+TEST_F(OffsetFamily, AClickUndoneInTheMiddleOfAContourLeavesItsChainOpenAsItWas) {
+    // The rectangle (100, 100)-(300, 250) px offset inside side by side: the second side is
+    // first clicked, undone and clicked again. The copies still meet at the inner corners, a
+    // tool radius from both walls, and the fourth side closes the ring.
+    constexpr int32_t R = 900;
+    const std::set<std::pair<int32_t, int32_t>> corners = {
+        {routingtest::mu(100) + R, routingtest::mu(100) + R},
+        {routingtest::mu(300) - R, routingtest::mu(100) + R},
+        {routingtest::mu(300) - R, routingtest::mu(250) - R},
+        {routingtest::mu(100) + R, routingtest::mu(250) - R},
+    };
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate);
+        clearDrawing();
+        addObject(lineAt(100, 100, 300, 100));
+        addObject(lineAt(300, 100, 300, 250));
+        addObject(lineAt(300, 250, 100, 250));
+        addObject(lineAt(100, 250, 100, 100));
+        drawobject.Undo();
+        f().duplicate = duplicate;
+        arm(false, -1);
+        click(200, 103);
+        const std::vector<ObjectRecord> afterfirst = routingtest::drawing();
+        click(297, 175);
+        f().UndoClkfunc();
+        ASSERT_TRUE(routingtest::drawing() == afterfirst);
+        for (const auto& at : {std::pair{297, 175}, {200, 247}, {103, 175}}) {
+            click(at.first, at.second);
+        }
+        EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+        const int32_t from = duplicate ? 4 : 0;
+        ASSERT_EQ(f().objnum, from + 4);
+        for (int32_t k = from; k < f().objnum; ++k) {
+            const ObjectRecord& o = ObjectArray[k];
+            EXPECT_EQ(corners.count({o.x1, o.y1}), 1u) << "first end of " << k;
+            EXPECT_EQ(corners.count({o.x2, o.y2}), 1u) << "second end of " << k;
+        }
+    }
+
+    // Esc ends the chain: an undo after it does not open it again.
+    clearDrawing();
+    addObject(lineAt(100, 100, 300, 100));
+    addObject(lineAt(300, 100, 300, 250));
+    drawobject.Undo();
+    f().duplicate = true;
+    arm(false, -1);
+    click(200, 103);
+    click(297, 175);
+    WORD esc = VK_ESCAPE;
+    f().EscKeyPressfunc(&f(), &esc);
+    f().UndoClkfunc();
+    ASSERT_EQ(f().objnum, 3);
+    const ObjectRecord first = ObjectArray[2];
+    click(297, 175);
+    ASSERT_EQ(f().objnum, 4);
+    EXPECT_TRUE(ObjectArray[2] == first) << "the new copy starts a chain of its own";
 }
 
 } // namespace
