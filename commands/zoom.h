@@ -22,6 +22,11 @@ void PushViewHistory(TForm_Mivelta& f);
 // polyline has no point yet, which ends the caller's work there.
 bool ReanchorLineBand(TForm_Mivelta& f);
 
+// While a circle's centre is placed: the canvas pixel the circle preview is drawn about put on the
+// centre in the view now shown; left alone, the old view's pixel names another drawing point and
+// the preview no longer shows the circle that the next click makes.
+void ReanchorCircleCentre(TForm_Mivelta& f);
+
 // The zoom window's second click: the command state held since the launcher is put back and the
 // held copy cleared. True when a command was running then (a held flag other than oriset set).
 bool RestoreZoomHeldModes(TForm_Mivelta& f);

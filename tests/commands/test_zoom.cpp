@@ -7,6 +7,7 @@
 
 #include "commands/zoom.h"
 #include "interaction/executer.h"
+#include "interaction/rubberband.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "vcl/menus.h"
 
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -351,6 +353,70 @@ TEST_F(ViewTest, AZoomWindowOverALineWithoutPointsEndsTheClickThere) {
     EXPECT_TRUE(std::ifstream(executer.trackendname).good()) << "the click's end was recorded";
     EXPECT_EQ(f().mousepos.x, 5) << "no mouse-move work, neither the step's nor the epilogue's";
     EXPECT_EQ(f().mousepos.y, 5);
+}
+
+// ---- a circle in progress across a zoom
+
+// The circle's centre is placed at (200, 150), a zoom command runs, and the mouse goes 40 canvas
+// pixels right of the centre as now shown: the preview is drawn about the centre, through the
+// cursor, and the click there makes that circle.
+TEST_F(ViewTest, ACircleInProgressShowsItsPreviewAboutItsCentreThroughEveryZoom) {
+    struct Case {
+        const char* name;
+        double zoom; // the view the centre is placed in, at origin (0, 0)
+        std::function<void()> zoomcommand;
+    };
+    const std::vector<Case> cases = {
+        {"zoom in", 1.0, [] { f().x151->Click(); }},
+        {"pop", 2.0, [] { f().Unzoom1->Click(); }},
+        {"zoom out", 1.0, [] { f().Unzoom1->Click(); }},
+        {"extent", 1.0, [] { f().Extent1->Click(); }},
+        {"reset", 2.0, [] { f().Reset1->Click(); }},
+        {"zoom window",
+         1.0,
+         [] {
+             f().Window2->Click();
+             click(150, 100);
+             click(350, 250);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().Reset1->Click();
+        f().objnum = 0;
+        allwindowstest::setState(f(), "drawcircle");
+        if (c.zoom != 1.0) {
+            f().x151->Click(); // a recorded view for the pop to leave
+        }
+        click(int(200 * c.zoom), int(150 * c.zoom));
+        ASSERT_TRUE(f().oriset);
+        const TPoint centre = f().placedpoints[0];
+        move(400, 300);
+
+        c.zoomcommand();
+        ASSERT_TRUE(f().drawcircle && f().oriset) << "the circle command goes on";
+        const double m = unitconv.machtopix;
+        const int32_t cx = CanvasPixel(centre.x * m, f().originx, f().zoom, f().scrollx);
+        const int32_t cy = CanvasPixel(centre.y * m, f().originy, f().zoom, f().scrolly);
+        move(cx + 40, cy);
+
+        const TColor band = f().pencolorfunc(&f(), clRed, false);
+        EXPECT_EQ(at(cx - 40, cy), band) << "the preview passes opposite the cursor";
+        EXPECT_EQ(at(cx, cy + 40), band);
+        expectFullRepaint("preview drawn");
+        const ObjectRecord preview = CirclePreviewRecord(f(), f().previewradius);
+        click(cx + 40, cy);
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord& made = ObjectArray[0];
+        EXPECT_EQ(made.x3, centre.x);
+        EXPECT_EQ(made.y3, centre.y);
+        // Within an unzoomed pixel: the preview's radius is taken in whole view pixels.
+        const double pixel = unitconv.pixtomach;
+        EXPECT_NEAR(preview.x3, made.x3, pixel);
+        EXPECT_NEAR(preview.y3, made.y3, pixel);
+        EXPECT_NEAR(preview.radius, made.radius, pixel) << "the circle made is the one shown";
+        EXPECT_NEAR(made.radius, 40.0 / f().zoom * pixel, pixel / f().zoom);
+    }
 }
 
 // ---- real events on the shown window
