@@ -68,6 +68,7 @@ void wipeLineBand(TForm_Mivelta& f) {
 // the mouse-move work at the last mouse position (previews, picking, read-out).
 void followNewView(TForm_Mivelta& f) {
     ReanchorCircleCentre(f);
+    ReanchorOffsetFocus(f);
     if (!ReanchorLineBand(f)) {
         return;
     }
@@ -175,6 +176,15 @@ void ReanchorCircleCentre(TForm_Mivelta& f) {
     f.firstpoint = SnappedCanvasPixel(f, f.placedpoints[0]);
     f.scrollxfirst = f.scrollx;
     f.scrollyfirst = f.scrolly;
+}
+
+void ReanchorOffsetFocus(TForm_Mivelta& f) {
+    // The focus marker holds the focus click's point in view coordinates.
+    if (!(f.offsetauto && f.winchk && f.copysegsel) || f.markers[0] < 0.0) {
+        return;
+    }
+    f.focuspixel = TPoint{CanvasPixel(f.markers[0], f.originx, f.zoom, f.scrollx),
+                          CanvasPixel(f.markers[1], f.originy, f.zoom, f.scrolly)};
 }
 
 // ---- the Zoom menu

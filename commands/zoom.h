@@ -27,6 +27,12 @@ bool ReanchorLineBand(TForm_Mivelta& f);
 // the preview no longer shows the circle that the next click makes.
 void ReanchorCircleCentre(TForm_Mivelta& f);
 
+// While an offset by window has its focus and waits for its window: the focus click's canvas pixel
+// put on the focus in the view now shown. The window takes the side to offset from that pixel in
+// its own view; an old view's pixel names another point, which may lie on the other side of the
+// focus object, and the offsets would then be made on the wrong side.
+void ReanchorOffsetFocus(TForm_Mivelta& f);
+
 // The zoom window's second click: the command state held since the launcher is put back and the
 // held copy cleared. True when a command was running then (a held flag other than oriset set).
 bool RestoreZoomHeldModes(TForm_Mivelta& f);

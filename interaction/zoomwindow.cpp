@@ -90,6 +90,7 @@ void clicksteps::ZoomWindow(TForm_Mivelta& f, ClickContext& click) {
         f.StaticText4->Caption = f.zoomsavedtip;
     }
     ReanchorCircleCentre(f);
+    ReanchorOffsetFocus(f);
     if (!ReanchorLineBand(f)) {
         EndClickAtOnce(click);
         return;

@@ -419,6 +419,76 @@ TEST_F(ViewTest, ACircleInProgressShowsItsPreviewAboutItsCentreThroughEveryZoom)
     }
 }
 
+// ---- an offset by window whose focus is taken, across a zoom
+
+// A square from (50, 50) to (150, 150) view pixels, Select > Window and Automatic Offset, the
+// focus clicked just outside one side, a zoom command, then the window around the square in the
+// view now shown: the offsets go round the outside, as they do without the zoom. Each focus lies
+// where the old pixel, read in the new view, falls inside the square.
+TEST_F(ViewTest, AnOffsetWindowKeepsTheSideOfItsFocusThroughEveryZoom) {
+    struct Case {
+        const char* name;
+        double zoom;        // the view the focus is clicked in, at origin (0, 0)
+        TDoublePoint focus; // view pixels
+        std::function<void()> zoomcommand;
+    };
+    const TDoublePoint below{100, 158};
+    const TDoublePoint above{100, 42};
+    const std::vector<Case> cases = {
+        {"zoom in", 1.0, below, [] { f().x151->Click(); }},
+        {"pop", 2.0, above, [] { f().Unzoom1->Click(); }},
+        {"zoom out", 1.0, above, [] { f().Unzoom1->Click(); }},
+        {"extent", 1.0, above, [] { f().Extent1->Click(); }},
+        {"reset", 2.0, above, [] { f().Reset1->Click(); }},
+        {"zoom window",
+         1.0,
+         below,
+         [] {
+             f().Window2->Click();
+             click(20, 20);
+             click(320, 320);
+         }},
+    };
+    auto pixel = [](double v, double origin, int32_t scroll) {
+        return int(std::lround((v - origin) * f().zoom)) - scroll;
+    };
+    const int32_t lo = viewtest::mu(50);
+    const int32_t hi = viewtest::mu(150);
+    for (const Case& c : cases) {
+        for (bool zoomed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (zoomed ? "" : ", no zoom"));
+            f().Reset1->Click();
+            f().objnum = 0;
+            addLine(50, 50, 150, 50);
+            addLine(150, 50, 150, 150);
+            addLine(150, 150, 50, 150);
+            addLine(50, 150, 50, 50);
+            drawobject.Undo();
+            if (c.zoom != 1.0) {
+                f().x151->Click();
+            }
+            f().winchk = true;
+            f().AutoContOffsetClick(nullptr);
+            click(pixel(c.focus.x, 0, 0), pixel(c.focus.y, 0, 0));
+            ASSERT_TRUE(f().copysegsel) << "the focus is taken";
+            if (zoomed) {
+                c.zoomcommand();
+            }
+            ASSERT_TRUE(f().offsetauto && f().copysegsel) << "the offset goes on";
+            click(pixel(30, f().originx, f().scrollx), pixel(30, f().originy, f().scrolly));
+            click(pixel(170, f().originx, f().scrollx), pixel(170, f().originy, f().scrolly));
+
+            ASSERT_EQ(f().objnum, 8) << "one offset for each side";
+            for (int32_t i = 4; i < 8; ++i) {
+                const ObjectRecord& o = ObjectArray[i];
+                const bool outside = std::min({o.x1, o.x2, o.y1, o.y2}) < lo ||
+                                     std::max({o.x1, o.x2, o.y1, o.y2}) > hi;
+                EXPECT_TRUE(outside) << "offset " << i << " lies inside the square";
+            }
+        }
+    }
+}
+
 // ---- real events on the shown window
 
 using allwindowstest::AllWindowsTest;
