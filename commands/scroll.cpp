@@ -47,6 +47,7 @@ void scrollTo(TForm_Mivelta& f, int32_t& offset, int32_t& previous, int position
     miveltaattribute.UpdateFillExtArea();
     previous = offset;
     RedrawMarkers(f);
+    ReanchorOffsetFocus(f);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // configuration panel. Tool sizes, depths and rates stay in cm.
 #include "app/Mivelta1.h"
 
+#include "commands/zoom.h"
 #include "dialogs/Circle_parameters.h"
 #include "dialogs/Line_parameters.h"
 #include "dialogs/Parabolic_parameters.h"
@@ -227,6 +228,7 @@ void rescale(TForm_Mivelta& f, bool metric) {
     unitconv.pixtomach = unitconv.unitspercm * f.cmperpixel;
     unitconv.machtopix = unitconv.cmperunit * f.pixelspercm;
     KeepPlacedPointsOnRescale(f, oldmachtopix);
+    ReanchorOffsetFocus(f);
     if (metric && unitconv.imperial) {
         f.workwidth *= 2.54;
         f.workheight *= 2.54;

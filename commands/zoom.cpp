@@ -6,6 +6,7 @@
 
 #include "interaction/clicksteps.h"
 #include "interaction/rubberband.h"
+#include "interaction/snap.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
@@ -66,6 +67,8 @@ void wipeLineBand(TForm_Mivelta& f) {
 // Steps 5 and 6 that end every zoom command: the band of a line in progress anchored again, then
 // the mouse-move work at the last mouse position (previews, picking, read-out).
 void followNewView(TForm_Mivelta& f) {
+    ReanchorCircleCentre(f);
+    ReanchorOffsetFocus(f);
     if (!ReanchorLineBand(f)) {
         return;
     }
@@ -154,6 +157,34 @@ bool ReanchorLineBand(TForm_Mivelta& f) {
     f.scrollxfirst = f.scrollx;
     f.scrollyfirst = f.scrolly;
     return true;
+}
+
+void ReanchorCircleCentre(TForm_Mivelta& f) {
+    if (!(f.oriset && f.drawcircle)) {
+        return;
+    }
+    // The preview the repaint drew goes first: the next mouse move draws it about the centre
+    // taken again here, which the rounding to a canvas pixel may have shifted a little.
+    if (f.previewradius != 0.0) {
+        BandPen(f.Canvas, f.pencolorfunc(&f, clBtnFace, true));
+        eraseatoldview = 0;
+        drawatnewview = 1;
+        drawobject.Circle(CirclePreviewRecord(f, f.previewradius));
+        eraseatoldview = 1;
+        f.previewradius = 0.0;
+    }
+    f.firstpoint = SnappedCanvasPixel(f, f.placedpoints[0]);
+    f.scrollxfirst = f.scrollx;
+    f.scrollyfirst = f.scrolly;
+}
+
+void ReanchorOffsetFocus(TForm_Mivelta& f) {
+    // The focus marker holds the focus click's point in view coordinates.
+    if (!(f.offsetauto && f.winchk && f.copysegsel) || f.markers[0] < 0.0) {
+        return;
+    }
+    f.focuspixel = TPoint{CanvasPixel(f.markers[0], f.originx, f.zoom, f.scrollx),
+                          CanvasPixel(f.markers[1], f.originy, f.zoom, f.scrolly)};
 }
 
 // ---- the Zoom menu

@@ -22,6 +22,17 @@ void PushViewHistory(TForm_Mivelta& f);
 // polyline has no point yet, which ends the caller's work there.
 bool ReanchorLineBand(TForm_Mivelta& f);
 
+// While a circle's centre is placed: the canvas pixel the circle preview is drawn about put on the
+// centre in the view now shown; left alone, the old view's pixel names another drawing point and
+// the preview no longer shows the circle that the next click makes.
+void ReanchorCircleCentre(TForm_Mivelta& f);
+
+// While an offset by window has its focus and waits for its window: the focus click's canvas pixel
+// put on the focus in the view now shown (after a zoom, a scroll or a unit switch). The window takes the side to offset from that pixel in
+// its own view; an old view's pixel names another point, which may lie on the other side of the
+// focus object, and the offsets would then be made on the wrong side.
+void ReanchorOffsetFocus(TForm_Mivelta& f);
+
 // The zoom window's second click: the command state held since the launcher is put back and the
 // held copy cleared. True when a command was running then (a held flag other than oriset set).
 bool RestoreZoomHeldModes(TForm_Mivelta& f);

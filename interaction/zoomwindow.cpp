@@ -89,6 +89,8 @@ void clicksteps::ZoomWindow(TForm_Mivelta& f, ClickContext& click) {
         f.zoomwin = false;
         f.StaticText4->Caption = f.zoomsavedtip;
     }
+    ReanchorCircleCentre(f);
+    ReanchorOffsetFocus(f);
     if (!ReanchorLineBand(f)) {
         EndClickAtOnce(click);
         return;

@@ -15,6 +15,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -127,6 +129,54 @@ TEST_F(ViewTest, ScrollingKeepsALineBandAndAZoomWindowOnTheirPoints) {
     click(350, 250);
     // The window's first corner stayed on its drawing point: view x 200 + 30.
     EXPECT_EQ(f().originx, 230.0);
+}
+
+// A square from (50, 50) to (150, 150) view pixels, Select > Window and Automatic Offset, the
+// focus clicked 8 pixels outside one side, a scroll of 20 pixels towards the square, then the
+// window around it: the offsets go round the outside, on the side of the focus.
+TEST_F(ViewTest, AnOffsetWindowKeepsTheSideOfItsFocusThroughAScroll) {
+    struct Case {
+        const char* name;
+        TPoint focus;
+        std::function<void()> scroll;
+    };
+    const Case cases[] = {
+        {"horizontal bar", {42, 100}, [] { horizontalTo(20); }},
+        {"vertical bar", {100, 42}, [] { verticalTo(20); }},
+        {"wheel", {100, 42}, [] {
+             f().wheelincrement = 20;
+             wheelDown();
+         }},
+    };
+    const int32_t lo = viewtest::mu(50);
+    const int32_t hi = viewtest::mu(150);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        horizontalTo(0);
+        verticalTo(0);
+        f().objnum = 0;
+        addLine(50, 50, 150, 50);
+        addLine(150, 50, 150, 150);
+        addLine(150, 150, 50, 150);
+        addLine(50, 150, 50, 50);
+        drawobject.Undo();
+        f().winchk = true;
+        f().AutoContOffsetClick(nullptr);
+        click(c.focus.x, c.focus.y);
+        ASSERT_TRUE(f().copysegsel) << "the focus is taken";
+        c.scroll();
+        ASSERT_EQ(f().scrollx + f().scrolly, 20);
+        click(30 - f().scrollx, 30 - f().scrolly);
+        click(170 - f().scrollx, 170 - f().scrolly);
+
+        ASSERT_EQ(f().objnum, 8) << "one offset for each side";
+        for (int32_t i = 4; i < 8; ++i) {
+            const ObjectRecord& o = ObjectArray[i];
+            const bool outside = std::min({o.x1, o.x2, o.y1, o.y2}) < lo ||
+                                 std::max({o.x1, o.x2, o.y1, o.y2}) > hi;
+            EXPECT_TRUE(outside) << "offset " << i << " lies inside the square";
+        }
+    }
 }
 
 TEST_F(ViewTest, TheWheelMovesANotchAndStopsAtBothEnds) {

@@ -3,6 +3,7 @@
 // labels of the typed-coordinate dialogs, the page setup and the configuration panel, a language
 // outside the tables, and the Units menu items.
 #include "app/Mivelta1.h"
+#include "tests/commands/viewfixture.h"
 
 #include "tests/app/mainwindowfixture.h"
 #include "vcl/menus.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -294,6 +296,53 @@ TEST_F(UnitsTest, TheUnitsMenuItemsRunTheSwitch) {
     EXPECT_TRUE(f().Metric1->Checked);
     EXPECT_NEAR(f().workwidth, 58.7, 1e-12);
     EXPECT_TRUE(seam().boxes.empty());
+}
+
+// A rectangle from (400, 100) to (500, 200) metric view pixels, Select > Window and Automatic
+// Offset, the focus clicked 5 pixels outside its left or right side, the unit switched, then the
+// window around it: the offsets go round the outside. Read at the new scale, the old pixel of the
+// focus would lie inside.
+using UnitSwitchViewTest = viewtest::ViewTest;
+
+TEST_F(UnitSwitchViewTest, AnOffsetWindowKeepsTheSideOfItsFocusThroughAUnitSwitch) {
+    struct Case {
+        const char* name;
+        bool metricfirst;
+        double focusx; // view pixels in the first unit, at y 150
+    };
+    const Case cases[] = {
+        {"metric to imperial, left of the left side", true, 395},
+        {"imperial to metric, right of the right side", false, 497},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.metricfirst ? f().metricfunc(&f()) : f().imperialfunc(&f());
+        f().objnum = 0;
+        addLine(400, 100, 500, 100);
+        addLine(500, 100, 500, 200);
+        addLine(500, 200, 400, 200);
+        addLine(400, 200, 400, 100);
+        drawobject.Undo();
+        f().winchk = true;
+        f().AutoContOffsetClick(nullptr);
+        const double toview = viewtest::mu(1) / unitconv.pixtomach; // metric pixels to these
+        click(int(c.focusx), int(std::lround(150 * toview)));
+        ASSERT_TRUE(f().copysegsel) << "the focus is taken";
+        c.metricfirst ? f().imperialfunc(&f()) : f().metricfunc(&f());
+        const double now = viewtest::mu(1) / unitconv.pixtomach;
+        click(int(std::lround(380 * now)), int(std::lround(80 * now)));
+        click(int(std::lround(520 * now)), int(std::lround(220 * now)));
+
+        ASSERT_EQ(f().objnum, 8) << "one offset for each side";
+        for (int32_t i = 4; i < 8; ++i) {
+            const ObjectRecord& o = ObjectArray[i];
+            const bool outside = std::min(o.x1, o.x2) < viewtest::mu(400) ||
+                                 std::max(o.x1, o.x2) > viewtest::mu(500) ||
+                                 std::min(o.y1, o.y2) < viewtest::mu(100) ||
+                                 std::max(o.y1, o.y2) > viewtest::mu(200);
+            EXPECT_TRUE(outside) << "offset " << i << " lies inside the rectangle";
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "commands/zoom.h"
 #include "interaction/executer.h"
+#include "interaction/rubberband.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "vcl/menus.h"
 
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -351,6 +353,140 @@ TEST_F(ViewTest, AZoomWindowOverALineWithoutPointsEndsTheClickThere) {
     EXPECT_TRUE(std::ifstream(executer.trackendname).good()) << "the click's end was recorded";
     EXPECT_EQ(f().mousepos.x, 5) << "no mouse-move work, neither the step's nor the epilogue's";
     EXPECT_EQ(f().mousepos.y, 5);
+}
+
+// ---- a circle in progress across a zoom
+
+// The circle's centre is placed at (200, 150), a zoom command runs, and the mouse goes 40 canvas
+// pixels right of the centre as now shown: the preview is drawn about the centre, through the
+// cursor, and the click there makes that circle.
+TEST_F(ViewTest, ACircleInProgressShowsItsPreviewAboutItsCentreThroughEveryZoom) {
+    struct Case {
+        const char* name;
+        double zoom; // the view the centre is placed in, at origin (0, 0)
+        std::function<void()> zoomcommand;
+    };
+    const std::vector<Case> cases = {
+        {"zoom in", 1.0, [] { f().x151->Click(); }},
+        {"pop", 2.0, [] { f().Unzoom1->Click(); }},
+        {"zoom out", 1.0, [] { f().Unzoom1->Click(); }},
+        {"extent", 1.0, [] { f().Extent1->Click(); }},
+        {"reset", 2.0, [] { f().Reset1->Click(); }},
+        {"zoom window",
+         1.0,
+         [] {
+             f().Window2->Click();
+             click(150, 100);
+             click(350, 250);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().Reset1->Click();
+        f().objnum = 0;
+        allwindowstest::setState(f(), "drawcircle");
+        if (c.zoom != 1.0) {
+            f().x151->Click(); // a recorded view for the pop to leave
+        }
+        click(int(200 * c.zoom), int(150 * c.zoom));
+        ASSERT_TRUE(f().oriset);
+        const TPoint centre = f().placedpoints[0];
+        move(400, 300);
+
+        c.zoomcommand();
+        ASSERT_TRUE(f().drawcircle && f().oriset) << "the circle command goes on";
+        const double m = unitconv.machtopix;
+        const int32_t cx = CanvasPixel(centre.x * m, f().originx, f().zoom, f().scrollx);
+        const int32_t cy = CanvasPixel(centre.y * m, f().originy, f().zoom, f().scrolly);
+        move(cx + 40, cy);
+
+        const TColor band = f().pencolorfunc(&f(), clRed, false);
+        EXPECT_EQ(at(cx - 40, cy), band) << "the preview passes opposite the cursor";
+        EXPECT_EQ(at(cx, cy + 40), band);
+        expectFullRepaint("preview drawn");
+        const ObjectRecord preview = CirclePreviewRecord(f(), f().previewradius);
+        click(cx + 40, cy);
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord& made = ObjectArray[0];
+        EXPECT_EQ(made.x3, centre.x);
+        EXPECT_EQ(made.y3, centre.y);
+        // Within an unzoomed pixel: the preview's radius is taken in whole view pixels.
+        const double pixel = unitconv.pixtomach;
+        EXPECT_NEAR(preview.x3, made.x3, pixel);
+        EXPECT_NEAR(preview.y3, made.y3, pixel);
+        EXPECT_NEAR(preview.radius, made.radius, pixel) << "the circle made is the one shown";
+        EXPECT_NEAR(made.radius, 40.0 / f().zoom * pixel, pixel / f().zoom);
+    }
+}
+
+// ---- an offset by window whose focus is taken, across a zoom
+
+// A square from (50, 50) to (150, 150) view pixels, Select > Window and Automatic Offset, the
+// focus clicked just outside one side, a zoom command, then the window around the square in the
+// view now shown: the offsets go round the outside, as they do without the zoom. Each focus lies
+// where the old pixel, read in the new view, falls inside the square.
+TEST_F(ViewTest, AnOffsetWindowKeepsTheSideOfItsFocusThroughEveryZoom) {
+    struct Case {
+        const char* name;
+        double zoom;        // the view the focus is clicked in, at origin (0, 0)
+        TDoublePoint focus; // view pixels
+        std::function<void()> zoomcommand;
+    };
+    const TDoublePoint below{100, 158};
+    const TDoublePoint above{100, 42};
+    const std::vector<Case> cases = {
+        {"zoom in", 1.0, below, [] { f().x151->Click(); }},
+        {"pop", 2.0, above, [] { f().Unzoom1->Click(); }},
+        {"zoom out", 1.0, above, [] { f().Unzoom1->Click(); }},
+        {"extent", 1.0, above, [] { f().Extent1->Click(); }},
+        {"reset", 2.0, above, [] { f().Reset1->Click(); }},
+        {"zoom window",
+         1.0,
+         below,
+         [] {
+             f().Window2->Click();
+             click(20, 20);
+             click(320, 320);
+         }},
+    };
+    auto pixel = [](double v, double origin, int32_t scroll) {
+        return int(std::lround((v - origin) * f().zoom)) - scroll;
+    };
+    const int32_t lo = viewtest::mu(50);
+    const int32_t hi = viewtest::mu(150);
+    for (const Case& c : cases) {
+        for (bool zoomed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (zoomed ? "" : ", no zoom"));
+            f().Reset1->Click();
+            f().objnum = 0;
+            addLine(50, 50, 150, 50);
+            addLine(150, 50, 150, 150);
+            addLine(150, 150, 50, 150);
+            addLine(50, 150, 50, 50);
+            drawobject.Undo();
+            if (c.zoom != 1.0) {
+                f().x151->Click();
+            }
+            f().winchk = true;
+            f().AutoContOffsetClick(nullptr);
+            click(pixel(c.focus.x, 0, 0), pixel(c.focus.y, 0, 0));
+            ASSERT_TRUE(f().copysegsel) << "the focus is taken";
+            if (zoomed) {
+                c.zoomcommand();
+            }
+            ASSERT_TRUE(f().offsetauto && f().copysegsel) << "the offset goes on";
+            click(pixel(30, f().originx, f().scrollx), pixel(30, f().originy, f().scrolly));
+            click(pixel(170, f().originx, f().scrollx), pixel(170, f().originy, f().scrolly));
+
+            ASSERT_EQ(f().objnum, 8) << "one offset for each side";
+            for (int32_t i = 4; i < 8; ++i) {
+                const ObjectRecord& o = ObjectArray[i];
+                const bool outside = std::min({o.x1, o.x2, o.y1, o.y2}) < lo ||
+                                     std::max({o.x1, o.x2, o.y1, o.y2}) > hi;
+                EXPECT_TRUE(outside) << "offset " << i << " lies inside the square";
+            }
+        }
+    }
 }
 
 // ---- real events on the shown window
