@@ -136,10 +136,7 @@ void TForm_Mivelta::UndoClkfunc() {
     repainting = false;
     // The state brought back may hold other objects at the indices the last mouse move picked:
     // pick again where the mouse rests, so that a click without a move acts on what it points at.
-    const bool force = forcemousemove;
-    forcemousemove = true;
     MseMovedfunc(this, mousepos.x, mousepos.y);
-    forcemousemove = force;
 }
 
 void TForm_Mivelta::Undo2Click(TObject*) {
