@@ -28,9 +28,10 @@ bool ReanchorLineBand(TForm_Mivelta& f);
 void ReanchorCircleCentre(TForm_Mivelta& f);
 
 // While an offset by window has its focus and waits for its window: the focus click's canvas pixel
-// put on the focus in the view now shown (after a zoom, a scroll or a unit switch). The window takes the side to offset from that pixel in
-// its own view; an old view's pixel names another point, which may lie on the other side of the
-// focus object, and the offsets would then be made on the wrong side.
+// put on the focus in the view now shown (after a zoom, a scroll or a unit switch). The window
+// takes the side to offset from that pixel in its own view; an old view's pixel names another
+// point, which may lie on the other side of the focus object, and the offsets would then be made
+// on the wrong side.
 void ReanchorOffsetFocus(TForm_Mivelta& f);
 
 // The zoom window's second click: the command state held since the launcher is put back and the
