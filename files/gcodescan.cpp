@@ -764,7 +764,12 @@ private:
             return;
         }
         const int32_t angle0 = RoundHalfAway(a0 * 3600.0);
-        const int32_t angle1 = RoundHalfAway(a1 * 3600.0);
+        int32_t angle1 = RoundHalfAway(a1 * 3600.0);
+        // An arc shorter than the angles' step keeps its ends and one step: equal angles read as
+        // a whole turn (DXF) or as no move at all (G-code).
+        if (!closed && angle1 == angle0) {
+            angle1 = clockwise ? angle0 - 1 : angle0 + 1;
+        }
 
         startElement();
         ObjectRecord drawing = EmptyObjectRecord;

@@ -331,6 +331,14 @@ const Case Arcs[] = {
      {"arc 2835 2835 0 0 c 2835 0 r 2835 a 324000 648000"},
      "--C",
      {"arc 0 0 0 0 c 0 -2835 r 2835 a -972000 324000"}},
+    // 0.001 mm beside a start 1 m from its centre: a fifth of an arc second, less than the
+    // angles' step. Equal angles would read as a whole turn (DXF) or as nothing (G-code).
+    {"an arc shorter than the angles' step keeps one step",
+     "G90\nG2 X0.001 Y0.001 I1000 J0\nG3 X-0.001 Z0.001 I0 K1000\n",
+     "-W-",
+     {"arc 0 1 0 0 c 566929 0 r 566929 a 647999 648000"},
+     "--C",
+     {"arc 0 0 0 -1 c 566929 0 r 566929 a 648000 648001"}},
     {"I and J both 0: nothing", "G2 X10 Y0 I0 J0\nG3 X10 Z0 I0 K0\n", "--", {}, "--", {}},
     {"a quarter turn clockwise",
      "G90\nG2 X5 Y5 I5 J0\n",
