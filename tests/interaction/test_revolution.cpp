@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dialogs/Pocket.h"
@@ -256,6 +257,90 @@ TEST_F(RevolutionClicks, AFinishingAllowanceRaisesTheWorkingLinesAndLeavesThePro
     f().UndoClkfunc();
     EXPECT_EQ(f().objnum, 3);
     EXPECT_EQ(f().tracecnt, 0);
+}
+
+// A profile of faces, flats, an arc bulging away from the axis, a shoulder and a parabola, with
+// finishing passes (the profile is lowered, moved back pass by pass and the parabola rebuilt):
+// clicked near either end, no routed cut and no move between two routed objects enters the part,
+// and undo gives back every record as drawn.
+class RevolutionCurvedProfile : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        clearDrawing();
+        addObject(lineAt(400, 20, 400, 100));
+        addObject(lineAt(400, 100, 350, 100));
+        addObject(routingtest::arcAt(325, 100, 25, 0, 180));
+        addObject(lineAt(300, 100, 250, 100));
+        addObject(lineAt(250, 100, 250, 60));
+        routingtest::addParabola(250, 60, 200, 80, 150, 60);
+        addObject(lineAt(150, 60, 100, 60));
+        addObject(lineAt(100, 60, 100, 20));
+        drawobject.Undo();
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        Form_Pocket->offsetautomode = 3;
+        Form_Pocket->roughdepthperpass = 0.4;
+        Form_Pocket->finishdepthperpass = 0.05;
+        Form_Pocket->finishpasscount = 2.5;
+        Form_Pocket->outmatclearance = 0.5;
+    }
+    void TearDown() override {
+        delete Form_Pocket;
+        Form_Pocket = nullptr;
+        EngineTest::TearDown();
+    }
+    // The profile's y at x (px), between its end faces.
+    static double profileAt(double x) {
+        if (x <= 150) {
+            return 60.0;
+        }
+        if (x <= 250) {
+            const double u = (x - 200) / 50.0;
+            return 80.0 - 20.0 * u * u;
+        }
+        if (x <= 300 || x >= 350) {
+            return 100.0;
+        }
+        return 100.0 + std::sqrt(625.0 - (x - 325) * (x - 325));
+    }
+};
+
+TEST_F(RevolutionCurvedProfile, NoMoveEntersThePartAndUndoGivesTheDrawingBack) {
+    const std::vector<ObjectRecord> before = routingtest::drawing();
+    const double unit = mu(1000) / 1000.0; // machine units per pixel
+    for (const int x : {398, 102}) {
+        SCOPED_TRACE(x);
+        click(x, 60);
+        ASSERT_GT(f().tracecnt, 0);
+        // Each routed line and each move from one routed object's end to the next one's start,
+        // sampled; the arcs and the parabola of the finishing passes are profile objects.
+        TPoint at{RoutObjectArray[0].x1, RoutObjectArray[0].y1};
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            const ObjectRecord& r = RoutObjectArray[k];
+            std::vector<std::pair<TPoint, TPoint>> moves{{at, TPoint{r.x1, r.y1}}};
+            if (r.objtype == ObjLine) {
+                moves.push_back({TPoint{r.x1, r.y1}, TPoint{r.x2, r.y2}});
+            }
+            at = TPoint{r.x2, r.y2};
+            for (const auto& m : moves) {
+                const double dx = m.second.x - double(m.first.x);
+                const double dy = m.second.y - double(m.first.y);
+                for (int q = 0; q <= 32; ++q) {
+                    const double px = (m.first.x + dx * q / 32) / unit;
+                    const double y = m.first.y + dy * q / 32;
+                    // Two machine units for the rounding of the drawn points.
+                    if (px > 100.0 && px < 400.0) {
+                        ASSERT_GE(y, profileAt(px) * unit - 2.0)
+                            << "rout object " << k << " at x " << px << " px";
+                    }
+                }
+            }
+        }
+        f().UndoClkfunc();
+        EXPECT_TRUE(routingtest::drawing() == before);
+        EXPECT_EQ(f().tracecnt, 0);
+    }
 }
 
 } // namespace
