@@ -98,6 +98,44 @@ bool scaledParabola(const ObjectRecord& tool, const ObjectRecord& source, const 
     return true;
 }
 
+// How far an arc end lies from where the centre, radius and angle put it.
+double endDeparture(const ObjectRecord& r, int32_t x, int32_t y, int32_t angle) {
+    const double a = angle / 3600.0 * Pi / 180.0;
+    return std::hypot(r.x3 + r.radius * std::cos(a) - x, r.y3 + r.radius * std::sin(a) - y);
+}
+
+// The ends of a scaled arc kept where the mapping puts them while they agree with the scaled
+// centre and radius as well as the source's ends agreed with its own, or within the rounding of
+// end, centre and radius. Mapped apart, they drift from the circle by the factor times the
+// source's own rounding, scaling after scaling, until the cut and the cost refuse the arc; such
+// an end is put where the centre, radius and its angle put it.
+void keepArcEndsOnCircle(const ObjectRecord& source, ObjectRecord& copy) {
+    const double allowed =
+        std::max({endDeparture(source, source.x1, source.y1, source.angle1),
+                  endDeparture(source, source.x2, source.y2, source.angle2), 1.5});
+    const auto settle = [&copy, allowed](int32_t& x, int32_t& y, int32_t angle) {
+        if (endDeparture(copy, x, y, angle) <= allowed) {
+            return;
+        }
+        const double a = angle / 3600.0 * Pi / 180.0;
+        int32_t ox = 0;
+        int32_t oy = 0;
+        if (RoundHalfAwayChecked(copy.x3 + copy.radius * std::cos(a), ox) &&
+            RoundHalfAwayChecked(copy.y3 + copy.radius * std::sin(a), oy)) {
+            x = ox;
+            y = oy;
+        }
+    };
+    const bool full = source.x1 == source.x2 && source.y1 == source.y2;
+    settle(copy.x1, copy.y1, copy.angle1);
+    if (full) {
+        copy.x2 = copy.x1; // a full circle starts and ends at one point
+        copy.y2 = copy.y1;
+    } else {
+        settle(copy.x2, copy.y2, copy.angle2);
+    }
+}
+
 void penForResults(TForm_Mivelta& f) {
     f.Canvas->Pen->Style = psSolid;
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
@@ -251,6 +289,7 @@ bool AppendScaledCopy(const ObjectRecord& source, const FocusScale& s, bool keep
         copy.y2 = b.y;
         copy.x3 = c.x;
         copy.y3 = c.y;
+        keepArcEndsOnCircle(source, copy);
         break;
     case ObjSpline:
     case ObjRotatedSpline: {

@@ -10,6 +10,7 @@
 #include "interaction/routing.h"
 #include "model/capacityguard.h"
 #include "model/objectstore.h"
+#include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
@@ -417,6 +418,27 @@ TEST_F(ScaleProtrudeTest, ACircleShrunkToNoRadiusIsNotCopied) {
     EXPECT_EQ(ObjectArray[0], small);
     EXPECT_EQ(ObjectArray[1].objtype, ObjLine);
     f().winchk = false;
+}
+
+// An arc whose ends lie a little off its circle (a three-point arc's rounding, a fillet's ten
+// units) copied at 100 % is an exact copy: no end is moved onto the circle.
+TEST_F(ScaleProtrudeTest, AnArcCopiedAtFullSizeKeepsItsEndsOffTheCircle) {
+    clearDrawing();
+    ObjectArray[0] = EmptyObjectRecord;
+    drawobject.ArcUsing3Points(mu(20), mu(30), mu(31), mu(22.7), mu(43), mu(30.5), true);
+    ASSERT_EQ(f().objnum, 1);
+    const ObjectRecord threepoint = ObjectArray[0];
+    ObjectRecord offcircle = circle(50000, 40000, 6300, 0, 90);
+    offcircle.x1 += 7; // a fillet's end, some ten units off
+    offcircle.y2 -= 7;
+    for (const ObjectRecord& source : {threepoint, offcircle}) {
+        SCOPED_TRACE(source.radius);
+        clearDrawing();
+        addObject(source);
+        scaleObject(0, 100.0);
+        ASSERT_EQ(f().objnum, 2);
+        EXPECT_EQ(ObjectArray[1], source);
+    }
 }
 
 // ---- launchers
