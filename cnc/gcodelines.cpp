@@ -7,6 +7,7 @@
 
 #include "cnc/fixedformat.h"
 #include "files/safefile.h"
+#include "model/unitconv.h"
 #include "vcl/sysutils.h"
 
 namespace {
@@ -138,4 +139,23 @@ GCodeResult WriteGCodeTextFile(const std::string& path,
         result.status = GCodeStatus::WriteFailed;
     }
     return result;
+}
+
+bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t sweep) {
+    const double own = double(sweep < 0 ? -sweep : sweep) / 3600.0 * Pi / 180.0;
+    if (own >= Pi) {
+        return false;
+    }
+    // In millionths as "%f" prints them, near enough: the start seen from the centre, the end.
+    const double fromx = std::nearbyint(sx * 1e6), fromy = std::nearbyint(sy * 1e6);
+    const double tox = fromx + std::nearbyint(dx * 1e6);
+    const double toy = fromy + std::nearbyint(dy * 1e6);
+    double turn = std::atan2(fromx * toy - fromy * tox, fromx * tox + fromy * toy);
+    if (sweep < 0) {
+        turn = -turn;
+    }
+    if (turn <= 0.0) {
+        turn += 2.0 * Pi;
+    }
+    return turn - own > Pi;
 }

@@ -130,3 +130,10 @@ private:
 // `translate` returns false when the sink stopped it.
 GCodeResult WriteGCodeTextFile(const std::string& path,
                                const std::function<bool(const GCodeSink&)>& translate);
+
+// Whether an arc of less than half a turn, from (sx, sy) about the centre by (dx, dy) to its end
+// (G-code units), reads as more than half a turn beyond its own sweep (in 1/3600 degree) once its
+// numbers are printed with six decimals: the start is stored in whole units and the end comes
+// from the end angle, so the end of an arc much shorter than a unit can lie behind the start (or
+// on it, a whole circle), and the controller would turn round the circle to reach it.
+bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t sweep);

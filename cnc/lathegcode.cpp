@@ -164,7 +164,7 @@ private:
         const double dy = radius * std::sin(e * Pi / 180.0) - sy;
         modeBefore(r.blend);
         const int64_t sweep = int64_t(r.args[2]) - int64_t(r.args[1]);
-        if (turnsTheLongWay(sx, sy, dx, dy, sweep)) {
+        if (ArcTurnsTheLongWay(length(sx), length(sy), length(dx), length(dy), sweep)) {
             // Its end lies behind its start: the controller would turn round the whole circle to
             // reach it. An arc this short is its own chord.
             motion(GCodeWord::Straight, dx, dy);
@@ -183,29 +183,6 @@ private:
         out_.suffix();
         out_.end();
         modeAfter(r.blend);
-    }
-
-    // Whether an arc of less than half a turn, from (sx, sy) about the centre by (dx, dy) to its
-    // end, reads as more than half a turn beyond its own sweep once its numbers are printed: the
-    // start is stored in whole units and the end comes from the end angle, so the end of an arc
-    // much shorter than a unit can lie behind the start (or on it, a whole circle).
-    bool turnsTheLongWay(double sx, double sy, double dx, double dy, int64_t sweep) const {
-        const double own = double(sweep < 0 ? -sweep : sweep) / 3600.0 * Pi / 180.0;
-        if (own >= Pi) {
-            return false;
-        }
-        // In millionths as "%f" prints them, near enough: the start seen from the centre, the end.
-        auto printed = [this](double units) { return std::nearbyint(length(units) * 1e6); };
-        const double fromx = printed(sx), fromy = printed(sy);
-        const double tox = fromx + printed(dx), toy = fromy + printed(dy);
-        double turn = std::atan2(fromx * toy - fromy * tox, fromx * tox + fromy * toy);
-        if (sweep < 0) {
-            turn = -turn;
-        }
-        if (turn <= 0.0) {
-            turn += 2.0 * Pi;
-        }
-        return turn - own > Pi;
     }
 
     void parabola(const RoutRecord& r) {

@@ -248,7 +248,7 @@ private:
             out_.line("G64");
         }
         const int64_t sweep = int64_t(r.args[2]) - int64_t(r.args[1]);
-        if (turnsTheLongWay(sx * unit_, sy * unit_, dx * unit_, dy * unit_, sweep)) {
+        if (ArcTurnsTheLongWay(sx * unit_, sy * unit_, dx * unit_, dy * unit_, sweep)) {
             // Its end lies behind its start: the controller would turn round the whole circle to
             // reach it. An arc this short is its own chord.
             motion(GCodeWord::Straight, dx * unit_, dy * unit_);
@@ -270,29 +270,6 @@ private:
         if (modes && r.blend == 3) {
             out_.line("G61");
         }
-    }
-
-    // Whether an arc of less than half a turn, from (sx, sy) about the centre by (dx, dy) to its
-    // end (G-code units), reads as more than half a turn beyond its own sweep once its numbers
-    // are printed: the start is stored in whole units and the end comes from the end angle, so
-    // the end of an arc much shorter than a unit can lie behind the start (or on it, a circle).
-    static bool turnsTheLongWay(double sx, double sy, double dx, double dy, int64_t sweep) {
-        const double own = double(sweep < 0 ? -sweep : sweep) / 3600.0 * Pi / 180.0;
-        if (own >= Pi) {
-            return false;
-        }
-        // In millionths as "%f" prints them, near enough: the start seen from the centre, the end.
-        const double fromx = std::nearbyint(sx * 1e6), fromy = std::nearbyint(sy * 1e6);
-        const double tox = fromx + std::nearbyint(dx * 1e6);
-        const double toy = fromy + std::nearbyint(dy * 1e6);
-        double turn = std::atan2(fromx * toy - fromy * tox, fromx * tox + fromy * toy);
-        if (sweep < 0) {
-            turn = -turn;
-        }
-        if (turn <= 0.0) {
-            turn += 2.0 * Pi;
-        }
-        return turn - own > Pi;
     }
 
     // Equal angles sweep nothing, and a G02 ending where it starts would cut a whole circle: no
