@@ -1,12 +1,15 @@
 // The pocket commands' clicks: the circular pocket on a clicked circle (its keep-out refusals,
 // the size that became smaller than the tool, the reverse flag by the click's side of the start
 // point) and the zig-zag zone dragged under Select > Window (the tool radius truncated as step,
-// either drag direction, the far corner where the mouse last moved, one undo snapshot).
+// either drag direction, the far corner where the mouse last moved, one undo snapshot, and
+// Edit > Undo taking the pockets back one at a time).
 #include <gtest/gtest.h>
 
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
+#include "render/drawobject.h"
 #include "tests/interaction/routingcheck.h"
 #include "tests/support/vcltest.h"
 #include "vcl/seam.h"
@@ -203,6 +206,63 @@ TEST_F(PocketClicks, TheCheckedOrderChoosesTheMember) {
     click(300, 250);
     EXPECT_EQ(f().objnum, 0);
     expectSnapshotOfNow();
+}
+
+TEST_F(PocketClicks, UndoTakesBackOnePocketAtATimeWithItsRouting) {
+    // A routed line before the pockets; two zones, then one undo for each.
+    addObject(routingtest::lineAt(500, 400, 600, 450));
+    RoutObjectArray[0] = ObjectArray[0];
+    RoutedFlagArray[0] = true;
+    RoutIndexArray[0] = 0;
+    f().tracecnt = 1;
+    arm(true, 2);
+    drawobject.Undo();
+    struct State {
+        std::vector<ObjectRecord> drawing, routs;
+        std::vector<int32_t> indexes;
+    };
+    auto now = [] {
+        State s;
+        s.drawing.assign(ObjectArray, ObjectArray + f().objnum);
+        s.routs.assign(RoutObjectArray, RoutObjectArray + f().tracecnt);
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            s.indexes.push_back(RoutedFlagArray[k] ? RoutIndexArray[k] : -1);
+        }
+        return s;
+    };
+    auto expectState = [](const State& s, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(f().objnum, int32_t(s.drawing.size()));
+        ASSERT_EQ(f().tracecnt, int32_t(s.routs.size()));
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            EXPECT_TRUE(ObjectArray[k] == s.drawing[size_t(k)]) << k;
+            EXPECT_EQ(RoutedFlagArray[k] ? RoutIndexArray[k] : -1, s.indexes[size_t(k)]) << k;
+        }
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            EXPECT_TRUE(RoutObjectArray[k] == s.routs[size_t(k)]) << k;
+        }
+        EXPECT_FALSE(compute.integritycheck());
+    };
+    const State before = now();
+    click(100, 100);
+    click(300, 250);
+    ASSERT_GT(f().objnum, before.drawing.size());
+    const State first = now();
+    Form_Pocket->RadioButton8->Checked = true;
+    click(350, 300);
+    click(450, 500);
+    ASSERT_GT(f().objnum, first.drawing.size());
+
+    f().UndoClkfunc();
+    expectState(first, "the second pocket undone");
+    f().UndoClkfunc();
+    expectState(before, "both undone");
+    EXPECT_TRUE(f().offsetauto) << "the command stays armed";
+    // The next zone, in the first order again, is made on the drawing brought back.
+    Form_Pocket->RadioButton1->Checked = true;
+    click(100, 100);
+    click(300, 250);
+    expectState(first, "the first zone again");
 }
 
 } // namespace
