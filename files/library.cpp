@@ -87,7 +87,7 @@ LibraryInsertOutcome InsertLibraryDrawing(TForm_Mivelta& f, const LibraryCall& c
         RefuseCorruptedFile(path);
         return LibraryInsertOutcome::Refused;
     }
-    if (!PartFitsDocument(f, part, withrouting)) {
+    if (!PartFitsDocument(f, part, withrouting, !firstdrawing)) {
         return LibraryInsertOutcome::NoRoom;
     }
 

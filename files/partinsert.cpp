@@ -3,6 +3,7 @@
 #include "files/partinsert.h"
 
 #include "app/Mivelta1.h"
+#include "interaction/placement.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/construct.h"
@@ -149,17 +150,33 @@ bool PartRoutingSound(const CadProject& part) {
                                 routed.get(), indexes.data(), k});
 }
 
-bool PartFitsDocument(const TForm_Mivelta& form, const CadProject& part, bool withrouting) {
-    auto needs = [](const std::vector<ObjectRecord>& records) {
-        const bool parabola = std::any_of(records.begin(), records.end(), [](const auto& r) {
-            return r.objtype == ObjSpline;
-        });
-        return sizeOf(records) + (parabola ? 1 : 0);
+bool PartFitsDocument(const TForm_Mivelta& form, const CadProject& part, bool withrouting,
+                      bool addstoblock) {
+    auto parabolaIn = [](const std::vector<ObjectRecord>& records) {
+        return std::any_of(records.begin(), records.end(),
+                           [](const auto& r) { return r.objtype == ObjSpline; });
     };
-    if (!CapacityGuard(form.objnum, needs(part.objects))) {
+    // The placement rebuilds every parabola of the block in the one slot past the last record.
+    bool blockparabola = false;
+    bool blockroutparabola = false;
+    if (addstoblock) {
+        const int32_t count = std::clamp<int32_t>(form.objnum, 0, ObjectCapacity);
+        for (int32_t i = 0; i < count; ++i) {
+            blockparabola =
+                blockparabola || (WindowSelectionArray[i] && ObjectArray[i].objtype == ObjSpline);
+        }
+        const RoutRange range = MergedRoutRange(form);
+        for (int32_t r = range.first; r < range.end; ++r) {
+            blockroutparabola = blockroutparabola || RoutObjectArray[r].objtype == ObjSpline;
+        }
+    }
+    const bool rebuild = blockparabola || parabolaIn(part.objects);
+    if (!CapacityGuard(form.objnum, sizeOf(part.objects) + (rebuild ? 1 : 0))) {
         return false;
     }
-    return !withrouting || CapacityGuard(form.tracecnt, needs(part.routs));
+    const bool routrebuild = blockroutparabola || parabolaIn(part.routs);
+    return !withrouting ||
+           CapacityGuard(form.tracecnt, sizeOf(part.routs) + (routrebuild ? 1 : 0));
 }
 
 int32_t InsertPartIntoDocument(TForm_Mivelta& form, const CadProject& part, bool front,

@@ -37,7 +37,10 @@ bool PartRoutingSound(const CadProject& part);
 
 // Whether the drawing and, `withrouting`, the rout sequence have room for the part and one slot
 // more for rebuilding a parabola of it while it is placed; the capacity guard warns otherwise.
-bool PartFitsDocument(const TForm_Mivelta& form, const CadProject& part, bool withrouting);
+// `addstoblock`: the part joins a library block already inserted (its objects marked, its rout
+// objects the merged rout range), whose parabolas need that slot too.
+bool PartFitsDocument(const TForm_Mivelta& form, const CadProject& part, bool withrouting,
+                      bool addstoblock = false);
 
 // Inserts the part's drawing objects, marked in WindowSelectionArray, and with `withrouting` its
 // rout objects and rout entries (entry i for the part's drawing object i only): `front` before

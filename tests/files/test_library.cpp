@@ -273,6 +273,50 @@ TEST_F(LibraryTest, ParabolasAreScaledAndShiftedWhole) {
     EXPECT_FALSE(compute.integritycheck());
 }
 
+// A block whose first drawing holds a parabola keeps the slot the placement rebuilds it in: a
+// later drawing that would take that slot finds no room, in the drawing or in the rout sequence.
+TEST_F(LibraryTest, ABlockKeepsTheSlotItsParabolaIsPlacedIn) {
+    ObjectRecord curve = EmptyObjectRecord;
+    curve.objtype = ObjSpline;
+    curve.x1 = 1000, curve.y1 = 1000, curve.x3 = 3000, curve.y3 = 5000;
+    curve.x2 = 5000, curve.y2 = 1000;
+    ASSERT_TRUE(FitParabolaThroughPoints(curve));
+    const std::string first = writePart("curve.cad", {curve}, {curve}, {0});
+    const ObjectRecord a = lineAt(0, 0, 7200, 0);
+    const ObjectRecord b = lineAt(0, 7200, 7200, 7200);
+    const std::string second = writePart("lines.cad", {a, b}, {a, b}, {0, 1});
+    struct Case {
+        const char* name;
+        int mode;
+        bool drawingonly;
+        int32_t objnum, tracecnt; // before the block: three slots left in one store
+    };
+    const Case cases[] = {
+        {"drawing only, after the last rout", 0, true, ObjectCapacity - 3, 0},
+        {"routed, after the last rout", 0, false, 0, ObjectCapacity - 3},
+        {"routed, before the first rout", 1, false, 0, ObjectCapacity - 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshDocument();
+        ClearSlots(WindowSelectionArray);
+        f().objnum = c.objnum;
+        f().tracecnt = c.tracecnt;
+        freshSeam();
+        ASSERT_EQ(append(first, 100, c.mode, true, 0, 0, c.drawingonly), 1);
+        const int32_t objnum = f().objnum;
+        const int32_t tracecnt = f().tracecnt;
+        const int32_t routend = f().mergeroutend;
+        seam().QueueBox(IDOK);
+        EXPECT_EQ(append(second, 100, c.mode, false, 0, 0, c.drawingonly), 0);
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(415)});
+        EXPECT_EQ(f().objnum, objnum);
+        EXPECT_EQ(f().tracecnt, tracecnt);
+        EXPECT_EQ(f().mergeroutend, routend);
+        EXPECT_EQ(markedObjects(), std::vector<int32_t>{c.mode == 1 ? 0 : c.objnum});
+    }
+}
+
 // ---- refusals
 
 TEST_F(LibraryTest, RefusedCallsInsertNothing) {
