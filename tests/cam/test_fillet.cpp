@@ -167,4 +167,84 @@ TEST(FilletPlan, RefusesOutsideTheCornerAndTooLargeARadius) {
     }
 }
 
+// Which side of the line through r's ends (x, y) lies on, as a signed cross product.
+double sideOf(const ObjectRecord& r, double x, double y) {
+    return (double(r.x2) - r.x1) * (y - r.y1) - (double(r.y2) - r.y1) * (x - r.x1);
+}
+
+double distanceToLine(const ObjectRecord& r, double x, double y) {
+    return std::fabs(sideOf(r, x, y)) / dist(r.x1, r.y1, r.x2, r.y2);
+}
+
+// Clicks all around the corner, on either side of either line and past its ends, for short and
+// long lines: whatever the click, a fillet made lies inside the corner, tangent to both lines,
+// and turns the short way; a click across the clicked line from the corner is refused.
+TEST(FilletPlan, ClicksAroundTheCornerMakeOnlyInsideFillets) {
+    bool sawMade = false, sawOutside = false;
+    for (const double angle : {15.0, 90.0, 150.0, 175.0}) {
+        for (const bool left : {true, false}) {
+            for (const bool first : {true, false}) {
+                for (const double radius : {0.1, 1.0}) {
+                    Corner c = makeCorner(0.3 * 180.0 / Pi, angle, left, first);
+                    // A shortened to 1.5 cm, so that large radii run past it.
+                    const double ax = c.kx + 1.5 * Mu * c.ux, ay = c.ky + 1.5 * Mu * c.uy;
+                    c.a = first ? line(c.kx, c.ky, ax, ay) : line(ax, ay, c.kx, c.ky);
+                    const TDoublePoint bfar = first ? TDoublePoint{double(c.b.x1), double(c.b.y1)}
+                                                    : TDoublePoint{double(c.b.x2), double(c.b.y2)};
+                    const TDoublePoint afar = first ? TDoublePoint{double(c.a.x2), double(c.a.y2)}
+                                                    : TDoublePoint{double(c.a.x1), double(c.a.y1)};
+                    const double insideA = sideOf(c.a, bfar.x, bfar.y);
+                    const double insideB = sideOf(c.b, afar.x, afar.y);
+                    const double r = radius * Mu;
+                    for (int i = -12; i <= 12; ++i) {
+                        for (int j = -12; j <= 12; ++j) {
+                            const double x = c.kx + i * 0.2 * Mu, y = c.ky + j * 0.2 * Mu;
+                            // Only clicks nearer the corner end of A than its other end.
+                            const bool nearFirst = !(dist(x, y, c.a.x1, c.a.y1) >
+                                                     dist(x, y, c.a.x2, c.a.y2));
+                            if (nearFirst != first) {
+                                continue;
+                            }
+                            SCOPED_TRACE("angle " + std::to_string(angle) +
+                                         (left ? " left" : " right") +
+                                         (first ? " first" : " second") + " r " +
+                                         std::to_string(radius) + " click " + std::to_string(i) +
+                                         " " + std::to_string(j));
+                            const FilletPlan p =
+                                PlanFillet(c.a, c.b, first, x, y, radius, OffsetSettings{}, 10);
+                            const bool acrossA = sideOf(c.a, x, y) * insideA < 0.0;
+                            if (acrossA) {
+                                EXPECT_NE(p.outcome, FilletOutcome::Made);
+                            }
+                            // Inside the corner a small radius always fits these lines.
+                            if (radius < 0.5 && sideOf(c.a, x, y) * insideA > 0.0 &&
+                                sideOf(c.b, x, y) * insideB > 0.0) {
+                                EXPECT_EQ(p.outcome, FilletOutcome::Made);
+                            }
+                            if (p.outcome == FilletOutcome::Outside) {
+                                sawOutside = true;
+                            }
+                            if (p.outcome != FilletOutcome::Made) {
+                                continue;
+                            }
+                            sawMade = true;
+                            const double cx = p.centre.x, cy = p.centre.y;
+                            EXPECT_GT(sideOf(c.a, cx, cy) * insideA, 0.0);
+                            EXPECT_GT(sideOf(c.b, cx, cy) * insideB, 0.0);
+                            EXPECT_NEAR(distanceToLine(c.a, cx, cy), r, 2.0);
+                            EXPECT_NEAR(distanceToLine(c.b, cx, cy), r, 2.0);
+                            EXPECT_LE(std::abs(p.arc.radius - r), 1.0);
+                            int32_t sweep = p.arc.angle2 - p.arc.angle1;
+                            sweep = ((sweep % FullTurn) + FullTurn) % FullTurn;
+                            EXPECT_NEAR(sweep / 3600.0, 180.0 - angle, 0.01 + 4.0 / r * 180.0 / Pi);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(sawMade);
+    EXPECT_TRUE(sawOutside);
+}
+
 } // namespace
