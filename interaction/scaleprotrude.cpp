@@ -217,6 +217,7 @@ int32_t scaleWindow(TForm_Mivelta& f, const FocusScale& scale, bool* copies) {
 void rememberProtrusion(TForm_Mivelta& f) {
     f.redoprotrusionfactor = f.inputvalue;
     f.redoprotrusiontool = f.drilldiameter * 0.7;
+    StartProtrusionRun();
 }
 
 } // namespace

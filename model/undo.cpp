@@ -65,6 +65,27 @@ bool isRingSlot(int32_t slot) {
     return slot >= 1 && slot <= UndoSnapshots;
 }
 
+// The protrusion factor each snapshot was taken with, and the protrusion it belongs to: a redo
+// advances the factor one ring, so an undo that takes a ring of the same protrusion back takes
+// its factor back too, and the next redo rings at the same step again. A state from before that
+// protrusion leaves the factor as it is.
+struct RingFactor {
+    double value = 0.0;
+    int run = 0;
+};
+RingFactor ringFactors[UndoSnapshots];
+int protrusionRun = 0;
+
+void rememberFactor(const TForm_Mivelta& form, int slot, int run) {
+    ringFactors[slot - 1] = RingFactor{form.redoprotrusionfactor, run};
+}
+
+void recallFactor(TForm_Mivelta& form, int slot) {
+    if (protrusionRun != 0 && ringFactors[slot - 1].run == protrusionRun) {
+        form.redoprotrusionfactor = ringFactors[slot - 1].value;
+    }
+}
+
 // Whether a copy or move (of one object or a window) or a rotation holds the copies it made
 // after the last snapshot.
 bool placingObjects(const TForm_Mivelta& f) {
@@ -92,6 +113,7 @@ void DrawObjectClass::Undo() {
     const int32_t current = isRingSlot(form->undoslot) ? form->undoslot : 0;
     form->undoslot = current == UndoSnapshots ? 1 : current + 1;
     liveToSnapshot(*form, form->undoslot);
+    rememberFactor(*form, form->undoslot, protrusionRun);
     RememberOffsetChain(*form, form->undoslot);
 }
 
@@ -121,6 +143,7 @@ void TForm_Mivelta::UndoClkfunc() {
         const bool pending = holdsPlacedPoints(*this);
         const ObjectRecord placed = pending ? ObjectArray[objnum] : EmptyObjectRecord;
         RestoreSnapshot(*this, previous);
+        recallFactor(*this, previous);
         RecallOffsetChain(*this, previous);
         if (pending && objnum >= 0 && objnum < ObjectCapacity) {
             ObjectArray[objnum] = placed;
@@ -128,6 +151,7 @@ void TForm_Mivelta::UndoClkfunc() {
         // The slot just left takes the oldest state, so once nine steps are undone every further
         // undo restores that oldest state again.
         snapshotToSnapshot(*this, next, s);
+        ringFactors[s - 1] = ringFactors[next - 1];
         CopyRememberedOffsetChain(next, s);
         undoslot = previous;
     }
@@ -152,8 +176,13 @@ void StoreDocumentInAllSnapshots() {
     }
     for (int slot = 1; slot <= UndoSnapshots; ++slot) {
         liveToSnapshot(*form, slot);
+        rememberFactor(*form, slot, 0); // of no protrusion
     }
     ForgetRememberedOffsetChains();
+}
+
+void StartProtrusionRun() {
+    ++protrusionRun;
 }
 
 void RestoreSnapshot(TForm_Mivelta& form, int slot) {

@@ -9,6 +9,10 @@ class TForm_Mivelta;
 // marks) into every snapshot of the ring; undoslot is left as it is.
 void StoreDocumentInAllSnapshots();
 
+// A protrusion has set the factor that Redo advances: the snapshots taken from now on hold the
+// factor of this protrusion, which an undo to one of them gives back.
+void StartProtrusionRun();
+
 // Makes ring slot `slot` (1 to 10) the live document: drawing, rout sequence, counts, routed
 // flags, rout indexes and edit marks. A slot outside the ring changes nothing.
 void RestoreSnapshot(TForm_Mivelta& form, int slot);

@@ -389,6 +389,57 @@ TEST_F(RedoTest, AWindowProtrusionRingsTheMarkedObjectsAndMovesThemWithDuplicate
     expectRoutingConsistent("after the protrusion");
 }
 
+// Undo takes back a ring and the factor that made it: the next press rings the state brought back
+// at the same step as the press that was undone, also after a press that could go no further.
+TEST_F(RedoTest, AfterAnUndoTheProtrusionRingsAtTheSameStepAgain) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "a window" : "one object");
+        clearDrawing();
+        addObject(lineAt(300, 100, 300, 300));
+        drawobject.Undo();
+        f().winchk = window;
+        f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+        f().copysegsel = false;
+        f().inputvalue = 80.0;
+        click(100, 200); // the focus
+        ASSERT_TRUE(f().copysegsel);
+        if (window) {
+            click(280, 90);
+            click(320, 310);
+        } else {
+            click(300, 200);
+        }
+        ASSERT_TRUE(f().lastoperation[window ? 4 : 3]);
+        const std::vector<ObjectRecord> protruded = drawing();
+        ASSERT_EQ(protruded.size(), 2u);
+        f9();
+        const std::vector<ObjectRecord> one = drawing();
+        f9();
+        const std::vector<ObjectRecord> two = drawing();
+        ASSERT_EQ(two.size(), 4u);
+        f().Undo2->Click();
+        ASSERT_EQ(drawing(), one);
+        f9();
+        EXPECT_EQ(drawing(), two) << "the second ring again, not at the third's factor";
+        f().Undo2->Click();
+        f().Undo2->Click();
+        ASSERT_EQ(drawing(), protruded);
+        f9();
+        EXPECT_EQ(drawing(), one) << "the first ring again";
+        // 75, 66.67, 50: the press after the ring at 50 fails; an undo still goes on from the
+        // ring it brings back.
+        f9();
+        f9();
+        const std::vector<ObjectRecord> last = drawing();
+        ASSERT_EQ(last.size(), 5u);
+        expectNothingToRedo("past the last ring");
+        f().Undo2->Click();
+        f9();
+        EXPECT_EQ(drawing(), last);
+        f().protrusion = f().copyseg = f().drawline = f().oriset = f().copysegsel = false;
+    }
+}
+
 // ---- nothing to redo
 
 TEST_F(RedoTest, NothingToRedoAfterAnyOtherClickAndOnAnEmptyDrawing) {
