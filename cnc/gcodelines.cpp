@@ -141,11 +141,11 @@ GCodeResult WriteGCodeTextFile(const std::string& path,
     return result;
 }
 
-bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t sweep) {
-    const double own = double(sweep < 0 ? -sweep : sweep) / 3600.0 * Pi / 180.0;
-    if (own >= Pi) {
-        return false;
-    }
+namespace {
+
+// The turn, in (0, 2π], from the start to the end of an arc as a controller reads it from its
+// printed numbers, in the arc's own direction (a whole turn when the two meet).
+double printedTurn(double sx, double sy, double dx, double dy, int64_t sweep) {
     // In millionths as "%f" prints them, near enough: the start seen from the centre, the end.
     const double fromx = std::nearbyint(sx * 1e6), fromy = std::nearbyint(sy * 1e6);
     const double tox = fromx + std::nearbyint(dx * 1e6);
@@ -157,5 +157,27 @@ bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t swee
     if (turn <= 0.0) {
         turn += 2.0 * Pi;
     }
-    return turn - own > Pi;
+    return turn;
+}
+
+double ownTurn(int64_t sweep) {
+    return double(sweep < 0 ? -sweep : sweep) / 3600.0 * Pi / 180.0;
+}
+
+} // namespace
+
+bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t sweep) {
+    const double own = ownTurn(sweep);
+    if (own >= Pi) {
+        return false;
+    }
+    return printedTurn(sx, sy, dx, dy, sweep) - own > Pi;
+}
+
+bool ArcFallsShortOfItsTurn(double sx, double sy, double dx, double dy, int64_t sweep) {
+    const double own = ownTurn(sweep);
+    if (own <= Pi || sweep > FullTurnSteps || sweep < -FullTurnSteps) {
+        return false;
+    }
+    return own - printedTurn(sx, sy, dx, dy, sweep) > Pi;
 }

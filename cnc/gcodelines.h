@@ -137,3 +137,12 @@ GCodeResult WriteGCodeTextFile(const std::string& path,
 // from the end angle, so the end of an arc much shorter than a unit can lie behind the start (or
 // on it, a whole circle), and the controller would turn round the circle to reach it.
 bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t sweep);
+
+// A whole turn in 1/3600 degree.
+constexpr int64_t FullTurnSteps = 1296000;
+
+// Whether an arc of more than half a turn and at most a whole one (a circle) reads as more than
+// half a turn short of its own sweep once printed: its printed end lies just past its start (a
+// circle that does not start at angle 0, or an arc a sliver short of a circle), and the
+// controller would cut that sliver in place of the circle.
+bool ArcFallsShortOfItsTurn(double sx, double sy, double dx, double dy, int64_t sweep);

@@ -160,8 +160,8 @@ private:
         const double sy = r.second;
         const double radius = r.args[0];
         const double e = r.args[2] / 3600.0;
-        const double dx = radius * std::cos(e * Pi / 180.0) - sx;
-        const double dy = radius * std::sin(e * Pi / 180.0) - sy;
+        double dx = radius * std::cos(e * Pi / 180.0) - sx;
+        double dy = radius * std::sin(e * Pi / 180.0) - sy;
         modeBefore(r.blend);
         const int64_t sweep = int64_t(r.args[2]) - int64_t(r.args[1]);
         if (ArcTurnsTheLongWay(length(sx), length(sy), length(dx), length(dy), sweep)) {
@@ -170,6 +170,12 @@ private:
             motion(GCodeWord::Straight, dx, dy);
             modeAfter(r.blend);
             return;
+        }
+        if (ArcFallsShortOfItsTurn(length(sx), length(sy), length(dx), length(dy), sweep)) {
+            // Its end lies just past its start (within the start's rounding): the controller would
+            // cut that sliver in place of the circle. It goes round the whole circle to its start.
+            dx = 0.0;
+            dy = 0.0;
         }
         bool counter = sweep > 0;
         if (s_.invertxy == 1) {

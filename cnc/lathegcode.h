@@ -28,6 +28,9 @@ bool LatheGCodeSettingsUsable(const GCodeSettings& settings);
 // - an arc of less than half a turn whose printed end would lie behind its start (an arc much
 //   shorter than a machine unit: its start is stored in whole units, its end comes from its
 //   angle) is cut straight to that end, as the controller would otherwise turn round its circle;
+// - a circle, or an arc a sliver short of one, whose printed end would lie just past its start
+//   is cut round the whole circle back to its start, as the controller would otherwise cut only
+//   the sliver between the two;
 // - a parabola whose points share an x has no curve through them and is cut as one straight
 //   move from its first point to its last.
 // False when the sink stopped it.

@@ -242,8 +242,8 @@ private:
         const double sy = r.second * s_.cmperunit;
         const double radius = r.args[0] * s_.cmperunit;
         const Vector& end = endDirection(r.args[2]);
-        const double dx = radius * end.x - sx;
-        const double dy = radius * end.y - sy;
+        double dx = radius * end.x - sx;
+        double dy = radius * end.y - sy;
         if (modes && r.blend == 1) {
             out_.line("G64");
         }
@@ -256,6 +256,12 @@ private:
                 out_.line("G61");
             }
             return;
+        }
+        if (ArcFallsShortOfItsTurn(sx * unit_, sy * unit_, dx * unit_, dy * unit_, sweep)) {
+            // Its end lies just past its start (within the start's rounding): the controller would
+            // cut that sliver in place of the circle. It goes round the whole circle to its start.
+            dx = 0.0;
+            dy = 0.0;
         }
         bool counter = sweep > 0;
         if (s_.invertxy == 1) {

@@ -551,8 +551,9 @@ double wordValue(const std::string& line, char letter) {
 // The length of the incremental feed moves of a file as a controller cuts them in the X-Z plane:
 // lines by their length, arcs by their radius and the turn from the start to the end (G03
 // counter-clockwise from Z towards X, a whole turn when the two meet), read from the file's own
-// six decimals, which the interpreter's output rounds to four.
-double fedLength(const std::string& text) {
+// six decimals, which the interpreter's output rounds to four. `turned`, when given, gathers the
+// arcs' turns in radians.
+double fedLength(const std::string& text, double* turned = nullptr) {
     const double turn = 2.0 * std::acos(-1.0);
     double length = 0.0;
     bool incremental = false;
@@ -581,6 +582,9 @@ double fedLength(const std::string& text) {
             sweep += turn;
         }
         length += std::hypot(i, k) * sweep;
+        if (turned != nullptr) {
+            *turned += sweep;
+        }
     }
     return length;
 }
@@ -648,5 +652,54 @@ TEST(LatheGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
         const double lastx = last->num(arc ? 1 : 0), lastz = last->num(arc ? 0 : 2);
         EXPECT_NEAR(c.invert == 1 ? lastx : lastz, (cx + c.radius * std::cos(t2)) * unit, 0.0001);
         EXPECT_NEAR(c.invert == 1 ? lastz : lastx, (cy + c.radius * std::sin(t2)) * unit, 0.0001);
+    }
+}
+
+// A whole circle that does not start at angle 0 and an arc a little short of a whole turn: the
+// start is stored in whole units and the end comes from the end angle, so the printed end can lie
+// just past the start, and the controller would cut that sliver in place of the circle. Each is
+// cut round its circle.
+TEST(LatheGCodeChecked, AWholeCircleOffItsZeroAngleIsNotCutAsASliver) {
+    SKIP_WITHOUT_RS274();
+    const double pi = 3.14159265359;
+    struct Case {
+        const char* what;
+        int32_t radius, angle, sweep; // sweep < 0: clockwise from angle - sweep to angle
+        bool metric;
+        int invert;
+    } cases[] = {
+        {"a circle from 45 degrees, millimetres", 5669, 162000, 1296000, true, 0},
+        {"a circle from 4 degrees, millimetres", 5669, 14400, 1296000, true, 0},
+        {"a circle from 1 degree clockwise, inches", 5669, 3600, -1296000, false, 0},
+        {"a circle from 1 degree, axes exchanged", 1000, 3600, 1296000, true, 1},
+        {"a circle from -100 degrees clockwise, millimetres", 2835, -360000, -1296000, true, 0},
+        {"an arc one step short of a whole turn", 1000, 1091414, 1295999, true, 0},
+        {"an arc two steps short of a whole turn, clockwise", 567, 917038, -1295998, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t cx = 17000, cy = 17000;
+        const int32_t a1 = c.sweep > 0 ? c.angle : c.angle - c.sweep;
+        const int32_t a2 = c.sweep > 0 ? c.angle + c.sweep : c.angle;
+        const double t1 = a1 / 3600.0 * pi / 180.0;
+        const double t2 = a2 / 3600.0 * pi / 180.0;
+        const int32_t sx = RoundHalfAway(cx + c.radius * std::cos(t1)) - cx;
+        const int32_t sy = RoundHalfAway(cy + c.radius * std::sin(t1)) - cy;
+        const std::vector<RoutRecord> script = records(
+            {std::to_string(cx + sx) + " " + std::to_string(cy + sy) + " m",
+             std::to_string(sx) + " " + std::to_string(sy) + " c " + std::to_string(c.radius) +
+                 " " + std::to_string(a1) + " " + std::to_string(a2) + " 0 0"});
+        ASSERT_EQ(script.size(), 2u);
+        GCodeSettings s;
+        s.metric = c.metric;
+        s.invertxy = c.invert;
+        ASSERT_TRUE(WriteLatheGCodeFile("circle.nc", script, s).ok());
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::latheCopy("circle.nc", false));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        // The turn the controller cuts, within a hundredth of a degree of the arc's own.
+        double turned = 0.0;
+        fedLength(readWhole("circle.nc"), &turned);
+        EXPECT_NEAR(turned, std::fabs(t2 - t1), pi / 18000.0) << readWhole("circle.nc");
     }
 }

@@ -1,7 +1,8 @@
 // The milling G-code translator: the worked example byte for byte against its golden file, the
 // exact lines of the edge cases and of the mended faults (zero-sweep arcs, arcs shorter than their
-// rounding, parabolas through points sharing an x), a settings matrix over a small rout sequence
-// checked by LinuxCNC's rs274, and failed writes that leave no file that looks complete.
+// rounding, circles off their zero angle, parabolas through points sharing an x), a settings
+// matrix over a small rout sequence checked by LinuxCNC's rs274, and failed writes that leave no
+// file that looks complete.
 #include "cnc/millgcode.h"
 
 #include <gtest/gtest.h>
@@ -552,8 +553,9 @@ double wordValue(const std::string& line, char letter) {
 // The length in the work plane of the incremental feed moves of a file as a controller cuts
 // them: lines by their X-Y length, arcs by their radius and the turn from the start to the end
 // (G03 counter-clockwise from X towards Y, a whole turn when the two meet), read from the file's
-// own six decimals, which the interpreter's output rounds to four.
-double fedLength(const std::string& text) {
+// own six decimals, which the interpreter's output rounds to four. `turned`, when given, gathers
+// the arcs' turns in radians.
+double fedLength(const std::string& text, double* turned = nullptr) {
     const double turn = 2.0 * std::acos(-1.0);
     double length = 0.0;
     bool incremental = false;
@@ -585,6 +587,9 @@ double fedLength(const std::string& text) {
             sweep += turn;
         }
         length += std::hypot(i, j) * sweep;
+        if (turned != nullptr) {
+            *turned += sweep;
+        }
     }
     return length;
 }
@@ -639,5 +644,57 @@ TEST(MillGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
         EXPECT_NEAR(fedLength(text), c.radius * std::fabs(t2 - t1) * unit,
                     c.metric ? 0.002 : 0.0001)
             << text;
+    }
+}
+
+// A whole circle that does not start at angle 0 (a circle read from G-code starts where the file
+// started it) and an arc a little short of a whole turn: the start is stored in whole units and
+// the end comes from the end angle, so the printed end can lie just past the start, and the
+// controller would cut that sliver in place of the circle. Each is cut round its circle.
+TEST(MillGCodeChecked, AWholeCircleOffItsZeroAngleIsNotCutAsASliver) {
+    SKIP_WITHOUT_RS274();
+    const double pi = 3.14159265359;
+    struct Case {
+        const char* what;
+        int32_t radius, angle, sweep; // sweep < 0: clockwise from angle - sweep to angle
+        bool metric;
+        int invert;
+    } cases[] = {
+        {"a circle from 45 degrees, millimetres", 5669, 162000, 1296000, true, 0},
+        {"a circle from 4 degrees, millimetres", 5669, 14400, 1296000, true, 0},
+        {"a circle from 1 degree clockwise, inches", 5669, 3600, -1296000, false, 0},
+        {"a circle from 1 degree, X and Y exchanged", 1000, 3600, 1296000, true, 1},
+        {"a circle from -100 degrees clockwise, millimetres", 2835, -360000, -1296000, true, 0},
+        {"an arc one step short of a whole turn", 1000, 1091414, 1295999, true, 0},
+        {"an arc two steps short of a whole turn, clockwise", 567, 917038, -1295998, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t cx = 17000, cy = 17000;
+        const int32_t a1 = c.sweep > 0 ? c.angle : c.angle - c.sweep;
+        const int32_t a2 = c.sweep > 0 ? c.angle + c.sweep : c.angle;
+        const double t1 = a1 / 3600.0 * pi / 180.0;
+        const double t2 = a2 / 3600.0 * pi / 180.0;
+        const int32_t sx = int32_t(std::lround(cx + c.radius * std::cos(t1))) - cx;
+        const int32_t sy = int32_t(std::lround(cy + c.radius * std::sin(t1))) - cy;
+        const std::vector<RoutRecord> script = records(
+            {std::to_string(cx + sx) + " " + std::to_string(cy + sy) + " m",
+             std::to_string(sx) + " " + std::to_string(sy) + " c " + std::to_string(c.radius) +
+                 " " + std::to_string(a1) + " " + std::to_string(a2) + " 0 2268"});
+        ASSERT_EQ(script.size(), 2u);
+        GCodeSettings s;
+        s.metric = c.metric;
+        s.invertxy = c.invert;
+        ASSERT_TRUE(WriteMillingGCodeFile("circle.nc", script, s).ok());
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::copyWithFeedWord("circle.nc"));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const gcodecheck::Report report = gcodecheck::compare(run, script, s, false);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
+        // The turn the controller cuts, within a hundredth of a degree of the arc's own (the
+        // start's rounding moves the printed end by less than that).
+        double turned = 0.0;
+        fedLength(readWhole("circle.nc"), &turned);
+        EXPECT_NEAR(turned, std::fabs(t2 - t1), pi / 18000.0) << readWhole("circle.nc");
     }
 }
