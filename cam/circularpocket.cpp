@@ -90,7 +90,7 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         settings.drilldiameter = ringtool;
         const SourceOffset next = OffsetSource(ObjectArray[current], side.x, side.y, settings);
         if (next.outcome != OffsetOutcome::Made || next.collapsed ||
-            next.segment.objtype != ObjCircle || next.segment.radius < 1) {
+            next.segment.objtype != ObjCircle || next.radius < 0.5) {
             break;
         }
         if (!CapacityGuard(f.tracecnt, 1)) {

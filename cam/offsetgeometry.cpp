@@ -499,6 +499,11 @@ SourceOffset OffsetSource(const ObjectRecord& source, double x, double y, const 
         out.outcome = OffsetOutcome::OutOfRange;
         return out;
     }
+    // Shrunk to under half a unit (a fillet of about the tool radius): the tool turns about the
+    // centre. A radius rounded to 0 is no arc the cut or a later offset takes.
+    if (seg.radius < 1) {
+        seg.radius = 1;
+    }
     out.segment = seg;
     out.outcome = OffsetOutcome::Made;
     return out;

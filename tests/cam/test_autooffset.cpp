@@ -6,6 +6,7 @@
 
 #include "cam/autooffset.h"
 #include "cam/generated.h"
+#include "cnc/routwalk.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
@@ -410,6 +411,53 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
             }
         }
     }
+}
+
+TEST_F(OffsetChain, AFilletOfAboutTheToolRadiusOffsetInsideGivesAnArcTheCutTakes) {
+    // A corner rounded by about the tool radius, offset inside: the fillet's copy shrinks to
+    // under half a unit about its centre, where the tool turns round the corner.
+    struct Case {
+        const char* what;
+        double drilldiameter; // cm
+        int32_t fillet;       // mu
+    };
+    const Case cases[] = {
+        {"6 mm tool, 3 mm fillet", 0.6, 1701},
+        {"8 mm tool, 4 mm fillet", 0.8, 2268},
+    };
+    const double keep = f().drilldiameter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().drilldiameter = c.drilldiameter;
+        f().objnum = 0;
+        f().firstpointplaced = false;
+        const int32_t k = 5000, e = k - c.fillet;
+        const std::vector<ObjectRecord> walls = {line(e, 20000, e, k),
+                                                 arc(k, k, c.fillet, 180 * Deg, 270 * Deg),
+                                                 line(k, e, 20000, e)};
+        for (const ObjectRecord& w : walls) {
+            add(w);
+        }
+        offset(0, e + 300, 12000, true);
+        offset(1, k - 100, k - 100, true);
+        offset(2, 12000, e + 300, true);
+        ASSERT_EQ(f().objnum, 6);
+        const ObjectRecord& turn = ObjectArray[4];
+        ASSERT_EQ(turn.objtype, ObjCircle);
+        EXPECT_GE(turn.radius, 1) << "an arc of no radius is no cut";
+        EXPECT_TRUE(meet(ObjectArray[3].x2, ObjectArray[3].y2, turn.x1, turn.y1));
+        EXPECT_TRUE(meet(turn.x2, turn.y2, ObjectArray[5].x1, ObjectArray[5].y1));
+        const double r = c.drilldiameter * 0.5 * unitconv.unitspercm;
+        for (int32_t i = 3; i < 6; ++i) {
+            EXPECT_GE(nearestToWalls(ObjectArray[i], walls), r - 2.0) << i;
+        }
+        // The rout walk of the export and the cost takes the three copies.
+        RoutWalkSettings milling;
+        milling.depthunits = [](double cm) { return cm * 14400.0 / 2.54; };
+        const RoutWalk walk(&ObjectArray[3], 3, nullptr, milling);
+        EXPECT_TRUE(walk.check().ok()) << "object " << walk.check().object;
+    }
+    f().drilldiameter = keep;
 }
 
 TEST_F(OffsetChain, AFullDrawingRefusesTheOffset) {

@@ -109,6 +109,7 @@ TEST_F(CircularPocket, RingStopsBySizeToolAndWhatIsLeft) {
         int32_t radius;
         double size;
         std::vector<int32_t> rings;
+        double tool = 0.3175;
     };
     std::vector<int32_t> full;
     for (int32_t r = 4100; r >= 0; r -= 900) {
@@ -120,11 +121,14 @@ TEST_F(CircularPocket, RingStopsBySizeToolAndWhatIsLeft) {
         // 0.9525 cm across: the third ring would have no radius left.
         {"no ring after the last that fits", 2700, -1.0, {1800, 900}},
         {"a circle no larger than the tool radius gives nothing", 900, -1.0, {}},
+        // 6 mm tool (radius 1700.79): the ring after 1701 would round to no radius.
+        {"no ring after the last that fits, tool radius not whole", 3402, -1.0, {1701}, 0.6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         f().objnum = 0;
         f().tracecnt = 0;
+        f().drilldiameter = c.tool;
         vcltest::seam().beeps = 0;
         pocket(c.radius, c.size);
         EXPECT_EQ(radii(), c.rings);
