@@ -20,6 +20,33 @@ bool curve(const ObjectRecord& r) {
     return r.objtype == ObjLine || r.objtype == ObjCircle;
 }
 
+// An object shorter than the join tolerance meets its neighbour with both of its ends, and the
+// pairings then name the path running both ways; the one at the nearer ends is the end the path
+// goes through (the later of the others would carry the side over turned round).
+unsigned continuingPairs(const ObjectRecord& cur, const ObjectRecord& cand, unsigned pairs) {
+    const unsigned turned = PairA | PairD, along = PairB | PairC;
+    if (!(pairs & turned) || !(pairs & along)) {
+        return pairs;
+    }
+    unsigned best = 0;
+    double bestgap = 0.0;
+    for (unsigned bit : {PairA, PairB, PairC, PairD}) {
+        if (!(pairs & bit)) {
+            continue;
+        }
+        const bool curstart = bit == PairA || bit == PairB;
+        const bool candstart = bit == PairA || bit == PairC;
+        const double gap =
+            std::hypot(double(curstart ? cur.x1 : cur.x2) - (candstart ? cand.x1 : cand.x2),
+                       double(curstart ? cur.y1 : cur.y2) - (candstart ? cand.y1 : cand.y2));
+        if (best == 0 || gap < bestgap) {
+            best = bit;
+            bestgap = gap;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 unsigned ContourAdjacency(const ObjectRecord& cur, const ObjectRecord& cand, int32_t t) {
@@ -142,7 +169,9 @@ void WalkContourPass(const ContourPassInput& in, bool side, TDoublePoint sidepoi
                 const unsigned pairs =
                     ContourAdjacency(in.objects[cur], in.objects[i], in.tolerance);
                 if (pairs != 0) {
-                    visit(i, ContinuationSidePoint(in.objects[i], pairs, side, in.settings), false);
+                    const unsigned through = continuingPairs(in.objects[cur], in.objects[i], pairs);
+                    visit(i, ContinuationSidePoint(in.objects[i], through, side, in.settings),
+                          false);
                     found = true;
                 }
             }

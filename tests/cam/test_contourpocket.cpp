@@ -421,4 +421,38 @@ TEST_F(ContourPocket, ContoursTheToolCannotFollowGetNothingAndAWideSlotPassesCle
     }
 }
 
+// A corner rounded by an arc shorter than the join tolerance meets the line before it with both
+// of its ends. Stored clockwise, the walk reaches the arc against its own direction: the pairing
+// at its exact end must carry the side over, not the later one, or its copy lies on the other
+// side and the passes after it run along the walls from outside the pocket.
+TEST_F(ContourPocket, ATinyCornerArcMetAgainstItsDirectionKeepsThePassesInside) {
+    const int32_t rho = 40;
+    const std::vector<ObjectRecord> ccw{line(60000, 60000, 80000 - rho, 60000),
+                                        arc(80000 - rho, 60000 + rho, rho, -90 * Deg, 0),
+                                        line(80000, 60000 + rho, 80000, 75000),
+                                        line(80000, 75000, 60000, 75000),
+                                        line(60000, 75000, 60000, 60000)};
+    std::vector<ObjectRecord> cw(ccw.rbegin(), ccw.rend());
+    for (ObjectRecord& o : cw) {
+        if (o.objtype == ObjLine) {
+            std::swap(o.x1, o.x2);
+            std::swap(o.y1, o.y2);
+        }
+    }
+    const std::vector<P> poly = outline(ccw);
+    for (double size : {0.0, 0.5}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        place(cw);
+        // Beside the left side, inside.
+        MakeContourPocket(f(), 0, TDoublePoint{60300.0, 67500.0}, size);
+        for (int32_t k = int32_t(cw.size()); k < f().objnum; ++k) {
+            if (!RoutedFlagArray[k]) {
+                continue;
+            }
+            EXPECT_GE(nearest(ObjectArray[k], ccw), R - 2.0) << "copy " << k;
+            EXPECT_TRUE(insidePolygon(poly, along(ObjectArray[k], 0.5))) << "copy " << k;
+        }
+    }
+}
+
 } // namespace
