@@ -92,9 +92,18 @@ void stepBackHalfDoneCopy(TForm_Mivelta& f) {
 }
 
 // Only the machine value `own` is asked: the other modes Continue tests are cleared.
+// The protrusion and the automatic offset by window take their focus point through the line step
+// (drawline, oriset, copyseg): left behind, that step would draw lines at the next clicks. An
+// ended protrusion takes it along, as cancelling its factor does; the offset keeps it and goes on.
 void askMachineValue(TForm_Mivelta& f, bool TForm_Mivelta::*own) {
+    const bool focusstep = f.copyseg && f.drawline && f.oriset;
+    const bool offsetfocus = focusstep && f.offsetauto && !f.protrusion;
+    if (focusstep && f.protrusion) {
+        f.drawline = f.oriset = false;
+    }
     f.workcustomenter = f.drillcustomenter = f.depthcutenter = false;
     f.scalesel = f.protrusion = f.rotateseg = f.copyseg = f.gcodeoffset = false;
+    f.copyseg = offsetfocus;
     f.*own = true;
 }
 

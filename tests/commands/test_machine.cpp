@@ -529,4 +529,60 @@ TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringACopyOrRotationLeavesNoWork
     }
 }
 
+// A custom value asked while the protrusion waits for its focus point, or while the automatic
+// offset by window does: both take that point through the line step. The box's opener ends the
+// protrusion, and the line step must end with it; the offset goes on at its focus step. Neither
+// may draw lines at the next clicks.
+TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringAFocusClickLeavesNoLineStepArmed) {
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    struct Case {
+        const char* name;
+        bool window;
+        TMenuItem* TForm_Mivelta::*command;
+        TMenuItem* TForm_Mivelta::*value;
+        const char* after; // the command state once the value is taken
+    };
+    const Case cases[] = {
+        {"protrusion, custom drill", false, &TForm_Mivelta::Protrusion1,
+         &TForm_Mivelta::DrillCustom1, ""},
+        {"protrusion, custom depth", false, &TForm_Mivelta::Protrusion1,
+         &TForm_Mivelta::DepthofCut1, ""},
+        {"protrusion by window, custom work area", true, &TForm_Mivelta::Protrusion1,
+         &TForm_Mivelta::WorkCustom2, ""},
+        {"offset by window, custom drill", true, &TForm_Mivelta::AutomaticContourOffseting1,
+         &TForm_Mivelta::DrillCustom1, "drawline copyseg offsetauto oriset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ObjectRecord line = drawOnlyLine();
+        (c.window ? f().Window1 : f().Segment1)->Click();
+        if (c.command == &TForm_Mivelta::Protrusion1) {
+            seam().QueueBox(IDOK); // the protrusion note
+        }
+        (f().*c.command)->Click();
+        if (box()->Visible()) {
+            box()->Edit_X1->Text = "90";
+            box()->Butn_ContinueClickEventfunc(box());
+        }
+        ASSERT_TRUE(f().Enabled());
+
+        (f().*c.value)->Click();
+        ASSERT_TRUE(box()->Visible());
+        if (c.value == &TForm_Mivelta::DepthofCut1) {
+            seam().QueueBox(IDOK); // the finish notice of a new depth
+        }
+        box()->Butn_ContinueClickEventfunc(box());
+        ASSERT_FALSE(box()->Visible());
+        EXPECT_EQ(stateOf(f()), c.after);
+        ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
+        ASSERT_NO_FATAL_FAILURE(realClick(450, 320));
+        EXPECT_EQ(f().objnum, 1) << stateOf(f());
+        EXPECT_EQ(ObjectArray[0].x1, line.x1);
+        EXPECT_EQ(ObjectArray[0].y2, line.y2);
+        f().Segment1->Click();
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+    }
+}
+
 } // namespace
