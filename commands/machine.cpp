@@ -92,9 +92,20 @@ void stepBackHalfDoneCopy(TForm_Mivelta& f) {
 }
 
 // Only the machine value `own` is asked: the other modes Continue tests are cleared.
+// The protrusion and the automatic offset by window take their focus point through the line step
+// (drawline, oriset, copyseg), and a merged part is placed through it: left behind without the
+// copy flag, that step would draw lines at the next clicks. An ended protrusion takes it along, as
+// cancelling its factor does; the offset and the merge placement keep the flag and go on.
 void askMachineValue(TForm_Mivelta& f, bool TForm_Mivelta::*own) {
+    const bool focusstep = f.copyseg && f.drawline && f.oriset;
+    const bool keepcopyflag =
+        f.copyseg && !f.protrusion && (f.mergesel || (focusstep && f.offsetauto));
+    if (focusstep && f.protrusion) {
+        f.drawline = f.oriset = false;
+    }
     f.workcustomenter = f.drillcustomenter = f.depthcutenter = false;
     f.scalesel = f.protrusion = f.rotateseg = f.copyseg = f.gcodeoffset = false;
+    f.copyseg = keepcopyflag;
     f.*own = true;
 }
 

@@ -102,6 +102,12 @@ bool displacementInRange(const TForm_Mivelta& f, double dx, double dy, TPoint& d
     return true;
 }
 
+// A copy, move or merge waiting for its typed displacement. The offset family (fillet radius
+// included) keeps the copy flag an armed copy left, but no copy can be picked while it runs.
+bool pendingPlacement(const TForm_Mivelta& m) {
+    return m.inputtranslation && m.copyseg && !m.offsetauto;
+}
+
 } // namespace
 
 TForm_InputParameter::Entry TForm_InputParameter::ReadEntry(TEdit* edit, std::string& text,
@@ -213,7 +219,7 @@ void TForm_InputParameter::OpenForDisplacement() {
 //   3   | drillcustomenter                         | custom tool diameter
 //   4   | depthcutenter                            | custom depth of cut and of single cut
 //   5   | inputrotation and rotateseg              | rotation angle (degrees)
-//   6   | inputtranslation and copyseg             | displacement of a copy, move or merged part
+//   6   | inputtranslation and copyseg, no offset  | displacement of a copy, move or merged part
 //   7   | offsetauto with the fillet sub-command   | fillet radius
 //   8   | gcodeoffset                              | the new origin of an imported G-code file
 // A new mode joins the table here, with its own Continue and cancel.
@@ -230,7 +236,7 @@ void TForm_InputParameter::Butn_ContinueClickEventfunc(TForm_InputParameter*) {
         ContinueCustomDepthOfCut();
     } else if (m.inputrotation && m.rotateseg) {
         ContinueRotation();
-    } else if (m.inputtranslation && m.copyseg) {
+    } else if (pendingPlacement(m)) {
         ContinueDisplacement();
     } else if (m.offsetauto && offsetSubCommand() == FilletSubCommand) {
         ContinueFilletRadius();
@@ -360,7 +366,7 @@ void TForm_InputParameter::ContinueGCodeOffset() {
 //   3-5 | the three custom machine values           | their own
 //   6   | inputrotation and rotateseg               | the choice of objects (rollback)
 //   7   | mergesel                                  | the placement, by the Esc step-back
-//   8   | inputtranslation and copyseg              | the copies (rollback)
+//   8   | inputtranslation and copyseg, no offset   | the copies (rollback)
 //   9   | offsetauto with the fillet sub-command    | nothing: the default radius
 //  10   | gcodeoffset                               | nothing: the import keeps its origin
 void TForm_InputParameter::CloseWindowClickedfunc(TForm_InputParameter*) {
@@ -384,7 +390,7 @@ void TForm_InputParameter::CloseWindowClickedfunc(TForm_InputParameter*) {
     } else if (m.mergesel) {
         WORD key = VK_ESCAPE;
         m.EscKeyPressfunc(&m, &key);
-    } else if (m.inputtranslation && m.copyseg) {
+    } else if (pendingPlacement(m)) {
         AbandonDisplacement();
         tip(m.winchk ? CopyWindowCancelledTip : CopyObjectCancelledTip);
     } else if (m.offsetauto && offsetSubCommand() == FilletSubCommand) {

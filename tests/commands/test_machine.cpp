@@ -14,6 +14,7 @@
 #include "render/miveltaattribute.h"
 #include "settings/C_select.h"
 #include "tests/commands/allwindowsfixture.h"
+#include "tests/files/partfile.h"
 #include "vcl/menus.h"
 #include "vcl/seam.h"
 
@@ -526,6 +527,102 @@ TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringACopyOrRotationLeavesNoWork
         WORD key = VK_ESCAPE;
         f().EscKeyPressfunc(&f(), &key);
         EXPECT_EQ(f().objnum, 1);
+    }
+}
+
+// A custom value asked while the protrusion waits for its focus point, or while the automatic
+// offset by window does: both take that point through the line step. The box's opener ends the
+// protrusion, and the line step must end with it; the offset goes on at its focus step. Neither
+// may draw lines at the next clicks.
+TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringAFocusClickLeavesNoLineStepArmed) {
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    struct Case {
+        const char* name;
+        bool window;
+        TMenuItem* TForm_Mivelta::*command;
+        TMenuItem* TForm_Mivelta::*value;
+        const char* after; // the command state once the value is taken
+    };
+    const Case cases[] = {
+        {"protrusion, custom drill", false, &TForm_Mivelta::Protrusion1,
+         &TForm_Mivelta::DrillCustom1, ""},
+        {"protrusion, custom depth", false, &TForm_Mivelta::Protrusion1,
+         &TForm_Mivelta::DepthofCut1, ""},
+        {"protrusion by window, custom work area", true, &TForm_Mivelta::Protrusion1,
+         &TForm_Mivelta::WorkCustom2, ""},
+        {"offset by window, custom drill", true, &TForm_Mivelta::AutomaticContourOffseting1,
+         &TForm_Mivelta::DrillCustom1, "drawline copyseg offsetauto oriset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ObjectRecord line = drawOnlyLine();
+        (c.window ? f().Window1 : f().Segment1)->Click();
+        if (c.command == &TForm_Mivelta::Protrusion1) {
+            seam().QueueBox(IDOK); // the protrusion note
+        }
+        (f().*c.command)->Click();
+        if (box()->Visible()) {
+            box()->Edit_X1->Text = "90";
+            box()->Butn_ContinueClickEventfunc(box());
+        }
+        ASSERT_TRUE(f().Enabled());
+
+        (f().*c.value)->Click();
+        ASSERT_TRUE(box()->Visible());
+        if (c.value == &TForm_Mivelta::DepthofCut1) {
+            seam().QueueBox(IDOK); // the finish notice of a new depth
+        }
+        box()->Butn_ContinueClickEventfunc(box());
+        ASSERT_FALSE(box()->Visible());
+        EXPECT_EQ(stateOf(f()), c.after);
+        ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
+        ASSERT_NO_FATAL_FAILURE(realClick(450, 320));
+        EXPECT_EQ(f().objnum, 1) << stateOf(f());
+        EXPECT_EQ(ObjectArray[0].x1, line.x1);
+        EXPECT_EQ(ObjectArray[0].y2, line.y2);
+        f().Segment1->Click();
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+    }
+}
+
+// A custom value asked while a merged part waits to be placed by mouse: the placement shares the
+// copy flag, and without it its base-point click would also draw a line. The part is placed as
+// before, by its two clicks.
+TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringAMergePlacementLeavesThePlacementWhole) {
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    ObjectRecord point = EmptyObjectRecord;
+    point.objtype = ObjPoint;
+    point.x1 = point.x2 = RoundHalfAway(400 * MetricScale);
+    point.y1 = point.y2 = RoundHalfAway(300 * MetricScale);
+    const std::string part = projecttest::writePart("part.cad", {point}, {}, {});
+    for (TMenuItem* TForm_Mivelta::*value :
+         {&TForm_Mivelta::DrillCustom1, &TForm_Mivelta::DepthofCut1, &TForm_Mivelta::WorkCustom2}) {
+        SCOPED_TRACE((f().*value)->Caption());
+        const ObjectRecord line = drawOnlyLine();
+        f().inputtranslation = false;
+        seam().QueueFile(part);
+        seam().QueueBox(IDNO); // after the last rout
+        f().Merge1->Click();
+        ASSERT_TRUE(f().mergesel);
+        ASSERT_EQ(f().objnum, 2);
+
+        (f().*value)->Click();
+        ASSERT_TRUE(box()->Visible());
+        if (value == &TForm_Mivelta::DepthofCut1) {
+            seam().QueueBox(IDOK); // the finish notice of a new depth
+        }
+        box()->Butn_ContinueClickEventfunc(box());
+        ASSERT_FALSE(box()->Visible());
+
+        ASSERT_NO_FATAL_FAILURE(realClick(400, 300)); // the part taken at its point
+        ASSERT_NO_FATAL_FAILURE(realClick(420, 320)); // and put down
+        EXPECT_FALSE(f().mergesel);
+        ASSERT_EQ(f().objnum, 2) << "no line drawn by the placement's clicks";
+        EXPECT_EQ(ObjectArray[0], line);
+        EXPECT_EQ(ObjectArray[1].objtype, ObjPoint);
+        EXPECT_EQ(ObjectArray[1].x1, RoundHalfAway(420 * MetricScale));
+        EXPECT_EQ(ObjectArray[1].y1, RoundHalfAway(320 * MetricScale));
     }
 }
 

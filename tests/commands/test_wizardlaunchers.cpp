@@ -116,6 +116,49 @@ TEST_F(WizardLauncherTest, FilletAsksTheRadiusInTheUnitShown) {
     }
 }
 
+// The fillet keeps the copy flag an armed copy left; with Input Translation on, the radius typed
+// (or the box closed) must still be the fillet's, not a displacement replayed as a click.
+TEST_F(WizardLauncherTest, TheFilletRadiusIsTakenAfterACopyWithInputTranslationOn) {
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    const ObjectRecord line = drawOnlyLine();
+    TForm_InputParameter* box = Form_InputParameter;
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "closed" : "0.5 typed");
+        if (!f().inputtranslation) {
+            f().InputTranslation1->Click();
+        }
+        ASSERT_NO_FATAL_FAILURE(realMove(250, 150)); // over the line
+        f().Copy1->Click();
+        f().Fillet1->Click();
+        ASSERT_TRUE(box->Visible());
+        f().filletradius = 7.0;
+        seam().boxes.clear();
+        if (cancel) {
+            seam().QueueBox(IDOK);
+            box->CloseWindowClickedfunc(box);
+        } else {
+            box->Edit_X1->Text = "0.5";
+            box->Butn_ContinueClickEventfunc(box);
+        }
+        EXPECT_FALSE(box->Visible());
+        EXPECT_EQ(f().filletradius, cancel ? 1.0 : 0.5);
+        EXPECT_EQ(tipNow(), "TIP : 'click on the end point of two connected lines to CREATE a "
+                            "FILLET'");
+        if (cancel) {
+            ASSERT_EQ(seam().boxes.size(), 1u);
+            EXPECT_EQ(seam().boxes[0].text, "Fillet radius set to default value.");
+        } else {
+            EXPECT_TRUE(seam().boxes.empty());
+        }
+        EXPECT_TRUE(f().offsetauto);
+        EXPECT_EQ(Form_Pocket->offsetautomode, 4);
+        EXPECT_FALSE(f().inputtransenter);
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0].x1, line.x1);
+        EXPECT_EQ(ObjectArray[0].x2, line.x2);
+    }
+}
+
 const char* const StepAdvice =
     "\nto use a different step size value go to\nthe menu item : [CONFIGURATION] then "
     "select\nthe [TOLERANCE] tab and change the value\nof the [delta x increment]";
