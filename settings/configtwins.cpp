@@ -437,6 +437,12 @@ void TForm_ConfigPanel::setcncmilltolathemillfunc() {
     }
     // The tool rule: a custom diameter below the straight-tool limit is the straight tool. A
     // standard size leaves Edit3 empty; a text that is no number leaves the lathe group as it is.
+    // A custom entry APPLY refused (red) is no diameter: it stays under "Custom" where it was
+    // typed, red like its milling twin, rather than showing as a straight tool nobody applied.
+    if (!Edit3->Text().empty() && Edit3->Color() == clRed && RadioButton59->Checked()) {
+        copytwin(Edit23, Edit3, true);
+        return;
+    }
     double typed = 0.0;
     if (Edit3->Text().empty() || !TryStrToFloat(Edit3->Text(), typed)) {
         return;

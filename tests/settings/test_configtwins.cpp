@@ -454,6 +454,44 @@ TEST_F(ConfigTwinsTest, ASmallCustomToolTypedOnTheLathePageKeepsItsDiameterThrou
     }
 }
 
+TEST_F(ConfigTwinsTest, ARefusedCustomToolTypedOnTheLathePageStaysThereInRed) {
+    lathemode = true;
+    TForm_ConfigPanel* p = panel();
+    const struct {
+        bool metric;
+        const char* typed;
+    } cases[] = {{true, "-1"}, {true, "0.001"}, {false, "0.0002"}, {true, "abc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        toUnit(c.metric);
+        f().drilldiameter = 0.3175;
+        open();
+        p->RadioButton59->Checked = true;
+        p->Edit23->Text = c.typed;
+        seam().boxes.clear();
+        seam().QueueBox(IDOK); // the general warning: the refused entries are shown in red
+        p->Button2->Click();
+        ASSERT_EQ(seam().boxes.size(), 1u);
+        EXPECT_EQ(f().drilldiameter, 0.3175);
+        // Not shown as the straight tool, which was neither typed nor applied.
+        EXPECT_TRUE(p->RadioButton59->Checked());
+        EXPECT_FALSE(p->RadioButton64->Checked());
+        EXPECT_EQ(p->Edit23->Text(), c.typed);
+        EXPECT_EQ(p->Edit23->Color(), clRed);
+        EXPECT_TRUE(p->Edit23->Enabled());
+        EXPECT_EQ(statusOf(p->Label34), Pending);
+
+        // Choosing the straight tool then still gives it.
+        p->RadioButton64->Checked = true;
+        p->Button2->Click();
+        ASSERT_TRUE(seam().boxes.size() == 1u) << seam().boxes.back().text;
+        EXPECT_NEAR(f().drilldiameter, 0.05, 1e-8);
+        EXPECT_TRUE(p->RadioButton64->Checked());
+        EXPECT_EQ(statusOf(p->Label34), Current);
+        p->Close();
+    }
+}
+
 TEST_F(ConfigTwinsTest, CustomToolTextThatIsNoNumberLeavesTheLatheToolGroupAsItIs) {
     lathemode = true;
     TForm_ConfigPanel* p = panel();
