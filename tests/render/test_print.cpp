@@ -507,6 +507,35 @@ TEST_F(Print, APdfThatCannotBeWrittenGivesOneErrorAndPutsEverythingBack) {
     }
 }
 
+// A page the printer layer refuses (margins that leave no printable area, as a custom paper made
+// narrow under its old margins gives) is an error shown after the repaint: no job, the setup kept.
+TEST_F(Print, APageWithoutPrintableAreaFromADialogIsAnErrorNotACrash) {
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    vcl::PrinterSettings narrow = letterWithSideMargins();
+    narrow.paperWidth = 30.0; // under 18 + 18 pt of side margins
+    const ScaleAndView before = ScaleAndView::Of(f());
+
+    seam().boxes.clear();
+    seam().QueueBox(IDOK);
+    seam().QueuePrint(narrow);
+    refocusmain = false;
+    EXPECT_NO_THROW(f().Print1->Click());
+    ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
+    EXPECT_TRUE(refocusmain);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
+    EXPECT_TRUE(ScaleAndView::Of(f()) == before);
+
+    seam().boxes.clear();
+    seam().QueueBox(IDOK);
+    seam().QueuePrint(narrow);
+    EXPECT_NO_THROW(f().PrintSetup1->Click());
+    ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
+    EXPECT_FALSE(Form_ManualPageSetup->Visible());
+    EXPECT_TRUE(f().Enabled());
+    EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
+}
+
 TEST_F(Print, APdfStoppedPartWayKeepsTheOlderFile) {
     std::ofstream("job.pdf") << "%PDF older job";
     for (int i = 0; i < 200; ++i) {
