@@ -203,7 +203,14 @@ void PrintingOptions::fitToPage(double W, double H, double ppi) {
 // ======== the File menu's two commands
 
 void TForm_Mivelta::PrintSetup1Click(TObject*) {
-    if (!PrinterSetupDialog1->Execute()) {
+    // A page the printer refuses (no printable area) changes nothing and is shown, not thrown.
+    try {
+        if (!PrinterSetupDialog1->Execute()) {
+            return;
+        }
+    } catch (const std::exception& e) {
+        const Exception shown(e.what());
+        Application->ShowException(&shown);
         return;
     }
     refocusmain = true;
@@ -217,10 +224,13 @@ void TForm_Mivelta::Print1Click(TObject*) {
     std::string failure;
     if (!pagesizeset) {
         ShowMessage(miveltaattribute.UiTextTable[SetupFirstSlot]);
-    } else if (PrintDialog1->Execute()) {
-        refocusmain = true;
+    } else {
+        // The dialog's page may be refused by the printer: reported like a failed job.
         try {
-            RunPrintJob(*this);
+            if (PrintDialog1->Execute()) {
+                refocusmain = true;
+                RunPrintJob(*this);
+            }
         } catch (const std::exception& e) {
             failed = true;
             failure = e.what();

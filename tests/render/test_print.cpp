@@ -507,6 +507,35 @@ TEST_F(Print, APdfThatCannotBeWrittenGivesOneErrorAndPutsEverythingBack) {
     }
 }
 
+// A page the printer layer refuses (margins that leave no printable area, as a custom paper made
+// narrow under its old margins gives) is an error shown after the repaint: no job, the setup kept.
+TEST_F(Print, APageWithoutPrintableAreaFromADialogIsAnErrorNotACrash) {
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    vcl::PrinterSettings narrow = letterWithSideMargins();
+    narrow.paperWidth = 30.0; // under 18 + 18 pt of side margins
+    const ScaleAndView before = ScaleAndView::Of(f());
+
+    seam().boxes.clear();
+    seam().QueueBox(IDOK);
+    seam().QueuePrint(narrow);
+    refocusmain = false;
+    EXPECT_NO_THROW(f().Print1->Click());
+    ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
+    EXPECT_TRUE(refocusmain);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
+    EXPECT_TRUE(ScaleAndView::Of(f()) == before);
+
+    seam().boxes.clear();
+    seam().QueueBox(IDOK);
+    seam().QueuePrint(narrow);
+    EXPECT_NO_THROW(f().PrintSetup1->Click());
+    ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
+    EXPECT_FALSE(Form_ManualPageSetup->Visible());
+    EXPECT_TRUE(f().Enabled());
+    EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
+}
+
 TEST_F(Print, APdfStoppedPartWayKeepsTheOlderFile) {
     std::ofstream("job.pdf") << "%PDF older job";
     for (int i = 0; i < 200; ++i) {
@@ -592,6 +621,55 @@ TEST_F(Print, ThePdfHoldsTheDrawingAtRealSizeWithItsCaptionAndArrows) {
     f().showroutarrows = false;
     print();
     EXPECT_FALSE(inkNear(page(), endx - left - 20, y - 15, 10));
+}
+
+// The paper turned by the printer setup reaches the PDF turned, the drawing at real size from the
+// corner of the page; a drawing without objects still gives its one page.
+TEST_F(Print, ALandscapePdfIsTurnedAndAnEmptyDrawingStillGivesItsPage) {
+    SKIP_WITHOUT_POPPLER();
+    f().printcolor = 1;
+    f().printfilename = 0;
+    f().showroutelements = false;
+    f().showroutarrows = false;
+    route(addLine(2, 3, 25)); // 25 cm: longer than the upright A4 is wide
+    ASSERT_NO_FATAL_FAILURE(setUpPage(a4Landscape(), 0));
+    const ScaleAndView before = ScaleAndView::Of(f());
+    print(vcl::PrinterSettings::Target::PdfFile, "landscape.pdf");
+    ASSERT_TRUE(seam().boxes.empty());
+    EXPECT_TRUE(ScaleAndView::Of(f()) == before);
+
+    const pdfcheck::Info info = pdfcheck::info("landscape.pdf");
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.width, 842, 0.5);
+    EXPECT_NEAR(info.height, 595, 0.5);
+    const QImage sheet = pdfcheck::render("landscape.pdf");
+    const int y = int(std::lround(3 * PrinterPxPerCm));
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < sheet.width(); ++x) {
+        if (inked(sheet, x, y)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    // From 2 to 27 cm, past the width of an upright page: the page was turned.
+    EXPECT_NEAR(first, std::lround(2 * PrinterPxPerCm), 1);
+    EXPECT_NEAR(last, std::lround(27 * PrinterPxPerCm), 1);
+
+    f().objnum = 0;
+    f().tracecnt = 0;
+    print(vcl::PrinterSettings::Target::PdfFile, "empty.pdf");
+    ASSERT_TRUE(seam().boxes.empty());
+    const pdfcheck::Info empty = pdfcheck::info("empty.pdf");
+    EXPECT_EQ(empty.pages, 1);
+    EXPECT_NEAR(empty.width, 842, 0.5);
+    const QImage blank = pdfcheck::render("empty.pdf");
+    for (int yy = 0; yy < blank.height(); yy += 11) {
+        for (int x = 0; x < blank.width(); x += 11) {
+            ASSERT_FALSE(inked(blank, x, yy)) << x << "," << yy;
+        }
+    }
+    EXPECT_TRUE(ScaleAndView::Of(f()) == before);
 }
 
 } // namespace
