@@ -801,4 +801,41 @@ inline Report compareLathe(const Rs274Run& run, const std::vector<RoutRecord>& r
     return LatheComparer(run.calls, settings, checkfeeds).compare(records);
 }
 
+// ---- one arc as the rout script holds it
+
+// An arc about (ArcCaseCentre, ArcCaseCentre) with its angles in 1/3600 degree (sweep < 0:
+// clockwise from angle - sweep to angle), written in the given unit and axis order.
+constexpr int32_t ArcCaseCentre = 17000;
+struct ArcCase {
+    const char* what;
+    int32_t radius, angle, sweep;
+    bool metric;
+    int invert;
+};
+
+// The move to the arc's start and the arc record, as rout-script lines without their line ends:
+// the start rounded to whole units as the store keeps it, the end left to the end angle; t1 and
+// t2 the arc's angles in radians (t1 < t2).
+struct ArcCaseScript {
+    std::vector<std::string> lines;
+    double t1 = 0.0, t2 = 0.0;
+};
+
+inline ArcCaseScript arcCaseScript(const ArcCase& c, const std::string& depths) {
+    const double pi = 3.14159265359;
+    const int32_t centre = ArcCaseCentre;
+    const int32_t a1 = c.sweep > 0 ? c.angle : c.angle - c.sweep;
+    const int32_t a2 = c.sweep > 0 ? c.angle + c.sweep : c.angle;
+    ArcCaseScript out;
+    out.t1 = a1 / 3600.0 * pi / 180.0;
+    out.t2 = a2 / 3600.0 * pi / 180.0;
+    const int32_t sx = int32_t(std::lround(centre + c.radius * std::cos(out.t1))) - centre;
+    const int32_t sy = int32_t(std::lround(centre + c.radius * std::sin(out.t1))) - centre;
+    out.lines = {std::to_string(centre + sx) + " " + std::to_string(centre + sy) + " m",
+                 std::to_string(sx) + " " + std::to_string(sy) + " c " +
+                     std::to_string(c.radius) + " " + std::to_string(a1) + " " +
+                     std::to_string(a2) + " " + depths};
+    return out;
+}
+
 } // namespace gcodecheck

@@ -603,13 +603,7 @@ double fedLength(const std::string& text, double* turned = nullptr) {
 // Ordinary arcs and whole circles keep their length.
 TEST(MillGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
     SKIP_WITHOUT_RS274();
-    const double pi = 3.14159265359;
-    struct Case {
-        const char* what;
-        int32_t radius, angle, sweep; // sweep < 0: clockwise from angle - sweep to angle
-        bool metric;
-        int invert;
-    } cases[] = {
+    const gcodecheck::ArcCase cases[] = {
         {"1 mm radius, one step at -10 degrees, millimetres", 567, -36000, 1, true, 0},
         {"the same in inches", 567, -36000, 1, false, 0},
         {"10 mm radius, one step at -10 degrees, X and Y exchanged", 5669, -36000, 1, true, 1},
@@ -618,19 +612,11 @@ TEST(MillGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
         {"an ordinary arc of 10 degrees clockwise, inches, exchanged", 5669, 0, -36000, false, 1},
         {"a whole circle", 2835, 0, 1296000, true, 0},
     };
-    for (const Case& c : cases) {
+    for (const gcodecheck::ArcCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const int32_t cx = 17000, cy = 17000;
-        const int32_t a1 = c.sweep > 0 ? c.angle : c.angle - c.sweep;
-        const int32_t a2 = c.sweep > 0 ? c.angle + c.sweep : c.angle;
-        const double t1 = a1 / 3600.0 * pi / 180.0;
-        const double t2 = a2 / 3600.0 * pi / 180.0;
-        const int32_t sx = int32_t(std::lround(cx + c.radius * std::cos(t1))) - cx;
-        const int32_t sy = int32_t(std::lround(cy + c.radius * std::sin(t1))) - cy;
-        const std::vector<RoutRecord> script = records(
-            {std::to_string(cx + sx) + " " + std::to_string(cy + sy) + " m",
-             std::to_string(sx) + " " + std::to_string(sy) + " c " + std::to_string(c.radius) +
-                 " " + std::to_string(a1) + " " + std::to_string(a2) + " 0 2268"});
+        const gcodecheck::ArcCaseScript drawn = gcodecheck::arcCaseScript(c, "0 2268");
+        const double t1 = drawn.t1, t2 = drawn.t2;
+        const std::vector<RoutRecord> script = records(drawn.lines);
         ASSERT_EQ(script.size(), 2u);
         GCodeSettings s;
         s.metric = c.metric;
@@ -654,12 +640,7 @@ TEST(MillGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
 TEST(MillGCodeChecked, AWholeCircleOffItsZeroAngleIsNotCutAsASliver) {
     SKIP_WITHOUT_RS274();
     const double pi = 3.14159265359;
-    struct Case {
-        const char* what;
-        int32_t radius, angle, sweep; // sweep < 0: clockwise from angle - sweep to angle
-        bool metric;
-        int invert;
-    } cases[] = {
+    const gcodecheck::ArcCase cases[] = {
         {"a circle from 45 degrees, millimetres", 5669, 162000, 1296000, true, 0},
         {"a circle from 4 degrees, millimetres", 5669, 14400, 1296000, true, 0},
         {"a circle from 1 degree clockwise, inches", 5669, 3600, -1296000, false, 0},
@@ -668,19 +649,11 @@ TEST(MillGCodeChecked, AWholeCircleOffItsZeroAngleIsNotCutAsASliver) {
         {"an arc one step short of a whole turn", 1000, 1091414, 1295999, true, 0},
         {"an arc two steps short of a whole turn, clockwise", 567, 917038, -1295998, true, 0},
     };
-    for (const Case& c : cases) {
+    for (const gcodecheck::ArcCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const int32_t cx = 17000, cy = 17000;
-        const int32_t a1 = c.sweep > 0 ? c.angle : c.angle - c.sweep;
-        const int32_t a2 = c.sweep > 0 ? c.angle + c.sweep : c.angle;
-        const double t1 = a1 / 3600.0 * pi / 180.0;
-        const double t2 = a2 / 3600.0 * pi / 180.0;
-        const int32_t sx = int32_t(std::lround(cx + c.radius * std::cos(t1))) - cx;
-        const int32_t sy = int32_t(std::lround(cy + c.radius * std::sin(t1))) - cy;
-        const std::vector<RoutRecord> script = records(
-            {std::to_string(cx + sx) + " " + std::to_string(cy + sy) + " m",
-             std::to_string(sx) + " " + std::to_string(sy) + " c " + std::to_string(c.radius) +
-                 " " + std::to_string(a1) + " " + std::to_string(a2) + " 0 2268"});
+        const gcodecheck::ArcCaseScript drawn = gcodecheck::arcCaseScript(c, "0 2268");
+        const double t1 = drawn.t1, t2 = drawn.t2;
+        const std::vector<RoutRecord> script = records(drawn.lines);
         ASSERT_EQ(script.size(), 2u);
         GCodeSettings s;
         s.metric = c.metric;
