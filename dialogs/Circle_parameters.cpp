@@ -175,6 +175,8 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
         c.starty = c.centrey + c.radius * std::sin(b);
         c.endx = c.centrex + c.radius * std::cos(e);
         c.endy = c.centrey + c.radius * std::sin(e);
+        coordinateentry::OntoWorkAreaEdge(c.startx, c.starty);
+        coordinateentry::OntoWorkAreaEdge(c.endx, c.endy);
     }
     // Only the ends and the centre are checked, not the extent of the arc.
     if (invalid || !coordinateentry::OnWorkArea(c.startx, c.starty) ||

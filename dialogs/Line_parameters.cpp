@@ -161,8 +161,9 @@ void TForm_LineParameters::Butn_Continue_clickEventfunc() {
     const bool invalid = lineparametersattribute.GetOnePointData(p);
     // Angles from the +x axis toward +y, which grows downward on the screen.
     const double a = p.angle * Pi / 180.0;
-    const double x2 = p.x + p.length * std::cos(a);
-    const double y2 = p.y + p.length * std::sin(a);
+    double x2 = p.x + p.length * std::cos(a);
+    double y2 = p.y + p.length * std::sin(a);
+    coordinateentry::OntoWorkAreaEdge(x2, y2);
     if (invalid || !coordinateentry::OnWorkArea(p.x, p.y) || !coordinateentry::OnWorkArea(x2, y2)) {
         coordinateentry::Refuse(OnePointRefusedText, OnePointRefusedTitle);
         return;

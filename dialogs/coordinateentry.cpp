@@ -5,6 +5,7 @@
 #include "model/capacityguard.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
+#include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "vcl/forms.h"
@@ -13,6 +14,19 @@
 
 namespace {
 
+// How far beyond an edge a worked-out point still counts as on it: a thousandth of a machine
+// unit, far above the trace of the angle and far below what the machine units tell apart.
+constexpr double EdgeSlackUnits = 0.001;
+
+double ontoEdge(double v, double high, double slack) {
+    if (v < 0.0 && v > -slack) {
+        return 0.0;
+    }
+    if (v > high && v < high + slack) {
+        return high;
+    }
+    return v;
+}
 
 // Every command and click-step byte that arming a mouse command from a dialog sets or clears.
 bool TForm_Mivelta::*const armedState[] = {
@@ -40,6 +54,14 @@ bool ReadNumber(TEdit* edit, std::string& scratch, double& value) {
 bool OnWorkArea(double x, double y) {
     const TForm_Mivelta* f = Form_Mivelta;
     return x >= 0.0 && x <= f->workwidth && y >= 0.0 && y <= f->workheight;
+}
+
+void OntoWorkAreaEdge(double& x, double& y) {
+    const TForm_Mivelta* f = Form_Mivelta;
+    const double slack =
+        EdgeSlackUnits / (unitconv.metric ? unitconv.unitspercm : unitconv.unitsperinch);
+    x = ontoEdge(x, f->workwidth, slack);
+    y = ontoEdge(y, f->workheight, slack);
 }
 
 bool ReadPointsOnWorkArea(std::initializer_list<TEdit*> edits, std::string& scratch,

@@ -21,6 +21,11 @@ bool ReadNumber(TEdit* edit, std::string& scratch, double& value);
 // (x, y) in the unit shown lies on the work area, edges included.
 bool OnWorkArea(double x, double y);
 
+// A point worked out from an angle, put on the edge of the work area when it lies a trace beyond
+// it: pi taken to eleven decimals leaves the cosine or sine of a right angle a trace off zero or
+// one, enough to refuse an end meant for the edge.
+void OntoWorkAreaEdge(double& x, double& y);
+
 // Reads the edits of a group of points (x, y in turn) into `values` in order; false when an entry
 // is invalid (no later edit is read) or a point lies off the work area.
 bool ReadPointsOnWorkArea(std::initializer_list<TEdit*> edits, std::string& scratch,

@@ -157,6 +157,45 @@ TEST_F(CircleParabolaTest, TheAnglesArePutInOrderAndCheckedAgainstAFullTurnEithe
     EXPECT_TRUE(seam().boxes.empty());
 }
 
+// An arc whose angles put an end on an edge of the work area ends on that edge: the right angles
+// must not put it a trace outside and have the arc refused. A degree more is still off.
+TEST_F(CircleParabolaTest, AnArcWhoseAnglesEndItOnAnEdgeIsOnTheWorkArea) {
+    struct Case {
+        const char *x, *y, *r, *begin, *end;
+        int32_t x1, y1, x2, y2; // machine units; refused when x1 < 0
+    };
+    const Case cases[] = {
+        // A quarter from below the centre to the top left corner.
+        {"5", "0", "5", "90", "180", cm(5), cm(5), 0, 0},
+        // A half right of the left edge, both ends on it.
+        {"0", "5", "5", "-90", "90", 0, 0, 0, cm(10)},
+        // A half left of the right edge, and one above the bottom edge.
+        {"58.7", "5", "5", "90", "270", cm(58.7), cm(10), cm(58.7), 0},
+        {"10", "38.4", "5", "180", "360", cm(5), cm(38.4), cm(15), cm(38.4)},
+        {"5", "0", "5", "90", "180.001", -1, 0, 0, 0}, // y = -0.00009: off the work area
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + "," + c.y + " r " + c.r + " " + c.begin + ".." + c.end);
+        f().objnum = 0;
+        f().undoslot = 0;
+        seam().boxes.clear();
+        if (c.x1 < 0) {
+            seam().QueueBox(IDOK);
+            typeCentre(c.x, c.y, c.r, c.begin, c.end);
+            expectRefused(CircleRefused, 0, 0);
+            continue;
+        }
+        typeCentre(c.x, c.y, c.r, c.begin, c.end);
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord& a = ObjectArray[0];
+        EXPECT_EQ(a.x1, c.x1);
+        EXPECT_EQ(a.y1, c.y1);
+        EXPECT_EQ(a.x2, c.x2);
+        EXPECT_EQ(a.y2, c.y2);
+    }
+}
+
 TEST_F(CircleParabolaTest, CentreEntriesOffTheWorkAreaInvalidOrWithoutARadiusAreRefused) {
     struct Case {
         const char *x, *y, *r, *begin, *end, *why;

@@ -394,6 +394,53 @@ TEST_F(PointLineTest, ObjectsTypedOnTheEdgeOfTheWorkAreaSurviveRefresh) {
     }
 }
 
+// A line sent by its angle along an edge of the work area ends on that edge, as the same line
+// typed by its two points does: the right angles must not put its end a trace outside and have
+// it refused. A degree more is still off the work area.
+TEST_F(PointLineTest, ALineSentAlongAnEdgeByItsAngleIsOnTheWorkArea) {
+    struct Case {
+        bool inches;
+        const char *x, *y, *angle, *length;
+        int32_t x2, y2; // machine units; refused when x2 < 0
+    };
+    const int32_t in = 14400;
+    const Case cases[] = {
+        {false, "0", "0", "90", "30", 0, cm(30)},            // down the left edge
+        {false, "0", "30", "-90", "30", 0, 0},               // up the left edge
+        {false, "5", "0", "180", "5", 0, 0},                 // left along the top edge
+        {false, "0", "38.4", "360", "10", cm(10), cm(38.4)}, // right along the bottom edge
+        {false, "58.7", "5", "270", "5", cm(58.7), 0},       // up the right edge
+        {true, "0", "0", "90", "10", 0, 10 * in},
+        {true, "4", "0", "180", "4", 0, 0},
+        {false, "0", "0", "90.001", "30", -1, 0}, // x = -0.0005: off the work area
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + "," + c.y + " at " + c.angle + " for " + c.length +
+                     (c.inches ? " in" : " cm"));
+        if (c.inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        f().workwidth = c.inches ? 23.1 : 58.7;
+        f().workheight = c.inches ? 15.1 : 38.4;
+        f().objnum = 0;
+        f().undoslot = 0;
+        seam().boxes.clear();
+        if (c.x2 < 0) {
+            seam().QueueBox(IDOK);
+            typeAngleLength(c.x, c.y, c.angle, c.length);
+            expectRefused(LineRefused, 0, 0);
+            continue;
+        }
+        typeAngleLength(c.x, c.y, c.angle, c.length);
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0].x2, c.x2);
+        EXPECT_EQ(ObjectArray[0].y2, c.y2);
+    }
+}
+
 TEST_F(PointLineTest, UseMouseShowsTwoPointsAndArmsTheLineCommand) {
     TForm_LineParameters* d = line();
     TEdit* const twopoints[] = {d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2};
