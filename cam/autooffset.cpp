@@ -77,7 +77,7 @@ struct CollapsedCorner {
     bool tieflip = false;
     unsigned freeends = AllPairings;
     ObjectRecord prev = EmptyObjectRecord, joined = EmptyObjectRecord;
-    ObjectRecord prevsource = EmptyObjectRecord, first = EmptyObjectRecord;
+    ObjectRecord prevsource = EmptyObjectRecord;
     ObjectRecord arc = EmptyObjectRecord, chord = EmptyObjectRecord;
     PulledBack pulled;
 };
