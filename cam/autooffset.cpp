@@ -67,6 +67,26 @@ struct PulledBack {
 };
 PulledBack pulledBack;
 
+// The chain as it stood before the chord of a collapsed arc (an inside corner rounded by less
+// than the tool radius) joined it: the copy before the chord at `obj`, as it was (`prev`) and as
+// the chord's join left it (`joined`), with its source and the chain's counters; the arc and the
+// chord as accepted. A next copy that cannot join the chord withdraws it and joins `prev`.
+struct CollapsedCorner {
+    bool held = false;
+    int32_t obj = -1, chaincount = 0;
+    bool tieflip = false;
+    unsigned freeends = AllPairings;
+    ObjectRecord prev = EmptyObjectRecord, joined = EmptyObjectRecord;
+    ObjectRecord prevsource = EmptyObjectRecord;
+    ObjectRecord arc = EmptyObjectRecord, chord = EmptyObjectRecord;
+    PulledBack pulled;
+};
+CollapsedCorner collapsedCorner;
+
+// Whether the last call offset its source: a copy made, or a collapsed corner's copy withdrawn
+// while the chain closed past it.
+bool lastCallTook = false;
+
 // What a call may change, kept so that a refused call leaves everything as it found it.
 struct ChainState {
     explicit ChainState(const TForm_Mivelta& f)
@@ -86,6 +106,7 @@ struct ChainState {
         intersection = f.intersection[0];
         freeends = firstFreeEnds;
         pulled = pulledBack;
+        collapsed = collapsedCorner;
     }
 
     void restore(TForm_Mivelta& f) const {
@@ -116,6 +137,7 @@ struct ChainState {
         f.intersection[0] = intersection;
         firstFreeEnds = freeends;
         pulledBack = pulled;
+        collapsedCorner = collapsed;
     }
 
     int32_t objnum;
@@ -130,6 +152,7 @@ struct ChainState {
     TPoint intersection;
     unsigned freeends;
     PulledBack pulled;
+    CollapsedCorner collapsed;
 };
 
 // The chain as a snapshot of the undo ring keeps it, with the run of the command it belongs to
@@ -144,6 +167,7 @@ struct RememberedChain {
     ObjectRecord records[4];
     unsigned freeends = AllPairings;
     PulledBack pulled;
+    CollapsedCorner collapsed;
 };
 uint64_t chainRun = 1;
 RememberedChain rememberedChains[UndoSnapshots];
@@ -269,6 +293,56 @@ JoinVerdict joinSegment(TForm_Mivelta& f, int source, double radius) {
     return v;
 }
 
+// The chord of a collapsed corner, the chain's last copy, taken out of the drawing: the copy
+// before it becomes the last again, as it was before the chord joined it. Only while the chain
+// stands as the chord's click left it, and the source clicked is not the chord itself.
+bool withdrawCollapsedCorner(TForm_Mivelta& f, int index) {
+    const CollapsedCorner& c = collapsedCorner;
+    if (!c.held || !f.firstpointplaced || f.lastoffsetobj != f.objnum - 1 ||
+        index == f.lastoffsetobj || c.obj == f.lastoffsetobj || !live(f, c.obj) ||
+        !(work(PrevOffsetRec) == c.chord) || !(ObjectArray[c.obj] == c.joined)) {
+        return false;
+    }
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    DrawGeneratedObject(c.chord);
+    --f.objnum;
+    ObjectArray[c.obj] = c.prev;
+    work(PrevOffsetRec) = c.prev;
+    work(PrevSourceRec) = c.prevsource;
+    f.lastoffsetobj = c.obj;
+    if (c.obj == f.firstoffsetobj) {
+        work(FirstOffsetRec) = c.prev;
+    }
+    f.offsetchaincount = c.chaincount;
+    f.offsettieflip = c.tieflip;
+    pulledBack = c.pulled;
+    return true;
+}
+
+// A collapsed corner's chord that cannot join while its source closes the chain: the chain's
+// first copy joins the last one instead, both clear of the corner's wall and of each other's.
+// Nothing is added. Only from the chain's third copy on, whose first and last sources do not
+// meet elsewhere.
+bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source) {
+    const OffsetSettings s = OffsetSettingsOf(f);
+    if (!f.firstpointplaced || f.offsetchaincount < 2 ||
+        EndPairings(work(FirstSourceRec), source, EndTolerance(s), firstFreeEnds) == 0) {
+        return false;
+    }
+    const ObjectRecord prevsource = work(PrevSourceRec);
+    const int32_t scratch = f.objnum;
+    ObjectArray[scratch] = work(FirstOffsetRec);
+    const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
+    work(FirstOffsetRec) = ObjectArray[scratch];
+    ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
+    ObjectArray[scratch] = EmptyObjectRecord;
+    f.firstpointplaced = false;
+    return !v.consumed && !v.against && KeepsClearOf(work(FirstOffsetRec), source, s) &&
+           KeepsClearOf(work(PrevOffsetRec), source, s) &&
+           KeepsClearOf(work(FirstOffsetRec), prevsource, s) &&
+           KeepsClearOf(work(PrevOffsetRec), work(FirstSourceRec), s);
+}
+
 void refuse(TForm_Mivelta& f, int slot, bool& shown) {
     if (shown) {
         return;
@@ -287,6 +361,10 @@ void endTip(TForm_Mivelta& f, bool keep) {
 }
 
 } // namespace
+
+bool OffsetCallTookSource() {
+    return lastCallTook;
+}
 
 OffsetSettings OffsetSettingsOf(const TForm_Mivelta& f) {
     OffsetSettings s;
@@ -312,6 +390,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                                           bool keep, bool) {
     TraceScope trace("TForm_Mivelta::offsetautosegmentfunc");
     TForm_Mivelta& f = form != nullptr ? *form : *this;
+    lastCallTook = false;
     if (!live(f, index)) {
         return;
     }
@@ -350,95 +429,161 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     }
 
     const ChainState saved(f);
-    f.lastoffsetobjsaved = f.lastoffsetobj;
-    f.offsetnewobjsaved = f.offsetnewobj;
-    f.prevoffsetside = f.offsetside;
-    f.offsetside = off.side;
-    if (f.firstpointplaced && !chainIntact(f)) {
-        f.firstpointplaced = false;
-    }
-
-    // ---- join with the open chain, then the chain's records
-    const int32_t at = f.objnum;
-    ObjectArray[at] = off.segment;
-    JoinVerdict joined;
-    if (f.firstpointplaced) {
-        joined = joinSegment(f, index, off.radius);
-    }
-    if (!f.firstpointplaced) {
-        f.offsettieflip = false;
-        f.firstoffsetsource = index;
-        work(FirstSourceRec) = source;
-        f.firstoffsetobj = at;
-        work(FirstOffsetRec) = ObjectArray[at];
-        f.offsetchaincount = 0;
-        firstFreeEnds = AllPairings;
-        if (source.objtype == ObjCircle) {
-            f.firstoffsetradius = off.radius;
-        }
-    } else if (++f.offsetchaincount == 1) {
-        firstFreeEnds =
-            freeEndsAfterSecond(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)));
-    }
-    work(PrevSourceRec) = source;
-    work(PrevOffsetRec) = ObjectArray[at];
-    f.lastoffsetobj = at;
-    AppendDrawingObject(ObjectArray[at]);
-    f.offsetnewobj = at;
-    f.firstpointplaced = true;
-
-    // ---- closing: the source meets the chain's first source
-    bool closed = false;
-    if (f.offsetchaincount > 0) {
-        // The second source may close a two-element loop by both ends; a later one only meets
-        // the first source's free end.
-        const unsigned pairs =
-            EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)),
-                        f.offsetchaincount >= 2 ? firstFreeEnds : AllPairings);
-        const int32_t scratch = f.objnum;
-        if (pairs != 0 && f.offsetchaincount >= 2) {
-            ObjectArray[scratch] = work(FirstOffsetRec);
-            const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
-            joined.consumed = joined.consumed || v.consumed;
-            joined.against = joined.against || v.against;
-            work(FirstOffsetRec) = ObjectArray[scratch];
-            ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
-            closed = true;
-        } else if (((pairs & PairB) && (pairs & PairC)) || ((pairs & PairA) && (pairs & PairD))) {
-            ObjectArray[scratch] = ObjectArray[scratch - 1];
-            work(PrevSourceRec) = work(FirstSourceRec);
-            work(PrevOffsetRec) = work(FirstOffsetRec);
-            f.lastoffsetobj = f.firstoffsetobj;
-            // The same two segments joined at their other ends: judged as they now end, not as
-            // the first join left them, with the far ends still lying across each other's source.
-            const JoinVerdict v = joinSegment(f, index, off.radius);
-            joined.consumed = joined.consumed || v.consumed;
-            joined.against = v.against;
-            ObjectArray[scratch - 1] = ObjectArray[scratch];
-            work(FirstOffsetRec) = ObjectArray[f.firstoffsetobj];
-            work(PrevSourceRec) = source;
-            work(PrevOffsetRec) = ObjectArray[scratch - 1];
-            closed = true;
-        }
-        if (closed) {
-            ObjectArray[scratch] = EmptyObjectRecord;
+    auto begin = [&f, &off]() {
+        f.lastoffsetobjsaved = f.lastoffsetobj;
+        f.offsetnewobjsaved = f.offsetnewobj;
+        f.prevoffsetside = f.offsetside;
+        f.offsetside = off.side;
+        if (f.firstpointplaced && !chainIntact(f)) {
             f.firstpointplaced = false;
         }
+    };
+    begin();
+
+    // The chain before this copy joined it, for a collapsed corner's memory.
+    CollapsedCorner before;
+    int32_t at = f.objnum;
+    bool closed = false;
+    // ---- join with the open chain, then the chain's records, then the closing
+    auto attempt = [&]() {
+        before.held = f.firstpointplaced;
+        before.obj = f.lastoffsetobj;
+        before.chaincount = f.offsetchaincount;
+        before.tieflip = f.offsettieflip;
+        before.prev = work(PrevOffsetRec);
+        before.prevsource = work(PrevSourceRec);
+        before.pulled = pulledBack;
+        closed = false;
+        at = f.objnum;
+        ObjectArray[at] = off.segment;
+        JoinVerdict joined;
+        if (f.firstpointplaced) {
+            joined = joinSegment(f, index, off.radius);
+        }
+        if (!f.firstpointplaced) {
+            f.offsettieflip = false;
+            f.firstoffsetsource = index;
+            work(FirstSourceRec) = source;
+            f.firstoffsetobj = at;
+            work(FirstOffsetRec) = ObjectArray[at];
+            f.offsetchaincount = 0;
+            firstFreeEnds = AllPairings;
+            if (source.objtype == ObjCircle) {
+                f.firstoffsetradius = off.radius;
+            }
+        } else if (++f.offsetchaincount == 1) {
+            firstFreeEnds = freeEndsAfterSecond(work(FirstSourceRec), source,
+                                                EndTolerance(OffsetSettingsOf(f)));
+        }
+        work(PrevSourceRec) = source;
+        work(PrevOffsetRec) = ObjectArray[at];
+        f.lastoffsetobj = at;
+        AppendDrawingObject(ObjectArray[at]);
+        f.offsetnewobj = at;
+        f.firstpointplaced = true;
+
+        // The source meets the chain's first source.
+        if (f.offsetchaincount > 0) {
+            // The second source may close a two-element loop by both ends; a later one only
+            // meets the first source's free end.
+            const unsigned pairs =
+                EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)),
+                            f.offsetchaincount >= 2 ? firstFreeEnds : AllPairings);
+            const int32_t scratch = f.objnum;
+            if (pairs != 0 && f.offsetchaincount >= 2) {
+                ObjectArray[scratch] = work(FirstOffsetRec);
+                const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
+                joined.consumed = joined.consumed || v.consumed;
+                joined.against = joined.against || v.against;
+                work(FirstOffsetRec) = ObjectArray[scratch];
+                ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
+                closed = true;
+            } else if (((pairs & PairB) && (pairs & PairC)) ||
+                       ((pairs & PairA) && (pairs & PairD))) {
+                ObjectArray[scratch] = ObjectArray[scratch - 1];
+                work(PrevSourceRec) = work(FirstSourceRec);
+                work(PrevOffsetRec) = work(FirstOffsetRec);
+                f.lastoffsetobj = f.firstoffsetobj;
+                // The same two segments joined at their other ends: judged as they now end, not
+                // as the first join left them, with the far ends still lying across each other's
+                // source.
+                const JoinVerdict v = joinSegment(f, index, off.radius);
+                joined.consumed = joined.consumed || v.consumed;
+                joined.against = v.against;
+                ObjectArray[scratch - 1] = ObjectArray[scratch];
+                work(FirstOffsetRec) = ObjectArray[f.firstoffsetobj];
+                work(PrevSourceRec) = source;
+                work(PrevOffsetRec) = ObjectArray[scratch - 1];
+                closed = true;
+            }
+            if (closed) {
+                ObjectArray[scratch] = EmptyObjectRecord;
+                f.firstpointplaced = false;
+            }
+        }
+        return !joined.consumed && !joined.against;
+    };
+
+    bool accepted = attempt();
+    bool pastcorner = false;
+    const OffsetSettings settings = OffsetSettingsOf(f);
+    if (!accepted) {
+        saved.restore(f);
+        begin();
+        const CollapsedCorner c = collapsedCorner;
+        if (withdrawCollapsedCorner(f, index)) {
+            // The copy joins the one before the withdrawn chord, both clear of the rounded
+            // corner's wall and of each other's.
+            accepted = attempt();
+            firstFreeEnds = c.freeends;
+            const ObjectRecord& prev = ObjectArray[c.obj];
+            accepted = accepted && KeepsClearOf(ObjectArray[at], c.arc, settings) &&
+                       KeepsClearOf(prev, c.arc, settings) &&
+                       KeepsClearOf(ObjectArray[at], c.prevsource, settings) &&
+                       KeepsClearOf(prev, source, settings);
+            if (!accepted) {
+                ObjectArray[c.obj] = c.joined;
+                saved.restore(f);
+                begin();
+            }
+        }
+        if (!accepted && off.collapsed) {
+            pastcorner = closePastCollapsedCorner(f, source);
+            accepted = pastcorner;
+            if (!accepted) {
+                saved.restore(f);
+                begin();
+            }
+        }
     }
-    if (joined.consumed || joined.against) {
+    if (!accepted) {
         // The copy would cut into the wall its joins run against.
         saved.restore(f);
-        RoutedFlagArray[at] = false;
-        RoutIndexArray[at] = -1;
+        RoutedFlagArray[f.objnum] = false;
+        RoutIndexArray[f.objnum] = -1;
         pullBackFromRefused(f, source, off.segment);
         threeBeeps();
         return;
     }
+    lastCallTook = true;
 
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
-    DrawGeneratedObject(ObjectArray[at]);
-    if (closed) {
+    if (pastcorner) {
+        DrawGeneratedObject(work(PrevOffsetRec));
+    } else {
+        DrawGeneratedObject(ObjectArray[at]);
+    }
+    if (closed || pastcorner) {
         DrawGeneratedObject(work(FirstOffsetRec));
+    }
+    // A corner's chord joined to the copy before it, which a next copy may withdraw.
+    collapsedCorner = CollapsedCorner{};
+    if (off.collapsed && before.held && !closed && !pastcorner) {
+        collapsedCorner = before;
+        collapsedCorner.joined = ObjectArray[before.obj];
+        collapsedCorner.freeends = firstFreeEnds;
+        collapsedCorner.arc = source;
+        collapsedCorner.chord = ObjectArray[at];
     }
 
     // ---- the source goes, unless kept
@@ -447,11 +592,21 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         DrawGeneratedObject(source);
         const bool wasfirst = index == f.firstoffsetobj;
         if (DeleteDrawingObject(index)) {
-            f.lastoffsetobj = f.objnum - 1;
-            f.offsetnewobj = f.objnum - 1;
-            for (int32_t* i : {&f.firstoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobjsaved}) {
+            if (!pastcorner) {
+                f.lastoffsetobj = f.objnum - 1;
+                f.offsetnewobj = f.objnum - 1;
+            }
+            for (int32_t* i : {&f.firstoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobjsaved,
+                               &collapsedCorner.obj}) {
                 if (*i > index) {
                     --*i;
+                }
+            }
+            if (pastcorner) {
+                for (int32_t* i : {&f.lastoffsetobj, &f.offsetnewobj}) {
+                    if (*i > index) {
+                        --*i;
+                    }
                 }
             }
             // The chain's first segment was itself the source: nothing is left to close onto.
@@ -487,6 +642,7 @@ void RememberOffsetChain(const TForm_Mivelta& f, int slot) {
     }
     m.freeends = firstFreeEnds;
     m.pulled = pulledBack;
+    m.collapsed = collapsedCorner;
 }
 
 void RecallOffsetChain(TForm_Mivelta& f, int slot) {
@@ -518,6 +674,7 @@ void RecallOffsetChain(TForm_Mivelta& f, int slot) {
     }
     firstFreeEnds = m.freeends;
     pulledBack = m.pulled;
+    collapsedCorner = m.collapsed;
 }
 
 void CopyRememberedOffsetChain(int from, int to) {

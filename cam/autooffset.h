@@ -10,6 +10,10 @@ class TForm_Mivelta;
 // taken from its copy, since the object itself may have been deleted meanwhile.
 constexpr int OffsetFirstSource = -1;
 
+// Whether the last call of the automatic contour offset offset its source: its copy made, or the
+// copy of a corner rounded by less than the tool radius left out as the chain closed past it.
+bool OffsetCallTookSource();
+
 // The offset's settings as the main window holds them now.
 OffsetSettings OffsetSettingsOf(const TForm_Mivelta& form);
 

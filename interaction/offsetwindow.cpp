@@ -233,9 +233,8 @@ void offsetByWindow(TForm_Mivelta& f) {
         }
         f.focusobj = k;
         f.offsetsidepoint = p;
-        const int32_t before = f.objnum;
         f.offsetautosegmentfunc(&f, p.x, p.y, k, true, false);
-        const bool made = f.objnum > before;
+        const bool made = OffsetCallTookSource();
         if (!made) {
             // A copy refused (it would cut into a wall): the walk still follows the side the
             // object lies on.

@@ -10,6 +10,7 @@
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
+#include "render/drawobject.h"
 #include "render/miveltaattribute.h"
 #include "tests/cam/camfixture.h"
 #include "tests/cam/contourgen.h"
@@ -408,6 +409,179 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
                 c.wall < 0 ? c.contour : std::vector<ObjectRecord>{c.contour[size_t(c.wall)]};
             for (int32_t k = n; k < f().objnum; ++k) {
                 EXPECT_GE(nearestToWalls(ObjectArray[k], walls), R - 2.0) << "copy " << k - n;
+            }
+        }
+    }
+}
+
+// A rectangle whose corners are rounded by `fillet`, element by element round it from a side,
+// each arc running with growing angles: forward, or the other way round (lines turned, arcs
+// kept).
+std::vector<ObjectRecord> roundedRectangle(int32_t fillet, bool reversed) {
+    const int32_t x0 = 90000, y0 = 95000, x1 = 110000, y1 = 105000, q = fillet;
+    std::vector<ObjectRecord> c = {
+        line(x0 + q, y0, x1 - q, y0), arc(x1 - q, y0 + q, q, -90 * Deg, 0),
+        line(x1, y0 + q, x1, y1 - q), arc(x1 - q, y1 - q, q, 0, 90 * Deg),
+        line(x1 - q, y1, x0 + q, y1), arc(x0 + q, y1 - q, q, 90 * Deg, 180 * Deg),
+        line(x0, y1 - q, x0, y0 + q), arc(x0 + q, y0 + q, q, 180 * Deg, 270 * Deg)};
+    if (reversed) {
+        std::reverse(c.begin(), c.end());
+        std::rotate(c.begin(), c.begin() + 1, c.end());
+        for (ObjectRecord& e : c) {
+            if (e.objtype == ObjLine) {
+                std::swap(e.x1, e.x2);
+                std::swap(e.y1, e.y2);
+            }
+        }
+    }
+    return c;
+}
+
+TEST_F(OffsetChain, ARectangleWithRoundedCornersOffsetInsideClosesClearOfItsWalls) {
+    // Corners rounded by less than, about, and more than the tool radius (900). A fillet of
+    // 300 collapses: its moved chord lies beyond the next side's copy, which must still be made.
+    for (int32_t fillet : {300, 500, 600, 850, 900, 1200}) {
+        for (bool reversed : {false, true}) {
+            const std::vector<ObjectRecord> walls = roundedRectangle(fillet, reversed);
+            const int32_t n = int32_t(walls.size());
+            std::vector<P> clicks;
+            for (const ObjectRecord& s : walls) {
+                P mid{}, normal{};
+                midAndNormal(s, mid, normal);
+                const bool toward = (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0;
+                const double d = toward ? 100.0 : -100.0;
+                clicks.push_back(P{mid.x + d * normal.x, mid.y + d * normal.y});
+            }
+            std::vector<ObjectRecord> byclick;
+            for (bool window : {false, true}) {
+                SCOPED_TRACE("fillet " + std::to_string(fillet) +
+                             (reversed ? ", reversed" : ", forward") +
+                             (window ? ", by window" : ", by click"));
+                f().objnum = 0;
+                f().firstpointplaced = false;
+                f().duplicate = true;
+                for (const ObjectRecord& s : walls) {
+                    add(s);
+                }
+                const int beeps = seam().beeps;
+                if (window) {
+                    f().zoom = 1.0;
+                    f().originx = f().originy = 0.0;
+                    f().scrollx = f().scrolly = f().scrollxfirst = f().scrollyfirst = 0;
+                    f().winorigin = TPoint{0, 0};
+                    f().rubberend = TPoint{800, 800};
+                    f().winchk = f().offsetauto = f().winoriset = true;
+                    f().focusobj = 0;
+                    f().focusrecord = ObjectArray[0];
+                    // Well inside the first side, which the window's pixels cannot blur.
+                    const double fx = clicks[0].x + (clicks[0].x - walls[0].x1) * 4.0 *
+                                                         (walls[0].x1 == walls[0].x2);
+                    const double fy = clicks[0].y + (clicks[0].y - walls[0].y1) * 4.0 *
+                                                         (walls[0].y1 == walls[0].y2);
+                    f().focuspixel = TPoint{int32_t(std::lround(fx / unitconv.pixtomach)),
+                                            int32_t(std::lround(fy / unitconv.pixtomach))};
+                    ClickContext click{};
+                    clicksteps::OffsetAutoWindow(f(), click);
+                } else {
+                    for (int32_t k = 0; k < n; ++k) {
+                        offset(k, clicks[size_t(k)].x, clicks[size_t(k)].y, true);
+                    }
+                }
+                EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+                EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+                const std::vector<ObjectRecord> copies(ObjectArray + n, ObjectArray + f().objnum);
+                for (size_t k = 0; k < copies.size(); ++k) {
+                    const ObjectRecord& o = copies[k];
+                    EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k;
+                    for (TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+                        int32_t shared = 0;
+                        for (size_t j = 0; j < copies.size(); ++j) {
+                            const ObjectRecord& p = copies[j];
+                            shared += j != k && (meet(p.x1, p.y1, e.x, e.y) ||
+                                                 meet(p.x2, p.y2, e.x, e.y));
+                        }
+                        EXPECT_EQ(shared, 1) << "copy " << k << " at " << e.x << "," << e.y;
+                    }
+                }
+                // Every side has its copy on its line moved by the tool radius.
+                for (const ObjectRecord& s : walls) {
+                    if (s.objtype != ObjLine) {
+                        continue;
+                    }
+                    const bool horizontal = s.y1 == s.y2;
+                    const int32_t at = horizontal ? (s.y1 < 100000 ? s.y1 + 900 : s.y1 - 900)
+                                                  : (s.x1 < 100000 ? s.x1 + 900 : s.x1 - 900);
+                    bool found = false;
+                    for (const ObjectRecord& o : copies) {
+                        found = found || (o.objtype == ObjLine &&
+                                          (horizontal ? o.y1 == at && o.y2 == at
+                                                      : o.x1 == at && o.x2 == at));
+                    }
+                    EXPECT_TRUE(found) << "side " << s.x1 << "," << s.y1;
+                }
+                if (!window) {
+                    byclick = copies;
+                } else {
+                    EXPECT_TRUE(copies == byclick) << "the window and the clicks agree";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(OffsetChain, ClicksPastASmallRoundedCornerUndoneGiveBackTheDrawingAndTheChain) {
+    // The command's clicks (sources deleted), each undone and made again: the drawing before the
+    // click comes back, and the ring made again equals the one made straight. The third click
+    // withdraws the fillet's chord, the last one closes the ring past the last fillet.
+    f().offsetauto = true;
+    f().winchk = false;
+    f().duplicate = false;
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        const std::vector<ObjectRecord> walls = roundedRectangle(300, reversed);
+        std::vector<P> clicks;
+        for (const ObjectRecord& s : walls) {
+            P mid{}, normal{};
+            midAndNormal(s, mid, normal);
+            const bool toward = (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0;
+            const double d = toward ? 100.0 : -100.0;
+            clicks.push_back(P{mid.x + d * normal.x, mid.y + d * normal.y});
+        }
+        std::vector<ObjectRecord> straight;
+        for (bool undoing : {false, true}) {
+            SCOPED_TRACE(undoing ? "each click undone and made again" : "straight");
+            f().objnum = 0;
+            f().firstpointplaced = false;
+            for (const ObjectRecord& s : walls) {
+                add(s);
+            }
+            f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+            f().offsetauto = true;
+            drawobject.Undo();
+            const int beeps = seam().beeps;
+            for (const P& c : clicks) {
+                const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
+                offset(0, c.x, c.y);
+                drawobject.Undo();
+                if (undoing) {
+                    f().UndoClkfunc();
+                    EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
+                                before);
+                    offset(0, c.x, c.y);
+                    drawobject.Undo();
+                }
+            }
+            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+            EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+            const std::vector<ObjectRecord> ring(ObjectArray, ObjectArray + f().objnum);
+            EXPECT_EQ(ring.size(), 4u) << "a copy for each side, none for the fillets";
+            for (size_t k = 0; k < ring.size(); ++k) {
+                EXPECT_GE(nearestToWalls(ring[k], walls), R - 2.0) << "copy " << k;
+            }
+            if (!undoing) {
+                straight = ring;
+            } else {
+                EXPECT_TRUE(ring == straight);
             }
         }
     }
