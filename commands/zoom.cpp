@@ -44,6 +44,11 @@ bool TForm_Mivelta::*const zoomHeldModes[24] = {
     &TForm_Mivelta::eraserout,  &TForm_Mivelta::protrusion,  &TForm_Mivelta::offsetauto,
 };
 constexpr int HeldOriset = 14;
+constexpr int HeldWinoriset = 15;
+
+// The first corner of a selection window held by the zoom window, as a drawing point (unzoomed
+// pixels): the zoom's own corner takes winorigin while it runs.
+TDoublePoint heldwindowcorner;
 
 const std::string& text(int slot) {
     return miveltaattribute.UiTextTable[slot];
@@ -268,6 +273,10 @@ void TForm_Mivelta::Window2Click(TObject*) {
     }
     zoomwin = true;
     StaticText4->Caption = text(ZoomFirstTipSlotArmed);
+    if (winoriset) {
+        heldwindowcorner = TDoublePoint{UnzoomedPixel(winorigin.x, scrollxfirst, zoom, originx),
+                                        UnzoomedPixel(winorigin.y, scrollyfirst, zoom, originy)};
+    }
     for (int k = 0; k < 24; ++k) {
         zoomsavedmodes[k] = this->*zoomHeldModes[k];
         if (k != HeldOriset) {
@@ -280,10 +289,18 @@ void TForm_Mivelta::Window2Click(TObject*) {
 
 bool RestoreZoomHeldModes(TForm_Mivelta& f) {
     bool interrupted = false;
+    const bool heldcorner = f.zoomsavedmodes[HeldWinoriset];
     for (int k = 0; k < 24; ++k) {
         f.*zoomHeldModes[k] = f.zoomsavedmodes[k];
         interrupted = interrupted || (k != HeldOriset && f.zoomsavedmodes[k]);
         f.zoomsavedmodes[k] = false;
+    }
+    if (heldcorner) {
+        // The held window goes on from the corner it was given, in the view shown now.
+        f.winorigin = TPoint{CanvasPixel(heldwindowcorner.x, f.originx, f.zoom, f.scrollx),
+                             CanvasPixel(heldwindowcorner.y, f.originy, f.zoom, f.scrolly)};
+        f.scrollxfirst = f.scrollx;
+        f.scrollyfirst = f.scrolly;
     }
     return interrupted;
 }

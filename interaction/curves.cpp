@@ -18,6 +18,7 @@
 #include "vcl/graphics.h"
 #include "vcl/seam.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -378,8 +379,10 @@ void clicksteps::SecondSegmentPointCircle(TForm_Mivelta& f, ClickContext& click)
     if (fits) {
         unitconv.PixelToMachineDouble(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, r, 0.0, 360.0, ObjCircle);
     }
-    if (!fits || !circleRecord(f.placedpoints[0], machcoords.radius, machcoords.angle1,
-                               machcoords.angle2, circle)) {
+    // Far zoomed in, a rim less than half a machine unit out rounds to no radius: the smallest
+    // circle then, as for a snapped rim on the centre, never a circle of no size.
+    if (!fits || !circleRecord(f.placedpoints[0], std::max<int32_t>(machcoords.radius, 1),
+                               machcoords.angle1, machcoords.angle2, circle)) {
         Beep(); // a circle the machine units cannot hold
         return;
     }

@@ -22,13 +22,14 @@ namespace {
 bool cursoroutside = false;
 
 // A distance in machine units as whole screen pixels at the current zoom: truncated, turned into
-// unzoomed pixels, zoomed and rounded half away from zero.
+// screen pixels and rounded half away from zero. Not rounded to whole unzoomed pixels on the way:
+// zoomed in, half an unzoomed pixel is many screen pixels, and would count as no distance.
 int32_t screenDistance(double d, double zoom) {
     const double t = std::trunc(d);
     const int32_t machine = !(t < double(std::numeric_limits<int32_t>::max()))
                                 ? std::numeric_limits<int32_t>::max()
                                 : (t > 0.0 ? int32_t(t) : 0);
-    return RoundHalfAway(double(unitconv.MachToPix(machine)) * zoom);
+    return RoundHalfAway(double(machine) * unitconv.machtopix * zoom);
 }
 
 // The canvas frame and the line above the status read-out, which the bands may have crossed.

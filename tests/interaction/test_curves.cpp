@@ -151,6 +151,30 @@ TEST_F(CurveTest, UnderGridSnapTheCentreAndTheRimAreGridNodes) {
     EXPECT_EQ(f().mousepos.x, 140) << "the click's refresh runs at the node";
 }
 
+// Zoomed in far, a rim a few pixels from the centre lies less than half a machine unit away: the
+// circle made must still have a radius, as a snapped rim's has, not be a circle of no size.
+TEST_F(CurveTest, ARimCloserThanAMachineUnitStillGivesACircleWithARadius) {
+    f().imperialfunc(&f());
+    struct Case {
+        int rim; // pixels right of the centre at zoom 16384 (288 / 16384 units each)
+        int32_t radius;
+    };
+    for (const Case& c : {Case{10, 1}, Case{28, 1}, Case{29, 1}, Case{100, 2}}) {
+        SCOPED_TRACE(c.rim);
+        f().objnum = 0;
+        arm(&TForm_Mivelta::drawcircle);
+        setView(16384.0, 0.0, 0.0, 0, 0);
+        click(200, 200);
+        click(200 + c.rim, 200);
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord circle = ObjectArray[0];
+        EXPECT_EQ(circle.radius, c.radius);
+        EXPECT_EQ(circle.x1, circle.x3 + c.radius);
+        EXPECT_EQ(circle.x2, circle.x1);
+    }
+    setView(1.0, 0.0, 0.0, 0, 0);
+}
+
 TEST_F(CurveTest, ACircleOnAFullDrawingIsRefusedWithNothingWritten) {
     arm(&TForm_Mivelta::drawcircle);
     click(100, 100);

@@ -53,6 +53,37 @@ TEST_F(EngineTest, PickingCountsWholeScreenPixelsAtAnyZoom) {
     EXPECT_EQ(f().Cursor, crDrag) << "the cross only with snap on";
 }
 
+// Zoomed in, half an unzoomed pixel is many screen pixels: a cursor that far from the line is
+// not on it, and a click there picks nothing.
+TEST_F(EngineTest, ZoomedInTheCursorMustStillBeWithinFiveScreenPixelsToPick) {
+    add(lineAt(100, 200, 400, 200));
+    struct Case {
+        double zoom;
+        int near, far; // screen pixels below the line
+    };
+    for (const Case& c : {Case{16.0, 3, 7}, Case{100.0, 3, 40}, Case{16384.0, 3, 400}}) {
+        SCOPED_TRACE(c.zoom);
+        // View point (250, 200) at canvas pixel (400, 300).
+        setView(c.zoom, 250.0 - 400.0 / c.zoom, 200.0 - 300.0 / c.zoom, 0, 0);
+        move(400, 300 + c.near);
+        EXPECT_LT(f().nearestdist, 5);
+        EXPECT_LT(f().nearestdistrout, 5);
+        move(400, 300 + c.far);
+        EXPECT_GE(f().nearestdist, 5);
+        EXPECT_GE(f().nearestdistrout, 5);
+    }
+
+    // Erase at zoom 100, clicked 40 pixels below the line: nothing was selected.
+    setView(100.0, 250.0 - 4.0, 200.0 - 3.0, 0, 0);
+    f().eraseseg = true;
+    vcltest::seam().QueueBox(IDOK);
+    click(400, 340);
+    EXPECT_EQ(f().objnum, 1) << "the line stays";
+    EXPECT_EQ(vcltest::seam().beeps, 3);
+    f().eraseseg = false;
+    setView(1.0, 0.0, 0.0, 0, 0);
+}
+
 TEST_F(EngineTest, WithNoCommandAMoveStillUpdatesReadOutGridNodeAndPick) {
     f().gridshown = true;
     f().snapgrid = true;

@@ -290,6 +290,27 @@ TEST_F(SelectionWindowTest, TheFarCornerIsWhereTheMouseLastMovedNotTheClick) {
     EXPECT_EQ(ObjectArray[0], pointAt(300, 300));
 }
 
+// Zoom > Window between the corners: the zoom's own corner must not take the place of the one the
+// erase window was given, which stays on its drawing point in the new view.
+TEST_F(SelectionWindowTest, AZoomWindowBetweenTheCornersKeepsTheFirstCornerWhereItWasPlaced) {
+    addObject(pointAt(100, 100)); // between the two corners
+    addObject(pointAt(300, 300)); // beyond the far corner
+    f().eraseseg = true;
+    f().winchk = true;
+    click(50, 50);
+    f().Window2Click(nullptr);
+    // Zoom 6 on view (150, 150) to (250, 250).
+    click(150, 150);
+    click(250, 250);
+    ASSERT_DOUBLE_EQ(f().zoom, 6.0);
+    ASSERT_TRUE(f().eraseseg && f().winoriset) << "the erase window goes on";
+    // The far corner at view (200, 200).
+    click(300, 300);
+    ASSERT_EQ(f().objnum, 1);
+    EXPECT_EQ(ObjectArray[0], pointAt(300, 300));
+    setView(1.0, 0.0, 0.0, 0, 0);
+}
+
 TEST_F(SelectionWindowTest, ErasingAWindowOfEveryObjectOfAFullDrawing) {
     for (int32_t k = 0; k < ObjectCapacity; ++k) {
         ObjectArray[k] = pointAt(100 + k % 200, 100 + (k / 200) % 200);
