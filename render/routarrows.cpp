@@ -56,7 +56,9 @@ TPoint RoutEnd(const ObjectRecord& r) {
 // Direction at the end of a parabola from its middle point to its end, with the tangent's
 // slope at the end.
 double ParabolaEndDirection(const ObjectRecord& r) {
-    const double slope = 2.0 * r.coefa * r.x2 + r.coefb;
+    // The product first: a square coefficient that overflows when doubled must not turn the
+    // slope at an end at x = 0 into no number.
+    const double slope = 2.0 * (r.coefa * r.x2) + r.coefb;
     const double f = UserUnitFactor();
     return LineDirectionDegreesWithSlope(r.x3 * f, r.y3 * f, r.x2 * f, r.y2 * f, slope);
 }

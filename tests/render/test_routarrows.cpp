@@ -119,6 +119,46 @@ TEST_F(RoutArrowTest, ArrowheadPointsTheCuttingDirectionAtTheEnd) {
     }
 }
 
+// The tangent's slope at an end at x = 0 is the linear coefficient alone, however large the
+// square coefficient (one that overflows when doubled included): the head is the one a tame
+// parabola with the same linear coefficient gets, not barbs thrown to the canvas corner.
+TEST_F(RoutArrowTest, ParabolaEndingAtXZeroPointsAlongItsTangentWhateverItsSquareCoefficient) {
+    struct Case {
+        const char* what;
+        int32_t objtype;
+        double originx, originy; // the end lies well inside the canvas
+    };
+    const Case cases[] = {
+        {"parabola", ObjSpline, -300.0, -200.0},
+        {"rotated parabola", ObjRotatedSpline, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        auto head = [&](double coefa) {
+            clearCanvas();
+            f().objnum = 0;
+            f().tracecnt = 0;
+            ObjectRecord r = parabolaThrough(-100, 50, -50, 80, 0, 100);
+            r.objtype = c.objtype;
+            r.coefa = coefa;
+            r.coefb = 0.5;
+            if (c.objtype == ObjRotatedSpline) {
+                r.radius = 90 * 3600;
+                r.angle1 = 300;
+                r.angle2 = 200;
+            }
+            addRouted(r);
+            setView(1.0, c.originx, c.originy, 0, 0);
+            drawobject.DrawRoutingArrow(1);
+            return snapshot();
+        };
+        const std::vector<TColor> tame = head(0.01);
+        EXPECT_GT(paintedCount(), 5) << c.what;
+        EXPECT_LE(paintedCount(), 20) << c.what << ": the head only";
+        EXPECT_TRUE(head(9e307) == tame) << c.what;
+        EXPECT_LE(paintedCount(), 20) << c.what << ": the head only";
+    }
+}
+
 TEST_F(RoutArrowTest, RapidMovesGetABlackDashAndArrowheadUnlessTheObjectsMeet) {
     addRouted(lineFrom(100, 100, 200, 100));
     addRouted(lineFrom(300, 200, 400, 200));
