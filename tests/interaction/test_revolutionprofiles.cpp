@@ -1,0 +1,474 @@
+// The contour of revolution over generated profiles of lines and arcs (flats, tapers, faces,
+// rounded shoulders tangent to their neighbours, half circles either way, now and then an
+// undercut), clicked near either end, in millimetres and inches, with and without finishing
+// passes: the roughing keeps the finishing allowance off the profile, no pass takes more than a
+// roughing depth off the one before it, the last leaves no stock over the raised profile, and
+// the lathe export of the whole run is accepted by rs274 in the X-Z plane, follows its script
+// and never enters the part.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cam/revolution.h"
+#include "cnc/millgcode.h"
+#include "cnc/routscript.h"
+#include "dialogs/Pocket.h"
+#include "interaction/clicksteps.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/profilecheck.h"
+#include "tests/interaction/routingcheck.h"
+#include "tests/support/vcltest.h"
+
+namespace {
+
+using enginetest::EngineTest;
+using profilecheck::Segment;
+using profilecheck::Vec;
+using routingtest::addObject;
+using routingtest::clearDrawing;
+
+constexpr int32_t Deg = 3600;
+// The roughing takes an arc bulging toward the axis by chords of 15 degrees: up to
+// r (1 - cos 7.5 degrees) of stock, 0.28 mm for the largest radius drawn here (a rounded corner
+// of half a 38000-unit shoulder), stays on it.
+constexpr double ChordSag = 0.3; // mm
+
+ObjectRecord lineOf(TPoint a, TPoint b) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjLine;
+    r.x1 = a.x, r.y1 = a.y, r.x2 = b.x, r.y2 = b.y;
+    return r;
+}
+
+// An arc about (cx, cy) from angle a1 to a2 (1/3600 degree), its ends rounded as drawn.
+ObjectRecord arcOf(int32_t cx, int32_t cy, int32_t radius, int32_t a1, int32_t a2) {
+    const double k = 3.14159265359 / 180.0 / 3600.0;
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjCircle;
+    r.x3 = cx, r.y3 = cy, r.radius = radius;
+    r.angle1 = a1, r.angle2 = a2;
+    r.x1 = RoundHalfAway(cx + radius * std::cos(a1 * k));
+    r.y1 = RoundHalfAway(cy + radius * std::sin(a1 * k));
+    r.x2 = RoundHalfAway(cx + radius * std::cos(a2 * k));
+    r.y2 = RoundHalfAway(cy + radius * std::sin(a2 * k));
+    return r;
+}
+
+// A profile from x 150000 toward smaller x, the axis toward small y, every object starting
+// exactly where the one before it ends. `undercut`: now and then a line running back under the
+// end it leaves.
+std::vector<ObjectRecord> generatedProfile(std::mt19937& rng, bool undercut) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<ObjectRecord> out;
+    TPoint at{150000, pick(20000, 40000)};
+    auto to = [&](TPoint next) {
+        out.push_back(lineOf(at, next));
+        at = next;
+    };
+    auto arc = [&](const ObjectRecord& a, bool fromfirst) {
+        out.push_back(a);
+        at = fromfirst ? TPoint{a.x2, a.y2} : TPoint{a.x1, a.y1};
+    };
+    if (pick(0, 1) == 1) { // an end face at the start
+        out.push_back(lineOf(TPoint{at.x, at.y - pick(2000, 8000)}, at));
+    }
+    const int count = pick(4, 9);
+    for (int k = 0; k < count && at.x > 40000; ++k) {
+        const int32_t ny = pick(12000, 50000);
+        switch (pick(0, undercut ? 6 : 5)) {
+        case 0: // flat
+            to({at.x - pick(2000, 15000), at.y});
+            break;
+        case 1: // taper
+            to({at.x - pick(2000, 15000), ny});
+            break;
+        case 2: // face, now and then in two pieces
+            if (pick(0, 1) == 1) {
+                to({at.x, (at.y + ny) / 2});
+            }
+            to({at.x, ny});
+            break;
+        case 3: { // a shoulder with both corners rounded, tangent to the flats and the face
+            const int32_t h = std::abs(ny - at.y);
+            if (h < 4000) {
+                to({at.x - 3000, at.y});
+                break;
+            }
+            const int32_t r1 = pick(500, h / 2 - 500), r2 = pick(500, h / 2 - 500);
+            if (ny < at.y) { // down: the upper corner away from the axis, the lower toward it
+                arc(arcOf(at.x, at.y - r1, r1, 90 * Deg, 180 * Deg), true);
+                to({at.x, ny + r2});
+                arc(arcOf(at.x - r2, ny + r2, r2, 270 * Deg, 360 * Deg), false);
+            } else { // up: the lower corner toward the axis, the upper away from it
+                arc(arcOf(at.x, at.y + r1, r1, 180 * Deg, 270 * Deg), false);
+                to({at.x, ny - r2});
+                arc(arcOf(at.x - r2, at.y, r2, 0, 90 * Deg), true);
+            }
+            to({at.x - pick(1000, 8000), at.y});
+            break;
+        }
+        case 4: // a flat cut by a tangent half circle toward or away from the axis
+        case 5: {
+            const int32_t r = pick(1000, std::min(8000, at.y - 5000));
+            const bool away = pick(0, 1) == 1;
+            to({at.x - pick(500, 3000), at.y});
+            arc(away ? arcOf(at.x - r, at.y, r, 0, 180 * Deg)
+                     : arcOf(at.x - r, at.y, r, 180 * Deg, 360 * Deg),
+                away);
+            to({at.x - pick(500, 3000), at.y});
+            break;
+        }
+        case 6: { // a line running back under the end it leaves, then on
+            const int32_t d = pick(1000, std::min(8000, at.y - 8000));
+            to({at.x + pick(500, 3000), at.y - d});
+            to({at.x - pick(6000, 12000), at.y});
+            break;
+        }
+        }
+    }
+    if (pick(0, 1) == 1) { // an end face at the far end
+        to({at.x, at.y - pick(2000, 8000)});
+    }
+    return out;
+}
+
+// The profile's segments filed by x in buckets 1 mm wide: its highest point at x (a face
+// standing there by its top), and whether a point lies within a distance of it.
+class Outline {
+public:
+    explicit Outline(const std::vector<Segment>& profile) : profile_(profile) {
+        for (const Segment& s : profile) {
+            lo_ = std::min({lo_, s.a.x, s.b.x});
+            hi_ = std::max({hi_, s.a.x, s.b.x});
+        }
+        buckets_.resize(size_t(std::ceil(hi_ - lo_)) + 1);
+        for (size_t k = 0; k < profile.size(); ++k) {
+            const Segment& s = profile[k];
+            for (size_t b = bucket(std::min(s.a.x, s.b.x)); b <= bucket(std::max(s.a.x, s.b.x));
+                 ++b) {
+                buckets_[b].push_back(k);
+            }
+        }
+    }
+    bool topAt(double x, double& top) const {
+        bool any = false;
+        if (x < lo_ || x > hi_) {
+            return false;
+        }
+        for (size_t k : buckets_[bucket(x)]) {
+            const Segment& s = profile_[k];
+            const double lo = std::min(s.a.x, s.b.x), hi = std::max(s.a.x, s.b.x);
+            if (x < lo || x > hi) {
+                continue;
+            }
+            const double y = hi == lo ? std::max(s.a.y, s.b.y)
+                                      : s.a.y + (s.b.y - s.a.y) * (x - s.a.x) / (s.b.x - s.a.x);
+            top = any ? std::max(top, y) : y;
+            any = true;
+        }
+        return any;
+    }
+    // Within `d` (under 1 mm) of the profile.
+    bool near(const Vec& p, double d) const {
+        for (double x : {p.x - 1.0, p.x, p.x + 1.0}) {
+            if (x < lo_ - 1.0 || x > hi_ + 1.0) {
+                continue;
+            }
+            for (size_t k : buckets_[bucket(x)]) {
+                if (profilecheck::distanceToSegment(p, profile_[k]) <= d) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    size_t bucket(double x) const {
+        return std::min(buckets_.size() - 1, size_t(std::max(0.0, std::floor(x - lo_))));
+    }
+    const std::vector<Segment>& profile_;
+    double lo_ = INFINITY, hi_ = -INFINITY;
+    std::vector<std::vector<size_t>> buckets_;
+};
+
+// The lowest y of a pass (corners running monotone in x) at x, or nothing off its range.
+bool lowestAt(const std::vector<Vec>& path, double x, double& y) {
+    bool any = false;
+    for (size_t k = 1; k < path.size(); ++k) {
+        const Vec a = path[k - 1], b = path[k];
+        if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) {
+            continue;
+        }
+        const double v = a.x == b.x ? std::min(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        y = any ? std::min(y, v) : v;
+        any = true;
+    }
+    return any;
+}
+
+std::string dump(const std::vector<ObjectRecord>& v) {
+    std::string out;
+    for (const ObjectRecord& o : v) {
+        out += std::to_string(o.objtype) + ":" + std::to_string(o.x1) + "," + std::to_string(o.y1) +
+               ">" + std::to_string(o.x2) + "," + std::to_string(o.y2) + " c" +
+               std::to_string(o.x3) + "," + std::to_string(o.y3) + " r" +
+               std::to_string(o.radius) + " a" + std::to_string(o.angle1) + ">" +
+               std::to_string(o.angle2) + "\n";
+    }
+    return out;
+}
+
+// rs274 writes positions in the program's units: inches become millimetres.
+gcodecheck::Rs274Run inMillimetres(gcodecheck::Rs274Run run) {
+    for (gcodecheck::Canon& c : run.calls) {
+        const bool arc = c.name == "ARC_FEED";
+        if (!arc && c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED") {
+            continue;
+        }
+        for (size_t i = 0; i < std::min<size_t>(c.args.size(), arc ? 4 : 3); ++i) {
+            c.args[i] = std::to_string(c.num(i) * 25.4);
+        }
+    }
+    return run;
+}
+
+class RevolutionProfiles : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        lathemode = true;
+    }
+    void TearDown() override {
+        lathemode = false;
+        delete Form_Pocket;
+        Form_Pocket = nullptr;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfThePart) {
+    std::mt19937 rng(2024);
+    const std::string dir = vcltest::tempDir();
+    struct Finish {
+        double depth, count;
+    };
+    const Finish none{0.0, 0.0}, thin{0.05, 2.5}, one{0.1, 1.0};
+    // The finishing walk stops where the profile runs back under itself and retracts straight
+    // up from there, across the overhang: undercuts are roughed only.
+    const struct {
+        bool inches, fromleast, undercut;
+        Finish fin;
+    } cases[] = {
+        {false, false, false, none}, {true, false, false, thin}, {false, true, false, one},
+        {true, true, false, thin},   {false, false, false, one}, {true, true, false, none},
+        {false, true, true, none},   {true, false, true, none},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const bool inches = cases[n].inches, fromleast = cases[n].fromleast;
+        const bool undercut = cases[n].undercut;
+        const Finish fin = cases[n].fin;
+        const std::vector<ObjectRecord> profile = generatedProfile(rng, undercut);
+        const double rough = std::uniform_real_distribution<double>(0.15, 0.6)(rng);
+        SCOPED_TRACE("profile " + std::to_string(n) + (inches ? " in inches" : " in mm") +
+                     (fromleast ? ", from the least x" : ", from the greatest x") +
+                     ", rough " + std::to_string(rough) + " cm, finish " +
+                     std::to_string(fin.depth) + " x " + std::to_string(fin.count) +
+                     (undercut ? ", undercuts" : ""));
+        if (inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        // The run before left routing entries beyond the first slots that clearDrawing resets.
+        for (int32_t i = 0; i < std::max(f().objnum, f().tracecnt); ++i) {
+            RoutedFlagArray[i] = false;
+            RoutIndexArray[i] = -1;
+            WindowSelectionArray[i] = false;
+        }
+        clearDrawing();
+        for (ObjectRecord o : profile) {
+            o.diameter = f().drilldiameter;
+            o.depth = f().depthofcut;
+            addObject(o);
+        }
+        drawobject.Undo();
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        Form_Pocket->offsetautomode = 3;
+        Form_Pocket->roughdepthperpass = rough;
+        Form_Pocket->finishdepthperpass = fin.depth;
+        Form_Pocket->finishpasscount = fin.count;
+        Form_Pocket->outmatclearance = 0.3;
+
+        // Click on the profile's end of least or greatest x.
+        TPoint end = {profile[0].x1, profile[0].y1};
+        for (size_t i = 0; i < profile.size(); ++i) {
+            for (const TPoint p : {TPoint{profile[i].x1, profile[i].y1},
+                                   TPoint{profile[i].x2, profile[i].y2}}) {
+                if (fromleast ? p.x < end.x : p.x > end.x) {
+                    end = p;
+                }
+            }
+        }
+        const int px = int(std::lround(end.x / unitconv.pixtomach));
+        const int py = int(std::lround(end.y / unitconv.pixtomach));
+        ASSERT_TRUE(px > 0 && px < Right && py > 0 && py < Bottom) << px << ", " << py;
+        click(px, py);
+        ASSERT_GT(f().tracecnt, 0);
+        for (size_t i = 0; i < profile.size(); ++i) {
+            ASSERT_TRUE(ObjectArray[i].y1 == profile[i].y1 && ObjectArray[i].y2 == profile[i].y2)
+                << "the profile back where it was drawn, object " << i;
+        }
+
+        RevolutionSettings s;
+        ASSERT_TRUE(RevolutionSettingsFromPage(rough, fin.depth, 0.3, fin.count, s));
+        const int32_t allowance = s.finishflag ? s.finishallowance : 0;
+        std::vector<ObjectRecord> raised = profile;
+        for (ObjectRecord& o : raised) {
+            ASSERT_TRUE(ShiftContourObject(o, allowance));
+        }
+        const double mm = 1.0 / profilecheck::UnitsPerMm;
+        const std::vector<Segment> drawn = profilecheck::profileOf(profile, 1800);
+        const std::vector<Segment> outline = profilecheck::profileOf(raised, 1800);
+        double highest = -INFINITY, least = INFINITY, greatest = -INFINITY;
+        for (const Segment& sg : outline) {
+            highest = std::max({highest, sg.a.y, sg.b.y});
+            least = std::min({least, sg.a.x, sg.b.x});
+            greatest = std::max({greatest, sg.a.x, sg.b.x});
+        }
+
+        // The roughing passes: the leading runs of approach point, cuts and retract point whose
+        // two points both lie on the highest clearance line of the rout sequence.
+        int32_t clearance = INT32_MIN;
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            if (RoutObjectArray[k].objtype == ObjPoint) {
+                clearance = std::max(clearance, RoutObjectArray[k].y1);
+            }
+        }
+        const profilecheck::ProfileIndex inside(outline);
+        const Outline above(outline);
+        std::vector<double> levels;
+        std::vector<std::vector<Vec>> paths; // per roughing pass, its corners
+        int32_t k = 0;
+        while (k < f().tracecnt && RoutObjectArray[k].objtype == ObjPoint &&
+               RoutObjectArray[k].y1 == clearance) {
+            int32_t j = k + 1;
+            while (j < f().tracecnt && RoutObjectArray[j].objtype == ObjLine) {
+                ++j;
+            }
+            if (j >= f().tracecnt || RoutObjectArray[j].y1 != clearance) {
+                break; // the first finishing pass
+            }
+            SCOPED_TRACE("roughing pass " + std::to_string(levels.size()));
+            ASSERT_GT(j, k + 1) << "a pass without a cut";
+            const ObjectRecord& first = RoutObjectArray[k + 1];
+            const ObjectRecord& last = RoutObjectArray[j - 1];
+            EXPECT_NEAR(first.x1 * mm, fromleast ? least : greatest, 0.002) << "pass start";
+            EXPECT_NEAR(last.x2 * mm, fromleast ? greatest : least, 0.002) << "pass end";
+            double level = INFINITY;
+            for (int32_t c = k + 1; c < j; ++c) {
+                level = std::min({level, RoutObjectArray[c].y1 * mm, RoutObjectArray[c].y2 * mm});
+            }
+            for (int32_t c = k + 1; c < j; ++c) {
+                const ObjectRecord& r = RoutObjectArray[c];
+                for (int q = 0; q <= 8; ++q) {
+                    const Vec p{(r.x1 + (r.x2 - r.x1) * q / 8.0) * mm,
+                                (r.y1 + (r.y2 - r.y1) * q / 8.0) * mm};
+                    ASSERT_LE(inside.depthInside(p), profilecheck::Tolerance)
+                        << "cut " << c << " within the allowance at (" << p.x << ", " << p.y
+                        << ") mm";
+                }
+            }
+            std::vector<Vec> path{{first.x1 * mm, first.y1 * mm}};
+            for (int32_t c = k + 1; c < j; ++c) {
+                path.push_back({RoutObjectArray[c].x2 * mm, RoutObjectArray[c].y2 * mm});
+            }
+            paths.push_back(path);
+            levels.push_back(level);
+            k = j + 1;
+        }
+        ASSERT_FALSE(levels.empty());
+        EXPECT_NEAR(levels.front(), highest, 0.002) << "the first pass at the top";
+        const double step = s.roughstep * mm;
+        for (size_t l = 1; l < levels.size(); ++l) {
+            EXPECT_GE(levels[l - 1] - levels[l], 0.0) << "pass " << l;
+            EXPECT_LE(levels[l - 1] - levels[l], step + 0.004) << "pass " << l;
+        }
+        // Each pass takes at most a roughing depth off the one before it, and the last leaves
+        // nothing over the raised profile but the chords of arcs toward the axis.
+        // Where a pass leaves a steep line its corner is taken at a whole x and may stand a few
+        // units over its level, and so may the pass from there on: the stock a pass takes is
+        // measured from the pass before where that one lies on its level or on the profile.
+        for (double x = least + 0.0013; x < greatest; x += 0.25) {
+            double before = 0, y = 0, top = -INFINITY;
+            above.topAt(x, top);
+            for (size_t l = 0; l < paths.size(); ++l) {
+                ASSERT_TRUE(lowestAt(paths[l], x, y)) << "pass " << l << " misses x " << x;
+                if (l > 0) {
+                    ASSERT_LE(y, before + 0.002)
+                        << "pass " << l << " over the one before at x " << x;
+                    ASSERT_LE(std::min(before, std::max(levels[l - 1], top)) - y, step + 0.004)
+                        << "pass " << l << " more than a roughing depth at x " << x;
+                }
+                before = y;
+            }
+            if (std::isfinite(top) && y > top + 0.002) {
+                ASSERT_TRUE(above.near(Vec{x, y}, ChordSag))
+                    << "stock left over the profile at x " << x << ": " << y - top << " mm\n"
+                    << dump(profile);
+            }
+        }
+
+        // The whole run exported for the lathe.
+        const std::string stem = dir + "/job" + std::to_string(n);
+        vcltest::seam().boxes.clear();
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile(stem + ".rs");
+        vcltest::seam().QueueFile(stem + ".nc");
+        f().Export2Click(f().Export2);
+        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
+            << (vcltest::seam().boxes.empty() ? "" : vcltest::seam().boxes.back().text);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines(stem + ".rs", lines));
+        const std::vector<RoutRecord> records = ParseRoutLines(lines);
+        if (gcodecheck::rs274Program().empty()) {
+            continue;
+        }
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const gcodecheck::Report report =
+            gcodecheck::compareLathe(run, records, GCodeSettingsOf(f()), false);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
+        // rs274 prints inches to four places, 0.00254 mm: a sample may seem that much deeper.
+        std::vector<std::string> into;
+        for (const std::string& fault :
+             profilecheck::movesInsideProfile(inches ? inMillimetres(run) : run, drawn)) {
+            if (!inches || std::stod(fault) > profilecheck::Tolerance + 0.0036) {
+                into.push_back(fault);
+            }
+        }
+        std::string deepest = into.empty() ? "" : into.front();
+        for (const std::string& fault : into) {
+            if (std::stod(fault) > std::stod(deepest)) {
+                deepest = fault;
+            }
+        }
+        EXPECT_TRUE(into.empty()) << into.size() << " samples inside, first: " << into.front()
+                                  << " deepest " << deepest << "\n" << dump(profile);
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
+
+} // namespace
