@@ -218,6 +218,10 @@ CircleDistanceResult circleDistance(const ObjectRecord& object, int32_t X, int32
     if (span < 0) {
         span += 360.0;
     }
+    // A whole turn that does not start at 0 (-90 to 270) folds to no span: it is all circle.
+    if (int64_t(object.angle2) - object.angle1 >= FullTurn) {
+        span = 360.0;
+    }
 
     double distance, nx, ny;
     if (d > span) {

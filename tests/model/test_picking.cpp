@@ -300,6 +300,22 @@ TEST_F(PickingTest, CircleDistanceGivesTheNearestPointAndTheEnds) {
          {1000, 0},
          {707, -707},
          {707, 707}},
+        {"full circle from -90 degrees: the rim, not its start",
+         arc(0, 0, 1000, -90, 270),
+         2000,
+         0,
+         1000.0,
+         {1000, 0},
+         {0, -1000},
+         {0, -1000}},
+        {"full circle from -180 degrees: the rim, not its start",
+         arc(0, 0, 1000, -180, 180),
+         0,
+         1500,
+         500.0,
+         {0, 1000},
+         {-1000, 0},
+         {-1000, 0}},
     };
     for (const CircleCase& c : cases) {
         SCOPED_TRACE(c.name);
