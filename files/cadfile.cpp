@@ -2,6 +2,7 @@
 // the rout indexes into a result of its own; any fault refuses the whole file.
 #include "files/cadfile.h"
 
+#include <cmath>
 #include <fstream>
 #include <istream>
 #include <string_view>
@@ -31,7 +32,7 @@ const char* cadReadErrorText(CadReadError error) {
     case CadReadError::BadHeaderValue:
         return "thickness or work size out of range";
     case CadReadError::BadObjectValue:
-        return "object depth out of range";
+        return "object depth or tool diameter out of range";
     }
     return "unknown";
 }
@@ -115,6 +116,11 @@ CadReadError readObject(int32_t kind, const KindFields& layout,
     // finish depth of Depth of Cut : Custom and every export after it failed. "%f" may write a
     // depth at the end of the range up to half its last decimal higher. Keep-out marks stay.
     if (record.depth > MaxCadLengthCm + 0.0000005) {
+        return CadReadError::BadObjectValue;
+    }
+    // Nor does any tool box take a diameter the machine units cannot hold; read, it became a pen
+    // wider than the page, and a print of a many-turn arc drawn with it ran for minutes.
+    if (std::fabs(record.diameter) > MaxCadLengthCm + 0.0000005) {
         return CadReadError::BadObjectValue;
     }
     if (kind == ObjPoint) {

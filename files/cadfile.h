@@ -82,7 +82,7 @@ enum class CadReadError {
     TooManyRecords, // more than ObjectCapacity objects, rout objects or rout-index lines
     BadRoutIndex,   // a rout index that names no rout object of the file
     BadHeaderValue, // a work size of zero or less, a thickness or work size out of range
-    BadObjectValue, // an object deeper than the machine's coordinate range
+    BadObjectValue, // an object's depth or tool diameter beyond the machine's coordinate range
 };
 
 // A short English description, for traces and test messages.
