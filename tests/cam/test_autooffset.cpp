@@ -437,6 +437,19 @@ std::vector<ObjectRecord> roundedRectangle(int32_t fillet, bool reversed) {
     return c;
 }
 
+// A click 100 units inside each element of the rounded rectangle, beside its middle.
+std::vector<P> insideClicks(const std::vector<ObjectRecord>& walls) {
+    std::vector<P> clicks;
+    for (const ObjectRecord& s : walls) {
+        P mid{}, normal{};
+        midAndNormal(s, mid, normal);
+        const bool toward = (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0;
+        const double d = toward ? 100.0 : -100.0;
+        clicks.push_back(P{mid.x + d * normal.x, mid.y + d * normal.y});
+    }
+    return clicks;
+}
+
 TEST_F(OffsetChain, ARectangleWithRoundedCornersOffsetInsideClosesClearOfItsWalls) {
     // Corners rounded by less than, about, and more than the tool radius (900). A fillet of
     // 300 collapses: its moved chord lies beyond the next side's copy, which must still be made.
@@ -444,14 +457,7 @@ TEST_F(OffsetChain, ARectangleWithRoundedCornersOffsetInsideClosesClearOfItsWall
         for (bool reversed : {false, true}) {
             const std::vector<ObjectRecord> walls = roundedRectangle(fillet, reversed);
             const int32_t n = int32_t(walls.size());
-            std::vector<P> clicks;
-            for (const ObjectRecord& s : walls) {
-                P mid{}, normal{};
-                midAndNormal(s, mid, normal);
-                const bool toward = (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0;
-                const double d = toward ? 100.0 : -100.0;
-                clicks.push_back(P{mid.x + d * normal.x, mid.y + d * normal.y});
-            }
+            const std::vector<P> clicks = insideClicks(walls);
             std::vector<ObjectRecord> byclick;
             for (bool window : {false, true}) {
                 SCOPED_TRACE("fillet " + std::to_string(fillet) +
@@ -539,14 +545,7 @@ TEST_F(OffsetChain, ClicksPastASmallRoundedCornerUndoneGiveBackTheDrawingAndTheC
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "reversed" : "forward");
         const std::vector<ObjectRecord> walls = roundedRectangle(300, reversed);
-        std::vector<P> clicks;
-        for (const ObjectRecord& s : walls) {
-            P mid{}, normal{};
-            midAndNormal(s, mid, normal);
-            const bool toward = (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0;
-            const double d = toward ? 100.0 : -100.0;
-            clicks.push_back(P{mid.x + d * normal.x, mid.y + d * normal.y});
-        }
+        const std::vector<P> clicks = insideClicks(walls);
         std::vector<ObjectRecord> straight;
         for (bool undoing : {false, true}) {
             SCOPED_TRACE(undoing ? "each click undone and made again" : "straight");
