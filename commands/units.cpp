@@ -223,11 +223,13 @@ void relabel(TForm_Mivelta& f, bool metric) {
 // Steps 1 to 6 of either direction: scale, work size, flags, work area in pixels, repaint.
 void rescale(TForm_Mivelta& f, bool metric) {
     const double oldmachtopix = unitconv.machtopix;
+    const PlacedWindowCorner corner = TakeWindowCorner(f);
     f.pixelspercm = metric ? MetricPixelsPerCm : ImperialPixelsPerCm;
     f.cmperpixel = metric ? MetricCmPerPixel : ImperialCmPerPixel;
     unitconv.pixtomach = unitconv.unitspercm * f.cmperpixel;
     unitconv.machtopix = unitconv.cmperunit * f.pixelspercm;
     KeepPlacedPointsOnRescale(f, oldmachtopix);
+    ReanchorWindowCorner(f, corner);
     ReanchorOffsetFocus(f);
     if (metric && unitconv.imperial) {
         f.workwidth *= 2.54;

@@ -46,9 +46,9 @@ bool TForm_Mivelta::*const zoomHeldModes[24] = {
 constexpr int HeldOriset = 14;
 constexpr int HeldWinoriset = 15;
 
-// The first corner of a selection window held by the zoom window, as a drawing point (unzoomed
-// pixels): the zoom's own corner takes winorigin while it runs.
-TDoublePoint heldwindowcorner;
+// The first corner of a selection window held by the zoom window: the zoom's own corner takes
+// winorigin while it runs.
+PlacedWindowCorner heldwindowcorner;
 
 const std::string& text(int slot) {
     return miveltaattribute.UiTextTable[slot];
@@ -183,6 +183,27 @@ void ReanchorCircleCentre(TForm_Mivelta& f) {
     f.scrollyfirst = f.scrolly;
 }
 
+PlacedWindowCorner TakeWindowCorner(const TForm_Mivelta& f) {
+    if (!f.winoriset) {
+        return PlacedWindowCorner{};
+    }
+    const double m = unitconv.pixtomach;
+    return PlacedWindowCorner{
+        true, TDoublePoint{UnzoomedPixel(f.winorigin.x, f.scrollxfirst, f.zoom, f.originx) * m,
+                           UnzoomedPixel(f.winorigin.y, f.scrollyfirst, f.zoom, f.originy) * m}};
+}
+
+void ReanchorWindowCorner(TForm_Mivelta& f, const PlacedWindowCorner& corner) {
+    if (!corner.placed) {
+        return;
+    }
+    const double m = unitconv.machtopix;
+    f.winorigin = TPoint{CanvasPixel(corner.machine.x * m, f.originx, f.zoom, f.scrollx),
+                         CanvasPixel(corner.machine.y * m, f.originy, f.zoom, f.scrolly)};
+    f.scrollxfirst = f.scrollx;
+    f.scrollyfirst = f.scrolly;
+}
+
 void ReanchorOffsetFocus(TForm_Mivelta& f) {
     // The focus marker holds the focus click's point in view coordinates.
     if (!(f.offsetauto && f.winchk && f.copysegsel) || f.markers[0] < 0.0) {
@@ -197,13 +218,20 @@ void ReanchorOffsetFocus(TForm_Mivelta& f) {
 void TForm_Mivelta::Factor1Click(TObject*) {
     TraceScope trace("TForm_Mivelta::Factor1Click");
     cancelZoomWindow(*this);
+    const PlacedWindowCorner corner = TakeWindowCorner(*this);
     zoom = std::min(zoom * ZoomInFactor, ZoomCeiling);
+    ReanchorWindowCorner(*this, corner);
     showRecordedView(*this);
 }
 
 void TForm_Mivelta::Unzoom1Click(TObject*) {
     TraceScope trace("TForm_Mivelta::Unzoom1Click");
-    if (zoom > 1.0) {
+    const bool back = zoom > 1.0;
+    if (!back) {
+        cancelZoomWindow(*this);
+    }
+    const PlacedWindowCorner corner = TakeWindowCorner(*this);
+    if (back) {
         // Back to the view before the last recorded zoom-in; the first one returns to the base
         // view in the last entry. An armed zoom window stays armed.
         const int32_t k = std::clamp<int32_t>(zoomhistorycount, 0, ViewHistoryLevels);
@@ -215,12 +243,12 @@ void TForm_Mivelta::Unzoom1Click(TObject*) {
             zoomhistorycount = k - 1;
         }
     } else {
-        cancelZoomWindow(*this);
         zoom *= ZoomOutFactor;
         if (zoom < ZoomFloor) {
             zoom = ZoomFloor;
         }
     }
+    ReanchorWindowCorner(*this, corner);
     showUnrecordedView(*this);
 }
 
@@ -238,19 +266,23 @@ void TForm_Mivelta::ZoomExtentClick(TObject*) {
         return;
     }
     cancelZoomWindow(*this);
+    const PlacedWindowCorner corner = TakeWindowCorner(*this);
     zoom = fit;
     originx = originy = 0.0;
+    ReanchorWindowCorner(*this, corner);
     showRecordedView(*this);
 }
 
 void TForm_Mivelta::Reset1Click(TObject*) {
     TraceScope trace("TForm_Mivelta::Reset1Click");
+    const PlacedWindowCorner corner = TakeWindowCorner(*this);
     originx = originy = 0.0;
     zoom = 1.0;
     zoomprev = 1.0;
     originxprev = originyprev = 0.0;
     std::fill(std::begin(ViewHistory), std::end(ViewHistory), ViewLevel{1.0, 0.0, 0.0});
     zoomhistorycount = 0;
+    ReanchorWindowCorner(*this, corner);
     showUnrecordedView(*this);
 }
 
@@ -274,8 +306,7 @@ void TForm_Mivelta::Window2Click(TObject*) {
     zoomwin = true;
     StaticText4->Caption = text(ZoomFirstTipSlotArmed);
     if (winoriset) {
-        heldwindowcorner = TDoublePoint{UnzoomedPixel(winorigin.x, scrollxfirst, zoom, originx),
-                                        UnzoomedPixel(winorigin.y, scrollyfirst, zoom, originy)};
+        heldwindowcorner = TakeWindowCorner(*this);
     }
     for (int k = 0; k < 24; ++k) {
         zoomsavedmodes[k] = this->*zoomHeldModes[k];
@@ -297,10 +328,7 @@ bool RestoreZoomHeldModes(TForm_Mivelta& f) {
     }
     if (heldcorner) {
         // The held window goes on from the corner it was given, in the view shown now.
-        f.winorigin = TPoint{CanvasPixel(heldwindowcorner.x, f.originx, f.zoom, f.scrollx),
-                             CanvasPixel(heldwindowcorner.y, f.originy, f.zoom, f.scrolly)};
-        f.scrollxfirst = f.scrollx;
-        f.scrollyfirst = f.scrolly;
+        ReanchorWindowCorner(f, heldwindowcorner);
     }
     return interrupted;
 }

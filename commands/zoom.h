@@ -34,6 +34,17 @@ void ReanchorCircleCentre(TForm_Mivelta& f);
 // on the wrong side.
 void ReanchorOffsetFocus(TForm_Mivelta& f);
 
+// A selection window's first corner once placed (winoriset), as a drawing point in machine units:
+// winorigin is a canvas pixel of the view it was placed in, which after a zoom or a unit switch
+// names another drawing point.
+struct PlacedWindowCorner {
+    bool placed = false;
+    TDoublePoint machine;
+};
+PlacedWindowCorner TakeWindowCorner(const TForm_Mivelta& f);
+// The corner taken before a view change put back on the canvas in the view shown now.
+void ReanchorWindowCorner(TForm_Mivelta& f, const PlacedWindowCorner& corner);
+
 // The zoom window's second click: the command state held since the launcher is put back and the
 // held copy cleared. True when a command was running then (a held flag other than oriset set).
 bool RestoreZoomHeldModes(TForm_Mivelta& f);

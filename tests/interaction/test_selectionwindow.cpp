@@ -2,7 +2,8 @@
 // kinds of objects and the four orders of the corners (one end inside, crossing, an arc with only
 // its centre inside, a whole circle, a rotated parabola's carried end, the edges); the first
 // corner with the tip of each window command; erase by window with its rout objects, one undo
-// snapshot also for an empty window, the far corner where the mouse last moved; real clicks on the
+// snapshot also for an empty window, the far corner where the mouse last moved; the first corner
+// kept on its drawing point through the view changes between the corners; real clicks on the
 // shown window.
 #include "interaction/selectionwindow.h"
 
@@ -10,6 +11,7 @@
 #include "interaction/clicksteps.h"
 #include "interaction/routing.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/realevents.h"
@@ -308,6 +310,60 @@ TEST_F(SelectionWindowTest, AZoomWindowBetweenTheCornersKeepsTheFirstCornerWhere
     click(300, 300);
     ASSERT_EQ(f().objnum, 1);
     EXPECT_EQ(ObjectArray[0], pointAt(300, 300));
+    setView(1.0, 0.0, 0.0, 0, 0);
+}
+
+// Every view change between the corners of an erase window: the window is the one between the
+// drawing points where the corners were clicked, whatever the view shows when the far one is.
+TEST_F(SelectionWindowTest, AViewChangeBetweenTheCornersKeepsTheFirstCornerOnItsDrawingPoint) {
+    struct Case {
+        const char* name;
+        bool metric;           // the unit when the first corner is placed
+        double zoom, origin;   // the view then
+        double o;              // the drawing's offset, so that its points lie in that view
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"zoom in", true, 1.0, 900.0, 900.0, [] { f().Factor1Click(nullptr); }},
+        {"zoom out", true, 1.0, 900.0, 900.0, [] { f().Unzoom1Click(nullptr); }},
+        {"extent", true, 4.0, 0.0, 0.0, [] { f().ZoomExtentClick(nullptr); }},
+        {"reset", true, 4.0, 0.0, 0.0, [] { f().Reset1Click(nullptr); }},
+        {"metric to imperial", true, 1.0, 900.0, 900.0, [] { f().imperialfunc(&f()); }},
+        {"imperial to metric", false, 1.0, 900.0, 900.0, [] { f().metricfunc(&f()); }},
+        {"scroll", true, 1.0, 0.0, 0.0, [] { scrollTo(30, 30); }},
+    };
+    // The canvas pixel of a drawing point given in unzoomed metric pixels, in the view shown now.
+    auto canvas = [](double p, bool y) {
+        return CanvasPixel(mu(p) * unitconv.machtopix, y ? f().originy : f().originx, f().zoom,
+                           y ? f().scrolly : f().scrollx);
+    };
+    auto clickAt = [&](double x, double y) { click(canvas(x, false), canvas(y, true)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        setView(c.zoom, c.origin, c.origin, 0, 0);
+        f().objnum = 0;
+        addObject(pointAt(c.o + 40, c.o + 40)); // just outside the first corner
+        addObject(pointAt(c.o + 60, c.o + 60)); // just inside it
+        addObject(pointAt(c.o + 300, c.o + 300)); // beyond the far corner
+        f().eraseseg = true;
+        f().winchk = true;
+        clickAt(c.o + 50, c.o + 50);
+        ASSERT_TRUE(f().winoriset);
+        c.change();
+        ASSERT_TRUE(f().eraseseg && f().winoriset) << "the erase window goes on";
+        clickAt(c.o + 200, c.o + 200);
+        ASSERT_FALSE(f().winoriset);
+        ASSERT_EQ(f().objnum, 2);
+        EXPECT_EQ(ObjectArray[0], pointAt(c.o + 40, c.o + 40));
+        EXPECT_EQ(ObjectArray[1], pointAt(c.o + 300, c.o + 300));
+    }
+    f().metricfunc(&f());
+    f().Reset1Click(nullptr);
     setView(1.0, 0.0, 0.0, 0, 0);
 }
 
