@@ -318,11 +318,17 @@ TEST_F(SelectionWindowTest, AZoomWindowBetweenTheCornersKeepsTheFirstCornerWhere
 TEST_F(SelectionWindowTest, AViewChangeBetweenTheCornersKeepsTheFirstCornerOnItsDrawingPoint) {
     struct Case {
         const char* name;
-        bool metric;           // the unit when the first corner is placed
-        double zoom, origin;   // the view then
-        double o;              // the drawing's offset, so that its points lie in that view
+        bool metric;         // the unit when the first corner is placed
+        double zoom, origin; // the view then
+        double o;            // the drawing's offset, so that its points lie in that view
         std::function<void()> change;
     };
+    // The canvas pixel of a drawing point given in unzoomed metric pixels, in the view shown now.
+    auto canvas = [](double p, bool y) {
+        return CanvasPixel(mu(p) * unitconv.machtopix, y ? f().originy : f().originx, f().zoom,
+                           y ? f().scrolly : f().scrollx);
+    };
+    auto clickAt = [&](double x, double y) { click(canvas(x, false), canvas(y, true)); };
     const std::vector<Case> cases = {
         {"zoom in", true, 1.0, 900.0, 900.0, [] { f().Factor1Click(nullptr); }},
         {"zoom out", true, 1.0, 900.0, 900.0, [] { f().Unzoom1Click(nullptr); }},
@@ -331,13 +337,14 @@ TEST_F(SelectionWindowTest, AViewChangeBetweenTheCornersKeepsTheFirstCornerOnIts
         {"metric to imperial", true, 1.0, 900.0, 900.0, [] { f().imperialfunc(&f()); }},
         {"imperial to metric", false, 1.0, 900.0, 900.0, [] { f().metricfunc(&f()); }},
         {"scroll", true, 1.0, 0.0, 0.0, [] { scrollTo(30, 30); }},
+        {"unit switch while a zoom window holds the corner", true, 1.0, 900.0, 900.0,
+         [&] {
+             f().Window2Click(nullptr);
+             f().imperialfunc(&f());
+             clickAt(930, 930);
+             clickAt(1150, 1150);
+         }},
     };
-    // The canvas pixel of a drawing point given in unzoomed metric pixels, in the view shown now.
-    auto canvas = [](double p, bool y) {
-        return CanvasPixel(mu(p) * unitconv.machtopix, y ? f().originy : f().originx, f().zoom,
-                           y ? f().scrolly : f().scrollx);
-    };
-    auto clickAt = [&](double x, double y) { click(canvas(x, false), canvas(y, true)); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.metric) {
@@ -347,8 +354,8 @@ TEST_F(SelectionWindowTest, AViewChangeBetweenTheCornersKeepsTheFirstCornerOnIts
         }
         setView(c.zoom, c.origin, c.origin, 0, 0);
         f().objnum = 0;
-        addObject(pointAt(c.o + 40, c.o + 40)); // just outside the first corner
-        addObject(pointAt(c.o + 60, c.o + 60)); // just inside it
+        addObject(pointAt(c.o + 40, c.o + 40));   // just outside the first corner
+        addObject(pointAt(c.o + 60, c.o + 60));   // just inside it
         addObject(pointAt(c.o + 300, c.o + 300)); // beyond the far corner
         f().eraseseg = true;
         f().winchk = true;
