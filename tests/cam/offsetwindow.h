@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Mivelta1.h"
+#include "interaction/clicksteps.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
 #include "tests/app/mainwindowfixture.h"
 
 namespace camtest {
@@ -30,6 +34,23 @@ protected:
     // One click of the automatic offset on object `index` at (x, y), machine units.
     static void offset(int32_t index, double x, double y, bool keep = false) {
         f().offsetautosegmentfunc(&f(), x, y, index, keep, false);
+    }
+
+    // The offset by a window over the whole drawing, the focus at machine point (x, y) beside
+    // object 0.
+    static void offsetByWindow(double x, double y) {
+        f().zoom = 1.0;
+        f().originx = f().originy = 0.0;
+        f().scrollx = f().scrolly = f().scrollxfirst = f().scrollyfirst = 0;
+        f().winorigin = TPoint{0, 0};
+        f().rubberend = TPoint{800, 800};
+        f().winchk = f().offsetauto = f().winoriset = true;
+        f().focusobj = 0;
+        f().focusrecord = ObjectArray[0];
+        f().focuspixel = TPoint{int32_t(std::lround(x / unitconv.pixtomach)),
+                                int32_t(std::lround(y / unitconv.pixtomach))};
+        ClickContext click{};
+        clicksteps::OffsetAutoWindow(f(), click);
     }
 };
 

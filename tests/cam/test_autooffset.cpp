@@ -387,18 +387,7 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
                 add(s);
             }
             if (window) {
-                f().zoom = 1.0;
-                f().originx = f().originy = 0.0;
-                f().scrollx = f().scrolly = f().scrollxfirst = f().scrollyfirst = 0;
-                f().winorigin = TPoint{0, 0};
-                f().rubberend = TPoint{800, 800};
-                f().winchk = f().offsetauto = f().winoriset = true;
-                f().focusobj = 0;
-                f().focusrecord = ObjectArray[0];
-                f().focuspixel = TPoint{int32_t(std::lround(clicks[0].x / unitconv.pixtomach)),
-                                        int32_t(std::lround(clicks[0].y / unitconv.pixtomach))};
-                ClickContext click{};
-                clicksteps::OffsetAutoWindow(f(), click);
+                offsetByWindow(clicks[0].x, clicks[0].y);
             } else {
                 for (int32_t k = 0; k < n; ++k) {
                     offset(k, clicks[size_t(k)].x, clicks[size_t(k)].y, true);
@@ -471,23 +460,12 @@ TEST_F(OffsetChain, ARectangleWithRoundedCornersOffsetInsideClosesClearOfItsWall
                 }
                 const int beeps = seam().beeps;
                 if (window) {
-                    f().zoom = 1.0;
-                    f().originx = f().originy = 0.0;
-                    f().scrollx = f().scrolly = f().scrollxfirst = f().scrollyfirst = 0;
-                    f().winorigin = TPoint{0, 0};
-                    f().rubberend = TPoint{800, 800};
-                    f().winchk = f().offsetauto = f().winoriset = true;
-                    f().focusobj = 0;
-                    f().focusrecord = ObjectArray[0];
                     // Well inside the first side, which the window's pixels cannot blur.
                     const double fx = clicks[0].x + (clicks[0].x - walls[0].x1) * 4.0 *
                                                          (walls[0].x1 == walls[0].x2);
                     const double fy = clicks[0].y + (clicks[0].y - walls[0].y1) * 4.0 *
                                                          (walls[0].y1 == walls[0].y2);
-                    f().focuspixel = TPoint{int32_t(std::lround(fx / unitconv.pixtomach)),
-                                            int32_t(std::lround(fy / unitconv.pixtomach))};
-                    ClickContext click{};
-                    clicksteps::OffsetAutoWindow(f(), click);
+                    offsetByWindow(fx, fy);
                 } else {
                     for (int32_t k = 0; k < n; ++k) {
                         offset(k, clicks[size_t(k)].x, clicks[size_t(k)].y, true);

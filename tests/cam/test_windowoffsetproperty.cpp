@@ -37,21 +37,6 @@ ObjectRecord parabola() {
 
 class WindowOffsetProperty : public OffsetWindowTest {
 protected:
-    // The window over the whole drawing, the focus at machine point (x, y) beside object 0.
-    static void offsetByWindow(double x, double y) {
-        f().zoom = 1.0;
-        f().originx = f().originy = 0.0;
-        f().scrollx = f().scrolly = f().scrollxfirst = f().scrollyfirst = 0;
-        f().winorigin = TPoint{0, 0};
-        f().rubberend = TPoint{800, 800};
-        f().winchk = f().offsetauto = f().winoriset = true;
-        f().focusobj = 0;
-        f().focusrecord = ObjectArray[0];
-        f().focuspixel = TPoint{int32_t(std::lround(x / unitconv.pixtomach)),
-                                int32_t(std::lround(y / unitconv.pixtomach))};
-        ClickContext click{};
-        clicksteps::OffsetAutoWindow(f(), click);
-    }
 };
 
 TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
