@@ -13,6 +13,7 @@
 #include "interaction/routing.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
+#include "tests/interaction/curvecheck.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
 #include "vcl/forms.h"
@@ -38,65 +39,12 @@ using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::mu;
 using routingtest::pointAt;
-
-using LD = long double;
-const LD Pi12 = 3.14159265359L; // the program's pi
-
-struct P2 {
-    LD x;
-    LD y;
-};
-
-LD apart(P2 a, P2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// Whether the milling export takes the arc as it is drawn (its stored ends where its centre,
-// radius and angles put them).
-bool cutAsDrawn(const ObjectRecord& r) {
-    RoutWalkSettings settings;
-    return MillingWalkSettings(MillingScriptSettings{}, settings) &&
-           RoutWalk(&r, 1, nullptr, settings).check().ok();
-}
-
-// A point of a parabola's own frame in the drawing.
-P2 world(const ObjectRecord& r, LD x, LD y) {
-    if (r.objtype != ObjRotatedSpline) {
-        return P2{x, y};
-    }
-    const LD t = LD(r.radius) / 3600.0L * Pi12 / 180.0L;
-    return P2{r.angle1 + x * std::cos(t) - y * std::sin(t),
-              r.angle2 + x * std::sin(t) + y * std::cos(t)};
-}
+using namespace curvecheck;
 
 // The middle of an arc by its angles.
 P2 arcMiddle(const ObjectRecord& r) {
     const LD m = (LD(r.angle1) + r.angle2) / 2.0L / 3600.0L * Pi12 / 180.0L;
     return P2{r.x3 + r.radius * std::cos(m), r.y3 + r.radius * std::sin(m)};
-}
-
-// How far a drawing point lies from a line, an arc's circle or a parabola (across the curve).
-LD offCurve(const ObjectRecord& r, P2 q) {
-    if (r.objtype == ObjCircle) {
-        return std::fabs(std::hypot(q.x - r.x3, q.y - r.y3) - r.radius);
-    }
-    if (r.objtype == ObjLine) {
-        const LD dx = LD(r.x2) - r.x1;
-        const LD dy = LD(r.y2) - r.y1;
-        return std::fabs((q.x - r.x1) * dy - (q.y - r.y1) * dx) / std::hypot(dx, dy);
-    }
-    LD x = q.x;
-    LD y = q.y;
-    if (r.objtype == ObjRotatedSpline) {
-        const LD t = -LD(r.radius) / 3600.0L * Pi12 / 180.0L;
-        const LD u = q.x - r.angle1;
-        const LD v = q.y - r.angle2;
-        x = u * std::cos(t) - v * std::sin(t);
-        y = u * std::sin(t) + v * std::cos(t);
-    }
-    const LD f = r.coefa * x * x + r.coefb * x + r.coefc;
-    const LD slope = 2 * r.coefa * x + r.coefb;
-    return std::fabs(y - f) / std::sqrt(1 + slope * slope);
 }
 
 // What an undo must give back.

@@ -14,6 +14,7 @@
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
+#include "tests/interaction/curvecheck.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
 
@@ -35,28 +36,13 @@ using routingtest::arcAt;
 using routingtest::lineAt;
 using routingtest::mu;
 using routingtest::pointAt;
-
-using LD = long double;
-const LD Pi12 = 3.14159265359L; // the program's pi
-
-struct P2 {
-    LD x;
-    LD y;
-};
+using namespace curvecheck;
 
 P2 turned(P2 p, P2 c, LD degrees) {
     const LD t = degrees * Pi12 / 180.0L;
     const LD dx = p.x - c.x;
     const LD dy = p.y - c.y;
     return P2{c.x + dx * std::cos(t) - dy * std::sin(t), c.y + dx * std::sin(t) + dy * std::cos(t)};
-}
-
-// Whether the milling export takes the object as it is drawn: an arc's stored ends must lie where
-// its centre, radius and angles put them, or the cut would turn about another centre.
-bool cutAsDrawn(const ObjectRecord& r) {
-    RoutWalkSettings settings;
-    return MillingWalkSettings(MillingScriptSettings{}, settings) &&
-           RoutWalk(&r, 1, nullptr, settings).check().ok();
 }
 
 // The reflection of p in the infinite line through a and b.
@@ -68,39 +54,8 @@ P2 reflected(P2 p, P2 a, P2 b) {
     return P2{2 * foot.x - p.x, 2 * foot.y - p.y};
 }
 
-LD apart(P2 a, P2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 P2 pt(int32_t x, int32_t y) {
     return P2{LD(x), LD(y)};
-}
-
-// A point of a parabola's own frame carried into the drawing.
-P2 world(const ObjectRecord& r, LD x, LD y) {
-    if (r.objtype != ObjRotatedSpline) {
-        return P2{x, y};
-    }
-    const LD t = LD(r.radius) / 3600.0L * Pi12 / 180.0L;
-    return P2{r.angle1 + x * std::cos(t) - y * std::sin(t),
-              r.angle2 + x * std::sin(t) + y * std::cos(t)};
-}
-
-// How far a drawing point lies from a parabola (plain or rotated), measured in its own frame
-// across the curve.
-LD offCurve(const ObjectRecord& r, P2 q) {
-    LD x = q.x;
-    LD y = q.y;
-    if (r.objtype == ObjRotatedSpline) {
-        const LD t = -LD(r.radius) / 3600.0L * Pi12 / 180.0L;
-        const LD u = q.x - r.angle1;
-        const LD v = q.y - r.angle2;
-        x = u * std::cos(t) - v * std::sin(t);
-        y = u * std::sin(t) + v * std::cos(t);
-    }
-    const LD f = r.coefa * x * x + r.coefb * x + r.coefc;
-    const LD slope = 2 * r.coefa * x + r.coefb;
-    return std::fabs(y - f) / std::sqrt(1 + slope * slope);
 }
 
 // Points along an object's curve: a parabola from its first to its second end, an arc from
@@ -558,8 +513,7 @@ TEST_F(TransformTest, GeneratedObjectsFollowTheirTransformWithinTwoUnits) {
             << double(ends[1].y) << " type " << r.objtype << " radius " << r.radius;
         for (P2 p : alongCurve(s, 8)) {
             const P2 q = map(p);
-            const LD off = r.objtype == ObjCircle ? std::fabs(apart(q, pt(r.x3, r.y3)) - r.radius)
-                                                  : offCurve(r, q);
+            const LD off = offCurve(r, q);
             EXPECT_LE(double(off), 2.0) << "a point of the curve";
         }
     };
