@@ -72,6 +72,49 @@ TEST_F(UnitsTest, TheWorkSizeIsConvertedOnlyWhenTheUnitChanges) {
     EXPECT_NEAR(f().workheight, 38.4, 1e-12);
 }
 
+// Switching back and forth many times: the first round trip may move a size in its last digit,
+// later ones must not move it further, and the screen scale and the work area on the canvas come
+// back each time.
+TEST_F(UnitsTest, RepeatedUnitSwitchesLeaveTheWorkAreaWhereTheFirstRoundTripLeftIt) {
+    struct Start {
+        bool metric;
+        double width, height;
+    };
+    const Start starts[] = {
+        {true, 58.7, 38.4},  {true, 38.1, 22.2},     {true, 45.45, 30.0},
+        {true, 1.0, 9999.9}, {false, 23.125, 15.125}, {false, 15.0, 8.75},
+        {false, 0.4, 3.3},
+    };
+    for (const Start& s : starts) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height) +
+                     (s.metric ? " cm" : " in"));
+        s.metric ? toMetric() : toImperial();
+        f().workwidth = s.width;
+        f().workheight = s.height;
+        const auto there = [&] { s.metric ? toImperial() : toMetric(); };
+        const auto back = [&] { s.metric ? toMetric() : toImperial(); };
+        there();
+        back();
+        const double width = f().workwidth;
+        const double height = f().workheight;
+        const double pixtomach = unitconv.pixtomach;
+        const double machtopix = unitconv.machtopix;
+        const TPoint pixels = f().workpixels;
+        EXPECT_NEAR(width, s.width, s.width * 1e-14);
+        EXPECT_NEAR(height, s.height, s.height * 1e-14);
+        for (int k = 0; k < 25; ++k) {
+            there();
+            back();
+        }
+        EXPECT_EQ(f().workwidth, width);
+        EXPECT_EQ(f().workheight, height);
+        EXPECT_EQ(unitconv.pixtomach, pixtomach);
+        EXPECT_EQ(unitconv.machtopix, machtopix);
+        EXPECT_EQ(f().workpixels.x, pixels.x);
+        EXPECT_EQ(f().workpixels.y, pixels.y);
+    }
+}
+
 TEST_F(UnitsTest, TheScaleFactorsTicksAndWorkPixelsFollowTheUnit) {
     toImperial();
     EXPECT_TRUE(unitconv.imperial);
