@@ -333,7 +333,9 @@ private:
         } else {
             auto at = [&](double x) { return place(x, a * x * x + b * x + k); };
             const int64_t last = r.args[2];
-            if (int64_t(r.args[0]) - int64_t(r.first) >= 0) {
+            // Towards the last point: the middle point only shapes the curve and may lie beyond
+            // either end, where it would send the steps away from the last point.
+            if (last - int64_t(r.first) >= 0) {
                 for (int64_t x = r.first; x < last && !out_.stopped(); x += ParabolaStep) {
                     step(at(double(x)));
                 }

@@ -56,7 +56,10 @@ using GCodeSink = std::function<bool(const char* text, std::size_t size)>;
 //   is cut round the whole circle back to its start, as the controller would otherwise cut only
 //   the sliver between the two;
 // - a parabola whose points share an x has no curve through them and is cut as one straight
-//   move from its first point to its last.
+//   move from its first point to its last;
+// - a parabola is stepped along x from its first point towards its last, also when its middle
+//   point lies beyond an end (it only shapes the curve), which would otherwise leave no step
+//   and cut the straight chord.
 // False when the sink stopped it.
 bool TranslateMillingGCode(const std::vector<RoutRecord>& records, const GCodeSettings& settings,
                            const GCodeSink& sink);

@@ -319,7 +319,7 @@ inline std::vector<Vec> parabolaPoints(const RoutRecord& r) {
     };
     std::vector<Vec> points;
     if (r.first != r.args[0] && r.first != r.args[2] && r.args[0] != r.args[2]) {
-        const bool up = r.args[0] >= r.first;
+        const bool up = r.args[2] >= r.first;
         for (int64_t x = r.first; up ? x < r.args[2] : x > r.args[2]; x += up ? 100 : -100) {
             points.push_back({double(x), curve(double(x))});
         }
