@@ -672,4 +672,64 @@ TEST_F(Print, ALandscapePdfIsTurnedAndAnEmptyDrawingStillGivesItsPage) {
     EXPECT_TRUE(ScaleAndView::Of(f()) == before);
 }
 
+// One object alone on the page, read back from the PDF: a lone point in the middle of a square
+// work area fitted to the page, whether the area is 1 cm or 100 m wide, and an arc of five and a
+// quarter turns at real size, which prints its one circle and no stroke across it. All the ink
+// lies on the object, and the object's own places are inked.
+TEST_F(Print, APdfOfALonePointOrAnArcOfManyTurnsHoldsJustThat) {
+    SKIP_WITHOUT_POPPLER();
+    f().printcolor = 1;
+    f().printfilename = false;
+    f().showroutarrows = false;
+    f().metricfunc(&f());
+    ObjectRecord arc = rendertest::arcAbout(mu(10), mu(10), mu(3), 0, 90);
+    arc.angle2 += 5 * 360 * 3600;
+    struct Case {
+        const char* what;
+        int style;
+        double work; // the square work area's side, cm
+        ObjectRecord object;
+        double cx, cy, radius; // printer pixels: the point (radius 0) or the circle
+    };
+    const double r = 3 * PrinterPxPerCm, c = 10 * PrinterPxPerCm;
+    const Case cases[] = {
+        {"a point, 1 cm fitted", 1, 1.0, rendertest::pointAt(mu(0.5), mu(0.5)), 2400, 2400, 0},
+        {"a point, 100 m fitted", 1, 10000.0, rendertest::pointAt(mu(5000), mu(5000)), 2400,
+         2400, 0},
+        {"an arc of many turns", 0, 58.7, arc, c, c, r},
+    };
+    const int left = 150; // 0.25 in of margin
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        f().objnum = 0;
+        f().tracecnt = 0;
+        add(k.object);
+        f().workwidth = f().workheight = k.work;
+        ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), k.style));
+        print(vcl::PrinterSettings::Target::PdfFile, "alone.pdf");
+        ASSERT_TRUE(seam().boxes.empty());
+        EXPECT_EQ(pdfcheck::info("alone.pdf").pages, 1);
+        const QImage sheet = pdfcheck::render("alone.pdf");
+        ASSERT_FALSE(sheet.isNull());
+        // The 6-pixel pen: a point's 11-pixel cross reaches about 10 pixels from it.
+        int stray = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(sheet.constScanLine(y));
+            for (int x = 0; x < sheet.width(); ++x) {
+                if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu) {
+                    const double d = std::hypot(x - left - k.cx, y - k.cy);
+                    stray += std::fabs(d - k.radius) > 11 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(stray, 0) << "ink off the object";
+        for (int q = 0; q < (k.radius > 0 ? 4 : 1); ++q) {
+            const double a = q * Pi / 2;
+            EXPECT_TRUE(inkNear(sheet, left + k.cx + k.radius * std::cos(a),
+                                k.cy + k.radius * std::sin(a), 3))
+                << "at a quarter " << q;
+        }
+    }
+}
+
 } // namespace
