@@ -83,6 +83,17 @@ struct CollapsedCorner {
 };
 CollapsedCorner collapsedCorner;
 
+// A chain that starts on a collapsed arc: its first copy is the arc's moved chord, whose free
+// start a closing join may not reach. The chain's second copy at `second`, with its source and
+// unrounded radius, can then close the chain in the chord's place.
+struct FirstChord {
+    bool held = false;
+    int32_t second = -1;
+    ObjectRecord arc = EmptyObjectRecord, secondsource = EmptyObjectRecord;
+    double secondradius = 0.0;
+};
+FirstChord firstChord;
+
 // Whether the last call offset its source: a copy made, or a collapsed corner's copy withdrawn
 // while the chain closed past it.
 bool lastCallTook = false;
@@ -107,6 +118,7 @@ struct ChainState {
         freeends = firstFreeEnds;
         pulled = pulledBack;
         collapsed = collapsedCorner;
+        chord = firstChord;
     }
 
     void restore(TForm_Mivelta& f) const {
@@ -138,6 +150,7 @@ struct ChainState {
         firstFreeEnds = freeends;
         pulledBack = pulled;
         collapsedCorner = collapsed;
+        firstChord = chord;
     }
 
     int32_t objnum;
@@ -153,6 +166,7 @@ struct ChainState {
     unsigned freeends;
     PulledBack pulled;
     CollapsedCorner collapsed;
+    FirstChord chord;
 };
 
 // The chain as a snapshot of the undo ring keeps it, with the run of the command it belongs to
@@ -168,6 +182,7 @@ struct RememberedChain {
     unsigned freeends = AllPairings;
     PulledBack pulled;
     CollapsedCorner collapsed;
+    FirstChord chord;
 };
 uint64_t chainRun = 1;
 RememberedChain rememberedChains[UndoSnapshots];
@@ -343,6 +358,46 @@ bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source) {
            KeepsClearOf(work(PrevOffsetRec), work(FirstSourceRec), s);
 }
 
+// The chain's second copy, while the chain still starts with a collapsed arc's chord joined to it.
+bool secondAfterFirstChord(const TForm_Mivelta& f) {
+    const FirstChord& c = firstChord;
+    if (!c.held || !f.firstpointplaced || f.offsetchaincount < 2 || !live(f, c.second) ||
+        c.second == f.firstoffsetobj || c.second == f.lastoffsetobj ||
+        !(ObjectArray[f.firstoffsetobj] == work(FirstOffsetRec))) {
+        return false;
+    }
+    // Joined to the chord: the two share an end.
+    const ObjectRecord& chord = work(FirstOffsetRec);
+    const ObjectRecord& second = ObjectArray[c.second];
+    return (chord.x1 == second.x1 && chord.y1 == second.y1) ||
+           (chord.x1 == second.x2 && chord.y1 == second.y2) ||
+           (chord.x2 == second.x1 && chord.y2 == second.y1) ||
+           (chord.x2 == second.x2 && chord.y2 == second.y2);
+}
+
+// The closing join onto a first copy that is a collapsed arc's chord, made instead between the
+// chain's second copy and the last one at their crossing, both clear of the arc's wall and of
+// each other's source. The chord is left for the caller to take out of the drawing.
+bool closeAtSecondCopy(TForm_Mivelta& f) {
+    const FirstChord& c = firstChord;
+    const OffsetSettings s = OffsetSettingsOf(f);
+    bool tieflip = f.offsettieflip;
+    const ObjectRecord second = ObjectArray[c.second];
+    const JoinResult j = JoinOffsetSegments(c.secondsource, work(PrevSourceRec), second,
+                                            c.secondradius, work(PrevOffsetRec), tieflip, s);
+    if ((!j.joined && !j.crossed) || SegmentConsumed(second, j.newseg) ||
+        SegmentConsumed(work(PrevOffsetRec), j.prevseg) || !KeepsClearOf(j.newseg, c.arc, s) ||
+        !KeepsClearOf(j.prevseg, c.arc, s) || !KeepsClearOf(j.newseg, work(PrevSourceRec), s) ||
+        !KeepsClearOf(j.prevseg, c.secondsource, s)) {
+        return false;
+    }
+    ObjectArray[c.second] = j.newseg;
+    work(PrevOffsetRec) = j.prevseg;
+    ObjectArray[f.lastoffsetobj] = j.prevseg;
+    f.intersection[0] = j.point;
+    return true;
+}
+
 void refuse(TForm_Mivelta& f, int slot, bool& shown) {
     if (shown) {
         return;
@@ -444,6 +499,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     CollapsedCorner before;
     int32_t at = f.objnum;
     bool closed = false;
+    // The closing made at the chain's second copy, the first copy (a chord) to be taken out.
+    bool atsecond = false, chorddropped = false;
+    ObjectRecord secondBefore = EmptyObjectRecord;
     // ---- join with the open chain, then the chain's records, then the closing
     auto attempt = [&]() {
         before.held = f.firstpointplaced;
@@ -468,12 +526,18 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             work(FirstOffsetRec) = ObjectArray[at];
             f.offsetchaincount = 0;
             firstFreeEnds = AllPairings;
+            firstChord = FirstChord{};
+            firstChord.held = off.collapsed;
+            firstChord.arc = source;
             if (source.objtype == ObjCircle) {
                 f.firstoffsetradius = off.radius;
             }
         } else if (++f.offsetchaincount == 1) {
             firstFreeEnds = freeEndsAfterSecond(work(FirstSourceRec), source,
                                                 EndTolerance(OffsetSettingsOf(f)));
+            firstChord.second = at;
+            firstChord.secondsource = source;
+            firstChord.secondradius = off.radius;
         }
         work(PrevSourceRec) = source;
         work(PrevOffsetRec) = ObjectArray[at];
@@ -490,7 +554,14 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)),
                             f.offsetchaincount >= 2 ? firstFreeEnds : AllPairings);
             const int32_t scratch = f.objnum;
-            if (pairs != 0 && f.offsetchaincount >= 2) {
+            if (pairs != 0 && f.offsetchaincount >= 2 && atsecond) {
+                if (secondAfterFirstChord(f)) {
+                    secondBefore = ObjectArray[firstChord.second];
+                    chorddropped = closeAtSecondCopy(f);
+                }
+                joined.consumed = joined.consumed || !chorddropped;
+                closed = true;
+            } else if (pairs != 0 && f.offsetchaincount >= 2) {
                 ObjectArray[scratch] = work(FirstOffsetRec);
                 const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
                 joined.consumed = joined.consumed || v.consumed;
@@ -527,11 +598,35 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     bool accepted = attempt();
     bool pastcorner = false;
     const OffsetSettings settings = OffsetSettingsOf(f);
-    if (!accepted) {
+    // A closing at the second copy that is not kept gives that copy back.
+    auto keepSecond = [&]() {
+        if (chorddropped) {
+            ObjectArray[firstChord.second] = secondBefore;
+        }
+        chorddropped = false;
+    };
+    // Tried as made, then (when the chain started on a collapsed arc whose chord the closing
+    // cannot reach) closing at the chain's second copy.
+    for (const bool second : {false, true}) {
+        if (accepted) {
+            break;
+        }
         saved.restore(f);
         begin();
+        if (second && !firstChord.held) {
+            break;
+        }
+        atsecond = second;
+        if (second) {
+            accepted = attempt();
+            if (!accepted) {
+                keepSecond();
+                saved.restore(f);
+                begin();
+            }
+        }
         const CollapsedCorner c = collapsedCorner;
-        if (withdrawCollapsedCorner(f, index)) {
+        if (!accepted && withdrawCollapsedCorner(f, index)) {
             // The copy joins the one before the withdrawn chord, both clear of the rounded
             // corner's wall and of each other's.
             accepted = attempt();
@@ -542,12 +637,13 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                        KeepsClearOf(ObjectArray[at], c.prevsource, settings) &&
                        KeepsClearOf(prev, source, settings);
             if (!accepted) {
+                keepSecond();
                 ObjectArray[c.obj] = c.joined;
                 saved.restore(f);
                 begin();
             }
         }
-        if (!accepted && off.collapsed) {
+        if (!accepted && !second && off.collapsed) {
             pastcorner = closePastCollapsedCorner(f, source);
             accepted = pastcorner;
             if (!accepted) {
@@ -567,6 +663,25 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     }
     lastCallTook = true;
 
+    if (chorddropped) {
+        // The chain's first copy, the chord, gives way to its second.
+        const int32_t chord = f.firstoffsetobj;
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+        DrawGeneratedObject(ObjectArray[chord]);
+        if (DeleteDrawingObject(chord)) {
+            for (int32_t* i :
+                 {&at, &index, &f.lastoffsetobj, &f.offsetnewobj, &f.lastoffsetobjsaved,
+                  &f.offsetnewobjsaved, &firstChord.second, &collapsedCorner.obj}) {
+                if (*i > chord) {
+                    --*i;
+                }
+            }
+            f.firstoffsetobj = firstChord.second;
+            work(FirstOffsetRec) = ObjectArray[f.firstoffsetobj];
+            work(FirstSourceRec) = firstChord.secondsource;
+        }
+        firstChord = FirstChord{};
+    }
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     if (pastcorner) {
         DrawGeneratedObject(work(PrevOffsetRec));
@@ -597,7 +712,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 f.offsetnewobj = f.objnum - 1;
             }
             for (int32_t* i : {&f.firstoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobjsaved,
-                               &collapsedCorner.obj}) {
+                               &collapsedCorner.obj, &firstChord.second}) {
                 if (*i > index) {
                     --*i;
                 }
@@ -643,6 +758,7 @@ void RememberOffsetChain(const TForm_Mivelta& f, int slot) {
     m.freeends = firstFreeEnds;
     m.pulled = pulledBack;
     m.collapsed = collapsedCorner;
+    m.chord = firstChord;
 }
 
 void RecallOffsetChain(TForm_Mivelta& f, int slot) {
@@ -675,6 +791,7 @@ void RecallOffsetChain(TForm_Mivelta& f, int slot) {
     firstFreeEnds = m.freeends;
     pulledBack = m.pulled;
     collapsedCorner = m.collapsed;
+    firstChord = m.chord;
 }
 
 void CopyRememberedOffsetChain(int from, int to) {

@@ -1,0 +1,229 @@
+// Regular polygons whose corners are all rounded by less than the tool radius, offset inside
+// click by click with the first click on a rounded corner: the ring closes with no click refused,
+// every copy keeps the tool radius from every wall, and the path is Clipper's offset of the
+// outline.
+#include <gtest/gtest.h>
+
+#include "model/objectstore.h"
+#include "render/drawobject.h"
+#include "tests/cam/camfixture.h"
+#include "tests/cam/contourgen.h"
+#include "tests/cam/offsetwindow.h"
+
+#ifdef MIVELTA_HAVE_CLIPPER
+#include <polyclipping/clipper.hpp>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace camtest;
+
+namespace {
+
+class FilletedPolygon : public OffsetWindowTest {};
+
+// A regular polygon of `sides` about (100000, 100000), circumradius 20000, every corner rounded
+// by `fillet`: corner, side, corner, side, ... each arc running with growing angles. Reversed:
+// the other way round (lines turned, arcs kept), still from a corner.
+std::vector<ObjectRecord> filletedPolygon(int sides, int32_t fillet, bool reversed) {
+    const double rc = 20000.0;
+    const int32_t step = 360 / sides * Deg, phase = 7 * Deg;
+    const double inset = rc - fillet / std::cos(Pi / sides);
+    std::vector<ObjectRecord> arcs;
+    for (int k = 0; k < sides; ++k) {
+        // The corner between the side whose normal is at a1 and the next one.
+        const int32_t a1 = phase + k * step;
+        const double v = (a1 + step / 2.0) / 3600.0 * Pi / 180;
+        arcs.push_back(arc(int32_t(std::lround(100000 + inset * std::cos(v))),
+                           int32_t(std::lround(100000 + inset * std::sin(v))), fillet, a1,
+                           a1 + step));
+    }
+    std::vector<ObjectRecord> c;
+    for (int k = 0; k < sides; ++k) {
+        const ObjectRecord& a = arcs[size_t(k)];
+        const ObjectRecord& b = arcs[size_t((k + 1) % sides)];
+        c.push_back(a);
+        c.push_back(line(a.x2, a.y2, b.x1, b.y1));
+    }
+    if (reversed) {
+        std::reverse(c.begin(), c.end());
+        std::rotate(c.begin(), c.begin() + 1, c.end());
+        for (ObjectRecord& e : c) {
+            if (e.objtype == ObjLine) {
+                std::swap(e.x1, e.x2);
+                std::swap(e.y1, e.y2);
+            }
+        }
+    }
+    return c;
+}
+
+// Points of a copy every 10 units.
+std::vector<P> alongCopy(const ObjectRecord& o) {
+    const double length = o.objtype == ObjCircle
+                              ? double(o.radius) * (o.angle2 - o.angle1) / 3600.0 * Pi / 180
+                              : dist(P{double(o.x1), double(o.y1)}, P{double(o.x2), double(o.y2)});
+    const int steps = std::max(1, int(length / 10));
+    std::vector<P> out;
+    for (int t = 0; t <= steps; ++t) {
+        if (o.objtype == ObjCircle) {
+            const double a =
+                (o.angle1 + double(o.angle2 - o.angle1) * t / steps) / 3600.0 * Pi / 180;
+            out.push_back(P{o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)});
+        } else {
+            out.push_back(
+                P{o.x1 + double(o.x2 - o.x1) * t / steps, o.y1 + double(o.y2 - o.y1) * t / steps});
+        }
+    }
+    return out;
+}
+
+TEST_F(FilletedPolygon, ARingStartedOnASmallRoundedCornerClosesClearOfItsWalls) {
+    // Corners rounded by a third and by a little over half the tool radius (900): each corner's
+    // copy collapses to its chord, the first of them the ring's first copy.
+    struct Case {
+        int sides;
+        int32_t fillet;
+        bool reversed;
+    };
+    const Case cases[] = {{3, 500, false}, {4, 300, false}, {4, 500, true}, {5, 300, false},
+                          {5, 500, true},  {6, 300, true},  {6, 500, false}};
+    for (const Case& t : cases) {
+        for (bool keep : {true, false}) {
+            const std::vector<ObjectRecord> walls = filletedPolygon(t.sides, t.fillet, t.reversed);
+            const int32_t n = int32_t(walls.size());
+            SCOPED_TRACE(std::to_string(t.sides) + " sides, fillet " + std::to_string(t.fillet) +
+                         (t.reversed ? ", reversed" : ", forward") +
+                         (keep ? ", sources kept" : ", sources deleted"));
+            f().objnum = 0;
+            f().firstpointplaced = false;
+            f().duplicate = keep;
+            for (const ObjectRecord& s : walls) {
+                add(s);
+            }
+            const int beeps = seam().beeps;
+            for (int32_t k = 0; k < n; ++k) {
+                // 100 units inside the element, beside its middle.
+                P mid{}, normal{};
+                midAndNormal(walls[size_t(k)], mid, normal);
+                const double d =
+                    (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0 ? 100 : -100;
+                offset(keep ? k : 0, mid.x + d * normal.x, mid.y + d * normal.y, keep);
+            }
+            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+            EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+            const std::vector<ObjectRecord> copies(ObjectArray + (keep ? n : 0),
+                                                   ObjectArray + f().objnum);
+            for (size_t k = 0; k < copies.size(); ++k) {
+                const ObjectRecord& o = copies[k];
+                EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k;
+                for (TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+                    int32_t shared = 0;
+                    for (size_t j = 0; j < copies.size(); ++j) {
+                        const ObjectRecord& p = copies[j];
+                        shared += j != k &&
+                                  ((p.x1 == e.x && p.y1 == e.y) || (p.x2 == e.x && p.y2 == e.y));
+                    }
+                    EXPECT_EQ(shared, 1) << "copy " << k << " at " << e.x << "," << e.y;
+                }
+            }
+#ifdef MIVELTA_HAVE_CLIPPER
+            // Clipper's round offset of the outline (tenths of a unit), as a ring of lines.
+            ClipperLib::Path path;
+            for (P p : outline(filletedPolygon(t.sides, t.fillet, false))) {
+                path.push_back(
+                    ClipperLib::IntPoint(std::llround(p.x * 10), std::llround(p.y * 10)));
+            }
+            ClipperLib::ClipperOffset co(2.0, 5.0);
+            co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+            ClipperLib::Paths solution;
+            co.Execute(solution, ClipperLib::Area(path) > 0 ? -R * 10 : R * 10);
+            ASSERT_EQ(solution.size(), 1u);
+            std::vector<ObjectRecord> ring;
+            for (size_t k = 0; k < solution[0].size(); ++k) {
+                const ClipperLib::IntPoint& a = solution[0][k];
+                const ClipperLib::IntPoint& b = solution[0][(k + 1) % solution[0].size()];
+                if (a.X / 10 != b.X / 10 || a.Y / 10 != b.Y / 10) {
+                    ring.push_back(line(int32_t(a.X / 10), int32_t(a.Y / 10), int32_t(b.X / 10),
+                                        int32_t(b.Y / 10)));
+                }
+            }
+            for (size_t k = 0; k < copies.size(); ++k) {
+                double far = 0.0;
+                for (P p : alongCopy(copies[k])) {
+                    double best = 1e18;
+                    for (const ObjectRecord& e : ring) {
+                        best = std::min(best, toSegment(p, e));
+                    }
+                    far = std::max(far, best);
+                }
+                EXPECT_LE(far, 5.0) << "copy " << k << " off Clipper's offset";
+            }
+#endif
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the comparison with its "
+                    "round offset was skipped";
+#endif
+}
+
+TEST_F(FilletedPolygon, ClicksOfARingStartedOnASmallRoundedCornerUndoneGiveBackTheDrawing) {
+    // The command's clicks (sources deleted), each undone and made again: the drawing before the
+    // click comes back, and the ring made again equals the one made straight. The last click
+    // takes the first fillet's chord out of the drawing.
+    f().offsetauto = true;
+    f().winchk = false;
+    f().duplicate = false;
+    for (int sides : {4, 5}) {
+        SCOPED_TRACE(std::to_string(sides) + " sides");
+        const std::vector<ObjectRecord> walls = filletedPolygon(sides, 300, false);
+        std::vector<ObjectRecord> straight;
+        for (bool undoing : {false, true}) {
+            SCOPED_TRACE(undoing ? "each click undone and made again" : "straight");
+            f().objnum = 0;
+            f().firstpointplaced = false;
+            for (const ObjectRecord& s : walls) {
+                add(s);
+            }
+            f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+            f().offsetauto = true;
+            drawobject.Undo();
+            const int beeps = seam().beeps;
+            for (const ObjectRecord& w : walls) {
+                P mid{}, normal{};
+                midAndNormal(w, mid, normal);
+                const double d =
+                    (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0 ? 100 : -100;
+                const P c{mid.x + d * normal.x, mid.y + d * normal.y};
+                const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
+                offset(0, c.x, c.y);
+                drawobject.Undo();
+                if (undoing) {
+                    f().UndoClkfunc();
+                    EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
+                                before);
+                    offset(0, c.x, c.y);
+                    drawobject.Undo();
+                }
+            }
+            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+            EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+            const std::vector<ObjectRecord> ring(ObjectArray, ObjectArray + f().objnum);
+            EXPECT_EQ(ring.size(), size_t(sides)) << "a copy for each side, none for the fillets";
+            for (size_t k = 0; k < ring.size(); ++k) {
+                EXPECT_GE(nearestToWalls(ring[k], walls), R - 2.0) << "copy " << k;
+            }
+            if (!undoing) {
+                straight = ring;
+            } else {
+                EXPECT_TRUE(ring == straight);
+            }
+        }
+    }
+}
+
+} // namespace
