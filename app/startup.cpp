@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <istream>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -59,10 +60,18 @@ void warnMissing(int slot) {
 }
 
 // Only a plain file is opened: a folder holds no lines, a named pipe would hold the start-up until
-// something wrote into it, and a device may never end; each is a missing file.
+// something wrote into it, and a device may never end; each is a missing file. A UTF-8 byte order
+// mark that a text editor put before the first line is skipped: it is no part of the first value
+// (the language, the cost table number).
 void openSettingsFile(std::ifstream& in, const std::string& path) {
-    if (IsPlainFile(path)) {
-        in.open(path, std::ios::binary);
+    if (!IsPlainFile(path)) {
+        return;
+    }
+    in.open(path, std::ios::binary);
+    char mark[3] = {};
+    if (!in.read(mark, 3) || std::string(mark, 3) != "\xEF\xBB\xBF") {
+        in.clear();
+        in.seekg(0);
     }
 }
 

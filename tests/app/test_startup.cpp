@@ -660,6 +660,34 @@ TEST_F(StartupTest, AShortFileLeavesTheLinesItLacksAndLineEndsMayBeCrLf) {
     EXPECT_TRUE(unitconv.imperial);
 }
 
+// A text editor may put a UTF-8 byte order mark before the first line when it saves either file;
+// the mark is no part of the value there (French, table 7), nor does it shift any line.
+TEST_F(StartupTest, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const char* end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(end == std::string("\n") ? "LF" : "CRLF");
+        readConfig(bom + configText({{0, "1"}, {1, "1"}, {28, "12"}}, end));
+        EXPECT_EQ(f().languageindex, 1);
+        EXPECT_TRUE(f().French1->Checked);
+        EXPECT_TRUE(unitconv.imperial);
+        EXPECT_EQ(f().arrowlength, 12);
+        destroyWindows();
+        unitconv.metric = true;
+        unitconv.imperial = false;
+    }
+
+    writeFile("cost.txt", bom + plainCost);
+    createMainWindow();
+    f().readcostfunc();
+    EXPECT_EQ(f().costtableid, 7);
+    EXPECT_EQ(coefficients(f()), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+
+    // Only a whole mark is skipped: a lone first byte of it is text, which reads as 0.
+    destroyWindows();
+    readConfig("\xEF" + configText({{0, "1"}}));
+    EXPECT_EQ(f().languageindex, 0);
+}
+
 TEST_F(StartupTest, AnOverlongLineCountsAsOneLineAndShiftsNothing) {
     for (const std::size_t length : {255u, 300u, 100000u}) {
         SCOPED_TRACE(length);
