@@ -635,12 +635,21 @@ TEST_F(ConstructTest, ParabolaFarFromItsFrameOriginPassesThroughItsStoredPoints)
         bool horizontal;
     };
     const Case cases[] = {
-        {"about 50,000,000 units out", {-50010000, -25010001}, {-50000000, -25000000},
-         {-49990000, -24990001}, false},
-        {"about 125,000,000 units out", {-125049999, -62550009}, {-124999999, -62499999},
-         {-124949999, -62450009}, false},
-        {"a horizontal parabola turned about its distant vertex", {0, 0}, {50010, 50000},
-         {100000, 100000}, true},
+        {"about 50,000,000 units out",
+         {-50010000, -25010001},
+         {-50000000, -25000000},
+         {-49990000, -24990001},
+         false},
+        {"about 125,000,000 units out",
+         {-125049999, -62550009},
+         {-124999999, -62499999},
+         {-124949999, -62450009},
+         false},
+        {"a horizontal parabola turned about its distant vertex",
+         {0, 0},
+         {50010, 50000},
+         {100000, 100000},
+         true},
         {"an ordinary parabola near the origin", {0, 0}, {100, 100}, {200, 0}, false},
     };
     for (const Case& c : cases) {
