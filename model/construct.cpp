@@ -305,12 +305,14 @@ bool FitParabolaThroughPoints(ObjectRecord& r) {
     if (!(std::fabs(det) > 1e-6) || (r.y1 == r.y3 && r.y3 == r.y2)) {
         return false;
     }
-    const double a = ((x3 - x2) * y1 - (x1 - x2) * y3 + (x1 - x3) * y2) / det;
-    const double b =
-        ((x1 * x1 - x2 * x2) * y3 - (x3 * x3 - x2 * x2) * y1 - (x1 * x1 - x3 * x3) * y2) / det;
-    const double c = ((x3 * x3 * x2 - x2 * x2 * x3) * y1 - (x1 * x1 * x2 - x2 * x2 * x1) * y3 +
-                      (x1 * x1 * x3 - x3 * x3 * x1) * y2) /
-                     det;
+    // The parabola of the determinant formulas by divided differences: those formulas cancel
+    // cubes of the coordinates, and in a frame far from the points (a turned parabola's frame at
+    // a distant vertex) the curve missed its own points by whole machine units.
+    const double first = (y3 - y1) / (x3 - x1);  // from the first end to the middle point
+    const double second = (y2 - y3) / (x2 - x3); // from the middle point to the second end
+    const double a = (second - first) / (x2 - x1);
+    const double b = first - a * (x1 + x3);
+    const double c = y1 - a * x1 * x1 - b * x1;
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) {
         return false;
     }

@@ -52,7 +52,7 @@ void setLineNearest(TPoint nearest) {
 }
 
 // Coefficients of y = a·x² + b·x + c through (x1, y1), (x3, y3), (x2, y2); all 0 when the
-// determinant is 1e-6 or less in size.
+// determinant is 1e-6 or less in size or two x coincide.
 struct Parabola {
     double a = 0.0, b = 0.0, c = 0.0;
 };
@@ -60,14 +60,16 @@ struct Parabola {
 Parabola fitParabola(double x1, double y1, double x2, double y2, double x3, double y3) {
     const double det = x1 * x1 * (x3 - x2) - x1 * (x3 * x3 - x2 * x2) + x3 * x3 * x2 - x2 * x2 * x3;
     Parabola p;
-    if (!(std::fabs(det) > 1e-6)) {
+    if (!(std::fabs(det) > 1e-6) || x1 == x2 || x2 == x3 || x1 == x3) {
         return p;
     }
-    p.a = ((x3 - x2) * y1 - (x1 - x2) * y3 + (x1 - x3) * y2) / det;
-    p.b = ((x1 * x1 - x2 * x2) * y3 - (x3 * x3 - x2 * x2) * y1 - (x1 * x1 - x3 * x3) * y2) / det;
-    p.c = ((x3 * x3 * x2 - x2 * x2 * x3) * y1 - (x1 * x1 * x2 - x2 * x2 * x1) * y3 +
-           (x1 * x1 * x3 - x3 * x3 * x1) * y2) /
-          det;
+    // Divided differences, as the construction fits: the determinant formulas lose the curve in
+    // a turned parabola's frame at a distant vertex.
+    const double first = (y3 - y1) / (x3 - x1);
+    const double second = (y2 - y3) / (x2 - x3);
+    p.a = (second - first) / (x2 - x1);
+    p.b = first - p.a * (x1 + x3);
+    p.c = y1 - p.a * x1 * x1 - p.b * x1;
     return p;
 }
 

@@ -12,6 +12,7 @@
 #include "interaction/placement.h"
 #include "interaction/routing.h"
 #include "model/capacityguard.h"
+#include "model/intersect.h"
 #include "model/objectstore.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/enginefixture.h"
@@ -247,6 +248,48 @@ TEST_F(RedoTest, RotationValues) {
             EXPECT_EQ(r.radius, c.radius);
         }
         EXPECT_EQ(marked(), (std::vector<int32_t>{1}));
+    }
+}
+
+// A turned parabola's frame sits at its vertex, which for a nearly straight curve lies far away:
+// the turned curve must still run through its turned points.
+TEST_F(RedoTest, ATurnedParabolaRunsThroughItsTurnedPoints) {
+    struct Case {
+        const char* name;
+        double points[3][2]; // first end, middle point, second end
+        double degrees;
+    };
+    const Case cases[] = {
+        {"a round parabola", {{0, 0}, {50000, 20000}, {100000, 0}}, 30.0},
+        {"a nearly straight parabola", {{0, 0}, {50000, 50010}, {100000, 100000}}, 90.0},
+        {"a longer nearly straight one", {{0, 0}, {100000, 100003}, {200000, 200000}}, 30.0},
+    };
+    const TPoint centre{1000, 2000};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDrawing();
+        ObjectArray[0] = EmptyObjectRecord;
+        const double(&p)[3][2] = c.points;
+        drawobject.SpineUsing3Points(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], true,
+                                     false);
+        ASSERT_EQ(splinefailed, 0);
+        EditMarkArray[0] = true;
+        lastWas(2);
+        f().redorotationangle = c.degrees;
+        f().redorotationcentre = centre;
+        f9();
+        ASSERT_EQ(f().objnum, 2);
+        const ObjectRecord& r = ObjectArray[1];
+        ASSERT_EQ(r.objtype, ObjRotatedSpline);
+        const ParabolaFrame frame = FrameOf(r);
+        const double t = c.degrees * Pi / 180.0;
+        for (const auto& q : p) {
+            const double dx = q[0] - centre.x, dy = q[1] - centre.y;
+            double u = 0.0, v = 0.0;
+            frame.ToOwn(centre.x + dx * std::cos(t) - dy * std::sin(t),
+                        centre.y + dx * std::sin(t) + dy * std::cos(t), u, v);
+            EXPECT_NEAR(r.coefa * u * u + r.coefb * u + r.coefc, v, 2.0) << q[0] << ", " << q[1];
+        }
     }
 }
 

@@ -624,3 +624,45 @@ TEST_F(ConstructTest, RoutParabolaRefusalAlwaysWarns) {
 }
 
 } // namespace
+
+// Nearly straight parabolas: their vertex lies far away, and a rotated parabola's frame sits at it,
+// so the construction gets points tens of millions of units from its origin. The curve must still
+// pass through the points it stores.
+TEST_F(ConstructTest, ParabolaFarFromItsFrameOriginPassesThroughItsStoredPoints) {
+    struct Case {
+        const char* name;
+        P a, b, c;
+        bool horizontal;
+    };
+    const Case cases[] = {
+        {"about 50,000,000 units out",
+         {-50010000, -25010001},
+         {-50000000, -25000000},
+         {-49990000, -24990001},
+         false},
+        {"about 125,000,000 units out",
+         {-125049999, -62550009},
+         {-124999999, -62499999},
+         {-124949999, -62450009},
+         false},
+        {"a horizontal parabola turned about its distant vertex",
+         {0, 0},
+         {50010, 50000},
+         {100000, 100000},
+         true},
+        {"an ordinary parabola near the origin", {0, 0}, {100, 100}, {200, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form().objnum = 0;
+        prepareSlot(ObjectArray[0]);
+        spline(c.a, c.b, c.c, c.horizontal);
+        ASSERT_EQ(splinefailed, 0);
+        ASSERT_EQ(form().objnum, 1);
+        const ObjectRecord& r = ObjectArray[0];
+        for (const P& q : {P{double(r.x1), double(r.y1)}, P{double(r.x3), double(r.y3)},
+                           P{double(r.x2), double(r.y2)}}) {
+            EXPECT_NEAR(r.coefa * q.x * q.x + r.coefb * q.x + r.coefc, q.y, 0.01) << q.x;
+        }
+    }
+}

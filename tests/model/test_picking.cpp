@@ -368,6 +368,23 @@ TEST_F(PickingTest, ParabolaDistanceFindsTheNearestPointAndTheVertex) {
     }
 }
 
+// A turned parabola keeps its points in a frame at its vertex, far away for a nearly straight
+// curve: measured at its own points, it is met there.
+TEST_F(PickingTest, ParabolaFarFromItsFrameOriginIsMetAtItsPoints) {
+    const ObjectRecord cases[] = {
+        parabola(-125049999, -62550009, -124999999, -62499999, -124949999, -62450009),
+        parabola(-1666766666, -833433336, -1666666666, -833333333, -1666566666, -833233336),
+    };
+    for (const ObjectRecord& r : cases) {
+        for (const TPoint& q : {TPoint{r.x1, r.y1}, TPoint{r.x3, r.y3}, TPoint{r.x2, r.y2}}) {
+            SCOPED_TRACE(show(q));
+            EXPECT_LE(compute.MinimumDistanceToSpline(r, q.x, q.y, true), 1);
+            EXPECT_NEAR(form().splinenearest.x, q.x, 1) << show(form().splinenearest);
+            EXPECT_NEAR(form().splinenearest.y, q.y, 1) << show(form().splinenearest);
+        }
+    }
+}
+
 TEST_F(PickingTest, RotatedParabolaIsMeasuredInItsOwnFrame) {
     // x = -0.01(y - 100)² + 100 in the drawing: turned by -90 degrees about its vertex (100, 100).
     ObjectRecord sideways = parabola(-100, -100, 0, 0, 100, -100);
