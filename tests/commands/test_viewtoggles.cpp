@@ -4,6 +4,7 @@
 // or nothing), and the resize and menu-change events that leave the repaint to the timer.
 #include "commands/viewtoggles.h"
 
+#include "dialogs/Point_parameters.h"
 #include "dialogs/Pocket.h"
 #include "model/objectstore.h"
 #include "render/Rendering3d.h"
@@ -172,6 +173,45 @@ TEST_F(AllWindowsTest, RefreshKeepsWhatLiesOnTheWorkAreasFarEdges) {
         EXPECT_EQ(ObjectArray[0].x1, typedx);
         EXPECT_EQ(ObjectArray[1].x1, gridx);
         EXPECT_EQ(seam().boxes.size(), 1u);
+    }
+}
+
+// The copies of a window copy are what Redo repeats. One of them lying outside goes with Refresh;
+// an object typed afterwards takes its place in the drawing but is no copy, so Redo leaves it.
+TEST_F(AllWindowsTest, AnObjectTypedAfterRefreshIsNoCopyForRedo) {
+    auto line = [](int32_t x1, int32_t x2, int32_t y) {
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjLine;
+        r.x1 = x1, r.x2 = x2;
+        r.y1 = r.y2 = y;
+        return r;
+    };
+    ObjectArray[0] = line(1000, 2000, 3000);  // the source
+    ObjectArray[1] = line(3000, 4000, 3000);  // its copy, on the work area
+    ObjectArray[2] = line(-4000, -3000, 3000); // a copy beyond the left edge
+    f().objnum = 3;
+    EditMarkArray[1] = EditMarkArray[2] = true;
+    f().lastoperation[1] = true; // the last click pasted a window
+    f().transbase = TPoint{1000, 3000};
+    f().transpoint = TPoint{3000, 3000};
+    drawobject.Undo();
+    seam().QueueBox(IDOK);
+    f().Refresh2->Click();
+    ASSERT_EQ(f().objnum, 2);
+
+    f().Point1->Click();
+    Form_PointParameters->Edit_X1->Text = "5";
+    Form_PointParameters->Edit_Y1->Text = "5";
+    Form_PointParameters->Butn_Continue->Click();
+    ASSERT_EQ(f().objnum, 3);
+    ASSERT_EQ(ObjectArray[2].objtype, ObjPoint);
+
+    f().Redo1->Click();
+    ASSERT_EQ(f().objnum, 4) << "only the copy on the work area is copied again";
+    EXPECT_EQ(ObjectArray[3].objtype, ObjLine);
+    EXPECT_EQ(ObjectArray[3].x1, 5000);
+    for (int32_t i = 0; i < f().objnum; ++i) {
+        EXPECT_EQ(EditMarkArray[i], i == 3) << i;
     }
 }
 
