@@ -215,6 +215,38 @@ TEST_F(AllWindowsTest, AnObjectTypedAfterRefreshIsNoCopyForRedo) {
     }
 }
 
+// Refresh while the mouse rests: deleting what lies outside moves the later objects down one
+// index. Erase chosen by its key and a click without a move must take the object under the cursor,
+// not the one that took the index picked before Refresh. The running program processes a move at
+// an unchanged position only before its first timer tick.
+TEST_F(AllWindowsTest, AnEraseClickAfterRefreshTakesTheObjectUnderTheCursor) {
+    auto line = [](double x1, double x2, double y) { // canvas pixels at the start view
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjLine;
+        r.x1 = unitconv.PixToMachDbl(x1);
+        r.x2 = unitconv.PixToMachDbl(x2);
+        r.y1 = r.y2 = unitconv.PixToMachDbl(y);
+        return r;
+    };
+    ObjectArray[0] = line(-200, -100, 100); // beyond the left edge
+    ObjectArray[1] = line(400, 500, 100);   // under the cursor
+    const ObjectRecord other = line(400, 500, 300);
+    ObjectArray[2] = other;
+    f().objnum = 3;
+    drawobject.Undo();
+    f().forcemousemove = false;
+    f().MseMovedfunc(&f(), 450, 100);
+    ASSERT_EQ(f().nearestobj2, 1);
+    seam().QueueBox(IDOK);
+    f().Refresh2->Click();
+    ASSERT_EQ(f().objnum, 2);
+
+    f().Segment2->Click(); // Erase > Object(s), by Ctrl+E
+    f().MseDwnClkEventfunc(&f(), 450, 100);
+    ASSERT_EQ(f().objnum, 1);
+    EXPECT_EQ(ObjectArray[0], other) << "an object away from the cursor was erased";
+}
+
 TEST_F(AllWindowsTest, RefreshLeavesAHiddenStatusLineHidden) {
     WORD f5 = VK_F5;
     f().EscKeyPressfunc(&f(), &f5);
