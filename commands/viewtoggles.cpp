@@ -68,6 +68,9 @@ void TForm_Mivelta::Refresh2Click(TObject*) {
     if (statusshown) {
         showstatusline(true);
     }
+    // The deletions move later objects to the indices the last mouse move picked: pick again
+    // where the mouse rests, so that a click without a move acts on what it points at.
+    MseMovedfunc(this, mousepos.x, mousepos.y);
     StaticText4->Caption = miveltaattribute.UiTextTable[IdleTipTextSlot];
 }
 

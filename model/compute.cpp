@@ -37,9 +37,15 @@ bool ComputeClass::DeleteObjectFromArray(int32_t index) {
         RedoMarkArray[j] = RedoMarkArray[j + 1];
     }
     form->objnum = objnum - 1;
-    // The freed slot starts unrouted when the next object is appended there.
-    RoutedFlagArray[form->objnum] = false;
-    RoutIndexArray[form->objnum] = -1;
+    // The freed slot starts unrouted and unmarked when the next object is appended there: not
+    // every append writes the marks, and a stale edit mark would make Redo repeat on it.
+    const int32_t freed = form->objnum;
+    RoutedFlagArray[freed] = false;
+    RoutIndexArray[freed] = -1;
+    WindowSelectionArray[freed] = false;
+    RotateSelectionArray[freed] = false;
+    EditMarkArray[freed] = false;
+    RedoMarkArray[freed] = false;
     return true;
 }
 

@@ -16,8 +16,9 @@ public:
 
     // ---- store operations
     // Removes drawing object `index`: later records and their window-selection, rotate-selection,
-    // edit-mark and redo-mark entries move down one place, objnum drops by one and the routing
-    // entries of the freed slot become 0 and -1 (the caller has shifted the routing entries).
+    // edit-mark and redo-mark entries move down one place, objnum drops by one, the routing
+    // entries of the freed slot become 0 and -1 (the caller has shifted the routing entries) and
+    // its four marks false.
     // Refused, with nothing changed, unless 0 <= index < objnum <= capacity.
     bool DeleteObjectFromArray(int32_t index);
     // Removes rout object `routindex` and lowers tracecnt. With `withobject` it also removes the

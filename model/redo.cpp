@@ -222,4 +222,8 @@ void TForm_Mivelta::RedoClkfunc() {
             repeatOnMarked(f, RebuiltWhenScaled, advance, scaled);
         }
     }
+    // With DUPLICATE off the sources leave the drawing and later objects move to the indices the
+    // last mouse move picked: pick again where the mouse rests, so that a click without a move
+    // acts on what it points at.
+    MseMovedfunc(this, mousepos.x, mousepos.y);
 }

@@ -4,6 +4,7 @@
 // or nothing), and the resize and menu-change events that leave the repaint to the timer.
 #include "commands/viewtoggles.h"
 
+#include "dialogs/Point_parameters.h"
 #include "dialogs/Pocket.h"
 #include "model/objectstore.h"
 #include "render/Rendering3d.h"
@@ -173,6 +174,77 @@ TEST_F(AllWindowsTest, RefreshKeepsWhatLiesOnTheWorkAreasFarEdges) {
         EXPECT_EQ(ObjectArray[1].x1, gridx);
         EXPECT_EQ(seam().boxes.size(), 1u);
     }
+}
+
+// The copies of a window copy are what Redo repeats. One of them lying outside goes with Refresh;
+// an object typed afterwards takes its place in the drawing but is no copy, so Redo leaves it.
+TEST_F(AllWindowsTest, AnObjectTypedAfterRefreshIsNoCopyForRedo) {
+    auto line = [](int32_t x1, int32_t x2, int32_t y) {
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjLine;
+        r.x1 = x1, r.x2 = x2;
+        r.y1 = r.y2 = y;
+        return r;
+    };
+    ObjectArray[0] = line(1000, 2000, 3000);  // the source
+    ObjectArray[1] = line(3000, 4000, 3000);  // its copy, on the work area
+    ObjectArray[2] = line(-4000, -3000, 3000); // a copy beyond the left edge
+    f().objnum = 3;
+    EditMarkArray[1] = EditMarkArray[2] = true;
+    f().lastoperation[1] = true; // the last click pasted a window
+    f().transbase = TPoint{1000, 3000};
+    f().transpoint = TPoint{3000, 3000};
+    drawobject.Undo();
+    seam().QueueBox(IDOK);
+    f().Refresh2->Click();
+    ASSERT_EQ(f().objnum, 2);
+
+    f().Point1->Click();
+    Form_PointParameters->Edit_X1->Text = "5";
+    Form_PointParameters->Edit_Y1->Text = "5";
+    Form_PointParameters->Butn_Continue->Click();
+    ASSERT_EQ(f().objnum, 3);
+    ASSERT_EQ(ObjectArray[2].objtype, ObjPoint);
+
+    f().Redo1->Click();
+    ASSERT_EQ(f().objnum, 4) << "only the copy on the work area is copied again";
+    EXPECT_EQ(ObjectArray[3].objtype, ObjLine);
+    EXPECT_EQ(ObjectArray[3].x1, 5000);
+    for (int32_t i = 0; i < f().objnum; ++i) {
+        EXPECT_EQ(EditMarkArray[i], i == 3) << i;
+    }
+}
+
+// Refresh while the mouse rests: deleting what lies outside moves the later objects down one
+// index. Erase chosen by its key and a click without a move must take the object under the cursor,
+// not the one that took the index picked before Refresh. The running program processes a move at
+// an unchanged position only before its first timer tick.
+TEST_F(AllWindowsTest, AnEraseClickAfterRefreshTakesTheObjectUnderTheCursor) {
+    auto line = [](double x1, double x2, double y) { // canvas pixels at the start view
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjLine;
+        r.x1 = unitconv.PixToMachDbl(x1);
+        r.x2 = unitconv.PixToMachDbl(x2);
+        r.y1 = r.y2 = unitconv.PixToMachDbl(y);
+        return r;
+    };
+    ObjectArray[0] = line(-200, -100, 100); // beyond the left edge
+    ObjectArray[1] = line(400, 500, 100);   // under the cursor
+    const ObjectRecord other = line(400, 500, 300);
+    ObjectArray[2] = other;
+    f().objnum = 3;
+    drawobject.Undo();
+    f().forcemousemove = false;
+    f().MseMovedfunc(&f(), 450, 100);
+    ASSERT_EQ(f().nearestobj2, 1);
+    seam().QueueBox(IDOK);
+    f().Refresh2->Click();
+    ASSERT_EQ(f().objnum, 2);
+
+    f().Segment2->Click(); // Erase > Object(s), by Ctrl+E
+    f().MseDwnClkEventfunc(&f(), 450, 100);
+    ASSERT_EQ(f().objnum, 1);
+    EXPECT_EQ(ObjectArray[0], other) << "an object away from the cursor was erased";
 }
 
 TEST_F(AllWindowsTest, RefreshLeavesAHiddenStatusLineHidden) {

@@ -579,6 +579,31 @@ TEST_F(RedoTest, UndoAfterARedoReturnsAndTheNextRedoTakesTheLastObjectThen) {
     EXPECT_EQ(ObjectArray[2], line(1000, 1000, 2000, 1000));
 }
 
+// F9 while the mouse rests: a move redone with DUPLICATE off takes its source out of the drawing,
+// and the objects after it move down one index. A click that follows without a move must erase
+// the object under the cursor, not the one that took the index picked before the F9. The running
+// program processes a move at an unchanged position only before its first timer tick.
+TEST_F(RedoTest, AnEraseClickAfterARedoThatShiftsTheDrawingTakesTheObjectUnderTheCursor) {
+    f().duplicate = false;
+    EditMarkArray[addObject(lineAt(100, 100, 200, 100))] = true; // what the last move made
+    const ObjectRecord typed = lineAt(400, 400, 500, 400);      // typed since, under the cursor
+    addObject(typed);
+    lastWas(1);
+    shiftBy(0, mu(100));
+    drawobject.Undo();
+    f().forcemousemove = false;
+    f().eraseseg = true;
+    f().MseMovedfunc(&f(), 450, 400);
+    f9();
+    ASSERT_EQ(f().objnum, 2);
+    ASSERT_EQ(ObjectArray[0], typed);
+    const ObjectRecord moved = ObjectArray[1];
+
+    f().MseDwnClkEventfunc(&f(), 450, 400);
+    ASSERT_EQ(f().objnum, 1);
+    EXPECT_EQ(ObjectArray[0], moved) << "an object away from the cursor was erased";
+}
+
 // Eleven presses fill the ring past its ten states: ten undos end at the oldest state it keeps,
 // and the next press repeats the copy on that state's last line.
 TEST_F(RedoTest, TenUndosAfterElevenRedosKeepTheOldestStateAndRedoContinuesFromIt) {
