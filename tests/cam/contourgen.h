@@ -175,6 +175,20 @@ inline void midAndNormal(const ObjectRecord& s, P& mid, P& normal) {
     }
 }
 
+// A click 100 units inside each element of a closed contour about (100000, 100000), beside the
+// element's middle.
+inline std::vector<P> insideClicks(const std::vector<ObjectRecord>& walls) {
+    std::vector<P> clicks;
+    for (const ObjectRecord& s : walls) {
+        P mid{}, normal{};
+        midAndNormal(s, mid, normal);
+        const bool toward = (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0;
+        const double d = toward ? 100.0 : -100.0;
+        clicks.push_back(P{mid.x + d * normal.x, mid.y + d * normal.y});
+    }
+    return clicks;
+}
+
 // The least distance from `walls` of the points of `o` sampled every 10 units.
 inline double nearestToWalls(const ObjectRecord& o, const std::vector<ObjectRecord>& walls) {
     const double length = o.objtype == ObjCircle

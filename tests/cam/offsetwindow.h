@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "app/Mivelta1.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
+#include "render/drawobject.h"
 #include "tests/app/mainwindowfixture.h"
+#include "tests/cam/contourgen.h"
 
 namespace camtest {
 
@@ -51,6 +54,54 @@ protected:
                                 int32_t(std::lround(y / unitconv.pixtomach))};
         ClickContext click{};
         clicksteps::OffsetAutoWindow(f(), click);
+    }
+
+    // The ring the command's clicks make on `walls` with the sources deleted, made straight and
+    // made again with each click undone and repeated: each Undo gives back the drawing before its
+    // click, no click is refused, the ring closes with `copies` copies clear of the walls, and
+    // the two rings are the same.
+    static void expectRingUndoneClickByClick(const std::vector<ObjectRecord>& walls,
+                                             const std::vector<P>& clicks, size_t copies) {
+        f().offsetauto = true;
+        f().winchk = false;
+        f().duplicate = false;
+        std::vector<ObjectRecord> straight;
+        for (bool undoing : {false, true}) {
+            SCOPED_TRACE(undoing ? "each click undone and made again" : "straight");
+            f().objnum = 0;
+            f().firstpointplaced = false;
+            for (const ObjectRecord& s : walls) {
+                add(s);
+            }
+            f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+            f().offsetauto = true;
+            drawobject.Undo();
+            const int beeps = seam().beeps;
+            for (const P& c : clicks) {
+                const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
+                offset(0, c.x, c.y);
+                drawobject.Undo();
+                if (undoing) {
+                    f().UndoClkfunc();
+                    EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
+                                before);
+                    offset(0, c.x, c.y);
+                    drawobject.Undo();
+                }
+            }
+            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+            EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+            const std::vector<ObjectRecord> ring(ObjectArray, ObjectArray + f().objnum);
+            EXPECT_EQ(ring.size(), copies) << "a copy for each side, none for the fillets";
+            for (size_t k = 0; k < ring.size(); ++k) {
+                EXPECT_GE(nearestToWalls(ring[k], walls), R - 2.0) << "copy " << k;
+            }
+            if (!undoing) {
+                straight = ring;
+            } else {
+                EXPECT_TRUE(ring == straight);
+            }
+        }
     }
 };
 

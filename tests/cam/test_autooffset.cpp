@@ -426,19 +426,6 @@ std::vector<ObjectRecord> roundedRectangle(int32_t fillet, bool reversed) {
     return c;
 }
 
-// A click 100 units inside each element of the rounded rectangle, beside its middle.
-std::vector<P> insideClicks(const std::vector<ObjectRecord>& walls) {
-    std::vector<P> clicks;
-    for (const ObjectRecord& s : walls) {
-        P mid{}, normal{};
-        midAndNormal(s, mid, normal);
-        const bool toward = (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0;
-        const double d = toward ? 100.0 : -100.0;
-        clicks.push_back(P{mid.x + d * normal.x, mid.y + d * normal.y});
-    }
-    return clicks;
-}
-
 TEST_F(OffsetChain, ARectangleWithRoundedCornersOffsetInsideClosesClearOfItsWalls) {
     // Corners rounded by less than, about, and more than the tool radius (900). A fillet of
     // 300 collapses: its moved chord lies beyond the next side's copy, which must still be made.
@@ -517,50 +504,10 @@ TEST_F(OffsetChain, ClicksPastASmallRoundedCornerUndoneGiveBackTheDrawingAndTheC
     // The command's clicks (sources deleted), each undone and made again: the drawing before the
     // click comes back, and the ring made again equals the one made straight. The third click
     // withdraws the fillet's chord, the last one closes the ring past the last fillet.
-    f().offsetauto = true;
-    f().winchk = false;
-    f().duplicate = false;
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "reversed" : "forward");
         const std::vector<ObjectRecord> walls = roundedRectangle(300, reversed);
-        const std::vector<P> clicks = insideClicks(walls);
-        std::vector<ObjectRecord> straight;
-        for (bool undoing : {false, true}) {
-            SCOPED_TRACE(undoing ? "each click undone and made again" : "straight");
-            f().objnum = 0;
-            f().firstpointplaced = false;
-            for (const ObjectRecord& s : walls) {
-                add(s);
-            }
-            f().AutoContOffsetClick(f().AutomaticContourOffseting1);
-            f().offsetauto = true;
-            drawobject.Undo();
-            const int beeps = seam().beeps;
-            for (const P& c : clicks) {
-                const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
-                offset(0, c.x, c.y);
-                drawobject.Undo();
-                if (undoing) {
-                    f().UndoClkfunc();
-                    EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
-                                before);
-                    offset(0, c.x, c.y);
-                    drawobject.Undo();
-                }
-            }
-            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
-            EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
-            const std::vector<ObjectRecord> ring(ObjectArray, ObjectArray + f().objnum);
-            EXPECT_EQ(ring.size(), 4u) << "a copy for each side, none for the fillets";
-            for (size_t k = 0; k < ring.size(); ++k) {
-                EXPECT_GE(nearestToWalls(ring[k], walls), R - 2.0) << "copy " << k;
-            }
-            if (!undoing) {
-                straight = ring;
-            } else {
-                EXPECT_TRUE(ring == straight);
-            }
-        }
+        expectRingUndoneClickByClick(walls, insideClicks(walls), 4);
     }
 }
 

@@ -105,13 +105,9 @@ TEST_F(FilletedPolygon, ARingStartedOnASmallRoundedCornerClosesClearOfItsWalls) 
                 add(s);
             }
             const int beeps = seam().beeps;
+            const std::vector<P> clicks = insideClicks(walls);
             for (int32_t k = 0; k < n; ++k) {
-                // 100 units inside the element, beside its middle.
-                P mid{}, normal{};
-                midAndNormal(walls[size_t(k)], mid, normal);
-                const double d =
-                    (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0 ? 100 : -100;
-                offset(keep ? k : 0, mid.x + d * normal.x, mid.y + d * normal.y, keep);
+                offset(keep ? k : 0, clicks[size_t(k)].x, clicks[size_t(k)].y, keep);
             }
             EXPECT_EQ(seam().beeps, beeps) << "no click refused";
             EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
@@ -175,54 +171,10 @@ TEST_F(FilletedPolygon, ClicksOfARingStartedOnASmallRoundedCornerUndoneGiveBackT
     // The command's clicks (sources deleted), each undone and made again: the drawing before the
     // click comes back, and the ring made again equals the one made straight. The last click
     // takes the first fillet's chord out of the drawing.
-    f().offsetauto = true;
-    f().winchk = false;
-    f().duplicate = false;
     for (int sides : {4, 5}) {
         SCOPED_TRACE(std::to_string(sides) + " sides");
         const std::vector<ObjectRecord> walls = filletedPolygon(sides, 300, false);
-        std::vector<ObjectRecord> straight;
-        for (bool undoing : {false, true}) {
-            SCOPED_TRACE(undoing ? "each click undone and made again" : "straight");
-            f().objnum = 0;
-            f().firstpointplaced = false;
-            for (const ObjectRecord& s : walls) {
-                add(s);
-            }
-            f().AutoContOffsetClick(f().AutomaticContourOffseting1);
-            f().offsetauto = true;
-            drawobject.Undo();
-            const int beeps = seam().beeps;
-            for (const ObjectRecord& w : walls) {
-                P mid{}, normal{};
-                midAndNormal(w, mid, normal);
-                const double d =
-                    (100000 - mid.x) * normal.x + (100000 - mid.y) * normal.y > 0 ? 100 : -100;
-                const P c{mid.x + d * normal.x, mid.y + d * normal.y};
-                const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
-                offset(0, c.x, c.y);
-                drawobject.Undo();
-                if (undoing) {
-                    f().UndoClkfunc();
-                    EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
-                                before);
-                    offset(0, c.x, c.y);
-                    drawobject.Undo();
-                }
-            }
-            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
-            EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
-            const std::vector<ObjectRecord> ring(ObjectArray, ObjectArray + f().objnum);
-            EXPECT_EQ(ring.size(), size_t(sides)) << "a copy for each side, none for the fillets";
-            for (size_t k = 0; k < ring.size(); ++k) {
-                EXPECT_GE(nearestToWalls(ring[k], walls), R - 2.0) << "copy " << k;
-            }
-            if (!undoing) {
-                straight = ring;
-            } else {
-                EXPECT_TRUE(ring == straight);
-            }
-        }
+        expectRingUndoneClickByClick(walls, insideClicks(walls), size_t(sides));
     }
 }
 
