@@ -838,4 +838,41 @@ inline ArcCaseScript arcCaseScript(const ArcCase& c, const std::string& depths) 
     return out;
 }
 
+// A parabola whose middle point lies beyond an end, routed either way, in either unit and axis
+// order: y = 1e-4·x·(x − 10000) through (0, 0) and (10000, 0), 2500 units deep in the middle of
+// its ends, its middle point given at x = -10000 or 20000; plain and turned.
+struct BeyondEndParabola {
+    std::string what, record; // the record's rout-script line, the given depths at its end
+    bool metric;
+    int invert;
+};
+
+inline std::vector<BeyondEndParabola> beyondEndParabolas(const std::string& depths) {
+    const std::string d = " " + depths;
+    return {
+        {"middle left of both ends, towards +x", "0 0 p -10000 20000 10000 0" + d, true, 0},
+        {"middle left of both ends, towards -x", "10000 0 p -10000 20000 0 0" + d, true, 0},
+        {"middle right of both ends, towards -x, inches", "10000 0 p 20000 20000 0 0" + d, false,
+         0},
+        {"middle right of both ends, towards +x, exchanged", "0 0 p 20000 20000 10000 0" + d, true,
+         1},
+        {"turned a quarter turn, middle left, towards +x",
+         "0 0 q -10000 20000 10000 0 324000" + d, true, 0},
+        {"turned by 30 degrees, middle right, towards -x, inches",
+         "10000 0 q 20000 20000 0 0 108000 3" + d, false, 0},
+    };
+}
+
+// The curve's length over 0 .. 10000 in machine units (11478; its chord is 10000):
+// ∫ √(1 + (2e-4·x − 1)²) dx.
+inline double beyondEndParabolaLength() {
+    double curve = 0.0;
+    for (int i = 0; i < 100000; ++i) {
+        const double x = (i + 0.5) * 0.1;
+        const double slope = 2e-4 * x - 1.0;
+        curve += std::sqrt(1.0 + slope * slope) * 0.1;
+    }
+    return curve;
+}
+
 } // namespace gcodecheck

@@ -683,33 +683,8 @@ TEST(LatheGCodeChecked, AWholeCircleOffItsZeroAngleIsNotCutAsASliver) {
 // curve from its first point to its last, not the straight chord between them.
 TEST(LatheGCodeChecked, AParabolaWhoseMiddleLiesBeyondAnEndIsCutAlongItsCurve) {
     SKIP_WITHOUT_RS274();
-    // y = 1e-4·x·(x − 10000) through (0, 0) and (10000, 0): 2500 units deep in the middle of its
-    // ends; the middle point given lies at x = -10000 or 20000, outside them.
-    const struct {
-        const char* what;
-        const char* record;
-        bool metric;
-        int invert;
-    } cases[] = {
-        {"middle left of both ends, towards +x", "0 0 p -10000 20000 10000 0 0 0", true, 0},
-        {"middle left of both ends, towards -x", "10000 0 p -10000 20000 0 0 0 0", true, 0},
-        {"middle right of both ends, towards -x, inches", "10000 0 p 20000 20000 0 0 0 0", false,
-         0},
-        {"middle right of both ends, towards +x, exchanged", "0 0 p 20000 20000 10000 0 0 0", true,
-         1},
-        {"turned a quarter turn, middle left, towards +x",
-         "0 0 q -10000 20000 10000 0 324000 0 0", true, 0},
-        {"turned by 30 degrees, middle right, towards -x, inches",
-         "10000 0 q 20000 20000 0 0 108000 3 0", false, 0},
-    };
-    // The curve's length over 0 .. 10000: ∫ √(1 + (2e-4·x − 1)²) dx.
-    double curve = 0.0;
-    for (int i = 0; i < 100000; ++i) {
-        const double x = (i + 0.5) * 0.1;
-        const double slope = 2e-4 * x - 1.0;
-        curve += std::sqrt(1.0 + slope * slope) * 0.1;
-    }
-    for (const auto& c : cases) {
+    const double curve = gcodecheck::beyondEndParabolaLength();
+    for (const gcodecheck::BeyondEndParabola& c : gcodecheck::beyondEndParabolas("0 0")) {
         SCOPED_TRACE(c.what);
         const std::vector<RoutRecord> script = records({"20000 20000 m", c.record});
         ASSERT_EQ(script.size(), 2u);
