@@ -19,6 +19,16 @@ bool countInRange(int32_t count) {
     return count >= 0 && count <= ObjectCapacity;
 }
 
+// A drawing slot as a new object finds it: unrouted, unselected and without edit or redo marks.
+void startSlotBare(int32_t i) {
+    RoutedFlagArray[i] = false;
+    RoutIndexArray[i] = -1;
+    WindowSelectionArray[i] = false;
+    RotateSelectionArray[i] = false;
+    EditMarkArray[i] = false;
+    RedoMarkArray[i] = false;
+}
+
 } // namespace
 
 bool ComputeClass::DeleteObjectFromArray(int32_t index) {
@@ -39,13 +49,7 @@ bool ComputeClass::DeleteObjectFromArray(int32_t index) {
     form->objnum = objnum - 1;
     // The freed slot starts unrouted and unmarked when the next object is appended there: not
     // every append writes the marks, and a stale edit mark would make Redo repeat on it.
-    const int32_t freed = form->objnum;
-    RoutedFlagArray[freed] = false;
-    RoutIndexArray[freed] = -1;
-    WindowSelectionArray[freed] = false;
-    RotateSelectionArray[freed] = false;
-    EditMarkArray[freed] = false;
-    RedoMarkArray[freed] = false;
+    startSlotBare(form->objnum);
     return true;
 }
 
@@ -152,12 +156,7 @@ bool AppendDrawingObject(const ObjectRecord& record) {
     }
     const int32_t i = form->objnum;
     ObjectArray[i] = record;
-    RoutedFlagArray[i] = false;
-    RoutIndexArray[i] = -1;
-    WindowSelectionArray[i] = false;
-    RotateSelectionArray[i] = false;
-    EditMarkArray[i] = false;
-    RedoMarkArray[i] = false;
+    startSlotBare(i);
     form->objnum = i + 1;
     return true;
 }
