@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "tests/cam/camfixture.h"
@@ -172,6 +173,19 @@ inline void midAndNormal(const ObjectRecord& s, P& mid, P& normal) {
         const double len = dist(P{double(s.x1), double(s.y1)}, P{double(s.x2), double(s.y2)});
         mid = P{(s.x1 + s.x2) / 2.0, (s.y1 + s.y2) / 2.0};
         normal = P{-(s.y2 - s.y1) / len, (s.x2 - s.x1) / len};
+    }
+}
+
+// A closed contour of lines and arcs taken the other way round, still from its first element:
+// its lines turned, its arcs kept (an arc runs with growing angles either way).
+inline void reverseContour(std::vector<ObjectRecord>& c) {
+    std::reverse(c.begin(), c.end());
+    std::rotate(c.begin(), c.begin() + 1, c.end());
+    for (ObjectRecord& e : c) {
+        if (e.objtype == ObjLine) {
+            std::swap(e.x1, e.x2);
+            std::swap(e.y1, e.y2);
+        }
     }
 }
 

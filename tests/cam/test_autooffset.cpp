@@ -414,14 +414,7 @@ std::vector<ObjectRecord> roundedRectangle(int32_t fillet, bool reversed) {
         line(x1 - q, y1, x0 + q, y1), arc(x0 + q, y1 - q, q, 90 * Deg, 180 * Deg),
         line(x0, y1 - q, x0, y0 + q), arc(x0 + q, y0 + q, q, 180 * Deg, 270 * Deg)};
     if (reversed) {
-        std::reverse(c.begin(), c.end());
-        std::rotate(c.begin(), c.begin() + 1, c.end());
-        for (ObjectRecord& e : c) {
-            if (e.objtype == ObjLine) {
-                std::swap(e.x1, e.x2);
-                std::swap(e.y1, e.y2);
-            }
-        }
+        reverseContour(c);
     }
     return c;
 }

@@ -49,14 +49,7 @@ std::vector<ObjectRecord> filletedPolygon(int sides, int32_t fillet, bool revers
         c.push_back(line(a.x2, a.y2, b.x1, b.y1));
     }
     if (reversed) {
-        std::reverse(c.begin(), c.end());
-        std::rotate(c.begin(), c.begin() + 1, c.end());
-        for (ObjectRecord& e : c) {
-            if (e.objtype == ObjLine) {
-                std::swap(e.x1, e.x2);
-                std::swap(e.y1, e.y2);
-            }
-        }
+        reverseContour(c);
     }
     return c;
 }
