@@ -34,6 +34,15 @@ protected:
         return f().objnum++;
     }
 
+    // An empty drawing holding just `walls`, no offset chain open.
+    static void drawOnly(const std::vector<ObjectRecord>& walls) {
+        f().objnum = 0;
+        f().firstpointplaced = false;
+        for (const ObjectRecord& s : walls) {
+            add(s);
+        }
+    }
+
     // One click of the automatic offset on object `index` at (x, y), machine units.
     static void offset(int32_t index, double x, double y, bool keep = false) {
         f().offsetautosegmentfunc(&f(), x, y, index, keep, false);
@@ -68,11 +77,7 @@ protected:
         std::vector<ObjectRecord> straight;
         for (bool undoing : {false, true}) {
             SCOPED_TRACE(undoing ? "each click undone and made again" : "straight");
-            f().objnum = 0;
-            f().firstpointplaced = false;
-            for (const ObjectRecord& s : walls) {
-                add(s);
-            }
+            drawOnly(walls);
             f().AutoContOffsetClick(f().AutomaticContourOffseting1);
             f().offsetauto = true;
             drawobject.Undo();

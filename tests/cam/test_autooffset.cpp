@@ -181,11 +181,7 @@ TEST_F(OffsetChain, ElementsShorterThanTheToleranceCloseOnlyAtTheFirstElementsFr
     const int32_t n = int32_t(walls.size());
     for (bool inside : {true, false}) {
         SCOPED_TRACE(inside ? "inside" : "outside");
-        f().objnum = 0;
-        f().firstpointplaced = false;
-        for (const ObjectRecord& w : walls) {
-            add(w);
-        }
+        drawOnly(walls);
         int closings = 0;
         for (int32_t k = 0; k < n; ++k) {
             const ObjectRecord& w = walls[size_t(k)];
@@ -315,11 +311,7 @@ TEST_F(OffsetChain, AnOffsetAgainstItsSourceIsRefusedWithNothingChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f().objnum = 0;
-        f().firstpointplaced = false;
-        for (const ObjectRecord& s : c.sources) {
-            add(s);
-        }
+        drawOnly(c.sources);
         for (size_t k = 0; k + 1 < c.clicks.size(); ++k) {
             offset(int32_t(k), c.clicks[k].x, c.clicks[k].y);
         }
@@ -380,12 +372,8 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
         const int32_t n = int32_t(c.contour.size());
         for (bool window : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (window ? ", by window" : ", by click"));
-            f().objnum = 0;
-            f().firstpointplaced = false;
             f().duplicate = true;
-            for (const ObjectRecord& s : c.contour) {
-                add(s);
-            }
+            drawOnly(c.contour);
             if (window) {
                 offsetByWindow(clicks[0].x, clicks[0].y);
             } else {
@@ -432,12 +420,8 @@ TEST_F(OffsetChain, ARectangleWithRoundedCornersOffsetInsideClosesClearOfItsWall
                 SCOPED_TRACE("fillet " + std::to_string(fillet) +
                              (reversed ? ", reversed" : ", forward") +
                              (window ? ", by window" : ", by click"));
-                f().objnum = 0;
-                f().firstpointplaced = false;
                 f().duplicate = true;
-                for (const ObjectRecord& s : walls) {
-                    add(s);
-                }
+                drawOnly(walls);
                 const int beeps = seam().beeps;
                 if (window) {
                     // Well inside the first side, which the window's pixels cannot blur.

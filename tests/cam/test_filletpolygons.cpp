@@ -91,12 +91,8 @@ TEST_F(FilletedPolygon, ARingStartedOnASmallRoundedCornerClosesClearOfItsWalls) 
             SCOPED_TRACE(std::to_string(t.sides) + " sides, fillet " + std::to_string(t.fillet) +
                          (t.reversed ? ", reversed" : ", forward") +
                          (keep ? ", sources kept" : ", sources deleted"));
-            f().objnum = 0;
-            f().firstpointplaced = false;
             f().duplicate = keep;
-            for (const ObjectRecord& s : walls) {
-                add(s);
-            }
+            drawOnly(walls);
             const int beeps = seam().beeps;
             const std::vector<P> clicks = insideClicks(walls);
             for (int32_t k = 0; k < n; ++k) {

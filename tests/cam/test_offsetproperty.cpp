@@ -39,11 +39,7 @@ TEST_F(OffsetProperty, GeneratedContoursOffsetClickByClick) {
         const std::vector<P> poly = outline(c);
         for (bool outside : {true, false}) {
             SCOPED_TRACE("contour " + std::to_string(done) + (outside ? " outside" : " inside"));
-            f().objnum = 0;
-            f().firstpointplaced = false;
-            for (const ObjectRecord& s : c) {
-                add(s);
-            }
+            drawOnly(c);
             const int32_t n = int32_t(c.size());
             for (int32_t k = 0; k < n; ++k) {
                 const ObjectRecord& s = c[size_t(k)];

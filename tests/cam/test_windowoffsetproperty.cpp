@@ -122,11 +122,7 @@ TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
         }
 
         // Clicking the contour's elements in the same order, beside each on the focus side.
-        f().objnum = 0;
-        f().firstpointplaced = false;
-        for (const ObjectRecord& s : c) {
-            add(s);
-        }
+        drawOnly(c);
         for (int32_t k = 0; k < n; ++k) {
             const ObjectRecord& s = c[size_t(k)];
             P m{}, nm{};
