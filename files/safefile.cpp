@@ -97,6 +97,12 @@ SafeFile::SafeFile(const std::string& path) : target_(path) {
         replace_ = S_ISREG(st.st_mode);
         existed_ = replace_;
         mode_ = st.st_mode & 07777;
+        // The rename would replace a file that its user may not write (a read-only project):
+        // refused as a file that cannot be opened for writing.
+        if (existed_ && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+            fail(SafeFileError::NotOpen, errno);
+            return;
+        }
     } else if (errno != ENOENT) {
         fail(SafeFileError::NotOpen, errno); // e.g. a parent that is a regular file
         return;

@@ -351,6 +351,10 @@ TEST_F(LatheExport, AScriptThatCannotBeReadBackSaysFileNotSaved) {
     std::filesystem::current_path("locked");
     writeText("part.rs", "old script");
     ASSERT_EQ(chmod("part.rs", 0200), 0);
+    // The user the export runs as owns the script, so it may write it (not read it).
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("part.rs", 65534, 65534), 0);
+    }
     seam().QueueBox(IDOK);
     seam().QueueFile("part.rs");
     seam().QueueBox(IDYES);

@@ -204,6 +204,58 @@ TEST_F(ProjectSave, AFailedWriteKeepsTheOldFileAndTheProject) {
     EXPECT_FALSE(projectmodifiedcheck(f()));
 }
 
+// A project file its user may not write cannot be opened for writing: Save, and Save As with Yes
+// to the overwrite question, say "File not saved." and leave it, though the folder would take a
+// new file beside it.
+TEST_F(ProjectSave, AFileItsUserMayNotWriteIsNotSavedOver) {
+    std::filesystem::create_directory("shared");
+    ASSERT_EQ(chmod("shared", 0777), 0);
+    std::filesystem::current_path("shared");
+    workedExample();
+    saveAs("project.cad");
+    const std::string old = readText("project.cad");
+    ASSERT_EQ(chmod("project.cad", 0444), 0);
+    add(projecttest::lineAt(0, 0, 0, 14400));
+
+    struct Case {
+        const char* name;
+        void (TForm_Mivelta::*command)(TObject*);
+        bool dialog;
+    };
+    const std::vector<Case> cases = {
+        {"Save", &TForm_Mivelta::FileSaveClickEvent, false},
+        {"Save As", &TForm_Mivelta::FileSaveAsClickEvent, true},
+    };
+    for (const Case& c : cases) {
+        const int code = inChildWithFileLimit(RLIM_INFINITY, [&] {
+            // Root writes whatever it likes: the save runs as a user without that right.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                return 10;
+            }
+            freshSeam();
+            if (c.dialog) {
+                seam().QueueFile("project.cad");
+                seam().QueueBox(IDYES);
+            }
+            seam().QueueBox(IDOK);
+            (f().*c.command)(&f());
+            if (boxTexts().back() != NotSaved) {
+                return 1;
+            }
+            return projectmodifiedcheck(f()) ? 0 : 2;
+        });
+        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_EQ(readText("project.cad"), old) << c.name;
+        struct stat st;
+        ASSERT_EQ(stat("project.cad", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << c.name << ": no file beside it";
+    }
+}
+
 // Something that stands at the chosen path but cannot be read is no absent file: the overwrite
 // question comes first.
 TEST_F(ProjectSave, AnExistingFileThatCannotBeReadIsAskedAbout) {
