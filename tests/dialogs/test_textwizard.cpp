@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -301,6 +302,39 @@ TEST_F(TextWizardTest, TheOpenerShowsTheSizesInTheUnitShown) {
         t().Button2->Click();
         EXPECT_FALSE(t().Visible());
         EXPECT_TRUE(f().Enabled());
+    }
+    f().metricfunc(&f());
+}
+
+// The opener writes the sizes rounded to the box's three decimals in the unit shown; the box the
+// user worked in last must not take that rounding back as a typed size, which would move the
+// scale of the next text (1.05516 cm shown as 0.415 in made 99.9 %).
+TEST_F(TextWizardTest, OpeningInTheOtherUnitKeepsTheScaleWhicheverBoxWasWorkedInLast) {
+    using Select = void (TForm_Text::*)(TObject*);
+    const std::pair<const char*, Select> boxes[] = {
+        {"scale", &TForm_Text::ScaleFactOnClickEvent},
+        {"height", &TForm_Text::HeightOnClickEvent},
+        {"width", &TForm_Text::WidthOnClickEvent},
+    };
+    for (const auto& [name, select] : boxes) {
+        SCOPED_TRACE(name);
+        f().metricfunc(&f());
+        typeScale("100");
+        const double height = t().textheight;
+        const double width = t().textwidth;
+        (t().*select)(nullptr);
+        for (const bool metric : {false, true, false}) {
+            SCOPED_TRACE(metric ? "metric" : "imperial");
+            metric ? f().metricfunc(&f()) : f().imperialfunc(&f());
+            f().Text2->Click();
+            EXPECT_EQ(t().Edit3->Text(), metric ? "1.400" : "0.551");
+            EXPECT_EQ(t().Edit4->Text(), metric ? "1.055" : "0.415");
+            EXPECT_EQ(t().textscale, 100.0);
+            EXPECT_EQ(t().textheight, height);
+            EXPECT_EQ(t().textwidth, width);
+            EXPECT_EQ(t().Edit2->Text(), "100");
+            t().Button2->Click();
+        }
     }
     f().metricfunc(&f());
 }
