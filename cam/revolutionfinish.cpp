@@ -97,6 +97,64 @@ int64_t objectTop(const ObjectRecord& r, const ObjectEnds& ends) {
     return top;
 }
 
+// Whether the object crosses the way straight out from p (toward larger y) somewhere above p. A
+// face standing on that way is its edge, not a crossing.
+bool crossesAbove(const ObjectRecord& r, TPoint p) {
+    const double px = p.x, above = double(p.y) + 0.5;
+    auto within = [px](double a, double b) { return std::min(a, b) <= px && px <= std::max(a, b); };
+    if (r.objtype == ObjLine) {
+        if (r.x1 == r.x2 || !within(r.x1, r.x2)) {
+            return false;
+        }
+        return r.y1 + (double(r.y2) - r.y1) * (px - r.x1) / (double(r.x2) - r.x1) > above;
+    }
+    if (r.objtype == ObjCircle) {
+        const double dx = px - r.x3;
+        const double rr = double(r.radius) * r.radius - dx * dx;
+        if (rr < 0.0) {
+            return false;
+        }
+        int64_t a1 = r.angle1, a2 = r.angle2;
+        if (a2 <= a1) {
+            a2 += 360 * 3600;
+        }
+        for (const double y : {r.y3 + std::sqrt(rr), r.y3 - std::sqrt(rr)}) {
+            if (y <= above) {
+                continue;
+            }
+            // The point's angle within the sweep, turned round as often as needed.
+            double t = std::atan2(y - r.y3, dx) * 180.0 / Pi * 3600.0;
+            while (t < double(a1)) {
+                t += 360.0 * 3600.0;
+            }
+            if (t <= double(a2) + 1.0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (r.objtype == ObjSpline) {
+        return within(r.x1, r.x2) && r.coefa * px * px + r.coefb * px + r.coefc > above;
+    }
+    if (r.objtype == ObjRotatedSpline) {
+        const double phi = r.radius / 3600.0 * Pi / 180.0;
+        const int steps = 256;
+        double ax = 0, ay = 0;
+        for (int k = 0; k <= steps; ++k) {
+            const double x = r.x1 + (double(r.x2) - r.x1) * k / steps;
+            const double y = r.coefa * x * x + r.coefb * x + r.coefc;
+            const double wx = x * std::cos(phi) - y * std::sin(phi) + r.angle1;
+            const double wy = x * std::sin(phi) + y * std::cos(phi) + r.angle2;
+            if (k > 0 && ax != wx && within(ax, wx) &&
+                ay + (wy - ay) * (px - ax) / (wx - ax) > above) {
+                return true;
+            }
+            ax = wx, ay = wy;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
@@ -172,8 +230,10 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
 
         // The tool follows object m to its end `to`: a line anew from the tool point, a curve
         // whole, its rout copy turned when it runs toward its first end.
+        std::vector<TPoint> from; // where each cut of this pass began
         auto follow = [&](size_t m, TPoint to, bool tofirst) {
             const ObjectRecord& r = out.contour[m];
+            from.push_back({out.toolx, out.tooly});
             FinishingCut c;
             if (r.objtype == ObjLine) {
                 c.drawn = finishingRecord(LineRecord({out.toolx, out.tooly}, to), in.depthofcut);
@@ -193,6 +253,7 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
 
         const ObjectRecord approach = RevolutionPassPoint(out.toolx, out.tooly, in.depthofcut);
         out.cuts.push_back({approach, approach});
+        const size_t passcuts = out.cuts.size();
         // Start end on the start side; of a face standing at one x, its end farther from the
         // axis (the second end when both are alike).
         const ObjectEnds& se = ends[start];
@@ -241,6 +302,30 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
             if (!found) {
                 break;
             }
+        }
+
+        // Stopped under an overhang, straight out would cross the part: the tool backs out the
+        // way it came, cut by cut, until nothing of the contour lies above it.
+        auto overhung = [&]() {
+            const TPoint p{out.toolx, out.tooly};
+            return std::any_of(members.begin(), members.end(),
+                               [&](size_t m) { return crossesAbove(out.contour[m], p); });
+        };
+        for (size_t c = out.cuts.size(); c > passcuts && overhung(); --c) {
+            const FinishingCut back = out.cuts[c - 1];
+            const TPoint to = from[c - 1 - passcuts];
+            FinishingCut turned;
+            if (back.drawn.objtype == ObjLine) {
+                turned.drawn =
+                    finishingRecord(LineRecord({out.toolx, out.tooly}, to), in.depthofcut);
+                turned.rout = turned.drawn;
+            } else {
+                turned.drawn = back.drawn;
+                turned.rout = TurnedRecord(back.rout);
+            }
+            out.cuts.push_back(turned);
+            out.toolx = to.x;
+            out.tooly = to.y;
         }
 
         out.tooly = int32_t(retract);

@@ -240,6 +240,55 @@ TEST(RevolutionFinishingPasses, SmallContoursCutExactly) {
     }
 }
 
+TEST(RevolutionFinishingPasses, UnderAnOverhangTheToolBacksOutTheWayItCame) {
+    // The walk runs into an undercut, to its bottom under the lip, and stops where the profile
+    // turns back: straight out from there would cross the lip, so the tool goes back along its
+    // cuts to the first point with nothing of the profile above it, and retracts there.
+    struct Case {
+        const char* name;
+        std::vector<ObjectRecord> contour;
+        bool mirror;
+        int32_t toolx;
+        std::vector<std::string> cuts;
+    };
+    const Case cases[] = {
+        {"toward larger x, a line down under the lip",
+         {line(1000, 3000, 4000, 3000), line(4000, 3000, 6000, 1500), line(6000, 1500, 5000, 3000),
+          line(5000, 3000, 9000, 3000)},
+         true,
+         1000,
+         {"P 1000,9000", "L 1000,3000>4000,3000", "L 4000,3000>6000,1500",
+          "L 6000,1500>4000,3000", "P 4000,4000"}},
+        {"toward smaller x, the same turned round",
+         {line(9000, 3000, 6000, 3000), line(6000, 3000, 4000, 1500), line(4000, 1500, 5000, 3000),
+          line(5000, 3000, 1000, 3000)},
+         false,
+         9000,
+         {"P 9000,9000", "L 9000,3000>6000,3000", "L 6000,3000>4000,1500",
+          "L 4000,1500>6000,3000", "P 6000,4000"}},
+        {"an arc down under the lip: its rout copy turned to go back",
+         {line(1000, 3000, 4000, 3000), arc(5500, 3000, 1500, 180 * Deg, 270 * Deg),
+          line(5500, 1500, 5000, 3000), line(5000, 3000, 9000, 3000)},
+         true,
+         1000,
+         {"P 1000,9000", "L 1000,3000>4000,3000", "C 4000,3000>5500,1500 180>270",
+          "C 5500,1500>4000,3000 270>180", "P 4000,4000"}},
+        {"a gap under the lip: back to where the way out is clear",
+         {line(1000, 3000, 3000, 3000), line(3000, 3000, 4000, 2500), line(4000, 2500, 6000, 2000),
+          line(6100, 2000, 5000, 3000), line(5000, 3000, 9000, 3000)},
+         true,
+         1000,
+         {"P 1000,9000", "L 1000,3000>3000,3000", "L 3000,3000>4000,2500",
+          "L 4000,2500>6000,2000", "L 6000,2000>4000,2500", "P 4000,4000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FinishingResult r = finish(c.contour, 500, 500, c.mirror, c.toolx, 9000);
+        ASSERT_TRUE(r.fits);
+        EXPECT_EQ(described(r), c.cuts);
+    }
+}
+
 TEST(RevolutionFinishingPasses, EveryPassFromTheToolPointTheLastOnTheDrawnLine) {
     // One horizontal line, 0.1 cm x 2.5: passes at 850, 283 and 0 above it, each an approach
     // point where the tool stands, the line from its greater-x end, a retract point.

@@ -78,7 +78,10 @@ inline double distanceToSegment(const Vec& p, const Segment& s) {
 // segments above or below it.
 class ProfileIndex {
 public:
-    explicit ProfileIndex(const std::vector<Segment>& profile) : profile_(profile) {
+    // `overhangs`: the profile may run back under itself, so a point is inside when the profile
+    // passes over it an odd number of times, not only when it lies under the lowest pass.
+    explicit ProfileIndex(const std::vector<Segment>& profile, bool overhangs = false)
+        : profile_(profile), overhangs_(overhangs) {
         for (const Segment& s : profile) {
             lo_ = std::min({lo_, s.a.x, s.b.x});
             hi_ = std::max({hi_, s.a.x, s.b.x});
@@ -103,6 +106,7 @@ public:
         }
         bool covered = false;
         double surface = 0.0;
+        int over = 0;
         for (size_t k : buckets_[bucket(p.x)]) {
             const Segment& s = profile_[k];
             const double lo = std::min(s.a.x, s.b.x), hi = std::max(s.a.x, s.b.x);
@@ -113,9 +117,13 @@ public:
                                       : s.a.y + (s.b.y - s.a.y) * (p.x - s.a.x) / (s.b.x - s.a.x);
             surface = covered ? std::min(surface, y) : y;
             covered = true;
+            // Each pass over the point once: a segment from its least x up to but not its greatest.
+            over += hi != lo && p.x < hi && y > p.y ? 1 : 0;
         }
         if (!covered || p.y >= surface) {
-            return 0.0;
+            if (!overhangs_ || over % 2 == 0) {
+                return 0.0;
+            }
         }
         double nearest = INFINITY;
         for (const Segment& s : profile_) {
@@ -130,6 +138,7 @@ private:
     }
 
     const std::vector<Segment>& profile_;
+    const bool overhangs_;
     double lo_ = INFINITY, hi_ = -INFINITY;
     std::vector<std::vector<size_t>> buckets_;
 };
@@ -142,9 +151,10 @@ inline double depthInside(const std::vector<Segment>& profile, const Vec& p) {
 // every 0.01 mm, checked against the profile. The first rapid starts wherever the machine stood
 // and is checked at its end only. Returns the faults found.
 inline std::vector<std::string> movesInsideProfile(const gcodecheck::Rs274Run& run,
-                                                   const std::vector<Segment>& profile) {
+                                                   const std::vector<Segment>& profile,
+                                                   bool overhangs = false) {
     std::vector<std::string> faults;
-    const ProfileIndex index(profile);
+    const ProfileIndex index(profile, overhangs);
     bool placed = false;
     Vec at;
     auto check = [&](const Vec& p, const gcodecheck::Canon& c) {

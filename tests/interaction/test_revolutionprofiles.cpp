@@ -471,4 +471,52 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
     SKIP_WITHOUT_RS274();
 }
 
+TEST_F(RevolutionProfiles, FinishingUnderAnOverhangLeavesTheWayItCame) {
+    // A groove running back under its lip: from the least x the one finishing pass goes down
+    // into it, to its bottom under the lip, and stops where the profile turns back. The lathe
+    // export of the whole run never enters the part, the way out from there included.
+    const std::vector<ObjectRecord> profile = {
+        lineOf({40000, 30000}, {80000, 30000}),
+        lineOf({80000, 30000}, {100000, 20000}),
+        lineOf({100000, 20000}, {90000, 30000}),
+        lineOf({90000, 30000}, {150000, 30000}),
+    };
+    f().metricfunc(&f());
+    clearDrawing();
+    for (ObjectRecord o : profile) {
+        o.diameter = f().drilldiameter;
+        o.depth = f().depthofcut;
+        addObject(o);
+    }
+    drawobject.Undo();
+    f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+    Form_Pocket->offsetautomode = 3;
+    Form_Pocket->roughdepthperpass = 0.4;
+    Form_Pocket->finishdepthperpass = 0.1;
+    Form_Pocket->finishpasscount = 1;
+    Form_Pocket->outmatclearance = 0.3;
+    click(int(std::lround(40000 / unitconv.pixtomach)), int(std::lround(30000 / unitconv.pixtomach)));
+    ASSERT_GT(f().tracecnt, 0);
+
+    const std::string stem = vcltest::tempDir() + "/undercut";
+    vcltest::seam().boxes.clear();
+    vcltest::seam().QueueBox(IDOK);
+    vcltest::seam().QueueFile(stem + ".rs");
+    vcltest::seam().QueueFile(stem + ".nc");
+    f().Export2Click(f().Export2);
+    ASSERT_TRUE(std::filesystem::exists(stem + ".nc"));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadRoutScriptLines(stem + ".rs", lines));
+    SKIP_WITHOUT_RS274();
+    const gcodecheck::Rs274Run run =
+        gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
+    ASSERT_TRUE(run.accepted) << run.errors;
+    const gcodecheck::Report report =
+        gcodecheck::compareLathe(run, ParseRoutLines(lines), GCodeSettingsOf(f()), false);
+    EXPECT_TRUE(report.faults.empty()) << report.text();
+    const std::vector<std::string> into =
+        profilecheck::movesInsideProfile(run, profilecheck::profileOf(profile), true);
+    EXPECT_TRUE(into.empty()) << into.size() << " samples inside, first: " << into.front();
+}
+
 } // namespace
