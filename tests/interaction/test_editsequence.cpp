@@ -1,17 +1,21 @@
 // Long mixed runs of the editing commands on a routed drawing: erase, erase rout and modify by
 // click and by window, copy and move by mouse, a copy abandoned with Esc, and Edit > Undo, in a
-// fixed pseudo-random order, in views of several zooms and scroll offsets. After every command the
-// routing is consistent, an abandoned copy leaves the document as it was, and each undo gives back
-// exactly the drawing, rout sequence and routing the last command that took a snapshot started
-// from.
+// fixed pseudo-random order, in views of several zooms and scroll offsets; and runs of the scale,
+// window copy and move (by mouse and by typed values), Redo and the three ways of routing. After
+// every command the routing is consistent, an abandoned copy leaves the document as it was, and
+// each undo gives back exactly the drawing, rout sequence and routing the last command that took a
+// snapshot started from.
 #include "interaction/clicksteps.h"
 
+#include "dialogs/Input_parameter.h"
 #include "interaction/routing.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
 #include "vcl/forms.h"
+#include "vcl/seam.h"
+#include "vcl/stdctrls.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,13 @@ protected:
     static void noCommand() {
         f().eraseseg = f().eraserout = f().modify = f().copyseg = f().winchk = false;
         f().winoriset = f().copysegsel = f().pasteseg = f().drawline = f().oriset = false;
+        f().scalesel = f().routprof = f().routprofsemiauto = f().inputtranslation = false;
+    }
+
+    // Where the end (x, y) of an object, in machine units, shows in the view.
+    static TPoint shownAt(double x, double y) {
+        return TPoint{int(std::lround(x / enginetest::MetricScale * f().zoom - f().scrollx)),
+                      int(std::lround(y / enginetest::MetricScale * f().zoom - f().scrolly))};
     }
 
     // Lines, points, both parabola kinds and an arc; eight of the eleven routed in a shuffled
@@ -184,6 +195,138 @@ TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBef
             }
         }
     }
+}
+
+// Scale by object and by window, window copy and move by mouse and by typed values, Redo, and
+// routing automatically, by click and by window, mixed with Edit > Undo. Arcs and parabolas of
+// both kinds are scaled, carried and routed; keep-out objects and DUPLICATE change from command to
+// command.
+TEST_F(EditSequenceTest, ScaleCopyRedoAndRoutingRunsKeepTheRoutingAndUndoBack) {
+    Application->CreateForm(&Form_InputParameter);
+    TForm_InputParameter* box = Form_InputParameter;
+    std::mt19937 rng(11);
+    f().nothingselectedshown = true;
+    f().routautowarningshown = true; // the time warnings belong to earlier runs
+    f().routwindowhintshown = true;
+    const double factors[] = {50.0, 150.0, 200.0, 33.3, 1000.0, 1.0};
+    const char* const typed[][2] = {{"1.5", "-0.5"}, {"-2", ""}, {"", "0.75"}};
+    for (int run = 0; run < 40; ++run) {
+        noCommand();
+        const double zooms[] = {0.5, 1.0, 2.0};
+        setView(zooms[rng() % 3], 0.0, 0.0, int(rng() % 2) * 100, int(rng() % 2) * 60);
+        routedDrawing(rng);
+        ASSERT_FALSE(HasFatalFailure());
+        if (rng() % 2 == 1) {
+            ObjectArray[rng() % uint32_t(f().objnum)].depth = KeepOutDepth;
+            std::fill(RoutedFlagArray, RoutedFlagArray + f().objnum, false);
+            std::fill(RoutIndexArray, RoutIndexArray + f().objnum, -1);
+            f().tracecnt = 0;
+            drawobject.Undo();
+        }
+        std::vector<Document> undoable;
+        for (int step = 0; step < 10 && f().objnum > 0; ++step) {
+            noCommand();
+            f().keepout = rng() % 4 == 0;
+            f().duplicate = rng() % 2 == 1;
+            // A copy or move is often repeated by Redo at once.
+            const bool repeatable =
+                std::any_of(std::begin(f().lastoperation), std::end(f().lastoperation),
+                            [](bool set) { return set; });
+            const int op = repeatable && rng() % 2 == 1 ? 4 : int(rng() % 10);
+            const ObjectRecord& r = ObjectArray[rng() % uint32_t(f().objnum)];
+            const bool turned = r.objtype == ObjRotatedSpline;
+            const TPoint end = shownAt(turned ? r.angle1 : r.x1, turned ? r.angle2 : r.y1);
+            // Windows wide enough to hold a few objects, from either corner.
+            int wx = 20 + int(rng() % 300);
+            int wy = 20 + int(rng() % 250);
+            int wx2 = wx + 150 + int(rng() % 350);
+            int wy2 = wy + 150 + int(rng() % 300);
+            if (rng() % 2 == 1) {
+                std::swap(wx, wx2);
+                std::swap(wy, wy2);
+            }
+            const std::string when =
+                "run " + std::to_string(run) + ", step " + std::to_string(step) + ", op " +
+                std::to_string(op);
+            const Document before = document();
+            const int32_t slot = f().undoslot;
+            switch (op) {
+            case 0:
+                f().scalesel = true;
+                f().inputvalue = factors[rng() % 6];
+                click(end.x, end.y);
+                break;
+            case 1:
+                f().scalesel = f().winchk = true;
+                f().inputvalue = factors[rng() % 6];
+                click(wx, wy);
+                click(wx2, wy2);
+                break;
+            case 2:
+                f().copyseg = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                click(300, 300);
+                move(330 + step, 280);
+                click(340, 290 + step);
+                break;
+            case 3: {
+                f().copyseg = f().winchk = f().inputtranslation = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                const auto& xy = typed[rng() % 3];
+                box->Edit_X1->Text = xy[0];
+                box->Edit_X2->Text = xy[1];
+                box->Butn_Continue->Click();
+                break;
+            }
+            case 4: {
+                if (!repeatable) {
+                    continue; // Nothing to Redo
+                }
+                WORD key = VK_F9;
+                f().EscKeyPressfunc(&f(), &key);
+                break;
+            }
+            case 5:
+                f().routprof = true;
+                f().keepout = false; // else the command refuses with its box
+                if (std::any_of(RoutedFlagArray, RoutedFlagArray + f().objnum,
+                                [](bool routed) { return routed; })) {
+                    vcltest::seam().QueueBox(IDYES);
+                }
+                click(end.x, end.y);
+                break;
+            case 6:
+                f().routprofsemiauto = true;
+                click(end.x, end.y);
+                break;
+            case 7:
+                f().routprofsemiauto = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                break;
+            default:
+                if (undoable.empty()) {
+                    continue;
+                }
+                f().UndoClkfunc();
+                EXPECT_TRUE(document() == undoable.back()) << when;
+                undoable.pop_back();
+                break;
+            }
+            expectRoutingConsistent(when);
+            for (int32_t k = 0; k < f().objnum; ++k) {
+                EXPECT_FALSE(RoutedFlagArray[k] && ObjectArray[k].depth <= RoutingKeepOutLimit)
+                    << when << ": keep-out object " << k << " routed";
+            }
+            ASSERT_FALSE(HasFailure()) << when;
+            if (op < 8 && f().undoslot != slot) {
+                undoable.push_back(before);
+            }
+        }
+    }
+    noCommand();
 }
 
 } // namespace
