@@ -27,10 +27,11 @@ class FilletedPolygon : public OffsetWindowTest {};
 
 // A regular polygon of `sides` about (100000, 100000), circumradius 20000, every corner rounded
 // by `fillet`: corner, side, corner, side, ... each arc running with growing angles. Reversed:
-// the other way round (lines turned, arcs kept), still from a corner.
-std::vector<ObjectRecord> filletedPolygon(int sides, int32_t fillet, bool reversed) {
+// the other way round (lines turned, arcs kept), still from a corner. `phase` turns the polygon.
+std::vector<ObjectRecord> filletedPolygon(int sides, int32_t fillet, bool reversed,
+                                          int32_t phase = 7 * Deg) {
     const double rc = 20000.0;
-    const int32_t step = 360 / sides * Deg, phase = 7 * Deg;
+    const int32_t step = 360 / sides * Deg;
     const double inset = rc - fillet / std::cos(Pi / sides);
     std::vector<ObjectRecord> arcs;
     for (int k = 0; k < sides; ++k) {
@@ -74,6 +75,58 @@ std::vector<P> alongCopy(const ObjectRecord& o) {
     return out;
 }
 
+// The ring of `copies` offset inside `walls` (`forward`: the same outline as made, not turned the
+// other way): every copy keeps the tool radius from every wall, each end of a copy meets exactly
+// one other copy, and the path lies on Clipper's round offset of the outline.
+void expectRingAlongClipper(const std::vector<ObjectRecord>& walls,
+                            const std::vector<ObjectRecord>& forward,
+                            const std::vector<ObjectRecord>& copies) {
+    for (size_t k = 0; k < copies.size(); ++k) {
+        const ObjectRecord& o = copies[k];
+        EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k;
+        for (TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+            int32_t shared = 0;
+            for (size_t j = 0; j < copies.size(); ++j) {
+                const ObjectRecord& p = copies[j];
+                shared += j != k && ((p.x1 == e.x && p.y1 == e.y) || (p.x2 == e.x && p.y2 == e.y));
+            }
+            EXPECT_EQ(shared, 1) << "copy " << k << " at " << e.x << "," << e.y;
+        }
+    }
+#ifdef MIVELTA_HAVE_CLIPPER
+    // Clipper's round offset of the outline (tenths of a unit), as a ring of lines.
+    ClipperLib::Path path;
+    for (P p : outline(forward)) {
+        path.push_back(ClipperLib::IntPoint(std::llround(p.x * 10), std::llround(p.y * 10)));
+    }
+    ClipperLib::ClipperOffset co(2.0, 5.0);
+    co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths solution;
+    co.Execute(solution, ClipperLib::Area(path) > 0 ? -R * 10 : R * 10);
+    ASSERT_EQ(solution.size(), 1u);
+    std::vector<ObjectRecord> ring;
+    for (size_t k = 0; k < solution[0].size(); ++k) {
+        const ClipperLib::IntPoint& a = solution[0][k];
+        const ClipperLib::IntPoint& b = solution[0][(k + 1) % solution[0].size()];
+        if (a.X / 10 != b.X / 10 || a.Y / 10 != b.Y / 10) {
+            ring.push_back(
+                line(int32_t(a.X / 10), int32_t(a.Y / 10), int32_t(b.X / 10), int32_t(b.Y / 10)));
+        }
+    }
+    for (size_t k = 0; k < copies.size(); ++k) {
+        double far = 0.0;
+        for (P p : alongCopy(copies[k])) {
+            double best = 1e18;
+            for (const ObjectRecord& e : ring) {
+                best = std::min(best, toSegment(p, e));
+            }
+            far = std::max(far, best);
+        }
+        EXPECT_LE(far, 5.0) << "copy " << k << " off Clipper's offset";
+    }
+#endif
+}
+
 TEST_F(FilletedPolygon, ARingStartedOnASmallRoundedCornerClosesClearOfItsWalls) {
     // Corners rounded by a third and by a little over half the tool radius (900): each corner's
     // copy collapses to its chord, the first of them the ring's first copy.
@@ -102,52 +155,7 @@ TEST_F(FilletedPolygon, ARingStartedOnASmallRoundedCornerClosesClearOfItsWalls) 
             EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
             const std::vector<ObjectRecord> copies(ObjectArray + (keep ? n : 0),
                                                    ObjectArray + f().objnum);
-            for (size_t k = 0; k < copies.size(); ++k) {
-                const ObjectRecord& o = copies[k];
-                EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k;
-                for (TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
-                    int32_t shared = 0;
-                    for (size_t j = 0; j < copies.size(); ++j) {
-                        const ObjectRecord& p = copies[j];
-                        shared += j != k &&
-                                  ((p.x1 == e.x && p.y1 == e.y) || (p.x2 == e.x && p.y2 == e.y));
-                    }
-                    EXPECT_EQ(shared, 1) << "copy " << k << " at " << e.x << "," << e.y;
-                }
-            }
-#ifdef MIVELTA_HAVE_CLIPPER
-            // Clipper's round offset of the outline (tenths of a unit), as a ring of lines.
-            ClipperLib::Path path;
-            for (P p : outline(filletedPolygon(t.sides, t.fillet, false))) {
-                path.push_back(
-                    ClipperLib::IntPoint(std::llround(p.x * 10), std::llround(p.y * 10)));
-            }
-            ClipperLib::ClipperOffset co(2.0, 5.0);
-            co.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-            ClipperLib::Paths solution;
-            co.Execute(solution, ClipperLib::Area(path) > 0 ? -R * 10 : R * 10);
-            ASSERT_EQ(solution.size(), 1u);
-            std::vector<ObjectRecord> ring;
-            for (size_t k = 0; k < solution[0].size(); ++k) {
-                const ClipperLib::IntPoint& a = solution[0][k];
-                const ClipperLib::IntPoint& b = solution[0][(k + 1) % solution[0].size()];
-                if (a.X / 10 != b.X / 10 || a.Y / 10 != b.Y / 10) {
-                    ring.push_back(line(int32_t(a.X / 10), int32_t(a.Y / 10), int32_t(b.X / 10),
-                                        int32_t(b.Y / 10)));
-                }
-            }
-            for (size_t k = 0; k < copies.size(); ++k) {
-                double far = 0.0;
-                for (P p : alongCopy(copies[k])) {
-                    double best = 1e18;
-                    for (const ObjectRecord& e : ring) {
-                        best = std::min(best, toSegment(p, e));
-                    }
-                    far = std::max(far, best);
-                }
-                EXPECT_LE(far, 5.0) << "copy " << k << " off Clipper's offset";
-            }
-#endif
+            expectRingAlongClipper(walls, filletedPolygon(t.sides, t.fillet, false), copies);
         }
     }
 #ifndef MIVELTA_HAVE_CLIPPER
