@@ -85,12 +85,16 @@ CollapsedCorner collapsedCorner;
 
 // A chain that starts on a collapsed arc: its first copy is the arc's moved chord, whose free
 // start a closing join may not reach. The chain's second copy at `second`, with its source and
-// unrounded radius, can then close the chain in the chord's place.
+// unrounded radius, can then close the chain in the chord's place. A chain started again on its
+// second source once the chord gave way still closes where `closeon`, the arc, is met at its
+// `closeends`.
 struct FirstChord {
     bool held = false;
     int32_t second = -1;
     ObjectRecord arc = EmptyObjectRecord, secondsource = EmptyObjectRecord;
     double secondradius = 0.0;
+    ObjectRecord closeon = EmptyObjectRecord;
+    unsigned closeends = 0;
 };
 FirstChord firstChord;
 
@@ -358,6 +362,12 @@ bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source) {
            KeepsClearOf(work(PrevOffsetRec), work(FirstSourceRec), s);
 }
 
+// Two segments with an end point in common.
+bool shareAnEnd(const ObjectRecord& a, const ObjectRecord& b) {
+    return (a.x1 == b.x1 && a.y1 == b.y1) || (a.x1 == b.x2 && a.y1 == b.y2) ||
+           (a.x2 == b.x1 && a.y2 == b.y1) || (a.x2 == b.x2 && a.y2 == b.y2);
+}
+
 // The chain's second copy, while the chain still starts with a collapsed arc's chord joined to it.
 bool secondAfterFirstChord(const TForm_Mivelta& f) {
     const FirstChord& c = firstChord;
@@ -367,12 +377,7 @@ bool secondAfterFirstChord(const TForm_Mivelta& f) {
         return false;
     }
     // Joined to the chord: the two share an end.
-    const ObjectRecord& chord = work(FirstOffsetRec);
-    const ObjectRecord& second = ObjectArray[c.second];
-    return (chord.x1 == second.x1 && chord.y1 == second.y1) ||
-           (chord.x1 == second.x2 && chord.y1 == second.y2) ||
-           (chord.x2 == second.x1 && chord.y2 == second.y1) ||
-           (chord.x2 == second.x2 && chord.y2 == second.y2);
+    return shareAnEnd(work(FirstOffsetRec), ObjectArray[c.second]);
 }
 
 // The closing join onto a first copy that is a collapsed arc's chord, made instead between the
@@ -396,6 +401,17 @@ bool closeAtSecondCopy(TForm_Mivelta& f) {
     ObjectArray[f.lastoffsetobj] = j.prevseg;
     f.intersection[0] = j.point;
     return true;
+}
+
+// The chain holds nothing but a collapsed arc's chord, the last object, and the source clicked
+// meets the arc at one end: the chord may give way to this source's copy.
+bool chordGivesWay(const TForm_Mivelta& f, int index, const ObjectRecord& source,
+                   const SourceOffset& off) {
+    const FirstChord& c = firstChord;
+    return c.held && !off.collapsed && f.firstpointplaced && f.offsetchaincount == 0 &&
+           f.firstoffsetobj == f.lastoffsetobj && f.firstoffsetobj == f.objnum - 1 &&
+           index != f.firstoffsetobj && ObjectArray[f.firstoffsetobj] == work(FirstOffsetRec) &&
+           freeEndsAfterSecond(c.arc, source, EndTolerance(OffsetSettingsOf(f))) != AllPairings;
 }
 
 void refuse(TForm_Mivelta& f, int slot, bool& shown) {
@@ -550,9 +566,16 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         if (f.offsetchaincount > 0) {
             // The second source may close a two-element loop by both ends; a later one only
             // meets the first source's free end.
-            const unsigned pairs =
+            unsigned pairs =
                 EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)),
                             f.offsetchaincount >= 2 ? firstFreeEnds : AllPairings);
+            // Or it meets the free end of the arc whose chord gave way to the first copy.
+            bool onarc = false;
+            if (pairs == 0 && f.offsetchaincount >= 2 && firstChord.closeends != 0) {
+                pairs = EndPairings(firstChord.closeon, source, EndTolerance(OffsetSettingsOf(f)),
+                                    firstChord.closeends);
+                onarc = pairs != 0;
+            }
             const int32_t scratch = f.objnum;
             if (pairs != 0 && f.offsetchaincount >= 2 && atsecond) {
                 if (secondAfterFirstChord(f)) {
@@ -566,6 +589,18 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
                 joined.consumed = joined.consumed || v.consumed;
                 joined.against = joined.against || v.against;
+                if (onarc) {
+                    // Across the arc: the two copies meet, clear of the arc's wall and of each
+                    // other's.
+                    const OffsetSettings s = OffsetSettingsOf(f);
+                    const ObjectRecord& first = ObjectArray[scratch];
+                    const ObjectRecord& last = work(PrevOffsetRec);
+                    joined.against = joined.against || !shareAnEnd(first, last) ||
+                                     !KeepsClearOf(first, firstChord.closeon, s) ||
+                                     !KeepsClearOf(last, firstChord.closeon, s) ||
+                                     !KeepsClearOf(first, source, s) ||
+                                     !KeepsClearOf(last, work(FirstSourceRec), s);
+                }
                 work(FirstOffsetRec) = ObjectArray[scratch];
                 ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
                 closed = true;
@@ -650,6 +685,23 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 saved.restore(f);
                 begin();
             }
+        }
+    }
+    if (!accepted && chordGivesWay(f, index, source, off)) {
+        // The copy would use up the chain's only copy, a collapsed arc's chord: the chord is
+        // taken out and the chain starts again on this copy, still closing at the arc.
+        const ObjectRecord arc = firstChord.arc;
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+        DrawGeneratedObject(work(FirstOffsetRec));
+        --f.objnum;
+        f.firstpointplaced = false;
+        accepted = attempt();
+        if (accepted) {
+            firstChord.closeon = arc;
+            firstChord.closeends = freeEndsAfterSecond(arc, source, EndTolerance(settings));
+        } else {
+            saved.restore(f);
+            begin();
         }
     }
     if (!accepted) {

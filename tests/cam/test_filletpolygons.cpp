@@ -175,4 +175,83 @@ TEST_F(FilletedPolygon, ClicksOfARingStartedOnASmallRoundedCornerUndoneGiveBackT
     }
 }
 
+// The copies in the drawing: every object that is none of `walls`.
+std::vector<ObjectRecord> copiesBeside(const std::vector<ObjectRecord>& walls) {
+    std::vector<ObjectRecord> out;
+    for (int32_t j = 0; j < Form_Mivelta->objnum; ++j) {
+        if (std::find(walls.begin(), walls.end(), ObjectArray[j]) == walls.end()) {
+            out.push_back(ObjectArray[j]);
+        }
+    }
+    return out;
+}
+
+// One click on each of `walls` in turn, on the wall where it now lies.
+void clickEach(const std::vector<ObjectRecord>& walls, bool keep) {
+    const std::vector<P> clicks = insideClicks(walls);
+    for (size_t k = 0; k < walls.size(); ++k) {
+        const int32_t at = int32_t(
+            std::find(ObjectArray, ObjectArray + Form_Mivelta->objnum, walls[k]) - ObjectArray);
+        Form_Mivelta->offsetautosegmentfunc(Form_Mivelta, clicks[k].x, clicks[k].y, at, keep,
+                                            false);
+    }
+}
+
+TEST_F(FilletedPolygon, ARingStartedOnARoundedCornerTheNextSideWouldUseUpClosesClearOfItsWalls) {
+    // Corners rounded by a ninth to a third of the tool radius (900), the first click on a
+    // corner: the side after it would use up the corner's chord, the ring's only copy. The ring
+    // closes with a copy for each side clear of every wall; a later corner's click may be
+    // refused. Before, the side was refused and the chord stayed alone, 450 (triangle) to 636
+    // (square) units from the walls beside it.
+    struct Case {
+        int sides;
+        int32_t fillet, phase;
+        bool reversed;
+    };
+    const Case cases[] = {{3, 300, 23 * Deg, false}, {3, 300, 44 * Deg, true},
+                          {3, 100, 7 * Deg, false},  {4, 200, 7 * Deg, true},
+                          {5, 150, 0, false},        {6, 100, 15 * Deg, true}};
+    for (const Case& t : cases) {
+        for (bool keep : {true, false}) {
+            SCOPED_TRACE(std::to_string(t.sides) + " sides, fillet " + std::to_string(t.fillet) +
+                         ", turned " + std::to_string(t.phase / Deg) +
+                         (t.reversed ? ", reversed" : ", forward") +
+                         (keep ? ", sources kept" : ", sources deleted"));
+            const std::vector<ObjectRecord> walls =
+                filletedPolygon(t.sides, t.fillet, t.reversed, t.phase);
+            f().duplicate = keep;
+            drawOnly(walls);
+            clickEach(walls, keep);
+            EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+            const std::vector<ObjectRecord> copies = copiesBeside(walls);
+            EXPECT_EQ(copies.size(), size_t(t.sides)) << "a copy for each side";
+            expectRingAlongClipper(walls, filletedPolygon(t.sides, t.fillet, false, t.phase),
+                                   copies);
+        }
+    }
+}
+
+TEST_F(FilletedPolygon, ClicksOfARingPastTinyRoundedCornersUndoneGiveBackTheDrawing) {
+    // The command's clicks (sources deleted), each undone and made again: the drawing before the
+    // click comes back, and the ring made again equals the one made straight. The later corners'
+    // clicks are refused. Started on a corner, the next side's click takes the corner's chord
+    // out; started on a side, the last corner's click adds nothing.
+    struct Case {
+        int sides;
+        int32_t fillet;
+        bool onside;
+        int refused;
+    };
+    const Case cases[] = {{4, 200, false, 3}};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::to_string(t.sides) + " sides, fillet " + std::to_string(t.fillet) +
+                     (t.onside ? ", from a side" : ", from a corner"));
+        std::vector<ObjectRecord> walls = filletedPolygon(t.sides, t.fillet, false, 0);
+        if (t.onside) {
+            std::rotate(walls.begin(), walls.begin() + 1, walls.end());
+        }
+        expectRingUndoneClickByClick(walls, insideClicks(walls), size_t(t.sides), t.refused);
+    }
+}
+
 } // namespace
