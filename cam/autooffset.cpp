@@ -4,6 +4,8 @@
 // wall or lying beyond the machine range, or that finds the drawing full, changes nothing.
 #include "cam/autooffset.h"
 
+#include <algorithm>
+
 #include "app/Mivelta1.h"
 #include "cam/generated.h"
 #include "dialogs/Pocket.h"
@@ -101,6 +103,16 @@ FirstChord firstChord;
 // Whether the last call offset its source: a copy made, or a collapsed corner's copy withdrawn
 // while the chain closed past it.
 bool lastCallTook = false;
+
+// The chain last closed, in the command's run `run`: its first and last copies as closed, with
+// their sources. A chain closes where its last source comes within the end tolerance of the
+// first; an arc rounding that gap whose copy collapses is already passed by the closed corner.
+struct ClosedRing {
+    uint64_t run = 0;
+    ObjectRecord firstcopy = EmptyObjectRecord, lastcopy = EmptyObjectRecord;
+    ObjectRecord firstsource = EmptyObjectRecord, lastsource = EmptyObjectRecord;
+};
+ClosedRing closedRing;
 
 // What a call may change, kept so that a refused call leaves everything as it found it.
 struct ChainState {
@@ -201,6 +213,27 @@ bool chainIntact(const TForm_Mivelta& f) {
     return live(f, f.lastoffsetobj) && live(f, f.firstoffsetobj) &&
            ObjectArray[f.lastoffsetobj] == work(PrevOffsetRec) &&
            ObjectArray[f.firstoffsetobj] == work(FirstOffsetRec);
+}
+
+// An arc from the last closed chain's last source to its first (one end at each), both closed
+// copies still in place and clear of the arc's wall.
+bool roundsClosedGap(const TForm_Mivelta& f, const ObjectRecord& arc) {
+    const ClosedRing& c = closedRing;
+    const OffsetSettings s = OffsetSettingsOf(f);
+    const int32_t tolerance = EndTolerance(s);
+    if (c.run != chainRun || f.objnum < 0 || f.objnum > ObjectCapacity ||
+        c.firstcopy == c.lastcopy ||
+        std::find(ObjectArray, ObjectArray + f.objnum, c.firstcopy) == ObjectArray + f.objnum ||
+        std::find(ObjectArray, ObjectArray + f.objnum, c.lastcopy) == ObjectArray + f.objnum) {
+        return false;
+    }
+    const unsigned tofirst = EndPairings(arc, c.firstsource, tolerance);
+    const unsigned tolast = EndPairings(arc, c.lastsource, tolerance);
+    const unsigned atstart = PairA | PairB, atend = PairC | PairD;
+    const bool between =
+        ((tofirst & atstart) && !(tofirst & atend) && (tolast & atend) && !(tolast & atstart)) ||
+        ((tofirst & atend) && !(tofirst & atstart) && (tolast & atstart) && !(tolast & atend));
+    return between && KeepsClearOf(c.firstcopy, arc, s) && KeepsClearOf(c.lastcopy, arc, s);
 }
 
 void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
@@ -511,6 +544,28 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     };
     begin();
 
+    if (!f.firstpointplaced && off.collapsed && roundsClosedGap(f, source)) {
+        // The chain closed across this arc already: its chord alone would cut into the
+        // neighbouring walls. Nothing is added.
+        lastCallTook = true;
+        if (!f.duplicate && !keep) {
+            f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+            DrawGeneratedObject(source);
+            if (DeleteDrawingObject(index)) {
+                for (int32_t* i :
+                     {&f.firstoffsetobj, &f.lastoffsetobj, &f.offsetnewobj, &f.lastoffsetobjsaved,
+                      &f.offsetnewobjsaved, &collapsedCorner.obj, &firstChord.second}) {
+                    if (*i > index) {
+                        --*i;
+                    }
+                }
+            }
+            f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+        }
+        endTip(f, keep);
+        return;
+    }
+
     // The chain before this copy joined it, for a collapsed corner's memory.
     CollapsedCorner before;
     int32_t at = f.objnum;
@@ -753,6 +808,13 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         collapsedCorner.chord = ObjectArray[at];
     }
 
+    closedRing = ClosedRing{};
+    if (closed) {
+        closedRing.run = chainRun;
+        closedRing.firstsource = work(FirstSourceRec);
+        closedRing.lastsource = source;
+    }
+
     // ---- the source goes, unless kept
     if (!f.duplicate && !keep) {
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
@@ -782,6 +844,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
         }
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    }
+    if (closedRing.run == chainRun && live(f, f.firstoffsetobj) && live(f, f.lastoffsetobj)) {
+        closedRing.firstcopy = ObjectArray[f.firstoffsetobj];
+        closedRing.lastcopy = ObjectArray[f.lastoffsetobj];
     }
     endTip(f, keep);
 }

@@ -231,6 +231,44 @@ TEST_F(FilletedPolygon, ARingStartedOnARoundedCornerTheNextSideWouldUseUpClosesC
     }
 }
 
+TEST_F(FilletedPolygon, ARingClosedAcrossATinyRoundedCornerTakesThatCornersClickWithoutACopy) {
+    // Corners rounded by 100 (chords about the 100-unit end tolerance), the first click on a
+    // side: the ring closes at the last side, whose end lies within the tolerance of the first
+    // side's across the last corner. That corner's click, the last, adds no copy. Before, it
+    // made the corner's chord alone, 728 (pentagon) or 779 (hexagon) units from the walls beside
+    // it.
+    struct Case {
+        int sides;
+        int32_t phase;
+        bool reversed;
+    };
+    const Case cases[] = {
+        {5, 0, false}, {5, 0, true}, {5, 7 * Deg, false}, {6, 7 * Deg, false}, {6, 23 * Deg, true}};
+    for (const Case& t : cases) {
+        for (bool keep : {true, false}) {
+            SCOPED_TRACE(std::to_string(t.sides) + " sides, turned " +
+                         std::to_string(t.phase / Deg) + (t.reversed ? ", reversed" : ", forward") +
+                         (keep ? ", sources kept" : ", sources deleted"));
+            std::vector<ObjectRecord> walls = filletedPolygon(t.sides, 100, t.reversed, t.phase);
+            std::rotate(walls.begin(), walls.begin() + 1, walls.end());
+            f().duplicate = keep;
+            drawOnly(walls);
+            clickEach(std::vector<ObjectRecord>(walls.begin(), walls.end() - 1), keep);
+            EXPECT_FALSE(f().firstpointplaced) << "the ring closed at the last side";
+            const int32_t before = f().objnum;
+            const int beeps = seam().beeps;
+            clickEach({walls.back()}, keep);
+            EXPECT_EQ(seam().beeps, beeps) << "the corner's click is not refused";
+            EXPECT_EQ(f().objnum, before - (keep ? 0 : 1))
+                << "no copy; the corner goes unless kept";
+            EXPECT_FALSE(f().firstpointplaced) << "no chain started";
+            const std::vector<ObjectRecord> copies = copiesBeside(walls);
+            EXPECT_EQ(copies.size(), size_t(t.sides)) << "a copy for each side";
+            expectRingAlongClipper(walls, filletedPolygon(t.sides, 100, false, t.phase), copies);
+        }
+    }
+}
+
 TEST_F(FilletedPolygon, ClicksOfARingPastTinyRoundedCornersUndoneGiveBackTheDrawing) {
     // The command's clicks (sources deleted), each undone and made again: the drawing before the
     // click comes back, and the ring made again equals the one made straight. The later corners'
@@ -242,7 +280,7 @@ TEST_F(FilletedPolygon, ClicksOfARingPastTinyRoundedCornersUndoneGiveBackTheDraw
         bool onside;
         int refused;
     };
-    const Case cases[] = {{4, 200, false, 3}};
+    const Case cases[] = {{4, 200, false, 3}, {5, 100, true, 4}};
     for (const Case& t : cases) {
         SCOPED_TRACE(std::to_string(t.sides) + " sides, fillet " + std::to_string(t.fillet) +
                      (t.onside ? ", from a side" : ", from a corner"));
