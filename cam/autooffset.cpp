@@ -4,6 +4,8 @@
 // wall or lying beyond the machine range, or that finds the drawing full, changes nothing.
 #include "cam/autooffset.h"
 
+#include <algorithm>
+
 #include "app/Mivelta1.h"
 #include "cam/generated.h"
 #include "dialogs/Pocket.h"
@@ -85,18 +87,32 @@ CollapsedCorner collapsedCorner;
 
 // A chain that starts on a collapsed arc: its first copy is the arc's moved chord, whose free
 // start a closing join may not reach. The chain's second copy at `second`, with its source and
-// unrounded radius, can then close the chain in the chord's place.
+// unrounded radius, can then close the chain in the chord's place. A chain started again on its
+// second source once the chord gave way still closes where `closeon`, the arc, is met at its
+// `closeends`.
 struct FirstChord {
     bool held = false;
     int32_t second = -1;
     ObjectRecord arc = EmptyObjectRecord, secondsource = EmptyObjectRecord;
     double secondradius = 0.0;
+    ObjectRecord closeon = EmptyObjectRecord;
+    unsigned closeends = 0;
 };
 FirstChord firstChord;
 
 // Whether the last call offset its source: a copy made, or a collapsed corner's copy withdrawn
 // while the chain closed past it.
 bool lastCallTook = false;
+
+// The chain last closed, in the command's run `run`: its first and last copies as closed, with
+// their sources. A chain closes where its last source comes within the end tolerance of the
+// first; an arc rounding that gap whose copy collapses is already passed by the closed corner.
+struct ClosedRing {
+    uint64_t run = 0;
+    ObjectRecord firstcopy = EmptyObjectRecord, lastcopy = EmptyObjectRecord;
+    ObjectRecord firstsource = EmptyObjectRecord, lastsource = EmptyObjectRecord;
+};
+ClosedRing closedRing;
 
 // What a call may change, kept so that a refused call leaves everything as it found it.
 struct ChainState {
@@ -197,6 +213,27 @@ bool chainIntact(const TForm_Mivelta& f) {
     return live(f, f.lastoffsetobj) && live(f, f.firstoffsetobj) &&
            ObjectArray[f.lastoffsetobj] == work(PrevOffsetRec) &&
            ObjectArray[f.firstoffsetobj] == work(FirstOffsetRec);
+}
+
+// An arc from the last closed chain's last source to its first (one end at each), both closed
+// copies still in place and clear of the arc's wall.
+bool roundsClosedGap(const TForm_Mivelta& f, const ObjectRecord& arc) {
+    const ClosedRing& c = closedRing;
+    const OffsetSettings s = OffsetSettingsOf(f);
+    const int32_t tolerance = EndTolerance(s);
+    if (c.run != chainRun || f.objnum < 0 || f.objnum > ObjectCapacity ||
+        c.firstcopy == c.lastcopy ||
+        std::find(ObjectArray, ObjectArray + f.objnum, c.firstcopy) == ObjectArray + f.objnum ||
+        std::find(ObjectArray, ObjectArray + f.objnum, c.lastcopy) == ObjectArray + f.objnum) {
+        return false;
+    }
+    const unsigned tofirst = EndPairings(arc, c.firstsource, tolerance);
+    const unsigned tolast = EndPairings(arc, c.lastsource, tolerance);
+    const unsigned atstart = PairA | PairB, atend = PairC | PairD;
+    const bool between =
+        ((tofirst & atstart) && !(tofirst & atend) && (tolast & atend) && !(tolast & atstart)) ||
+        ((tofirst & atend) && !(tofirst & atstart) && (tolast & atstart) && !(tolast & atend));
+    return between && KeepsClearOf(c.firstcopy, arc, s) && KeepsClearOf(c.lastcopy, arc, s);
 }
 
 void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
@@ -358,6 +395,12 @@ bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source) {
            KeepsClearOf(work(PrevOffsetRec), work(FirstSourceRec), s);
 }
 
+// Two segments with an end point in common.
+bool shareAnEnd(const ObjectRecord& a, const ObjectRecord& b) {
+    return (a.x1 == b.x1 && a.y1 == b.y1) || (a.x1 == b.x2 && a.y1 == b.y2) ||
+           (a.x2 == b.x1 && a.y2 == b.y1) || (a.x2 == b.x2 && a.y2 == b.y2);
+}
+
 // The chain's second copy, while the chain still starts with a collapsed arc's chord joined to it.
 bool secondAfterFirstChord(const TForm_Mivelta& f) {
     const FirstChord& c = firstChord;
@@ -367,12 +410,7 @@ bool secondAfterFirstChord(const TForm_Mivelta& f) {
         return false;
     }
     // Joined to the chord: the two share an end.
-    const ObjectRecord& chord = work(FirstOffsetRec);
-    const ObjectRecord& second = ObjectArray[c.second];
-    return (chord.x1 == second.x1 && chord.y1 == second.y1) ||
-           (chord.x1 == second.x2 && chord.y1 == second.y2) ||
-           (chord.x2 == second.x1 && chord.y2 == second.y1) ||
-           (chord.x2 == second.x2 && chord.y2 == second.y2);
+    return shareAnEnd(work(FirstOffsetRec), ObjectArray[c.second]);
 }
 
 // The closing join onto a first copy that is a collapsed arc's chord, made instead between the
@@ -396,6 +434,17 @@ bool closeAtSecondCopy(TForm_Mivelta& f) {
     ObjectArray[f.lastoffsetobj] = j.prevseg;
     f.intersection[0] = j.point;
     return true;
+}
+
+// The chain holds nothing but a collapsed arc's chord, the last object, and the source clicked
+// meets the arc at one end: the chord may give way to this source's copy.
+bool chordGivesWay(const TForm_Mivelta& f, int index, const ObjectRecord& source,
+                   const SourceOffset& off) {
+    const FirstChord& c = firstChord;
+    return c.held && !off.collapsed && f.firstpointplaced && f.offsetchaincount == 0 &&
+           f.firstoffsetobj == f.lastoffsetobj && f.firstoffsetobj == f.objnum - 1 &&
+           index != f.firstoffsetobj && ObjectArray[f.firstoffsetobj] == work(FirstOffsetRec) &&
+           freeEndsAfterSecond(c.arc, source, EndTolerance(OffsetSettingsOf(f))) != AllPairings;
 }
 
 void refuse(TForm_Mivelta& f, int slot, bool& shown) {
@@ -495,6 +544,28 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     };
     begin();
 
+    if (!f.firstpointplaced && off.collapsed && roundsClosedGap(f, source)) {
+        // The chain closed across this arc already: its chord alone would cut into the
+        // neighbouring walls. Nothing is added.
+        lastCallTook = true;
+        if (!f.duplicate && !keep) {
+            f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+            DrawGeneratedObject(source);
+            if (DeleteDrawingObject(index)) {
+                for (int32_t* i :
+                     {&f.firstoffsetobj, &f.lastoffsetobj, &f.offsetnewobj, &f.lastoffsetobjsaved,
+                      &f.offsetnewobjsaved, &collapsedCorner.obj, &firstChord.second}) {
+                    if (*i > index) {
+                        --*i;
+                    }
+                }
+            }
+            f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+        }
+        endTip(f, keep);
+        return;
+    }
+
     // The chain before this copy joined it, for a collapsed corner's memory.
     CollapsedCorner before;
     int32_t at = f.objnum;
@@ -550,9 +621,16 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         if (f.offsetchaincount > 0) {
             // The second source may close a two-element loop by both ends; a later one only
             // meets the first source's free end.
-            const unsigned pairs =
+            unsigned pairs =
                 EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)),
                             f.offsetchaincount >= 2 ? firstFreeEnds : AllPairings);
+            // Or it meets the free end of the arc whose chord gave way to the first copy.
+            bool onarc = false;
+            if (pairs == 0 && f.offsetchaincount >= 2 && firstChord.closeends != 0) {
+                pairs = EndPairings(firstChord.closeon, source, EndTolerance(OffsetSettingsOf(f)),
+                                    firstChord.closeends);
+                onarc = pairs != 0;
+            }
             const int32_t scratch = f.objnum;
             if (pairs != 0 && f.offsetchaincount >= 2 && atsecond) {
                 if (secondAfterFirstChord(f)) {
@@ -566,6 +644,18 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
                 joined.consumed = joined.consumed || v.consumed;
                 joined.against = joined.against || v.against;
+                if (onarc) {
+                    // Across the arc: the two copies meet, clear of the arc's wall and of each
+                    // other's.
+                    const OffsetSettings s = OffsetSettingsOf(f);
+                    const ObjectRecord& first = ObjectArray[scratch];
+                    const ObjectRecord& last = work(PrevOffsetRec);
+                    joined.against = joined.against || !shareAnEnd(first, last) ||
+                                     !KeepsClearOf(first, firstChord.closeon, s) ||
+                                     !KeepsClearOf(last, firstChord.closeon, s) ||
+                                     !KeepsClearOf(first, source, s) ||
+                                     !KeepsClearOf(last, work(FirstSourceRec), s);
+                }
                 work(FirstOffsetRec) = ObjectArray[scratch];
                 ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
                 closed = true;
@@ -652,6 +742,23 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
         }
     }
+    if (!accepted && chordGivesWay(f, index, source, off)) {
+        // The copy would use up the chain's only copy, a collapsed arc's chord: the chord is
+        // taken out and the chain starts again on this copy, still closing at the arc.
+        const ObjectRecord arc = firstChord.arc;
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+        DrawGeneratedObject(work(FirstOffsetRec));
+        --f.objnum;
+        f.firstpointplaced = false;
+        accepted = attempt();
+        if (accepted) {
+            firstChord.closeon = arc;
+            firstChord.closeends = freeEndsAfterSecond(arc, source, EndTolerance(settings));
+        } else {
+            saved.restore(f);
+            begin();
+        }
+    }
     if (!accepted) {
         // The copy would cut into the wall its joins run against.
         saved.restore(f);
@@ -701,6 +808,13 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         collapsedCorner.chord = ObjectArray[at];
     }
 
+    closedRing = ClosedRing{};
+    if (closed) {
+        closedRing.run = chainRun;
+        closedRing.firstsource = work(FirstSourceRec);
+        closedRing.lastsource = source;
+    }
+
     // ---- the source goes, unless kept
     if (!f.duplicate && !keep) {
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
@@ -730,6 +844,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
         }
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    }
+    if (closedRing.run == chainRun && live(f, f.firstoffsetobj) && live(f, f.lastoffsetobj)) {
+        closedRing.firstcopy = ObjectArray[f.firstoffsetobj];
+        closedRing.lastcopy = ObjectArray[f.lastoffsetobj];
     }
     endTip(f, keep);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -67,10 +68,11 @@ protected:
 
     // The ring the command's clicks make on `walls` with the sources deleted, made straight and
     // made again with each click undone and repeated: each Undo gives back the drawing before its
-    // click, no click is refused, the ring closes with `copies` copies clear of the walls, and
-    // the two rings are the same.
+    // click, `refused` clicks are refused (none by default), the ring closes with `copies` copies
+    // clear of the walls, and the two rings are the same. The walls of refused clicks stay.
     static void expectRingUndoneClickByClick(const std::vector<ObjectRecord>& walls,
-                                             const std::vector<P>& clicks, size_t copies) {
+                                             const std::vector<P>& clicks, size_t copies,
+                                             int refused = 0) {
         f().offsetauto = true;
         f().winchk = false;
         f().duplicate = false;
@@ -82,21 +84,29 @@ protected:
             f().offsetauto = true;
             drawobject.Undo();
             const int beeps = seam().beeps;
-            for (const P& c : clicks) {
+            for (size_t k = 0; k < clicks.size(); ++k) {
+                const P& c = clicks[k];
+                const int32_t at = int32_t(
+                    std::find(ObjectArray, ObjectArray + f().objnum, walls[k]) - ObjectArray);
                 const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
-                offset(0, c.x, c.y);
+                offset(at, c.x, c.y);
                 drawobject.Undo();
                 if (undoing) {
                     f().UndoClkfunc();
                     EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
                                 before);
-                    offset(0, c.x, c.y);
+                    offset(at, c.x, c.y);
                     drawobject.Undo();
                 }
             }
-            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+            EXPECT_EQ(seam().beeps - beeps, 3 * refused * (undoing ? 2 : 1)) << "clicks refused";
             EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
-            const std::vector<ObjectRecord> ring(ObjectArray, ObjectArray + f().objnum);
+            std::vector<ObjectRecord> ring;
+            for (int32_t j = 0; j < f().objnum; ++j) {
+                if (std::find(walls.begin(), walls.end(), ObjectArray[j]) == walls.end()) {
+                    ring.push_back(ObjectArray[j]);
+                }
+            }
             EXPECT_EQ(ring.size(), copies) << "a copy for each side, none for the fillets";
             for (size_t k = 0; k < ring.size(); ++k) {
                 EXPECT_GE(nearestToWalls(ring[k], walls), R - 2.0) << "copy " << k;
