@@ -234,3 +234,59 @@ bool PassSegmentAgainstSource(const ObjectRecord& source, const ObjectRecord& se
     // trimmed past its other end and turned over.
     return span(seg) - span(source) >= FullTurn / 4;
 }
+
+namespace {
+
+// The box that holds `r`: an arc's whole circle, a line's ends.
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+Box boxOf(const ObjectRecord& r) {
+    if (r.objtype == ObjCircle) {
+        return Box{double(r.x3) - r.radius, double(r.y3) - r.radius, double(r.x3) + r.radius,
+                   double(r.y3) + r.radius};
+    }
+    return Box{double(std::min(r.x1, r.x2)), double(std::min(r.y1, r.y2)),
+               double(std::max(r.x1, r.x2)), double(std::max(r.y1, r.y2))};
+}
+
+// Two lines that cross or touch.
+bool linesMeet(const ObjectRecord& a, const ObjectRecord& b) {
+    auto side = [](double px, double py, double qx, double qy, double x, double y) {
+        const double c = (qx - px) * (y - py) - (qy - py) * (x - px);
+        return (c > 0.0) - (c < 0.0);
+    };
+    const int a1 = side(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1);
+    const int a2 = side(a.x1, a.y1, a.x2, a.y2, b.x2, b.y2);
+    const int b1 = side(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1);
+    const int b2 = side(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
+    // Lying along one line, they are as near as their ends, which the samples hold.
+    return a1 * a2 <= 0 && b1 * b2 <= 0 && !(a1 == 0 && a2 == 0);
+}
+
+} // namespace
+
+bool PassCopyClearOfWalls(const ObjectRecord& copy, const std::vector<ObjectRecord>& walls,
+                          const OffsetSettings& s) {
+    if (copy.objtype != ObjLine && copy.objtype != ObjCircle) {
+        return true;
+    }
+    const double r = ToolRadius(s);
+    const Box c = boxOf(copy);
+    for (const ObjectRecord& w : walls) {
+        if (w.objtype != ObjLine && w.objtype != ObjCircle) {
+            continue;
+        }
+        const Box b = boxOf(w);
+        if (b.x0 > c.x1 + r || b.x1 < c.x0 - r || b.y0 > c.y1 + r || b.y1 < c.y0 - r) {
+            continue;
+        }
+        // Both ways: two lines that do not cross are nearest at an end of one of them.
+        if ((copy.objtype == ObjLine && w.objtype == ObjLine && linesMeet(copy, w)) ||
+            !KeepsClearOf(copy, w, s) || !KeepsClearOf(w, copy, s)) {
+            return false;
+        }
+    }
+    return true;
+}

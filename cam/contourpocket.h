@@ -73,3 +73,9 @@ TDoublePoint NextPassSidePoint(const ObjectRecord& first, bool nearstart, bool f
 // tool) reversed or shrunk to a point, an arc whose span turned over or whose radius went. Such
 // a pass would cut into the walls.
 bool PassSegmentAgainstSource(const ObjectRecord& source, const ObjectRecord& segment);
+
+// No point of pass copy `copy` nearer than the tool radius (of `s`) to any of `walls`, the
+// pocket's contour, within rounding. The copies of two walls that face each other across a neck
+// pass each other before any of them runs against its source: such a pass would cut the far wall.
+bool PassCopyClearOfWalls(const ObjectRecord& copy, const std::vector<ObjectRecord>& walls,
+                          const OffsetSettings& s);

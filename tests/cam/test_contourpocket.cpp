@@ -455,4 +455,51 @@ TEST_F(ContourPocket, ATinyCornerArcMetAgainstItsDirectionKeepsThePassesInside) 
     }
 }
 
+// Contours with a narrow part: the copies of the walls on either side of a neck or of a corridor
+// between two teeth pass each other long before any copy runs against its source or a measure
+// stops the passes. A pass that would come nearer than the tool radius to a wall is not made.
+TEST_F(ContourPocket, NarrowPartsStopThePassesBeforeTheyCutIntoAWall) {
+    struct Case {
+        const char* name;
+        std::vector<P> corners;
+        P click;
+    };
+    const Case cases[] = {
+        {"two squares joined by a neck 4000 wide",
+         {{60000, 60000}, {80000, 60000}, {80000, 68000}, {100000, 68000}, {100000, 60000},
+          {120000, 60000}, {120000, 80000}, {100000, 80000}, {100000, 72000}, {80000, 72000},
+          {80000, 80000}, {60000, 80000}},
+         {70000, 60300}},
+        {"two teeth from opposite sides, a corridor 9000 wide between them",
+         {{60000, 60000}, {90000, 60000}, {90000, 120000}, {91000, 120000}, {91000, 60000},
+          {140000, 60000}, {140000, 140000}, {101000, 140000}, {101000, 80000}, {100000, 80000},
+          {100000, 140000}, {60000, 140000}},
+         {65000, 60300}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ObjectRecord> walls = polygon(c.corners);
+        const std::vector<P> poly = outline(walls);
+        for (double size : {0.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " size " + std::to_string(size));
+            place(walls);
+            const int32_t n = f().objnum;
+            const int32_t passes = MakeContourPocket(f(), 0, TDoublePoint{c.click.x, c.click.y}, size);
+            EXPECT_GE(passes, 2);
+            std::vector<ObjectRecord> routed;
+            for (int32_t k = n; k < f().objnum; ++k) {
+                ASSERT_TRUE(RoutedFlagArray[k]) << "copy " << k;
+                routed.push_back(ObjectArray[k]);
+                EXPECT_GE(nearest(ObjectArray[k], walls), R - 2.0) << "copy " << k;
+                EXPECT_TRUE(insidePolygon(poly, along(ObjectArray[k], 0.5))) << "copy " << k;
+            }
+#ifdef MIVELTA_HAVE_CLIPPER
+            const double mm = unitconv.unitspercm / 10.0;
+            const Paths beyond = clip(swept(routed, R - 2.0), Paths{closedPath(walls)},
+                                      ClipperLib::ctDifference);
+            EXPECT_LT(area(beyond) / (mm * mm), 1e-4) << "mm2 cut beyond the walls";
+#endif
+        }
+    }
+}
+
 } // namespace
