@@ -22,10 +22,11 @@ bool curve(const ObjectRecord& r) {
 
 // An object shorter than the join tolerance meets its neighbour with both of its ends, and the
 // pairings then name the path running both ways; the one at the nearer ends is the end the path
-// goes through (the later of the others would carry the side over turned round).
+// goes through (the later of the others would carry the side over turned round). Two objects
+// that close a contour between them (a half circle on its diameter) meet at both ends: the side
+// point is taken at one of those ends, not with the direction of the other one's.
 unsigned continuingPairs(const ObjectRecord& cur, const ObjectRecord& cand, unsigned pairs) {
-    const unsigned turned = PairA | PairD, along = PairB | PairC;
-    if (!(pairs & turned) || !(pairs & along)) {
+    if ((pairs & (pairs - 1)) == 0) {
         return pairs;
     }
     unsigned best = 0;
