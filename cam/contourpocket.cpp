@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -239,17 +240,13 @@ bool PassSegmentAgainstSource(const ObjectRecord& source, const ObjectRecord& se
 namespace {
 
 // The box that holds `r`: an arc's whole circle, a line's ends.
-struct Box {
-    double x0, y0, x1, y1;
-};
-
-Box boxOf(const ObjectRecord& r) {
+PocketWalls::Box boxOf(const ObjectRecord& r) {
     if (r.objtype == ObjCircle) {
-        return Box{double(r.x3) - r.radius, double(r.y3) - r.radius, double(r.x3) + r.radius,
-                   double(r.y3) + r.radius};
+        return {double(r.x3) - r.radius, double(r.y3) - r.radius, double(r.x3) + r.radius,
+                double(r.y3) + r.radius};
     }
-    return Box{double(std::min(r.x1, r.x2)), double(std::min(r.y1, r.y2)),
-               double(std::max(r.x1, r.x2)), double(std::max(r.y1, r.y2))};
+    return {double(std::min(r.x1, r.x2)), double(std::min(r.y1, r.y2)),
+            double(std::max(r.x1, r.x2)), double(std::max(r.y1, r.y2))};
 }
 
 // Two lines that cross or touch.
@@ -268,21 +265,36 @@ bool linesMeet(const ObjectRecord& a, const ObjectRecord& b) {
 
 } // namespace
 
-bool PassCopyClearOfWalls(const ObjectRecord& copy, const std::vector<ObjectRecord>& walls,
-                          const OffsetSettings& s) {
+PocketWalls::PocketWalls(std::vector<ObjectRecord> walls) {
+    walls.erase(std::remove_if(walls.begin(), walls.end(), [](const ObjectRecord& w) {
+                    return w.objtype != ObjLine && w.objtype != ObjCircle;
+                }),
+                walls.end());
+    std::sort(walls.begin(), walls.end(), [](const ObjectRecord& a, const ObjectRecord& b) {
+        return boxOf(a).x0 < boxOf(b).x0;
+    });
+    walls_ = std::move(walls);
+    for (const ObjectRecord& w : walls_) {
+        boxes_.push_back(boxOf(w));
+        widest_ = std::max(widest_, boxes_.back().x1 - boxes_.back().x0);
+    }
+}
+
+bool PocketWalls::ClearOf(const ObjectRecord& copy, const OffsetSettings& s) const {
     if (copy.objtype != ObjLine && copy.objtype != ObjCircle) {
         return true;
     }
     const double r = ToolRadius(s);
     const Box c = boxOf(copy);
-    for (const ObjectRecord& w : walls) {
-        if (w.objtype != ObjLine && w.objtype != ObjCircle) {
+    // A wall whose box starts left of this reaches no nearer than the radius.
+    const auto from = std::lower_bound(boxes_.begin(), boxes_.end(), c.x0 - r - widest_,
+                                       [](const Box& b, double x) { return b.x0 < x; });
+    for (auto it = from; it != boxes_.end() && it->x0 <= c.x1 + r; ++it) {
+        const Box& b = *it;
+        if (b.x1 < c.x0 - r || b.y0 > c.y1 + r || b.y1 < c.y0 - r) {
             continue;
         }
-        const Box b = boxOf(w);
-        if (b.x0 > c.x1 + r || b.x1 < c.x0 - r || b.y0 > c.y1 + r || b.y1 < c.y0 - r) {
-            continue;
-        }
+        const ObjectRecord& w = walls_[size_t(it - boxes_.begin())];
         // Both ways: two lines that do not cross are nearest at an end of one of them.
         if ((copy.objtype == ObjLine && w.objtype == ObjLine && linesMeet(copy, w)) ||
             !KeepsClearOf(copy, w, s) || !KeepsClearOf(w, copy, s)) {

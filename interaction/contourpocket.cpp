@@ -156,12 +156,13 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
         if (CollectContour(ObjectArray, f.objnum, picked, t, WindowSelectionArray)) {
             ShowKeepOutContourNote(1);
         }
-        std::vector<ObjectRecord> walls;
+        std::vector<ObjectRecord> contour;
         for (int32_t i = 0; i < f.objnum; ++i) {
             if (WindowSelectionArray[i]) {
-                walls.push_back(ObjectArray[i]);
+                contour.push_back(ObjectArray[i]);
             }
         }
+        const PocketWalls walls(std::move(contour));
         f.nearestobj = picked;
         f.offsetsidepoint = at;
         const ObjectRecord& p = ObjectArray[picked];
@@ -249,7 +250,7 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             if (refused ||
                 std::any_of(made.begin(), made.end(), [&](const std::pair<int32_t, int32_t>& m) {
                     return PassSegmentAgainstSource(ObjectArray[m.second], ObjectArray[m.first]) ||
-                           !PassCopyClearOfWalls(ObjectArray[m.first], walls, base);
+                           !walls.ClearOf(ObjectArray[m.first], base);
                 })) {
                 removePass(f, first);
                 f.drilldiameter = tool;
