@@ -266,9 +266,10 @@ bool linesMeet(const ObjectRecord& a, const ObjectRecord& b) {
 } // namespace
 
 PocketWalls::PocketWalls(std::vector<ObjectRecord> walls) {
-    walls.erase(std::remove_if(walls.begin(), walls.end(), [](const ObjectRecord& w) {
-                    return w.objtype != ObjLine && w.objtype != ObjCircle;
-                }),
+    walls.erase(std::remove_if(walls.begin(), walls.end(),
+                               [](const ObjectRecord& w) {
+                                   return w.objtype != ObjLine && w.objtype != ObjCircle;
+                               }),
                 walls.end());
     std::sort(walls.begin(), walls.end(), [](const ObjectRecord& a, const ObjectRecord& b) {
         return boxOf(a).x0 < boxOf(b).x0;

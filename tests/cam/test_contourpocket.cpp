@@ -458,12 +458,13 @@ TEST_F(ContourPocket, ATinyCornerArcMetAgainstItsDirectionKeepsThePassesInside) 
 // Pockets `walls` from object `picked` clicked at `click` inside, with `size` (0: none): at least
 // two passes, every copy routed, on the inside and clear of the walls, and (through Clipper)
 // nothing cut beyond the walls.
-void expectPassesInsideClearOfWalls(const std::vector<ObjectRecord>& walls, int32_t picked,
-                                    P click, double size) {
+void expectPassesInsideClearOfWalls(const std::vector<ObjectRecord>& walls, int32_t picked, P click,
+                                    double size) {
     const std::vector<P> poly = outline(walls);
     ContourPocket::place(walls);
     const int32_t n = Form_Mivelta->objnum;
-    const int32_t passes = MakeContourPocket(*Form_Mivelta, picked, TDoublePoint{click.x, click.y}, size);
+    const int32_t passes =
+        MakeContourPocket(*Form_Mivelta, picked, TDoublePoint{click.x, click.y}, size);
     EXPECT_GE(passes, 2);
     std::vector<ObjectRecord> routed;
     for (int32_t k = n; k < Form_Mivelta->objnum; ++k) {
