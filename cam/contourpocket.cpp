@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -22,10 +23,11 @@ bool curve(const ObjectRecord& r) {
 
 // An object shorter than the join tolerance meets its neighbour with both of its ends, and the
 // pairings then name the path running both ways; the one at the nearer ends is the end the path
-// goes through (the later of the others would carry the side over turned round).
+// goes through (the later of the others would carry the side over turned round). Two objects
+// that close a contour between them (a half circle on its diameter) meet at both ends: the side
+// point is taken at one of those ends, not with the direction of the other one's.
 unsigned continuingPairs(const ObjectRecord& cur, const ObjectRecord& cand, unsigned pairs) {
-    const unsigned turned = PairA | PairD, along = PairB | PairC;
-    if (!(pairs & turned) || !(pairs & along)) {
+    if ((pairs & (pairs - 1)) == 0) {
         return pairs;
     }
     unsigned best = 0;
@@ -233,4 +235,72 @@ bool PassSegmentAgainstSource(const ObjectRecord& source, const ObjectRecord& se
     // A join trims or lengthens an arc a little; one that grew by a quarter turn or more was
     // trimmed past its other end and turned over.
     return span(seg) - span(source) >= FullTurn / 4;
+}
+
+namespace {
+
+// The box that holds `r`: an arc's whole circle, a line's ends.
+PocketWalls::Box boxOf(const ObjectRecord& r) {
+    if (r.objtype == ObjCircle) {
+        return {double(r.x3) - r.radius, double(r.y3) - r.radius, double(r.x3) + r.radius,
+                double(r.y3) + r.radius};
+    }
+    return {double(std::min(r.x1, r.x2)), double(std::min(r.y1, r.y2)),
+            double(std::max(r.x1, r.x2)), double(std::max(r.y1, r.y2))};
+}
+
+// Two lines that cross or touch.
+bool linesMeet(const ObjectRecord& a, const ObjectRecord& b) {
+    auto side = [](double px, double py, double qx, double qy, double x, double y) {
+        const double c = (qx - px) * (y - py) - (qy - py) * (x - px);
+        return (c > 0.0) - (c < 0.0);
+    };
+    const int a1 = side(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1);
+    const int a2 = side(a.x1, a.y1, a.x2, a.y2, b.x2, b.y2);
+    const int b1 = side(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1);
+    const int b2 = side(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
+    // Lying along one line, they are as near as their ends, which the samples hold.
+    return a1 * a2 <= 0 && b1 * b2 <= 0 && !(a1 == 0 && a2 == 0);
+}
+
+} // namespace
+
+PocketWalls::PocketWalls(std::vector<ObjectRecord> walls) {
+    walls.erase(std::remove_if(walls.begin(), walls.end(),
+                               [](const ObjectRecord& w) {
+                                   return w.objtype != ObjLine && w.objtype != ObjCircle;
+                               }),
+                walls.end());
+    std::sort(walls.begin(), walls.end(), [](const ObjectRecord& a, const ObjectRecord& b) {
+        return boxOf(a).x0 < boxOf(b).x0;
+    });
+    walls_ = std::move(walls);
+    for (const ObjectRecord& w : walls_) {
+        boxes_.push_back(boxOf(w));
+        widest_ = std::max(widest_, boxes_.back().x1 - boxes_.back().x0);
+    }
+}
+
+bool PocketWalls::ClearOf(const ObjectRecord& copy, const OffsetSettings& s) const {
+    if (copy.objtype != ObjLine && copy.objtype != ObjCircle) {
+        return true;
+    }
+    const double r = ToolRadius(s);
+    const Box c = boxOf(copy);
+    // A wall whose box starts left of this reaches no nearer than the radius.
+    const auto from = std::lower_bound(boxes_.begin(), boxes_.end(), c.x0 - r - widest_,
+                                       [](const Box& b, double x) { return b.x0 < x; });
+    for (auto it = from; it != boxes_.end() && it->x0 <= c.x1 + r; ++it) {
+        const Box& b = *it;
+        if (b.x1 < c.x0 - r || b.y0 > c.y1 + r || b.y1 < c.y0 - r) {
+            continue;
+        }
+        const ObjectRecord& w = walls_[size_t(it - boxes_.begin())];
+        // Both ways: two lines that do not cross are nearest at an end of one of them.
+        if ((copy.objtype == ObjLine && w.objtype == ObjLine && linesMeet(copy, w)) ||
+            !KeepsClearOf(copy, w, s) || !KeepsClearOf(w, copy, s)) {
+            return false;
+        }
+    }
+    return true;
 }

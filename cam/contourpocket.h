@@ -73,3 +73,23 @@ TDoublePoint NextPassSidePoint(const ObjectRecord& first, bool nearstart, bool f
 // tool) reversed or shrunk to a point, an arc whose span turned over or whose radius went. Such
 // a pass would cut into the walls.
 bool PassSegmentAgainstSource(const ObjectRecord& source, const ObjectRecord& segment);
+
+// The pocket's contour as the walls its passes keep clear of, held by the left edge of each
+// wall's box so that a pass copy is compared with the walls near it only.
+class PocketWalls {
+public:
+    explicit PocketWalls(std::vector<ObjectRecord> walls);
+    // No point of pass copy `copy` nearer than the tool radius (of `s`) to a wall, within
+    // rounding. The copies of two walls that face each other across a neck pass each other
+    // before any of them runs against its source: such a pass would cut the far wall.
+    bool ClearOf(const ObjectRecord& copy, const OffsetSettings& s) const;
+
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+
+private:
+    std::vector<ObjectRecord> walls_; // lines and arcs, by their boxes' left edges
+    std::vector<Box> boxes_;
+    double widest_ = 0.0;
+};

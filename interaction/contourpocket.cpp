@@ -156,6 +156,13 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
         if (CollectContour(ObjectArray, f.objnum, picked, t, WindowSelectionArray)) {
             ShowKeepOutContourNote(1);
         }
+        std::vector<ObjectRecord> contour;
+        for (int32_t i = 0; i < f.objnum; ++i) {
+            if (WindowSelectionArray[i]) {
+                contour.push_back(ObjectArray[i]);
+            }
+        }
+        const PocketWalls walls(std::move(contour));
         f.nearestobj = picked;
         f.offsetsidepoint = at;
         const ObjectRecord& p = ObjectArray[picked];
@@ -238,10 +245,12 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                     }
                     return f.offsetside;
                 });
-            // Joins rewrite a copy after it was made: the pass is judged whole.
+            // Joins rewrite a copy after it was made: the pass is judged whole, against its
+            // sources and against the pocket's walls (with the tool that cuts it).
             if (refused ||
-                std::any_of(made.begin(), made.end(), [](const std::pair<int32_t, int32_t>& m) {
-                    return PassSegmentAgainstSource(ObjectArray[m.second], ObjectArray[m.first]);
+                std::any_of(made.begin(), made.end(), [&](const std::pair<int32_t, int32_t>& m) {
+                    return PassSegmentAgainstSource(ObjectArray[m.second], ObjectArray[m.first]) ||
+                           !walls.ClearOf(ObjectArray[m.first], base);
                 })) {
                 removePass(f, first);
                 f.drilldiameter = tool;

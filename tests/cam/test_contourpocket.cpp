@@ -455,4 +455,85 @@ TEST_F(ContourPocket, ATinyCornerArcMetAgainstItsDirectionKeepsThePassesInside) 
     }
 }
 
+// Pockets `walls` from object `picked` clicked at `click` inside, with `size` (0: none): at least
+// two passes, every copy routed, on the inside and clear of the walls, and (through Clipper)
+// nothing cut beyond the walls.
+void expectPassesInsideClearOfWalls(const std::vector<ObjectRecord>& walls, int32_t picked, P click,
+                                    double size) {
+    const std::vector<P> poly = outline(walls);
+    ContourPocket::place(walls);
+    const int32_t n = Form_Mivelta->objnum;
+    const int32_t passes =
+        MakeContourPocket(*Form_Mivelta, picked, TDoublePoint{click.x, click.y}, size);
+    EXPECT_GE(passes, 2);
+    std::vector<ObjectRecord> routed;
+    for (int32_t k = n; k < Form_Mivelta->objnum; ++k) {
+        ASSERT_TRUE(RoutedFlagArray[k]) << "copy " << k;
+        routed.push_back(ObjectArray[k]);
+        EXPECT_GE(nearest(ObjectArray[k], walls), R - 2.0) << "copy " << k;
+        EXPECT_TRUE(insidePolygon(poly, along(ObjectArray[k], 0.5))) << "copy " << k;
+    }
+#ifdef MIVELTA_HAVE_CLIPPER
+    const double mm = unitconv.unitspercm / 10.0;
+    const Paths beyond =
+        clip(swept(routed, R - 2.0), Paths{closedPath(walls)}, ClipperLib::ctDifference);
+    EXPECT_LT(area(beyond) / (mm * mm), 1e-4) << "mm2 cut beyond the walls";
+#endif
+}
+
+// Contours with a narrow part: the copies of the walls on either side of a neck or of a corridor
+// between two teeth pass each other long before any copy runs against its source or a measure
+// stops the passes. A pass that would come nearer than the tool radius to a wall is not made.
+TEST_F(ContourPocket, NarrowPartsStopThePassesBeforeTheyCutIntoAWall) {
+    struct Case {
+        const char* name;
+        std::vector<P> corners;
+        P click;
+    };
+    const Case cases[] = {
+        {"two squares joined by a neck 4000 wide",
+         {{60000, 60000}, {80000, 60000}, {80000, 68000}, {100000, 68000}, {100000, 60000},
+          {120000, 60000}, {120000, 80000}, {100000, 80000}, {100000, 72000}, {80000, 72000},
+          {80000, 80000}, {60000, 80000}},
+         {70000, 60300}},
+        {"two teeth from opposite sides, a corridor 9000 wide between them",
+         {{60000, 60000}, {90000, 60000}, {90000, 120000}, {91000, 120000}, {91000, 60000},
+          {140000, 60000}, {140000, 140000}, {101000, 140000}, {101000, 80000}, {100000, 80000},
+          {100000, 140000}, {60000, 140000}},
+         {65000, 60300}},
+    };
+    for (const Case& c : cases) {
+        for (double size : {0.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " size " + std::to_string(size));
+            expectPassesInsideClearOfWalls(polygon(c.corners), 0, c.click, size);
+        }
+    }
+}
+
+// Two objects that close a contour between them meet at both ends: each pass's second copy must
+// still lie on the pocket's side, or the pass is given up (nothing made) or left with a copy
+// outside, unrouted, in the drawing.
+TEST_F(ContourPocket, TwoObjectsClosingAContourArePocketedOnTheClickedSide) {
+    const std::vector<ObjectRecord> halfround{line(60000, 70000, 80000, 70000),
+                                              arc(70000, 70000, 10000, 0, 180 * Deg)};
+    const std::vector<ObjectRecord> round{arc(70000, 70000, 10000, 0, 180 * Deg),
+                                          arc(70000, 70000, 10000, 180 * Deg, 360 * Deg)};
+    struct Case {
+        const char* name;
+        const std::vector<ObjectRecord>& walls;
+        int32_t picked;
+        P click;
+    } cases[] = {
+        {"half circle on its diameter, the diameter picked", halfround, 0, {70000, 70300}},
+        {"half circle on its diameter, the arc picked", halfround, 1, {70000, 79700}},
+        {"two half circles", round, 0, {70000, 79000}},
+    };
+    for (const Case& c : cases) {
+        for (double size : {0.0, 0.5}) {
+            SCOPED_TRACE(std::string(c.name) + " size " + std::to_string(size));
+            expectPassesInsideClearOfWalls(c.walls, c.picked, c.click, size);
+        }
+    }
+}
+
 } // namespace
