@@ -365,19 +365,24 @@ Crossings IntersectLineArc(const ObjectRecord& line, const ObjectRecord& arc, do
         roots[1] = Root{true, cx - std::sqrt(E), y1};
     } else {
         const double s = (y2 - y1) / (x2 - x1);
-        const double k = y1 - s * x1;
         const double G = s * s + 1.0;
-        const double H = 2.0 * s * (k - cy) - 2.0 * cx;
-        const double C = (k - cy) * (k - cy) + cx * cx - r * r;
-        const double J = H * H - 4.0 * G * C;
+        // The quadratic taken about the centre: its discriminant is the same number, but formed
+        // from terms of the circle's size it keeps its digits on a steep line, where the terms
+        // about the origin cancel to nothing and the crossings slide along the line.
+        const double kc = (y1 - cy) - s * (x1 - cx);
+        const double J = 4.0 * (G * r * r - kc * kc);
         if (J + tol.discriminant < 0.0) {
             return Crossings{};
         }
         // A line just missing the circle still meets it at the foot of its perpendicular.
         const double sq = std::sqrt(std::fabs(J));
-        roots[0] = Root{true, (sq - H) / (2.0 * G), 0.0};
-        roots[1] = Root{true, (-H - sq) / (2.0 * G), 0.0};
-        keepWithin(roots, x1, x2, tol.extent, s, k);
+        const double du[2] = {(sq / 2.0 - s * kc) / G, (-sq / 2.0 - s * kc) / G};
+        for (int i = 0; i < 2; ++i) {
+            const double u = cx + du[i];
+            if (u >= x1 - tol.extent && u <= x2 + tol.extent) {
+                roots[i] = Root{true, u, cy + s * du[i] + kc};
+            }
+        }
     }
     auto onArc = [&arc](double u, double v) {
         return compute.PointWithinArcAngularRange(arc, u, v);

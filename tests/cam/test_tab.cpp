@@ -1,5 +1,6 @@
 // The tab's gap: its half width from the tab width and the tool, its ends ordered along the line
-// whichever way the line is stored, and the gaps refused at the line's ends.
+// whichever way the line is stored, its width kept on steep lines, and the gaps refused at the
+// line's ends.
 #include <gtest/gtest.h>
 
 #include "cam/tab.h"
@@ -40,6 +41,11 @@ TEST(TabGap, TheGapEndsFollowTheLine) {
         {"vertical, upward", line(300, 9000, 300, 1000), {300, 4000}, 1000, {300, 5000},
          {300, 3000}},
         {"slanted 3-4-5", line(0, 0, 8000, 6000), {4000, 3000}, 1000, {3200, 2400}, {4800, 3600}},
+        // Steep lines far from the origin: the gap still has its width, not a unit less or more.
+        {"one unit across", line(103239, 13465, 103240, 189532), {103240, 129701}, 224,
+         {103240, 129477}, {103240, 129925}},
+        {"five units across, upward", line(-174553, 49113, -174558, -114791), {-174556, -19612},
+         2317, {-174556, -17295}, {-174556, -21929}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

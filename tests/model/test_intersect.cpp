@@ -180,6 +180,29 @@ TEST(LineArc, CrossingsFarFromTheOriginAreFound) {
     EXPECT_POINT(r.world[0], 1500500, 250);
 }
 
+// A steep line (a few units across over 1.5 m) through the middle of a circle far from the
+// origin: both crossings lie on the circle and on the line, each to the unit.
+TEST(LineArc, ASteepLineCrossesTheCircleAtItsRadius) {
+    const double cx = 103240.0, cy = 129701.0;
+    for (const int32_t across : {1, 3, 40, -7}) {
+        for (const int32_t radius : {224, 2317}) {
+            SCOPED_TRACE(std::to_string(across) + " across, radius " + std::to_string(radius));
+            const ObjectRecord steep = line(103240, 13465, 103240 + across, 189532);
+            const Crossings r = IntersectLineArc(steep, circle(int32_t(cx), int32_t(cy), radius),
+                                                 cx, cy - radius, Tol);
+            ASSERT_EQ(r.result, CrossingFound);
+            for (const TPoint p : r.world) {
+                ASSERT_TRUE(SlotHoldsCrossing(p));
+                EXPECT_NEAR(distanceTo(p, cx, cy), radius, 1.0) << text(p);
+                // Across the line: the point's x against the line's x at its y.
+                const double lx = 103240.0 + across * (p.y - 13465.0) / (189532.0 - 13465.0);
+                EXPECT_NEAR(p.x, lx, 1.0) << text(p);
+            }
+            EXPECT_LT(r.world[0].y, r.world[1].y) << "the one nearer the point asked first";
+        }
+    }
+}
+
 TEST(LineSpline, TangentFillsBothSlotsAndAStraightParabolaCrossesOnlyVerticals) {
     // y = 0.001·x², tangent y = 2x - 1000 at (1000, 1000).
     const ObjectRecord p = parabola(0.001, 0.0, 0.0, -3000, 3000);
