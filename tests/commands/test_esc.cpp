@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -366,6 +367,28 @@ TEST_F(EngineTest, EscPaintsTheRubberBandsOverInTheBackground) {
         EXPECT_FALSE(f().winoriset);
         EXPECT_FALSE(f().oriset);
     }
+}
+
+// Zoomed far in, a line's first point far from the view lies at the edge of the canvas range (the
+// band is re-anchored there, clamped); a scroll back then still paints the band over.
+TEST_F(EngineTest, EscPaintsOverABandWhoseFirstPointLiesAtTheEdgeOfTheCanvasRange) {
+    const int32_t far = std::numeric_limits<int32_t>::max();
+    setView(1.0, 0.0, 0.0, 20, 10);
+    miveltaattribute.UpdateFillExtArea();
+    setState(f(), "drawline");
+    click(150, 120);
+    f().firstpoint = TPoint{far, -far};
+    move(300, 260);
+    scrollTo(0, 30);
+    const std::vector<TColor> drawn = snapshot();
+    const TColor band = f().pencolorfunc(&f(), clRed, false);
+    ASSERT_GT(std::count(drawn.begin(), drawn.end(), band), 100) << "the band is drawn";
+
+    esc();
+
+    const std::vector<TColor> after = snapshot();
+    EXPECT_EQ(std::count(after.begin(), after.end(), band), 0);
+    EXPECT_FALSE(f().oriset);
 }
 
 // ---- the rollback
