@@ -373,6 +373,11 @@ void TForm_Mivelta::EscStepBack() {
     } else {
         drawobject.NotInDrawingMode();
     }
+    // A circle that followed the mouse goes with its centre (the deferred repaint draws none):
+    // a centre clicked next, before the mouse moves, must not show it about itself.
+    if (!(f.oriset && f.drawcircle)) {
+        f.previewradius = 0.0;
+    }
 }
 
 // ---- the rollback

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <set>
@@ -389,6 +390,26 @@ TEST_F(EngineTest, EscPaintsOverABandWhoseFirstPointLiesAtTheEdgeOfTheCanvasRang
     const std::vector<TColor> after = snapshot();
     EXPECT_EQ(std::count(after.begin(), after.end(), band), 0);
     EXPECT_FALSE(f().oriset);
+}
+
+// The circle that followed the mouse goes with its centre: a new centre clicked where the mouse
+// rests after Esc (the right button, then the left, without a move) shows no circle yet.
+TEST_F(EngineTest, AfterEscANewCircleCentreShowsNoCircleUntilTheMouseMoves) {
+    setState(f(), "drawcircle");
+    click(200, 150);
+    move(260, 150);
+    auto nearCentre = [](int x, int y) { return std::hypot(x - 260.0, y - 150.0) < 8.0; };
+    ASSERT_GT(paintedOutside(nearCentre).changed, 100) << "the circle follows the mouse";
+
+    esc();
+    FullRepaintOfWorkArea(f()); // the deferred repaint
+    f().MseDwnClkEventfunc(&f(), 260, 150);
+    ASSERT_TRUE(f().oriset);
+
+    const Difference d = paintedOutside(nearCentre);
+    EXPECT_TRUE(d.stray.empty()) << "a circle about the new centre at " << d.stray.front();
+    FullRepaintOfWorkArea(f());
+    EXPECT_TRUE(paintedOutside(nearCentre).stray.empty()) << "nor after a repaint";
 }
 
 // ---- the rollback
