@@ -126,11 +126,11 @@ void resetOffsetChain(TForm_Mivelta& f) {
 void eraseBands(TForm_Mivelta& f) {
     TCanvas* canvas = f.Canvas;
     BandPen(canvas, f.pencolorfunc(&f, clBtnFace, true));
-    const int32_t dx = f.scrollxfirst - f.scrollxprev;
-    const int32_t dy = f.scrollyfirst - f.scrollyprev;
+    // Where the last drawing put them, in the view last drawn (a first point zoomed far off the
+    // canvas lies at the edge of the int range, as the band was drawn from).
     const TPoint e = f.rubberend;
-    StrokeLine(canvas, TPoint{f.firstpoint.x + dx, f.firstpoint.y + dy}, e);
-    const TPoint w{f.winorigin.x + dx, f.winorigin.y + dy};
+    StrokeLine(canvas, PlacedPointInView(f, f.firstpoint, f.scrollxprev, f.scrollyprev), e);
+    const TPoint w = PlacedPointInView(f, f.winorigin, f.scrollxprev, f.scrollyprev);
     StrokeLine(canvas, w, TPoint{e.x, w.y});
     StrokeLine(canvas, w, TPoint{w.x, e.y});
     StrokeLine(canvas, TPoint{w.x, e.y}, e);
@@ -372,6 +372,11 @@ void TForm_Mivelta::EscStepBack() {
         f.winoriset = false;
     } else {
         drawobject.NotInDrawingMode();
+    }
+    // A circle that followed the mouse goes with its centre (the deferred repaint draws none):
+    // a centre clicked next, before the mouse moves, must not show it about itself.
+    if (!(f.oriset && f.drawcircle)) {
+        f.previewradius = 0.0;
     }
 }
 

@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -366,6 +368,48 @@ TEST_F(EngineTest, EscPaintsTheRubberBandsOverInTheBackground) {
         EXPECT_FALSE(f().winoriset);
         EXPECT_FALSE(f().oriset);
     }
+}
+
+// Zoomed far in, a line's first point far from the view lies at the edge of the canvas range (the
+// band is re-anchored there, clamped); a scroll back then still paints the band over.
+TEST_F(EngineTest, EscPaintsOverABandWhoseFirstPointLiesAtTheEdgeOfTheCanvasRange) {
+    const int32_t far = std::numeric_limits<int32_t>::max();
+    setView(1.0, 0.0, 0.0, 20, 10);
+    miveltaattribute.UpdateFillExtArea();
+    setState(f(), "drawline");
+    click(150, 120);
+    f().firstpoint = TPoint{far, -far};
+    move(300, 260);
+    scrollTo(0, 30);
+    const std::vector<TColor> drawn = snapshot();
+    const TColor band = f().pencolorfunc(&f(), clRed, false);
+    ASSERT_GT(std::count(drawn.begin(), drawn.end(), band), 100) << "the band is drawn";
+
+    esc();
+
+    const std::vector<TColor> after = snapshot();
+    EXPECT_EQ(std::count(after.begin(), after.end(), band), 0);
+    EXPECT_FALSE(f().oriset);
+}
+
+// The circle that followed the mouse goes with its centre: a new centre clicked where the mouse
+// rests after Esc (the right button, then the left, without a move) shows no circle yet.
+TEST_F(EngineTest, AfterEscANewCircleCentreShowsNoCircleUntilTheMouseMoves) {
+    setState(f(), "drawcircle");
+    click(200, 150);
+    move(260, 150);
+    auto nearCentre = [](int x, int y) { return std::hypot(x - 260.0, y - 150.0) < 8.0; };
+    ASSERT_GT(paintedOutside(nearCentre).changed, 100) << "the circle follows the mouse";
+
+    esc();
+    FullRepaintOfWorkArea(f()); // the deferred repaint
+    f().MseDwnClkEventfunc(&f(), 260, 150);
+    ASSERT_TRUE(f().oriset);
+
+    const Difference d = paintedOutside(nearCentre);
+    EXPECT_TRUE(d.stray.empty()) << "a circle about the new centre at " << d.stray.front();
+    FullRepaintOfWorkArea(f());
+    EXPECT_TRUE(paintedOutside(nearCentre).stray.empty()) << "nor after a repaint";
 }
 
 // ---- the rollback
