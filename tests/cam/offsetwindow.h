@@ -18,6 +18,24 @@
 
 namespace camtest {
 
+// A ring of offset copies inside or outside `walls`: every copy keeps the tool radius from every
+// wall, within rounding, and each end of a copy meets exactly one other copy.
+inline void expectClearClosedRing(const std::vector<ObjectRecord>& walls,
+                                  const std::vector<ObjectRecord>& copies) {
+    for (size_t k = 0; k < copies.size(); ++k) {
+        const ObjectRecord& o = copies[k];
+        EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k;
+        for (TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+            int32_t shared = 0;
+            for (size_t j = 0; j < copies.size(); ++j) {
+                const ObjectRecord& p = copies[j];
+                shared += j != k && ((p.x1 == e.x && p.y1 == e.y) || (p.x2 == e.x && p.y2 == e.y));
+            }
+            EXPECT_EQ(shared, 1) << "copy " << k << " at " << e.x << "," << e.y;
+        }
+    }
+}
+
 class OffsetWindowTest : public mainwindowtest::MainWindowTest {
 protected:
     void SetUp() override {

@@ -438,19 +438,7 @@ TEST_F(OffsetChain, ARectangleWithRoundedCornersOffsetInsideClosesClearOfItsWall
                 EXPECT_EQ(seam().beeps, beeps) << "no click refused";
                 EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
                 const std::vector<ObjectRecord> copies(ObjectArray + n, ObjectArray + f().objnum);
-                for (size_t k = 0; k < copies.size(); ++k) {
-                    const ObjectRecord& o = copies[k];
-                    EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k;
-                    for (TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
-                        int32_t shared = 0;
-                        for (size_t j = 0; j < copies.size(); ++j) {
-                            const ObjectRecord& p = copies[j];
-                            shared += j != k && (meet(p.x1, p.y1, e.x, e.y) ||
-                                                 meet(p.x2, p.y2, e.x, e.y));
-                        }
-                        EXPECT_EQ(shared, 1) << "copy " << k << " at " << e.x << "," << e.y;
-                    }
-                }
+                expectClearClosedRing(walls, copies);
                 // Every side has its copy on its line moved by the tool radius.
                 for (const ObjectRecord& s : walls) {
                     if (s.objtype != ObjLine) {

@@ -93,6 +93,23 @@ std::vector<std::string> described(const FinishingResult& r) {
     return out;
 }
 
+// One pass on the drawn contour (allowance 500) with the tool waiting at `toolx`, and its cuts.
+struct OnePass {
+    const char* name;
+    std::vector<ObjectRecord> contour;
+    bool mirror;
+    int32_t toolx;
+    std::vector<std::string> cuts;
+};
+
+// The pass of `c`, its cuts checked.
+FinishingResult expectOnePass(const OnePass& c) {
+    const FinishingResult r = finish(c.contour, 500, 500, c.mirror, c.toolx, 9000);
+    EXPECT_TRUE(r.fits);
+    EXPECT_EQ(described(r), c.cuts);
+    return r;
+}
+
 TEST(RevolutionFinishingShifts, PassTableFromThePageSettings) {
     struct Case {
         double cmperpass, passes;
@@ -161,14 +178,7 @@ TEST(RevolutionFinishingPasses, ContourEndsWhereItWasDrawn) {
 }
 
 TEST(RevolutionFinishingPasses, SmallContoursCutExactly) {
-    struct Case {
-        const char* name;
-        std::vector<ObjectRecord> contour;
-        bool mirror;
-        int32_t toolx;
-        std::vector<std::string> cuts; // one pass on the drawn contour (allowance 500)
-    };
-    const Case cases[] = {
+    const OnePass cases[] = {
         {"one horizontal line",
          {line(2000, 3000, 8000, 3000)},
          false,
@@ -224,11 +234,9 @@ TEST(RevolutionFinishingPasses, SmallContoursCutExactly) {
          {"P 1000,9000", "L 1000,2000>4000,2000", "L 4000,2000>4000,3000", "L 4000,3000>8000,3000",
           "P 8000,4000"}},
     };
-    for (const Case& c : cases) {
+    for (const OnePass& c : cases) {
         SCOPED_TRACE(c.name);
-        const FinishingResult r = finish(c.contour, 500, 500, c.mirror, c.toolx, 9000);
-        ASSERT_TRUE(r.fits);
-        EXPECT_EQ(described(r), c.cuts);
+        const FinishingResult r = expectOnePass(c);
         // The drawing object of a curve keeps its own orientation.
         for (const FinishingCut& cut : r.cuts) {
             if (cut.drawn.objtype == ObjCircle) {
@@ -244,14 +252,7 @@ TEST(RevolutionFinishingPasses, UnderAnOverhangTheToolBacksOutTheWayItCame) {
     // The walk runs into an undercut, to its bottom under the lip, and stops where the profile
     // turns back: straight out from there would cross the lip, so the tool goes back along its
     // cuts to the first point with nothing of the profile above it, and retracts there.
-    struct Case {
-        const char* name;
-        std::vector<ObjectRecord> contour;
-        bool mirror;
-        int32_t toolx;
-        std::vector<std::string> cuts;
-    };
-    const Case cases[] = {
+    const OnePass cases[] = {
         {"toward larger x, a line down under the lip",
          {line(1000, 3000, 4000, 3000), line(4000, 3000, 6000, 1500), line(6000, 1500, 5000, 3000),
           line(5000, 3000, 9000, 3000)},
@@ -281,11 +282,9 @@ TEST(RevolutionFinishingPasses, UnderAnOverhangTheToolBacksOutTheWayItCame) {
          {"P 1000,9000", "L 1000,3000>3000,3000", "L 3000,3000>4000,2500",
           "L 4000,2500>6000,2000", "L 6000,2000>4000,2500", "P 4000,4000"}},
     };
-    for (const Case& c : cases) {
+    for (const OnePass& c : cases) {
         SCOPED_TRACE(c.name);
-        const FinishingResult r = finish(c.contour, 500, 500, c.mirror, c.toolx, 9000);
-        ASSERT_TRUE(r.fits);
-        EXPECT_EQ(described(r), c.cuts);
+        expectOnePass(c);
     }
 }
 

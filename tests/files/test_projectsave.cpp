@@ -24,12 +24,39 @@ namespace slots = projectslots;
 
 const std::string NotSaved = "File not saved.";
 
+// Save, and Save As over "project.cad" with Yes to the overwrite question.
+struct SaveCommand {
+    const char* name;
+    void (TForm_Mivelta::*command)(TObject*);
+    bool dialog;
+};
+const SaveCommand SaveCommands[] = {
+    {"Save", &TForm_Mivelta::FileSaveClickEvent, false},
+    {"Save As", &TForm_Mivelta::FileSaveAsClickEvent, true},
+};
+
 class ProjectSave : public ProjectTest {
 protected:
     // Save As to `path`, the dialog confirmed.
     static void saveAs(const std::string& path) {
         seam().QueueFile(path);
         f().FileSaveAsClickEvent(&f());
+    }
+
+    // Runs `c` over "project.cad" where it must fail: 0 when it said "File not saved." and the
+    // project still counts as changed, 1 without the message, 2 when it counts as saved.
+    static int saveRefused(const SaveCommand& c) {
+        freshSeam();
+        if (c.dialog) {
+            seam().QueueFile("project.cad");
+            seam().QueueBox(IDYES);
+        }
+        seam().QueueBox(IDOK);
+        (f().*c.command)(&f());
+        if (boxTexts().back() != NotSaved) {
+            return 1;
+        }
+        return projectmodifiedcheck(f()) ? 0 : 2;
     }
 };
 
@@ -165,29 +192,11 @@ TEST_F(ProjectSave, AFailedWriteKeepsTheOldFileAndTheProject) {
     EXPECT_TRUE(projectmodifiedcheck(f()));
 
     // Save and Save As over the old file, in a child whose files may hold 4 KB.
-    struct Case {
-        const char* name;
-        void (TForm_Mivelta::*command)(TObject*);
-        bool dialog;
-    };
-    const std::vector<Case> cases = {
-        {"Save", &TForm_Mivelta::FileSaveClickEvent, false},
-        {"Save As", &TForm_Mivelta::FileSaveAsClickEvent, true},
-    };
-    for (const Case& c : cases) {
+    for (const SaveCommand& c : SaveCommands) {
         const int code = inChildWithFileLimit(4096, [&] {
-            freshSeam();
-            if (c.dialog) {
-                seam().QueueFile("project.cad");
-                seam().QueueBox(IDYES);
-            }
-            seam().QueueBox(IDOK);
-            (f().*c.command)(&f());
-            if (boxTexts().back() != NotSaved) {
-                return 1;
-            }
-            if (!projectmodifiedcheck(f())) {
-                return 2;
+            const int refused = saveRefused(c);
+            if (refused != 0) {
+                return refused;
             }
             return f().Caption() == "Mivelta : project.cad" ? 0 : 3;
         });
@@ -217,32 +226,13 @@ TEST_F(ProjectSave, AFileItsUserMayNotWriteIsNotSavedOver) {
     ASSERT_EQ(chmod("project.cad", 0444), 0);
     add(projecttest::lineAt(0, 0, 0, 14400));
 
-    struct Case {
-        const char* name;
-        void (TForm_Mivelta::*command)(TObject*);
-        bool dialog;
-    };
-    const std::vector<Case> cases = {
-        {"Save", &TForm_Mivelta::FileSaveClickEvent, false},
-        {"Save As", &TForm_Mivelta::FileSaveAsClickEvent, true},
-    };
-    for (const Case& c : cases) {
+    for (const SaveCommand& c : SaveCommands) {
         const int code = inChildWithFileLimit(RLIM_INFINITY, [&] {
             // Root writes whatever it likes: the save runs as a user without that right.
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
                 return 10;
             }
-            freshSeam();
-            if (c.dialog) {
-                seam().QueueFile("project.cad");
-                seam().QueueBox(IDYES);
-            }
-            seam().QueueBox(IDOK);
-            (f().*c.command)(&f());
-            if (boxTexts().back() != NotSaved) {
-                return 1;
-            }
-            return projectmodifiedcheck(f()) ? 0 : 2;
+            return saveRefused(c);
         });
         EXPECT_EQ(code, 0) << c.name;
         EXPECT_EQ(readText("project.cad"), old) << c.name;

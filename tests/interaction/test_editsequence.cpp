@@ -66,6 +66,24 @@ protected:
         f().scalesel = f().routprof = f().routprofsemiauto = f().inputtranslation = false;
     }
 
+    // A step as a failure names it.
+    static std::string stepName(int run, int step, int op) {
+        return "run " + std::to_string(run) + ", step " + std::to_string(step) + ", op " +
+               std::to_string(op);
+    }
+
+    // Edit > Undo must give back the document the last snapshot-taking step started from; false
+    // when no such step is left.
+    bool undoStep(std::vector<Document>& undoable, const std::string& when) {
+        if (undoable.empty()) {
+            return false;
+        }
+        f().UndoClkfunc();
+        EXPECT_TRUE(document() == undoable.back()) << when;
+        undoable.pop_back();
+        return true;
+    }
+
     // Where the end (x, y) of an object, in machine units, shows in the view.
     static TPoint shownAt(double x, double y) {
         return TPoint{int(std::lround(x / enginetest::MetricScale * f().zoom - f().scrollx)),
@@ -123,9 +141,7 @@ TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBef
             const int wy = 40 + int(rng() % 400);
             const int wx2 = wx + int(rng() % 300) - 150;
             const int wy2 = wy + int(rng() % 300) - 150;
-            const std::string when =
-                "run " + std::to_string(run) + ", step " + std::to_string(step) + ", op " +
-                std::to_string(op);
+            const std::string when = stepName(run, step, op);
             const Document before = document();
             const int32_t slot = f().undoslot;
             switch (op) {
@@ -180,12 +196,9 @@ TEST_F(EditSequenceTest, MixedEditsKeepTheRoutingAndEachUndoGivesBackTheStateBef
                 EXPECT_TRUE(document() == before) << when;
                 break;
             default:
-                if (undoable.empty()) {
+                if (!undoStep(undoable, when)) {
                     continue;
                 }
-                f().UndoClkfunc();
-                EXPECT_TRUE(document() == undoable.back()) << when;
-                undoable.pop_back();
                 break;
             }
             expectRoutingConsistent(when);
@@ -245,9 +258,7 @@ TEST_F(EditSequenceTest, ScaleCopyRedoAndRoutingRunsKeepTheRoutingAndUndoBack) {
                 std::swap(wx, wx2);
                 std::swap(wy, wy2);
             }
-            const std::string when =
-                "run " + std::to_string(run) + ", step " + std::to_string(step) + ", op " +
-                std::to_string(op);
+            const std::string when = stepName(run, step, op);
             const Document before = document();
             const int32_t slot = f().undoslot;
             switch (op) {
@@ -307,12 +318,9 @@ TEST_F(EditSequenceTest, ScaleCopyRedoAndRoutingRunsKeepTheRoutingAndUndoBack) {
                 click(wx2, wy2);
                 break;
             default:
-                if (undoable.empty()) {
+                if (!undoStep(undoable, when)) {
                     continue;
                 }
-                f().UndoClkfunc();
-                EXPECT_TRUE(document() == undoable.back()) << when;
-                undoable.pop_back();
                 break;
             }
             expectRoutingConsistent(when);

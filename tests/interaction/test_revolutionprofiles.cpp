@@ -255,6 +255,25 @@ protected:
         Form_Pocket = nullptr;
         EngineTest::TearDown();
     }
+
+    // `profile` drawn with the current tool, as undo finds it, and the contour of revolution
+    // armed with roughing passes of `rough` cm and `count` finishing passes of `finish` cm.
+    static void armOn(const std::vector<ObjectRecord>& profile, double rough, double finish,
+                      double count) {
+        clearDrawing();
+        for (ObjectRecord o : profile) {
+            o.diameter = f().drilldiameter;
+            o.depth = f().depthofcut;
+            addObject(o);
+        }
+        drawobject.Undo();
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        Form_Pocket->offsetautomode = 3;
+        Form_Pocket->roughdepthperpass = rough;
+        Form_Pocket->finishdepthperpass = finish;
+        Form_Pocket->finishpasscount = count;
+        Form_Pocket->outmatclearance = 0.3;
+    }
 };
 
 TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfThePart) {
@@ -296,19 +315,7 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
             RoutIndexArray[i] = -1;
             WindowSelectionArray[i] = false;
         }
-        clearDrawing();
-        for (ObjectRecord o : profile) {
-            o.diameter = f().drilldiameter;
-            o.depth = f().depthofcut;
-            addObject(o);
-        }
-        drawobject.Undo();
-        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
-        Form_Pocket->offsetautomode = 3;
-        Form_Pocket->roughdepthperpass = rough;
-        Form_Pocket->finishdepthperpass = fin.depth;
-        Form_Pocket->finishpasscount = fin.count;
-        Form_Pocket->outmatclearance = 0.3;
+        armOn(profile, rough, fin.depth, fin.count);
 
         // Click on the profile's end of least or greatest x.
         TPoint end = {profile[0].x1, profile[0].y1};
@@ -482,19 +489,7 @@ TEST_F(RevolutionProfiles, FinishingUnderAnOverhangLeavesTheWayItCame) {
         lineOf({90000, 30000}, {150000, 30000}),
     };
     f().metricfunc(&f());
-    clearDrawing();
-    for (ObjectRecord o : profile) {
-        o.diameter = f().drilldiameter;
-        o.depth = f().depthofcut;
-        addObject(o);
-    }
-    drawobject.Undo();
-    f().AutoContOffsetClick(f().AutomaticContourOffseting1);
-    Form_Pocket->offsetautomode = 3;
-    Form_Pocket->roughdepthperpass = 0.4;
-    Form_Pocket->finishdepthperpass = 0.1;
-    Form_Pocket->finishpasscount = 1;
-    Form_Pocket->outmatclearance = 0.3;
+    armOn(profile, 0.4, 0.1, 1);
     click(int(std::lround(40000 / unitconv.pixtomach)), int(std::lround(30000 / unitconv.pixtomach)));
     ASSERT_GT(f().tracecnt, 0);
 
