@@ -71,11 +71,6 @@ std::string fixed(double v, int precision, int digits) {
     return FloatToStrF(v, ffFixed, precision, digits);
 }
 
-// A length in cm as the value box shows it: in the unit shown, 7 significant digits, 5 decimals.
-std::string boxLength(double cm) {
-    return fixed(unitconv.metric ? cm : CmToInches(cm), 7, 5);
-}
-
 // The status-line tip kept while the value box asks, then the box's own tip.
 void saveTipAndShow(TForm_Mivelta& f, int slot) {
     miveltaattribute.savedtiptext = f.StaticText4->Caption();
@@ -169,6 +164,10 @@ std::string CustomDepthValue(double depthcm) {
 
 std::string CustomDepthCaption(double depthcm) {
     return uiText(CustomDepthHead) + CustomDepthValue(depthcm) + (unitconv.metric ? "cm" : "\"");
+}
+
+std::string ValueBoxLength(double cm) {
+    return fixed(unitconv.metric ? cm : CmToInches(cm), 7, 5);
 }
 
 std::string WorkBoxText(double size) {
@@ -298,7 +297,7 @@ void TForm_Mivelta::DrillCustom1Click(TObject*) {
     askMachineValue(*this, &TForm_Mivelta::drillcustomenter);
     TForm_InputParameter* box = Form_InputParameter;
     box->Open(unitconv.metric ? "Diam.(cm):" : "Diam.(in):", "", false);
-    box->Edit_X1->Text = boxLength(drilldiameter);
+    box->Edit_X1->Text = ValueBoxLength(drilldiameter);
 }
 
 void TForm_Mivelta::DepthofCut500cm1Click(TObject*) {
@@ -324,9 +323,9 @@ void TForm_Mivelta::DepthofCut1Click(TObject*) {
     box->Open(unitconv.metric ? "Depth(cm):" : "Depth(in):",
               unitconv.metric ? "Single DOC(cm):" : "Single DOC(in):", true);
     box->Edit_X2->Color = clWhite;
-    box->Edit_X1->Text = boxLength(depthofcut);
+    box->Edit_X1->Text = ValueBoxLength(depthofcut);
     box->Edit_X2->Text =
-        boxLength(materialsinglecut[MaterialSingleCutIndex(designattr.materialcode)]);
+        ValueBoxLength(materialsinglecut[MaterialSingleCutIndex(designattr.materialcode)]);
 }
 
 // ======== thread taps

@@ -29,6 +29,10 @@ inline void (TForm_Mivelta::*const TapHandlers[18])(TObject*) = {
 std::string CustomDepthValue(double depthcm);
 std::string CustomDepthCaption(double depthcm);
 
+// A length in cm as the tool and depth boxes show it: in the unit shown, 7 significant digits,
+// 5 decimals ("0.39370" for 1 cm in inches).
+std::string ValueBoxLength(double cm);
+
 // A work size in the unit shown as the custom work area box shows it: "58.7" (3 significant
 // digits, 1 decimal) or, in inches, "23.125" (5 and 3).
 std::string WorkBoxText(double size);

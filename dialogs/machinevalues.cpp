@@ -59,6 +59,10 @@ double toCm(double v) {
     return unitconv.metric ? v : v * CmPerInch;
 }
 
+double shownLength(double cm) {
+    return unitconv.metric ? cm : CmToInches(cm);
+}
+
 } // namespace
 
 // ======== Continue
@@ -132,13 +136,20 @@ void TForm_InputParameter::ContinueCustomToolDiameter() {
 void TForm_InputParameter::ContinueCustomDepthOfCut() {
     TForm_Mivelta& m = mainWindow();
     const Entry depth = ReadEntry(Edit_X1, depthtext, m.inputdepth);
+    // A depth the box still shows as the opener wrote it stays exactly as it is: the box rounds
+    // it to five decimals in the unit shown, and 100 cm shows as 39.37008 in, above the maximum.
+    const double shownsingle = m.materialsinglecut[MaterialSingleCutIndex(designattr.materialcode)];
+    const bool depthuntouched = depth == Entry::Number && depthtext == ValueBoxLength(m.depthofcut);
+    if (depthuntouched) {
+        m.inputdepth = shownLength(m.depthofcut);
+    }
     const double maxcm =
         MaximumDepthOfCut(designattr.materialcode, m.drilldiameter, MaxDepthOtherTyped);
     const double max = unitconv.metric ? maxcm : CmToInches(maxcm);
     const bool depthvalid = depth == Entry::Number && within(m.inputdepth, 0.0, max);
     // A depth above the maximum is still stored, as the maximum; the entry stays refused.
     if (depthvalid) {
-        m.depthofcut = toCm(m.inputdepth);
+        m.depthofcut = depthuntouched ? m.depthofcut : toCm(m.inputdepth);
         m.linkedtomaterial[1] = false;
     } else if (depth == Entry::Number && m.inputdepth >= 0.0) {
         m.depthofcut = maxcm;
@@ -148,15 +159,20 @@ void TForm_InputParameter::ContinueCustomDepthOfCut() {
     m.DepthofCut1->Caption = CustomDepthCaption(m.depthofcut);
 
     bool singlevalid = false;
+    bool singleuntouched = false;
     if (depthvalid) {
         const Entry single = ReadEntry(Edit_X2, singlecuttext, m.inputsinglecut);
+        singleuntouched = single == Entry::Number && singlecuttext == ValueBoxLength(shownsingle);
+        if (singleuntouched) {
+            m.inputsinglecut = shownLength(shownsingle);
+        }
         const double low = unitconv.metric ? MinSingleCutCm : MinSingleCutIn;
         singlevalid = single == Entry::Number && within(m.inputsinglecut, low, max);
     } else {
         singlecuttext = Edit_X2->Text();
     }
     if (singlevalid) {
-        m.depthofsinglecut = toCm(m.inputsinglecut);
+        m.depthofsinglecut = singleuntouched ? shownsingle : toCm(m.inputsinglecut);
         m.materialsinglecut[MaterialSingleCutIndex(designattr.materialcode)] = m.depthofsinglecut;
         m.linkedtomaterial[0] = false;
         ApplyFinishSettings(m);

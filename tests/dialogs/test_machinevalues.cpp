@@ -310,6 +310,45 @@ TEST_F(MachineValuesTest, ACustomDepthIsCheckedAgainstTheMaterialAndStoredInCm) 
     }
 }
 
+// Continue with the depth box as the opener filled it keeps the depth of cut and the single cut
+// exactly: the box shows them with five decimals in the unit shown, so the maximum of 100 cm
+// shows as 39.37008 in, above the maximum in inches, and the single cut typed beside it was
+// refused with the depth; 1 cm shows as 0.39370 in, which gave 0.999998 cm back.
+TEST_F(MachineValuesTest, AnUntouchedDepthBoxKeepsTheDepthsExactly) {
+    const struct {
+        bool metric;
+        double depth, single; // cm, in force when the box opens
+        const char* shown;    // the box's two texts
+    } cases[] = {
+        {false, 100.0, 100.0, "39.37008 39.37008"},
+        {false, 1.0, 0.3, "0.39370 0.11811"},
+        {true, 0.3 * 2.54, 0.0123456789, "0.76200 0.01235"},
+    };
+    designattr.materialcode = 4;
+    f().depthnoticeshown = true; // the notice has its own test
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        useUnit(c.metric);
+        f().depthofcut = c.depth;
+        f().materialsinglecut[3] = c.single;
+        f().StaticText4->Caption = SavedTip;
+        f().DepthofCut1->Click();
+        ASSERT_EQ(box()->Edit_X1->Text() + " " + box()->Edit_X2->Text(), c.shown);
+        seam().boxes.clear();
+        box()->Butn_ContinueClickEventfunc(box());
+        expectClosed();
+        EXPECT_TRUE(seam().boxes.empty());
+        EXPECT_EQ(f().depthofcut, c.depth);
+        EXPECT_EQ(f().depthofsinglecut, c.single);
+        EXPECT_EQ(f().materialsinglecut[3], c.single);
+    }
+    // A depth typed over the shown one is taken as typed.
+    useUnit(false);
+    ASSERT_NO_FATAL_FAILURE(enter(f().DepthofCut1, "0.5", "0.1"));
+    EXPECT_DOUBLE_EQ(f().depthofcut, 1.27);
+    EXPECT_DOUBLE_EQ(f().depthofsinglecut, 0.254);
+}
+
 TEST_F(MachineValuesTest, TheFinishNoticeComesOnceAndTheFinishDepthIsTheDeepest) {
     designattr.materialcode = 1;
     ObjectRecord deep = EmptyObjectRecord;
