@@ -9,17 +9,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr double InchCm = 2.54;
-
-// A length held in cm, in the unit shown, fixed with 3 decimals.
-std::string shownLength(double cm) {
-    return FloatToStrF(unitconv.metric ? cm : cm / InchCm, ffFixed, 5, 3);
-}
-
-} // namespace
-
 void TForm_Mivelta::Pocket1Click(TObject*) {
     TraceScope trace("TForm_Mivelta::Pocket1Click");
     TForm_Pocket* w = Form_Pocket;
@@ -30,18 +19,18 @@ void TForm_Mivelta::Pocket1Click(TObject*) {
     const std::string unit = metric ? "cm" : "in";
     w->LabelCircPockValUnit->Caption = unit;
     if (w->CheckBoxCircPockRng->Checked) {
-        w->EditCircPockRngVal->Text = shownLength(w->circpocketsize);
+        w->EditCircPockRngVal->Text = TForm_Pocket::boxlength(w->circpocketsize);
     }
     w->LabelContPockValUnit->Caption = unit;
     if (w->CheckBoxContPockRng->Checked) {
-        w->EditContPockRngVal->Text = shownLength(w->contpocketsize);
+        w->EditContPockRngVal->Text = TForm_Pocket::boxlength(w->contpocketsize);
     }
 
     w->Label3->Caption = "width (" + unit + ")  :";
     w->Label4->Caption = "depth (" + unit + ") :";
     const bool automatic = w->CheckBox1->Checked;
-    w->Edit3->Text = shownLength(automatic ? drilldiameter : w->tabwidth);
-    w->Edit4->Text = shownLength(automatic ? depthofcut * 0.5 : w->tabdepth);
+    w->Edit3->Text = TForm_Pocket::boxlength(automatic ? drilldiameter : w->tabwidth);
+    w->Edit4->Text = TForm_Pocket::boxlength(automatic ? depthofcut * 0.5 : w->tabdepth);
 
     w->RevolutionSheet->Enabled = lathemode;
     if (lathemode) {
@@ -52,10 +41,10 @@ void TForm_Mivelta::Pocket1Click(TObject*) {
         w->LabelContRevRough->Caption = "In Material Depth Per Pass Roughing (" + unit + "):";
         w->LabelContRevFinish->Caption = "In Material Depth Per Pass Finishing (" + unit + "):";
         w->LabelContRevClear->Caption = "Out of Material Clearance (" + unit + "):";
-        w->EditDepthRoughContRev->Text = shownLength(w->roughdepthperpass);
-        w->EditDepthFinishContRev->Text = shownLength(w->finishdepthperpass);
-        w->EditOutMatClearContRev->Text = shownLength(w->outmatclearance);
-        w->EditNumFinishPass->Text = FloatToStrF(w->finishpasscount, ffFixed, 5, 2);
+        w->EditDepthRoughContRev->Text = TForm_Pocket::boxlength(w->roughdepthperpass);
+        w->EditDepthFinishContRev->Text = TForm_Pocket::boxlength(w->finishdepthperpass);
+        w->EditOutMatClearContRev->Text = TForm_Pocket::boxlength(w->outmatclearance);
+        w->EditNumFinishPass->Text = TForm_Pocket::passcounttext(w->finishpasscount);
     } else {
         for (TEdit* edit : {w->EditDepthRoughContRev, w->EditDepthFinishContRev,
                             w->EditNumFinishPass, w->EditOutMatClearContRev}) {

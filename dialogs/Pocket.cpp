@@ -121,6 +121,26 @@ double storedLength(double typed) {
     return unitconv.metric ? typed : typed * InchCm;
 }
 
+double shownLength(double cm) {
+    return unitconv.metric ? cm : cm / InchCm;
+}
+
+// The edit's value in the unit shown into `typed`, and whether the edit still shows `held` as the
+// opener wrote it (`shown`); such a text stands for `held` exactly, since the box rounds it to
+// three decimals (0.4 cm shows as 0.157 in, 0.001 cm as 0.000 in).
+bool readHeld(const TEdit* edit, const std::string& shown, double heldshown, double& typed,
+              bool& untouched) {
+    untouched = false;
+    if (!readNumber(edit, typed)) {
+        return false;
+    }
+    if (edit->Text() == shown) {
+        untouched = true;
+        typed = heldshown;
+    }
+    return true;
+}
+
 void loadPicture(TImage* image, const char* name) {
     const std::string folder = Form_Mivelta != nullptr ? Form_Mivelta->programdir : "";
     try {
@@ -383,9 +403,8 @@ void TForm_Pocket::AutomaticOnClickEvent(TObject*) {
     Edit3->Color = cl3DLight;
     Edit4->Color = cl3DLight;
     if (Form_Mivelta != nullptr) {
-        const double shown = unitconv.metric ? 1.0 : 1.0 / InchCm;
-        Edit3->Text = FloatToStrF(Form_Mivelta->drilldiameter * shown, ffFixed, 5, 3);
-        Edit4->Text = FloatToStrF(Form_Mivelta->depthofcut * 0.5 * shown, ffFixed, 5, 3);
+        Edit3->Text = boxlength(Form_Mivelta->drilldiameter);
+        Edit4->Text = boxlength(Form_Mivelta->depthofcut * 0.5);
     }
 }
 
@@ -438,6 +457,14 @@ void TForm_Pocket::PocketOnCloseEvent(TObject*, TCloseAction&) {
 
 // ======== create: validation and arming
 
+std::string TForm_Pocket::boxlength(double cm) {
+    return FloatToStrF(shownLength(cm), ffFixed, 5, 3);
+}
+
+std::string TForm_Pocket::passcounttext(double count) {
+    return FloatToStrF(count, ffFixed, 5, 2);
+}
+
 bool TForm_Pocket::validatePage(int page) {
     double v = 0.0;
     switch (page) {
@@ -449,12 +476,14 @@ bool TForm_Pocket::validatePage(int page) {
         if (!box->Checked) {
             return true;
         }
-        if (!readNumber(edit, v) || !(v > 0.0 && v <= LargestLength)) {
+        bool untouched = false;
+        if (!readHeld(edit, boxlength(size), shownLength(size), v, untouched) ||
+            !(v > 0.0 && v <= LargestLength)) {
             refuse(PocketSizeRefusal);
             return false;
         }
         // Stored even when refused below, so that the opener shows it again.
-        size = storedLength(v);
+        size = untouched ? size : storedLength(v);
         if (size < Form_Mivelta->drilldiameter) {
             refuse(PocketSizeBelowToolText);
             return false;
@@ -482,13 +511,16 @@ bool TForm_Pocket::validatePage(int page) {
              ClearanceRefusal},
         };
         for (const Field& field : fields) {
-            if (!readNumber(field.edit, v) ||
+            const double held = *field.stored;
+            bool untouched = false;
+            if (!readHeld(field.edit, field.length ? boxlength(held) : passcounttext(held),
+                          field.length ? shownLength(held) : held, v, untouched) ||
                 !((field.lowestincluded ? v >= field.lowest : v > field.lowest) &&
                   v <= field.highest)) {
                 refuse(field.refusal);
                 return false;
             }
-            *field.stored = field.length ? storedLength(v) : v;
+            *field.stored = untouched ? held : field.length ? storedLength(v) : v;
         }
         if (lathemode) {
             TForm_Mivelta& main = *Form_Mivelta;
@@ -508,12 +540,18 @@ bool TForm_Pocket::validatePage(int page) {
             return true;
         }
         double width = 0.0;
-        const bool widthvalid = readNumber(Edit3, width) && width >= 0.0 && width <= LargestTab;
-        if (widthvalid) {
+        bool widthuntouched = false;
+        const bool widthvalid =
+            readHeld(Edit3, boxlength(tabwidth), shownLength(tabwidth), width, widthuntouched) &&
+            width >= 0.0 && width <= LargestTab;
+        if (widthvalid && !widthuntouched) {
             tabwidth = storedLength(width);
         }
-        const bool depthvalid = readNumber(Edit4, v) && v >= 0.0 && v <= LargestTab;
-        if (depthvalid && widthvalid) {
+        bool depthuntouched = false;
+        const bool depthvalid =
+            readHeld(Edit4, boxlength(tabdepth), shownLength(tabdepth), v, depthuntouched) &&
+            v >= 0.0 && v <= LargestTab;
+        if (depthvalid && widthvalid && !depthuntouched) {
             tabdepth = storedLength(v);
         }
         if (!widthvalid || !depthvalid) {

@@ -110,6 +110,11 @@ public:
     // The zig-zag member (1 to 8) of the first checked order button; 0 when none is checked.
     int CheckedZigZagMember() const;
 
+    // A length held in cm as the wizard's boxes show it, in the unit shown with 3 decimals; the
+    // finishing pass count with 2.
+    static std::string boxlength(double cm);
+    static std::string passcounttext(double count);
+
 private:
     bool picturesloaded = false;
 

@@ -269,6 +269,65 @@ TEST_F(PocketWizard, RevolutionValuesAndTheCloseBoxCopiesOnALathe) {
     EXPECT_EQ(f().depthofcutfinish, 4.0);
 }
 
+// Create with the boxes as the opener filled them keeps the held values exactly: the boxes show
+// three decimals in the unit shown, so 0.001 cm of roughing showed as 0.000 in and was refused,
+// and 0.4 cm came back as 0.39878 cm into the main window's depth per pass.
+TEST_F(PocketWizard, UntouchedRevolutionBoxesKeepTheDepthsExactly) {
+    lathemode = true;
+    const struct {
+        bool metric;
+        double rough, finish, clearance, passes;
+        const char* shown; // the four boxes' texts
+    } cases[] = {
+        {false, 0.001, 0.4, 1.0, 2.0, "0.000 0.157 0.394 2.00"},
+        {true, 2.54 / 16, 0.0254 * 1.25, 0.00254 * 25, 2.005, "0.159 0.032 0.064 2.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        c.metric ? f().metricfunc(&f()) : f().imperialfunc(&f());
+        f().depthofsinglecut = c.rough;
+        f().depthofsinglecutfinish = c.finish;
+        f().depthofcut = c.clearance;
+        f().depthofcutfinish = c.passes;
+        seam().boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_NO_FATAL_FAILURE(page(Revolution));
+        ASSERT_EQ(w()->EditDepthRoughContRev->Text() + " " + w()->EditDepthFinishContRev->Text() +
+                      " " + w()->EditOutMatClearContRev->Text() + " " +
+                      w()->EditNumFinishPass->Text(),
+                  c.shown);
+        create();
+        EXPECT_EQ(lastMessage(), "");
+        EXPECT_FALSE(w()->Visible());
+        EXPECT_EQ(f().depthofsinglecut, c.rough);
+        EXPECT_EQ(f().depthofsinglecutfinish, c.finish);
+        EXPECT_EQ(f().depthofcut, c.clearance);
+        EXPECT_EQ(f().depthofcutfinish, c.passes);
+    }
+    // A value typed over the shown one is taken as typed.
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(page(Revolution));
+    ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthRoughContRev, "0.16"));
+    create();
+    EXPECT_EQ(f().depthofsinglecut, 0.16);
+}
+
+// The same for a pocket size as wide as the tool: 0.4 cm shows as 0.157 in, which came back
+// below the tool and was refused.
+TEST_F(PocketWizard, AnUntouchedPocketSizeAsWideAsTheToolIsTaken) {
+    f().imperialfunc(&f());
+    f().drilldiameter = 0.4;
+    w()->CheckBoxCircPockRng->Checked = true;
+    w()->circpocketsize = 0.4;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(page(Circular));
+    ASSERT_EQ(w()->EditCircPockRngVal->Text(), "0.157");
+    create();
+    EXPECT_EQ(lastMessage(), "");
+    EXPECT_EQ(w()->circpocketsize, 0.4);
+    EXPECT_EQ(w()->offsetautomode, 0);
+}
+
 TEST_F(PocketWizard, WithoutALatheTheRevolutionPageIsDisabledAndTheCloseBoxCopiesNothing) {
     lathemode = false;
     f().depthofcut = 0.4;
