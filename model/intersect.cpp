@@ -96,6 +96,19 @@ void keepWithin(Root (&roots)[2], double xa, double xb, double extent, double s,
     }
 }
 
+// The roots (±√|D| − B)/(2a) of a·u² + B·u + C, D its discriminant. Where −B and the root nearly
+// cancel (a steep line: B about its slope) that root is taken as C/a over the other, the same
+// number, so that it keeps its digits instead of sliding along the line.
+void quadraticRoots(double a, double B, double C, double D, Root (&roots)[2]) {
+    const double sq = std::sqrt(std::fabs(D));
+    roots[0] = Root{true, (sq - B) / (2.0 * a), 0.0};
+    roots[1] = Root{true, (-B - sq) / (2.0 * a), 0.0};
+    if (D >= 0.0 && a != 0.0 && B != 0.0) {
+        const double q = -0.5 * (B + std::copysign(sq, B));
+        roots[B > 0.0 ? 0 : 1].u = C / q;
+    }
+}
+
 // The roots of a line against y = a·x² + b·x + c, solved in the frame the line is given in; false
 // when there is no real root. The line runs from (xa, ya) to (xb, yb) with xa <= xb; vertical and
 // horizontal as the caller judged them.
@@ -123,9 +136,7 @@ bool parabolaRoots(const ObjectRecord& p, double xa, double ya, double xb, doubl
     if (D + tol.geom < 0.0) {
         return false;
     }
-    const double sq = std::sqrt(std::fabs(D));
-    roots[0] = Root{true, (sq - B) / (2.0 * a), 0.0};
-    roots[1] = Root{true, (-B - sq) / (2.0 * a), 0.0};
+    quadraticRoots(a, B, c - k, D, roots);
     keepWithin(roots, xa, xb, tol.extent, s, k);
     return true;
 }

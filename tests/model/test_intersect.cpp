@@ -240,6 +240,44 @@ TEST(LineSpline, RootsJustPastTheParabolaEndsCount) {
     EXPECT_EQ(IntersectLineSpline(line(-2000, 1100, 2000, 1100), p, 0, 0, Tol).result, NoCrossing);
 }
 
+// A steep line (a few units across over 1.2 m) through a shallow parabola near its vertex far from
+// the origin, upright and turned on its side (where the line is nearly horizontal in the drawing
+// and steep in the parabola's own frame): the crossing lies on the line and on the parabola, each
+// to the unit, and the other root, far outside the line, leaves slot 2 empty.
+TEST(LineSpline, ASteepLineCrossesAShallowParabolaOnBoth) {
+    const int32_t vx = 103240, vy = 129701, from = 13465, to = 189532;
+    for (const double a : {1e-5, 1e-6, 1e-7}) {
+        for (const int32_t across : {1, 3, 40, -7}) {
+            SCOPED_TRACE(testing::Message() << "a " << a << ", " << across << " across");
+            const double alongSlope = double(across) / (to - from);
+
+            // y = a·(x - vx)² + vy, crossed by a line from below to above.
+            const ObjectRecord p = parabola(a, -2.0 * a * vx, a * double(vx) * vx + vy,
+                                            vx - 100000, vx + 100000);
+            const Crossings r = IntersectLineSpline(line(vx, from, vx + across, to), p, vx, vy, Tol);
+            ASSERT_EQ(r.result, CrossingFound);
+            const TPoint c = r.world[0];
+            EXPECT_NEAR(c.y, curveAt(p, c.x), 1.0) << text(c);
+            EXPECT_NEAR(c.x, vx + alongSlope * (c.y - from), 1.0) << text(c);
+            EXPECT_POINT(r.world[1], EmptyCrossing, EmptyCrossing);
+
+            // X = vx + a·(Y - vy)²: the own frame turned by -90 degrees with its origin at the
+            // vertex, crossed by a line from left to right.
+            const ObjectRecord h = rotated(a, 0.0, 0.0, -100000, 100000, -324000, vy, vx);
+            const Crossings t =
+                IntersectLineRotatedSpline(line(from, vx, to, vx + across), h, vy, vx, Tol);
+            ASSERT_EQ(t.result, CrossingFound);
+            const TPoint w = t.world[0];
+            double u = 0.0, v = 0.0;
+            FrameOf(h).ToOwn(w.x, w.y, u, v);
+            EXPECT_NEAR(v, curveAt(h, u), 1.0) << text(w);
+            EXPECT_NEAR(w.y, vx + alongSlope * (w.x - from), 1.0) << text(w);
+            EXPECT_NEAR(t.local[0].y, curveAt(h, t.local[0].x), 1.0) << text(t.local[0]);
+            EXPECT_POINT(t.world[1], EmptyCrossing, EmptyCrossing);
+        }
+    }
+}
+
 TEST(LineRotatedSpline, TheOwnPointLiesOnTheOwnCurveAndMapsToTheDrawingPoint) {
     // x = 5000 - (y - 3000)²/1000, opening to the left from its vertex (5000, 3000): the
     // horizontal form, turned by -90 degrees.
