@@ -509,7 +509,7 @@ std::vector<ObjectRecord> chainOf(const std::vector<TPoint>& corners) {
 }
 
 TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) {
-    // Drawn profiles with parabolas plain and turned, a groove with faces standing at one x, a
+    // Drawn profiles with parabolas plain and turned, end faces and a rounded shoulder, a groove with faces standing at one x, a
     // cone touching the axis line and one crossing it; clicked at either end, in millimetres and
     // inches, with clearances of 0 and 5 cm, roughing depths that leave a remainder and one or
     // three finishing passes. The lathe export of every run is accepted by rs274, follows its
@@ -532,6 +532,12 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
         {{40000, 20000}, {50000, 20000}, {70000, 0}, {80000, 0}, {100000, 30000}, {150000, 30000}});
     const std::vector<ObjectRecord> crossing = chainOf(
         {{40000, 20000}, {50000, 20000}, {70000, -6000}, {80000, -6000}, {100000, 30000}, {150000, 30000}});
+    // End faces at both ends and a rounded shoulder between them.
+    std::vector<ObjectRecord> faced = chainOf({{150000, 10000}, {150000, 30000}, {100000, 30000}});
+    faced.push_back(arcOf(100000, 20000, 10000, 90 * Deg, 180 * Deg));
+    for (const ObjectRecord& o : chainOf({{90000, 20000}, {40000, 20000}, {40000, 5000}})) {
+        faced.push_back(o);
+    }
     const struct {
         const char* name;
         const std::vector<ObjectRecord>& profile;
@@ -547,6 +553,8 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
         {"touching", touching, true, true, 0.39, 0.0, 0.0, 0.0},
         {"crossing", crossing, false, true, 0.43, 5.0, 0.05, 1.0},
         {"crossing", crossing, true, false, 0.31, 0.0, 0.03, 3.0},
+        {"faced", faced, false, false, 0.35, 0.0, 0.05, 3.0},
+        {"faced", faced, true, true, 0.45, 5.0, 0.1, 1.0},
     };
     const std::string dir = vcltest::tempDir();
     for (size_t n = 0; n < std::size(cases); ++n) {
