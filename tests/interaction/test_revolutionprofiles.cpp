@@ -20,6 +20,7 @@
 #include "cnc/routscript.h"
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
@@ -473,6 +474,182 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
         }
         EXPECT_TRUE(into.empty()) << into.size() << " samples inside, first: " << into.front()
                                   << " deepest " << deepest << "\n" << dump(profile);
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
+
+// A parabola through three points; turned by `turn` (1/3600 degree) about its own origin and
+// moved by `by` as a rotated parabola when `turn` is not 0. `joins` gets its drawn ends.
+ObjectRecord parabolaOf(TPoint a, TPoint m, TPoint b, int32_t turn, TPoint by, TPoint joins[2]) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = turn == 0 ? ObjSpline : ObjRotatedSpline;
+    r.x1 = a.x, r.y1 = a.y, r.x3 = m.x, r.y3 = m.y, r.x2 = b.x, r.y2 = b.y;
+    EXPECT_TRUE(FitParabolaThroughPoints(r));
+    const double t = turn / 3600.0 * 3.14159265359 / 180.0;
+    for (int e = 0; e < 2; ++e) {
+        const TPoint p = e == 0 ? a : b;
+        joins[e] = turn == 0 ? p
+                             : TPoint{int32_t(RoundHalfAway(p.x * std::cos(t) - p.y * std::sin(t) + by.x)),
+                                      int32_t(RoundHalfAway(p.x * std::sin(t) + p.y * std::cos(t) + by.y))};
+    }
+    if (turn != 0) {
+        r.radius = turn, r.angle1 = by.x, r.angle2 = by.y;
+    }
+    return r;
+}
+
+// Lines through `corners`.
+std::vector<ObjectRecord> chainOf(const std::vector<TPoint>& corners) {
+    std::vector<ObjectRecord> out;
+    for (size_t k = 1; k < corners.size(); ++k) {
+        out.push_back(lineOf(corners[k - 1], corners[k]));
+    }
+    return out;
+}
+
+TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) {
+    // Drawn profiles with parabolas plain and turned, end faces and a rounded shoulder, a groove with faces standing at one x, a
+    // cone touching the axis line and one crossing it; clicked at either end, in millimetres and
+    // inches, with clearances of 0 and 5 cm, roughing depths that leave a remainder and one or
+    // three finishing passes. The lathe export of every run is accepted by rs274, follows its
+    // script, never enters the part, and rapids only over the top of the stock or beside it.
+    TPoint pj[2], rj[2];
+    const ObjectRecord bowl = parabolaOf({60000, 30000}, {80000, 21000}, {100000, 30000}, 0, {}, pj);
+    std::vector<ObjectRecord> parabolas = chainOf({{40000, 34000}, {60000, 30000}});
+    parabolas.push_back(bowl);
+    const ObjectRecord hump = parabolaOf({-12000, 0}, {0, 4000}, {12000, 0}, 10 * Deg, {118000, 28000}, rj);
+    for (const ObjectRecord& o : chainOf({{100000, 30000}, rj[0]})) {
+        parabolas.push_back(o);
+    }
+    parabolas.push_back(hump);
+    for (const ObjectRecord& o : chainOf({rj[1], {150000, rj[1].y}})) {
+        parabolas.push_back(o);
+    }
+    const std::vector<ObjectRecord> groove = chainOf(
+        {{40000, 30000}, {80000, 30000}, {80000, 18000}, {95000, 18000}, {95000, 30000}, {150000, 30000}});
+    const std::vector<ObjectRecord> touching = chainOf(
+        {{40000, 20000}, {50000, 20000}, {70000, 0}, {80000, 0}, {100000, 30000}, {150000, 30000}});
+    const std::vector<ObjectRecord> crossing = chainOf(
+        {{40000, 20000}, {50000, 20000}, {70000, -6000}, {80000, -6000}, {100000, 30000}, {150000, 30000}});
+    // End faces at both ends and a rounded shoulder between them.
+    std::vector<ObjectRecord> faced = chainOf({{150000, 10000}, {150000, 30000}, {100000, 30000}});
+    faced.push_back(arcOf(100000, 20000, 10000, 90 * Deg, 180 * Deg));
+    for (const ObjectRecord& o : chainOf({{90000, 20000}, {40000, 20000}, {40000, 5000}})) {
+        faced.push_back(o);
+    }
+    const struct {
+        const char* name;
+        const std::vector<ObjectRecord>& profile;
+        bool inches, fromleast;
+        double rough, clear, finish, count;
+    } cases[] = {
+        {"parabolas", parabolas, false, false, 0.37, 0.3, 0.0, 0.0},
+        {"parabolas", parabolas, true, true, 0.29, 0.0, 0.05, 3.0},
+        {"parabolas", parabolas, false, true, 0.41, 5.0, 0.1, 1.0},
+        {"groove", groove, false, true, 0.33, 0.0, 0.04, 3.0},
+        {"groove", groove, true, false, 0.27, 5.0, 0.1, 1.0},
+        {"touching", touching, false, false, 0.47, 0.3, 0.06, 3.0},
+        {"touching", touching, true, true, 0.39, 0.0, 0.0, 0.0},
+        {"crossing", crossing, false, true, 0.43, 5.0, 0.05, 1.0},
+        {"crossing", crossing, true, false, 0.31, 0.0, 0.03, 3.0},
+        {"faced", faced, false, false, 0.35, 0.0, 0.05, 3.0},
+        {"faced", faced, true, true, 0.45, 5.0, 0.1, 1.0},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(std::string(c.name) + (c.inches ? " in inches" : " in mm") +
+                     (c.fromleast ? ", from the least x" : ", from the greatest x") + ", rough " +
+                     std::to_string(c.rough) + " clear " + std::to_string(c.clear) + " finish " +
+                     std::to_string(c.finish) + " x " + std::to_string(c.count));
+        if (c.inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        for (int32_t i = 0; i < std::max(f().objnum, f().tracecnt); ++i) {
+            RoutedFlagArray[i] = false;
+            RoutIndexArray[i] = -1;
+            WindowSelectionArray[i] = false;
+        }
+        armOn(c.profile, c.rough, c.finish, c.count);
+        Form_Pocket->outmatclearance = c.clear;
+        TPoint at = {c.profile[0].x1, c.profile[0].y1};
+        for (const ObjectRecord& o : c.profile) {
+            if (o.objtype != ObjLine) {
+                continue; // a turned parabola keeps its own points
+            }
+            for (const TPoint p : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+                at = (c.fromleast ? p.x < at.x : p.x > at.x) ? p : at;
+            }
+        }
+        click(int(std::lround(at.x / unitconv.pixtomach)), int(std::lround(at.y / unitconv.pixtomach)));
+        ASSERT_GT(f().tracecnt, 0);
+
+        const std::string stem = dir + "/fixed" + std::to_string(n);
+        vcltest::seam().boxes.clear();
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile(stem + ".rs");
+        vcltest::seam().QueueFile(stem + ".nc");
+        f().Export2Click(f().Export2);
+        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"));
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines(stem + ".rs", lines));
+        if (gcodecheck::rs274Program().empty()) {
+            continue;
+        }
+        gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const gcodecheck::Report report =
+            gcodecheck::compareLathe(run, ParseRoutLines(lines), GCodeSettingsOf(f()), false);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
+        if (c.inches) {
+            run = inMillimetres(run);
+        }
+        const std::vector<Segment> drawn = profilecheck::profileOf(c.profile);
+        // Inches print to four places: 0.00254 mm of slack.
+        const double slack = c.inches ? 0.0036 : 0.0;
+        int into = 0;
+        std::string first;
+        for (const std::string& fault : profilecheck::movesInsideProfile(run, drawn, true)) {
+            if (std::stod(fault) > profilecheck::Tolerance + slack) {
+                first = into++ == 0 ? fault : first;
+            }
+        }
+        EXPECT_EQ(into, 0) << "samples inside the part, first: " << first;
+
+        // The stock stands up to the profile's highest point over its x range: a rapid there
+        // stays on or over that top.
+        double least = INFINITY, greatest = -INFINITY, top = -INFINITY;
+        for (const Segment& sg : drawn) {
+            least = std::min({least, sg.a.x, sg.b.x});
+            greatest = std::max({greatest, sg.a.x, sg.b.x});
+            top = std::max({top, sg.a.y, sg.b.y});
+        }
+        Vec from{};
+        bool placed = false;
+        int stock = 0;
+        std::string where;
+        for (const gcodecheck::Canon& m : run.calls) {
+            const bool rapid = m.name == "STRAIGHT_TRAVERSE";
+            if (!rapid && m.name != "STRAIGHT_FEED" && m.name != "ARC_FEED") {
+                continue;
+            }
+            const Vec to = m.name == "ARC_FEED" ? Vec{m.num(0), m.num(1)} : Vec{m.num(2), m.num(0)};
+            if (rapid && placed) {
+                for (int i = 0; i <= 200; ++i) {
+                    const Vec p{from.x + (to.x - from.x) * i / 200, from.y + (to.y - from.y) * i / 200};
+                    if (p.x > least + 0.01 && p.x < greatest - 0.01 &&
+                        p.y < top - profilecheck::Tolerance - slack) {
+                        where = stock++ == 0 ? m.line : where;
+                    }
+                }
+            }
+            from = to;
+            placed = true;
+        }
+        EXPECT_EQ(stock, 0) << "rapid samples in the stock, first: " << where;
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();
