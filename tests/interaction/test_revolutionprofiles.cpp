@@ -210,7 +210,8 @@ bool lowestAt(const std::vector<Vec>& path, double x, double& y) {
         if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) {
             continue;
         }
-        const double v = a.x == b.x ? std::min(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        const double v =
+            a.x == b.x ? std::min(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
         y = any ? std::min(y, v) : v;
         any = true;
     }
@@ -222,9 +223,8 @@ std::string dump(const std::vector<ObjectRecord>& v) {
     for (const ObjectRecord& o : v) {
         out += std::to_string(o.objtype) + ":" + std::to_string(o.x1) + "," + std::to_string(o.y1) +
                ">" + std::to_string(o.x2) + "," + std::to_string(o.y2) + " c" +
-               std::to_string(o.x3) + "," + std::to_string(o.y3) + " r" +
-               std::to_string(o.radius) + " a" + std::to_string(o.angle1) + ">" +
-               std::to_string(o.angle2) + "\n";
+               std::to_string(o.x3) + "," + std::to_string(o.y3) + " r" + std::to_string(o.radius) +
+               " a" + std::to_string(o.angle1) + ">" + std::to_string(o.angle2) + "\n";
     }
     return out;
 }
@@ -261,6 +261,12 @@ protected:
     // armed with roughing passes of `rough` cm and `count` finishing passes of `finish` cm.
     static void armOn(const std::vector<ObjectRecord>& profile, double rough, double finish,
                       double count) {
+        // A run before left routing entries beyond the first slots that clearDrawing resets.
+        for (int32_t i = 0; i < std::max(f().objnum, f().tracecnt); ++i) {
+            RoutedFlagArray[i] = false;
+            RoutIndexArray[i] = -1;
+            WindowSelectionArray[i] = false;
+        }
         clearDrawing();
         for (ObjectRecord o : profile) {
             o.diameter = f().drilldiameter;
@@ -301,28 +307,21 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
         const std::vector<ObjectRecord> profile = generatedProfile(rng, undercut);
         const double rough = std::uniform_real_distribution<double>(0.15, 0.6)(rng);
         SCOPED_TRACE("profile " + std::to_string(n) + (inches ? " in inches" : " in mm") +
-                     (fromleast ? ", from the least x" : ", from the greatest x") +
-                     ", rough " + std::to_string(rough) + " cm, finish " +
-                     std::to_string(fin.depth) + " x " + std::to_string(fin.count) +
-                     (undercut ? ", undercuts" : ""));
+                     (fromleast ? ", from the least x" : ", from the greatest x") + ", rough " +
+                     std::to_string(rough) + " cm, finish " + std::to_string(fin.depth) + " x " +
+                     std::to_string(fin.count) + (undercut ? ", undercuts" : ""));
         if (inches) {
             f().imperialfunc(&f());
         } else {
             f().metricfunc(&f());
-        }
-        // The run before left routing entries beyond the first slots that clearDrawing resets.
-        for (int32_t i = 0; i < std::max(f().objnum, f().tracecnt); ++i) {
-            RoutedFlagArray[i] = false;
-            RoutIndexArray[i] = -1;
-            WindowSelectionArray[i] = false;
         }
         armOn(profile, rough, fin.depth, fin.count);
 
         // Click on the profile's end of least or greatest x.
         TPoint end = {profile[0].x1, profile[0].y1};
         for (size_t i = 0; i < profile.size(); ++i) {
-            for (const TPoint p : {TPoint{profile[i].x1, profile[i].y1},
-                                   TPoint{profile[i].x2, profile[i].y2}}) {
+            for (const TPoint p :
+                 {TPoint{profile[i].x1, profile[i].y1}, TPoint{profile[i].x2, profile[i].y2}}) {
                 if (fromleast ? p.x < end.x : p.x > end.x) {
                     end = p;
                 }
@@ -473,7 +472,8 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
             }
         }
         EXPECT_TRUE(into.empty()) << into.size() << " samples inside, first: " << into.front()
-                                  << " deepest " << deepest << "\n" << dump(profile);
+                                  << " deepest " << deepest << "\n"
+                                  << dump(profile);
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();
@@ -489,9 +489,11 @@ ObjectRecord parabolaOf(TPoint a, TPoint m, TPoint b, int32_t turn, TPoint by, T
     const double t = turn / 3600.0 * 3.14159265359 / 180.0;
     for (int e = 0; e < 2; ++e) {
         const TPoint p = e == 0 ? a : b;
-        joins[e] = turn == 0 ? p
-                             : TPoint{int32_t(RoundHalfAway(p.x * std::cos(t) - p.y * std::sin(t) + by.x)),
-                                      int32_t(RoundHalfAway(p.x * std::sin(t) + p.y * std::cos(t) + by.y))};
+        joins[e] =
+            turn == 0
+                ? p
+                : TPoint{int32_t(RoundHalfAway(p.x * std::cos(t) - p.y * std::sin(t) + by.x)),
+                         int32_t(RoundHalfAway(p.x * std::sin(t) + p.y * std::cos(t) + by.y))};
     }
     if (turn != 0) {
         r.radius = turn, r.angle1 = by.x, r.angle2 = by.y;
@@ -509,16 +511,19 @@ std::vector<ObjectRecord> chainOf(const std::vector<TPoint>& corners) {
 }
 
 TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) {
-    // Drawn profiles with parabolas plain and turned, end faces and a rounded shoulder, a groove with faces standing at one x, a
-    // cone touching the axis line and one crossing it; clicked at either end, in millimetres and
-    // inches, with clearances of 0 and 5 cm, roughing depths that leave a remainder and one or
-    // three finishing passes. The lathe export of every run is accepted by rs274, follows its
-    // script, never enters the part, and rapids only over the top of the stock or beside it.
+    // Drawn profiles with parabolas plain and turned, end faces and a rounded shoulder, a groove
+    // with faces standing at one x, a cone touching the axis line and one crossing it; clicked at
+    // either end, in millimetres and inches, with clearances of 0 and 5 cm, roughing depths that
+    // leave a remainder and one or three finishing passes. The lathe export of every run is
+    // accepted by rs274, follows its script, never enters the part, and rapids only over the top of
+    // the stock or beside it.
     TPoint pj[2], rj[2];
-    const ObjectRecord bowl = parabolaOf({60000, 30000}, {80000, 21000}, {100000, 30000}, 0, {}, pj);
+    const ObjectRecord bowl =
+        parabolaOf({60000, 30000}, {80000, 21000}, {100000, 30000}, 0, {}, pj);
     std::vector<ObjectRecord> parabolas = chainOf({{40000, 34000}, {60000, 30000}});
     parabolas.push_back(bowl);
-    const ObjectRecord hump = parabolaOf({-12000, 0}, {0, 4000}, {12000, 0}, 10 * Deg, {118000, 28000}, rj);
+    const ObjectRecord hump =
+        parabolaOf({-12000, 0}, {0, 4000}, {12000, 0}, 10 * Deg, {118000, 28000}, rj);
     for (const ObjectRecord& o : chainOf({{100000, 30000}, rj[0]})) {
         parabolas.push_back(o);
     }
@@ -526,12 +531,20 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
     for (const ObjectRecord& o : chainOf({rj[1], {150000, rj[1].y}})) {
         parabolas.push_back(o);
     }
-    const std::vector<ObjectRecord> groove = chainOf(
-        {{40000, 30000}, {80000, 30000}, {80000, 18000}, {95000, 18000}, {95000, 30000}, {150000, 30000}});
+    const std::vector<ObjectRecord> groove = chainOf({{40000, 30000},
+                                                      {80000, 30000},
+                                                      {80000, 18000},
+                                                      {95000, 18000},
+                                                      {95000, 30000},
+                                                      {150000, 30000}});
     const std::vector<ObjectRecord> touching = chainOf(
         {{40000, 20000}, {50000, 20000}, {70000, 0}, {80000, 0}, {100000, 30000}, {150000, 30000}});
-    const std::vector<ObjectRecord> crossing = chainOf(
-        {{40000, 20000}, {50000, 20000}, {70000, -6000}, {80000, -6000}, {100000, 30000}, {150000, 30000}});
+    const std::vector<ObjectRecord> crossing = chainOf({{40000, 20000},
+                                                        {50000, 20000},
+                                                        {70000, -6000},
+                                                        {80000, -6000},
+                                                        {100000, 30000},
+                                                        {150000, 30000}});
     // End faces at both ends and a rounded shoulder between them.
     std::vector<ObjectRecord> faced = chainOf({{150000, 10000}, {150000, 30000}, {100000, 30000}});
     faced.push_back(arcOf(100000, 20000, 10000, 90 * Deg, 180 * Deg));
@@ -568,11 +581,6 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
         } else {
             f().metricfunc(&f());
         }
-        for (int32_t i = 0; i < std::max(f().objnum, f().tracecnt); ++i) {
-            RoutedFlagArray[i] = false;
-            RoutIndexArray[i] = -1;
-            WindowSelectionArray[i] = false;
-        }
         armOn(c.profile, c.rough, c.finish, c.count);
         Form_Pocket->outmatclearance = c.clear;
         TPoint at = {c.profile[0].x1, c.profile[0].y1};
@@ -584,7 +592,8 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
                 at = (c.fromleast ? p.x < at.x : p.x > at.x) ? p : at;
             }
         }
-        click(int(std::lround(at.x / unitconv.pixtomach)), int(std::lround(at.y / unitconv.pixtomach)));
+        click(int(std::lround(at.x / unitconv.pixtomach)),
+              int(std::lround(at.y / unitconv.pixtomach)));
         ASSERT_GT(f().tracecnt, 0);
 
         const std::string stem = dir + "/fixed" + std::to_string(n);
@@ -639,7 +648,8 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
             const Vec to = m.name == "ARC_FEED" ? Vec{m.num(0), m.num(1)} : Vec{m.num(2), m.num(0)};
             if (rapid && placed) {
                 for (int i = 0; i <= 200; ++i) {
-                    const Vec p{from.x + (to.x - from.x) * i / 200, from.y + (to.y - from.y) * i / 200};
+                    const Vec p{from.x + (to.x - from.x) * i / 200,
+                                from.y + (to.y - from.y) * i / 200};
                     if (p.x > least + 0.01 && p.x < greatest - 0.01 &&
                         p.y < top - profilecheck::Tolerance - slack) {
                         where = stock++ == 0 ? m.line : where;
@@ -667,7 +677,8 @@ TEST_F(RevolutionProfiles, FinishingUnderAnOverhangLeavesTheWayItCame) {
     };
     f().metricfunc(&f());
     armOn(profile, 0.4, 0.1, 1);
-    click(int(std::lround(40000 / unitconv.pixtomach)), int(std::lround(30000 / unitconv.pixtomach)));
+    click(int(std::lround(40000 / unitconv.pixtomach)),
+          int(std::lround(30000 / unitconv.pixtomach)));
     ASSERT_GT(f().tracecnt, 0);
 
     const std::string stem = vcltest::tempDir() + "/undercut";

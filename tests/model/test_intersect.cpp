@@ -252,9 +252,10 @@ TEST(LineSpline, ASteepLineCrossesAShallowParabolaOnBoth) {
             const double alongSlope = double(across) / (to - from);
 
             // y = a·(x - vx)² + vy, crossed by a line from below to above.
-            const ObjectRecord p = parabola(a, -2.0 * a * vx, a * double(vx) * vx + vy,
-                                            vx - 100000, vx + 100000);
-            const Crossings r = IntersectLineSpline(line(vx, from, vx + across, to), p, vx, vy, Tol);
+            const ObjectRecord p =
+                parabola(a, -2.0 * a * vx, a * double(vx) * vx + vy, vx - 100000, vx + 100000);
+            const Crossings r =
+                IntersectLineSpline(line(vx, from, vx + across, to), p, vx, vy, Tol);
             ASSERT_EQ(r.result, CrossingFound);
             const TPoint c = r.world[0];
             EXPECT_NEAR(c.y, curveAt(p, c.x), 1.0) << text(c);
@@ -325,11 +326,9 @@ TEST(LineCurve, ALineOfNoLengthCrossesOnlyWhereItsPointLies) {
         {"on a parabola", line(1000, 1000, 1000, 1000),
          [&](const ObjectRecord& l) { return IntersectLineSpline(l, p, 0, 0, Tol); }, true},
         {"beside a turned parabola", line(4500, 4000, 4500, 4000),
-         [&](const ObjectRecord& l) { return IntersectLineRotatedSpline(l, h, 0, 0, Tol); },
-         false},
+         [&](const ObjectRecord& l) { return IntersectLineRotatedSpline(l, h, 0, 0, Tol); }, false},
         {"on a turned parabola", line(4000, 4000, 4000, 4000),
-         [&](const ObjectRecord& l) { return IntersectLineRotatedSpline(l, h, 0, 0, Tol); },
-         true},
+         [&](const ObjectRecord& l) { return IntersectLineRotatedSpline(l, h, 0, 0, Tol); }, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -514,13 +513,24 @@ TEST_F(IntersectTest, DispatcherAnswersOnlyAPointThePairRoutineFound) {
         TPoint crossing;
     };
     const Case cases[] = {
-        {"line/line by (1000000, 1000000)", line(990000, 1000500, 1010000, 1000500),
-         line(1000500, 990000, 1000500, 1010000), 1000000, 1000010, {1000500, 1000500}},
+        {"line/line by (1000000, 1000000)",
+         line(990000, 1000500, 1010000, 1000500),
+         line(1000500, 990000, 1000500, 1010000),
+         1000000,
+         1000010,
+         {1000500, 1000500}},
         {"line/arc with one crossing by (10000000, 10000000)",
-         line(10000600, 9999000, 10000600, 10001000), circle(10000000, 10001000, 1000), 10000000,
-         9999990, {10000600, 10000200}},
-        {"arc/arc by (10000000, 10000000)", arc(10000000, 10001000, 1000, 250.0, 310.0),
-         arc(10001000, 10001000, 1000, 180.0, 270.0), 10000000, 9999990, {10000500, 10000134}},
+         line(10000600, 9999000, 10000600, 10001000),
+         circle(10000000, 10001000, 1000),
+         10000000,
+         9999990,
+         {10000600, 10000200}},
+        {"arc/arc by (10000000, 10000000)",
+         arc(10000000, 10001000, 1000, 250.0, 310.0),
+         arc(10001000, 10001000, 1000, 180.0, 270.0),
+         10000000,
+         9999990,
+         {10000500, 10000134}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
