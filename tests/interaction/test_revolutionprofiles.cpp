@@ -257,6 +257,19 @@ protected:
         EngineTest::TearDown();
     }
 
+    // Machine > Export of the whole run for the lathe into `stem`.rs and `stem`.nc, the rout
+    // script's lines read back into `lines`.
+    static void exportRun(const std::string& stem, std::vector<std::string>& lines) {
+        vcltest::seam().boxes.clear();
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile(stem + ".rs");
+        vcltest::seam().QueueFile(stem + ".nc");
+        f().Export2Click(f().Export2);
+        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
+            << (vcltest::seam().boxes.empty() ? "" : vcltest::seam().boxes.back().text);
+        ASSERT_TRUE(ReadRoutScriptLines(stem + ".rs", lines));
+    }
+
     // `profile` drawn with the current tool, as undo finds it, and the contour of revolution
     // armed with roughing passes of `rough` cm and `count` finishing passes of `finish` cm.
     static void armOn(const std::vector<ObjectRecord>& profile, double rough, double finish,
@@ -438,15 +451,9 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
 
         // The whole run exported for the lathe.
         const std::string stem = dir + "/job" + std::to_string(n);
-        vcltest::seam().boxes.clear();
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(stem + ".rs");
-        vcltest::seam().QueueFile(stem + ".nc");
-        f().Export2Click(f().Export2);
-        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
-            << (vcltest::seam().boxes.empty() ? "" : vcltest::seam().boxes.back().text);
         std::vector<std::string> lines;
-        ASSERT_TRUE(ReadRoutScriptLines(stem + ".rs", lines));
+        exportRun(stem, lines);
+        ASSERT_FALSE(HasFatalFailure());
         const std::vector<RoutRecord> records = ParseRoutLines(lines);
         if (gcodecheck::rs274Program().empty()) {
             continue;
@@ -597,14 +604,9 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
         ASSERT_GT(f().tracecnt, 0);
 
         const std::string stem = dir + "/fixed" + std::to_string(n);
-        vcltest::seam().boxes.clear();
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(stem + ".rs");
-        vcltest::seam().QueueFile(stem + ".nc");
-        f().Export2Click(f().Export2);
-        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"));
         std::vector<std::string> lines;
-        ASSERT_TRUE(ReadRoutScriptLines(stem + ".rs", lines));
+        exportRun(stem, lines);
+        ASSERT_FALSE(HasFatalFailure());
         if (gcodecheck::rs274Program().empty()) {
             continue;
         }
@@ -682,14 +684,9 @@ TEST_F(RevolutionProfiles, FinishingUnderAnOverhangLeavesTheWayItCame) {
     ASSERT_GT(f().tracecnt, 0);
 
     const std::string stem = vcltest::tempDir() + "/undercut";
-    vcltest::seam().boxes.clear();
-    vcltest::seam().QueueBox(IDOK);
-    vcltest::seam().QueueFile(stem + ".rs");
-    vcltest::seam().QueueFile(stem + ".nc");
-    f().Export2Click(f().Export2);
-    ASSERT_TRUE(std::filesystem::exists(stem + ".nc"));
     std::vector<std::string> lines;
-    ASSERT_TRUE(ReadRoutScriptLines(stem + ".rs", lines));
+    exportRun(stem, lines);
+    ASSERT_FALSE(HasFatalFailure());
     SKIP_WITHOUT_RS274();
     const gcodecheck::Rs274Run run =
         gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
