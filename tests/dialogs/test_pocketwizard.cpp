@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,13 +118,14 @@ protected:
         drawobject.Undo();
     }
 
-    // The revolution page created with roughing passes of 0.4, no finish pass and a clearance of
-    // 0.5: the wizard closed, its click handed to the main window.
-    static void createRevolution() {
+    // The revolution page created with roughing passes of 0.4, no finish pass (at a depth per
+    // pass of `finishdepth`) and a clearance of 0.5: the wizard closed, its click handed to the
+    // main window.
+    static void createRevolution(const char* finishdepth = "0") {
         ASSERT_NO_FATAL_FAILURE(open());
         ASSERT_NO_FATAL_FAILURE(page(Revolution));
         ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthRoughContRev, "0.4"));
-        ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthFinishContRev, "0"));
+        ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthFinishContRev, finishdepth));
         ASSERT_NO_FATAL_FAILURE(type(w()->EditNumFinishPass, "0"));
         ASSERT_NO_FATAL_FAILURE(type(w()->EditOutMatClearContRev, "0.5"));
         create();
@@ -487,22 +489,45 @@ TEST_F(PocketWizard, ARevolutionCreatedInTheWizardCutsTheProfileClickedAndUndoRe
     lathemode = false;
 }
 
-// The wizard hands its click to the main window, whose Language menu stays open to the user: a
-// language chosen there in between leaves the armed step as it was, and the click cuts the same
-// passes as without it.
+// The wizard hands its click to the main window, whose Language menu and configuration panel stay
+// open to the user: a language chosen there in between leaves the armed step as it was, and the
+// click cuts the same passes as without it. (A finishing depth per pass the panel takes, so that
+// APPLY refuses nothing.)
 TEST_F(PocketWizard, ALanguageChosenBeforeTheRevolutionsClickLeavesItArmedAndItsPassesAlike) {
     lathemode = true;
+    struct Way {
+        const char* name;
+        int language;
+        std::function<void()> choose;
+    };
+    const auto menu = [](TMenuItem* item) {
+        return [item] { ASSERT_NO_FATAL_FAILURE(chooseFromMenu(f().Language1, {item})); };
+    };
+    const Way ways[] = {
+        {"no switch", 0, nullptr},
+        {"Language > Francais", 1, menu(f().French1)},
+        {"Language > Espanol", 2, menu(f().Spanish1)},
+        {"Language > English", 0, menu(f().English1)},
+        {"Spanish applied on the configuration panel", 2,
+         [] {
+             f().OpenConfigurationPanel1->Click();
+             Form_ConfigPanel->RadioButton3->Checked = true;
+             Form_ConfigPanel->Button2->Click(); // APPLY
+             Form_ConfigPanel->Close();
+             Application->ProcessMessages();
+         }},
+    };
     std::vector<ObjectRecord> unswitched;
-    for (TMenuItem* language : {static_cast<TMenuItem*>(nullptr), f().French1, f().Spanish1,
-                                f().English1}) {
-        SCOPED_TRACE(language == nullptr ? "no switch" : language->Name);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
         ASSERT_NO_FATAL_FAILURE(drawShoulder());
-        ASSERT_NO_FATAL_FAILURE(createRevolution());
+        ASSERT_NO_FATAL_FAILURE(createRevolution("0.1"));
         const std::string armed = allwindowstest::stateOf(f());
-        if (language != nullptr) {
-            ASSERT_NO_FATAL_FAILURE(chooseFromMenu(f().Language1, {language}));
-            ASSERT_TRUE(language->Checked());
+        if (way.choose) {
+            ASSERT_NO_FATAL_FAILURE(way.choose());
         }
+        ASSERT_EQ(f().languageindex, way.language);
+        ASSERT_TRUE(f().Enabled());
         EXPECT_EQ(allwindowstest::stateOf(f()), armed);
         EXPECT_TRUE(f().offsetauto);
         EXPECT_EQ(w()->offsetautomode, 3);
@@ -510,7 +535,7 @@ TEST_F(PocketWizard, ALanguageChosenBeforeTheRevolutionsClickLeavesItArmedAndIts
         ASSERT_NO_FATAL_FAILURE(realClick(398, 100));
         ASSERT_GT(f().tracecnt, 2);
         const std::vector<ObjectRecord> passes(RoutObjectArray, RoutObjectArray + f().tracecnt);
-        if (language == nullptr) {
+        if (way.choose == nullptr) {
             unswitched = passes;
             continue;
         }
