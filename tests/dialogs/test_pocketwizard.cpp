@@ -17,7 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,45 @@ protected:
     }
 
     static void create() { click(w()->Button1); }
+
+    // A shoulder of three lines at canvas pixels (400,100)-(300,100)-(300,150)-(100,150), alone
+    // in the drawing as undo finds it, with objects picked one by one.
+    static void drawShoulder() {
+        if (f().winchk) {
+            f().Segment1->Click(); // Select > Segment
+        }
+        const double k = unitconv.pixtomach;
+        const int corners[][2] = {{400, 100}, {300, 100}, {300, 150}, {100, 150}};
+        f().objnum = 0;
+        f().tracecnt = 0;
+        for (int i = 0; i < 3; ++i) {
+            ObjectRecord r = EmptyObjectRecord;
+            r.objtype = ObjLine;
+            r.x1 = RoundHalfAway(corners[i][0] * k);
+            r.y1 = RoundHalfAway(corners[i][1] * k);
+            r.x2 = RoundHalfAway(corners[i + 1][0] * k);
+            r.y2 = RoundHalfAway(corners[i + 1][1] * k);
+            r.diameter = 0.3175;
+            r.depth = 0.4;
+            ObjectArray[f().objnum++] = r;
+        }
+        drawobject.Undo();
+    }
+
+    // The revolution page created with roughing passes of 0.4, no finish pass (at a depth per
+    // pass of `finishdepth`) and a clearance of 0.5: the wizard closed, its click handed to the
+    // main window.
+    static void createRevolution(const char* finishdepth = "0") {
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_NO_FATAL_FAILURE(page(Revolution));
+        ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthRoughContRev, "0.4"));
+        ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthFinishContRev, finishdepth));
+        ASSERT_NO_FATAL_FAILURE(type(w()->EditNumFinishPass, "0"));
+        ASSERT_NO_FATAL_FAILURE(type(w()->EditOutMatClearContRev, "0.5"));
+        create();
+        ASSERT_FALSE(w()->Visible());
+        ASSERT_EQ(w()->offsetautomode, 3);
+    }
 
     // The last message shown, or "" when none was.
     static std::string lastMessage() {
@@ -433,36 +474,8 @@ TEST_F(PocketWizard, TheSelectionModeMustSuitThePage) {
 
 TEST_F(PocketWizard, ARevolutionCreatedInTheWizardCutsTheProfileClickedAndUndoRestoresIt) {
     lathemode = true;
-    if (f().winchk) {
-        f().Segment1->Click(); // Select > Segment
-    }
-    // A shoulder drawn at canvas pixels (400,100)-(300,100)-(300,150)-(100,150).
-    const double k = unitconv.pixtomach;
-    const int corners[][2] = {{400, 100}, {300, 100}, {300, 150}, {100, 150}};
-    f().objnum = 0;
-    f().tracecnt = 0;
-    for (int i = 0; i < 3; ++i) {
-        ObjectRecord r = EmptyObjectRecord;
-        r.objtype = ObjLine;
-        r.x1 = RoundHalfAway(corners[i][0] * k);
-        r.y1 = RoundHalfAway(corners[i][1] * k);
-        r.x2 = RoundHalfAway(corners[i + 1][0] * k);
-        r.y2 = RoundHalfAway(corners[i + 1][1] * k);
-        r.diameter = 0.3175;
-        r.depth = 0.4;
-        ObjectArray[f().objnum++] = r;
-    }
-    drawobject.Undo(); // the drawing as undo finds it
-
-    ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_NO_FATAL_FAILURE(page(Revolution));
-    ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthRoughContRev, "0.4"));
-    ASSERT_NO_FATAL_FAILURE(type(w()->EditDepthFinishContRev, "0"));
-    ASSERT_NO_FATAL_FAILURE(type(w()->EditNumFinishPass, "0"));
-    ASSERT_NO_FATAL_FAILURE(type(w()->EditOutMatClearContRev, "0.5"));
-    create();
-    ASSERT_FALSE(w()->Visible());
-    ASSERT_EQ(w()->offsetautomode, 3);
+    ASSERT_NO_FATAL_FAILURE(drawShoulder());
+    ASSERT_NO_FATAL_FAILURE(createRevolution());
 
     ASSERT_NO_FATAL_FAILURE(realClick(398, 100)); // near the end of greatest x
     ASSERT_GT(f().tracecnt, 2);
@@ -473,6 +486,64 @@ TEST_F(PocketWizard, ARevolutionCreatedInTheWizardCutsTheProfileClickedAndUndoRe
     f().UndoClkfunc();
     EXPECT_EQ(f().objnum, 3);
     EXPECT_EQ(f().tracecnt, 0);
+    lathemode = false;
+}
+
+// The wizard hands its click to the main window, whose Language menu and configuration panel stay
+// open to the user: a language chosen there in between leaves the armed step as it was, and the
+// click cuts the same passes as without it. (A finishing depth per pass the panel takes, so that
+// APPLY refuses nothing.)
+TEST_F(PocketWizard, ALanguageChosenBeforeTheRevolutionsClickLeavesItArmedAndItsPassesAlike) {
+    lathemode = true;
+    struct Way {
+        const char* name;
+        int language;
+        std::function<void()> choose;
+    };
+    const auto menu = [](TMenuItem* item) {
+        return [item] { ASSERT_NO_FATAL_FAILURE(chooseFromMenu(f().Language1, {item})); };
+    };
+    const Way ways[] = {
+        {"no switch", 0, nullptr},
+        {"Language > Francais", 1, menu(f().French1)},
+        {"Language > Espanol", 2, menu(f().Spanish1)},
+        {"Language > English", 0, menu(f().English1)},
+        {"Spanish applied on the configuration panel", 2,
+         [] {
+             f().OpenConfigurationPanel1->Click();
+             Form_ConfigPanel->RadioButton3->Checked = true;
+             Form_ConfigPanel->Button2->Click(); // APPLY
+             Form_ConfigPanel->Close();
+             Application->ProcessMessages();
+         }},
+    };
+    std::vector<ObjectRecord> unswitched;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_NO_FATAL_FAILURE(drawShoulder());
+        ASSERT_NO_FATAL_FAILURE(createRevolution("0.1"));
+        const std::string armed = allwindowstest::stateOf(f());
+        if (way.choose) {
+            ASSERT_NO_FATAL_FAILURE(way.choose());
+        }
+        ASSERT_EQ(f().languageindex, way.language);
+        ASSERT_TRUE(f().Enabled());
+        EXPECT_EQ(allwindowstest::stateOf(f()), armed);
+        EXPECT_TRUE(f().offsetauto);
+        EXPECT_EQ(w()->offsetautomode, 3);
+
+        ASSERT_NO_FATAL_FAILURE(realClick(398, 100));
+        ASSERT_GT(f().tracecnt, 2);
+        const std::vector<ObjectRecord> passes(RoutObjectArray, RoutObjectArray + f().tracecnt);
+        if (way.choose == nullptr) {
+            unswitched = passes;
+            continue;
+        }
+        ASSERT_EQ(passes.size(), unswitched.size());
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            EXPECT_TRUE(passes[i] == unswitched[i]) << "pass " << i;
+        }
+    }
     lathemode = false;
 }
 
