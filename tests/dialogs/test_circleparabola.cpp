@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -219,6 +220,52 @@ TEST_F(CircleParabolaTest, CentreEntriesOffTheWorkAreaInvalidOrWithoutARadiusAre
         typeCentre(c.x, c.y, c.r, c.begin, c.end);
         expectRefused(CircleRefused, 0, undo);
         expectClosed(circle());
+    }
+}
+
+// A drawing file or the configuration may give a work area kilometres wide, where an arc with its
+// ends and centre on it can have a radius of more machine units than a coordinate holds: such an
+// arc is refused, not stored with its radius cut down to the largest coordinate.
+TEST_F(CircleParabolaTest, OnAVastWorkAreaARadiusBeyondTheMachineRangeIsRefused) {
+    struct Case {
+        bool inches;
+        double side;     // of the square work area, in the unit shown
+        const char* r;   // an arc from 45 to 45 degrees about the corner (0, 0)
+        double perunit;  // machine units per unit shown
+        bool accepted;
+    };
+    const Case cases[] = {
+        {false, 370000.0, "370000", 5669.29133858, true},  // 2,097,637,795 units
+        {false, 370000.0, "500000", 5669.29133858, false}, // 2,834,645,669 units
+        {true, 145000.0, "145000", 14400.0, true},         // 2,088,000,000 units
+        {true, 145000.0, "200000", 14400.0, false},        // 2,880,000,000 units
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.r) + (c.inches ? " in" : " cm"));
+        if (c.inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        f().workwidth = c.side;
+        f().workheight = c.side;
+        f().objnum = 0;
+        f().undoslot = 0;
+        seam().boxes.clear();
+        if (!c.accepted) {
+            seam().QueueBox(IDOK);
+            typeCentre("0", "0", c.r, "45", "45");
+            expectRefused(CircleRefused, 0, 0);
+            continue;
+        }
+        typeCentre("0", "0", c.r, "45", "45");
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 1);
+        const double r = std::stod(c.r);
+        const int32_t end = RoundHalfAway(r * std::sqrt(0.5) * c.perunit);
+        EXPECT_EQ(ObjectArray[0].radius, RoundHalfAway(r * c.perunit));
+        EXPECT_NEAR(ObjectArray[0].x1, end, 1);
+        EXPECT_NEAR(ObjectArray[0].y2, end, 1);
     }
 }
 
