@@ -230,9 +230,9 @@ TEST_F(CircleParabolaTest, CentreEntriesOffTheWorkAreaInvalidOrWithoutARadiusAre
 TEST_F(CircleParabolaTest, OnAVastWorkAreaARadiusBeyondTheMachineRangeIsRefused) {
     struct Case {
         bool inches;
-        double side;     // of the square work area, in the unit shown
-        const char* r;   // an arc from 45 to 45 degrees about the corner (0, 0)
-        double perunit;  // machine units per unit shown
+        double side;    // of the square work area, in the unit shown
+        const char* r;  // an arc from 45 to 45 degrees about the corner (0, 0)
+        double perunit; // machine units per unit shown
         bool accepted;
     };
     const Case cases[] = {
@@ -397,7 +397,9 @@ TEST_F(CircleParabolaTest, CurvesThroughRandomTypedPointsPassThroughThem) {
             p[k] = std::round(unit(rng) * side * 100.0) / 100.0;
             texts.push_back(std::to_string(p[k]));
         }
-        SCOPED_TRACE(std::string(arc ? "arc" : sideways ? "sideways parabola" : "parabola") +
+        SCOPED_TRACE(std::string(arc        ? "arc"
+                                 : sideways ? "sideways parabola"
+                                            : "parabola") +
                      (inches ? " in: " : " cm: ") + texts[0] + "," + texts[1] + " " + texts[2] +
                      "," + texts[3] + " " + texts[4] + "," + texts[5]);
         seam().boxes.clear();
@@ -421,7 +423,8 @@ TEST_F(CircleParabolaTest, CurvesThroughRandomTypedPointsPassThroughThem) {
             y[k] = p[2 * k + 1] * perunit;
         }
         if (arc) {
-            const double d = 2.0 * (x[0] * (y[1] - y[2]) + x[1] * (y[2] - y[0]) + x[2] * (y[0] - y[1]));
+            const double d =
+                2.0 * (x[0] * (y[1] - y[2]) + x[1] * (y[2] - y[0]) + x[2] * (y[0] - y[1]));
             const double s0 = x[0] * x[0] + y[0] * y[0], s1 = x[1] * x[1] + y[1] * y[1],
                          s2 = x[2] * x[2] + y[2] * y[2];
             const double cx = (s0 * (y[1] - y[2]) + s1 * (y[2] - y[0]) + s2 * (y[0] - y[1])) / d;
@@ -457,8 +460,8 @@ TEST_F(CircleParabolaTest, CurvesThroughRandomTypedPointsPassThroughThem) {
                 v = -dx * std::sin(t) + dy * std::cos(t);
             }
             const double slope = 2.0 * r.coefa * u + r.coefb;
-            const double off = (r.coefa * u * u + r.coefb * u + r.coefc - v) /
-                               std::sqrt(1.0 + slope * slope);
+            const double off =
+                (r.coefa * u * u + r.coefb * u + r.coefc - v) / std::sqrt(1.0 + slope * slope);
             EXPECT_LE(std::fabs(off), 1.0) << "point " << k + 1;
         }
     }
@@ -549,6 +552,56 @@ TEST_F(CircleParabolaTest, KeepOutDepthAndAFullDrawing) {
         expectRefused(slot(415), ObjectCapacity, undo);
     }
     f().objnum = 3;
+}
+
+// One free slot: the typed curve takes the last slot of the drawing, whole and in its snapshot;
+// the same entry once more is refused by the capacity warning.
+TEST_F(CircleParabolaTest, TheLastFreeSlotTakesATypedCurve) {
+    struct Case {
+        const char* name;
+        std::function<void()> entry;
+        int32_t objtype;
+    };
+    const Case cases[] = {
+        {"circle", [] { typeCentre("10", "10", "2", "0", "360"); }, ObjCircle},
+        {"arc",
+         [] {
+             typeArcPoints({"1", "5", "5", "1", "9", "5"});
+         },
+         ObjCircle},
+        {"parabola",
+         [] {
+             f().horiparabola = false;
+             typeParabola({"1", "1", "2", "2", "3", "1"});
+         },
+         ObjSpline},
+        {"sideways parabola",
+         [] {
+             f().horiparabola = true;
+             typeParabola({"3", "1", "2", "2", "3", "3"});
+         },
+         ObjRotatedSpline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 0; i < ObjectCapacity - 1; ++i) {
+            RoutedFlagArray[i] = false;
+            RoutIndexArray[i] = -1;
+        }
+        f().objnum = ObjectCapacity - 1;
+        f().undoslot = 0;
+        seam().boxes.clear();
+        c.entry();
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, ObjectCapacity);
+        EXPECT_EQ(ObjectArray[ObjectCapacity - 1].objtype, c.objtype);
+        expectNewestInTheSnapshot();
+
+        seam().QueueBox(IDOK);
+        c.entry();
+        expectRefused(slot(415), ObjectCapacity, f().undoslot);
+    }
+    f().objnum = 0;
 }
 
 TEST_F(CircleParabolaTest, EscAndTheCloseBoxMakeNothing) {
