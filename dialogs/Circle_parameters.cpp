@@ -189,8 +189,11 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
     f->Canvas->Pen->Color = f->pencolorfunc(f, clRed, false);
     unitconv.UserToMachine(c.startx, c.starty, c.endx, c.endy, c.centrex, c.centrey, c.radius,
                            c.beginangle, c.endangle, ObjCircle);
-    // A radius too small for one machine unit is no circle the machine can cut.
-    if (machcoords.radius < 1) {
+    // A radius too small for one machine unit is no circle the machine can cut; one of more
+    // units than a coordinate holds (a work area kilometres wide) would be cut down to that limit.
+    int32_t radiusunits = 0;
+    const double perunit = unitconv.metric ? unitconv.unitspercm : unitconv.unitsperinch;
+    if (!RoundHalfAwayChecked(c.radius * perunit, radiusunits) || radiusunits < 1) {
         coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
         return;
     }

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -222,6 +224,52 @@ TEST_F(CircleParabolaTest, CentreEntriesOffTheWorkAreaInvalidOrWithoutARadiusAre
     }
 }
 
+// A drawing file or the configuration may give a work area kilometres wide, where an arc with its
+// ends and centre on it can have a radius of more machine units than a coordinate holds: such an
+// arc is refused, not stored with its radius cut down to the largest coordinate.
+TEST_F(CircleParabolaTest, OnAVastWorkAreaARadiusBeyondTheMachineRangeIsRefused) {
+    struct Case {
+        bool inches;
+        double side;    // of the square work area, in the unit shown
+        const char* r;  // an arc from 45 to 45 degrees about the corner (0, 0)
+        double perunit; // machine units per unit shown
+        bool accepted;
+    };
+    const Case cases[] = {
+        {false, 370000.0, "370000", 5669.29133858, true},  // 2,097,637,795 units
+        {false, 370000.0, "500000", 5669.29133858, false}, // 2,834,645,669 units
+        {true, 145000.0, "145000", 14400.0, true},         // 2,088,000,000 units
+        {true, 145000.0, "200000", 14400.0, false},        // 2,880,000,000 units
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.r) + (c.inches ? " in" : " cm"));
+        if (c.inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        f().workwidth = c.side;
+        f().workheight = c.side;
+        f().objnum = 0;
+        f().undoslot = 0;
+        seam().boxes.clear();
+        if (!c.accepted) {
+            seam().QueueBox(IDOK);
+            typeCentre("0", "0", c.r, "45", "45");
+            expectRefused(CircleRefused, 0, 0);
+            continue;
+        }
+        typeCentre("0", "0", c.r, "45", "45");
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 1);
+        const double r = std::stod(c.r);
+        const int32_t end = RoundHalfAway(r * std::sqrt(0.5) * c.perunit);
+        EXPECT_EQ(ObjectArray[0].radius, RoundHalfAway(r * c.perunit));
+        EXPECT_NEAR(ObjectArray[0].x1, end, 1);
+        EXPECT_NEAR(ObjectArray[0].y2, end, 1);
+    }
+}
+
 // ---- circle dialog: three points
 
 TEST_F(CircleParabolaTest, AnArcByThreeTypedPointsOrItsRefusals) {
@@ -321,6 +369,104 @@ TEST_F(CircleParabolaTest, TheHorizontalBoxTurnsTheFlagAndFileNewClearsBoth) {
     EXPECT_FALSE(f().horiparabola);
 }
 
+// Three points typed at random on the work area, in either unit, checked against the circle and
+// the parabola worked out here: an arc keeps the first and third points as its ends, its centre
+// and radius are those of the circle through the three, and the second point lies between its
+// angles; a parabola, upright or sideways, passes within a machine unit of every point.
+TEST_F(CircleParabolaTest, CurvesThroughRandomTypedPointsPassThroughThem) {
+    std::mt19937 rng(20261216);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int n = 0; n < 240; ++n) {
+        const bool inches = n % 2 == 1;
+        const bool arc = n % 4 < 2;
+        const bool sideways = n % 8 >= 4;
+        if (inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        const double perunit = inches ? 14400.0 : 5669.29133858;
+        f().workwidth = inches ? 23.1 : 58.7;
+        f().workheight = inches ? 15.1 : 38.4;
+        f().horiparabola = sideways;
+        f().objnum = 0;
+        double p[6];
+        std::vector<std::string> texts;
+        for (int k = 0; k < 6; ++k) {
+            const double side = k % 2 == 0 ? f().workwidth : f().workheight;
+            p[k] = std::round(unit(rng) * side * 100.0) / 100.0;
+            texts.push_back(std::to_string(p[k]));
+        }
+        SCOPED_TRACE(std::string(arc        ? "arc"
+                                 : sideways ? "sideways parabola"
+                                            : "parabola") +
+                     (inches ? " in: " : " cm: ") + texts[0] + "," + texts[1] + " " + texts[2] +
+                     "," + texts[3] + " " + texts[4] + "," + texts[5]);
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        if (arc) {
+            typeArcPoints(texts);
+        } else {
+            typeParabola(texts);
+        }
+        if (f().objnum == 0) {
+            // Only a warning of the construction's own: points that give no such curve.
+            ASSERT_EQ(seam().boxes.size(), 1u);
+            EXPECT_EQ(seam().boxes[0].text, slot(arc ? 202 : 204));
+            continue;
+        }
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord& r = ObjectArray[0];
+        double x[3], y[3];
+        for (int k = 0; k < 3; ++k) {
+            x[k] = p[2 * k] * perunit;
+            y[k] = p[2 * k + 1] * perunit;
+        }
+        if (arc) {
+            const double d =
+                2.0 * (x[0] * (y[1] - y[2]) + x[1] * (y[2] - y[0]) + x[2] * (y[0] - y[1]));
+            const double s0 = x[0] * x[0] + y[0] * y[0], s1 = x[1] * x[1] + y[1] * y[1],
+                         s2 = x[2] * x[2] + y[2] * y[2];
+            const double cx = (s0 * (y[1] - y[2]) + s1 * (y[2] - y[0]) + s2 * (y[0] - y[1])) / d;
+            const double cy = (s0 * (x[2] - x[1]) + s1 * (x[0] - x[2]) + s2 * (x[1] - x[0])) / d;
+            EXPECT_NEAR(r.x3, cx, 1.0);
+            EXPECT_NEAR(r.y3, cy, 1.0);
+            EXPECT_NEAR(r.radius, std::hypot(x[0] - cx, y[0] - cy), 1.0);
+            const bool forward = std::abs(r.x1 - RoundHalfAway(x[0])) <= 1 &&
+                                 std::abs(r.y1 - RoundHalfAway(y[0])) <= 1;
+            EXPECT_NEAR(r.x1, forward ? x[0] : x[2], 1.0);
+            EXPECT_NEAR(r.y1, forward ? y[0] : y[2], 1.0);
+            EXPECT_NEAR(r.x2, forward ? x[2] : x[0], 1.0);
+            EXPECT_NEAR(r.y2, forward ? y[2] : y[0], 1.0);
+            ASSERT_LT(r.angle1, r.angle2);
+            EXPECT_LE(r.angle2 - r.angle1, 1296000);
+            const double middle = std::atan2(y[1] - cy, x[1] - cx) * 180.0 / M_PI * 3600.0;
+            bool between = false;
+            for (int turns = -2; turns <= 2; ++turns) {
+                const double m = middle + turns * 1296000.0;
+                between = between || (m > r.angle1 && m < r.angle2);
+            }
+            EXPECT_TRUE(between) << r.angle1 << ".." << r.angle2 << " middle " << middle;
+            continue;
+        }
+        EXPECT_EQ(r.objtype, sideways ? ObjRotatedSpline : ObjSpline);
+        for (int k = 0; k < 3; ++k) {
+            // The point in the parabola's own frame, turned about its origin when sideways.
+            double u = x[k], v = y[k];
+            if (r.objtype == ObjRotatedSpline) {
+                const double t = r.radius / 3600.0 * M_PI / 180.0;
+                const double dx = x[k] - r.angle1, dy = y[k] - r.angle2;
+                u = dx * std::cos(t) + dy * std::sin(t);
+                v = -dx * std::sin(t) + dy * std::cos(t);
+            }
+            const double slope = 2.0 * r.coefa * u + r.coefb;
+            const double off =
+                (r.coefa * u * u + r.coefb * u + r.coefc - v) / std::sqrt(1.0 + slope * slope);
+            EXPECT_LE(std::fabs(off), 1.0) << "point " << k + 1;
+        }
+    }
+}
+
 // ---- what the dialogs share
 
 TEST_F(CircleParabolaTest, UseMouseArmsTheArcTheCircleOrTheParabolaWithTheirTips) {
@@ -406,6 +552,56 @@ TEST_F(CircleParabolaTest, KeepOutDepthAndAFullDrawing) {
         expectRefused(slot(415), ObjectCapacity, undo);
     }
     f().objnum = 3;
+}
+
+// One free slot: the typed curve takes the last slot of the drawing, whole and in its snapshot;
+// the same entry once more is refused by the capacity warning.
+TEST_F(CircleParabolaTest, TheLastFreeSlotTakesATypedCurve) {
+    struct Case {
+        const char* name;
+        std::function<void()> entry;
+        int32_t objtype;
+    };
+    const Case cases[] = {
+        {"circle", [] { typeCentre("10", "10", "2", "0", "360"); }, ObjCircle},
+        {"arc",
+         [] {
+             typeArcPoints({"1", "5", "5", "1", "9", "5"});
+         },
+         ObjCircle},
+        {"parabola",
+         [] {
+             f().horiparabola = false;
+             typeParabola({"1", "1", "2", "2", "3", "1"});
+         },
+         ObjSpline},
+        {"sideways parabola",
+         [] {
+             f().horiparabola = true;
+             typeParabola({"3", "1", "2", "2", "3", "3"});
+         },
+         ObjRotatedSpline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t i = 0; i < ObjectCapacity - 1; ++i) {
+            RoutedFlagArray[i] = false;
+            RoutIndexArray[i] = -1;
+        }
+        f().objnum = ObjectCapacity - 1;
+        f().undoslot = 0;
+        seam().boxes.clear();
+        c.entry();
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, ObjectCapacity);
+        EXPECT_EQ(ObjectArray[ObjectCapacity - 1].objtype, c.objtype);
+        expectNewestInTheSnapshot();
+
+        seam().QueueBox(IDOK);
+        c.entry();
+        expectRefused(slot(415), ObjectCapacity, f().undoslot);
+    }
+    f().objnum = 0;
 }
 
 TEST_F(CircleParabolaTest, EscAndTheCloseBoxMakeNothing) {

@@ -231,6 +231,38 @@ TEST_F(PointLineTest, AFullDrawingRefusesTheTypedObjectWithTheCapacityWarning) {
     }
 }
 
+// One free slot: the typed point or line takes the last slot of the drawing, in its snapshot; the
+// same entry once more is refused by the capacity warning.
+TEST_F(PointLineTest, TheLastFreeSlotTakesATypedPointOrLine) {
+    struct Case {
+        const char* name;
+        void (*entry)();
+        int32_t objtype;
+    };
+    const Case cases[] = {
+        {"point", [] { typePoint("1", "1"); }, ObjPoint},
+        {"line by two points", [] { typeTwoPoints("1", "1", "2", "2"); }, ObjLine},
+        {"line by angle and length", [] { typeAngleLength("1", "1", "45", "2"); }, ObjLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().objnum = ObjectCapacity - 1;
+        f().undoslot = 0;
+        seam().boxes.clear();
+        c.entry();
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, ObjectCapacity);
+        EXPECT_EQ(ObjectArray[ObjectCapacity - 1].objtype, c.objtype);
+        expectSnapshotHoldsIt();
+
+        seam().QueueBox(IDOK);
+        c.entry();
+        expectRefused("Project exceeded 99% memory capacity. Please save your work Immediately !",
+                      ObjectCapacity, 1);
+    }
+    f().objnum = 0;
+}
+
 // ---- the line dialog
 
 TEST_F(PointLineTest, ALineByTwoPointsIsCreatedWithTheToolAndDepthAndNoTap) {
