@@ -98,32 +98,40 @@ double recordDirection(double dx, double dy) {
 }
 
 // The tangent point of one root x of the circle's equation, or false when the root fails or lies
-// outside the arc.
-bool circleRootPoint(const ObjectRecord& arc, double x, double px, double py, double& ty) {
+// outside the arc. With `side` the root is the tangent point of a vertical tangent from P, level with the centre:
+// taken there, since the tests below (no height above the centre, P straight above the point)
+// would refuse it and leave only the other point, however far from the click.
+bool circleRootPoint(const ObjectRecord& arc, double& x, double px, double py, bool side,
+                     double& ty) {
     const double cx = arc.x3;
     const double cy = arc.y3;
     const double r = arc.radius;
     if (x < 0.0) {
         return false;
     }
-    const double s = r * r - (x - cx) * (x - cx);
-    if (s <= Tiny) {
-        return false;
-    }
-    const double h = std::sqrt(s);
-    double y = cy + h;
-    if (std::fabs(y - cy) <= Tiny || std::fabs(px - x) <= Tiny) {
-        return false;
-    }
-    // Of the two points above and below the centre, the one whose radius is square to the line
-    // from P. Compared as the two residuals, not as slopes against a fixed bound: near the
-    // circle's left and right extremes the slopes grow huge and a rounding error alone would
-    // exceed any bound, picking the point on the wrong side.
-    auto squareness = [&](double ty) {
-        return std::fabs((x - cx) * (x - px) + (ty - cy) * (ty - py));
-    };
-    if (squareness(cy - h) < squareness(y)) {
-        y = cy - h;
+    double y = cy;
+    if (side) {
+        x = px;
+    } else {
+        const double s = r * r - (x - cx) * (x - cx);
+        if (s <= Tiny) {
+            return false;
+        }
+        const double h = std::sqrt(s);
+        y = cy + h;
+        if (std::fabs(y - cy) <= Tiny || std::fabs(px - x) <= Tiny) {
+            return false;
+        }
+        // Of the two points above and below the centre, the one whose radius is square to the
+        // line from P. Compared as the two residuals, not as slopes against a fixed bound: near
+        // the circle's left and right extremes the slopes grow huge and a rounding error alone
+        // would exceed any bound, picking the point on the wrong side.
+        auto squareness = [&](double ty) {
+            return std::fabs((x - cx) * (x - px) + (ty - cy) * (ty - py));
+        };
+        if (squareness(cy - h) < squareness(y)) {
+            y = cy - h;
+        }
     }
 
     const double a = recordDirection(x - cx, y - cy);
@@ -200,12 +208,17 @@ bool CircleTangentPoint(const ObjectRecord& arc, double px, double py, double mx
     if (D <= Tiny || std::fabs(A) <= Tiny) {
         return false;
     }
-    const double xa = (-B + std::sqrt(D)) / (2.0 * A);
-    const double xb = (-B - std::sqrt(D)) / (2.0 * A);
+    double xa = (-B + std::sqrt(D)) / (2.0 * A);
+    double xb = (-B - std::sqrt(D)) / (2.0 * A);
+    // P on a vertical tangent line: the root nearer to that line is the point level with the
+    // centre.
+    const bool vertical = std::fabs(std::fabs(px - cx) - r) <= Tiny;
+    const bool sidea = vertical && std::fabs(xa - px) <= std::fabs(xb - px);
+    const bool sideb = vertical && !sidea;
     double ya = 0.0;
     double yb = 0.0;
-    const bool oka = circleRootPoint(arc, xa, px, py, ya);
-    const bool okb = circleRootPoint(arc, xb, px, py, yb);
+    const bool oka = circleRootPoint(arc, xa, px, py, sidea, ya);
+    const bool okb = circleRootPoint(arc, xb, px, py, sideb, yb);
     double x = 0.0;
     double y = 0.0;
     if (!nearerOfTwo(oka, xa, ya, okb, xb, yb, mx, my, x, y)) {

@@ -560,13 +560,27 @@ void ComputeClass::ClosestGridPoint(int32_t X, int32_t Y, int32_t step) {
                                 {i * l + ox, (j + 1) * l + oy},
                                 {(i + 1) * l + ox, (j + 1) * l + oy},
                                 {(i + 1) * l + ox, j * l + oy}};
-    int best = 0;
-    double bestDistance = hypot2(nodes[0][0] - px, nodes[0][1] - py);
-    for (int k = 1; k < 4; ++k) {
-        const double d = hypot2(nodes[k][0] - px, nodes[k][1] - py);
+    double best[2] = {nodes[0][0], nodes[0][1]};
+    double bestDistance = hypot2(best[0] - px, best[1] - py);
+    auto offer = [&](double x, double y) {
+        const double d = hypot2(x - px, y - py);
         if (d < bestDistance) {
             bestDistance = d;
-            best = k;
+            best[0] = x;
+            best[1] = y;
+        }
+    };
+    for (int k = 1; k < 4; ++k) {
+        offer(nodes[k][0], nodes[k][1]);
+    }
+    // The first node lies past the view origin's offset, so with an origin off the grid (after a
+    // zoom window) the node just left of or above the cursor lies before node i, j: the two nodes
+    // that enclose the cursor on each axis are offered too, taken only when strictly nearer.
+    const double ei = std::floor((px - ox) / l);
+    const double ej = std::floor((py - oy) / l);
+    for (double a : {ei, ei + 1.0}) {
+        for (double b : {ej, ej + 1.0}) {
+            offer(a * l + ox, b * l + oy);
         }
     }
     // Truncated, one up from a fractional part of 0.5 or more.
@@ -577,11 +591,11 @@ void ComputeClass::ClosestGridPoint(int32_t X, int32_t Y, int32_t step) {
         }
         return t;
     };
-    const int64_t gx = int64_t(pixel(nodes[best][0])) - form->scrollx;
-    const int64_t gy = int64_t(pixel(nodes[best][1])) - form->scrolly;
+    const int64_t gx = int64_t(pixel(best[0])) - form->scrollx;
+    const int64_t gy = int64_t(pixel(best[1])) - form->scrolly;
     form->gridnode = TPoint{TruncClamped<int32_t>(double(gx)), TruncClamped<int32_t>(double(gy))};
     form->gridnodedbl =
-        TDoublePoint{nodes[best][0] - form->scrollx, nodes[best][1] - form->scrolly};
+        TDoublePoint{best[0] - form->scrollx, best[1] - form->scrolly};
 }
 
 bool ComputeClass::PointWithinArcAngularRange(ObjectRecord object, double X, double Y) {

@@ -402,6 +402,37 @@ TEST(SnapTangent, ATangentOutsideAnArcIsNotOfferedAndAFullCircleGivesTheNearerPo
     }
 }
 
+// From the corner of a square around a circle the two tangents are the square's sides: the one
+// that touches the circle level with its centre is vertical.
+TEST(SnapTangent, FromASquaresCornerTheVerticalTangentTouchesTheCircleLevelWithItsCentre) {
+    const int32_t C = 100000;
+    const int32_t R = 10000;
+    struct Case {
+        const char* name;
+        ObjectRecord arc;
+        double px, py;
+        double clickdegrees; // the click lies just outside the circle at this direction
+        double expected;     // direction of the tangent point taken
+    };
+    const Case cases[] = {
+        {"upper right corner, click beside the side", arc(C, C, R, 0, 360), C + R, C + R, 3, 0},
+        {"upper right corner, click beside the top", arc(C, C, R, 0, 360), C + R, C + R, 87, 90},
+        {"lower left corner, click beside the side", arc(C, C, R, 0, 360), C - R, C - R, 183, 180},
+        {"lower left corner, click beside the bottom", arc(C, C, R, 0, 360), C - R, C - R, 267,
+         270},
+        {"an arc with its gap at the side", arc(C, C, R, 10, 350), C + R, C + R, 3, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPoint click = onCircle(C, C, R + 500, c.clickdegrees);
+        SnapInputs in = inputsFor(c.arc, click.x, click.y, optionsWith({&SnapOptions::tangent}));
+        in.tangent = true;
+        in.px = c.px;
+        in.py = c.py;
+        expectSnap(ChooseSnapPoint(in), CircleTangent, onCircle(C, C, R, c.expected));
+    }
+}
+
 TEST(SnapTangent, TheTangentIsOfferedOnlyForTheLineBeingDrawnAndOnlyUnderTheTangentKind) {
     const ObjectRecord c = arc(100000, 100000, 10000, 0, 360);
     SnapInputs in = inputsFor(c, 100000 + 11000, 100000 - 2000, SnapOptions{});

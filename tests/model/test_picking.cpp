@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -601,7 +602,7 @@ TEST_F(PickingTest, GridNodeNearestToTheCursor) {
          0.0,
          0,
          0,
-         -20,
+         -5,
          0,
          {-4, 0},
          -4.5,
@@ -634,6 +635,59 @@ TEST_F(PickingTest, GridNodeNearestToTheCursor) {
         EXPECT_DOUBLE_EQ(form().gridnodedbl.y, c.nodey);
         EXPECT_EQ(form().divresult.quot, c.division.quot);
         EXPECT_EQ(form().divresult.rem, c.division.rem);
+    }
+}
+
+// Grid nodes lie at whole steps of the view; after a zoom window the view origin lies anywhere,
+// and the node just left of or above the cursor is the nearest as often as the one past it.
+TEST_F(PickingTest, GridNodeIsTheNearestNodeWhereverTheViewOriginLies) {
+    // Origin 1 at zoom 1: nodes at canvas 9, 19, 29; the cursor at 11 is 2 from 9, 8 from 19.
+    form().zoom = 1.0;
+    form().originx = 1.0;
+    form().originy = 0.0;
+    form().scrollx = form().scrolly = 0;
+    compute.ClosestGridPoint(11, 0, 10);
+    EXPECT_TRUE(samePoint(form().gridnode, TPoint{9, 0})) << show(form().gridnode);
+
+    std::mt19937 rng(20261216);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int32_t steps[] = {1, 5, 10, 25};
+    for (int n = 0; n < 2000; ++n) {
+        const int32_t step = steps[n % 4];
+        const double zoom = std::pow(2.0, unit(rng) * 8.0 - 3.0);
+        form().zoom = zoom;
+        form().originx = (unit(rng) - 0.2) * 3000.0;
+        form().originy = (unit(rng) - 0.2) * 3000.0;
+        form().scrollx = int32_t(unit(rng) * 2000.0);
+        form().scrolly = int32_t(unit(rng) * 2000.0);
+        const int32_t X = int32_t(unit(rng) * 800.0);
+        const int32_t Y = int32_t(unit(rng) * 600.0);
+        compute.ClosestGridPoint(X, Y, step);
+        // The grid's nodes on the canvas (scrolled): the first past the view origin's whole
+        // part, then one every step times the zoom. The nearest of them, one axis at a time.
+        auto first = [&](double origin) {
+            const std::div_t d = std::div(int(std::trunc(origin)), step);
+            return d.rem != 0 ? (double(step) * (d.quot + 1) - origin) * zoom : 0.0;
+        };
+        const double l = step * zoom;
+        const double ox = first(form().originx);
+        const double oy = first(form().originy);
+        const double cx = X + form().scrollx;
+        const double cy = Y + form().scrolly;
+        const double nx = form().gridnodedbl.x + form().scrollx;
+        const double ny = form().gridnodedbl.y + form().scrolly;
+        const std::string what = "step " + std::to_string(step) + " zoom " +
+                                 std::to_string(zoom) + " origin " +
+                                 std::to_string(form().originx) + ", " +
+                                 std::to_string(form().originy) + " cursor " +
+                                 std::to_string(X) + ", " + std::to_string(Y);
+        ASSERT_NEAR(std::remainder(nx - ox, l), 0.0, 1e-6) << what;
+        ASSERT_NEAR(std::remainder(ny - oy, l), 0.0, 1e-6) << what;
+        const double wantx = std::round((cx - ox) / l) * l + ox;
+        const double wanty = std::round((cy - oy) / l) * l + oy;
+        ASSERT_LE(std::hypot(nx - cx, ny - cy), std::hypot(wantx - cx, wanty - cy) + 1e-6)
+            << what << ": node " << nx << ", " << ny << " but " << wantx << ", " << wanty
+            << " is nearer";
     }
 }
 
