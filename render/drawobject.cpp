@@ -311,6 +311,9 @@ void SplineAt(TCanvas* canvas, const CanvasView& view, const ObjectRecord& objec
     const double ca = ((x1 * x1 * xm - xm * xm * x1) * y2 + (xm * xm * x2 - x2 * x2 * xm) * y1 -
                        (x1 * x1 * x2 - x2 * x2 * x1) * ym) /
                       d;
+    if (!std::isfinite(ca) || !std::isfinite(cb) || !std::isfinite(cc)) {
+        return; // two of the points share their x: no y(x) passes through all three
+    }
     auto poly = [&](double x) { return ca + cb * x + cc * x * x; };
 
     // The x range in view, in the parabola's own frame for a rotated one.

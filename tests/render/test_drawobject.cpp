@@ -235,6 +235,29 @@ TEST_F(DrawObjectTest, RotatedParabolaIsDrawnInItsOwnFrameAndClippedAtTheCanvasE
     EXPECT_FALSE(painted(410, 200)) << "turned the other way";
 }
 
+// Three points of which two share their x have no parabola y(x) through them (a damaged file can
+// hold such a record): whatever is drawn of it stays within the box of its points, never a stroke
+// along the top of the canvas.
+TEST_F(DrawObjectTest, ParabolaWithTwoPointsOnOneVerticalStaysWithinItsPoints) {
+    const ObjectRecord cases[] = {
+        parabolaThrough(100, 300, 100, 350, 300, 400), // first and middle
+        parabolaThrough(100, 300, 300, 350, 300, 400), // middle and second
+        parabolaThrough(300, 300, 100, 350, 300, 400), // first and second
+        parabolaThrough(200, 300, 200, 350, 200, 400), // all three
+        rotatedParabola(-100, -50, -100, 0, 100, 50, 0, 200, 350),
+    };
+    setView(1.0, 0.0, 0.0, 0, 0);
+    for (const ObjectRecord& o : cases) {
+        SCOPED_TRACE(std::to_string(o.x1) + ", " + std::to_string(o.x3) + ", " +
+                     std::to_string(o.x2) + (o.objtype == ObjRotatedSpline ? " turned" : ""));
+        clearCanvas();
+        drawobject.Spline(o);
+        EXPECT_EQ(paintedIn(0, 0, 793, 296), 0) << "above its points";
+        EXPECT_EQ(paintedIn(0, 0, 96, 599), 0) << "left of its points";
+        EXPECT_EQ(paintedIn(304, 0, 793, 599), 0) << "right of its points";
+    }
+}
+
 // Draws `object` with the drawer at view (sx, sy) after it was drawn at (0, 0); the canvas must
 // equal one where it was only ever drawn at (sx, sy).
 TEST_F(DrawObjectTest, AfterAScrollTheErasePassLeavesNothingBehind) {
@@ -428,6 +451,17 @@ TEST_F(PrinterDrawTest, RoutedLineIsPrintedToolWideInItsDepthColour) {
     EXPECT_EQ(pen()->Width, 3) << "left at the resolution ratio";
     EXPECT_EQ(eraseatoldview, 1);
     EXPECT_EQ(drawatnewview, 1);
+}
+
+// On paper as on screen: a parabola with two points on one vertical prints nothing along the top
+// of the page.
+TEST_F(PrinterDrawTest, ParabolaWithTwoPointsOnOneVerticalPrintsNothingAlongThePageTop) {
+    drawobject.SplineToPrinter(parabolaThrough(cm(1), cm(3), cm(1), cm(4), cm(5), cm(5)));
+    int top = 0;
+    for (int x = 0; x < Printer()->PageWidth; ++x) {
+        top += printed(x, 0) ? 1 : 0;
+    }
+    EXPECT_EQ(top, 0);
 }
 
 } // namespace
