@@ -59,6 +59,9 @@ void SetPixelWide(TCanvas* canvas, int64_t x, int64_t y, TColor colour);
 
 // Truncation toward zero into int64, total: NaN gives 0, values beyond the range the nearest limit.
 int64_t TruncWide(double v);
+// Rounding half away from zero into int64, total: NaN gives 0, and values are kept within
+// ±2^53, so that a few of them can be added without overflow.
+int64_t RoundWide(double v);
 
 // Direction in degrees of the line from a to b, y growing downward: ±90 for |Δx| < 1e-6, 0 or
 // 180 for |Δy| < 1e-6, else the arc tangent put in the right quadrant.
