@@ -51,6 +51,15 @@ TCanvas* PrinterCanvas() {
     return Printer()->Canvas;
 }
 
+double WorkAreaPixels(int32_t stored, double size) {
+    if (stored < std::numeric_limits<int32_t>::max()) {
+        return stored;
+    }
+    const TForm_Mivelta* f = Form_Mivelta;
+    const double cm = unitconv.metric ? size : size * 2.54;
+    return std::trunc(cm * f->pixelspercm * f->zoom);
+}
+
 // ---- colours
 
 TColor BackgroundColour() {

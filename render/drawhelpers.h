@@ -51,6 +51,11 @@ TCanvas* PrinterCanvas();
 TColor BackgroundColour();
 TColor DrawingRed();
 
+// The work area's width or height in pixels at the current zoom: the stored count `workpixels`,
+// or, once the zoom has made it too large for its int, the count from the work size (`workwidth`
+// or `workheight`, in the unit shown) itself.
+double WorkAreaPixels(int32_t stored, double size);
+
 // Canvas calls on wide coordinates, clamped to the int range (the canvas clips far-off points).
 int32_t ClampToInt(int64_t v);
 void MoveToWide(TCanvas* canvas, int64_t x, int64_t y);
