@@ -270,19 +270,21 @@ TEST_F(DrawObjectTest, TurnedParabolaWithAFarFrameOriginLiesOnItsPoints) {
         int32_t degrees;
         double zoom;
     };
-    const Case cases[] = {{1000000, 0, 1000.0}, {3000000, 0, 1000.0}, {1000000, 180, 1000.0},
-                          {20000000, 0, 16384.0}, {1000000, 0, 1.0}};
+    const Case cases[] = {{1000000, 0, 1000.0},
+                          {3000000, 0, 1000.0},
+                          {1000000, 180, 1000.0},
+                          {20000000, 0, 16384.0},
+                          {1000000, 0, 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.far) + " away, turned " + std::to_string(c.degrees) +
                      ", zoom " + std::to_string(c.zoom));
         // The same drawing points in a frame that starts at (-far, 0) or, turned half round, at
         // (far, 0).
-        const ObjectRecord turned =
-            c.degrees == 0
-                ? rotatedParabola(100 + c.far, 100, 200 + c.far, 200, 300 + c.far, 100, 0,
-                                  -c.far, 0)
-                : rotatedParabola(c.far - 300, -100, c.far - 200, -200, c.far - 100, -100, 180,
-                                  c.far, 0);
+        const ObjectRecord turned = c.degrees == 0
+                                        ? rotatedParabola(100 + c.far, 100, 200 + c.far, 200,
+                                                          300 + c.far, 100, 0, -c.far, 0)
+                                        : rotatedParabola(c.far - 300, -100, c.far - 200, -200,
+                                                          c.far - 100, -100, 180, c.far, 0);
         // The curve enters the canvas's left edge at y = 200, falling at 45 degrees when zoomed.
         const double zoomed = c.zoom > 1.0;
         setView(c.zoom, zoomed ? 150.0 : 0.0, zoomed ? 175.0 - 200.0 / c.zoom : 0.0, 0, 0);
