@@ -36,8 +36,8 @@ enum PanelPicture {
 constexpr int ReadOutWidth = 216;
 
 // The work area's far corner at the current view, canvas pixels before scrolling.
-int64_t CurrentFarCorner(int32_t workpixels, double origin, double zoom) {
-    return RoundHalfAway((double(workpixels) - 1.0) - origin * zoom);
+int64_t CurrentFarCorner(int32_t workpixels, double size, double origin, double zoom) {
+    return RoundWide((WorkAreaPixels(workpixels, size) - 1.0) - origin * zoom);
 }
 
 // The closed path (0, 0), (0, y), (x, y), (x, 0), (0, 0) in the pen as it is.
@@ -101,8 +101,8 @@ void MiveltaAttributeClass::UpdateBorder() {
     canvas->Pen->Style = psSolid;
     canvas->Pen->Width = 1;
 
-    const int64_t x = CurrentFarCorner(f->workpixels.x, f->originx, f->zoom);
-    const int64_t y = CurrentFarCorner(f->workpixels.y, f->originy, f->zoom);
+    const int64_t x = CurrentFarCorner(f->workpixels.x, f->workwidth, f->originx, f->zoom);
+    const int64_t y = CurrentFarCorner(f->workpixels.y, f->workheight, f->originy, f->zoom);
     canvas->Pen->Color = f->pencolorfunc(f, clBtnShadow, false);
     FramePath(canvas, x - f->scrollx, y - f->scrolly);
 }

@@ -2,6 +2,7 @@
 // routines.
 #include "render/drawhelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,6 +49,15 @@ TCanvas* MainCanvas() {
 
 TCanvas* PrinterCanvas() {
     return Printer()->Canvas;
+}
+
+double WorkAreaPixels(int32_t stored, double size) {
+    if (stored < std::numeric_limits<int32_t>::max()) {
+        return stored;
+    }
+    const TForm_Mivelta* f = Form_Mivelta;
+    const double cm = unitconv.metric ? size : size * 2.54;
+    return std::trunc(cm * f->pixelspercm * f->zoom);
 }
 
 // ---- colours
@@ -97,6 +107,21 @@ int64_t TruncWide(double v) {
         return int64_t(hi);
     }
     return int64_t(std::trunc(v));
+}
+
+int64_t RoundWide(double v) {
+    constexpr double limit = 9007199254740992.0; // 2^53
+    if (std::isnan(v)) {
+        return 0;
+    }
+    double t = std::trunc(std::clamp(v, -limit, limit));
+    const double rest = v - t;
+    if (rest >= 0.5 && t < limit) {
+        t += 1.0;
+    } else if (rest <= -0.5 && t > -limit) {
+        t -= 1.0;
+    }
+    return int64_t(t);
 }
 
 // ---- directions

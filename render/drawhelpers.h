@@ -51,6 +51,11 @@ TCanvas* PrinterCanvas();
 TColor BackgroundColour();
 TColor DrawingRed();
 
+// The work area's width or height in pixels at the current zoom: the stored count `workpixels`,
+// or, once the zoom has made it too large for its int, the count from the work size (`workwidth`
+// or `workheight`, in the unit shown) itself.
+double WorkAreaPixels(int32_t stored, double size);
+
 // Canvas calls on wide coordinates, clamped to the int range (the canvas clips far-off points).
 int32_t ClampToInt(int64_t v);
 void MoveToWide(TCanvas* canvas, int64_t x, int64_t y);
@@ -59,6 +64,9 @@ void SetPixelWide(TCanvas* canvas, int64_t x, int64_t y, TColor colour);
 
 // Truncation toward zero into int64, total: NaN gives 0, values beyond the range the nearest limit.
 int64_t TruncWide(double v);
+// Rounding half away from zero into int64, total: NaN gives 0, and values are kept within
+// ±2^53, so that a few of them can be added without overflow.
+int64_t RoundWide(double v);
 
 // Direction in degrees of the line from a to b, y growing downward: ±90 for |Δx| < 1e-6, 0 or
 // 180 for |Δy| < 1e-6, else the arc tangent put in the right quadrant.

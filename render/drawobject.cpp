@@ -240,19 +240,31 @@ void CircleAt(TCanvas* canvas, const CanvasView& view, const PixelCoords& p,
 
 // ---- parabolas
 
-// The points a parabola's walk draws lie at whole x from ex1 to ex2 on y = ca + cb x + cc x²,
-// rounded, in its own frame (turned by the angle of cosr and sinr and moved by (tx, ty)) for a
-// rotated one: when their box is out of sight nothing would be drawn.
-bool SplineOutOfSight(double ca, double cb, double cc, int64_t ex1, int64_t ex2, bool rotated,
-                      double cosr, double sinr, int64_t tx, int64_t ty, const CanvasView& view,
-                      int width, const VisibleArea& area) {
+// y = ca + cb u + cc u² with u = x - shift: a turned parabola is solved about its middle point,
+// which keeps the digits of its curve when its frame starts far from its points.
+struct Parabola {
+    double ca = 0.0;
+    double cb = 0.0;
+    double cc = 0.0;
+    double shift = 0.0;
+    double operator()(double x) const {
+        const double u = x - shift;
+        return ca + cb * u + cc * u * u;
+    }
+};
+
+// The points a parabola's walk draws lie at whole x from ex1 to ex2 on the curve, rounded, in
+// its own frame (turned by the angle of cosr and sinr and moved by (tx, ty)) for a rotated one:
+// when their box is out of sight nothing would be drawn.
+bool SplineOutOfSight(const Parabola& poly, int64_t ex1, int64_t ex2, bool rotated, double cosr,
+                      double sinr, int64_t tx, int64_t ty, const CanvasView& view, int width,
+                      const VisibleArea& area) {
     const double xa = double(std::min(ex1, ex2));
     const double xb = double(std::max(ex1, ex2));
-    auto poly = [&](double x) { return ca + cb * x + cc * x * x; };
     double ya = std::min(poly(xa), poly(xb));
     double yb = std::max(poly(xa), poly(xb));
-    if (cc != 0.0) {
-        const double vertex = -cb / (2.0 * cc);
+    if (poly.cc != 0.0) {
+        const double vertex = poly.shift - poly.cb / (2.0 * poly.cc);
         if (vertex > xa && vertex < xb) {
             ya = std::min(ya, poly(vertex));
             yb = std::max(yb, poly(vertex));
@@ -293,8 +305,8 @@ void SplineAt(TCanvas* canvas, const CanvasView& view, const ObjectRecord& objec
         x1 = p.x1 * z, y1 = p.y1 * z;
         xm = p.x3 * z, ym = p.y3 * z;
         x2 = p.x2 * z, y2 = p.y2 * z;
-        tx = RoundHalfAway((object.angle1 * unitconv.machtopix - view.originx) * z);
-        ty = RoundHalfAway((object.angle2 * unitconv.machtopix - view.originy) * z);
+        tx = RoundWide((object.angle1 * unitconv.machtopix - view.originx) * z);
+        ty = RoundWide((object.angle2 * unitconv.machtopix - view.originy) * z);
         const double theta = DegToRad(object.radius / 3600.0);
         cosr = std::cos(theta);
         sinr = std::sin(theta);
@@ -304,14 +316,24 @@ void SplineAt(TCanvas* canvas, const CanvasView& view, const ObjectRecord& objec
         x2 = view.ZoomedX(p.x2), y2 = view.ZoomedY(p.y2);
     }
 
-    const double d = xm * xm * x2 + (xm - x2) * x1 * x1 - (xm * xm - x2 * x2) * x1 - x2 * x2 * xm;
-    const double cc = ((x1 - xm) * y2 + (xm - x2) * y1 - (x1 - x2) * ym) / d;
-    const double cb =
-        ((x1 * x1 - x2 * x2) * ym - (xm * xm - x2 * x2) * y1 - (x1 * x1 - xm * xm) * y2) / d;
-    const double ca = ((x1 * x1 * xm - xm * xm * x1) * y2 + (xm * xm * x2 - x2 * x2 * xm) * y1 -
-                       (x1 * x1 * x2 - x2 * x2 * x1) * ym) /
-                      d;
-    auto poly = [&](double x) { return ca + cb * x + cc * x * x; };
+    // A turned parabola's frame starts at its vertex, which lies far from its points when the
+    // curve is nearly straight: solved there, the curve would drown in the digits of the distance.
+    Parabola poly;
+    poly.shift = rotated ? double(RoundWide(xm)) : 0.0;
+    {
+        const double u1 = x1 - poly.shift, um = xm - poly.shift, u2 = x2 - poly.shift;
+        const double d =
+            um * um * u2 + (um - u2) * u1 * u1 - (um * um - u2 * u2) * u1 - u2 * u2 * um;
+        poly.cc = ((u1 - um) * y2 + (um - u2) * y1 - (u1 - u2) * ym) / d;
+        poly.cb =
+            ((u1 * u1 - u2 * u2) * ym - (um * um - u2 * u2) * y1 - (u1 * u1 - um * um) * y2) / d;
+        poly.ca = ((u1 * u1 * um - um * um * u1) * y2 + (um * um * u2 - u2 * u2 * um) * y1 -
+                   (u1 * u1 * u2 - u2 * u2 * u1) * ym) /
+                  d;
+    }
+    if (!std::isfinite(poly.ca) || !std::isfinite(poly.cb) || !std::isfinite(poly.cc)) {
+        return; // two of the points share their x: no y(x) passes through all three
+    }
 
     // The x range in view, in the parabola's own frame for a rotated one.
     double lo, hi;
@@ -321,8 +343,8 @@ void SplineAt(TCanvas* canvas, const CanvasView& view, const ObjectRecord& objec
             {sx, sy}, {sx + width, sy}, {sx, sy + height}, {sx + width, sy + height}};
         lo = hi = 0.0;
         for (int k = 0; k < 4; ++k) {
-            const double u = RoundHalfAway(cosr * (corners[k][0] - double(tx)) +
-                                           sinr * (corners[k][1] - double(ty)));
+            const double u = double(RoundWide(cosr * (corners[k][0] - double(tx)) +
+                                              sinr * (corners[k][1] - double(ty))));
             lo = k == 0 ? u : std::min(lo, u);
             hi = k == 0 ? u : std::max(hi, u);
         }
@@ -347,30 +369,30 @@ void SplineAt(TCanvas* canvas, const CanvasView& view, const ObjectRecord& objec
         x2 = std::min(x2, hi);
     }
 
-    const int64_t ex1 = RoundHalfAway(x1);
-    const int64_t ex2 = RoundHalfAway(x2);
+    const int64_t ex1 = RoundWide(x1);
+    const int64_t ex2 = RoundWide(x2);
     auto map = [&](int64_t x, int64_t y) {
         if (!rotated) {
             return WidePoint{x - view.scrollx, y - view.scrolly};
         }
         const double fx = double(x), fy = double(y);
-        return WidePoint{tx + RoundHalfAway(cosr * fx - sinr * fy) - view.scrollx,
-                         ty + RoundHalfAway(sinr * fx + cosr * fy) - view.scrolly};
+        return WidePoint{tx + RoundWide(cosr * fx - sinr * fy) - view.scrollx,
+                         ty + RoundWide(sinr * fx + cosr * fy) - view.scrolly};
     };
     auto visible = [&](const WidePoint& q) { return area == nullptr || area->Contains(q.x, q.y); };
-    if (area != nullptr && SplineOutOfSight(ca, cb, cc, ex1, ex2, rotated, cosr, sinr, tx, ty, view,
+    if (area != nullptr && SplineOutOfSight(poly, ex1, ex2, rotated, cosr, sinr, tx, ty, view,
                                             canvas->Pen->Width, *area)) {
         return;
     }
 
-    const WidePoint start = map(ex1, RoundHalfAway(poly(double(ex1))));
-    const WidePoint end = map(ex2, RoundHalfAway(poly(double(ex2))));
+    const WidePoint start = map(ex1, RoundWide(poly(double(ex1))));
+    const WidePoint end = map(ex2, RoundWide(poly(double(ex2))));
     MoveToWide(canvas, start.x, start.y);
     // Only the steps within the x range in view, which keeps the walk as long as the window.
     const int64_t first = std::max(ex1 + 1, int64_t(std::ceil(lo)));
     const int64_t last = std::min(ex2 - 1, int64_t(std::floor(hi)));
     for (int64_t x = first; x <= last; ++x) {
-        const WidePoint q = map(x, RoundHalfAway(poly(double(x))));
+        const WidePoint q = map(x, RoundWide(poly(double(x))));
         if (visible(q)) {
             LineToWide(canvas, q.x, q.y);
         }

@@ -24,8 +24,10 @@ struct FarCorner {
 };
 
 FarCorner CurrentFarCorner(const TForm_Mivelta* f) {
-    return FarCorner{RoundHalfAway((double(f->workpixels.x) - 1.0) - f->originx * f->zoom),
-                     RoundHalfAway((double(f->workpixels.y) - 1.0) - f->originy * f->zoom)};
+    const double w = WorkAreaPixels(f->workpixels.x, f->workwidth);
+    const double h = WorkAreaPixels(f->workpixels.y, f->workheight);
+    return FarCorner{RoundWide((w - 1.0) - f->originx * f->zoom),
+                     RoundWide((h - 1.0) - f->originy * f->zoom)};
 }
 
 void Fill(TCanvas* canvas, int64_t left, int64_t top, int64_t right, int64_t bottom) {

@@ -124,10 +124,57 @@ void ArrowAt(TCanvas* canvas, const CanvasView& view, double tx, double ty, doub
     SetPixelWide(canvas, b2x, b2y, colour);
 }
 
+// Canvas pixels farther out than this are brought in along the dash: the canvas takes int
+// coordinates and would clamp a far end's x and y apart, which turns the dash.
+constexpr double DashReach = 1073741824.0; // 2^30
+
+// Moves the ends of the segment a-b that lie beyond DashReach onto the box of that reach, along
+// the segment; false when the segment misses the box.
+bool BringDashIn(double& ax, double& ay, double& bx, double& by) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    // Liang-Barsky: each side of the box narrows the part of the segment inside it.
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax + DashReach, DashReach - ax, ay + DashReach, DashReach - ay};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) {
+        return false;
+    }
+    const double nax = ax + t0 * dx, nay = ay + t0 * dy;
+    const double nbx = ax + t1 * dx, nby = ay + t1 * dy;
+    ax = nax, ay = nay, bx = nbx, by = nby;
+    return true;
+}
+
 void DashAt(TCanvas* canvas, const CanvasView& view, double ax, double ay, double bx, double by) {
-    const int64_t x2 = view.X(bx);
-    const int64_t y2 = view.Y(by);
-    MoveToWide(canvas, view.X(ax), view.Y(ay));
+    int64_t x1 = RoundWide(view.ZoomedX(ax)) - view.scrollx;
+    int64_t y1 = RoundWide(view.ZoomedY(ay)) - view.scrolly;
+    int64_t x2 = RoundWide(view.ZoomedX(bx)) - view.scrollx;
+    int64_t y2 = RoundWide(view.ZoomedY(by)) - view.scrolly;
+    auto far = [](int64_t v) { return std::fabs(double(v)) > DashReach; };
+    if (far(x1) || far(y1) || far(x2) || far(y2)) {
+        double fx1 = double(x1), fy1 = double(y1), fx2 = double(x2), fy2 = double(y2);
+        if (!BringDashIn(fx1, fy1, fx2, fy2)) {
+            return; // nowhere near the canvas
+        }
+        x1 = RoundWide(fx1), y1 = RoundWide(fy1), x2 = RoundWide(fx2), y2 = RoundWide(fy2);
+    }
+    MoveToWide(canvas, x1, y1);
     LineToWide(canvas, x2, y2);
     SetPixelWide(canvas, x2, y2, canvas->Pen->Color);
 }

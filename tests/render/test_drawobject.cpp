@@ -235,6 +235,83 @@ TEST_F(DrawObjectTest, RotatedParabolaIsDrawnInItsOwnFrameAndClippedAtTheCanvasE
     EXPECT_FALSE(painted(410, 200)) << "turned the other way";
 }
 
+// Three points of which two share their x have no parabola y(x) through them (a damaged file can
+// hold such a record): whatever is drawn of it stays within the box of its points, never a stroke
+// along the top of the canvas.
+TEST_F(DrawObjectTest, ParabolaWithTwoPointsOnOneVerticalStaysWithinItsPoints) {
+    const ObjectRecord cases[] = {
+        parabolaThrough(100, 300, 100, 350, 300, 400), // first and middle
+        parabolaThrough(100, 300, 300, 350, 300, 400), // middle and second
+        parabolaThrough(300, 300, 100, 350, 300, 400), // first and second
+        parabolaThrough(200, 300, 200, 350, 200, 400), // all three
+        rotatedParabola(-100, -50, -100, 0, 100, 50, 0, 200, 350),
+    };
+    setView(1.0, 0.0, 0.0, 0, 0);
+    for (const ObjectRecord& o : cases) {
+        SCOPED_TRACE(std::to_string(o.x1) + ", " + std::to_string(o.x3) + ", " +
+                     std::to_string(o.x2) + (o.objtype == ObjRotatedSpline ? " turned" : ""));
+        clearCanvas();
+        drawobject.Spline(o);
+        EXPECT_EQ(paintedIn(0, 0, 793, 296), 0) << "above its points";
+        EXPECT_EQ(paintedIn(0, 0, 96, 599), 0) << "left of its points";
+        EXPECT_EQ(paintedIn(304, 0, 793, 599), 0) << "right of its points";
+    }
+}
+
+// A turned parabola whose own frame starts far from its points (a mirrored, nearly straight curve
+// has its vertex far away) lies on the canvas where the plain parabola through the same drawing
+// points lies, within the pixel of its rounded frame origin, also zoomed in so far that the
+// frame origin lies billions of pixels away.
+TEST_F(DrawObjectTest, TurnedParabolaWithAFarFrameOriginLiesOnItsPoints) {
+    // y = 200 - (x - 200)² / 100 through (100, 100), (200, 200), (300, 100) in the drawing.
+    const ObjectRecord plain = parabolaThrough(100, 100, 200, 200, 300, 100);
+    struct Case {
+        int32_t far; // machine units (one per unzoomed pixel) from the drawing's origin
+        int32_t degrees;
+        double zoom;
+    };
+    const Case cases[] = {{1000000, 0, 1000.0},
+                          {3000000, 0, 1000.0},
+                          {1000000, 180, 1000.0},
+                          {20000000, 0, 16384.0},
+                          {1000000, 0, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.far) + " away, turned " + std::to_string(c.degrees) +
+                     ", zoom " + std::to_string(c.zoom));
+        // The same drawing points in a frame that starts at (-far, 0) or, turned half round, at
+        // (far, 0).
+        const ObjectRecord turned = c.degrees == 0
+                                        ? rotatedParabola(100 + c.far, 100, 200 + c.far, 200,
+                                                          300 + c.far, 100, 0, -c.far, 0)
+                                        : rotatedParabola(c.far - 300, -100, c.far - 200, -200,
+                                                          c.far - 100, -100, 180, c.far, 0);
+        // The curve enters the canvas's left edge at y = 200, falling at 45 degrees when zoomed.
+        const double zoomed = c.zoom > 1.0;
+        setView(c.zoom, zoomed ? 150.0 : 0.0, zoomed ? 175.0 - 200.0 / c.zoom : 0.0, 0, 0);
+        clearCanvas();
+        drawobject.Spline(plain);
+        const std::vector<TColor> expected = snapshot();
+        clearCanvas();
+        drawobject.Spline(turned);
+        // Each column's topmost pixel of the plain parabola has a pixel of the turned one
+        // beside it, and the turned one paints nothing much beyond.
+        int columns = 0;
+        int missed = 0;
+        for (int x = 0; x < 776; ++x) {
+            for (int y = 1; y < 546; ++y) {
+                if (expected[size_t(y) * 794 + size_t(x)] != background) {
+                    ++columns;
+                    missed += paintedIn(x, y - 1, x, y + 1) == 0 ? 1 : 0;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(columns, 200);
+        EXPECT_EQ(missed, 0);
+        EXPECT_LE(paintedCount(), 3 * columns);
+    }
+}
+
 // Draws `object` with the drawer at view (sx, sy) after it was drawn at (0, 0); the canvas must
 // equal one where it was only ever drawn at (sx, sy).
 TEST_F(DrawObjectTest, AfterAScrollTheErasePassLeavesNothingBehind) {
@@ -428,6 +505,17 @@ TEST_F(PrinterDrawTest, RoutedLineIsPrintedToolWideInItsDepthColour) {
     EXPECT_EQ(pen()->Width, 3) << "left at the resolution ratio";
     EXPECT_EQ(eraseatoldview, 1);
     EXPECT_EQ(drawatnewview, 1);
+}
+
+// On paper as on screen: a parabola with two points on one vertical prints nothing along the top
+// of the page.
+TEST_F(PrinterDrawTest, ParabolaWithTwoPointsOnOneVerticalPrintsNothingAlongThePageTop) {
+    drawobject.SplineToPrinter(parabolaThrough(cm(1), cm(3), cm(1), cm(4), cm(5), cm(5)));
+    int top = 0;
+    for (int x = 0; x < Printer()->PageWidth; ++x) {
+        top += printed(x, 0) ? 1 : 0;
+    }
+    EXPECT_EQ(top, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // read-out in centimetres and inches, the cursor shapes and the quote stripping.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,25 @@ TEST_F(RepaintTest, AWorkAreaOutOfViewOrLargerThanTheWindowLimitsTheFills) {
         EXPECT_EQ(at(770, 20) == shown(clRed), c.redright) << c.what;
         EXPECT_EQ(at(20, 540) == shown(clRed), c.redbelow) << c.what;
     }
+}
+
+// A work area of 100 m at the largest zoom is wider than an int holds in pixels: zoomed in 75 m
+// from its left edge, the view still lies inside it, so nothing is filled red over the drawing and
+// no frame is drawn across it.
+TEST_F(RepaintTest, AWorkAreaTooWideForAnIntAtTheZoomStillHoldsTheView) {
+    f().workwidth = 10000.0;
+    f().workheight = 10000.0;
+    const double zoom = 16384.0;
+    // The view's top-left corner at (150000, 150000) unzoomed pixels; a line across it.
+    setView(zoom, 150000.0, 150000.0, 0, 0);
+    ASSERT_EQ(f().workpixels.x, std::numeric_limits<int32_t>::max()) << "the stored count is full";
+    add(lineFrom(150000, 150000, 150001, 150001));
+    fullRepaint();
+    EXPECT_EQ(at(5, 40), background);
+    EXPECT_EQ(at(770, 20), background);
+    EXPECT_EQ(at(20, 540), background);
+    EXPECT_EQ(at(700, 500), background);
+    EXPECT_EQ(at(300, 300), shown(clRed)) << "the line";
 }
 
 // ---- blank fills and the passes

@@ -4,6 +4,7 @@
 // scroll, and the printer twin with its longer arrowheads and the print colour.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -243,6 +244,44 @@ TEST_F(RoutArrowTest, AScrollErasesTheOldArrowsAndDashes) {
     f().scrolly = 35;
     phases();
     EXPECT_TRUE(snapshot() == expected);
+}
+
+// A rapid move to a rout object far away, zoomed in on its near end: the part of the dash in view
+// runs toward the far end, though that end lies billions of pixels off the canvas.
+TEST_F(RoutArrowTest, DashToAFarPointKeepsItsDirection) {
+    struct Case {
+        int32_t dx, dy; // from (100, 100) to (100 + dx, 100 + dy), machine units
+        double zoom;
+    };
+    const Case cases[] = {{4000000, 2000000, 1000.0},
+                          {-4000000, 2000000, 1000.0},
+                          {2000000, 4000000, 1000.0},
+                          {400, 200, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy) + " at zoom " +
+                     std::to_string(c.zoom));
+        clearCanvas();
+        // The dash's near end at the canvas pixel (400, 100).
+        setView(c.zoom, 100.0 - 400.0 / c.zoom, 100.0 - 100.0 / c.zoom, 0, 0);
+        canvas()->Pen->Color = clBlack;
+        drawobject.Dash(100, 100, 100 + c.dx, 100 + c.dy);
+        // Every painted pixel lies on the line from (400, 100) along (dx, dy), and the dash
+        // reaches the canvas's edge.
+        int off = 0;
+        int onit = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 794; ++x) {
+                if (!painted(x, y)) {
+                    continue;
+                }
+                const double across = std::fabs(double(x - 400) * c.dy - double(y - 100) * c.dx) /
+                                      std::hypot(double(c.dx), double(c.dy));
+                (across <= 1.0 ? onit : off) += 1;
+            }
+        }
+        EXPECT_EQ(off, 0);
+        EXPECT_GT(onit, 150);
+    }
 }
 
 class PrinterArrowTest : public RoutArrowTest {
