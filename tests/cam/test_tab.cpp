@@ -82,4 +82,51 @@ TEST(TabGap, GapsAtTheEndsOrOffTheLineAreRefused) {
     }
 }
 
+// A click beside the line cuts the same full-width gap as a click on it, centred on the point of
+// the line nearest to the click; near an end that gap reaches past it and is refused.
+TEST(TabGap, AClickBesideTheLineCutsTheFullGapAtItsFoot) {
+    struct Case {
+        const char* name;
+        ObjectRecord l;
+        TPoint c;
+        int32_t r;
+        TabOutcome want;
+        TPoint s1, s2;
+    };
+    const ObjectRecord flat = line(0, 0, 10000, 0);
+    const ObjectRecord slanted = line(0, 0, 8000, 6000); // 3-4-5: the normal is (-0.6, 0.8)
+    const Case cases[] = {
+        {"on the line", flat, {5000, 0}, 2317, TabOutcome::Made, {2683, 0}, {7317, 0}},
+        {"1500 above", flat, {5000, 1500}, 2317, TabOutcome::Made, {2683, 0}, {7317, 0}},
+        {"2300 below", flat, {5000, -2300}, 2317, TabOutcome::Made, {2683, 0}, {7317, 0}},
+        {"2317 above, touching", flat, {6000, 2317}, 2317, TabOutcome::Made, {3683, 0}, {8317, 0}},
+        {"800 beside a slanted line", slanted, {3520, 3640}, 1000, TabOutcome::Made, {3200, 2400},
+         {4800, 3600}},
+        {"beside, its foot too near the first end", flat, {2000, 1500}, 2317, TabOutcome::TooBig,
+         {}, {}},
+        {"beside, the gap ending 5 units from the second end", flat, {7678, -900}, 2317,
+         TabOutcome::TooClose, {}, {}},
+        {"past the second end", flat, {10500, 300}, 2317, TabOutcome::TooBig, {}, {}},
+        {"farther than the radius", flat, {5000, 2400}, 2317, TabOutcome::Missed, {}, {}},
+        {"a line of no length", line(4000, 300, 4000, 300), {4000, 300}, 2317,
+         TabOutcome::Missed, {}, {}},
+        {"a line shorter than the gap", line(4000, 300, 4030, 300), {4015, 500}, 2317,
+         TabOutcome::Missed, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TabPlan p = PlanTab(c.l, c.c, c.r, c.c.x, c.c.y, CrossingTolerances{});
+        ASSERT_EQ(p.outcome, c.want);
+        if (c.want != TabOutcome::Made) {
+            continue;
+        }
+        EXPECT_NEAR(p.s1.x, c.s1.x, 1);
+        EXPECT_NEAR(p.s1.y, c.s1.y, 1);
+        EXPECT_NEAR(p.s2.x, c.s2.x, 1);
+        EXPECT_NEAR(p.s2.y, c.s2.y, 1);
+        EXPECT_NEAR(std::hypot(p.s2.x - p.s1.x, p.s2.y - p.s1.y), 2.0 * c.r, 2.0)
+            << "the full width";
+    }
+}
+
 } // namespace
