@@ -20,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -531,6 +533,74 @@ TEST_F(ScaleProtrudeTest, AScaledContourOfLinesAndArcsStaysJoined) {
         }
         expectRoutingConsistent("after the routing");
     }
+}
+
+// Random three-point arcs of every size and sweep, scaled once by a random factor about the
+// origin or protruded about a random focus: the copy's ends are exactly the mapped ends (the
+// points a line meeting them gets), they agree with its centre, radius and angles within the
+// rounding of each and one angle step, and the arc keeps its sweep.
+TEST_F(ScaleProtrudeTest, RandomScaledArcsKeepTheMappedEndsOnAFittedCircle) {
+    std::mt19937 rng(4120);
+    const auto uniform = [&rng](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    int fitted = 0;
+    for (int run = 0; run < 300; ++run) {
+        SCOPED_TRACE(run);
+        clearDrawing();
+        ObjectArray[0] = EmptyObjectRecord;
+        const double cx = uniform(-40000, 40000), cy = uniform(-40000, 40000);
+        const double radius = uniform(3, 6000);
+        const double a1 = uniform(0, 2 * M_PI), sweep = uniform(0.05, 2 * M_PI - 0.05);
+        const auto at = [&](double a, double& x, double& y) {
+            x = std::round(cx + radius * std::cos(a));
+            y = std::round(cy + radius * std::sin(a));
+        };
+        double p[3][2];
+        at(a1, p[0][0], p[0][1]);
+        at(a1 + sweep / 2, p[1][0], p[1][1]);
+        at(a1 + sweep, p[2][0], p[2][1]);
+        arcfailed = 0;
+        drawobject.ArcUsing3Points(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], true);
+        if (arcfailed != 0 || f().objnum != 1 || ObjectArray[0].objtype != ObjCircle) {
+            continue; // three points the construction takes for one line
+        }
+        const ObjectRecord source = ObjectArray[0];
+        const bool protrude = run % 3 == 0;
+        const TPoint focus = protrude ? TPoint{int32_t(uniform(-50000, 50000)),
+                                               int32_t(uniform(-50000, 50000))}
+                                      : TPoint{0, 0};
+        const FocusScale scale(uniform(101, 1000), focus);
+        ASSERT_TRUE(AppendScaledCopy(source, scale, false, 0.1));
+        ASSERT_EQ(f().objnum, 2);
+        const ObjectRecord& copy = ObjectArray[1];
+        TPoint first, second;
+        ASSERT_TRUE(scale.Map(TPoint{source.x1, source.y1}, first));
+        ASSERT_TRUE(scale.Map(TPoint{source.x2, source.y2}, second));
+        EXPECT_TRUE(copy.x1 == first.x && copy.y1 == first.y);
+        EXPECT_TRUE(copy.x2 == second.x && copy.y2 == second.y);
+        const double tolerance = 2.0 + copy.radius * 3.14159265359 / 648000.0;
+        for (const auto& [x, y, angle] : {std::tuple{copy.x1, copy.y1, copy.angle1},
+                                          std::tuple{copy.x2, copy.y2, copy.angle2}}) {
+            const double a = angle / 3600.0 * 3.14159265359 / 180.0;
+            EXPECT_NEAR(copy.x3 + copy.radius * std::cos(a), x, tolerance);
+            EXPECT_NEAR(copy.y3 + copy.radius * std::sin(a), y, tolerance);
+        }
+        // The sweep changes by no more than the source's own ends disagree with its angles.
+        double departure = 0.0;
+        for (const auto& [x, y, angle] : {std::tuple{source.x1, source.y1, source.angle1},
+                                          std::tuple{source.x2, source.y2, source.angle2}}) {
+            const double a = angle / 3600.0 * 3.14159265359 / 180.0;
+            const double dx = source.x3 + source.radius * std::cos(a) - x;
+            const double dy = source.y3 + source.radius * std::sin(a) - y;
+            departure = std::max(departure, std::hypot(dx, dy));
+        }
+        const double turn = 3600.0 + 2.0 * (departure + 1.0) / source.radius * 648000.0 / M_PI;
+        EXPECT_NEAR(double(copy.angle2) - copy.angle1, double(source.angle2) - source.angle1,
+                    turn);
+        fitted += copy.angle1 != source.angle1 || copy.angle2 != source.angle2;
+    }
+    EXPECT_GT(fitted, 0) << "some circles were fitted to their ends";
 }
 
 // ---- launchers
