@@ -45,8 +45,11 @@ TPoint TabCentre(const ObjectRecord& line, TPoint c) {
     }
     const double t = std::clamp(
         ((double(c.x) - line.x1) * dx + (double(c.y) - line.y1) * dy) / length2, 0.0, 1.0);
+    const double fx = line.x1 + t * dx;
+    const double fy = line.y1 + t * dy;
     TPoint foot = c;
-    if (!RoundPointChecked(line.x1 + t * dx, line.y1 + t * dy, foot)) {
+    // A point on the line up to the rounding of its coordinates is where the tab goes.
+    if (std::hypot(fx - c.x, fy - c.y) <= 1.0 || !RoundPointChecked(fx, fy, foot)) {
         return c;
     }
     return foot;

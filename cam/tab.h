@@ -29,7 +29,7 @@ struct TabPlan {
 };
 
 // The point of `line` nearest to c (the foot of the perpendicular, kept between the ends),
-// rounded; a line of no length gives its one point.
+// rounded; c itself when it lies within one unit of it; a line of no length gives its one point.
 TPoint TabCentre(const ObjectRecord& line, TPoint c);
 
 // The gap of half width r on `line` centred on the point of the line nearest to c, when a circle

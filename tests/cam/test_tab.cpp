@@ -6,6 +6,7 @@
 #include "cam/tab.h"
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -126,6 +127,42 @@ TEST(TabGap, AClickBesideTheLineCutsTheFullGapAtItsFoot) {
         EXPECT_NEAR(p.s2.y, c.s2.y, 1);
         EXPECT_NEAR(std::hypot(p.s2.x - p.s1.x, p.s2.y - p.s1.y), 2.0 * c.r, 2.0)
             << "the full width";
+    }
+}
+
+// Random lines: a point of the line, rounded, is itself the tab's centre, so a click on the line
+// cuts as it always did; the same point moved up to the gap's half width beside the line finds
+// its way back to it and cuts the full gap.
+TEST(TabGap, AClickOnTheLineIsTheCentreAndOneBesideItComesBack) {
+    std::mt19937 rng(4136);
+    const auto uniform = [&rng](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    for (int run = 0; run < 500; ++run) {
+        SCOPED_TRACE(run);
+        const ObjectRecord l = line(int32_t(uniform(-200000, 200000)),
+                                    int32_t(uniform(-200000, 200000)),
+                                    int32_t(uniform(-200000, 200000)),
+                                    int32_t(uniform(-200000, 200000)));
+        const double dx = double(l.x2) - l.x1, dy = double(l.y2) - l.y1;
+        const double length = std::hypot(dx, dy);
+        const int32_t r = 2317;
+        if (length < 4.0 * r) {
+            continue;
+        }
+        const double t = uniform(1.5 * r / length, 1.0 - 1.5 * r / length);
+        const TPoint on{int32_t(std::lround(l.x1 + t * dx)), int32_t(std::lround(l.y1 + t * dy))};
+        const TPoint centre = TabCentre(l, on);
+        EXPECT_TRUE(centre.x == on.x && centre.y == on.y);
+
+        const double d = uniform(-r + 5.0, r - 5.0);
+        const TPoint beside{int32_t(std::lround(on.x - d * dy / length)),
+                            int32_t(std::lround(on.y + d * dx / length))};
+        const TPoint back = TabCentre(l, beside);
+        EXPECT_LE(std::hypot(back.x - on.x, back.y - on.y), 2.0);
+        const TabPlan p = PlanTab(l, beside, r, beside.x, beside.y, CrossingTolerances{});
+        ASSERT_EQ(p.outcome, TabOutcome::Made);
+        EXPECT_NEAR(std::hypot(p.s2.x - p.s1.x, p.s2.y - p.s1.y), 2.0 * r, 2.0);
     }
 }
 
