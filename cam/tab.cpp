@@ -2,6 +2,7 @@
 
 #include "model/unitconv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,10 +36,37 @@ ObjectRecord TabCircle(TPoint c, int32_t r) {
     return circle;
 }
 
+TPoint TabCentre(const ObjectRecord& line, TPoint c) {
+    const double dx = double(line.x2) - line.x1;
+    const double dy = double(line.y2) - line.y1;
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0.0)) {
+        return TPoint{line.x1, line.y1};
+    }
+    const double t = std::clamp(
+        ((double(c.x) - line.x1) * dx + (double(c.y) - line.y1) * dy) / length2, 0.0, 1.0);
+    const double fx = line.x1 + t * dx;
+    const double fy = line.y1 + t * dy;
+    TPoint foot = c;
+    // A point on the line up to the rounding of its coordinates is where the tab goes.
+    if (std::hypot(fx - c.x, fy - c.y) <= 1.0 || !RoundPointChecked(fx, fy, foot)) {
+        return c;
+    }
+    return foot;
+}
+
 TabPlan PlanTab(const ObjectRecord& line, TPoint c, int32_t r, double x, double y,
                 const CrossingTolerances& tol) {
     TabPlan plan;
-    const Crossings found = IntersectLineArc(line, TabCircle(c, r), x, y, tol);
+    plan.centre = c;
+    // A circle around the click that does not reach the line makes no tab.
+    if (IntersectLineArc(line, TabCircle(c, r), x, y, tol).result >= 1.0L) {
+        return plan;
+    }
+    // The gap is centred on the line: around the click itself a click beside the line would
+    // leave only the circle's chord, narrower than the tab and the tool.
+    plan.centre = TabCentre(line, c);
+    const Crossings found = IntersectLineArc(line, TabCircle(plan.centre, r), x, y, tol);
     if (found.result >= 1.0L) {
         return plan;
     }

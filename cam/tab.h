@@ -25,8 +25,14 @@ enum class TabOutcome {
 struct TabPlan {
     TabOutcome outcome = TabOutcome::Missed;
     TPoint s1{}, s2{}; // the gap's ends, s1 toward the line's first end
+    TPoint centre{};   // where the tab circle goes
 };
 
-// The gap of half width r around c on `line`; (x, y) is the click, not rounded.
+// The point of `line` nearest to c (the foot of the perpendicular, kept between the ends),
+// rounded; c itself when it lies within one unit of it; a line of no length gives its one point.
+TPoint TabCentre(const ObjectRecord& line, TPoint c);
+
+// The gap of half width r on `line` centred on the point of the line nearest to c, when a circle
+// of radius r around c reaches the line; (x, y) is the click, not rounded.
 TabPlan PlanTab(const ObjectRecord& line, TPoint c, int32_t r, double x, double y,
                 const CrossingTolerances& tol);

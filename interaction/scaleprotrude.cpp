@@ -104,36 +104,61 @@ double endDeparture(const ObjectRecord& r, int32_t x, int32_t y, int32_t angle) 
     return std::hypot(r.x3 + r.radius * std::cos(a) - x, r.y3 + r.radius * std::sin(a) - y);
 }
 
-// The ends of a scaled arc kept where the mapping puts them while they agree with the scaled
-// centre and radius as well as the source's ends agreed with its own, or within the rounding of
-// end, centre and radius. Mapped apart, they drift from the circle by the factor times the
-// source's own rounding, scaling after scaling, until the cut and the cost refuse the arc; such
-// an end is put where the centre, radius and its angle put it.
-void keepArcEndsOnCircle(const ObjectRecord& source, ObjectRecord& copy) {
+// The record's angle of (x, y) about (cx, cy): `old` turned by the least turn that reaches it,
+// so that the arc's sense and its whole turns stay as they were.
+bool angleTowards(double cx, double cy, int32_t x, int32_t y, int32_t old, int32_t& out) {
+    const double a = std::atan2(y - cy, x - cx) * 180.0 / Pi * 3600.0;
+    return RoundHalfAwayChecked(old + std::remainder(a - old, 1296000.0), out);
+}
+
+// A scaled arc keeps the mapped ends, the very points a line or arc that met it gets, so that a
+// contour stays joined. Mapped apart, the ends drift from the scaled centre and radius by the
+// factor times the source's own rounding, scaling after scaling, until the cut and the cost
+// refuse the arc. When an end lies farther from where the scaled centre, radius and angle put it
+// than the source's ends lay from their own, or than the rounding of end, centre and radius, the
+// circle is fitted to the ends instead: the centre nearest to the scaled one among those whose
+// circle runs through both ends, its radius to them, and the angles turned to them.
+void fitArcToEnds(const ObjectRecord& source, const FocusScale& s, ObjectRecord& copy) {
     const double allowed =
         std::max({endDeparture(source, source.x1, source.y1, source.angle1),
                   endDeparture(source, source.x2, source.y2, source.angle2), 1.5});
-    const auto settle = [&copy, allowed](int32_t& x, int32_t& y, int32_t angle) {
-        if (endDeparture(copy, x, y, angle) <= allowed) {
+    if (endDeparture(copy, copy.x1, copy.y1, copy.angle1) <= allowed &&
+        endDeparture(copy, copy.x2, copy.y2, copy.angle2) <= allowed) {
+        return;
+    }
+    double cx = 0.0;
+    double cy = 0.0;
+    s.MapExact(source.x3, source.y3, cx, cy);
+    const double dx = double(copy.x2) - copy.x1;
+    const double dy = double(copy.y2) - copy.y1;
+    const double chord = dx * dx + dy * dy;
+    if (chord > 0.0) { // on the perpendicular bisector of the chord
+        const double mx = (double(copy.x1) + copy.x2) / 2.0;
+        const double my = (double(copy.y1) + copy.y2) / 2.0;
+        const double t = ((cx - mx) * -dy + (cy - my) * dx) / chord;
+        cx = mx - t * dy;
+        cy = my + t * dx;
+    }
+    ObjectRecord fitted = copy;
+    if (!RoundHalfAwayChecked(cx, fitted.x3) || !RoundHalfAwayChecked(cy, fitted.y3)) {
+        return;
+    }
+    const double radius = (std::hypot(copy.x1 - double(fitted.x3), copy.y1 - double(fitted.y3)) +
+                           std::hypot(copy.x2 - double(fitted.x3), copy.y2 - double(fitted.y3))) /
+                          2.0;
+    if (!RoundHalfAwayChecked(radius, fitted.radius) || fitted.radius < 1 ||
+        !angleTowards(fitted.x3, fitted.y3, copy.x1, copy.y1, copy.angle1, fitted.angle1)) {
+        return;
+    }
+    if (chord > 0.0) {
+        if (!angleTowards(fitted.x3, fitted.y3, copy.x2, copy.y2, copy.angle2, fitted.angle2)) {
             return;
         }
-        const double a = angle / 3600.0 * Pi / 180.0;
-        int32_t ox = 0;
-        int32_t oy = 0;
-        if (RoundHalfAwayChecked(copy.x3 + copy.radius * std::cos(a), ox) &&
-            RoundHalfAwayChecked(copy.y3 + copy.radius * std::sin(a), oy)) {
-            x = ox;
-            y = oy;
-        }
-    };
-    const bool full = source.x1 == source.x2 && source.y1 == source.y2;
-    settle(copy.x1, copy.y1, copy.angle1);
-    if (full) {
-        copy.x2 = copy.x1; // a full circle starts and ends at one point
-        copy.y2 = copy.y1;
-    } else {
-        settle(copy.x2, copy.y2, copy.angle2);
+    } else if (!RoundHalfAwayChecked(double(copy.angle2) + fitted.angle1 - copy.angle1,
+                                     fitted.angle2)) {
+        return; // one point: the sweep stays
     }
+    copy = fitted;
 }
 
 void penForResults(TForm_Mivelta& f) {
@@ -290,7 +315,7 @@ bool AppendScaledCopy(const ObjectRecord& source, const FocusScale& s, bool keep
         copy.y2 = b.y;
         copy.x3 = c.x;
         copy.y3 = c.y;
-        keepArcEndsOnCircle(source, copy);
+        fitArcToEnds(source, s, copy);
         break;
     case ObjSpline:
     case ObjRotatedSpline: {

@@ -31,12 +31,13 @@ private:
 };
 
 // The scaled copy of `source` appended to the drawing and drawn in the drawing red: points, lines
-// and circles mapped point by point (a circle's radius scaled, its angles kept), a parabola rebuilt
-// through its mapped points, a rotated parabola rebuilt with its rotation kept and its translation
-// mapped. Diameter and depth are the source's, but a keep-out source is cut at `depthofcut` unless
-// `keepout` is on; only a point keeps its tap. False, with nothing appended, when the construction
-// refused the points (it has warned), a value left the machine range, a circle's radius came out
-// below one machine unit, or the drawing is full.
+// and circles mapped point by point (a circle's radius scaled, its angles kept; an arc whose mapped
+// ends disagree with that circle keeps the ends and gets a circle fitted to them), a parabola
+// rebuilt through its mapped points, a rotated parabola rebuilt with its rotation kept and its
+// translation mapped. Diameter and depth are the source's, but a keep-out source is cut at
+// `depthofcut` unless `keepout` is on; only a point keeps its tap. False, with nothing appended,
+// when the construction refused the points (it has warned), a value left the machine range, a
+// circle's radius came out below one machine unit, or the drawing is full.
 bool AppendScaledCopy(const ObjectRecord& source, const FocusScale& scale, bool keepout,
                       double depthofcut);
 

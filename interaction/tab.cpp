@@ -74,19 +74,23 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
     const bool automatic = pocket.CheckBox1->Checked();
     const int32_t r =
         TabHalfWidth(pocket.tabwidth, f.drilldiameter, automatic, unitconv.unitspercm);
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
-    drawobject.Circle(TabCircle(c, r));
-
     f.breakobj = f.nearestobj;
     const int32_t l = f.nearestobj;
     const int32_t type = LiveObject(f, l) ? ObjectArray[l].objtype : ObjEmpty;
+    TabPlan plan;
+    plan.centre = c;
+    if (type == ObjLine) {
+        const TDoublePoint view = ClickViewPoint(f, click.X, click.Y, false);
+        plan = PlanTab(ObjectArray[l], c, r, view.x * unitconv.pixtomach,
+                       view.y * unitconv.pixtomach, CrossingTolerancesOf(&f));
+    }
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    drawobject.Circle(TabCircle(plan.centre, r));
+
     if (type == ObjCircle || type == ObjSpline || type == ObjRotatedSpline) {
         ShowMessage(NotALineText);
         refocusmain = true;
     } else if (type == ObjLine) {
-        const TDoublePoint view = ClickViewPoint(f, click.X, click.Y, false);
-        const TabPlan plan = PlanTab(ObjectArray[l], c, r, view.x * unitconv.pixtomach,
-                                     view.y * unitconv.pixtomach, CrossingTolerancesOf(&f));
         if (plan.outcome == TabOutcome::TooBig || plan.outcome == TabOutcome::TooClose) {
             ShowMessage(plan.outcome == TabOutcome::TooBig ? TooBigText : TooCloseText);
             refocusmain = true;

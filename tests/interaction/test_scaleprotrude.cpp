@@ -9,6 +9,7 @@
 #include "interaction/clicksteps.h"
 #include "interaction/routing.h"
 #include "model/capacityguard.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
 #include "render/miveltaattribute.h"
@@ -19,7 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -439,6 +445,162 @@ TEST_F(ScaleProtrudeTest, AnArcCopiedAtFullSizeKeepsItsEndsOffTheCircle) {
         ASSERT_EQ(f().objnum, 2);
         EXPECT_EQ(ObjectArray[1], source);
     }
+}
+
+// A closed contour of lines and arcs whose arcs' ends lie a little off their circles (three-point
+// arcs' rounding, a fillet's seven units), each object scaled in turn: every join stays exact, so
+// one automatic routing click walks the whole contour as one chain, and every arc still agrees
+// with its centre, radius and angles.
+TEST_F(ScaleProtrudeTest, AScaledContourOfLinesAndArcsStaysJoined) {
+    // A slot: two lines closed by two three-point arcs (pixels).
+    const auto slotContour = [] {
+        addObject(lineAt(20, 30, 40, 30));
+        drawobject.ArcUsing3Points(mu(40), mu(30), mu(46.3), mu(36.9), mu(40.2), mu(44.1), true);
+        ASSERT_EQ(arcfailed, 0);
+        addObject(lineAt(40.2, 44.1, 20.4, 44.1));
+        drawobject.ArcUsing3Points(mu(20.4), mu(44.1), mu(13.7), mu(37.3), mu(20), mu(30), true);
+        ASSERT_EQ(arcfailed, 0);
+    };
+    // A square corner rounded by a quarter arc whose ends lie seven units off its circle, the
+    // lines meeting those ends, closed by a third line.
+    const auto filletContour = [] {
+        ObjectRecord arc = circle(20000, 20000, 2837, 270, 360);
+        arc.x1 += 7;
+        arc.y2 -= 7;
+        addObject(line(6000, arc.y1, arc.x1, arc.y1));
+        addObject(arc);
+        addObject(line(arc.x2, arc.y2, arc.x2, 34000));
+        addObject(line(arc.x2, 34000, 6000, arc.y1));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> contour;
+        double percent;
+        int times;
+    };
+    const Case cases[] = {
+        {"slot 150 %", slotContour, 150.0, 1},    {"slot 200 %", slotContour, 200.0, 1},
+        {"slot 275 %", slotContour, 275.0, 1},    {"slot 300 %", slotContour, 300.0, 1},
+        {"slot 450 %", slotContour, 450.0, 1},    {"slot 730 %", slotContour, 730.0, 1},
+        {"slot 1000 %", slotContour, 1000.0, 1},  {"slot 1000 % twice", slotContour, 1000.0, 2},
+        {"slot 105 % 30 times", slotContour, 105.0, 30},
+        {"fillet 300 %", filletContour, 300.0, 1}, {"fillet 1000 %", filletContour, 1000.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDrawing();
+        ObjectArray[0] = EmptyObjectRecord;
+        ASSERT_NO_FATAL_FAILURE(c.contour());
+        const int32_t count = f().objnum;
+        ASSERT_EQ(count, 4);
+        f().duplicate = false;
+        for (int k = 0; k < c.times * count; ++k) {
+            scaleObject(0, c.percent); // the copy goes to the end, the source leaves
+        }
+        f().scalesel = false;
+        ASSERT_EQ(f().objnum, count);
+        for (int32_t k = 0; k < count; ++k) {
+            const ObjectRecord& o = ObjectArray[k];
+            const ObjectRecord& next = ObjectArray[(k + 1) % count];
+            const bool joined = (o.x2 == next.x1 && o.y2 == next.y1) ||
+                                (o.x2 == next.x2 && o.y2 == next.y2) ||
+                                (o.x1 == next.x1 && o.y1 == next.y1) ||
+                                (o.x1 == next.x2 && o.y1 == next.y2);
+            EXPECT_TRUE(joined) << "objects " << k << " and " << (k + 1) % count;
+            if (o.objtype != ObjCircle) {
+                continue;
+            }
+            // Within the rounding of centre, radius and one angle step.
+            const double tolerance = 2.0 + o.radius * 3.14159265359 / 648000.0;
+            for (const auto& [x, y, angle] : {std::tuple{o.x1, o.y1, o.angle1},
+                                              std::tuple{o.x2, o.y2, o.angle2}}) {
+                const double a = angle / 3600.0 * 3.14159265359 / 180.0;
+                EXPECT_NEAR(o.x3 + o.radius * std::cos(a), x, tolerance);
+                EXPECT_NEAR(o.y3 + o.radius * std::sin(a), y, tolerance);
+            }
+        }
+
+        f().duplicate = true;
+        f().routprof = true;
+        click(int(std::lround(ObjectArray[0].x1 / enginetest::MetricScale)),
+              int(std::lround(ObjectArray[0].y1 / enginetest::MetricScale)));
+        ASSERT_EQ(f().tracecnt, count);
+        for (int32_t k = 0; k < count; ++k) {
+            const ObjectRecord& cut = RoutObjectArray[k];
+            const ObjectRecord& next = RoutObjectArray[(k + 1) % count];
+            EXPECT_TRUE(cut.x2 == next.x1 && cut.y2 == next.y1)
+                << "rout object " << k << " ends where the next begins";
+        }
+        expectRoutingConsistent("after the routing");
+    }
+}
+
+// Random three-point arcs of every size and sweep, scaled once by a random factor about the
+// origin or protruded about a random focus: the copy's ends are exactly the mapped ends (the
+// points a line meeting them gets), they agree with its centre, radius and angles within the
+// rounding of each and one angle step, and the arc keeps its sweep.
+TEST_F(ScaleProtrudeTest, RandomScaledArcsKeepTheMappedEndsOnAFittedCircle) {
+    std::mt19937 rng(4120);
+    const auto uniform = [&rng](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    int fitted = 0;
+    for (int run = 0; run < 300; ++run) {
+        SCOPED_TRACE(run);
+        clearDrawing();
+        ObjectArray[0] = EmptyObjectRecord;
+        const double cx = uniform(-40000, 40000), cy = uniform(-40000, 40000);
+        const double radius = uniform(3, 6000);
+        const double a1 = uniform(0, 2 * M_PI), sweep = uniform(0.05, 2 * M_PI - 0.05);
+        const auto at = [&](double a, double& x, double& y) {
+            x = std::round(cx + radius * std::cos(a));
+            y = std::round(cy + radius * std::sin(a));
+        };
+        double p[3][2];
+        at(a1, p[0][0], p[0][1]);
+        at(a1 + sweep / 2, p[1][0], p[1][1]);
+        at(a1 + sweep, p[2][0], p[2][1]);
+        arcfailed = 0;
+        drawobject.ArcUsing3Points(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], true);
+        if (arcfailed != 0 || f().objnum != 1 || ObjectArray[0].objtype != ObjCircle) {
+            continue; // three points the construction takes for one line
+        }
+        const ObjectRecord source = ObjectArray[0];
+        const bool protrude = run % 3 == 0;
+        const TPoint focus = protrude ? TPoint{int32_t(uniform(-50000, 50000)),
+                                               int32_t(uniform(-50000, 50000))}
+                                      : TPoint{0, 0};
+        const FocusScale scale(uniform(101, 1000), focus);
+        ASSERT_TRUE(AppendScaledCopy(source, scale, false, 0.1));
+        ASSERT_EQ(f().objnum, 2);
+        const ObjectRecord& copy = ObjectArray[1];
+        TPoint first, second;
+        ASSERT_TRUE(scale.Map(TPoint{source.x1, source.y1}, first));
+        ASSERT_TRUE(scale.Map(TPoint{source.x2, source.y2}, second));
+        EXPECT_TRUE(copy.x1 == first.x && copy.y1 == first.y);
+        EXPECT_TRUE(copy.x2 == second.x && copy.y2 == second.y);
+        const double tolerance = 2.0 + copy.radius * 3.14159265359 / 648000.0;
+        for (const auto& [x, y, angle] : {std::tuple{copy.x1, copy.y1, copy.angle1},
+                                          std::tuple{copy.x2, copy.y2, copy.angle2}}) {
+            const double a = angle / 3600.0 * 3.14159265359 / 180.0;
+            EXPECT_NEAR(copy.x3 + copy.radius * std::cos(a), x, tolerance);
+            EXPECT_NEAR(copy.y3 + copy.radius * std::sin(a), y, tolerance);
+        }
+        // The sweep changes by no more than the source's own ends disagree with its angles.
+        double departure = 0.0;
+        for (const auto& [x, y, angle] : {std::tuple{source.x1, source.y1, source.angle1},
+                                          std::tuple{source.x2, source.y2, source.angle2}}) {
+            const double a = angle / 3600.0 * 3.14159265359 / 180.0;
+            const double dx = source.x3 + source.radius * std::cos(a) - x;
+            const double dy = source.y3 + source.radius * std::sin(a) - y;
+            departure = std::max(departure, std::hypot(dx, dy));
+        }
+        const double turn = 3600.0 + 2.0 * (departure + 1.0) / source.radius * 648000.0 / M_PI;
+        EXPECT_NEAR(double(copy.angle2) - copy.angle1, double(source.angle2) - source.angle1,
+                    turn);
+        fitted += copy.angle1 != source.angle1 || copy.angle2 != source.angle2;
+    }
+    EXPECT_GT(fitted, 0) << "some circles were fitted to their ends";
 }
 
 // ---- launchers

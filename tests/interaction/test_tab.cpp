@@ -78,11 +78,15 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
         bool automatic, reversed;
         int32_t r;
         double depth;
+        int beside; // pixels between the click and the line
     };
     const Case cases[] = {
-        {"0.5 cm tab", false, false, 2317, 0.2},
-        {"line stored right to left", false, true, 2317, 0.2},
-        {"Automatic: two tools, half the depth of cut", true, false, 1800, 0.2},
+        {"0.5 cm tab", false, false, 2317, 0.2, 0},
+        {"line stored right to left", false, true, 2317, 0.2, 0},
+        {"Automatic: two tools, half the depth of cut", true, false, 1800, 0.2, 0},
+        // 1984 units beside: the gap is still centred on the line and has its full width.
+        {"clicked beside the line", false, false, 2317, 0.2, 7},
+        {"clicked beside the line, stored right to left", false, true, 2317, 0.2, -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +97,7 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
         Form_Pocket->CheckBox1->Checked = c.automatic;
         arm();
         const int32_t slot = f().undoslot;
-        click(100, 100);
+        click(100, 100 + c.beside);
         ASSERT_EQ(f().objnum, 4);
         const int32_t lo = C - c.r, hi = C + c.r;
         // The line's own record keeps the part from the gap to its second end.
