@@ -321,11 +321,12 @@ void TForm_Mivelta::readconfigfunc() {
         case 29:
         case 30: {
             // In the unit shown, not converted; a size beyond the machine's coordinate range
-            // counts as no size.
+            // counts as no size, and so does one a project would record as 0.000000 cm, which
+            // no project reader takes.
             const std::optional<double> v = LeadingDecimal(line);
             const double cm = v ? (unitconv.imperial ? *v * 2.54 : *v) : 0.0;
             const int k = number - 29;
-            if (v && *v > 0.0 && cm <= MaxCadLengthCm) {
+            if (v && cm > SmallestProjectWorkCm && cm <= MaxCadLengthCm) {
                 (k == 0 ? workwidth : workheight) = *v;
                 workdefault[k] = false;
             } else {

@@ -228,8 +228,13 @@ int MaterialSingleCutIndex(int32_t materialcode) {
 
 void ApplyFinishSettings(TForm_Mivelta& f) {
     f.linkedtomaterial[2] = false;
-    f.linkedtomaterial[3] = false;
     f.depthofsinglecutfinish = f.depthofsinglecut;
+    // With the lathe on, the finish depth field holds the lathe's number of finishing passes:
+    // the user's count and its link stay, and there is no finish depth to give notice of.
+    if (lathemode) {
+        return;
+    }
+    f.linkedtomaterial[3] = false;
     f.depthofcutfinish = f.maxfinishdepthfunc();
     if (f.depthofcut > f.depthofcutfinish) {
         f.depthofcutfinish = f.depthofcut;

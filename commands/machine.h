@@ -60,5 +60,6 @@ int MaterialSingleCutIndex(int32_t materialcode);
 // What a new depth of cut and depth of single cut bring to the finish pass: both finish values no
 // longer follow the material, the finishing depth per pass becomes the depth of single cut and
 // the finish depth the deepest drawing object or the depth of cut, whichever is deeper (so no
-// finish cycle runs); the notice saying so is shown once per run.
+// finish cycle runs); the notice saying so is shown once per run. With the lathe on, that field
+// is the number of finishing passes and keeps its value and link; no notice is shown.
 void ApplyFinishSettings(TForm_Mivelta& f);

@@ -44,6 +44,9 @@
 constexpr double StartupThickness = 0.635;
 // The largest thickness or work size a file may give, in cm: the int32 range of machine units.
 constexpr double MaxCadLengthCm = 2147483647.0 / 5669.29133858;
+// A work size of this many cm or less is written with six decimals as 0.000000, which the reader
+// refuses; every larger one is written as 0.000001 or more.
+constexpr double SmallestProjectWorkCm = 0.0000005;
 
 // Whether a reader takes the header (opening) or passes it by unread (merge, library insertion).
 enum class CadHeaderUse { Read, Skip };

@@ -59,8 +59,8 @@ constexpr double OtherDepthMargin = 1.0;
 constexpr double OtherThickFrom = 5.0;
 constexpr double OtherDepthCap = 6.0;
 
-// The smallest thickness the project file writes as more than 0.000000 (the reader takes a
-// thickness of zero as the start-up one).
+// The project file writes a thickness of this many cm or less as 0.000000, which its reader takes
+// as the start-up thickness; every larger one is written as 0.000001 or more.
 constexpr double SmallestFileThickness = 0.0000005;
 
 const std::string& slot(int i) {
@@ -497,7 +497,7 @@ bool TForm_DesignSelect::typedThickness(double& cm) const {
     cm = unitconv.metric ? typed : typed * 2.54;
     // The project file keeps the thickness with six decimals and refuses one beyond the machine's
     // coordinate range; a thickness it would lose or refuse is no thickness.
-    return std::isfinite(cm) && cm >= SmallestFileThickness && cm <= MaxCadLengthCm;
+    return std::isfinite(cm) && cm > SmallestFileThickness && cm <= MaxCadLengthCm;
 }
 
 void TForm_DesignSelect::GiveBackMainWindow() {

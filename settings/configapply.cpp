@@ -192,7 +192,7 @@ void ApplyRun::workarea() {
 
     // Each size: the large sheet's own (what a checked box shows, though the size in force may
     // have come from the Machine menu or a project), kept, or typed (above 0 and within the
-    // machine's range).
+    // machine's range, and more than a project records as zero).
     double size[2];
     std::string text[2];
     bool taken = true;
@@ -204,8 +204,9 @@ void ApplyRun::workarea() {
         } else if (keep[k]) {
             size[k] = *sizes[k];
         } else {
+            // A size a project would record as 0.000000 cm would make it one no reader opens.
             const std::optional<double> v = number(edits[k], *scratch[k]);
-            const bool ok = v && *v > 0.0 && inMachineRange(toCm(*v));
+            const bool ok = v && toCm(*v) > SmallestProjectWorkCm && inMachineRange(toCm(*v));
             if (ok) {
                 size[k] = *v;
             } else {

@@ -5,6 +5,8 @@
 #include "app/Mivelta1.h"
 #include "cnc/latheroutscript.h"
 #include "cnc/millroutscript.h"
+#include "files/cadfile.h"
+#include "files/cadwriter.h"
 
 #include "tests/app/mainwindowfixture.h"
 #include "vcl/menus.h"
@@ -809,6 +811,36 @@ TEST_F(StartupTest, TheWorkSizeTickHoldsWithinAMillionthOfACentimetre) {
         } else {
             EXPECT_EQ(f().WorkCustom2->Caption(), "Custom : 15.000" + Inch + "x8.740" + Inch);
         }
+        destroyWindows();
+    }
+}
+
+// A hand-made work size that a project would record as 0.000000 cm is no size: the project reader
+// refuses a sheet of zero, so a project saved with it could not be opened again. The smallest
+// size that rounds to 0.000001 cm is taken and its project opens.
+TEST_F(StartupTest, AWorkSizeAProjectCannotRecordKeepsTheDefaultSize) {
+    struct Case {
+        const char* unit;
+        const char* size;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"0", "0.0000004", false}, {"0", "0.0000005", false}, {"0", "1e-300", false},
+        {"0", "0.0000006", true},  {"1", "0.0000001", false}, {"1", "0.0000002", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + (c.unit[0] == '1' ? " in" : " cm"));
+        unitconv.metric = true;
+        unitconv.imperial = false;
+        startWith(configText({{1, c.unit}, {29, c.size}, {30, c.size}}));
+        EXPECT_EQ(f().workdefault[0], !c.taken);
+        EXPECT_EQ(f().workdefault[1], !c.taken);
+        const double cm = f().workwidth * (c.unit[0] == '1' ? 2.54 : 1.0);
+        EXPECT_EQ(std::fabs(cm - 58.7) < 1e-9, !c.taken) << cm;
+        const std::string project = "worksize.cad";
+        ASSERT_TRUE(writecadprojectfunc(f(), project).ok());
+        const CadReadResult read = readCadProject(project);
+        EXPECT_TRUE(read.ok()) << cadReadErrorText(read.error);
         destroyWindows();
     }
 }

@@ -28,6 +28,7 @@ namespace {
 class CustomDepthJob : public allwindowstest::AllWindowsTest {};
 
 TEST_F(CustomDepthJob, ASquareIsCutInPassesOfTheTypedSingleCutDownToTheTypedDepth) {
+    lathemode = false; // a milling machine, whose finish depth the custom depth sets
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
     ASSERT_EQ(designattr.materialcode, 4); // "Other", the start-up material
     setMillingRates();

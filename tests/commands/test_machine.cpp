@@ -279,6 +279,7 @@ TEST_F(MachineMenuTest, TheCustomDrillAndDepthOpenersPrefillTheBox) {
 }
 
 TEST_F(MachineMenuTest, TheStandardDepthBringsTheFinishSettingsAndTheNoticeOnce) {
+    lathemode = false; // a milling machine's finish depth
     designattr.materialcode = 3;
     f().DepthofCut1->Checked = true;
     f().DepthofCut1->Caption = "Depth of Cut : Custom 2.00cm";
@@ -313,6 +314,42 @@ TEST_F(MachineMenuTest, TheStandardDepthBringsTheFinishSettingsAndTheNoticeOnce)
     f().DepthofCut500cm1->Click();
     EXPECT_EQ(f().depthofcutfinish, 1.25);
     EXPECT_EQ(seam().boxes.size(), 1u);
+}
+
+// With the lathe on, the finish depth field holds the lathe's number of finishing passes: neither
+// depth command may put a depth there (a deeper object made 3 passes 1.25) nor clear its link.
+TEST_F(MachineMenuTest, TheDepthCommandsKeepTheLathesFinishingPasses) {
+    const struct {
+        const char* command;
+        bool linked;
+        std::function<void()> choose;
+    } cases[] = {
+        {"0.40 cm", false, [] { f().DepthofCut500cm1->Click(); }},
+        {"0.40 cm, count linked", true, [] { f().DepthofCut500cm1->Click(); }},
+        {"custom", false,
+         [] {
+             f().DepthofCut1->Click();
+             box()->Edit_X1->Text = "1.0";
+             box()->Edit_X2->Text = "0.3";
+             box()->Butn_ContinueClickEventfunc(box());
+         }},
+    };
+    lathemode = true;
+    designattr.materialcode = 4;
+    objectOfDepth(1.25);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        f().depthofcutfinish = 3.0;
+        f().linkedtomaterial[3] = c.linked;
+        seam().boxes.clear();
+        c.choose();
+        EXPECT_EQ(f().depthofcutfinish, 3.0);
+        EXPECT_EQ(f().linkedtomaterial[3], c.linked);
+        EXPECT_EQ(f().depthofsinglecutfinish, f().depthofsinglecut);
+        EXPECT_TRUE(seam().boxes.empty()) << seam().boxes[0].text;
+        EXPECT_FALSE(Form_InputParameter->Visible());
+    }
+    EXPECT_EQ(f().depthofcut, 1.0); // the custom depth was taken
 }
 
 // ---- taps
@@ -449,6 +486,7 @@ TEST_F(MachineMenuTest, AHeaderChangeAloneIsAskedAboutBeforeExit) {
 class MachineMenuRealEvents : public MachineMenuTest {};
 
 TEST_F(MachineMenuRealEvents, ItemsChosenInTheMenuAndADepthTypedWithEnter) {
+    lathemode = false; // a milling machine: the depth brings the finish notice
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
     designattr.materialcode = 1;
 
@@ -535,6 +573,7 @@ TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringACopyOrRotationLeavesNoWork
 // protrusion, and the line step must end with it; the offset goes on at its focus step. Neither
 // may draw lines at the next clicks.
 TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringAFocusClickLeavesNoLineStepArmed) {
+    lathemode = false; // a milling machine: a new depth brings the finish notice
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
     struct Case {
         const char* name;
@@ -590,6 +629,7 @@ TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringAFocusClickLeavesNoLineStep
 // copy flag, and without it its base-point click would also draw a line. The part is placed as
 // before, by its two clicks.
 TEST_F(MachineMenuRealEvents, ACustomValueAskedDuringAMergePlacementLeavesThePlacementWhole) {
+    lathemode = false; // a milling machine: a new depth brings the finish notice
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
     ObjectRecord point = EmptyObjectRecord;
     point.objtype = ObjPoint;

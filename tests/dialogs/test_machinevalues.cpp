@@ -228,6 +228,7 @@ TEST_F(MachineValuesTest, ACustomToolSetsTheDiameterThePenWidthAndTheCaption) {
 // ---- depth of cut
 
 TEST_F(MachineValuesTest, ACustomDepthIsCheckedAgainstTheMaterialAndStoredInCm) {
+    lathemode = false; // a milling machine's finish depth
     struct Case {
         int material;
         double drill;
@@ -350,6 +351,7 @@ TEST_F(MachineValuesTest, AnUntouchedDepthBoxKeepsTheDepthsExactly) {
 }
 
 TEST_F(MachineValuesTest, TheFinishNoticeComesOnceAndTheFinishDepthIsTheDeepest) {
+    lathemode = false; // a milling machine's finish depth
     designattr.materialcode = 1;
     ObjectRecord deep = EmptyObjectRecord;
     deep.objtype = ObjLine;

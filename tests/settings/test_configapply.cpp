@@ -144,6 +144,42 @@ TEST_F(ConfigApplyTest, EntriesInCentimetresAndInchesGiveTheirSettingsTicksAndMa
              EXPECT_TRUE(f.WorkCustom2->Checked());
              EXPECT_EQ(f.WorkCustom2->Caption(), "Custom : 50cmx30cm");
          }},
+        // A project records the size in cm with six decimals and no reader opens a sheet of
+        // 0.000000: such a size is refused as one of 0 is.
+        {"sizes a project would record as 0.000000 cm", true, false,
+         [](TForm_ConfigPanel& p) {
+             p.EditWidth->Text = "0.0000005";
+             p.EditHeight->Text = "0.0000006";
+         },
+         warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.workwidth, 58.7);
+             EXPECT_EQ(f.workheight, 38.4);
+             EXPECT_EQ(colourOf(p.EditWidth), "red");
+             EXPECT_NE(colourOf(p.EditHeight), "red");
+         }},
+        {"an inch size a project would record as 0.000000 cm", false, false,
+         [](TForm_ConfigPanel& p) {
+             p.EditWidth->Text = "0.0000002"; // 0.000000508 cm
+             p.EditHeight->Text = "0.0000001";
+         },
+         warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_DOUBLE_EQ(f.workheight * 2.54, 38.4);
+             EXPECT_NE(colourOf(p.EditWidth), "red");
+             EXPECT_EQ(colourOf(p.EditHeight), "red");
+         }},
+        {"the smallest sizes a project records as 0.000001 cm", true, false,
+         [](TForm_ConfigPanel& p) {
+             p.EditWidth->Text = "0.0000006";
+             p.EditHeight->Text = "0.0000006";
+         },
+         none,
+         [](TForm_Mivelta& f, TForm_ConfigPanel&) {
+             EXPECT_EQ(f.workwidth, 0.0000006);
+             EXPECT_EQ(f.workheight, 0.0000006);
+             EXPECT_TRUE(f.WorkCustom2->Checked());
+         }},
         {"a width of 0 and one beyond the machine's range", true, false,
          [](TForm_ConfigPanel& p) {
              p.EditWidth->Text = "0";

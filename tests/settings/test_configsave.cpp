@@ -120,6 +120,7 @@ TEST_F(ConfigSaveTest, ACustomDepthFromTheMachineMenuSurvivesApplyAndSave) {
     for (const bool lathe : {false, true}) {
         SCOPED_TRACE(lathe ? "lathe" : "mill");
         seam().boxes.clear();
+        std::remove(userFile().c_str()); // the shipped file, not the one saved before
         lathemode = lathe;
         readShippedSettings(true);
         f().depthnoticeshown = false;
@@ -127,7 +128,9 @@ TEST_F(ConfigSaveTest, ACustomDepthFromTheMachineMenuSurvivesApplyAndSave) {
         f().DepthofCut1->Click();
         box->Edit_X1->Text = "1.2";
         box->Edit_X2->Text = "0.4";
-        seam().QueueBox(IDOK); // the finish notice
+        if (!lathe) {
+            seam().QueueBox(IDOK); // the finish notice
+        }
         box->Butn_ContinueClickEventfunc(box);
         ASSERT_EQ(f().depthofcut, 1.2);
         seam().boxes.clear();
@@ -135,14 +138,15 @@ TEST_F(ConfigSaveTest, ACustomDepthFromTheMachineMenuSurvivesApplyAndSave) {
         applyPlainly();
         EXPECT_EQ(f().depthofcut, 1.2);
         EXPECT_EQ(f().depthofsinglecut, 0.4);
-        EXPECT_EQ(f().depthofcutfinish, 1.2);
+        // On the lathe that field is the number of finishing passes: it stays linked.
+        EXPECT_EQ(f().depthofcutfinish, lathe ? 0.4 : 1.2);
         EXPECT_TRUE(f().DepthofCut1->Checked());
         EXPECT_FALSE(f().DepthofCut500cm1->Checked());
         panel()->Button1->Click();
         const std::vector<std::string> values = valuesOf(readAll(userFile()));
         ASSERT_EQ(values.size(), 36u);
         EXPECT_EQ(values[5] + " " + values[6] + " " + values[34] + " " + values[35],
-                  "0.400000 1.200000 0.400000 1.200000");
+                  lathe ? "0.400000 1.200000 0.400000 -1" : "0.400000 1.200000 0.400000 1.200000");
     }
 }
 

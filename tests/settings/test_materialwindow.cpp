@@ -382,7 +382,8 @@ TEST_F(MaterialWindow, DoneCapsACustomDepthByMaterial) {
 // A typed Other thickness that is no number, none at all, or more than a project can hold keeps
 // the thickness and its texts; an empty box keeps the thickness and rewrites its texts.
 TEST_F(MaterialWindow, AnOtherThicknessThatIsNoThicknessIsKept) {
-    for (const char* typed : {"abc", "0", "-2", "1e300", "1,5", "nan", "inf", "0.0000001"}) {
+    for (const char* typed :
+         {"abc", "0", "-2", "1e300", "1,5", "nan", "inf", "0.0000001", "0.0000005"}) {
         SCOPED_TRACE(typed);
         designattr = record(-1, "N/A", 4, "Other", 1.25, "1.250cm", "0.4921\"");
         ASSERT_NO_FATAL_FAILURE(show());
