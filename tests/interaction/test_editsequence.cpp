@@ -6,7 +6,7 @@
 // each undo gives back exactly the drawing, rout sequence and routing the last command that took a
 // snapshot started from; and runs of mirror, rotation and break, with zoom windows between their
 // clicks, where single mirrored and rotated objects are also checked against the reflection or
-// turn of their ends.
+// turn of their ends and middles, and the pieces of a break against the object broken.
 #include "interaction/clicksteps.h"
 
 #include "dialogs/Input_parameter.h"
@@ -419,12 +419,58 @@ void expectMiddleAt(const ObjectRecord& made, std::pair<double, double> expected
         << "), expected (" << expected.first << ", " << expected.second << ")";
 }
 
-// Mirror and rotation by object and by window (by mouse and by typed angles), break, both
-// abandoned with Esc half-way, and Edit > Undo, on routed drawings of every kind with keep-out
-// objects. After every command the routing is consistent and no keep-out object is routed; an
-// abandoned command leaves the document as it was; each undo gives back the document the last
-// snapshot-taking command started from; a single mirrored or rotated object lands where the
-// reflection or turn of its ends puts it.
+// The two pieces a break made of `broken`: they run from its start to its end and meet at a point
+// of the curve.
+void expectPiecesOf(const ObjectRecord& broken, const ObjectRecord& first,
+                    const ObjectRecord& second, const std::string& when) {
+    SCOPED_TRACE(when + ": pieces of kind " + std::to_string(broken.objtype));
+    ASSERT_EQ(first.objtype, broken.objtype);
+    ASSERT_EQ(second.objtype, broken.objtype);
+    EXPECT_EQ(first.x1, broken.x1);
+    EXPECT_EQ(first.y1, broken.y1);
+    EXPECT_EQ(second.x2, broken.x2);
+    EXPECT_EQ(second.y2, broken.y2);
+    EXPECT_EQ(first.x2, second.x1);
+    EXPECT_EQ(first.y2, second.y1);
+    const double x = first.x2;
+    const double y = first.y2;
+    switch (broken.objtype) {
+    case ObjLine: {
+        const double dx = double(broken.x2) - broken.x1;
+        const double dy = double(broken.y2) - broken.y1;
+        const double len = std::hypot(dx, dy);
+        EXPECT_LE(std::fabs((x - broken.x1) * dy - (y - broken.y1) * dx) / len, 1.0);
+        const double t = ((x - broken.x1) * dx + (y - broken.y1) * dy) / (len * len);
+        EXPECT_GT(t, 0.0);
+        EXPECT_LT(t, 1.0);
+        break;
+    }
+    case ObjCircle:
+        EXPECT_NEAR(std::hypot(x - broken.x3, y - broken.y3), broken.radius, 2.0);
+        EXPECT_EQ(first.angle1, broken.angle1);
+        EXPECT_EQ(second.angle2, broken.angle2);
+        EXPECT_EQ(first.angle2, second.angle1);
+        EXPECT_GT(first.angle2, broken.angle1);
+        EXPECT_LT(first.angle2, broken.angle2);
+        break;
+    default: // both parabola kinds, in their own frame
+        EXPECT_NEAR(broken.coefa * x * x + broken.coefb * x + broken.coefc, y, 3.0);
+        EXPECT_GT(x, std::min(broken.x1, broken.x2));
+        EXPECT_LT(x, std::max(broken.x1, broken.x2));
+        EXPECT_EQ(first.radius, broken.radius);
+        EXPECT_EQ(first.angle1, broken.angle1);
+        EXPECT_EQ(second.angle2, broken.angle2);
+        break;
+    }
+}
+
+// Mirror and rotation by object and by window (by mouse and by typed angles), break, with zoom
+// windows between their clicks, both abandoned with Esc half-way, and Edit > Undo, on routed
+// drawings of every kind with keep-out objects. After every command the routing is consistent and
+// no keep-out object is routed; an abandoned command leaves the document as it was; each undo
+// gives back the document the last snapshot-taking command started from; a single mirrored or
+// rotated object lands where the reflection or turn of its ends and middle puts it; a break's
+// pieces join on the object broken.
 TEST_F(EditSequenceTest, MirrorRotateAndBreakRunsKeepTheRoutingAndUndoBack) {
     Application->CreateForm(&Form_InputParameter);
     TForm_InputParameter* box = Form_InputParameter;
@@ -445,13 +491,13 @@ TEST_F(EditSequenceTest, MirrorRotateAndBreakRunsKeepTheRoutingAndUndoBack) {
         setView(zoom, 0.0, 0.0, sx, sy);
         routedDrawing(rng);
         ASSERT_FALSE(HasFatalFailure());
-        // An upright line through the middle of every object, for the break to cut at.
+        // A slanted line through the middle of every object, for the break to cut at.
         const int32_t drawn = f().objnum;
         for (int32_t k = 0; k < drawn; ++k) {
             const auto m = middleShown(ObjectArray[k]);
             const double x = m.first / enginetest::MetricScale;
             const double y = m.second / enginetest::MetricScale;
-            addObject(lineAt(x, y - 40, x + 1, y + 40));
+            addObject(lineAt(x - 30, y - 40, x + 30, y + 40));
         }
         // A keep-out object that no rout refers to.
         for (int32_t k = 0; k < f().objnum; ++k) {
@@ -590,12 +636,22 @@ TEST_F(EditSequenceTest, MirrorRotateAndBreakRunsKeepTheRoutingAndUndoBack) {
                 const TPoint start = endOf(e);
                 const auto m = middleShown(ObjectArray[e]);
                 click(start.x, start.y);
+                if (!f().breaksegsel) {
+                    break;
+                }
+                const int32_t b = f().breakobj;
+                const ObjectRecord broken = ObjectArray[b];
                 zoomWindow();
                 const TPoint middle = shownAt(m.first, m.second);
                 if (rng() % 4 == 0) {
                     click(other.x, other.y);
                 } else {
-                    click(middle.x, middle.y - int(20 * f().zoom));
+                    click(middle.x - int(15 * f().zoom), middle.y - int(20 * f().zoom));
+                }
+                if (f().objnum == count + 1) {
+                    expectPiecesOf(
+                        broken, broken.objtype == ObjLine ? ObjectArray[b] : ObjectArray[count - 1],
+                        ObjectArray[count], when);
                 }
                 break;
             }
