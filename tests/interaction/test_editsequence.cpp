@@ -465,12 +465,13 @@ void expectPiecesOf(const ObjectRecord& broken, const ObjectRecord& first,
 }
 
 // Mirror and rotation by object and by window (by mouse and by typed angles), break, with zoom
-// windows between their clicks, both abandoned with Esc half-way, and Edit > Undo, on routed
-// drawings of every kind with keep-out objects. After every command the routing is consistent and
-// no keep-out object is routed; an abandoned command leaves the document as it was; each undo
-// gives back the document the last snapshot-taking command started from; a single mirrored or
-// rotated object lands where the reflection or turn of its ends and middle puts it; a break's
-// pieces join on the object broken.
+// windows between their clicks, both abandoned with Esc half-way, Edit > Undo, and an undo between
+// a mirror window and its line, on routed drawings of every kind with keep-out objects. After
+// every command the routing is consistent and no keep-out object is routed; an abandoned command
+// leaves the document as it was; each undo gives back the document the last snapshot-taking
+// command started from; a mirror never moves an object its window did not take; a single
+// mirrored or rotated object lands where the reflection or turn of its ends and middle puts it; a
+// break's pieces join on the object broken.
 TEST_F(EditSequenceTest, MirrorRotateAndBreakRunsKeepTheRoutingAndUndoBack) {
     Application->CreateForm(&Form_InputParameter);
     TForm_InputParameter* box = Form_InputParameter;
@@ -512,7 +513,7 @@ TEST_F(EditSequenceTest, MirrorRotateAndBreakRunsKeepTheRoutingAndUndoBack) {
             noTransform();
             f().keepout = rng() % 3 == 0;
             f().duplicate = rng() % 2 == 1;
-            const int op = int(rng() % 10);
+            const int op = int(rng() % 11);
             auto endOf = [](int32_t k) {
                 const auto e = endsShown(ObjectArray[k])[0];
                 return shownAt(e.first, e.second);
@@ -672,6 +673,38 @@ TEST_F(EditSequenceTest, MirrorRotateAndBreakRunsKeepTheRoutingAndUndoBack) {
                 f().EscStepBack();
                 EXPECT_TRUE(document() == before) << when;
                 break;
+            case 7: { // an undo between a mirror window and its line
+                f().mirrorseg = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                std::vector<ObjectRecord> taken;
+                for (int32_t k = 0; k < f().objnum; ++k) {
+                    if (WindowSelectionArray[k]) {
+                        taken.push_back(ObjectArray[k]);
+                    }
+                }
+                if (!undoStep(undoable, when)) {
+                    f().EscStepBack();
+                    continue;
+                }
+                const Document undone = document();
+                const int32_t undoneslot = f().undoslot;
+                zoomWindow();
+                click(lineClick().x, lineClick().y);
+                // Every object the window did not take is still there, as often as before.
+                const std::vector<ObjectRecord> now = drawing();
+                for (const ObjectRecord& r : undone.objects) {
+                    if (std::find(taken.begin(), taken.end(), r) == taken.end()) {
+                        EXPECT_GE(std::count(now.begin(), now.end(), r),
+                                  std::count(undone.objects.begin(), undone.objects.end(), r))
+                            << when << ": an object the window did not take was moved";
+                    }
+                }
+                if (f().undoslot != undoneslot) {
+                    undoable.push_back(undone);
+                }
+                break;
+            }
             default:
                 if (!undoStep(undoable, when)) {
                     continue;
