@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +41,8 @@ constexpr int RotationOriginTip = 164;
 // The object picked to mirror, as it was picked: an undo between the clicks may put another
 // object at its index.
 ObjectRecord pickedToMirror = EmptyObjectRecord;
+// The same for the objects a mirror window took, each with its index.
+std::vector<std::pair<int32_t, ObjectRecord>> takenToMirror;
 
 constexpr int RotationByte = 2; // the mirror/rotate byte of lastoperation
 
@@ -230,6 +233,12 @@ void clicksteps::MirrorWindow(TForm_Mivelta& f, ClickContext&) {
     f.mirrorsegsel = true;
     if (!f.rotateseg) {
         SetTip(f, MirrorLineForWindowTip);
+        takenToMirror.clear();
+        for (int32_t k = 0; k < count; ++k) {
+            if (WindowSelectionArray[k]) {
+                takenToMirror.emplace_back(k, ObjectArray[k]);
+            }
+        }
         return;
     }
     askRotation(f, RotateAngleForWindowTip, "Angle(deg)");
@@ -275,10 +284,14 @@ void clicksteps::MirrorSupport(TForm_Mivelta& f, ClickContext&) {
             Beep();
             return;
         }
+        std::fill(WindowSelectionArray, WindowSelectionArray + liveCount(f), false);
         if (!f.winchk) {
-            std::fill(WindowSelectionArray, WindowSelectionArray + liveCount(f), false);
             if (LiveObject(f, f.mirrorobj) && ObjectArray[f.mirrorobj] == pickedToMirror) {
                 WindowSelectionArray[f.mirrorobj] = true;
+            }
+        } else {
+            for (const auto& [k, taken] : takenToMirror) {
+                WindowSelectionArray[k] = LiveObject(f, k) && ObjectArray[k] == taken;
             }
         }
         const int32_t images = SlotsForCopies(WindowSelectionArray, liveCount(f), nullptr);

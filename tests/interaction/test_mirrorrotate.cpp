@@ -315,6 +315,47 @@ TEST_F(MirrorRotateTest, AnObjectShiftedByUndoBetweenTheClicksIsNotMirrored) {
     }
 }
 
+// The same by window: the objects taken are named by their indexes, which after such an undo
+// hold other objects; only an object still where it was taken is mirrored.
+TEST_F(MirrorRotateTest, ObjectsShiftedByUndoAfterTheWindowAreNotMirrored) {
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate ? "duplicate" : "move");
+        clearDrawing();
+        addObject(pointAt(150, 210));          // taken, before the shift: stays where it was
+        addObject(lineAt(120, 100, 180, 100)); // erased, then brought back by the undo
+        addObject(lineAt(120, 150, 180, 150)); // routed, never taken
+        addObject(lineAt(120, 200, 180, 200)); // taken
+        addObject(lineAt(300, 100, 300, 400)); // the mirror line
+        ASSERT_TRUE(RoutDrawingObject(f(), 2, 0, false));
+        f().tracecnt = 1;
+        drawobject.Undo();
+        ASSERT_TRUE(DeleteDrawingObject(1));
+        drawobject.Undo();
+        f().duplicate = duplicate;
+        arm(false, true);
+        takeWindow(100, 190, 200, 215);
+        ASSERT_TRUE(f().mirrorsegsel);
+        f().UndoClkfunc();
+        ASSERT_EQ(f().objnum, 5);
+        const std::vector<ObjectRecord> before = drawing();
+        click(300, 250);
+        const std::vector<ObjectRecord> after = drawing();
+        EXPECT_NE(std::find(after.begin(), after.end(), before[2]), after.end())
+            << "the line never taken is gone";
+        EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                                [&](const ObjectRecord& r) {
+                                    return r.objtype == ObjLine && r.y1 == before[2].y1;
+                                }),
+                  1)
+            << "the line never taken was mirrored";
+        ASSERT_EQ(after.size(), duplicate ? 6u : 5u);
+        EXPECT_EQ(after.back().objtype, ObjPoint);
+        EXPECT_EQ(after.back().x1, 2 * mu(300) - before[0].x1);
+        expectRoutingConsistent("after the mirror");
+        EXPECT_EQ(f().tracecnt, 1) << "the routed line never taken keeps its rout object";
+    }
+}
+
 TEST_F(MirrorRotateTest, ALineMirroredAboutItself) {
     for (bool duplicate : {true, false}) {
         SCOPED_TRACE(duplicate ? "duplicate" : "move");
@@ -543,9 +584,9 @@ TEST_F(MirrorRotateTest, ACompletingClickThatGaveNoPointChangesNothing) {
         const std::vector<ObjectRecord> before = drawing();
         const int32_t undoslot = f().undoslot;
         // Snap on with every kind of snapped point turned off: the click gives no point.
-        for (bool* kind : {&f().snapnearest, &f().snapcenter, &f().snapmidpoint,
-                           &f().snapendpoint, &f().snapvertex, &f().snaptangent, &f().snappoint,
-                           &f().snapintersection}) {
+        for (bool* kind :
+             {&f().snapnearest, &f().snapcenter, &f().snapmidpoint, &f().snapendpoint,
+              &f().snapvertex, &f().snaptangent, &f().snappoint, &f().snapintersection}) {
             *kind = false;
         }
         f().snapon = true;
