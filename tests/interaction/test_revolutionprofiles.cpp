@@ -718,6 +718,12 @@ TEST_F(RevolutionProfiles, FinishingPassesUnderALipKeepToItsOutline) {
     std::vector<ObjectRecord> rounded = chainOf({{40000, 30000}, {80000, 30000}, {100000, 20000}});
     rounded.push_back(arcOf(90000, 20000, 10000, 0, 90 * Deg)); // back up under the lip
     rounded.push_back(lineOf({90000, 30000}, {150000, 30000}));
+    // The groove's side a quarter arc, walked from its second end down under a thin lip.
+    std::vector<ObjectRecord> bowl = chainOf({{40000, 30000}, {80000, 30000}});
+    bowl.push_back(arcOf(80000, 20000, 10000, 0, 90 * Deg));
+    for (const ObjectRecord& o : chainOf({{90000, 20000}, {88000, 30000}, {150000, 30000}})) {
+        bowl.push_back(o);
+    }
     const std::vector<ObjectRecord> hook = {lineOf({150000, 30000}, {150000, 10000}),
                                             lineOf({150000, 10000}, {120000, 10000}),
                                             lineOf({100000, 30000}, {150000, 30000})};
@@ -734,6 +740,7 @@ TEST_F(RevolutionProfiles, FinishingPassesUnderALipKeepToItsOutline) {
         {"slot", slot, false, 0.2, 3.0, {40000, 30000}}, // 2268: beyond the lip's underside
         {"slot", slot, true, 0.05, 2.5, {40000, 30000}},
         {"rounded", rounded, false, 0.1, 3.0, {40000, 30000}},
+        {"bowl", bowl, true, 0.1, 3.0, {40000, 30000}},
         {"hook", hook, false, 0.1, 3.0, {148000, 30000}},
         {"hook", hook, true, 0.05, 2.5, {148000, 30000}},
     };
