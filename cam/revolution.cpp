@@ -543,7 +543,9 @@ int32_t upward(double v) {
     return int32_t(std::ceil(v - 1e-7));
 }
 
-void pushPoint(std::vector<TPoint>& path, TPoint p) {
+} // namespace
+
+void AppendPathCorner(std::vector<TPoint>& path, TPoint p) {
     if (!path.empty() && SamePoint(path.back(), p)) {
         return;
     }
@@ -562,8 +564,6 @@ void pushPoint(std::vector<TPoint>& path, TPoint p) {
     }
     path.push_back(p);
 }
-
-} // namespace
 
 std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
                                      const std::vector<bool>& connected, int32_t startx,
@@ -658,24 +658,24 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
         std::sort(corners.begin(), corners.end());
         const double before = envelopeAt(xa);
         if (k == 0) {
-            pushPoint(path, TPoint{xa, upward(before)});
+            AppendPathCorner(path, TPoint{xa, upward(before)});
         } else {
             // At a breakpoint: up over a vertical face standing there, then on.
             const int32_t top = upward(std::max(verticalTop(xa), before));
             if (top > path.back().y) {
-                pushPoint(path, TPoint{xa, top});
+                AppendPathCorner(path, TPoint{xa, top});
             }
-            pushPoint(path, TPoint{xa, upward(before)});
+            AppendPathCorner(path, TPoint{xa, upward(before)});
         }
         for (int32_t x : corners) {
             if (x > xa && x < xb) {
-                pushPoint(path, TPoint{x, upward(envelopeAt(x))});
+                AppendPathCorner(path, TPoint{x, upward(envelopeAt(x))});
             }
         }
-        pushPoint(path, TPoint{xb, upward(envelopeAt(xb))});
+        AppendPathCorner(path, TPoint{xb, upward(envelopeAt(xb))});
     }
     if (xs.size() == 1) {
-        pushPoint(path, TPoint{lo, upward(double(level))});
+        AppendPathCorner(path, TPoint{lo, upward(double(level))});
     }
     if (startx > farx) {
         std::reverse(path.begin(), path.end());

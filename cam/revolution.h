@@ -81,6 +81,10 @@ std::vector<TPoint> RoughingPassPath(const std::vector<ObjectRecord>& lines,
                                      const std::vector<bool>& connected, int32_t startx,
                                      int32_t farx, int32_t level);
 
+// Appends corner p to a path: a repeated point is dropped and a point carrying a straight run on
+// replaces the run's last corner.
+void AppendPathCorner(std::vector<TPoint>& path, TPoint p);
+
 // The pass envelope of the connected lines: least and greatest y, and the x range.
 struct PassEnvelope {
     int32_t startx = 0, farx = 0, miny = 0, maxy = 0;

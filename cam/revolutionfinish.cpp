@@ -8,6 +8,7 @@
 #include "cam/revolution.h"
 #include "interaction/routing.h"
 #include "model/construct.h"
+#include "model/unitconv.h"
 
 std::vector<int32_t> FinishingShifts(int32_t finishunits, int32_t allowance) {
     std::vector<int32_t> shifts;
@@ -97,44 +98,44 @@ int64_t objectTop(const ObjectRecord& r, const ObjectEnds& ends) {
     return top;
 }
 
-// Whether the object crosses the way straight out from p (toward larger y) somewhere above p. A
-// face standing on that way is its edge, not a crossing.
-bool crossesAbove(const ObjectRecord& r, TPoint p) {
-    const double px = p.x, above = double(p.y) + 0.5;
+// Where the object meets the vertical line at x, in y; a face standing on that line is its
+// edge, not a meeting.
+void crossingsAt(const ObjectRecord& r, double px, std::vector<double>& ys) {
+    ys.clear();
     auto within = [px](double a, double b) { return std::min(a, b) <= px && px <= std::max(a, b); };
     if (r.objtype == ObjLine) {
-        if (r.x1 == r.x2 || !within(r.x1, r.x2)) {
-            return false;
+        if (r.x1 != r.x2 && within(r.x1, r.x2)) {
+            ys.push_back(r.y1 + (double(r.y2) - r.y1) * (px - r.x1) / (double(r.x2) - r.x1));
         }
-        return r.y1 + (double(r.y2) - r.y1) * (px - r.x1) / (double(r.x2) - r.x1) > above;
+        return;
     }
     if (r.objtype == ObjCircle) {
         const double dx = px - r.x3;
         const double rr = double(r.radius) * r.radius - dx * dx;
         if (rr < 0.0) {
-            return false;
+            return;
         }
         int64_t a1 = r.angle1, a2 = r.angle2;
         if (a2 <= a1) {
             a2 += 360 * 3600;
         }
         for (const double y : {r.y3 + std::sqrt(rr), r.y3 - std::sqrt(rr)}) {
-            if (y <= above) {
-                continue;
-            }
             // The point's angle within the sweep, turned round as often as needed.
             double t = std::atan2(y - r.y3, dx) * 180.0 / Pi * 3600.0;
             while (t < double(a1)) {
                 t += 360.0 * 3600.0;
             }
             if (t <= double(a2) + 1.0) {
-                return true;
+                ys.push_back(y);
             }
         }
-        return false;
+        return;
     }
     if (r.objtype == ObjSpline) {
-        return within(r.x1, r.x2) && r.coefa * px * px + r.coefb * px + r.coefc > above;
+        if (within(r.x1, r.x2)) {
+            ys.push_back(r.coefa * px * px + r.coefb * px + r.coefc);
+        }
+        return;
     }
     if (r.objtype == ObjRotatedSpline) {
         const double phi = r.radius / 3600.0 * Pi / 180.0;
@@ -145,14 +146,240 @@ bool crossesAbove(const ObjectRecord& r, TPoint p) {
             const double y = r.coefa * x * x + r.coefb * x + r.coefc;
             const double wx = x * std::cos(phi) - y * std::sin(phi) + r.angle1;
             const double wy = x * std::sin(phi) + y * std::cos(phi) + r.angle2;
-            if (k > 0 && ax != wx && within(ax, wx) &&
-                ay + (wy - ay) * (px - ax) / (wx - ax) > above) {
-                return true;
+            if (k > 0 && ax != wx && within(ax, wx)) {
+                ys.push_back(ay + (wy - ay) * (px - ax) / (wx - ax));
             }
             ax = wx, ay = wy;
         }
     }
-    return false;
+}
+
+// Whether the object crosses the way straight out from p (toward larger y) somewhere above p.
+bool crossesAbove(const ObjectRecord& r, TPoint p) {
+    std::vector<double> ys;
+    crossingsAt(r, p.x, ys);
+    const double above = double(p.y) + 0.5;
+    return std::any_of(ys.begin(), ys.end(), [above](double y) { return y > above; });
+}
+
+struct Spot {
+    double x, y;
+};
+
+// The part as drawn, on the axis side of its contour. A pass raised by the finishing allowance
+// still left stands inside it wherever the contour runs back over itself (an undercut): there
+// the pass keeps to the part's outline.
+class DrawnPart {
+public:
+    DrawnPart(const std::vector<ObjectRecord>& contour, const std::vector<size_t>& members) {
+        for (size_t m : members) {
+            contour_.push_back(contour[m]);
+        }
+        overhangs_ = anyOverhang();
+    }
+    // Some stretch of x meets the contour more than once: without that no raised pass can enter
+    // the part.
+    bool overhangs() const { return overhangs_; }
+
+    // More than about half a unit inside: the contour passes over the point, and over the
+    // points half a unit around it, an odd number of times.
+    bool inside(double x, double y) const {
+        return odd(x, y) && odd(x - 0.5, y) && odd(x + 0.5, y) && odd(x, y - 0.5) &&
+               odd(x, y + 0.5);
+    }
+
+    // The contour's point w raised by r, kept out of the part: where the raised point would
+    // stand inside, up to where the contour first passes over w, or w itself when the part
+    // closes over it there. `held` when it was kept out.
+    Spot raised(Spot w, double r, bool& held) const {
+        held = false;
+        if (!inside(w.x, w.y + r)) {
+            return {w.x, w.y + r};
+        }
+        held = true;
+        double lowest = INFINITY;
+        std::vector<double> ys;
+        for (const ObjectRecord& o : contour_) {
+            crossingsAt(o, w.x, ys);
+            for (double y : ys) {
+                if (y > w.y + 0.5) {
+                    lowest = std::min(lowest, y);
+                }
+            }
+        }
+        const double t = std::isfinite(lowest) ? std::min(r, lowest - w.y) : 0.0;
+        return inside(w.x, w.y + t) ? w : Spot{w.x, w.y + t};
+    }
+
+private:
+    bool odd(double x, double y) const {
+        // Off every whole unit, so that the line passes no end of an object.
+        const double px = x + 0.000137;
+        int over = 0;
+        std::vector<double> ys;
+        for (const ObjectRecord& o : contour_) {
+            crossingsAt(o, px, ys);
+            over += int(std::count_if(ys.begin(), ys.end(), [y](double v) { return v > y; }));
+        }
+        return over % 2 == 1;
+    }
+
+    // The contour cut where it turns in x (arcs at their leftmost and rightmost points, turned
+    // parabolas by their samples): two stretches overlapping in x by more than a unit.
+    bool anyOverhang() const {
+        std::vector<std::pair<double, double>> spans;
+        auto add = [&spans](double a, double b) {
+            if (a != b) {
+                spans.emplace_back(std::min(a, b), std::max(a, b));
+            }
+        };
+        for (const ObjectRecord& o : contour_) {
+            if (o.objtype == ObjLine || o.objtype == ObjSpline) {
+                add(o.x1, o.x2);
+            } else if (o.objtype == ObjCircle) {
+                int64_t a1 = o.angle1, a2 = o.angle2;
+                if (a2 <= a1) {
+                    a2 += 360 * 3600;
+                }
+                auto xat = [&o](double t) {
+                    return o.x3 + o.radius * std::cos(t / 3600.0 * Pi / 180.0);
+                };
+                // The first half turn past the start, counted down from it.
+                const int64_t half = 180 * 3600;
+                int64_t turn = a1 - ((a1 % half) + half) % half + half;
+                double t = double(a1);
+                for (; turn < a2; turn += half) {
+                    add(xat(t), xat(double(turn)));
+                    t = double(turn);
+                }
+                add(xat(t), xat(double(a2)));
+            } else if (o.objtype == ObjRotatedSpline) {
+                const double phi = o.radius / 3600.0 * Pi / 180.0;
+                const int steps = 256;
+                double from = 0, last = 0, dir = 0;
+                for (int k = 0; k <= steps; ++k) {
+                    const double x = o.x1 + (double(o.x2) - o.x1) * k / steps;
+                    const double y = o.coefa * x * x + o.coefb * x + o.coefc;
+                    const double wx = x * std::cos(phi) - y * std::sin(phi) + o.angle1;
+                    if (k == 0) {
+                        from = last = wx;
+                        continue;
+                    }
+                    const double d = wx - last;
+                    if (dir * d < 0) {
+                        add(from, last);
+                        from = last;
+                    }
+                    dir = d != 0 ? d : dir;
+                    last = wx;
+                }
+                add(from, last);
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        double reach = -INFINITY;
+        for (const auto& s : spans) {
+            if (s.first < reach - 1.0) {
+                return true;
+            }
+            reach = std::max(reach, s.second);
+        }
+        return false;
+    }
+
+    std::vector<ObjectRecord> contour_;
+    bool overhangs_ = false;
+};
+
+// The point of the drawn object at s from its first end (0) to its second (1), the ends as
+// stored.
+Spot pointOn(const ObjectRecord& r, const ObjectEnds& e, double s) {
+    if (s <= 0.0 || s >= 1.0) {
+        const TPoint p = s <= 0.0 ? e.first : e.second;
+        return {double(p.x), double(p.y)};
+    }
+    switch (r.objtype) {
+    case ObjCircle: {
+        int64_t a1 = r.angle1, a2 = r.angle2;
+        if (a2 <= a1) {
+            a2 += 360 * 3600;
+        }
+        const double t = (a1 + (a2 - a1) * s) / 3600.0 * Pi / 180.0;
+        return {r.x3 + r.radius * std::cos(t), r.y3 + r.radius * std::sin(t)};
+    }
+    case ObjSpline:
+    case ObjRotatedSpline: {
+        const double x = r.x1 + (double(r.x2) - r.x1) * s;
+        const double y = r.coefa * x * x + r.coefb * x + r.coefc;
+        if (r.objtype == ObjSpline) {
+            return {x, y};
+        }
+        const double phi = r.radius / 3600.0 * Pi / 180.0;
+        return {x * std::cos(phi) - y * std::sin(phi) + r.angle1,
+                x * std::sin(phi) + y * std::cos(phi) + r.angle2};
+    }
+    default:
+        return {e.first.x + (double(e.second.x) - e.first.x) * s,
+                e.first.y + (double(e.second.y) - e.first.y) * s};
+    }
+}
+
+// The corners of a cut along drawn object `d` raised by r, kept out of the part, from the end
+// it starts at to `tofirst` ? its first end : its second. True when some point had to be kept
+// out.
+bool keptOutCut(const DrawnPart& part, const ObjectRecord& d, bool tofirst, double r,
+                std::vector<TPoint>& corners) {
+    const ObjectEnds e = EndsOf(d);
+    double length = 0.0;
+    for (int k = 1; k <= 64; ++k) {
+        const Spot a = pointOn(d, e, (k - 1) / 64.0), b = pointOn(d, e, k / 64.0);
+        length += std::hypot(b.x - a.x, b.y - a.y);
+    }
+    struct Sample {
+        double s;
+        Spot q;
+        bool held;
+    };
+    auto sample = [&](double s) {
+        Sample m{s, {}, false};
+        m.q = part.raised(pointOn(d, e, s), r, m.held);
+        return m;
+    };
+    std::vector<Sample> samples;
+    // Where the pass is held and where not, and how far it strays from a straight line, found by
+    // halving steps of at most 100 units down to half a unit.
+    auto refine = [&](auto& self, const Sample& a, const Sample& b, int depth) -> void {
+        if (depth >= 40 || (b.s - a.s) * length < 0.5) {
+            return;
+        }
+        const Sample m = sample(0.5 * (a.s + b.s));
+        const double dev = std::hypot(m.q.x - 0.5 * (a.q.x + b.q.x), m.q.y - 0.5 * (a.q.y + b.q.y));
+        if (a.held == b.held && m.held == a.held && dev <= 0.25) {
+            return;
+        }
+        self(self, a, m, depth + 1);
+        samples.push_back(m);
+        self(self, m, b, depth + 1);
+    };
+    const int steps = int(std::clamp(std::ceil(length / 100.0), 1.0, 100000.0));
+    Sample a = sample(0.0);
+    samples.push_back(a);
+    for (int k = 1; k <= steps; ++k) {
+        const Sample b = sample(double(k) / steps);
+        refine(refine, a, b, 0);
+        samples.push_back(b);
+        a = b;
+    }
+    bool held = false;
+    corners.clear();
+    if (tofirst) {
+        std::reverse(samples.begin(), samples.end());
+    }
+    for (const Sample& m : samples) {
+        held = held || m.held;
+        AppendPathCorner(corners, TPoint{RoundHalfAway(m.q.x), RoundHalfAway(m.q.y)});
+    }
+    return held;
 }
 
 } // namespace
@@ -178,6 +405,16 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
     if (members.empty()) {
         return out;
     }
+    // The contour as drawn: every pass but the last stands above it by the allowance still left.
+    std::vector<ObjectRecord> drawn = out.contour;
+    for (size_t m : members) {
+        if (!fixed[m]) {
+            ShiftContourObject(drawn[m], -in.allowance);
+        }
+    }
+    const DrawnPart part(drawn, members);
+    int64_t reachedsofar = 0;
+    std::vector<TPoint> kept;
     // The mirror is the same walk on x turned round: everything compares key(x).
     const int64_t sign = in.towardlargerx ? -1 : 1;
     auto key = [sign](int32_t x) { return sign * int64_t(x); };
@@ -199,6 +436,8 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
             }
         }
         out.refused.push_back(refused);
+        reachedsofar += shift;
+        const int64_t left = part.overhangs() ? in.allowance - reachedsofar : 0;
 
         // Extents over the world ends, from the first object on; the start object owns the
         // greatest key, the lowest index on a tie.
@@ -231,7 +470,29 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
         // The tool follows object m to its end `to`: a line anew from the tool point, a curve
         // whole, its rout copy turned when it runs toward its first end.
         std::vector<TPoint> from; // where each cut of this pass began
+        TPoint reached{};         // the end of the contour object the last cut went to
+        bool offcontour = false;  // the tool is not where the raised contour goes on
         auto follow = [&](size_t m, TPoint to, bool tofirst) {
+            reached = to;
+            // Where the raised cut would stand inside the part, and after such a cut, lines along
+            // the part's outline.
+            if (left > 0 && !fixed[m] &&
+                (keptOutCut(part, drawn[m], tofirst, double(left), kept) || offcontour)) {
+                for (const TPoint p : kept) {
+                    if (SamePoint(p, TPoint{out.toolx, out.tooly})) {
+                        continue;
+                    }
+                    from.push_back({out.toolx, out.tooly});
+                    const ObjectRecord l =
+                        finishingRecord(LineRecord({out.toolx, out.tooly}, p), in.depthofcut);
+                    out.cuts.push_back({l, l});
+                    out.toolx = p.x;
+                    out.tooly = p.y;
+                }
+                offcontour = !SamePoint(to, TPoint{out.toolx, out.tooly});
+                return;
+            }
+            offcontour = false;
             const ObjectRecord& r = out.contour[m];
             from.push_back({out.toolx, out.tooly});
             FinishingCut c;
@@ -264,6 +525,15 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
             farisfirst = key(se.second.x) > key(se.first.x);
         }
         out.tooly = farisfirst ? se.second.y : se.first.y;
+        if (left > 0 && !fixed[start]) {
+            const TPoint s = farisfirst ? EndsOf(drawn[start]).second : EndsOf(drawn[start]).first;
+            bool held = false;
+            const Spot q = part.raised({double(s.x), double(s.y)}, double(left), held);
+            if (held) {
+                out.tooly = RoundHalfAway(q.y);
+                offcontour = true;
+            }
+        }
         cut(start, farisfirst ? se.first : se.second, farisfirst);
 
         // The walk: the first object in index order, not yet cut in this pass, sharing an end
@@ -289,7 +559,7 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
                     continue;
                 }
                 const TPoint joint = second ? e.second : e.first;
-                if (!SamePoint(joint, TPoint{out.toolx, out.tooly})) {
+                if (!SamePoint(joint, reached)) {
                     // Hanging off the end the last object was cut from: back along that object
                     // first, as a straight line there could pass through the part.
                     follow(last, joint, SamePoint(joint, ends[last].first));

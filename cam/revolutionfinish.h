@@ -55,6 +55,7 @@ struct FinishingResult {
 // point, the start object cut from its end on the start side, the walk over exactly shared ends
 // toward the other side (no object twice in one pass; an object hanging off the end the last one
 // was cut from is reached back along that one), and a retract point `outmatunits` above the
-// greatest y the contour reaches. Lines are cut from the tool point, curves copied whole. Every
-// object is 0.05 cm wide at `depthofcut`.
+// greatest y the contour reaches. Lines are cut from the tool point, curves copied whole. Where a
+// pass before the last would stand inside the part as drawn (under an overhang), that cut is made
+// of lines kept to the part's outline. Every object is 0.05 cm wide at `depthofcut`.
 FinishingResult RevolutionFinishingPasses(const FinishingInput& input);

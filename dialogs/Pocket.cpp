@@ -498,16 +498,19 @@ bool TForm_Pocket::validatePage(int page) {
             bool lowestincluded; // the lowest value itself is accepted
             double highest;
             bool length;
+            bool wholeunit; // at least one machine unit once rounded
             const char* refusal;
         };
+        // A roughing depth that rounds to no machine unit would rough one pass at the top and
+        // leave the whole stock to the finishing passes.
         const Field fields[] = {
-            {EditDepthRoughContRev, &roughdepthperpass, 0.0, false, LargestLength, true,
+            {EditDepthRoughContRev, &roughdepthperpass, 0.0, false, LargestLength, true, true,
              RoughingRefusal},
-            {EditDepthFinishContRev, &finishdepthperpass, 0.0, true, LargestLength, true,
+            {EditDepthFinishContRev, &finishdepthperpass, 0.0, true, LargestLength, true, false,
              FinishingRefusal},
-            {EditNumFinishPass, &finishpasscount, 0.0, true, MostFinishPasses, false,
+            {EditNumFinishPass, &finishpasscount, 0.0, true, MostFinishPasses, false, false,
              PassCountRefusal},
-            {EditOutMatClearContRev, &outmatclearance, 0.0, true, LargestLength, true,
+            {EditOutMatClearContRev, &outmatclearance, 0.0, true, LargestLength, true, false,
              ClearanceRefusal},
         };
         for (const Field& field : fields) {
@@ -520,7 +523,12 @@ bool TForm_Pocket::validatePage(int page) {
                 refuse(field.refusal);
                 return false;
             }
-            *field.stored = untouched ? held : field.length ? storedLength(v) : v;
+            const double value = untouched ? held : field.length ? storedLength(v) : v;
+            if (field.wholeunit && RoundHalfAway(value * 5669.29133858) < 1) {
+                refuse(field.refusal);
+                return false;
+            }
+            *field.stored = value;
         }
         if (lathemode) {
             TForm_Mivelta& main = *Form_Mivelta;

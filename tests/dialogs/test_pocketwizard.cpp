@@ -256,6 +256,10 @@ TEST_F(PocketWizard, RevolutionValuesAndTheCloseBoxCopiesOnALathe) {
     };
     const Case cases[] = {
         {w()->EditDepthRoughContRev, "0", &RoughRefused},
+        // 0.43 machine units round to none: one roughing pass at the top would leave the whole
+        // stock to the finishing passes. 1.3 units round to one.
+        {w()->EditDepthRoughContRev, "0.00003", &RoughRefused},
+        {w()->EditDepthRoughContRev, "0.00009", nullptr},
         {w()->EditDepthRoughContRev, "1", nullptr},
         {w()->EditNumFinishPass, "101", &PassesRefused},
         {w()->EditNumFinishPass, "100", nullptr},

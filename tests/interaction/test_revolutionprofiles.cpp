@@ -699,4 +699,91 @@ TEST_F(RevolutionProfiles, FinishingUnderAnOverhangLeavesTheWayItCame) {
     EXPECT_TRUE(into.empty()) << into.size() << " samples inside, first: " << into.front();
 }
 
+TEST_F(RevolutionProfiles, FinishingPassesUnderALipKeepToItsOutline) {
+    // Grooves running back under a lip, with several finishing passes: every pass but the last
+    // stands the allowance still left above the drawn profile, which under the lip lies inside
+    // it. Those passes keep to the lip's underside instead, and the lathe export of the whole run
+    // never enters the part. The hook is a lip at the start end: the passes go down its end face
+    // and on under it.
+    const std::vector<ObjectRecord> slanted =
+        chainOf({{40000, 30000}, {80000, 30000}, {100000, 20000}, {90000, 30000}, {150000, 30000}});
+    const std::vector<ObjectRecord> slot = chainOf({{40000, 30000},
+                                                    {80000, 30000},
+                                                    {80000, 20000},
+                                                    {100000, 20000},
+                                                    {100000, 22000},
+                                                    {90000, 22000},
+                                                    {90000, 30000},
+                                                    {150000, 30000}});
+    std::vector<ObjectRecord> rounded = chainOf({{40000, 30000}, {80000, 30000}, {100000, 20000}});
+    rounded.push_back(arcOf(90000, 20000, 10000, 0, 90 * Deg)); // back up under the lip
+    rounded.push_back(lineOf({90000, 30000}, {150000, 30000}));
+    // The groove's side a quarter arc, walked from its second end down under a thin lip.
+    std::vector<ObjectRecord> bowl = chainOf({{40000, 30000}, {80000, 30000}});
+    bowl.push_back(arcOf(80000, 20000, 10000, 0, 90 * Deg));
+    for (const ObjectRecord& o : chainOf({{90000, 20000}, {88000, 30000}, {150000, 30000}})) {
+        bowl.push_back(o);
+    }
+    const std::vector<ObjectRecord> hook = {lineOf({150000, 30000}, {150000, 10000}),
+                                            lineOf({150000, 10000}, {120000, 10000}),
+                                            lineOf({100000, 30000}, {150000, 30000})};
+    const struct {
+        const char* name;
+        const std::vector<ObjectRecord>& profile;
+        bool inches;
+        double finish, count;
+        TPoint at; // clicked: the picked object takes in the whole profile
+    } cases[] = {
+        {"slanted", slanted, false, 0.05, 2.5, {40000, 30000}},
+        {"slanted", slanted, true, 0.1, 3.0, {40000, 30000}},
+        {"slot", slot, false, 0.1, 3.0, {40000, 30000}}, // 1134 units left over a gap of 2000
+        {"slot", slot, false, 0.2, 3.0, {40000, 30000}}, // 2268: beyond the lip's underside
+        {"slot", slot, true, 0.05, 2.5, {40000, 30000}},
+        {"rounded", rounded, false, 0.1, 3.0, {40000, 30000}},
+        {"bowl", bowl, true, 0.1, 3.0, {40000, 30000}},
+        {"hook", hook, false, 0.1, 3.0, {148000, 30000}},
+        {"hook", hook, true, 0.05, 2.5, {148000, 30000}},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(std::string(c.name) + (c.inches ? " in inches" : " in mm") + ", finish " +
+                     std::to_string(c.finish) + " x " + std::to_string(c.count));
+        c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
+        armOn(c.profile, 0.4, c.finish, c.count);
+        click(int(std::lround(c.at.x / unitconv.pixtomach)),
+              int(std::lround(c.at.y / unitconv.pixtomach)));
+        ASSERT_GT(f().tracecnt, 0);
+
+        const std::string stem = dir + "/lip" + std::to_string(n);
+        std::vector<std::string> lines;
+        exportRun(stem, lines);
+        ASSERT_FALSE(HasFatalFailure());
+        if (gcodecheck::rs274Program().empty()) {
+            continue;
+        }
+        gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const gcodecheck::Report report =
+            gcodecheck::compareLathe(run, ParseRoutLines(lines), GCodeSettingsOf(f()), false);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
+        if (c.inches) {
+            run = inMillimetres(run);
+        }
+        // Inches print to four places: 0.00254 mm of slack.
+        const double slack = c.inches ? 0.0036 : 0.0;
+        int into = 0;
+        std::string first;
+        for (const std::string& fault :
+             profilecheck::movesInsideProfile(run, profilecheck::profileOf(c.profile), true)) {
+            if (std::stod(fault) > profilecheck::Tolerance + slack) {
+                first = into++ == 0 ? fault : first;
+            }
+        }
+        EXPECT_EQ(into, 0) << "samples inside the part, first: " << first;
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
+
 } // namespace
