@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cam/offsetgeometry.h"
 #include "files/checksum.h"
 #include "files/dxfreader.h"
 #include "model/construct.h"
@@ -226,11 +227,13 @@ TEST(CadWrite, GoldenFilesRoundTrip) {
 }
 
 // Arcs as the drawing commands make them read back as written: through three points (drawn,
-// filleted, rotated and mirrored arcs), as imported and mirrored by the DXF import, and as typed
-// in the circle dialog, the widest; each routed the way it was drawn and the other way.
+// filleted, rotated and mirrored arcs), as imported and mirrored by the DXF import, as typed in
+// the circle dialog (the widest), and the offsets of chains of such arcs, offset again three
+// times; each routed the way it was drawn and the other way.
 TEST(CadWrite, TheCommandsArcsReadBack) {
     std::mt19937 random(20261216);
     std::uniform_real_distribution<double> coordinate(-400000.0, 400000.0);
+    std::uniform_real_distribution<double> near(-20000.0, 20000.0);
     std::uniform_int_distribution<int32_t> angle(-1296000, 1296000);
     std::vector<ObjectRecord> arcs;
     while (arcs.size() < 300) {
@@ -239,6 +242,37 @@ TEST(CadWrite, TheCommandsArcsReadBack) {
                                   coordinate(random), coordinate(random), coordinate(random), true,
                                   2, arc)) {
             arcs.push_back(arc);
+        }
+    }
+    // Two arcs that meet, offset toward a random side and joined, then their offsets again.
+    const OffsetSettings settings;
+    for (int chain = 0; chain < 300; ++chain) {
+        const double shared[2] = {near(random), near(random)};
+        ObjectRecord first = EmptyObjectRecord, second = EmptyObjectRecord;
+        if (!ArcThroughThreePoints(near(random), near(random), near(random), near(random),
+                                   shared[0], shared[1], true, 2, first) ||
+            !ArcThroughThreePoints(shared[0], shared[1], near(random), near(random), near(random),
+                                   near(random), true, 2, second)) {
+            continue;
+        }
+        for (int pass = 0; pass < 4; ++pass) {
+            const double side[2] = {near(random), near(random)};
+            const SourceOffset a = OffsetSource(first, side[0], side[1], settings);
+            const SourceOffset b = OffsetSource(second, side[0], side[1], settings);
+            if (a.outcome != OffsetOutcome::Made || b.outcome != OffsetOutcome::Made ||
+                a.segment.objtype != ObjCircle || b.segment.objtype != ObjCircle) {
+                break;
+            }
+            bool tieflip = false;
+            const JoinResult join = JoinOffsetSegments(second, first, b.segment, b.radius,
+                                                       a.segment, tieflip, settings);
+            if (!join.joined) {
+                break;
+            }
+            arcs.push_back(join.prevseg);
+            arcs.push_back(join.newseg);
+            first = join.prevseg;
+            second = join.newseg;
         }
     }
     for (int k = 0; k < 300; ++k) {
