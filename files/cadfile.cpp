@@ -3,6 +3,7 @@
 #include "files/cadfile.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <istream>
 #include <string_view>
@@ -32,7 +33,7 @@ const char* cadReadErrorText(CadReadError error) {
     case CadReadError::BadHeaderValue:
         return "thickness or work size out of range";
     case CadReadError::BadObjectValue:
-        return "object depth or tool diameter out of range";
+        return "object depth, tool diameter or arc angle out of range";
     }
     return "unknown";
 }
@@ -121,6 +122,11 @@ CadReadError readObject(int32_t kind, const KindFields& layout,
     // Nor does any tool box take a diameter the machine units cannot hold; read, it became a pen
     // wider than the page, and a print of a many-turn arc drawn with it ran for minutes.
     if (std::fabs(record.diameter) > MaxCadLengthCm + 0.0000005) {
+        return CadReadError::BadObjectValue;
+    }
+    if (kind == ObjCircle && (std::abs(int64_t(record.angle1)) > MaxCadArcAngle ||
+                              std::abs(int64_t(record.angle2)) > MaxCadArcAngle ||
+                              std::abs(int64_t(record.angle2) - record.angle1) > MaxCadArcAngle)) {
         return CadReadError::BadObjectValue;
     }
     if (kind == ObjPoint) {

@@ -20,7 +20,8 @@
 //   thickness of zero or less is read as the start-up 0.635 cm; a work width or height of zero or
 //   less, or a thickness or work size beyond the machine's coordinate range, is refused.
 // - Objects: a depth beyond the machine's coordinate range is refused; any depth below it is
-//   taken (keep-out marks lie at -1,000,000 cm).
+//   taken (keep-out marks lie at -1,000,000 cm). A circle or arc whose start or end angle, or
+//   whose sweep between them, is more than MaxCadArcAngle is refused.
 // - Lines: a line longer than CadLineLimit is refused (a 255-character buffer cut it into lines
 //   of its own); the line after the header is not examined; an empty line is skipped in the
 //   object sections and refused among the rout indexes (where atoi made it rout index 0); a line
@@ -47,6 +48,13 @@ constexpr double MaxCadLengthCm = 2147483647.0 / 5669.29133858;
 // A work size of this many cm or less is written with six decimals as 0.000000, which the reader
 // refuses; every larger one is written as 0.000001 or more.
 constexpr double SmallestProjectWorkCm = 0.0000005;
+
+// The largest start or end angle of a circle or arc, and the largest sweep between them, in
+// 1/3600 degree: two turns. The typed arc takes angles from -360 to 360 degrees (a sweep of two
+// turns); arcs through three points, imports and offsets stay within -540 to 540 degrees, rout
+// copies run the same arcs backwards. Each degree of sweep is a step of every drawing, so an arc
+// of the int32 range (330 turns) made every repaint a long wait.
+constexpr int32_t MaxCadArcAngle = 2 * 1296000;
 
 // Whether a reader takes the header (opening) or passes it by unread (merge, library insertion).
 enum class CadHeaderUse { Read, Skip };
@@ -85,7 +93,8 @@ enum class CadReadError {
     TooManyRecords, // more than ObjectCapacity objects, rout objects or rout-index lines
     BadRoutIndex,   // a rout index that names no rout object of the file
     BadHeaderValue, // a work size of zero or less, a thickness or work size out of range
-    BadObjectValue, // an object's depth or tool diameter beyond the machine's coordinate range
+    BadObjectValue, // an object's depth or tool diameter beyond the machine's coordinate range, or
+                    // an arc's angles beyond MaxCadArcAngle
 };
 
 // A short English description, for traces and test messages.

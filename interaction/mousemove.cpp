@@ -180,9 +180,12 @@ void TForm_Mivelta::MseMovedfunc(TForm_Mivelta* form, int X, int Y) {
         return;
     }
 
-    // The last canvas pixel of the work area before scrolling.
-    const int64_t limx = RoundHalfAway((double(f.workpixels.x) - 1.0) - f.originx * f.zoom);
-    const int64_t limy = RoundHalfAway((double(f.workpixels.y) - 1.0) - f.originy * f.zoom);
+    // The last canvas pixel of the work area before scrolling; the stored pixel count stops at
+    // the int range, a wider work area takes it from its size.
+    const int64_t limx =
+        RoundWide((WorkAreaPixels(f.workpixels.x, f.workwidth) - 1.0) - f.originx * f.zoom);
+    const int64_t limy =
+        RoundWide((WorkAreaPixels(f.workpixels.y, f.workheight) - 1.0) - f.originy * f.zoom);
     mouseactivity = false;
     cursoroutside = false;
 

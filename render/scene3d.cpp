@@ -14,6 +14,7 @@
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
+#include "render/drawhelpers.h"
 #include "render/pens.h"
 #include "render/polygon.h"
 #include "settings/C_select.h"
@@ -166,8 +167,13 @@ void TForm_3DRendering::makedrawobject3d() {
     if (f == nullptr || renderpoints == nullptr) {
         return;
     }
-    const double W = rounded(f->workpixels.x - 1 - f->originx * f->zoom) - f->scrollx;
-    const double H = rounded(f->workpixels.y - 1 - f->originy * f->zoom) - f->scrolly;
+    // The stored pixel count stops at the int range; a wider work area takes it from its size.
+    const double W =
+        rounded(WorkAreaPixels(f->workpixels.x, f->workwidth) - 1 - f->originx * f->zoom) -
+        f->scrollx;
+    const double H =
+        rounded(WorkAreaPixels(f->workpixels.y, f->workheight) - 1 - f->originy * f->zoom) -
+        f->scrolly;
     const double T = rounded(designattr.thickness * f->pixelspercm * f->zoom);
     appendBlock(*this, 0, 0, W, H, T, clBtnFace);
 

@@ -672,6 +672,42 @@ TEST(MillGCodeChecked, AWholeCircleOffItsZeroAngleIsNotCutAsASliver) {
     }
 }
 
+// The widest arc a project file may hold, two turns (the circle dialog takes begin -360 and end
+// 360 degrees), is drawn as its circle: it is cut as one arc round the whole circle, either way.
+TEST(MillGCodeChecked, AnArcOfTwoTurnsIsCutRoundItsCircleOnce) {
+    SKIP_WITHOUT_RS274();
+    const double pi = 3.14159265359;
+    const gcodecheck::ArcCase cases[] = {
+        {"from -360 to 360 degrees, millimetres", 5669, -1296000, 2592000, true, 0},
+        {"from 360 back to -360 degrees, inches", 5669, -1296000, -2592000, false, 0},
+        {"from -180 to 540 degrees, X and Y exchanged", 1000, -648000, 2592000, true, 1},
+    };
+    for (const gcodecheck::ArcCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const gcodecheck::ArcCaseScript drawn = gcodecheck::arcCaseScript(c, "0 2268");
+        const std::vector<RoutRecord> script = records(drawn.lines);
+        ASSERT_EQ(script.size(), 2u);
+        GCodeSettings s;
+        s.metric = c.metric;
+        s.invertxy = c.invert;
+        ASSERT_TRUE(WriteMillingGCodeFile("turns.nc", script, s).ok());
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::copyWithFeedWord("turns.nc"));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        int arcs = 0;
+        for (const gcodecheck::Canon& call : run.calls) {
+            if (call.name == "ARC_FEED") {
+                ++arcs;
+                EXPECT_EQ(std::fabs(call.num(4)), 1.0) << call.line;
+            }
+        }
+        EXPECT_EQ(arcs, 1);
+        double turned = 0.0;
+        fedLength(readWhole("turns.nc"), &turned);
+        EXPECT_NEAR(turned, 2.0 * pi, pi / 18000.0) << readWhole("turns.nc");
+    }
+}
+
 // A parabola is given by three points, and the middle one may lie beyond either end in x (only
 // its ends bound the curve that is drawn and cut). Whichever way it is routed, the cut follows the
 // curve from its first point to its last, not the straight chord between them.

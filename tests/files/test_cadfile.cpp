@@ -201,6 +201,27 @@ TEST(CadRead, RefusedFiles) {
          CadReadError::BadObjectValue, 3},
         {"point tool diameter hugely negative", sealed(body("6 0 0 -1e9 0.4 0\n")),
          CadReadError::BadObjectValue, 3},
+        // Each degree of sweep is a step of every drawing: an arc of the int32 range of angles
+        // (about 330 turns) made every repaint and scroll a long wait.
+        {"arc from -596,523 to 596,523 degrees",
+         sealed(body("4 0 0 1000 0 1000 0 1000 -2147482800 2147482800 0.317500 0.400000\n")),
+         CadReadError::BadObjectValue, 3},
+        {"sweep one unit past two turns",
+         sealed(body("4 0 0 1000 0 1000 0 1000 -1296000 1296001 0.317500 0.400000\n")),
+         CadReadError::BadObjectValue, 3},
+        {"short arc whose start lies past two turns",
+         sealed(body("4 0 0 1000 0 1000 0 1000 2592001 2595600 0.317500 0.400000\n")),
+         CadReadError::BadObjectValue, 3},
+        {"short arc whose end lies below two turns back",
+         sealed(body("4 0 0 1000 0 1000 0 1000 -2595600 -2592001 0.317500 0.400000\n")),
+         CadReadError::BadObjectValue, 3},
+        {"rout copy running back over more than two turns",
+         sealed(body(LineObject, "4 0 0 1000 0 1000 0 1000 1296001 -1296000 0.317500 0.400000\n",
+                     "-1 \n")),
+         CadReadError::BadObjectValue, 5},
+        {"arc of a billion turns",
+         sealed(body("4 0 0 1000 0 1000 0 1000 0 2147483647 0.317500 0.400000\n")),
+         CadReadError::BadObjectValue, 3},
         {"3,000-character line", sealed(body(LineObject + padded(3000))), CadReadError::LongLine,
          4},
         {"255-character line", sealed(body(padded(255))), CadReadError::LongLine, 3},
@@ -301,6 +322,25 @@ TEST(CadRead, AcceptedEdges) {
              EXPECT_EQ(p.objects[0].depth, -1000000.0);
              EXPECT_EQ(p.objects[1].depth, 378000.0);
              EXPECT_EQ(p.objects[2].depth, -1e9);
+         }},
+        // The typed arc takes -360 to 360 degrees; its rout copy runs back; a rotated parabola's
+        // angle words are a translation, any int32.
+        {"arcs of two turns, their rout copies and a far parabola",
+         sealed(body("4 0 0 1000 0 1000 0 1000 -1296000 1296000 0.317500 0.400000\n"
+                     "4 0 0 1000 0 1000 0 1000 0 2592000 0.317500 0.400000\n"
+                     "4 0 0 1000 0 1000 0 1000 -2592000 -1296000 0.317500 0.400000\n"
+                     "5 0 0 1 1 2 4 0 -2147483648 2147483647 1.0 0.0 0.0 0.317500 0.400000\n",
+                     "4 0 0 1000 0 1000 0 1000 1296000 -1296000 0.317500 0.400000\n"
+                     "4 0 0 1000 0 1000 0 1000 2592000 0 0.317500 0.400000\n",
+                     "0 \n1 \n-1 \n-1 \n")),
+         [](const CadProject& p) {
+             ASSERT_EQ(p.objects.size(), 4u);
+             ASSERT_EQ(p.routs.size(), 2u);
+             EXPECT_EQ(p.objects[0].angle1, -1296000);
+             EXPECT_EQ(p.objects[2].angle1, -2592000);
+             EXPECT_EQ(p.objects[3].angle1, -2147483647 - 1);
+             EXPECT_EQ(p.routs[0].angle1, 1296000);
+             EXPECT_EQ(p.routs[0].angle2, -1296000);
          }},
         {"no objects at all", sealed(body("")),
          [](const CadProject& p) {

@@ -24,7 +24,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cam/offsetgeometry.h"
 #include "files/checksum.h"
+#include "files/dxfreader.h"
+#include "model/construct.h"
 #include "model/unitconv.h"
 #include "settings/C_select.h"
 #include "tests/files/cadtestfiles.h"
@@ -221,6 +224,91 @@ TEST(CadWrite, GoldenFilesRoundTrip) {
         EXPECT_EQ(readText("second.cad"), text);
     }
     EXPECT_EQ(folderNames(), (std::set<std::string>{"first.cad", "second.cad"}));
+}
+
+// Arcs as the drawing commands make them read back as written: through three points (drawn,
+// filleted, rotated and mirrored arcs), as imported and mirrored by the DXF import, as typed in
+// the circle dialog (the widest), and the offsets of chains of such arcs, offset again three
+// times; each routed the way it was drawn and the other way.
+TEST(CadWrite, TheCommandsArcsReadBack) {
+    std::mt19937 random(20261216);
+    std::uniform_real_distribution<double> coordinate(-400000.0, 400000.0);
+    std::uniform_real_distribution<double> near(-20000.0, 20000.0);
+    std::uniform_int_distribution<int32_t> angle(-1296000, 1296000);
+    std::vector<ObjectRecord> arcs;
+    while (arcs.size() < 300) {
+        ObjectRecord arc = EmptyObjectRecord;
+        if (ArcThroughThreePoints(coordinate(random), coordinate(random), coordinate(random),
+                                  coordinate(random), coordinate(random), coordinate(random), true,
+                                  2, arc)) {
+            arcs.push_back(arc);
+        }
+    }
+    // Two arcs that meet, offset toward a random side and joined, then their offsets again.
+    const OffsetSettings settings;
+    for (int chain = 0; chain < 300; ++chain) {
+        const double shared[2] = {near(random), near(random)};
+        ObjectRecord first = EmptyObjectRecord, second = EmptyObjectRecord;
+        if (!ArcThroughThreePoints(near(random), near(random), near(random), near(random),
+                                   shared[0], shared[1], true, 2, first) ||
+            !ArcThroughThreePoints(shared[0], shared[1], near(random), near(random), near(random),
+                                   near(random), true, 2, second)) {
+            continue;
+        }
+        for (int pass = 0; pass < 4; ++pass) {
+            const double side[2] = {near(random), near(random)};
+            const SourceOffset a = OffsetSource(first, side[0], side[1], settings);
+            const SourceOffset b = OffsetSource(second, side[0], side[1], settings);
+            if (a.outcome != OffsetOutcome::Made || b.outcome != OffsetOutcome::Made ||
+                a.segment.objtype != ObjCircle || b.segment.objtype != ObjCircle) {
+                break;
+            }
+            bool tieflip = false;
+            const JoinResult join = JoinOffsetSegments(second, first, b.segment, b.radius,
+                                                       a.segment, tieflip, settings);
+            if (!join.joined) {
+                break;
+            }
+            arcs.push_back(join.prevseg);
+            arcs.push_back(join.newseg);
+            first = join.prevseg;
+            second = join.newseg;
+        }
+    }
+    for (int k = 0; k < 300; ++k) {
+        ObjectRecord arc = arcs[k];
+        arc.angle1 = angle(random) % 1296000;
+        arc.angle2 = angle(random) % 1296000;
+        if (arc.angle1 == arc.angle2) {
+            continue;
+        }
+        if (arc.angle1 > arc.angle2) {
+            std::swap(arc.angle1, arc.angle2);
+        }
+        arcAnglesInConstructionRange(arc.angle1, arc.angle2);
+        arcs.push_back(arc);
+    }
+    unitconv.UserToMachine(1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, -360.0, 360.0, ObjCircle);
+    ObjectRecord typed = arcs[0];
+    typed.angle1 = machcoords.angle1;
+    typed.angle2 = machcoords.angle2;
+    ASSERT_EQ(int64_t(typed.angle2) - typed.angle1, 2 * 1296000);
+    arcs.push_back(typed);
+
+    CadProject drawn = project(WorkedHeader, arcs);
+    for (const ObjectRecord& arc : arcs) {
+        ObjectRecord back = arc;
+        std::swap(back.x1, back.x2);
+        std::swap(back.y1, back.y2);
+        std::swap(back.angle1, back.angle2);
+        drawn.routindexes.push_back(int32_t(drawn.routs.size()));
+        drawn.routs.push_back(arc);
+        drawn.routs.push_back(back);
+    }
+    ASSERT_TRUE(writeCadProject("arcs.cad", drawn, -1).ok());
+    const CadReadResult r = readCadProject("arcs.cad");
+    ASSERT_TRUE(r.ok()) << cadReadErrorText(r.error) << " at line " << r.line;
+    EXPECT_TRUE(sameProject(r.project, drawn));
 }
 
 TEST(CadWrite, NumbersAsPrintfWritesThemInTheCLocale) {

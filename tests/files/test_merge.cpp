@@ -242,6 +242,11 @@ TEST_F(MergeTest, RefusalsChangeNothing) {
                                          "8888888\n0\n9999999\n"));
     writeText("keptout.cad", sealed(head + "3 0 0 100 0 0.3175 -1000000\n7777777\n"
                                            "3 0 0 100 0 0.3175 -1000000\n8888888\n0\n9999999\n"));
+    // Routed as drawn, an arc of 330 turns: every repaint of the merged drawing a long wait.
+    writeText("turns.cad", sealed(head + "4 0 0 100 0 100 0 100 -2147482800 2147482800 0.3175 0.4\n"
+                                         "7777777\n"
+                                         "4 0 0 100 0 100 0 100 -2147482800 2147482800 0.3175 0.4\n"
+                                         "8888888\n0\n9999999\n"));
     const std::string corrupted = uiText(92) + "  ";
 
     struct Case {
@@ -265,6 +270,8 @@ TEST_F(MergeTest, RefusalsChangeNothing) {
          {corrupted + "kinds.cad"}},
         {"a routed keep-out object", [] { seam().QueueFile("keptout.cad"); },
          {corrupted + "keptout.cad"}},
+        {"an arc of 330 turns", [] { seam().QueueFile("turns.cad"); },
+         {corrupted + "turns.cad"}},
     };
     const DocumentImage before = document();
     for (const Case& c : cases) {

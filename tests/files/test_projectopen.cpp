@@ -168,6 +168,11 @@ TEST_F(ProjectOpen, ARefusedFileLeavesTheProject) {
     std::string edited = readText(fixturePath("oneline.cad"));
     edited.replace(edited.find("14400"), 5, "14401");
     writeText("edited.cad", edited);
+    // An arc from -596,523 to 596,523 degrees: drawn a step a degree, every repaint a long wait.
+    writeText("turns.cad",
+              sealed("1 0.635 3 58.7 38.4 0 112819 -1\n1111111 \n"
+                     "4 7200 7200 14400 7200 14400 7200 7200 -2147482800 2147482800 0.3175 0.4\n"
+                     "7777777 \n8888888 \n-1 \n9999999 \n"));
     struct Case {
         std::string path;
         std::string text;
@@ -175,6 +180,7 @@ TEST_F(ProjectOpen, ARefusedFileLeavesTheProject) {
     const std::vector<Case> cases = {
         {"missing.cad", "File not open."},
         {"edited.cad", "File Corrupted !  edited.cad"},
+        {"turns.cad", "File Corrupted !  turns.cad"},
     };
     for (const Case& c : cases) {
         freshSeam();

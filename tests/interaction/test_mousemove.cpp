@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,25 @@ TEST_F(EngineTest, ACirclePreviewBelowOneViewUnitErasesTheOldCircleAndDrawsNone)
     EXPECT_DOUBLE_EQ(f().previewradius, 15.0) << "the radius of the circle last drawn stays";
     const Difference d = paintedOutside([](int, int) { return false; });
     EXPECT_EQ(d.changed, 0) << "still painted: " << (d.stray.empty() ? "" : d.stray[0]);
+}
+
+// A work area of 100 m at zoom 16384 holds more pixels than its stored int count: seen near its
+// far corner, a cursor inside it is inside, one beyond the corner outside, and coming back in
+// gives the keys to the main window again.
+TEST_F(EngineTest, AWorkAreaTooWideForAnIntAtTheZoomEndsAtItsOwnCorner) {
+    f().workwidth = 10000.0;
+    f().workheight = 10000.0;
+    const double zoom = 16384.0;
+    // The far corner, 3,276,800,000 pixels from the work area's origin, at canvas (400, 300).
+    setView(zoom, (3276800000.0 - 1.0 - 400.0) / zoom, (3276800000.0 - 1.0 - 300.0) / zoom, 0, 0);
+    ASSERT_EQ(f().workpixels.x, std::numeric_limits<int32_t>::max()) << "the stored count is full";
+    move(600, 450);
+    refocusmain = false;
+    move(300, 200);
+    EXPECT_TRUE(refocusmain) << "back inside the work area";
+    refocusmain = false;
+    move(350, 250);
+    EXPECT_FALSE(refocusmain) << "moving within the work area";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,25 @@ TEST_F(SceneTest, TheWalkTakesAThousandObjectsAndCountsThoseWithoutASolid) {
     rout(arcAbout(mu(10), mu(10), mu(3), 30, 200), 0.3175);
     p().makedrawobject3d();
     EXPECT_EQ(p().renderpointcount, 44);
+}
+
+// A work area of 100 m at zoom 16384 holds more pixels than its stored int count: the stock
+// block still reaches the work area's far corner, 819,199,999 pixels past a view 75 m in.
+TEST_F(SceneTest, AWorkAreaTooWideForAnIntAtTheZoomKeepsItsStock) {
+    f().workwidth = 10000.0;
+    f().workheight = 10000.0;
+    f().workpixels =
+        TPoint{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()};
+    setView(16384.0, 150000.0, 150000.0, 0, 0);
+    p().makedrawobject3d();
+    ASSERT_EQ(p().renderpointcount, 44) << "the stock and the test block";
+    double right = 0.0, bottom = 0.0;
+    for (int i = 0; i < 22; ++i) {
+        right = std::max(right, at3(i).x);
+        bottom = std::max(bottom, at3(i).y);
+    }
+    EXPECT_EQ(right, 819199999.0);
+    EXPECT_EQ(bottom, 819199999.0);
 }
 
 TEST_F(SceneTest, ARunDropsTheWindowSelection) {
