@@ -39,16 +39,12 @@ double rotatedEndSlope(const ObjectRecord& r, int32_t kind) {
     double angle = 0.0;
     if (std::fabs(xk - x3) < 1e-6) {
         angle = yk > y3 ? 90.0 : -90.0;
-    } else if (std::fabs(yk - y3) < 1e-6) {
-        angle = xk > x3 ? 0.0 : 180.0;
     } else {
+        // The curve's own direction at the end, whichever side of the middle point it lies on
+        // (a half turn, which the tangent line does not see, aside).
         angle = std::atan(2.0 * r.coefa * xk + r.coefb) * 180.0 / Pi;
-        if (xk > x3 && yk < y3) {
-            angle = -std::fabs(angle);
-        } else if (xk < x3 && yk > y3) {
-            angle += 180.0;
-        } else if (xk < x3 && yk < y3) {
-            angle -= 180.0;
+        if (xk < x3) {
+            angle += yk > y3 ? 180.0 : -180.0;
         }
     }
     angle += r.radius / 3600.0;

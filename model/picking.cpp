@@ -73,6 +73,61 @@ Parabola fitParabola(double x1, double y1, double x2, double y2, double x3, doub
     return p;
 }
 
+// The abscissa in [lo, hi] of the point of y = a·x² + b·x + c nearest to (px, py). The squared
+// distance's slope h is a cubic that rises everywhere, or falls only between two turning points
+// about the vertex; on each piece between them it is monotone, so a change of sign there is found
+// by halving. The ends and the turning points are candidates too.
+double nearestAbscissa(const Parabola& p, double lo, double hi, double px, double py) {
+    auto curve = [&](double x) { return p.b * x + p.a * x * x + p.c; };
+    auto slope = [&](double x) { return (x - px) + (curve(x) - py) * (2.0 * p.a * x + p.b); };
+    double cuts[4];
+    int ncuts = 0;
+    cuts[ncuts++] = lo;
+    if (p.a != 0.0) {
+        // h' = 1 + 2a·(vy - py) + 1.5·(2a·x + b)², least at the vertex; below 0 there only when
+        // the point lies beyond the vertex's centre of curvature.
+        const double vx = -p.b / (2.0 * p.a);
+        const double k = 1.0 + 2.0 * p.a * (curve(vx) - py);
+        if (k < 0.0) {
+            const double w = std::sqrt(-k / 1.5) / (2.0 * std::fabs(p.a));
+            for (const double t : {vx - w, vx + w}) {
+                if (t > lo && t < hi) {
+                    cuts[ncuts++] = t;
+                }
+            }
+        }
+    }
+    cuts[ncuts++] = hi;
+    double bestx = lo;
+    double best = std::numeric_limits<double>::infinity();
+    auto consider = [&](double x) {
+        const double d = hypot2(x - px, curve(x) - py);
+        if (d < best) {
+            best = d;
+            bestx = x;
+        }
+    };
+    for (int i = 0; i < ncuts; ++i) {
+        consider(cuts[i]);
+    }
+    for (int i = 0; i + 1 < ncuts; ++i) {
+        double l = cuts[i], r = cuts[i + 1];
+        if (!(slope(l) < 0.0 && slope(r) > 0.0)) {
+            continue; // no minimum inside this piece
+        }
+        for (int round = 0; round < 200; ++round) {
+            const double m = (l + r) / 2.0;
+            if (!(m > l && m < r)) {
+                break;
+            }
+            (slope(m) < 0.0 ? l : r) = m;
+        }
+        consider(l);
+        consider(r);
+    }
+    return bestx;
+}
+
 } // namespace
 
 // ---- single-object distances
@@ -349,6 +404,17 @@ int32_t ComputeClass::MinimumDistanceToSpline(ObjectRecord object, int32_t X, in
                 hi = xs[lower + 1];
             }
         }
+        // The narrowing loses the nearest point when its two best samples lie apart or on both
+        // sides of it (a steep curve): where it ended more than a unit from the curve's nearest
+        // point, that point is taken instead.
+        const double ex = nearestAbscissa(p, object.x1, object.x2, px, py);
+        const double ey = p.b * ex + p.a * ex * ex + p.c;
+        const double ed = hypot2(ex - px, ey - py);
+        if (hypot2(nx - ex, ny - ey) > 1.0 && ed < distance) {
+            nx = ex;
+            ny = ey;
+            distance = ed;
+        }
     }
     const TPoint nearest = toDrawing(nx, ny);
     if (Form_Mivelta != nullptr) {
@@ -594,8 +660,7 @@ void ComputeClass::ClosestGridPoint(int32_t X, int32_t Y, int32_t step) {
     const int64_t gx = int64_t(pixel(best[0])) - form->scrollx;
     const int64_t gy = int64_t(pixel(best[1])) - form->scrolly;
     form->gridnode = TPoint{TruncClamped<int32_t>(double(gx)), TruncClamped<int32_t>(double(gy))};
-    form->gridnodedbl =
-        TDoublePoint{best[0] - form->scrollx, best[1] - form->scrolly};
+    form->gridnodedbl = TDoublePoint{best[0] - form->scrollx, best[1] - form->scrolly};
 }
 
 bool ComputeClass::PointWithinArcAngularRange(ObjectRecord object, double X, double Y) {

@@ -502,6 +502,58 @@ TEST(TangentParabola, TangentsThatGiveNoParabolaAreRefused) {
     EXPECT_TRUE(ParabolaThroughTangent(p0, p1, rotated, snapkind::ParabolaEnd2, false).built);
 }
 
+// The parabola made at a turned parabola's end meets it with that end's own tangent, whichever
+// side of the middle point the end lies on and however the parabola is turned.
+TEST(TangentParabola, AtATurnedParabolasEndTheSlopeIsItsTangentThere) {
+    struct Case {
+        const char* name;
+        double a, b;       // own frame: y = a·x² + b·x
+        double x1, x3, x2; // ends and middle point
+        double degrees;    // turn
+        int32_t kind;      // the end snapped to
+    };
+    const Case cases[] = {
+        {"end right of and below the middle, rising", 0.00005, 0.0, -10000, -6000, 4000, 30,
+         snapkind::ParabolaEnd2},
+        {"the same, turned the other way", 0.00005, 0.0, -10000, -6000, 4000, -50,
+         snapkind::ParabolaEnd2},
+        {"end right of and above the middle", 0.00005, 0.0, -10000, 0, 10000, 30,
+         snapkind::ParabolaEnd2},
+        {"end left of and above the middle", 0.00005, 0.0, -10000, 0, 10000, 30,
+         snapkind::ParabolaEnd1},
+        {"end left of and below the middle, falling", -0.00005, 0.0, -4000, 6000, 10000, 120,
+         snapkind::ParabolaEnd1},
+        {"end level with the middle", 0.00005, 0.0, -4000, 4000, 10000, 30, snapkind::ParabolaEnd1},
+        {"a vertex away from the frame's origin", 0.00002, 0.3, -9000, -2000, 3000, 75,
+         snapkind::ParabolaEnd2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjRotatedSpline;
+        r.coefa = c.a;
+        r.coefb = c.b;
+        auto y = [&](double x) { return c.a * x * x + c.b * x; };
+        r.x1 = int32_t(c.x1), r.y1 = int32_t(std::lround(y(c.x1)));
+        r.x3 = int32_t(c.x3), r.y3 = int32_t(std::lround(y(c.x3)));
+        r.x2 = int32_t(c.x2), r.y2 = int32_t(std::lround(y(c.x2)));
+        r.radius = int32_t(c.degrees * 3600);
+        r.angle1 = 50000, r.angle2 = 20000;
+        // The end and the curve's direction there, turned into the drawing.
+        const double t = c.degrees * 3.14159265359 / 180.0;
+        const double xk = c.kind == snapkind::ParabolaEnd1 ? c.x1 : c.x2;
+        const double s = 2.0 * c.a * xk + c.b;
+        const double dx = std::cos(t) - s * std::sin(t), dy = std::sin(t) + s * std::cos(t);
+        const TDoublePoint p0{r.angle1 + xk * std::cos(t) - y(xk) * std::sin(t),
+                              r.angle2 + xk * std::sin(t) + y(xk) * std::cos(t)};
+        const TDoublePoint p1{p0.x + 30000.0, p0.y - 7000.0};
+        const TangentParabola m = ParabolaThroughTangent(p0, p1, r, c.kind, false);
+        ASSERT_TRUE(m.built);
+        EXPECT_NEAR(2.0 * m.a * p0.x + m.b, dy / dx, 1e-9 * (1.0 + std::fabs(dy / dx)));
+        EXPECT_NEAR(m.a * p0.x * p0.x + m.b * p0.x + m.c, p0.y, 1e-3);
+    }
+}
+
 // ---- the tangent parabola, through clicks
 
 class TangentClickTest : public CurveTest {

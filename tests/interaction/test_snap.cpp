@@ -488,6 +488,27 @@ TEST_F(SnapTest, WithTheStartKindsAClickNearACircleRimTakesTheNearerOfEndAndCent
     EXPECT_EQ(vcltest::seam().beeps, 0);
 }
 
+TEST_F(SnapTest, AClickBesideASteepParabolasFlankPicksItsNearestPoint) {
+    f().drawpoint = true;
+    snapOnly({&TForm_Mivelta::snapnearest});
+    // Steep: from its vertex (75577, 50000) it climbs 60898 over 9221 to the right. A line lies
+    // ten pixels left of the click, the parabola's flank about 400 units right of it.
+    ObjectRecord steep = EmptyObjectRecord;
+    steep.objtype = ObjSpline;
+    steep.x1 = 65236, steep.y1 = 126590;
+    steep.x3 = 75577, steep.y3 = 50000;
+    steep.x2 = 84798, steep.y2 = 110898;
+    add(steep);
+    add(line(79900, 80000, 79900, 100000));
+    move(292, 322);
+    EXPECT_EQ(f().nearestobj, 0);
+    click(292, 322);
+    ASSERT_EQ(f().objnum, 3);
+    EXPECT_EQ(ObjectArray[2].objtype, ObjPoint);
+    EXPECT_NEAR(ObjectArray[2].x1, 83165, 1);
+    EXPECT_NEAR(ObjectArray[2].y1, 91240, 1);
+}
+
 TEST_F(SnapTest, TheIntersectionKindTakesTheCrossingOfTheTwoNearestObjectsAndNeedsTwo) {
     f().drawpoint = true;
     snapOnly({&TForm_Mivelta::snapintersection});

@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -359,6 +361,20 @@ TEST_F(PickingTest, ParabolaDistanceFindsTheNearestPointAndTheVertex) {
          70,
          {50, 50},
          {1000000000, 1000000000}},
+        {"a steep flank, not the far end",
+         parabola(165236, 376590, 175577, 300000, 184798, 360898),
+         182832,
+         341212,
+         329,
+         {183160, 341182},
+         {175577, 300000}},
+        {"inside, the two best samples on both sides of the foot",
+         cap,
+         120,
+         10,
+         64,
+         {173, 46},
+         {100, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,6 +400,141 @@ TEST_F(PickingTest, ParabolaFarFromItsFrameOriginIsMetAtItsPoints) {
             EXPECT_NEAR(form().splinenearest.y, q.y, 1) << show(form().splinenearest);
         }
     }
+}
+
+// A parabola through three points of its own frame, turned by theta radians and moved to
+// (tx, ty): evaluated in the Lagrange form and turned here on its own, apart from the program.
+struct TurnedParabola {
+    double x1, y1, x3, y3, x2, y2;
+    double theta = 0.0, tx = 0.0, ty = 0.0;
+
+    double own(double x) const {
+        const double w1 = y1 / ((x1 - x3) * (x1 - x2));
+        const double w3 = y3 / ((x3 - x1) * (x3 - x2));
+        const double w2 = y2 / ((x2 - x1) * (x2 - x3));
+        return w1 * (x - x3) * (x - x2) + w3 * (x - x1) * (x - x2) + w2 * (x - x1) * (x - x3);
+    }
+    void drawn(double x, double y, double& X, double& Y) const {
+        X = tx + x * std::cos(theta) - y * std::sin(theta);
+        Y = ty + x * std::sin(theta) + y * std::cos(theta);
+    }
+    void toOwn(double X, double Y, double& x, double& y) const {
+        x = (X - tx) * std::cos(theta) + (Y - ty) * std::sin(theta);
+        y = -(X - tx) * std::sin(theta) + (Y - ty) * std::cos(theta);
+    }
+
+    // The abscissa of the point of the span nearest to the own-frame point (x, y): dense
+    // samples, every least one of them narrowed by ever finer samples about it, the least of
+    // those taken. Sharp when no other least point more than 2 units away is within 0.01 of it.
+    void nearest(double x, double y, double& bestx, double& best, bool& sharp) const {
+        auto distance = [&](double u) { return std::hypot(u - x, own(u) - y); };
+        const int n = 4000;
+        auto at = [&](int i) { return x1 + (x2 - x1) * i / n; };
+        std::vector<double> d(n + 1);
+        for (int i = 0; i <= n; ++i) {
+            d[i] = distance(at(i));
+        }
+        std::vector<std::pair<double, double>> least; // (distance, abscissa)
+        for (int i = 0; i <= n; ++i) {
+            if ((i > 0 && d[i - 1] < d[i]) || (i < n && d[i + 1] < d[i])) {
+                continue;
+            }
+            double lo = at(std::max(i - 1, 0)), hi = at(std::min(i + 1, n));
+            double u = at(i), e = d[i];
+            for (int level = 0; level < 8; ++level) {
+                const int m = 100;
+                for (int j = 0; j <= m; ++j) {
+                    const double v = lo + (hi - lo) * j / m;
+                    if (distance(v) < e) {
+                        e = distance(v);
+                        u = v;
+                    }
+                }
+                const double step = (hi - lo) / m;
+                lo = std::max(x1, u - step);
+                hi = std::min(x2, u + step);
+            }
+            least.emplace_back(e, u);
+        }
+        const auto first = std::min_element(least.begin(), least.end());
+        best = first->first;
+        bestx = first->second;
+        sharp = true;
+        for (const auto& [e, u] : least) {
+            if (e < best + 0.01 && std::hypot(u - bestx, own(u) - own(bestx)) > 2.0) {
+                sharp = false;
+            }
+        }
+    }
+};
+
+// Over random steep and flat parabolas, plain and turned, and points from on the curve to far
+// off it, the distance is the curve's least within its span and the point given is the nearest.
+TEST_F(PickingTest, ParabolaDistanceIsTheLeastOverTheSpanForSteepAndFlatCurves) {
+    std::mt19937 rng(1103);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    std::vector<std::string> wrong;
+    int measured = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        const bool steep = trial % 2 == 0;
+        const bool turned = trial % 4 >= 2;
+        const double a = (rng() % 2 ? 1.0 : -1.0) *
+                         std::pow(10.0, steep ? uniform(-4.0, -2.0) : uniform(-7.0, -5.0));
+        const double vx = std::round(uniform(-300000, 300000));
+        const double vy = std::round(uniform(-300000, 300000));
+        const int32_t x1 = int32_t(vx + std::round(uniform(-20000, 15000)));
+        const int32_t x2 = x1 + int32_t(std::round(uniform(2000, 25000)));
+        const int32_t x3 = x1 + int32_t(std::round(uniform(0.1, 0.9) * (x2 - x1)));
+        auto y = [&](int32_t x) { return int32_t(std::lround(a * (x - vx) * (x - vx) + vy)); };
+        ObjectRecord r = parabola(x1, y(x1), x3, y(x3), x2, y(x2));
+        TurnedParabola t{double(x1),    double(y(x1)), double(x3),
+                         double(y(x3)), double(x2),    double(y(x2))};
+        if (turned) {
+            r.objtype = ObjRotatedSpline;
+            r.radius = int32_t(std::lround(uniform(-647999, 648000)));
+            r.angle1 = int32_t(std::lround(uniform(-200000, 200000)));
+            r.angle2 = int32_t(std::lround(uniform(-200000, 200000)));
+            t.theta = r.radius / 3600.0 * Deg;
+            t.tx = r.angle1;
+            t.ty = r.angle2;
+        }
+        for (int q = 0; q < 3; ++q) {
+            const double fx = uniform(x1, x2);
+            double cx = 0.0, cy = 0.0;
+            t.drawn(fx, t.own(fx), cx, cy);
+            const double off = std::pow(10.0, uniform(0.0, 4.3));
+            const double dir = uniform(0.0, 2.0 * 3.14159265359);
+            const int32_t X = int32_t(std::lround(cx + off * std::cos(dir)));
+            const int32_t Y = int32_t(std::lround(cy + off * std::sin(dir)));
+            double ownx = 0.0, owny = 0.0;
+            t.toOwn(X, Y, ownx, owny);
+            if (ownx < x1 + 1.0 || ownx > x2 - 1.0) {
+                continue; // past the span its end is taken whichever is nearer
+            }
+            double bestx = 0.0, best = 0.0;
+            bool sharp = false;
+            t.nearest(ownx, owny, bestx, best, sharp);
+            double bx = 0.0, by = 0.0;
+            t.drawn(bestx, t.own(bestx), bx, by);
+            const int32_t d = compute.MinimumDistanceToSpline(r, X, Y, true);
+            const TPoint got = form().splinenearest;
+            ++measured;
+            const bool ok = std::fabs(d - best) <= 1.0 &&
+                            std::hypot(got.x - X, got.y - Y) <= best + 1.0 &&
+                            (!sharp || std::hypot(got.x - bx, got.y - by) <= 3.0);
+            if (!ok) {
+                wrong.push_back("parabola " + std::to_string(trial) + " (" + std::to_string(X) +
+                                ", " + std::to_string(Y) + "): " + std::to_string(d) + " at " +
+                                show(got) + ", nearest " + std::to_string(best) + " at (" +
+                                std::to_string(bx) + ", " + std::to_string(by) + ")");
+            }
+        }
+    }
+    EXPECT_GT(measured, 1000);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << measured
+                               << " off, first: " << (wrong.empty() ? "" : wrong.front());
 }
 
 TEST_F(PickingTest, RotatedParabolaIsMeasuredInItsOwnFrame) {
@@ -676,11 +827,10 @@ TEST_F(PickingTest, GridNodeIsTheNearestNodeWhereverTheViewOriginLies) {
         const double cy = Y + form().scrolly;
         const double nx = form().gridnodedbl.x + form().scrollx;
         const double ny = form().gridnodedbl.y + form().scrolly;
-        const std::string what = "step " + std::to_string(step) + " zoom " +
-                                 std::to_string(zoom) + " origin " +
-                                 std::to_string(form().originx) + ", " +
-                                 std::to_string(form().originy) + " cursor " +
-                                 std::to_string(X) + ", " + std::to_string(Y);
+        const std::string what = "step " + std::to_string(step) + " zoom " + std::to_string(zoom) +
+                                 " origin " + std::to_string(form().originx) + ", " +
+                                 std::to_string(form().originy) + " cursor " + std::to_string(X) +
+                                 ", " + std::to_string(Y);
         ASSERT_NEAR(std::remainder(nx - ox, l), 0.0, 1e-6) << what;
         ASSERT_NEAR(std::remainder(ny - oy, l), 0.0, 1e-6) << what;
         const double wantx = std::round((cx - ox) / l) * l + ox;
