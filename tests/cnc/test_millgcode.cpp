@@ -594,6 +594,25 @@ double fedLength(const std::string& text, double* turned = nullptr) {
     return length;
 }
 
+// One arc case written as milling G-code to `file` and run by rs274 (on a copy with a feed word).
+struct ArcCaseRun {
+    gcodecheck::ArcCaseScript drawn;
+    std::vector<RoutRecord> script;
+    GCodeSettings settings;
+    gcodecheck::Rs274Run run;
+};
+
+void runArcCase(const gcodecheck::ArcCase& c, const std::string& file, ArcCaseRun* out) {
+    out->drawn = gcodecheck::arcCaseScript(c, "0 2268");
+    out->script = records(out->drawn.lines);
+    ASSERT_EQ(out->script.size(), 2u);
+    out->settings.metric = c.metric;
+    out->settings.invertxy = c.invert;
+    ASSERT_TRUE(WriteMillingGCodeFile(file, out->script, out->settings).ok());
+    out->run = gcodecheck::runRs274(gcodecheck::copyWithFeedWord(file));
+    ASSERT_TRUE(out->run.accepted) << out->run.errors;
+}
+
 } // namespace
 
 // An arc much shorter than a machine unit, such as the sliver the DXF import keeps when a file's
@@ -614,17 +633,10 @@ TEST(MillGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
     };
     for (const gcodecheck::ArcCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const gcodecheck::ArcCaseScript drawn = gcodecheck::arcCaseScript(c, "0 2268");
-        const double t1 = drawn.t1, t2 = drawn.t2;
-        const std::vector<RoutRecord> script = records(drawn.lines);
-        ASSERT_EQ(script.size(), 2u);
-        GCodeSettings s;
-        s.metric = c.metric;
-        s.invertxy = c.invert;
-        ASSERT_TRUE(WriteMillingGCodeFile("sliver.nc", script, s).ok());
-        const gcodecheck::Rs274Run run =
-            gcodecheck::runRs274(gcodecheck::copyWithFeedWord("sliver.nc"));
-        ASSERT_TRUE(run.accepted) << run.errors;
+        ArcCaseRun cut;
+        ASSERT_NO_FATAL_FAILURE(runArcCase(c, "sliver.nc", &cut));
+        const double t1 = cut.drawn.t1, t2 = cut.drawn.t2;
+        const GCodeSettings& s = cut.settings;
         const double unit = s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54);
         const std::string text = readWhole("sliver.nc");
         EXPECT_NEAR(fedLength(text), c.radius * std::fabs(t2 - t1) * unit,
@@ -651,18 +663,11 @@ TEST(MillGCodeChecked, AWholeCircleOffItsZeroAngleIsNotCutAsASliver) {
     };
     for (const gcodecheck::ArcCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const gcodecheck::ArcCaseScript drawn = gcodecheck::arcCaseScript(c, "0 2268");
-        const double t1 = drawn.t1, t2 = drawn.t2;
-        const std::vector<RoutRecord> script = records(drawn.lines);
-        ASSERT_EQ(script.size(), 2u);
-        GCodeSettings s;
-        s.metric = c.metric;
-        s.invertxy = c.invert;
-        ASSERT_TRUE(WriteMillingGCodeFile("circle.nc", script, s).ok());
-        const gcodecheck::Rs274Run run =
-            gcodecheck::runRs274(gcodecheck::copyWithFeedWord("circle.nc"));
-        ASSERT_TRUE(run.accepted) << run.errors;
-        const gcodecheck::Report report = gcodecheck::compare(run, script, s, false);
+        ArcCaseRun cut;
+        ASSERT_NO_FATAL_FAILURE(runArcCase(c, "circle.nc", &cut));
+        const double t1 = cut.drawn.t1, t2 = cut.drawn.t2;
+        const GCodeSettings& s = cut.settings;
+        const gcodecheck::Report report = gcodecheck::compare(cut.run, cut.script, s, false);
         EXPECT_TRUE(report.faults.empty()) << report.text();
         // The turn the controller cuts, within a hundredth of a degree of the arc's own (the
         // start's rounding moves the printed end by less than that).
@@ -684,18 +689,10 @@ TEST(MillGCodeChecked, AnArcOfTwoTurnsIsCutRoundItsCircleOnce) {
     };
     for (const gcodecheck::ArcCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const gcodecheck::ArcCaseScript drawn = gcodecheck::arcCaseScript(c, "0 2268");
-        const std::vector<RoutRecord> script = records(drawn.lines);
-        ASSERT_EQ(script.size(), 2u);
-        GCodeSettings s;
-        s.metric = c.metric;
-        s.invertxy = c.invert;
-        ASSERT_TRUE(WriteMillingGCodeFile("turns.nc", script, s).ok());
-        const gcodecheck::Rs274Run run =
-            gcodecheck::runRs274(gcodecheck::copyWithFeedWord("turns.nc"));
-        ASSERT_TRUE(run.accepted) << run.errors;
+        ArcCaseRun cut;
+        ASSERT_NO_FATAL_FAILURE(runArcCase(c, "turns.nc", &cut));
         int arcs = 0;
-        for (const gcodecheck::Canon& call : run.calls) {
+        for (const gcodecheck::Canon& call : cut.run.calls) {
             if (call.name == "ARC_FEED") {
                 ++arcs;
                 EXPECT_EQ(std::fabs(call.num(4)), 1.0) << call.line;

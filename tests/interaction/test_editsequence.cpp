@@ -55,6 +55,15 @@ struct Document {
 
 class EditSequenceTest : public EngineTest {
 protected:
+    // The routing is consistent and no keep-out object is routed.
+    static void expectRoutingKeepsOut(const std::string& when) {
+        expectRoutingConsistent(when);
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            EXPECT_FALSE(RoutedFlagArray[k] && ObjectArray[k].depth <= RoutingKeepOutLimit)
+                << when << ": keep-out object " << k << " routed";
+        }
+    }
+
     static Document document() {
         Document d;
         d.objects = drawing();
@@ -327,11 +336,7 @@ TEST_F(EditSequenceTest, ScaleCopyRedoAndRoutingRunsKeepTheRoutingAndUndoBack) {
                 }
                 break;
             }
-            expectRoutingConsistent(when);
-            for (int32_t k = 0; k < f().objnum; ++k) {
-                EXPECT_FALSE(RoutedFlagArray[k] && ObjectArray[k].depth <= RoutingKeepOutLimit)
-                    << when << ": keep-out object " << k << " routed";
-            }
+            expectRoutingKeepsOut(when);
             ASSERT_FALSE(HasFailure()) << when;
             if (op < 8 && f().undoslot != slot) {
                 undoable.push_back(before);
@@ -711,11 +716,7 @@ TEST_F(EditSequenceTest, MirrorRotateAndBreakRunsKeepTheRoutingAndUndoBack) {
                 }
                 break;
             }
-            expectRoutingConsistent(when);
-            for (int32_t k = 0; k < f().objnum; ++k) {
-                EXPECT_FALSE(RoutedFlagArray[k] && ObjectArray[k].depth <= RoutingKeepOutLimit)
-                    << when << ": keep-out object " << k << " routed";
-            }
+            expectRoutingKeepsOut(when);
             ASSERT_FALSE(HasFailure()) << when;
             setView(zoom, 0.0, 0.0, sx, sy);
             if (op < 6 && f().undoslot != slot) {

@@ -294,6 +294,37 @@ protected:
         Form_Pocket->finishpasscount = count;
         Form_Pocket->outmatclearance = 0.3;
     }
+
+    // The picked run exported into `stem`; where rs274 is at hand, its run of the G-code matches
+    // the rout script and no move enters `profile`. `run` is left with that run in millimetres.
+    static void exportChecked(const std::string& stem, const std::vector<ObjectRecord>& profile,
+                              bool inches, gcodecheck::Rs274Run& run) {
+        std::vector<std::string> lines;
+        exportRun(stem, lines);
+        ASSERT_FALSE(HasFatalFailure());
+        if (gcodecheck::rs274Program().empty()) {
+            return;
+        }
+        run = gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const gcodecheck::Report report =
+            gcodecheck::compareLathe(run, ParseRoutLines(lines), GCodeSettingsOf(f()), false);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
+        if (inches) {
+            run = inMillimetres(run);
+        }
+        // Inches print to four places: 0.00254 mm of slack.
+        const double slack = inches ? 0.0036 : 0.0;
+        int into = 0;
+        std::string first;
+        for (const std::string& fault :
+             profilecheck::movesInsideProfile(run, profilecheck::profileOf(profile), true)) {
+            if (std::stod(fault) > profilecheck::Tolerance + slack) {
+                first = into++ == 0 ? fault : first;
+            }
+        }
+        EXPECT_EQ(into, 0) << "samples inside the part, first: " << first;
+    }
 };
 
 TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfThePart) {
@@ -603,32 +634,14 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
               int(std::lround(at.y / unitconv.pixtomach)));
         ASSERT_GT(f().tracecnt, 0);
 
-        const std::string stem = dir + "/fixed" + std::to_string(n);
-        std::vector<std::string> lines;
-        exportRun(stem, lines);
-        ASSERT_FALSE(HasFatalFailure());
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(
+            exportChecked(dir + "/fixed" + std::to_string(n), c.profile, c.inches, run));
         if (gcodecheck::rs274Program().empty()) {
             continue;
         }
-        gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
-        ASSERT_TRUE(run.accepted) << run.errors;
-        const gcodecheck::Report report =
-            gcodecheck::compareLathe(run, ParseRoutLines(lines), GCodeSettingsOf(f()), false);
-        EXPECT_TRUE(report.faults.empty()) << report.text();
-        if (c.inches) {
-            run = inMillimetres(run);
-        }
         const std::vector<Segment> drawn = profilecheck::profileOf(c.profile);
-        // Inches print to four places: 0.00254 mm of slack.
         const double slack = c.inches ? 0.0036 : 0.0;
-        int into = 0;
-        std::string first;
-        for (const std::string& fault : profilecheck::movesInsideProfile(run, drawn, true)) {
-            if (std::stod(fault) > profilecheck::Tolerance + slack) {
-                first = into++ == 0 ? fault : first;
-            }
-        }
-        EXPECT_EQ(into, 0) << "samples inside the part, first: " << first;
 
         // The stock stands up to the profile's highest point over its x range: a rapid there
         // stays on or over that top.
@@ -755,32 +768,9 @@ TEST_F(RevolutionProfiles, FinishingPassesUnderALipKeepToItsOutline) {
               int(std::lround(c.at.y / unitconv.pixtomach)));
         ASSERT_GT(f().tracecnt, 0);
 
-        const std::string stem = dir + "/lip" + std::to_string(n);
-        std::vector<std::string> lines;
-        exportRun(stem, lines);
-        ASSERT_FALSE(HasFatalFailure());
-        if (gcodecheck::rs274Program().empty()) {
-            continue;
-        }
-        gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
-        ASSERT_TRUE(run.accepted) << run.errors;
-        const gcodecheck::Report report =
-            gcodecheck::compareLathe(run, ParseRoutLines(lines), GCodeSettingsOf(f()), false);
-        EXPECT_TRUE(report.faults.empty()) << report.text();
-        if (c.inches) {
-            run = inMillimetres(run);
-        }
-        // Inches print to four places: 0.00254 mm of slack.
-        const double slack = c.inches ? 0.0036 : 0.0;
-        int into = 0;
-        std::string first;
-        for (const std::string& fault :
-             profilecheck::movesInsideProfile(run, profilecheck::profileOf(c.profile), true)) {
-            if (std::stod(fault) > profilecheck::Tolerance + slack) {
-                first = into++ == 0 ? fault : first;
-            }
-        }
-        EXPECT_EQ(into, 0) << "samples inside the part, first: " << first;
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(
+            exportChecked(dir + "/lip" + std::to_string(n), c.profile, c.inches, run));
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();

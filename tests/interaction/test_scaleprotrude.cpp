@@ -76,6 +76,18 @@ ObjectRecord circle(int32_t cx, int32_t cy, int32_t radius, int a1, int a2) {
     return r;
 }
 
+// An arc's ends lie where its centre, radius and angles put them, within the rounding of
+// centre, radius and one angle step.
+void expectEndsOnItsCircle(const ObjectRecord& o) {
+    const double tolerance = 2.0 + o.radius * 3.14159265359 / 648000.0;
+    for (const auto& [x, y, angle] :
+         {std::tuple{o.x1, o.y1, o.angle1}, std::tuple{o.x2, o.y2, o.angle2}}) {
+        const double a = angle / 3600.0 * 3.14159265359 / 180.0;
+        EXPECT_NEAR(o.x3 + o.radius * std::cos(a), x, tolerance);
+        EXPECT_NEAR(o.y3 + o.radius * std::sin(a), y, tolerance);
+    }
+}
+
 class ScaleProtrudeTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -510,14 +522,7 @@ TEST_F(ScaleProtrudeTest, AScaledContourOfLinesAndArcsStaysJoined) {
             if (o.objtype != ObjCircle) {
                 continue;
             }
-            // Within the rounding of centre, radius and one angle step.
-            const double tolerance = 2.0 + o.radius * 3.14159265359 / 648000.0;
-            for (const auto& [x, y, angle] : {std::tuple{o.x1, o.y1, o.angle1},
-                                              std::tuple{o.x2, o.y2, o.angle2}}) {
-                const double a = angle / 3600.0 * 3.14159265359 / 180.0;
-                EXPECT_NEAR(o.x3 + o.radius * std::cos(a), x, tolerance);
-                EXPECT_NEAR(o.y3 + o.radius * std::sin(a), y, tolerance);
-            }
+            expectEndsOnItsCircle(o);
         }
 
         f().duplicate = true;
@@ -579,13 +584,7 @@ TEST_F(ScaleProtrudeTest, RandomScaledArcsKeepTheMappedEndsOnAFittedCircle) {
         ASSERT_TRUE(scale.Map(TPoint{source.x2, source.y2}, second));
         EXPECT_TRUE(copy.x1 == first.x && copy.y1 == first.y);
         EXPECT_TRUE(copy.x2 == second.x && copy.y2 == second.y);
-        const double tolerance = 2.0 + copy.radius * 3.14159265359 / 648000.0;
-        for (const auto& [x, y, angle] : {std::tuple{copy.x1, copy.y1, copy.angle1},
-                                          std::tuple{copy.x2, copy.y2, copy.angle2}}) {
-            const double a = angle / 3600.0 * 3.14159265359 / 180.0;
-            EXPECT_NEAR(copy.x3 + copy.radius * std::cos(a), x, tolerance);
-            EXPECT_NEAR(copy.y3 + copy.radius * std::sin(a), y, tolerance);
-        }
+        expectEndsOnItsCircle(copy);
         // The sweep changes by no more than the source's own ends disagree with its angles.
         double departure = 0.0;
         for (const auto& [x, y, angle] : {std::tuple{source.x1, source.y1, source.angle1},
