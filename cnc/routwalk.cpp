@@ -133,6 +133,7 @@ private:
     const bool milling_;
 
     bool stopped_ = false;
+    bool unreached_ = false;
     int64_t records_ = 0;
     bool deeperthanfinish_ = false;
 
@@ -147,7 +148,9 @@ private:
 
     RoutWalkResult result() const {
         RoutWalkResult result;
-        result.status = stopped_ ? RoutWalkStatus::Stopped : RoutWalkStatus::Done;
+        result.status = unreached_ ? RoutWalkStatus::Unreached
+                        : stopped_ ? RoutWalkStatus::Stopped
+                                   : RoutWalkStatus::Done;
         result.records = records_;
         return result;
     }
@@ -293,8 +296,13 @@ private:
                 emitAt(record, level_);
             }
             if (level_ >= limit) {
-                break;
+                return;
             }
+        }
+        // Steps so small that the levels ran out above the depth: the cut would stop short of it.
+        if (milling_ && !stopped_) {
+            unreached_ = true;
+            stopped_ = true;
         }
     }
 };

@@ -54,12 +54,15 @@ struct RoutWalkSettings {
 // False when the depth is not finite or the step does not fit int32.
 bool RoutWalkStep(double units, int32_t& step);
 
-// At most this many deeper levels follow a chain's first one.
+// At most this many deeper levels follow a chain's first one. A milling script whose chain would
+// need more to reach its depth is not made: cut short, it would pass for the whole job.
 constexpr int RoutWalkLevelLimit = 1000;
 
 enum class RoutWalkStatus {
     Done,
     Stopped,    // the sink asked to stop
+    Unreached,  // milling: a chain's levels ran out above its depth (a step far too small); the
+                // records so far are handed on, nothing after them
     BadObject,  // nothing was made: an object the walk cannot turn into exact records
     BadSettings // nothing was made: a step below 1, a number that is not finite or too large
 };

@@ -159,15 +159,35 @@ TEST(MillRoutScript, ChainRulesBySmallSequences) {
     }
 }
 
-// A depth of single cut of 0 steps one unit at a time; the levels stop after 1000 deeper ones.
-TEST(MillRoutScript, DeeperLevelsStopAfterAThousand) {
-    const std::string text = script({line(0, 0, 5000, 0, 0.4)}, settings(0.0, 0.4));
+// A depth of single cut of 0 steps one unit at a time. A chain that reaches its depth within 1000
+// deeper levels is written whole; one that would need more is not written at all: stopped at the
+// last level, the script would pass for the whole job with every cut short of its depth.
+TEST(MillRoutScript, DeeperLevelsStopAfterAThousandAndAChainLeftShortIsRefused) {
+    const double unit = 1.0 / 5669.29133858;
     std::vector<std::string> expected;
     for (int level = 1; level <= 1001; ++level) {
         expected.push_back("0 0 m"); // the line leaves an open chain
         expected.push_back("5000 0 r 0 " + std::to_string(level));
     }
-    EXPECT_EQ(text, lines(expected));
+    EXPECT_EQ(script({line(0, 0, 5000, 0, 1001 * unit)}, settings(0.0, 0.4)), lines(expected));
+
+    const struct {
+        const char* what;
+        double depth, singlecut, finish, singlecutfinish;
+    } refused[] = {
+        {"roughing one level short", 1002 * unit, 0.0, 0.4, 0.4},
+        {"roughing 0.4 cm deep", 0.4, 0.0, 0.4, 0.4},
+        {"finishing short of the depth", 0.8, 0.4, 0.4, 0.0},
+    };
+    for (const auto& c : refused) {
+        const std::vector<ObjectRecord> routs = {line(0, 0, 5000, 0, c.depth)};
+        const std::vector<int32_t> flags = ComputeBlendFlags(routs.data(), 1, 0.5);
+        std::remove("short.rs");
+        const RoutScriptResult result = WriteMillingRoutScriptFile(
+            "short.rs", routs.data(), 1, flags, settings(c.singlecut, c.finish, c.singlecutfinish));
+        EXPECT_EQ(result.status, RoutScriptStatus::WriteFailed) << c.what;
+        EXPECT_FALSE(exists("short.rs")) << c.what;
+    }
 }
 
 // 150,000 objects in one chain, every other joint a small gap: far more records than the old
