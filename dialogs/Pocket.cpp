@@ -524,7 +524,7 @@ bool TForm_Pocket::validatePage(int page) {
                 return false;
             }
             const double value = untouched ? held : field.length ? storedLength(v) : v;
-            if (field.wholeunit && RoundHalfAway(value * 5669.29133858) < 1) {
+            if (field.wholeunit && RoundHalfAway(value * unitconv.unitspercm) < 1) {
                 refuse(field.refusal);
                 return false;
             }
