@@ -792,6 +792,11 @@ private:
         y_ = ey;
         follow(x, wordx_);
         follow(y, wordy_);
+        // A helical arc ends at its Z: it and the cuts after it have the depth the tool reaches.
+        update(z, z_);
+        if (error_ != GCodeScanError::None) {
+            return;
+        }
         if (clockwise) {
             complete(drawing, rout, GCodeLineMark::CwKept, GCodeLineMark::CwDuplicate);
         } else {

@@ -352,6 +352,21 @@ const Case Arcs[] = {
      {"arc 0 0 2835 2835 c 2835 0 r 2835 a -648000 324000"},
      "--",
      {}},
+    // A helical arc cuts down to its Z: the arc and every cut after it have that depth (2 mm is
+    // 1134 units, 0.200025 cm), not the depth before the arc.
+    {"a helical arc moves z",
+     "G90\nG0 Z0\nG1 Z-1\nG2 X10 Y0 Z-2 I5 J0\nG1 X20\n",
+     "--LWL",
+     {"point 0 0 d0.100012", "arc 5670 0 0 0 c 2835 0 r 2835 a 0 648000 d0.200025",
+      "line 5670 0 11339 0 d0.200025"},
+     "-LL-L",
+     {"point 0 0", "line 0 0 -567 0", "line -567 0 -567 11339"}},
+    {"helical boring: whole turns a millimetre deeper each, incremental",
+     "G91\nG2 X0 Y0 Z-1 I5 J0\nG2 X0 Y0 Z-1 I5 J0\nG1 X5\n",
+     "-WwL",
+     {"arc 0 0 0 0 c 2835 0 r 2835 a -648000 648000 d0.200025", "line 0 0 2835 0 d0.200025"},
+     "---L",
+     {"line 0 0 0 2835"}},
 };
 
 TEST(GCodeScan, ArcsFromTheirCentre) {
