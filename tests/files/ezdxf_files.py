@@ -126,6 +126,14 @@ def r2000_every_kind(doc, msp):
     msp.add_line((0, 0), (0, 170))
 
 
+def r2000_ellipses_from_below(doc, msp):
+    """Ellipses seen from below: the minor axis turns the other way."""
+    msp.add_ellipse((150, 80), (20, 10), 0.5, start_param=0.3, end_param=2.0,
+                    dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_ellipse((60, 60), (-8, 15), 0.3, dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_line((0, 0), (0, 200))
+
+
 def r12_polyline_line_circle(doc, msp):
     msp.add_polyline2d([(0, 0), (10, 10), (20, 0)])
     msp.add_line((0, 20), (30, 20))
@@ -141,6 +149,7 @@ def r2000_hatch_line(doc, msp):
 FILES = [
     ("r12_every_kind", "R12", r12_every_kind),
     ("r2000_every_kind", "R2000", r2000_every_kind),
+    ("r2000_ellipses_from_below", "R2000", r2000_ellipses_from_below),
     ("r12_polyline_line_circle", "R12", r12_polyline_line_circle),
     ("r2000_hatch_line", "R2000", r2000_hatch_line),
 ]

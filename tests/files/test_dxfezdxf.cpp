@@ -1,6 +1,7 @@
-// DXF files written by ezdxf (R12 and R2000) with every kind the import reads and the kinds it
-// passes over between them: each imported object lies within one machine unit of the geometry
-// ezdxf itself gives for its entity, and a LINE after a POLYLINE or a HATCH is kept.
+// DXF files written by ezdxf (R12 and R2000) with every kind the import reads (ellipses also seen
+// from below) and the kinds it passes over between them: each imported object lies within one
+// machine unit of the geometry ezdxf itself gives for its entity, and a LINE after a POLYLINE or
+// a HATCH is kept.
 #include "tests/files/dxftestfiles.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/support/vcltest.h"
@@ -136,6 +137,13 @@ TEST_F(DxfFromEzdxf, R2000EveryKindWithinOneUnit) {
     const std::vector<ObjectRecord> objects = importAndCompare("r2000_every_kind");
     // Point, line, circle, two arcs, 4 + 4 polyline segments, 1 more, 72 + 19 chords, line.
     EXPECT_EQ(objects.size(), 105u);
+}
+
+// Seen from below (extrusion 0, 0, -1), an ellipse's minor axis points the other way: an
+// elliptical arc of 20 chords and a whole ellipse of 72 on the side ezdxf draws them.
+TEST_F(DxfFromEzdxf, EllipsesSeenFromBelowWithinOneUnit) {
+    const std::vector<ObjectRecord> objects = importAndCompare("r2000_ellipses_from_below");
+    EXPECT_EQ(objects.size(), 93u);
 }
 
 // The LINE after a POLYLINE (R12) and after a HATCH (R2000) is kept.
