@@ -411,11 +411,13 @@ struct Feed {
     double dx, dy;         // displacement
     double cx = 0, cy = 0; // arc centre from the start
     bool ccw = true;
+    double depth = 0; // cm below (or above) the height of the rapids before the first feed
 };
 
 std::vector<Feed> feedsOf(const gcodecheck::Rs274Run& run, double unitspercall) {
     std::vector<Feed> feeds;
     double x = 0, y = 0, z = 0;
+    double rapidz = 0, reference = 0;
     for (const gcodecheck::Canon& c : run.calls) {
         const bool straight = c.name == "STRAIGHT_FEED" || c.name == "STRAIGHT_TRAVERSE";
         if (!straight && c.name != "ARC_FEED") {
@@ -423,6 +425,7 @@ std::vector<Feed> feedsOf(const gcodecheck::Rs274Run& run, double unitspercall) 
         }
         const double nx = c.num(0) * unitspercall, ny = c.num(1) * unitspercall;
         const double nz = (straight ? c.num(2) : c.num(5)) * unitspercall;
+        const std::size_t before = feeds.size();
         if (c.name == "STRAIGHT_FEED") {
             const bool xy = std::fabs(nx - x) > 0.5 || std::fabs(ny - y) > 0.5;
             if (xy || std::fabs(nz - z) > 0.5) {
@@ -433,6 +436,12 @@ std::vector<Feed> feedsOf(const gcodecheck::Rs274Run& run, double unitspercall) 
             f.cx = c.num(2) * unitspercall - x, f.cy = c.num(3) * unitspercall - y;
             f.ccw = c.num(4) > 0;
             feeds.push_back(f);
+        } else {
+            rapidz = nz;
+        }
+        if (feeds.size() > before) {
+            reference = before == 0 ? rapidz : reference;
+            feeds.back().depth = std::fabs(nz - reference) / UnitsPerCm;
         }
         x = nx, y = ny, z = nz;
     }
@@ -472,11 +481,14 @@ testing::AssertionResult rs274Agrees(const std::string& file, bool metric) {
             same = near(r.x3 - r.x1, f.cx) && near(r.y3 - r.y1, f.cy) &&
                    (r.angle2 > r.angle1) == f.ccw;
         }
+        // Each element has the depth the tool reaches at its end, helical arcs included.
+        same = same && std::fabs(r.depth - f.depth) <= 2.0 / UnitsPerCm;
         if (!same) {
             return testing::AssertionFailure()
                    << "feed " << k << " (" << f.dx << ", " << f.dy << " centre " << f.cx << ", "
-                   << f.cy << ") against rout object " << r.x1 << " " << r.y1 << " " << r.x2 << " "
-                   << r.y2 << " centre " << r.x3 << " " << r.y3 << " type " << r.objtype;
+                   << f.cy << ", depth " << f.depth << ") against rout object " << r.x1 << " " << r.y1 << " " << r.x2 << " "
+                   << r.y2 << " centre " << r.x3 << " " << r.y3 << " type " << r.objtype
+                   << " depth " << r.depth;
         }
     }
     return testing::AssertionSuccess();
@@ -505,6 +517,7 @@ TEST_F(GCodeRoundTrip, Rs274AgreesWithTheImportOfHandWrittenPrograms) {
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_inch.nc", false));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_comments.nc", true));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_safetyblock.nc", true));
+    EXPECT_TRUE(rs274Agrees(folder + "handwritten_helix.nc", true));
 }
 
 } // namespace
