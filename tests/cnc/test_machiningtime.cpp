@@ -388,9 +388,10 @@ CanonTravel canonTravel(const std::vector<gcodecheck::Canon>& calls, bool euclid
 }
 
 // The job's milling script (no finishing pass: the finish depth lies below every object) and its
-// G-code in mm with Z zero at the surface, run by rs274.
+// G-code in mm with Z zero at the surface, its feed words at `rate` cm/min (none at 0 or less:
+// the controller's own), run by rs274.
 gcodecheck::Rs274Run millingRun(const std::vector<ObjectRecord>& routs, double singlecut,
-                                double holdz, std::vector<RoutRecord>& records) {
+                                double holdz, double rate, std::vector<RoutRecord>& records) {
     script(routs, settings(singlecut, 50.0, singlecut, holdz));
     std::vector<std::string> lines;
     EXPECT_TRUE(ReadRoutScriptLines("out.rs", lines));
@@ -398,6 +399,8 @@ gcodecheck::Rs274Run millingRun(const std::vector<ObjectRecord>& routs, double s
     GCodeSettings g;
     g.zoriginsurface = 1;
     g.clearance = 0.5;
+    g.issuefeedrate = 1;
+    g.rapidrate = g.cuttingrate = g.downcutrate = rate;
     EXPECT_TRUE(WriteMillingGCodeFile("out.nc", records, g).ok());
     return gcodecheck::runRs274(gcodecheck::copyWithFeedWord("out.nc"));
 }
@@ -407,9 +410,9 @@ gcodecheck::Rs274Run millingRun(const std::vector<ObjectRecord>& routs, double s
 // surface plus the retract height up and down for each lift, within two units per Z move (the
 // estimate's depths come from its own unit factor).
 void expectSameTravel(const std::vector<ObjectRecord>& routs, double singlecut, double holdz,
-                      bool parabolas, const std::string& what) {
+                      double rate, bool parabolas, const std::string& what) {
     std::vector<RoutRecord> records;
-    const gcodecheck::Rs274Run run = millingRun(routs, singlecut, holdz, records);
+    const gcodecheck::Rs274Run run = millingRun(routs, singlecut, holdz, rate, records);
     ASSERT_TRUE(run.accepted) << what << "\n" << run.errors;
     const CanonTravel g = canonTravel(run.calls, parabolas);
     const MachiningTimeResult e =
@@ -484,19 +487,20 @@ TEST(MachiningTimeAgainstGCode, RandomRoutingsUnderHostileSettings) {
     struct Setting {
         const char* what;
         double singlecut, holdz;
+        double rate; // the G-code's feed rates play no part in the estimate
     } settingsTable[] = {
-        {"the defaults", 0.4, 0.15875},
-        {"no gap bridged", 0.4, -1.0},
-        {"a bridged gap of 0", 0.4, 0.0},
-        {"every gap bridged", 0.4, 1e6},
-        {"a depth per pass of 0.01 cm", 0.01, 0.15875},
-        {"one pass down to any depth", 10.0, 0.15875},
+        {"the defaults", 0.4, 0.15875, -1.0},
+        {"no gap bridged", 0.4, -1.0, 120.0},
+        {"a bridged gap of 0", 0.4, 0.0, 0.0},
+        {"every gap bridged", 0.4, 1e6, 1e7},
+        {"a depth per pass of 0.01 cm", 0.01, 0.15875, 0.001},
+        {"one pass down to any depth", 10.0, 0.15875, -1.0},
     };
     std::mt19937 rng(20261216);
     for (const Setting& s : settingsTable) {
         for (int job = 0; job < 3; ++job) {
             const std::vector<ObjectRecord> routs = randomRouting(rng, 40);
-            expectSameTravel(routs, s.singlecut, s.holdz, false,
+            expectSameTravel(routs, s.singlecut, s.holdz, s.rate, false,
                              std::string(s.what) + ", job " + std::to_string(job));
             if (HasFailure()) {
                 return;
@@ -545,7 +549,7 @@ TEST(MachiningTimeAgainstGCode, RandomParabolas) {
     std::mt19937 rng(1216);
     for (int job = 0; job < 4; ++job) {
         const std::vector<ObjectRecord> routs = randomParabolas(rng, 25);
-        expectSameTravel(routs, 0.4, 0.15875, true, "job " + std::to_string(job));
+        expectSameTravel(routs, 0.4, 0.15875, 80.0, true, "job " + std::to_string(job));
         if (HasFailure()) {
             return;
         }
