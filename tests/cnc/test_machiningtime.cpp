@@ -346,7 +346,12 @@ double canonArcLength(double x0, double y0, const gcodecheck::Canon& c) {
     const double r = std::hypot(x0 - cx, y0 - cy);
     const double pi = std::acos(-1.0);
     double sweep = std::atan2(ey - cy, ex - cx) - std::atan2(y0 - cy, x0 - cx);
-    // Ending where it starts, an arc goes once round.
+    // Ending where it starts, an arc goes once round. A circle's start is kept in whole units and
+    // its end comes from its angle, up to 0.0013 mm apart, and the calls print four decimals: the
+    // end may read just ahead of the start. The translator cuts no arc that short.
+    if (std::hypot(ex - x0, ey - y0) < 0.0015) {
+        sweep = 0.0;
+    }
     if (turns > 0 && sweep <= 1e-12) {
         sweep += 2 * pi;
     } else if (turns < 0 && sweep >= -1e-12) {
@@ -430,8 +435,9 @@ void expectSameTravel(const std::vector<ObjectRecord>& routs, double singlecut, 
 
 // A random routing: chains of lines (diagonal and of no length among them), arcs both ways and
 // whole circles, joined exactly or across small gaps, and drill points apart from the rest; at
-// depths of 0.1 to 1.2 cm. (A shallow drill point in a deeper chain is replayed by the estimate
-// at every level and left out by the script.)
+// depths of 0.1 to 1.2 cm. A plunge (a drill point, and a line of no length, whose record reads
+// the same) is left out by the script at the levels below its own depth, where the estimate climbs
+// to it: plunges lie at the deepest depth, as a gap bridged by the settings can chain them.
 std::vector<ObjectRecord> randomRouting(std::mt19937& rng, int count) {
     std::uniform_int_distribution<int32_t> coordinate(20000, 200000);
     std::uniform_int_distribution<int> pick(0, 99);
@@ -453,13 +459,11 @@ std::vector<ObjectRecord> randomRouting(std::mt19937& rng, int count) {
         const int kind = pick(rng);
         if (kind < 10) {
             x = coordinate(rng), y = coordinate(rng);
-            routs.push_back(point(x, y, depth));
+            routs.push_back(point(x, y, 1.2));
             apart = true;
         } else if (kind < 55) {
             const int32_t dx = kind < 15 ? 0 : pick(rng) * 300 - 15000;
             const int32_t dy = kind < 15 ? 0 : pick(rng) * 200 - 10000;
-            // A line of no length reads as a plunge, which the script leaves out of the levels
-            // below its depth where the estimate climbs to it: never above its chain's bottom.
             routs.push_back(line(x, y, x + dx, y + dy, kind < 15 ? 1.2 : depth));
             x += dx, y += dy;
         } else {
