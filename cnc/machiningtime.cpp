@@ -104,6 +104,7 @@ MotionModel::MotionModel(int32_t materialcode, const ObjectRecord* routs, int32_
 }
 
 void MotionModel::zmove(int64_t travel) {
+    travel_.z += double(std::llabs(travel));
     zticks_ += MoveTicks(float(std::llabs(travel)), z_.speed, z_.acceleration);
 }
 
@@ -119,7 +120,9 @@ void MotionModel::take(const RoutRecord& r) {
             zmove(depth_ + retract_);
             up_ = true;
         }
-        xyticks_ += MoveTicks(axisTravel(), rapid_.speed, rapid_.acceleration);
+        const float rapid = axisTravel();
+        travel_.rapid += rapid;
+        xyticks_ += MoveTicks(rapid, rapid_.speed, rapid_.acceleration);
         prevx_ = x_;
         prevy_ = y_;
         return;
@@ -176,6 +179,7 @@ void MotionModel::take(const RoutRecord& r) {
         travel = axisTravel();
         break;
     }
+    travel_.cutting += travel;
     xyticks_ += MoveTicks(travel, cutting_.speed, cutting_.acceleration);
     prevx_ = x_;
     prevy_ = y_;
@@ -187,8 +191,9 @@ float MotionModel::finish() {
         up_ = true;
     }
     // Home at the rapid pace, the longer axis setting the time.
-    xyticks_ +=
-        MoveTicks(std::max(axisLength(x_), axisLength(y_)), rapid_.speed, rapid_.acceleration);
+    const float home = std::max(axisLength(x_), axisLength(y_));
+    travel_.rapid += home;
+    xyticks_ += MoveTicks(home, rapid_.speed, rapid_.acceleration);
     x_ = y_ = prevx_ = prevy_ = 0;
     return xyticks_ * MotionXYTick + zticks_ * MotionZTick;
 }
@@ -214,5 +219,6 @@ MachiningTimeResult SimulateMachiningTime(const ObjectRecord* routs, int32_t cou
     });
     result.records = walked.records;
     result.seconds = model.finish();
+    result.travel = model.travel();
     return result;
 }

@@ -53,6 +53,14 @@ float MoveTicks(float travel, float speed, float acceleration);
 // the straight length from the first point to the last.
 double ParabolaTravel(double x1, double y1, double x3, double y3, double x2, double y2);
 
+// How far the simulated tool has gone, in machine units, as the clocks took each move (before a
+// move is raised to 0.001): XY at the cutting and at the rapid pace, and Z.
+struct MotionTravel {
+    double cutting = 0.0;
+    double rapid = 0.0;
+    double z = 0.0;
+};
+
 // The simulated tool. It starts up at (0, 0); take() each record of the walk in order, then
 // finish() for the time in seconds. `routs` is the sequence the records were made from (an arc
 // record moves the tool by its object's end minus start).
@@ -67,6 +75,7 @@ public:
 
     float xyticks() const { return xyticks_; }
     float zticks() const { return zticks_; }
+    const MotionTravel& travel() const { return travel_; }
 
 private:
     struct Pace {
@@ -86,6 +95,7 @@ private:
     int64_t prevx_ = 0, prevy_ = 0;
     float xyticks_ = 0.0f;
     float zticks_ = 0.0f;
+    MotionTravel travel_;
 
     void zmove(int64_t travel);
     float axisTravel() const;
@@ -96,6 +106,7 @@ struct MachiningTimeResult {
     int32_t object = -1; // the rout index refused with BadObject
     int64_t records = 0; // records simulated
     double seconds = 0.0;
+    MotionTravel travel;
     bool ok() const { return status == RoutWalkStatus::Done; }
 };
 

@@ -9,10 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "cnc/millgcode.h"
 #include "cnc/millroutscript.h"
+#include "cnc/routscript.h"
+#include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/routfixture.h"
 #include "vcl/sysutils.h"
 
@@ -315,5 +319,243 @@ TEST(MachiningTime, RefusedSequence) {
         EXPECT_EQ(r.object, 1);
         EXPECT_EQ(r.records, 0);
         EXPECT_EQ(r.seconds, 0.0);
+    }
+}
+
+// ---- the estimate against the milling G-code of the same job, as LinuxCNC's rs274 reads it
+
+namespace {
+
+constexpr double UnitsPerMm = UnitsPerCm / 10.0;
+
+// What the interpreter's moves cover, in machine units, measured as the motion model measures:
+// a straight move by its longer axis (`euclid`: by its length, for the steps a parabola is cut
+// in), an arc along its circle; Z only below the work surface, and each time the tool leaves the
+// work counted apart.
+struct CanonTravel {
+    double cutting = 0.0;
+    double rapid = 0.0;
+    double zbelow = 0.0;
+    int lifts = 0;
+    double homex = 0.0, homey = 0.0; // where the program leaves the tool
+};
+
+double canonArcLength(double x0, double y0, const gcodecheck::Canon& c) {
+    const double ex = c.num(0), ey = c.num(1), cx = c.num(2), cy = c.num(3);
+    const int turns = int(c.num(4));
+    const double r = std::hypot(x0 - cx, y0 - cy);
+    const double pi = std::acos(-1.0);
+    double sweep = std::atan2(ey - cy, ex - cx) - std::atan2(y0 - cy, x0 - cx);
+    // Ending where it starts, an arc goes once round. A circle's start is kept in whole units and
+    // its end comes from its angle, up to 0.0013 mm apart, and the calls print four decimals: the
+    // end may read just ahead of the start. The translator cuts no arc that short.
+    if (std::hypot(ex - x0, ey - y0) < 0.0015) {
+        sweep = 0.0;
+    }
+    if (turns > 0 && sweep <= 1e-12) {
+        sweep += 2 * pi;
+    } else if (turns < 0 && sweep >= -1e-12) {
+        sweep -= 2 * pi;
+    }
+    return (std::fabs(sweep) + 2 * pi * (std::abs(turns) - 1)) * r;
+}
+
+CanonTravel canonTravel(const std::vector<gcodecheck::Canon>& calls, bool euclid) {
+    CanonTravel t;
+    double x = 0.0, y = 0.0, z = 0.0; // mm, Z zero at the work surface
+    const auto straight = [euclid](double dx, double dy) {
+        return euclid ? std::hypot(dx, dy) : std::max(std::fabs(dx), std::fabs(dy));
+    };
+    for (const gcodecheck::Canon& c : calls) {
+        const bool traverse = c.name == "STRAIGHT_TRAVERSE";
+        const bool feed = c.name == "STRAIGHT_FEED";
+        const bool arc = c.name == "ARC_FEED";
+        if (!traverse && !feed && !arc) {
+            continue;
+        }
+        const double nx = c.num(0), ny = c.num(1), nz = arc ? c.num(5) : c.num(2);
+        if (traverse) {
+            t.rapid += std::max(std::fabs(nx - x), std::fabs(ny - y)) * UnitsPerMm;
+        } else if (feed) {
+            t.cutting += straight(nx - x, ny - y) * UnitsPerMm;
+        } else {
+            t.cutting += canonArcLength(x, y, c) * UnitsPerMm;
+        }
+        t.zbelow += std::fabs(std::min(z, 0.0) - std::min(nz, 0.0)) * UnitsPerMm;
+        if (z < -0.0005 && nz > -0.0005) {
+            ++t.lifts;
+        }
+        x = nx, y = ny, z = nz;
+    }
+    t.homex = x * UnitsPerMm;
+    t.homey = y * UnitsPerMm;
+    return t;
+}
+
+// The job's milling script (no finishing pass: the finish depth lies below every object) and its
+// G-code in mm with Z zero at the surface, its feed words at `rate` cm/min (none at 0 or less:
+// the controller's own), run by rs274.
+gcodecheck::Rs274Run millingRun(const std::vector<ObjectRecord>& routs, double singlecut,
+                                double holdz, double rate, std::vector<RoutRecord>& records) {
+    script(routs, settings(singlecut, 50.0, singlecut, holdz));
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ReadRoutScriptLines("out.rs", lines));
+    records = ParseRoutLines(lines);
+    GCodeSettings g;
+    g.zoriginsurface = 1;
+    g.clearance = 0.5;
+    g.issuefeedrate = 1;
+    g.rapidrate = g.cuttingrate = g.downcutrate = rate;
+    EXPECT_TRUE(WriteMillingGCodeFile("out.nc", records, g).ok());
+    return gcodecheck::runRs274(gcodecheck::copyWithFeedWord("out.nc"));
+}
+
+// Compares the estimate's travel with the G-code's: XY cut and rapid lengths within a hundredth
+// of a unit per move and 0.01 % (0.2 % with parabolas, cut in 100-unit steps), and Z below the
+// surface plus the retract height up and down for each lift, within two units per Z move (the
+// estimate's depths come from its own unit factor).
+void expectSameTravel(const std::vector<ObjectRecord>& routs, double singlecut, double holdz,
+                      double rate, bool parabolas, const std::string& what) {
+    std::vector<RoutRecord> records;
+    const gcodecheck::Rs274Run run = millingRun(routs, singlecut, holdz, rate, records);
+    ASSERT_TRUE(run.accepted) << what << "\n" << run.errors;
+    const CanonTravel g = canonTravel(run.calls, parabolas);
+    const MachiningTimeResult e =
+        SimulateMachiningTime(routs.data(), int32_t(routs.size()), timing(1, singlecut, holdz));
+    ASSERT_TRUE(e.ok()) << what;
+    EXPECT_TRUE(std::isfinite(e.seconds) && e.seconds > 0.0) << what << " " << e.seconds;
+    const double moves = double(records.size()) + 1.0;
+    const double relative = parabolas ? 2e-3 : 1e-4;
+    const double home = std::max(std::fabs(g.homex), std::fabs(g.homey));
+    EXPECT_NEAR(e.travel.cutting, g.cutting, g.cutting * relative + 0.01 * moves) << what;
+    EXPECT_NEAR(e.travel.rapid, g.rapid + home, (g.rapid + home) * 1e-4 + 0.01 * moves) << what;
+    const double retract = MotionParametersOf(1).retractheight;
+    EXPECT_NEAR(e.travel.z, g.zbelow + 2.0 * retract * g.lifts, 2.0 * moves) << what;
+}
+
+// A random routing: chains of lines (diagonal and of no length among them), arcs both ways and
+// whole circles, joined exactly or across small gaps, and drill points apart from the rest; at
+// depths of 0.1 to 1.2 cm. A plunge (a drill point, and a line of no length, whose record reads
+// the same) is left out by the script at the levels below its own depth, where the estimate climbs
+// to it: plunges lie at the deepest depth, as a gap bridged by the settings can chain them.
+std::vector<ObjectRecord> randomRouting(std::mt19937& rng, int count) {
+    std::uniform_int_distribution<int32_t> coordinate(20000, 200000);
+    std::uniform_int_distribution<int> pick(0, 99);
+    const double depths[] = {0.1, 0.4, 0.5, 0.8, 1.2};
+    const double pi = 3.14159265359;
+    std::vector<ObjectRecord> routs;
+    int32_t x = coordinate(rng), y = coordinate(rng);
+    bool apart = false; // the next object starts somewhere new
+    while (int(routs.size()) < count) {
+        const int gap = pick(rng);
+        if (apart || gap < 15) {
+            x = coordinate(rng), y = coordinate(rng);
+        } else if (gap < 35) {
+            x += pick(rng) * 8 - 400; // well inside or well beyond the bridged gap by holdz
+            y += gap < 25 ? 0 : pick(rng) * 3;
+        }
+        apart = false;
+        const double depth = depths[pick(rng) % 5];
+        const int kind = pick(rng);
+        if (kind < 10) {
+            x = coordinate(rng), y = coordinate(rng);
+            routs.push_back(point(x, y, 1.2));
+            apart = true;
+        } else if (kind < 55) {
+            const int32_t dx = kind < 15 ? 0 : pick(rng) * 300 - 15000;
+            const int32_t dy = kind < 15 ? 0 : pick(rng) * 200 - 10000;
+            routs.push_back(line(x, y, x + dx, y + dy, kind < 15 ? 1.2 : depth));
+            x += dx, y += dy;
+        } else {
+            const int32_t radius = 500 + pick(rng) * 300;
+            const int32_t a1 = pick(rng) * 12960;
+            const int32_t sweep = kind < 65 ? 1296000 : (1 + pick(rng)) * 12000;
+            const int32_t a2 = kind % 2 == 0 ? a1 + sweep : a1 - sweep;
+            const double t1 = a1 / 3600.0 * pi / 180.0, t2 = a2 / 3600.0 * pi / 180.0;
+            const int32_t cx = int32_t(std::lround(x - radius * std::cos(t1)));
+            const int32_t cy = int32_t(std::lround(y - radius * std::sin(t1)));
+            const int32_t ex = int32_t(std::lround(cx + radius * std::cos(t2)));
+            const int32_t ey = int32_t(std::lround(cy + radius * std::sin(t2)));
+            routs.push_back(arc(cx, cy, radius, a1, a2, x, y, sweep == 1296000 ? x : ex,
+                                sweep == 1296000 ? y : ey, depth));
+            x = routs.back().x2, y = routs.back().y2;
+        }
+    }
+    return routs;
+}
+
+} // namespace
+
+TEST(MachiningTimeAgainstGCode, RandomRoutingsUnderHostileSettings) {
+    SKIP_WITHOUT_RS274();
+    struct Setting {
+        const char* what;
+        double singlecut, holdz;
+        double rate; // the G-code's feed rates play no part in the estimate
+    } settingsTable[] = {
+        {"the defaults", 0.4, 0.15875, -1.0},
+        {"no gap bridged", 0.4, -1.0, 120.0},
+        {"a bridged gap of 0", 0.4, 0.0, 0.0},
+        {"every gap bridged", 0.4, 1e6, 1e7},
+        {"a depth per pass of 0.01 cm", 0.01, 0.15875, 0.001},
+        {"one pass down to any depth", 10.0, 0.15875, -1.0},
+    };
+    std::mt19937 rng(20261216);
+    for (const Setting& s : settingsTable) {
+        for (int job = 0; job < 3; ++job) {
+            const std::vector<ObjectRecord> routs = randomRouting(rng, 40);
+            expectSameTravel(routs, s.singlecut, s.holdz, s.rate, false,
+                             std::string(s.what) + ", job " + std::to_string(job));
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Parabolas plain and turned (by any angle, their middle point between or beyond their ends,
+// shallow and steep), each reached by a move or following the one before exactly.
+std::vector<ObjectRecord> randomParabolas(std::mt19937& rng, int count) {
+    std::uniform_int_distribution<int32_t> coordinate(20000, 200000);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::vector<ObjectRecord> routs;
+    int32_t x = coordinate(rng), y = coordinate(rng);
+    while (int(routs.size()) < count) {
+        const int32_t length = (pick(rng) % 2 == 0 ? 1 : -1) * (2000 + pick(rng) * 300);
+        const int32_t rise = pick(rng) * 200 - 10000;
+        const int32_t middle = pick(rng) < 80 ? length / (2 + pick(rng) % 3) : length * 2;
+        const int32_t bulge = (pick(rng) - 50) * (pick(rng) < 20 ? 2000 : 60);
+        const double depth = pick(rng) < 50 ? 0.4 : 0.8;
+        if (pick(rng) < 60) {
+            if (pick(rng) < 40) {
+                x = coordinate(rng), y = coordinate(rng);
+            }
+            routs.push_back(parabola(x, y, x + middle, y + rise / 2 + bulge, x + length, y + rise,
+                                     0, 0, 0, depth));
+            x += length, y += rise;
+        } else {
+            // Turned about its own origin and moved: reached by a move.
+            const int32_t turn = pick(rng) * 12960;
+            routs.push_back(rotatedParabola(0, 0, middle, rise / 2 + bulge, length, rise, 0, 0, 0,
+                                            turn, coordinate(rng), coordinate(rng), depth));
+            x = coordinate(rng), y = coordinate(rng);
+        }
+    }
+    return routs;
+}
+
+} // namespace
+
+TEST(MachiningTimeAgainstGCode, RandomParabolas) {
+    SKIP_WITHOUT_RS274();
+    std::mt19937 rng(1216);
+    for (int job = 0; job < 4; ++job) {
+        const std::vector<ObjectRecord> routs = randomParabolas(rng, 25);
+        expectSameTravel(routs, 0.4, 0.15875, 80.0, true, "job " + std::to_string(job));
+        if (HasFailure()) {
+            return;
+        }
     }
 }
