@@ -1,6 +1,7 @@
 // The fixture of the command engine tests: the main window alone, built from start pictures at
 // its laid-out client size (794 x 600: the visible canvas ends at x = 775 and y = 546), timer
-// stopped, in metric units; the mouse driven as the events drive it, and canvas pixels read back.
+// stopped, in metric units, the recorder and the trace off as at start; the mouse driven as the
+// events drive it, and canvas pixels read back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,9 +13,12 @@
 #include <vector>
 
 #include "app/Mivelta1.h"
+#include "app/timer.h"
 #include "interaction/clicksteps.h"
+#include "interaction/executer.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
+#include "model/trace.h"
 #include "model/unitconv.h"
 #include "render/miveltaattribute.h"
 #include "tests/app/mainwindowfixture.h"
@@ -56,6 +60,7 @@ class EngineTest : public mainwindowtest::MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        resetRecorderAndTrace();
         createMainWindow();
         f().ClientWidth = 794;
         f().ClientHeight = 600;
@@ -63,6 +68,17 @@ protected:
         ASSERT_EQ(f().StaticText2->Top, 548);
         f().metricfunc(&f());
         background = canvas()->Pixels[400][300];
+    }
+
+    // The recorder's and the trace's process-wide state as a run starts with them, whatever an
+    // earlier test in the same process left: recorder off, its names not asked, no step flag, no
+    // trace file chosen, the trace off.
+    static void resetRecorderAndTrace() {
+        statedumpmode = 0;
+        statedumpfilesset = 0;
+        executer = ExecuterClass();
+        tracedumpfileset = false;
+        TraceBuffer.tracedisabled = true;
     }
 
     static TCanvas* canvas() { return f().Canvas; }
