@@ -347,8 +347,10 @@ void TForm_Mivelta::readconfigfunc() {
         case 35: {
             const std::optional<double> v = lengthInCm(line);
             const int k = number == 34 ? 2 : 3;
-            if (number == 34 && v && *v >= 0.0 && *v < MinSingleCutCm) {
-                break; // a pass of a few machine units: ignored
+            // A milling pass of a few machine units is ignored; on the lathe a finishing depth per
+            // pass of 0 is no finish cycle, as the revolution page and APPLY take it.
+            if (number == 34 && !lathemode && v && *v >= 0.0 && *v < MinSingleCutCm) {
+                break;
             }
             if (v && *v >= 0.0) {
                 (number == 34 ? depthofsinglecutfinish : depthofcutfinish) = *v;

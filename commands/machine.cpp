@@ -200,7 +200,9 @@ double MaximumDepthOfCut(int32_t materialcode, double drilldiameter, double othe
 }
 
 void HoldCustomDepthToMaterial(TForm_Mivelta& f, double othermax) {
-    if (!f.DepthofCut1->Checked) {
+    // With the lathe on, the depth of cut field holds the lathe's clearance to material, which no
+    // material's deepest cut bounds: it stays as the user set it.
+    if (!f.DepthofCut1->Checked || lathemode) {
         return;
     }
     const double cap = MaximumDepthOfCut(designattr.materialcode, f.drilldiameter, othermax);

@@ -50,7 +50,8 @@ double MaximumDepthOfCut(int32_t materialcode, double drilldiameter, double othe
 
 // A custom depth of cut (Depth of Cut : Custom checked) deeper than the material allows with the
 // drill in force (`othermax` for other materials) becomes that maximum, with the item's caption
-// and the message saying so; the standard depth and a depth within the maximum stay.
+// and the message saying so; the standard depth and a depth within the maximum stay. With the
+// lathe on, that field is the lathe's clearance to material and stays as it is, without a message.
 void HoldCustomDepthToMaterial(TForm_Mivelta& f, double othermax);
 
 // The entry of `materialsinglecut` a material uses: 0 plastic, 1 either aluminium, 2 wood,

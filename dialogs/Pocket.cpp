@@ -537,6 +537,10 @@ bool TForm_Pocket::validatePage(int page) {
             main.depthofcut = outmatclearance;
             main.depthofcutfinish = finishpasscount;
             std::fill(std::begin(main.linkedtomaterial), std::end(main.linkedtomaterial), false);
+            // Unlinked, as a typed roughing depth is after APPLY: costing and the milling export
+            // take the material's entry, which would otherwise be its linked depth.
+            std::fill(std::begin(main.materialsinglecut), std::end(main.materialsinglecut),
+                      roughdepthperpass);
             if (Form_ConfigPanel != nullptr) {
                 Form_ConfigPanel->savesettingtext(false);
             }

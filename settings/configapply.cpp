@@ -278,11 +278,14 @@ void ApplyRun::depths() {
             (metric() ? fixed(*cm, 6, 4) + "cm" : fixed(CmToInches(*cm), 7, 5) + "\"");
     }
 
+    // On the lathe a finishing depth per pass of 0 is no finish cycle, as the revolution page
+    // takes it; a milling finish pass needs a depth to step down by.
+    const double lowfinishpass = lathemode ? 0.0 : lowpass;
     f.linkedtomaterial[2] = p.CheckBox8->Checked();
     if (f.linkedtomaterial[2]) {
         f.depthofsinglecutfinish = StandardDepth;
     } else if (const std::optional<double> cm =
-                   length(p.Edit6, f.inputsinglecut, lowpass, f.depthofsinglecutfinish,
+                   length(p.Edit6, f.inputsinglecut, lowfinishpass, f.depthofsinglecutfinish,
                           p.lengthtext(f.depthofsinglecutfinish))) {
         f.depthofsinglecutfinish = *cm;
     }

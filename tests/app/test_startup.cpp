@@ -306,6 +306,7 @@ TEST_F(StartupTest, ShowingTheMainWindowRunsTheStartup) {
 // ---- "config.txt" line by line
 
 TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
+    lathemode = false; // a milling machine's least depths per pass
     struct Case {
         const char* name;
         std::map<int, std::string> lines;
@@ -625,6 +626,26 @@ TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
         readConfig(configText(c.lines));
         c.check(f());
         EXPECT_TRUE(seam().boxes.empty());
+        destroyWindows();
+    }
+}
+
+// On the lathe a finishing depth per pass of 0 (no finish cycle, as the revolution page and APPLY
+// take it) is read back for the revolution page, with two finish passes too; it did come back as
+// 0.4 linked, two passes of 0.4 cm. A milling machine still ignores it.
+TEST_F(StartupTest, TheLathesFinishingDepthPerPassOfZeroIsReadBack) {
+    const std::string config = configText({{34, "0.000000"}, {35, "2.000000"}, {1, "0"}});
+    for (const bool lathe : {true, false}) {
+        SCOPED_TRACE(lathe ? "lathe on" : "lathe off");
+        lathemode = lathe;
+        startWith(config);
+        EXPECT_EQ(f().depthofsinglecutfinish, lathe ? 0.0 : 0.4);
+        EXPECT_EQ(f().linkedtomaterial[2], !lathe);
+        EXPECT_EQ(f().depthofcutfinish, 2.0);
+        if (lathe) {
+            EXPECT_EQ(Form_Pocket->finishdepthperpass, 0.0);
+            EXPECT_EQ(Form_Pocket->finishpasscount, 2.0);
+        }
         destroyWindows();
     }
 }

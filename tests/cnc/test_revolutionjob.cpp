@@ -2,14 +2,18 @@
 // a parabola; Wizard > Pocket | Tab on its "Contour of Revolution" page with the start-up
 // settings but 0.05 cm x 2 finishing passes; a real click on the profile; the lathe export.
 // rs274 accepts the G-code, its moves follow the rout script, no move, rapid or feed, comes
-// into the part, and the last pass runs on the arc's own circle.
+// into the part, and the last pass runs on the arc's own circle. The page's roughing depth per
+// pass kept through the commands that take the material's depth of single cut, and through SAVE
+// and a restart.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +24,14 @@
 #include "model/construct.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
+#include "render/miveltaattribute.h"
+#include "settings/Configuration.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/profilecheck.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/model/documentfixture.h"
+#include "tests/settings/configfixture.h"
+#include "vcl/paths.h"
 
 namespace {
 
@@ -170,6 +178,97 @@ TEST_F(RevolutionJob, FinishedProfileExportsForTheLatheOutOfThePart) {
     EXPECT_NEAR(last->num(3), centre.y, Tolerance);
     EXPECT_NEAR(std::hypot(from.x - centre.x, from.y - centre.y), radius, Tolerance);
     EXPECT_NEAR(std::hypot(last->num(0) - centre.x, last->num(1) - centre.y), radius, Tolerance);
+}
+
+// Create on the revolution page unlinks the depths from the material, so the roughing depth per
+// pass stays the page's when Compute Cost and the milling export take the material's depth of
+// single cut: with the material's linked depth (6 cm on "Other") the page came back with one
+// roughing pass of 6 cm. SAVE and a restart give the same settings back.
+TEST_F(RevolutionJob, TheRoughingDepthPerPassOutlastsCostingExportingAndARestart) {
+    const struct {
+        const char* material;
+        int32_t code;
+    } rows[] = {{"other", 4}, {"wood", 3}};
+    const auto settings = [] {
+        std::ostringstream out;
+        out.precision(17);
+        out << configtest::settingsSnapshot(f()) << " " << Form_Pocket->roughdepthperpass;
+        return out.str();
+    };
+    const auto openRevolutionPage = [] {
+        f().Pocket1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Pocket->widget(), 10000));
+        auto* tabs = Form_Pocket->PocketPageControl->widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(RevolutionPage).center());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return Form_Pocket->PocketPageControl->ActivePageIndex() == RevolutionPage; },
+            10000));
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.material);
+        std::remove(vcl::userSettingsPath("config.txt").c_str()); // the shipped settings
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
+        designattr.materialcode = row.code;
+
+        // A shoulder, turned by the page's passes of 0.2 cm from its end of greatest x.
+        const int corners[][2] = {{400, 100}, {300, 100}, {300, 150}, {100, 150}};
+        for (int i = 0; i < 3; ++i) {
+            ObjectRecord o = modeltest::lineRecord(mu(corners[i][0]), mu(corners[i][1]),
+                                                   mu(corners[i + 1][0]), mu(corners[i + 1][1]));
+            o.diameter = f().drilldiameter;
+            o.depth = 0.4;
+            add(o);
+        }
+        drawobject.Undo();
+        ASSERT_NO_FATAL_FAILURE(openRevolutionPage());
+        ASSERT_NO_FATAL_FAILURE(type(Form_Pocket->EditDepthRoughContRev, "0.2"));
+        QTest::mouseClick(Form_Pocket->Button1->widget(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(6, 8));
+        Application->ProcessMessages();
+        ASSERT_FALSE(Form_Pocket->Visible());
+        // A new window sees no move to where the pointer already is.
+        ASSERT_NO_FATAL_FAILURE(realMove(390, 300));
+        ASSERT_NO_FATAL_FAILURE(realClick(398, 100));
+        ASSERT_GT(f().tracecnt, 2);
+        ASSERT_EQ(f().depthofsinglecut, 0.2);
+
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        f().ComputeCost1->Click();
+        ASSERT_FALSE(seam().boxes.empty());
+        EXPECT_EQ(seam().boxes[0].caption, miveltaattribute.UiTextTable[466]); // the total
+        EXPECT_EQ(f().depthofsinglecut, 0.2) << "after Compute Cost";
+        const std::string name = dir + "/" + row.material;
+        exportForMilling(name + ".rs", name + ".nc");
+        EXPECT_EQ(f().depthofsinglecut, 0.2) << "after the milling export";
+
+        ASSERT_NO_FATAL_FAILURE(openRevolutionPage());
+        EXPECT_EQ(Form_Pocket->EditDepthRoughContRev->Text(), "0.200");
+        Form_Pocket->widget()->close();
+        Application->ProcessMessages();
+        const std::string kept = settings();
+
+        // SAVE, then the program started again.
+        f().OpenConfigurationPanel1->Click();
+        Form_ConfigPanel->Button1->Click();
+        destroyWindows();
+        createWindows();
+        f().ClientWidth = 794;
+        f().ClientHeight = 600;
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
+        EXPECT_EQ(settings(), kept);
+        EXPECT_EQ(f().depthofsinglecut, 0.2);
+
+        destroyWindows();
+        createWindows();
+        f().ClientWidth = 794;
+        f().ClientHeight = 600;
+        f().metricfunc(&f());
+        designattr.materialcode = 4;
+    }
 }
 
 } // namespace

@@ -169,6 +169,7 @@ TEST_F(MachineMenuTest, TheCustomWorkOpenerPrefillsTheSizeInTheUnitShown) {
 // ---- tool and depth
 
 TEST_F(MachineMenuTest, AStandardDrillCapsACustomDepthByMaterial) {
+    lathemode = false; // a milling machine's depth of cut
     struct Case {
         int material;
         bool large;
@@ -350,6 +351,59 @@ TEST_F(MachineMenuTest, TheDepthCommandsKeepTheLathesFinishingPasses) {
         EXPECT_FALSE(Form_InputParameter->Visible());
     }
     EXPECT_EQ(f().depthofcut, 1.0); // the custom depth was taken
+}
+
+// With the lathe on, the depth of cut field holds the lathe's clearance to material: neither a
+// standard drill nor the material window's Done may cap it as a milling depth (aluminium made
+// 2.0 cm 1.0 cm) or speak of a depth of cut. A milling machine's depth is still capped.
+TEST_F(MachineMenuTest, TheDrillsAndTheMaterialWindowKeepTheLathesClearance) {
+    const auto materialDone = [](TRadioButton* TForm_DesignSelect::*material) {
+        f().MaterialSelection1->Click();
+        Application->ProcessMessages();
+        (Form_DesignSelect->*material)->Checked = true;
+        Form_DesignSelect->Button1->Click();
+    };
+    const struct {
+        const char* what;
+        bool lathe;
+        int material;
+        std::function<void()> choose;
+        double want;
+    } cases[] = {
+        {"small drill, aluminium", true, 2, [] { f().BiteDremel181->Click(); }, 7.0},
+        {"large drill, plastic", true, 1, [] { f().DrillDiameter04763cm1->Click(); }, 7.0},
+        {"small drill, wood", true, 3, [] { f().BiteDremel181->Click(); }, 7.0},
+        {"material window, aluminium", true, 2,
+         [&] { materialDone(&TForm_DesignSelect::Aluminium); }, 7.0},
+        {"material window, wood", true, 3, [&] { materialDone(&TForm_DesignSelect::Wood); }, 7.0},
+        {"material window, other", true, 4, [&] { materialDone(&TForm_DesignSelect::Other); }, 7.0},
+        {"milling: small drill, aluminium", false, 2, [] { f().BiteDremel181->Click(); }, 1.0},
+        {"milling: material window, aluminium", false, 2,
+         [&] { materialDone(&TForm_DesignSelect::Aluminium); }, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lathemode = c.lathe;
+        designattr.materialcode = c.material;
+        f().DepthofCut1->Checked = true;
+        f().DepthofCut500cm1->Checked = false;
+        f().DepthofCut1->Caption = "Depth of Cut : Custom 7.00cm";
+        f().depthofcut = 7.0;
+        f().linkedtomaterial[1] = false;
+        seam().boxes.clear();
+        c.choose();
+        EXPECT_EQ(f().depthofcut, c.want);
+        EXPECT_FALSE(f().linkedtomaterial[1]);
+        EXPECT_TRUE(f().DepthofCut1->Checked);
+        EXPECT_TRUE(f().Enabled());
+        if (c.lathe) {
+            EXPECT_EQ(f().DepthofCut1->Caption(), "Depth of Cut : Custom 7.00cm");
+            EXPECT_TRUE(seam().boxes.empty()) << seam().boxes[0].text;
+        } else {
+            EXPECT_EQ(f().DepthofCut1->Caption(), "Depth of Cut : Custom 1.00cm");
+            EXPECT_EQ(messages(), std::vector<std::string>{slot(480)});
+        }
+    }
 }
 
 // ---- taps

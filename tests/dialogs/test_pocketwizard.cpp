@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -297,10 +298,18 @@ TEST_F(PocketWizard, RevolutionValuesAndTheCloseBoxCopiesOnALathe) {
     for (bool linked : f().linkedtomaterial) {
         EXPECT_FALSE(linked);
     }
+    // Every material's depth of single cut too, as APPLY stores a typed roughing depth.
+    for (double depth : f().materialsinglecut) {
+        EXPECT_NEAR(depth, 2.54, 1e-12);
+    }
 
-    // The close box copies the stored fields back; text typed since is ignored.
+    // The close box copies the stored fields back; text typed since is ignored. Depths linked to
+    // the material stay linked, with their material's entries.
     f().depthofsinglecut = 9.0;
     f().depthofcutfinish = 9.0;
+    const std::vector<double> linkeddepths = {0.4, 0.2, 2.54, 6.0};
+    std::copy(linkeddepths.begin(), linkeddepths.end(), f().materialsinglecut);
+    std::fill(std::begin(f().linkedtomaterial), std::end(f().linkedtomaterial), true);
     ASSERT_NO_FATAL_FAILURE(open());
     w()->roughdepthperpass = 0.3;
     w()->finishpasscount = 4.0;
@@ -312,6 +321,10 @@ TEST_F(PocketWizard, RevolutionValuesAndTheCloseBoxCopiesOnALathe) {
     EXPECT_TRUE(f().Enabled());
     EXPECT_EQ(f().depthofsinglecut, 0.3);
     EXPECT_EQ(f().depthofcutfinish, 4.0);
+    EXPECT_TRUE(f().linkedtomaterial[0]);
+    EXPECT_EQ(
+        std::vector<double>(std::begin(f().materialsinglecut), std::end(f().materialsinglecut)),
+        linkeddepths);
 }
 
 // Create with the boxes as the opener filled them keeps the held values exactly: the boxes show

@@ -6,6 +6,7 @@
 #include "settings/Configuration.h"
 
 #include "dialogs/Input_parameter.h"
+#include "dialogs/Pocket.h"
 #include "model/objectrecord.h"
 #include "render/miveltaattribute.h"
 #include "settings/configfile.h"
@@ -531,6 +532,79 @@ TEST_F(ConfigApplyTest, AnUntouchedDepthPerPassKeepsEachMaterialsDepth) {
         EXPECT_TRUE(apply(0).empty());
         for (double depth : f().materialsinglecut) {
             EXPECT_EQ(depth, 0.25);
+        }
+        panel()->Close();
+    }
+}
+
+// ---- the lathe's finishing depth per pass
+
+// On a lathe the revolution page takes a finishing depth per pass of 0 (no finish cycle), which
+// the panel shows as 0.0000 on the lathe page and its milling twin. APPLY takes it, untouched or
+// typed, instead of marking both red under the invalid-input warning at every APPLY; the lathe's
+// other values stay as the page set them. A milling finish pass still needs a depth to step by.
+TEST_F(ConfigApplyTest, ALathesFinishingDepthPerPassOfZeroIsTaken) {
+    const struct {
+        const char* what;
+        bool lathe;
+        bool metric;
+        const char* typed; // on the page the user sees; nullptr: untouched
+        bool taken;
+    } cases[] = {
+        {"lathe, untouched", true, true, nullptr, true},
+        {"lathe in inches, untouched", true, false, nullptr, true},
+        {"lathe, 0 typed", true, true, "0", true},
+        {"lathe, below 0", true, true, "-0.1", false},
+        {"milling, 0 typed", false, true, "0", false},
+        {"milling, 0.0009 typed", false, true, "0.0009", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seam().boxes.clear();
+        start(c.metric, c.lathe);
+        panel()->Close();
+        if (c.lathe) {
+            // The revolution page: roughing 0.3, finishing 0 per pass, no finish pass, 0.7 clear.
+            TForm_Pocket* w = Form_Pocket;
+            f().Pocket1->Click();
+            w->PocketPageControl->ActivePageIndex = 3;
+            w->EditDepthRoughContRev->Text = c.metric ? "0.3" : "0.118";
+            w->EditDepthFinishContRev->Text = "0";
+            w->EditNumFinishPass->Text = "0";
+            w->EditOutMatClearContRev->Text = c.metric ? "0.7" : "0.276";
+            w->Button1->Click();
+            ASSERT_FALSE(w->Visible());
+            ASSERT_EQ(f().depthofsinglecutfinish, 0.0);
+            open();
+            const std::string zero = c.metric ? "0.0000" : "0.00000";
+            EXPECT_EQ(panel()->Edit22->Text(), zero);
+            EXPECT_EQ(panel()->Edit6->Text(), zero);
+            if (c.typed != nullptr) {
+                panel()->Edit22->Text = c.typed;
+            }
+        } else {
+            f().depthofsinglecutfinish = 0.4; // as the shipped start holds it
+            open();
+            unlinked(panel()->CheckBox8, panel()->Edit6, c.typed);
+        }
+        const std::string settings = settingsSnapshot(f());
+        const std::vector<std::string> warned =
+            c.taken ? std::vector<std::string>{} : std::vector<std::string>{InvalidWarning};
+        EXPECT_EQ(apply(warned.size()), warned);
+        EXPECT_EQ(colourOf(panel()->Edit6), c.taken ? "white" : "red");
+        EXPECT_EQ(statusOf(panel()->Label34), c.taken ? Current : Pending);
+        if (c.lathe) {
+            EXPECT_EQ(colourOf(panel()->Edit22), c.taken ? "white" : "red");
+            EXPECT_EQ(f().depthofsinglecutfinish, 0.0);
+            EXPECT_EQ(f().depthofcutfinish, 0.0);
+            EXPECT_NEAR(f().depthofsinglecut, 0.3, 0.002);
+            EXPECT_NEAR(f().depthofcut, 0.7, 0.002);
+            EXPECT_FALSE(f().linkedtomaterial[2]);
+            if (c.typed == nullptr) {
+                EXPECT_EQ(settingsSnapshot(f()), settings);
+            }
+        } else {
+            EXPECT_EQ(f().depthofsinglecutfinish, 0.4);
         }
         panel()->Close();
     }
