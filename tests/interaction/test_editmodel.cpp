@@ -778,6 +778,49 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
              click(100, 400);
              click(150, 420);
          }},
+        // The windows take the first end of the routed line only.
+        {"copy a window", true, 1, 0,
+         [] {
+             f().copyseg = f().winchk = true;
+             click(90, 90);
+             click(110, 110);
+             click(100, 100);
+             move(100, 200);
+             click(100, 200);
+         }},
+        {"mirror a window", true, 1, 0,
+         [] {
+             f().mirrorseg = f().winchk = true;
+             click(90, 90);
+             click(110, 110);
+             click(200, 130);
+         }},
+        {"rotate a window", true, 1, 0,
+         [&typed] {
+             f().rotateseg = f().winchk = f().inputrotation = true;
+             click(90, 90);
+             click(110, 110);
+             if (f().mirrorsegsel) {
+                 typed("45");
+                 click(300, 300);
+             }
+         }},
+        {"scale a window", true, 1, 0,
+         [] {
+             f().scalesel = f().winchk = true;
+             f().inputvalue = 50.0;
+             click(90, 90);
+             click(110, 110);
+         }},
+        {"protrude a window", true, 1, 0,
+         [] {
+             f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+             f().winchk = true;
+             f().inputvalue = 80.0;
+             click(200, 200);
+             click(90, 90);
+             click(110, 110);
+         }},
         {"redo a copy", true, 1, 0,
          [&redoOf] {
              f().transbase = TPoint{0, 0};
