@@ -68,22 +68,38 @@ bool isRingSlot(int32_t slot) {
 // The protrusion factor each snapshot was taken with, and the protrusion it belongs to: a redo
 // advances the factor one ring, so an undo that takes a ring of the same protrusion back takes
 // its factor back too, and the next redo rings at the same step again. A state from before that
-// protrusion leaves the factor as it is.
+// protrusion leaves the factor as it is, unless the step undone was a ring of that protrusion
+// made from such a state: that step's own starting factor comes back.
 struct RingFactor {
     double value = 0.0;
     int run = 0;
+    double from = 0.0; // the factor of the state the step started from
+    int fromrun = 0;
 };
 RingFactor ringFactors[UndoSnapshots];
 int protrusionRun = 0;
+// The factor of the state last taken or brought back, and its protrusion.
+RingFactor settled;
 
-void rememberFactor(const TForm_Mivelta& form, int slot, int run) {
-    ringFactors[slot - 1] = RingFactor{form.redoprotrusionfactor, run};
+void settle(const TForm_Mivelta& form) {
+    settled.value = form.redoprotrusionfactor;
+    settled.run = protrusionRun;
 }
 
-void recallFactor(TForm_Mivelta& form, int slot) {
-    if (protrusionRun != 0 && ringFactors[slot - 1].run == protrusionRun) {
+void rememberFactor(const TForm_Mivelta& form, int slot, int run) {
+    ringFactors[slot - 1] = RingFactor{form.redoprotrusionfactor, run, settled.value, settled.run};
+    settle(form);
+}
+
+// After an undo from `left` to `slot`.
+void recallFactor(TForm_Mivelta& form, int left, int slot) {
+    const RingFactor& undone = ringFactors[left - 1];
+    if (protrusionRun != 0 && undone.run == protrusionRun && undone.fromrun == protrusionRun) {
+        form.redoprotrusionfactor = undone.from;
+    } else if (protrusionRun != 0 && ringFactors[slot - 1].run == protrusionRun) {
         form.redoprotrusionfactor = ringFactors[slot - 1].value;
     }
+    settle(form);
 }
 
 // Whether a copy or move (of one object or a window) or a rotation holds the copies it made
@@ -143,7 +159,7 @@ void TForm_Mivelta::UndoClkfunc() {
         const bool pending = holdsPlacedPoints(*this);
         const ObjectRecord placed = pending ? ObjectArray[objnum] : EmptyObjectRecord;
         RestoreSnapshot(*this, previous);
-        recallFactor(*this, previous);
+        recallFactor(*this, s, previous);
         RecallOffsetChain(*this, previous);
         if (pending && objnum >= 0 && objnum < ObjectCapacity) {
             ObjectArray[objnum] = placed;

@@ -483,6 +483,46 @@ TEST_F(RedoTest, AfterAnUndoTheProtrusionRingsAtTheSameStepAgain) {
     }
 }
 
+// An undo past the protrusion click leaves the state before it, and F9 still rings the last object
+// there: undoing that ring takes its factor back as well, so Undo and F9 in turn make the same ring
+// each time instead of one ring narrower each time until nothing is left to redo.
+TEST_F(RedoTest, UndoAndRedoInTurnAfterUndoingTheProtrusionItselfMakeTheSameRing) {
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "a window" : "one object");
+        clearDrawing();
+        addObject(lineAt(300, 100, 300, 300));
+        addObject(lineAt(400, 100, 400, 300));
+        drawobject.Undo();
+        f().winchk = window;
+        f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+        f().copysegsel = false;
+        f().inputvalue = 80.0;
+        click(100, 200); // the focus
+        if (window) {
+            click(280, 90);
+            click(320, 310);
+        } else {
+            click(300, 200);
+        }
+        ASSERT_EQ(f().objnum, 3);
+        f().Undo2->Click();
+        ASSERT_EQ(f().objnum, 2) << "back before the protrusion";
+        f9();
+        const std::vector<ObjectRecord> ringed = drawing();
+        const double factor = f().redoprotrusionfactor;
+        EXPECT_DOUBLE_EQ(factor, 75.0);
+        for (int turn = 0; turn < 4; ++turn) {
+            SCOPED_TRACE("turn " + std::to_string(turn));
+            f().Undo2->Click();
+            ASSERT_EQ(f().objnum, 2);
+            f9();
+            EXPECT_EQ(drawing(), ringed);
+            EXPECT_DOUBLE_EQ(f().redoprotrusionfactor, factor);
+        }
+        f().protrusion = f().copyseg = f().drawline = f().oriset = f().copysegsel = false;
+    }
+}
+
 // ---- nothing to redo
 
 TEST_F(RedoTest, NothingToRedoAfterAnyOtherClickAndOnAnEmptyDrawing) {

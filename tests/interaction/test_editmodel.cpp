@@ -1,0 +1,905 @@
+// A model of the store against random runs of the drawing and editing commands, driven as the
+// mouse and the dialogs drive them, with Edit > Undo and Redo (F9) between them and between the
+// clicks of a command: after every step the counts are in range, the routing links hold, nothing
+// is left behind the counts, the integrity check passes, the document at rest is the one the undo
+// ring holds as its current state, each undo gives back the state the model kept for it (also
+// after nine undos and more), and an undo of a redo followed by the same redo gives back exactly
+// the same store. And every appending command at the capacity, with one free slot and with none.
+#include "interaction/clicksteps.h"
+
+#include "dialogs/Input_parameter.h"
+#include "dialogs/Line_parameters.h"
+#include "dialogs/Point_parameters.h"
+#include "interaction/routing.h"
+#include "model/capacityguard.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/undo.h"
+#include "render/drawobject.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "vcl/forms.h"
+#include "vcl/seam.h"
+#include "vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::clearDrawing;
+using routingtest::expectRoutingConsistent;
+using routingtest::lineAt;
+using routingtest::pointAt;
+
+// The store as the undo ring keeps it: counts, drawing, rout sequence, routed flags, rout indexes
+// and edit marks, over `objects` drawing slots and `routs` rout slots.
+struct Store {
+    int32_t objnum = 0;
+    int32_t tracecnt = 0;
+    std::vector<ObjectRecord> objects;
+    std::vector<ObjectRecord> routs;
+    std::vector<bool> routed;
+    std::vector<int32_t> indexes;
+    std::vector<bool> marks;
+
+    bool operator==(const Store& o) const {
+        return objnum == o.objnum && tracecnt == o.tracecnt && objects == o.objects &&
+               routs == o.routs && routed == o.routed && indexes == o.indexes && marks == o.marks;
+    }
+};
+
+Store storeOf(const ObjectRecord* objects, const ObjectRecord* routs, const bool* routed,
+              const int32_t* indexes, const bool* marks, int32_t objnum, int32_t tracecnt,
+              int32_t objectslots, int32_t routslots) {
+    Store s;
+    s.objnum = objnum;
+    s.tracecnt = tracecnt;
+    s.objects.assign(objects, objects + objectslots);
+    s.routs.assign(routs, routs + routslots);
+    s.routed.assign(routed, routed + objectslots);
+    s.indexes.assign(indexes, indexes + objectslots);
+    s.marks.assign(marks, marks + objectslots);
+    return s;
+}
+
+TForm_Mivelta& form() {
+    return *Form_Mivelta;
+}
+
+// The live document's used part.
+Store live() {
+    return storeOf(ObjectArray, RoutObjectArray, RoutedFlagArray, RoutIndexArray, EditMarkArray,
+                   form().objnum, form().tracecnt, form().objnum, form().tracecnt);
+}
+
+// The live store up to the document's extent: every slot an undo or a snapshot moves.
+Store wholeLive() {
+    return storeOf(ObjectArray, RoutObjectArray, RoutedFlagArray, RoutIndexArray, EditMarkArray,
+                   form().objnum, form().tracecnt, DrawingExtent(), RoutExtent());
+}
+
+// The used part of the ring's current snapshot.
+Store currentSnapshot() {
+    const int s = form().undoslot - 1;
+    const int32_t n = form().undoobjnum[s];
+    const int32_t t = form().undotracecnt[s];
+    return storeOf(UndoObjectArray[s], UndoRoutObjectArray[s], UndoRoutedFlagArray[s],
+                   UndoRoutIndexArray[s], UndoEditMarkArray[s], n, t,
+                   std::clamp(n, 0, ObjectCapacity), std::clamp(t, 0, ObjectCapacity));
+}
+
+// Where two stores first differ, for a failure's message.
+std::string firstDifference(const Store& got, const Store& expected) {
+    if (got.objnum != expected.objnum || got.tracecnt != expected.tracecnt) {
+        return "counts " + std::to_string(got.objnum) + "/" + std::to_string(got.tracecnt) +
+               ", expected " + std::to_string(expected.objnum) + "/" +
+               std::to_string(expected.tracecnt);
+    }
+    for (size_t k = 0; k < std::min(got.objects.size(), expected.objects.size()); ++k) {
+        if (!(got.objects[k] == expected.objects[k])) {
+            return "object " + std::to_string(k);
+        }
+        if (got.routed[k] != expected.routed[k] || got.indexes[k] != expected.indexes[k]) {
+            return "routing of object " + std::to_string(k);
+        }
+        if (got.marks[k] != expected.marks[k]) {
+            return "edit mark of object " + std::to_string(k);
+        }
+    }
+    for (size_t r = 0; r < std::min(got.routs.size(), expected.routs.size()); ++r) {
+        if (!(got.routs[r] == expected.routs[r])) {
+            return "rout object " + std::to_string(r);
+        }
+    }
+    return "slot counts " + std::to_string(got.objects.size()) + "/" +
+           std::to_string(got.routs.size()) + ", expected " +
+           std::to_string(expected.objects.size()) + "/" + std::to_string(expected.routs.size());
+}
+
+// Answers every box as a user who goes on would: Yes to a question, OK to a message.
+class GoingOnSeam : public vcl::TestSeam {
+public:
+    GoingOnSeam() { vcl::SetSeam(this); }
+    ~GoingOnSeam() override { vcl::SetSeam(&vcltest::seam()); }
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+        boxes.push_back(Box{text, caption, flags});
+        const int type = flags & 0xF;
+        return type == MB_YESNO || type == MB_YESNOCANCEL ? IDYES : IDOK;
+    }
+};
+
+class EditModelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application->CreateForm(&Form_InputParameter);
+        Application->CreateForm(&Form_LineParameters);
+        Application->CreateForm(&Form_PointParameters);
+        f().nothingselectedshown = true;
+        f().routautowarningshown = true;
+        f().routwindowhintshown = true;
+        f().routadviceshown = true;
+        f().smoothedges = true;
+    }
+
+    static void noCommand() {
+        TForm_Mivelta& m = f();
+        for (bool TForm_Mivelta::*flag :
+             {&TForm_Mivelta::drawline,        &TForm_Mivelta::drawcircle,
+              &TForm_Mivelta::drawarc,         &TForm_Mivelta::drawspline,
+              &TForm_Mivelta::drawpoint,       &TForm_Mivelta::eraseseg,
+              &TForm_Mivelta::copyseg,         &TForm_Mivelta::breakseg,
+              &TForm_Mivelta::mirrorseg,       &TForm_Mivelta::rotateseg,
+              &TForm_Mivelta::routprof,        &TForm_Mivelta::routprofsemiauto,
+              &TForm_Mivelta::scalesel,        &TForm_Mivelta::modify,
+              &TForm_Mivelta::eraserout,       &TForm_Mivelta::protrusion,
+              &TForm_Mivelta::winoriset,       &TForm_Mivelta::copysegsel,
+              &TForm_Mivelta::pasteseg,        &TForm_Mivelta::breaksegsel,
+              &TForm_Mivelta::mirrorsegsel,    &TForm_Mivelta::oriset,
+              &TForm_Mivelta::pt2set,          &TForm_Mivelta::winchk,
+              &TForm_Mivelta::inputrotation,   &TForm_Mivelta::inputrotenter,
+              &TForm_Mivelta::inputtranslation}) {
+            m.*flag = false;
+        }
+    }
+
+    static void f9() {
+        WORD key = VK_F9;
+        f().EscKeyPressfunc(&f(), &key);
+    }
+
+    // Where the machine point (x, y) shows in the view.
+    static TPoint shownAt(double x, double y) {
+        return TPoint{int(std::lround(x / enginetest::MetricScale * f().zoom - f().scrollx)),
+                      int(std::lround(y / enginetest::MetricScale * f().zoom - f().scrolly))};
+    }
+
+    // The first end of object k as drawn.
+    static TPoint endOf(int32_t k) {
+        const ObjectRecord& r = ObjectArray[k];
+        if (r.objtype != ObjRotatedSpline) {
+            return shownAt(r.x1, r.y1);
+        }
+        const double t = r.radius / 3600.0 * M_PI / 180.0;
+        return shownAt(r.angle1 + r.x1 * std::cos(t) - r.y1 * std::sin(t),
+                       r.angle2 + r.x1 * std::sin(t) + r.y1 * std::cos(t));
+    }
+
+    // The middle of a line, or the first end of anything else.
+    static TPoint middleOf(int32_t k) {
+        const ObjectRecord& r = ObjectArray[k];
+        if (r.objtype == ObjLine) {
+            return shownAt((double(r.x1) + r.x2) / 2, (double(r.y1) + r.y2) / 2);
+        }
+        return endOf(k);
+    }
+
+    // Lines (some crossing others, for the break), points, an arc, a circle and both parabola
+    // kinds; about half routed, in a shuffled order, some turned.
+    static void startDrawing(std::mt19937& rng) {
+        ClearDocumentArrays();
+        for (bool* marks : {WindowSelectionArray, RotateSelectionArray, RedoMarkArray}) {
+            ClearSlots(marks);
+        }
+        clearDrawing();
+        for (int k = 0; k < 6; ++k) {
+            const int x = 60 + (k % 3) * 200;
+            const int y = 80 + (k / 3) * 160;
+            addObject(lineAt(x, y, x + 120, y + 15 * (k % 2)));
+            addObject(lineAt(x + 60, y - 40, x + 70, y + 50));
+        }
+        addObject(pointAt(500, 420));
+        addObject(pointAt(620, 60));
+        addParabola(100, 420, 150, 380, 200, 420);
+        addParabola(300, 400, 340, 440, 300, 480, true);
+        addObject(arcAt(480, 330, 40, 0, 90));
+        addObject(arcAt(650, 420, 30, 0, 360));
+        std::vector<int32_t> order(size_t(f().objnum));
+        for (size_t k = 0; k < order.size(); ++k) {
+            order[k] = int32_t(k);
+        }
+        std::shuffle(order.begin(), order.end(), rng);
+        for (size_t i = 0; i < order.size() / 2; ++i) {
+            ASSERT_TRUE(RoutDrawingObject(f(), order[i], f().tracecnt, rng() % 2 == 1));
+            ++f().tracecnt;
+        }
+        // Opened as a project is: the loaded document in all ten snapshots.
+        f().undoslot = 1;
+        RaiseDocumentExtent(f().objnum, f().tracecnt);
+        StoreDocumentInAllSnapshots();
+    }
+
+    // The store's invariants after a step.
+    static void expectStoreSound(const std::string& when) {
+        SCOPED_TRACE(when);
+        const TForm_Mivelta& m = f();
+        ASSERT_GE(m.objnum, 0);
+        ASSERT_LE(m.objnum, ObjectCapacity);
+        ASSERT_GE(m.tracecnt, 0);
+        ASSERT_LE(m.tracecnt, m.objnum);
+        ASSERT_GE(m.undoslot, 1);
+        ASSERT_LE(m.undoslot, UndoSnapshots);
+        expectRoutingConsistent(when);
+        for (int32_t k = 0; k < m.objnum; ++k) {
+            EXPECT_FALSE(RoutedFlagArray[k] && ObjectArray[k].depth <= RoutingKeepOutLimit)
+                << "keep-out object " << k << " routed";
+            EXPECT_GE(ObjectArray[k].objtype, ObjSpline) << "object " << k << " has no kind";
+            EXPECT_LE(ObjectArray[k].objtype, ObjPoint) << "object " << k << " has no kind";
+        }
+        // Nothing behind the count that an append would take over.
+        for (int32_t k = m.objnum; k < DrawingExtent(); ++k) {
+            if (RoutedFlagArray[k] || RoutIndexArray[k] != -1 || EditMarkArray[k]) {
+                ADD_FAILURE() << "slot " << k << " behind the count: routed " << RoutedFlagArray[k]
+                              << ", rout index " << RoutIndexArray[k] << ", edit mark "
+                              << EditMarkArray[k];
+                break;
+            }
+        }
+        EXPECT_FALSE(compute.integritycheck()) << "the integrity check corrected the document";
+    }
+};
+
+TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExactly) {
+    GoingOnSeam seam;
+    TForm_InputParameter* box = Form_InputParameter;
+    const char* const angles[] = {"90", "-45", "30", "180", "12.5"};
+    const double factors[] = {50.0, 150.0, 200.0, 80.0, 125.0};
+    int undos = 0;
+    int redochecks = 0;
+    for (int run = 0; run < 30; ++run) {
+        std::mt19937 rng(1000 + run);
+        noCommand();
+        const double zooms[] = {0.5, 1.0, 2.0};
+        setView(zooms[rng() % 3], 0.0, 0.0, int(rng() % 2) * 100, int(rng() % 2) * 60);
+        startDrawing(rng);
+        ASSERT_FALSE(HasFatalFailure());
+        std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
+        // The states the ring should hold, oldest first: at most ten.
+        std::deque<Store> history{live()};
+        for (int step = 0; step < 40; ++step) {
+            noCommand();
+            f().keepout = rng() % 4 == 0;
+            f().duplicate = rng() % 2 == 1;
+            // A transform is often repeated by Redo at once, or undone.
+            const bool repeatable =
+                std::any_of(std::begin(f().lastoperation), std::end(f().lastoperation),
+                            [](bool set) { return set; });
+            const uint32_t choice = rng() % 6;
+            const int op = !repeatable || choice > 2 ? int(rng() % 23) : (choice < 2 ? 19 : 15);
+            const std::string when = "run " + std::to_string(run) + ", step " +
+                                     std::to_string(step) + ", op " + std::to_string(op);
+            SCOPED_TRACE(when);
+            const bool any = f().objnum > 0;
+            const int32_t pick = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
+            const int32_t other = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
+            const TPoint end = any ? endOf(pick) : TPoint{300, 300};
+            int wx = 20 + int(rng() % 400);
+            int wy = 20 + int(rng() % 300);
+            int wx2 = wx + 80 + int(rng() % 300);
+            int wy2 = wy + 80 + int(rng() % 250);
+            if (rng() % 2 == 1) {
+                std::swap(wx, wx2);
+                std::swap(wy, wy2);
+            }
+            const TPoint a{40 + int(rng() % 650), 40 + int(rng() % 450)};
+            const TPoint b{40 + int(rng() % 650), 40 + int(rng() % 450)};
+            int32_t slot = f().undoslot;
+            Store before = live();
+            bool undone = false;
+            // A mirror, a rotation, a window copy or move and a window protrusion mark only what
+            // they make, in the ring's states as well: Redo repeats on nothing older.
+            bool marking = op == 6 || op == 7 || op == 8 || op == 11;
+            // Edit > Undo while the command waits for its next click: the state before the last
+            // snapshot comes back, and the command goes on from there.
+            auto undoMeanwhile = [&] {
+                f().UndoClkfunc();
+                ++undos;
+                if (history.size() > 1) {
+                    history.pop_back();
+                }
+                EXPECT_TRUE(live() == history.back())
+                    << "undo meanwhile: " << firstDifference(live(), history.back());
+                slot = f().undoslot;
+                before = live();
+            };
+            switch (op) {
+            case 0: // a line
+                f().drawline = true;
+                click(a.x, a.y);
+                click(b.x, b.y);
+                break;
+            case 1: // a circle by centre and rim
+                f().drawcircle = true;
+                click(a.x, a.y);
+                click(a.x + 10 + int(rng() % 60), a.y);
+                break;
+            case 2: // a point
+                f().drawpoint = true;
+                click(a.x, a.y);
+                break;
+            case 3: // erase one object or a window
+                f().eraseseg = true;
+                f().winchk = rng() % 2 == 1;
+                if (f().winchk) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(end.x, end.y);
+                }
+                break;
+            case 4: { // break an object where another crosses it
+                if (!any) {
+                    continue;
+                }
+                f().breakseg = true;
+                click(end.x, end.y);
+                if (f().breaksegsel) {
+                    const TPoint at = middleOf(other);
+                    click(at.x, at.y);
+                }
+                break;
+            }
+            case 5: // modify or erase the rout of one object or a window
+                (rng() % 2 == 1 ? f().modify : f().eraserout) = true;
+                f().winchk = rng() % 2 == 1;
+                if (f().winchk) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(end.x, end.y);
+                }
+                break;
+            case 6: // mirror one object or a window about a line
+                f().mirrorseg = true;
+                f().winchk = rng() % 2 == 1;
+                if (f().winchk) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(end.x, end.y);
+                }
+                if (any) {
+                    const TPoint at = middleOf(other);
+                    click(at.x, at.y);
+                }
+                break;
+            case 7: // rotate one object or a window by a typed angle
+                f().rotateseg = f().inputrotation = true;
+                f().winchk = rng() % 2 == 1;
+                if (f().winchk) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(end.x, end.y);
+                }
+                if (f().mirrorsegsel) {
+                    box->Edit_X1->Text = angles[rng() % 5];
+                    box->Butn_Continue->Click();
+                    click(a.x, a.y);
+                }
+                break;
+            case 8: // rotate a window by the mouse
+                f().rotateseg = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                click(a.x, a.y);
+                click(a.x + 60, a.y);
+                move(a.x + 30, a.y + 40);
+                click(a.x - 20 + int(rng() % 40), a.y + 50);
+                break;
+            case 9: // scale one object or a window
+                f().scalesel = true;
+                f().inputvalue = factors[rng() % 5];
+                f().winchk = rng() % 2 == 1;
+                if (f().winchk) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(end.x, end.y);
+                }
+                break;
+            case 10: // copy or move one object by the mouse
+                f().copyseg = true;
+                click(end.x, end.y);
+                click(a.x, a.y);
+                move(b.x, b.y);
+                click(b.x, b.y);
+                break;
+            case 11: // copy or move a window by the mouse
+                f().copyseg = f().winchk = true;
+                click(wx, wy);
+                click(wx2, wy2);
+                click(a.x, a.y);
+                move(b.x, b.y);
+                click(b.x, b.y);
+                break;
+            case 12: // protrude one object or a window about a focus
+                f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+                f().inputvalue = factors[rng() % 5];
+                f().winchk = rng() % 2 == 1;
+                click(a.x, a.y);
+                if (f().winchk) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(end.x, end.y);
+                }
+                break;
+            case 13: // routing by click, by window, or automatically
+                if (rng() % 3 == 0) {
+                    f().routprof = true;
+                } else {
+                    f().routprofsemiauto = true;
+                    f().winchk = rng() % 2 == 1;
+                }
+                if (f().winchk) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(end.x, end.y);
+                }
+                break;
+            case 14: // a copy, rotation or mirror let go of half-way
+                if (rng() % 2 == 1) {
+                    f().copyseg = true;
+                    click(end.x, end.y);
+                    click(a.x, a.y);
+                    move(b.x, b.y);
+                } else {
+                    f().rotateseg = f().winchk = true;
+                    click(wx, wy);
+                    click(wx2, wy2);
+                    click(a.x, a.y);
+                }
+                f().EscStepBack();
+                EXPECT_TRUE(live() == before) << firstDifference(live(), before);
+                break;
+            case 20: // Edit > Undo between the clicks of a command
+                switch (rng() % 7) {
+                case 0:
+                    f().drawline = true;
+                    click(a.x, a.y);
+                    undoMeanwhile();
+                    click(b.x, b.y);
+                    break;
+                case 1:
+                    f().breakseg = true;
+                    click(end.x, end.y);
+                    undoMeanwhile();
+                    if (f().objnum > 0) {
+                        const TPoint at = middleOf(std::min(other, f().objnum - 1));
+                        click(at.x, at.y);
+                    }
+                    break;
+                case 2:
+                    marking = true;
+                    f().mirrorseg = true;
+                    f().winchk = rng() % 2 == 1;
+                    if (f().winchk) {
+                        click(wx, wy);
+                        click(wx2, wy2);
+                    } else {
+                        click(end.x, end.y);
+                    }
+                    undoMeanwhile();
+                    if (f().objnum > 0) {
+                        const TPoint at = middleOf(std::min(other, f().objnum - 1));
+                        click(at.x, at.y);
+                    }
+                    break;
+                case 3:
+                    marking = true;
+                    f().rotateseg = f().inputrotation = true;
+                    click(end.x, end.y);
+                    if (f().mirrorsegsel) {
+                        box->Edit_X1->Text = angles[rng() % 5];
+                        box->Butn_Continue->Click();
+                    }
+                    undoMeanwhile();
+                    // The undo let go of the rotation: this click may take a new object, which
+                    // Esc gives back.
+                    click(a.x, a.y);
+                    if (f().mirrorsegsel) {
+                        f().EscStepBack();
+                    }
+                    break;
+                case 4:
+                    marking = true;
+                    f().copyseg = f().winchk = true;
+                    click(wx, wy);
+                    click(wx2, wy2);
+                    click(a.x, a.y);
+                    move(b.x, b.y);
+                    undoMeanwhile();
+                    click(b.x, b.y);
+                    break;
+                case 5:
+                    f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+                    f().inputvalue = factors[rng() % 5];
+                    click(a.x, a.y);
+                    undoMeanwhile();
+                    click(end.x, end.y);
+                    break;
+                default:
+                    f().drawcircle = true;
+                    click(a.x, a.y);
+                    undoMeanwhile();
+                    click(a.x + 30, a.y);
+                    break;
+                }
+                break;
+            case 22: { // an arc or a parabola through three clicks
+                const TPoint c{(a.x + b.x) / 2 + int(rng() % 81) - 40,
+                               (a.y + b.y) / 2 + int(rng() % 81) - 40};
+                (rng() % 2 == 1 ? f().drawarc : f().drawspline) = true;
+                click(a.x, a.y);
+                click(c.x, c.y);
+                click(b.x, b.y);
+                break;
+            }
+            case 21: { // a line or a point typed in its dialog: no click, so Redo still repeats
+                const std::string x1 = std::to_string(a.x / 20.0);
+                const std::string y1 = std::to_string(a.y / 20.0);
+                if (rng() % 2 == 1) {
+                    f().Line1->Click();
+                    TForm_LineParameters* d = Form_LineParameters;
+                    d->ChkBox_UseMouse->Checked = false;
+                    d->RadioButton1->Checked = true;
+                    d->Edit_X1->Text = x1;
+                    d->Edit_Y1->Text = y1;
+                    d->Edit_X2->Text = std::to_string(b.x / 20.0);
+                    d->Edit_Y2->Text = std::to_string(b.y / 20.0);
+                    d->Butn_Continue->Click();
+                } else {
+                    f().Point1->Click();
+                    TForm_PointParameters* d = Form_PointParameters;
+                    d->ChkBox_UseMouse->Checked = false;
+                    d->Edit_X1->Text = x1;
+                    d->Edit_Y1->Text = y1;
+                    d->Butn_Continue->Click();
+                }
+                break;
+            }
+            case 15:
+            case 16: // Edit > Undo
+                f().UndoClkfunc();
+                undone = true;
+                ++undos;
+                break;
+            case 19:
+            default: { // Redo, then its undo and the same redo again
+                f9();
+                if (f().undoslot == slot) {
+                    break; // nothing to redo, or refused
+                }
+                expectStoreSound(when + ", redo");
+                const Store made = wholeLive();
+                f().UndoClkfunc();
+                EXPECT_TRUE(live() == before)
+                    << "the undo of a redo: " << firstDifference(live(), before);
+                f9();
+                EXPECT_TRUE(wholeLive() == made)
+                    << "the same redo again: " << firstDifference(wholeLive(), made);
+                ++redochecks;
+                break;
+            }
+            }
+            const bool window = f().winchk;
+            noCommand();
+            expectStoreSound(when);
+            ASSERT_FALSE(HasFailure());
+            // The model of the ring.
+            if (undone) {
+                if (history.size() > 1) {
+                    history.pop_back();
+                }
+                EXPECT_TRUE(live() == history.back())
+                    << "undo: " << firstDifference(live(), history.back());
+            } else if (f().undoslot != slot) {
+                EXPECT_EQ(f().undoslot, slot % UndoSnapshots + 1) << "one snapshot a command";
+                if (marking || (op == 12 && window)) {
+                    for (Store& s : history) {
+                        std::fill(s.marks.begin(), s.marks.end(), false);
+                    }
+                }
+                history.push_back(live());
+                if (history.size() > size_t(UndoSnapshots)) {
+                    history.pop_front();
+                }
+            } else {
+                EXPECT_TRUE(live() == before)
+                    << "changed without a snapshot: " << firstDifference(live(), before);
+            }
+            EXPECT_TRUE(live() == currentSnapshot())
+                << "the document at rest is not the ring's current state: "
+                << firstDifference(live(), currentSnapshot());
+            ASSERT_FALSE(HasFailure());
+        }
+    }
+    EXPECT_GT(undos, 0);
+    EXPECT_GT(redochecks, 0);
+}
+
+// Every command that appends, with one free slot and with none. Each either makes its objects in
+// the room there is (one snapshot, the store sound) or warns with the capacity message and
+// changes nothing; none writes behind the store.
+TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged) {
+    GoingOnSeam seam;
+    TForm_InputParameter* box = Form_InputParameter;
+    // The far corner of the work area holds the objects the scene does not use.
+    const ObjectRecord filler = lineAt(2000, 1500, 2001, 1500);
+    RaiseDocumentExtent(ObjectCapacity, 1);
+    struct Row {
+        const char* name;
+        bool duplicate;
+        int adds;  // objects the command adds when it runs
+        int spare; // slots it needs beside them while it works (an arc rebuilt as it turns)
+        std::function<void()> run;
+    };
+    auto typed = [box](const char* value) {
+        box->Edit_X1->Text = value;
+        box->Butn_Continue->Click();
+    };
+    auto redoOf = [](int kind) {
+        std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
+        f().lastoperation[kind] = true;
+        f9();
+    };
+    const std::vector<Row> rows = {
+        {"line", true, 1, 0,
+         [] {
+             f().drawline = true;
+             click(600, 400);
+             click(700, 450);
+         }},
+        {"circle", true, 1, 0,
+         [] {
+             f().drawcircle = true;
+             click(600, 300);
+             click(640, 300);
+         }},
+        {"point", true, 1, 0,
+         [] {
+             f().drawpoint = true;
+             click(650, 200);
+         }},
+        {"copy", true, 1, 0,
+         [] {
+             f().copyseg = true;
+             click(120, 100);
+             click(120, 100);
+             move(120, 200);
+             click(120, 200);
+         }},
+        {"move", false, 0, 0,
+         [] {
+             f().copyseg = true;
+             click(120, 100);
+             click(120, 100);
+             move(120, 200);
+             click(120, 200);
+         }},
+        {"mirror", true, 1, 0,
+         [] {
+             f().mirrorseg = true;
+             click(120, 100);
+             click(200, 130);
+         }},
+        {"mirror moving", false, 0, 0,
+         [] {
+             f().mirrorseg = true;
+             click(120, 100);
+             click(200, 130);
+         }},
+        {"rotate", true, 1, 0,
+         [&typed] {
+             f().rotateseg = f().inputrotation = true;
+             click(120, 100);
+             if (f().mirrorsegsel) {
+                 typed("90");
+                 click(300, 300);
+             }
+         }},
+        {"rotate an arc", true, 1, 1,
+         [&typed] {
+             f().rotateseg = f().inputrotation = true;
+             click(450, 300);
+             if (f().mirrorsegsel) {
+                 typed("30");
+                 click(300, 300);
+             }
+         }},
+        {"scale", true, 1, 0,
+         [] {
+             f().scalesel = true;
+             f().inputvalue = 200.0;
+             click(120, 100);
+         }},
+        {"scale an arc", true, 1, 0,
+         [] {
+             f().scalesel = true;
+             f().inputvalue = 150.0;
+             click(450, 300);
+         }},
+        {"protrude", true, 1, 0,
+         [] {
+             f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+             f().inputvalue = 80.0;
+             click(200, 200);
+             click(120, 100);
+         }},
+        {"break a line", true, 1, 0,
+         [] {
+             f().breakseg = true;
+             click(120, 100);
+             click(200, 130);
+         }},
+        {"break an arc", true, 1, 0,
+         [] {
+             f().breakseg = true;
+             click(450, 300);
+             click(440, 340);
+         }},
+        {"break a parabola", true, 1, 0,
+         [] {
+             f().breakseg = true;
+             click(100, 400);
+             click(150, 420);
+         }},
+        // The windows take the first end of the routed line only.
+        {"copy a window", true, 1, 0,
+         [] {
+             f().copyseg = f().winchk = true;
+             click(90, 90);
+             click(110, 110);
+             click(100, 100);
+             move(100, 200);
+             click(100, 200);
+         }},
+        {"mirror a window", true, 1, 0,
+         [] {
+             f().mirrorseg = f().winchk = true;
+             click(90, 90);
+             click(110, 110);
+             click(200, 130);
+         }},
+        {"rotate a window", true, 1, 0,
+         [&typed] {
+             f().rotateseg = f().winchk = f().inputrotation = true;
+             click(90, 90);
+             click(110, 110);
+             if (f().mirrorsegsel) {
+                 typed("45");
+                 click(300, 300);
+             }
+         }},
+        {"scale a window", true, 1, 0,
+         [] {
+             f().scalesel = f().winchk = true;
+             f().inputvalue = 50.0;
+             click(90, 90);
+             click(110, 110);
+         }},
+        {"protrude a window", true, 1, 0,
+         [] {
+             f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+             f().winchk = true;
+             f().inputvalue = 80.0;
+             click(200, 200);
+             click(90, 90);
+             click(110, 110);
+         }},
+        {"redo a copy", true, 1, 0,
+         [&redoOf] {
+             f().transbase = TPoint{0, 0};
+             f().transpoint = TPoint{0, 5000};
+             redoOf(0);
+         }},
+        {"redo a window copy", true, 1, 0,
+         [&redoOf] {
+             f().transbase = TPoint{0, 0};
+             f().transpoint = TPoint{0, 5000};
+             redoOf(1);
+         }},
+        {"redo a rotation", true, 1, 0,
+         [&redoOf] {
+             f().redorotationcentre = TPoint{85000, 85000};
+             f().redorotationangle = 90.0;
+             redoOf(2);
+         }},
+        {"redo a protrusion", true, 1, 0,
+         [&redoOf] {
+             f().transbase = TPoint{56000, 56000};
+             f().redoprotrusionfactor = 125.0;
+             redoOf(3);
+         }},
+    };
+    for (const Row& row : rows) {
+        for (int free : {1, 0}) {
+            const std::string when = std::string(row.name) + ", free " + std::to_string(free);
+            SCOPED_TRACE(when);
+            noCommand();
+            f().duplicate = row.duplicate;
+            f().keepout = false;
+            // The scene at the end of the drawing: a line with a line across it, an arc with a
+            // line across it, and a parabola with a line across it; the last object a line.
+            std::fill(ObjectArray, ObjectArray + ObjectCapacity, filler);
+            f().objnum = ObjectCapacity - free - 7;
+            for (int32_t k = 0; k < ObjectCapacity; ++k) {
+                RoutedFlagArray[k] = EditMarkArray[k] = WindowSelectionArray[k] = false;
+                RoutIndexArray[k] = -1;
+            }
+            f().tracecnt = 0;
+            addObject(lineAt(100, 100, 300, 100));
+            addObject(lineAt(200, 50, 200, 150));
+            addObject(arcAt(400, 300, 50, 0, 90));
+            addObject(lineAt(400, 300, 470, 370));
+            addParabola(100, 400, 150, 360, 200, 400);
+            addObject(lineAt(150, 330, 150, 430));
+            addObject(lineAt(600, 100, 700, 100));
+            ASSERT_EQ(f().objnum, ObjectCapacity - free);
+            ASSERT_TRUE(RoutDrawingObject(f(), f().objnum - 7, 0, false));
+            f().tracecnt = 1;
+            EditMarkArray[f().objnum - 7] = true; // what a window transform made last
+            f().undoslot = 1;
+            drawobject.Undo();
+            const Store before = wholeLive();
+            const int32_t slot = f().undoslot;
+            const size_t boxes = seam.boxes.size();
+            row.run();
+            noCommand();
+            expectStoreSound(when);
+            const bool warned =
+                std::any_of(seam.boxes.begin() + long(boxes), seam.boxes.end(), [](const auto& b) {
+                    return b.text == miveltaattribute.UiTextTable[CapacityWarningSlot];
+                });
+            if (f().undoslot == slot) {
+                EXPECT_TRUE(wholeLive() == before) << firstDifference(wholeLive(), before);
+            } else {
+                EXPECT_EQ(f().objnum, ObjectCapacity - free + row.adds);
+                EXPECT_TRUE(live() == currentSnapshot());
+            }
+            if (free < 1 + row.spare) { // every command works in a free slot
+                EXPECT_TRUE(warned) << "no room, no warning";
+            } else {
+                EXPECT_NE(f().undoslot, slot) << "refused though its objects fit";
+            }
+        }
+    }
+    f().objnum = 0;
+    f().tracecnt = 0;
+}
+
+} // namespace
