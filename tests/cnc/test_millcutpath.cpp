@@ -578,3 +578,50 @@ TEST_F(MillCutPath, RandomJobsCutEveryRoutedObjectAtItsDepthAndNothingElse) {
             return true;
         });
 }
+
+// A closed chain of a turned parabola and the line back to its start, 1.4 cm deep in steps of
+// 0.6 cm and then 0.05 cm (over twenty levels): the chain is replayed without a move, so each
+// level must come back to the chain's first point, where every change of depth then happens.
+// The turned parabola's end, rounded by the walk, once crept by most of a unit per level (0.023 mm
+// at the last level).
+TEST_F(MillCutPath, AClosedChainWithATurnedParabolaComesBackToItsStartAtEveryLevel) {
+    SKIP_WITHOUT_RS274();
+    Job job;
+    job.singlecut = 0.6;
+    job.finishstep = 0.05;
+    job.finishdepth = 0.4;
+    job.clearance = 0.5;
+    job.zorigin = 1;
+    job.home = 1;
+    ObjectRecord turned = routtest::rotatedParabola(4947, 1282, 2488, 1877, -4097, 2320, 0.0, 0.0,
+                                                    0.0, 1047731, 34329, 77863, 1.4);
+    // The curve through the three points, for the drawing.
+    const double d1 = (4947.0 - 2488) * (4947 + 4097), d3 = (2488.0 - 4947) * (2488 + 4097),
+                 d2 = (-4097.0 - 4947) * (-4097 - 2488);
+    turned.coefa = 1282 / d1 + 1877 / d3 + 2320 / d2;
+    turned.coefb = -(1282 * (2488.0 - 4097) / d1 + 1877 * (4947.0 - 4097) / d3 +
+                     2320 * (4947.0 + 2488) / d2);
+    turned.coefc = 1282 * 2488.0 * -4097 / d1 + 1877 * 4947.0 * -4097 / d3 +
+                   2320 * 4947.0 * 2488 / d2;
+    const Vec start = startOf(turned), end = endOf(turned);
+    job.objects = {turned, routtest::line(int32_t(end.x), int32_t(end.y), int32_t(start.x),
+                                          int32_t(start.y), 1.4)};
+    const gcodecheck::Rs274Run run = gcodecheck::runRs274(exportJob(job, "closed"));
+    ASSERT_TRUE(run.accepted) << run.errors;
+    int plunges = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name != "STRAIGHT_FEED" && c.name != "STRAIGHT_TRAVERSE") {
+            continue;
+        }
+        if (c.name == "STRAIGHT_FEED" && c.num(2) != z && c.num(0) == x && c.num(1) == y) {
+            ++plunges;
+            EXPECT_NEAR(x, 0.0, 0.002) << c.line;
+            EXPECT_NEAR(y, 0.0, 0.002) << c.line;
+        }
+        x = c.num(0), y = c.num(1), z = c.num(2);
+    }
+    EXPECT_GT(plunges, 20);
+    const Findings found = checkRun(job, run);
+    EXPECT_TRUE(found.kinds.empty()) << found.text();
+}
