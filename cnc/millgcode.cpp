@@ -327,9 +327,19 @@ private:
         const double k = detc / det;
         const bool curve = r.first != r.args[0] && r.first != r.args[2] && r.args[0] != r.args[2] &&
                            std::isfinite(a) && std::isfinite(b) && std::isfinite(k);
+        // A turned parabola ends where the walk puts its end: the turned ends rounded to whole
+        // units (the translation is whole, so it drops out). The next record starts there, and a
+        // closed chain replayed level after level would otherwise creep by the rounding at
+        // every level.
+        auto turnedEnd = [&] {
+            const Vector from = place(x1, y1);
+            const Vector to = place(xe, ye);
+            return Vector{from.x + (std::round(to.x) - std::round(from.x)),
+                          from.y + (std::round(to.y) - std::round(from.y))};
+        };
         if (!curve) {
             // No parabola passes through points that share an x: straight to the last point.
-            step(place(xe, ye));
+            step(rotated ? turnedEnd() : place(xe, ye));
         } else {
             auto at = [&](double x) { return place(x, a * x * x + b * x + k); };
             const int64_t last = r.args[2];
@@ -344,7 +354,7 @@ private:
                     step(at(double(x)));
                 }
             }
-            step(at(xe));
+            step(rotated ? turnedEnd() : at(xe));
         }
         if (modes && (r.blend == 0 || r.blend == 3)) {
             out_.line("G61");

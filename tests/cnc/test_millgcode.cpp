@@ -249,7 +249,7 @@ TEST(MillGCode, EdgeCasesGiveTheirExactLines) {
           "G01 X0.100000 Y0.000000",
           "G61",
           "G64",
-          "G01 X-0.000000 Y0.100000",
+          "G01 X0.000000 Y0.100000",
           "G61",
           "G90",
           "G00 Z0.0",

@@ -1,0 +1,627 @@
+// Random milling jobs exported end to end and run through rs274, checked against the drawing
+// alone: lines, arcs, parabolas (plain and turned) and drill points in chains that touch, leave
+// small gaps or close on themselves, routed in drawing order with random depths, in cm and in
+// inches, under random depths per pass, finish depth, bridged gap, peck drilling, clearance, Z
+// origin, home location and axis exchange. Every feed move must lie on a routed object (or on a
+// gap short enough to bridge) no deeper than that object, every rapid that travels must keep to
+// the clearance level, no cut may bite deeper than the depth per pass below what was cut there
+// before, and every routed object must be cut along its whole length at its own depth.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "cnc/millgcode.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "settings/C_select.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/profilecheck.h"
+#include "tests/cnc/routfixture.h"
+#include "tests/model/documentfixture.h"
+#include "tests/support/vcltest.h"
+
+namespace {
+
+using gcodecheck::Vec;
+
+constexpr double UnitsPerMm = 566.929133858;
+constexpr double UnitsPerCm = 5669.29133858;
+// mm; rs274 prints inches to four decimals, 0.0018 mm across at worst.
+constexpr double XyToleranceMm = 0.005;
+constexpr double XyToleranceInch = 0.008;
+constexpr double ZTolerance = 0.002;  // mm
+
+struct Span {
+    Vec a, b;     // mm, in the drawing's frame
+    double depth; // mm below the surface
+    int object;   // rout index, -1 for a bridged gap
+};
+
+// Spans filed by the cells of a 1 mm grid they come near.
+class SpanGrid {
+public:
+    explicit SpanGrid(const std::vector<Span>& spans) : spans_(spans) {
+        for (size_t k = 0; k < spans.size(); ++k) {
+            const Span& p = spans[k];
+            const long x0 = cell(std::min(p.a.x, p.b.x) - 0.05);
+            const long x1 = cell(std::max(p.a.x, p.b.x) + 0.05);
+            const long y0 = cell(std::min(p.a.y, p.b.y) - 0.05);
+            const long y1 = cell(std::max(p.a.y, p.b.y) + 0.05);
+            for (long x = x0; x <= x1; ++x) {
+                for (long y = y0; y <= y1; ++y) {
+                    cells_[{x, y}].push_back(k);
+                }
+            }
+        }
+    }
+    const std::vector<size_t>& near(const Vec& p) const {
+        static const std::vector<size_t> none;
+        const auto found = cells_.find({cell(p.x), cell(p.y)});
+        return found == cells_.end() ? none : found->second;
+    }
+    const Span& operator[](size_t k) const { return spans_[k]; }
+
+private:
+    static long cell(double mm) { return long(std::floor(mm)); }
+    const std::vector<Span>& spans_;
+    std::map<std::pair<long, long>, std::vector<size_t>> cells_;
+};
+
+double distanceTo(const Vec& p, const Vec& a, const Vec& b, double* along = nullptr) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    if (along != nullptr) {
+        *along = t;
+    }
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// One stretch of the tool's path under feed, in the drawing's frame: mm, depth below the surface.
+struct Stroke {
+    Vec a, b;
+    double za, zb; // depth at a and at b
+    size_t order;  // place in the run
+};
+
+// A random job: the routed objects in their order and the settings of the export.
+struct Job {
+    std::vector<ObjectRecord> objects;
+    bool metric = true;
+    double singlecut = 0.4, finishstep = 0.4, finishdepth = 0.4, bridge = 0.15875;
+    bool peck = false;
+    double clearance = 0.5;
+    int zorigin = 0, home = 3, invert = 0, feeds = 0, modes = 1;
+    double tolerance = 0.5;
+};
+
+// The end of an object where the next one of its chain starts.
+Vec endOf(const ObjectRecord& o) {
+    if (o.objtype != ObjRotatedSpline) {
+        return {double(o.x2), double(o.y2)};
+    }
+    const double t = o.radius / 3600.0 * std::acos(-1.0) / 180.0;
+    return {std::round(o.x2 * std::cos(t) - o.y2 * std::sin(t) + o.angle1),
+            std::round(o.x2 * std::sin(t) + o.y2 * std::cos(t) + o.angle2)};
+}
+
+Vec startOf(const ObjectRecord& o) {
+    if (o.objtype != ObjRotatedSpline) {
+        return {double(o.x1), double(o.y1)};
+    }
+    const double t = o.radius / 3600.0 * std::acos(-1.0) / 180.0;
+    return {std::round(o.x1 * std::cos(t) - o.y1 * std::sin(t) + o.angle1),
+            std::round(o.x1 * std::sin(t) + o.y1 * std::cos(t) + o.angle2)};
+}
+
+class JobMaker {
+public:
+    explicit JobMaker(unsigned seed) : rng_(seed) {}
+
+    Job make() {
+        Job job;
+        job.metric = coin();
+        job.singlecut = pick({0.1, 0.15, 0.2, 0.3, 0.4, 0.6});
+        job.finishstep = pick({0.05, 0.1, 0.2, 0.4});
+        job.finishdepth = pick({0.2, 0.4, 0.5, 0.8, 1.2});
+        job.bridge = pick({0.15875, 0.1, 0.3, -1.0});
+        job.peck = coin();
+        job.clearance = pick({0.2, 0.5, 1.0});
+        job.zorigin = coin();
+        job.home = coin() ? 1 : 3;
+        job.invert = coin();
+        job.feeds = coin();
+        job.modes = coin();
+        job.tolerance = coin() ? 0.5 : -1.0;
+        const int chains = int(uniform(2, 5));
+        for (int c = 0; c < chains; ++c) {
+            chain(job);
+        }
+        return job;
+    }
+
+private:
+    std::mt19937 rng_;
+    Vec at_;
+    double depth_ = 0.4;
+
+    double uniform(double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(rng_); }
+    int32_t whole(double lo, double hi) { return int32_t(std::lround(uniform(lo, hi))); }
+    bool coin(double p = 0.5) { return uniform(0.0, 1.0) < p; }
+    double pick(std::initializer_list<double> values) {
+        return *(values.begin() + size_t(uniform(0.0, double(values.size()) - 1e-9)));
+    }
+
+    void add(Job& job, ObjectRecord o) {
+        o.depth = coin(0.8) ? depth_ : pick({0.1, 0.3, 0.5, 0.9, 1.3});
+        job.objects.push_back(o);
+        at_ = endOf(o);
+    }
+
+    void chain(Job& job) {
+        at_ = {double(whole(20000, 90000)), double(whole(20000, 90000))};
+        const Vec first = at_;
+        depth_ = pick({0.1, 0.25, 0.4, 0.5, 0.7, 1.0, 1.4});
+        if (coin(0.2)) {
+            add(job, routtest::point(int32_t(at_.x), int32_t(at_.y)));
+            return;
+        }
+        const int count = int(uniform(1, 6));
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && coin(0.15)) {
+                // A gap short of the default bridged gap.
+                at_.x += whole(-500, 500);
+                at_.y += whole(-500, 500);
+            }
+            const double kind = uniform(0.0, 1.0);
+            if (kind < 0.3) {
+                line(job);
+            } else if (kind < 0.55) {
+                arc(job);
+            } else if (kind < 0.75) {
+                parabola(job);
+            } else if (kind < 0.93) {
+                turnedParabola(job);
+            } else {
+                add(job, routtest::point(int32_t(at_.x), int32_t(at_.y)));
+            }
+        }
+        if (coin(0.4) && (at_.x != first.x || at_.y != first.y)) {
+            add(job, routtest::line(int32_t(at_.x), int32_t(at_.y), int32_t(first.x),
+                                    int32_t(first.y)));
+        }
+    }
+
+    void line(Job& job) {
+        const int32_t x = int32_t(at_.x), y = int32_t(at_.y);
+        add(job, routtest::line(x, y, x + whole(-12000, 12000), y + whole(-12000, 12000)));
+    }
+
+    void arc(Job& job) {
+        const double pi = std::acos(-1.0);
+        const int32_t radius = whole(1500, 14000);
+        const int32_t a1 = whole(0, 1296000 - 1);
+        const int32_t sweep = (coin() ? 1 : -1) * whole(36000, 1080000);
+        // The end angle nudged to where the circle passes within 0.05 units of a whole point:
+        // the cut takes its end from the angle, the next object starts at the stored point, and a
+        // closed chain replayed level after level adds up the difference (left for a ruling).
+        int32_t a2 = a1 + sweep;
+        double miss = 1.0;
+        for (int32_t k = 0; k < 20000 && miss > 0.05; ++k) {
+            const double t = (a1 + sweep + k) / 3600.0 * pi / 180.0;
+            const double x = radius * std::cos(t), y = radius * std::sin(t);
+            const double m = std::max(std::fabs(x - std::round(x)), std::fabs(y - std::round(y)));
+            if (m < miss) {
+                miss = m;
+                a2 = a1 + sweep + k;
+            }
+        }
+        const double t1 = a1 / 3600.0 * pi / 180.0, t2 = a2 / 3600.0 * pi / 180.0;
+        const int32_t cx = int32_t(std::lround(at_.x - radius * std::cos(t1)));
+        const int32_t cy = int32_t(std::lround(at_.y - radius * std::sin(t1)));
+        add(job, routtest::arc(cx, cy, radius, a1, a2, int32_t(at_.x), int32_t(at_.y),
+                               int32_t(std::lround(cx + radius * std::cos(t2))),
+                               int32_t(std::lround(cy + radius * std::sin(t2)))));
+    }
+
+    // Three points on y = y1 + b (x - x1) + a (x - x1)(x - x2), their y rounded, and the curve
+    // through the rounded points: gentle enough that a chord of 100 units keeps within 1 unit.
+    ObjectRecord curve(int32_t x1, int32_t y1) {
+        const int32_t x2 = x1 + (coin() ? 1 : -1) * whole(3000, 12000);
+        const double t = coin(0.85) ? uniform(0.2, 0.8) : (coin() ? -0.4 : 1.4);
+        const int32_t x3 = int32_t(std::lround(x1 + (x2 - x1) * t));
+        const double a = uniform(-3e-4, 3e-4), b = uniform(-1.5, 1.5);
+        auto y = [&](double x) {
+            return int32_t(std::lround(y1 + b * (x - x1) + a * (x - x1) * (x - x2)));
+        };
+        const int32_t y3 = y(x3), y2 = y(x2);
+        // Lagrange's form through the three stored points.
+        const double d1 = double(x1 - x3) * (x1 - x2), d3 = double(x3 - x1) * (x3 - x2),
+                     d2 = double(x2 - x1) * (x2 - x3);
+        const double ca = y1 / d1 + y3 / d3 + y2 / d2;
+        const double cb = -(y1 * double(x3 + x2) / d1 + y3 * double(x1 + x2) / d3 +
+                            y2 * double(x1 + x3) / d2);
+        const double cc = y1 * double(x3) * x2 / d1 + y3 * double(x1) * x2 / d3 +
+                          y2 * double(x1) * x3 / d2;
+        return routtest::parabola(x1, y1, x3, y3, x2, y2, ca, cb, cc);
+    }
+
+    void parabola(Job& job) { add(job, curve(int32_t(at_.x), int32_t(at_.y))); }
+
+    void turnedParabola(Job& job) {
+        const int32_t rotation = whole(0, 1296000 - 1);
+        ObjectRecord o = curve(whole(-8000, 8000), whole(-8000, 8000));
+        const double t = rotation / 3600.0 * std::acos(-1.0) / 180.0;
+        o.objtype = ObjRotatedSpline;
+        o.radius = rotation;
+        o.angle1 = int32_t(at_.x - std::round(o.x1 * std::cos(t) - o.y1 * std::sin(t)));
+        o.angle2 = int32_t(at_.y - std::round(o.x1 * std::sin(t) + o.y1 * std::cos(t)));
+        add(job, o);
+    }
+};
+
+// What was found wrong with one run; the first few of each kind are kept.
+struct Findings {
+    std::map<std::string, std::vector<std::string>> kinds;
+    double worstoff = 0.0;   // mm: the farthest a cut strayed from every object
+    double worstdeep = 0.0;  // mm: the deepest a cut went below its object
+    double worstbite = 0.0;  // mm: the largest bite beyond the depth per pass
+    double worstshort = 0.0; // mm: the largest shortfall of an object's depth
+    void add(const std::string& kind, const std::string& what) {
+        std::vector<std::string>& list = kinds[kind];
+        if (list.size() < 4) {
+            list.push_back(what);
+        }
+    }
+    std::string text() const {
+        std::string all;
+        for (const auto& [kind, list] : kinds) {
+            all += kind + ":\n";
+            for (const std::string& what : list) {
+                all += "  " + what + "\n";
+            }
+        }
+        return all + "worst: off " + std::to_string(worstoff) + " mm, deep " +
+               std::to_string(worstdeep) + " mm, bite " + std::to_string(worstbite) +
+               " mm, short " + std::to_string(worstshort) + " mm\n";
+    }
+};
+
+std::string where(const Vec& p, double depth) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") at " +
+           std::to_string(depth) + " mm";
+}
+
+// The checks of the header on one run of the job's G-code.
+Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
+    Findings found;
+    const double XyTolerance = job.metric ? XyToleranceMm : XyToleranceInch;
+    // The routed objects and the bridged gaps between them, as spans in mm.
+    std::vector<Span> spans;
+    const double bridge = job.bridge * UnitsPerCm;
+    for (size_t i = 0; i < job.objects.size(); ++i) {
+        const ObjectRecord& o = job.objects[i];
+        const double depth = o.depth * 10.0;
+        if (i > 0) {
+            const Vec from = endOf(job.objects[i - 1]), to = startOf(o);
+            const double gap = std::hypot(to.x - from.x, to.y - from.y);
+            if (gap > 0.0 && gap <= bridge) {
+                spans.push_back({{from.x / UnitsPerMm, from.y / UnitsPerMm},
+                                  {to.x / UnitsPerMm, to.y / UnitsPerMm},
+                                  depth,
+                                  -1});
+            }
+        }
+        if (o.objtype == ObjPoint) {
+            const Vec p{o.x1 / UnitsPerMm, o.y1 / UnitsPerMm};
+            spans.push_back({p, p, depth, int(i)});
+            continue;
+        }
+        for (const profilecheck::Segment& s : profilecheck::profileOf({o}, 360, 400)) {
+            spans.push_back({s.a, s.b, depth, int(i)});
+        }
+    }
+    const SpanGrid grid(spans);
+
+    // The machine's frame back to the drawing's: G-code units to mm, axes exchanged back, the
+    // home location added back; Z as depth below the surface.
+    const double tomm = job.metric ? 1.0 : 25.4;
+    Vec home;
+    if (job.home == 1) {
+        home = {startOf(job.objects.front()).x / UnitsPerMm,
+                startOf(job.objects.front()).y / UnitsPerMm};
+    }
+    auto drawing = [&](double x, double y) {
+        if (job.invert == 1) {
+            std::swap(x, y);
+        }
+        return Vec{x * tomm + home.x, y * tomm + home.y};
+    };
+    const double surface = job.zorigin != 0 ? 0.0 : -job.clearance * 10.0;
+    const double clear = job.zorigin != 0 ? job.clearance * 10.0 : 0.0;
+    auto depthOf = [&](double z) { return surface - z * tomm; };
+
+    std::vector<Stroke> strokes;
+    auto feedAt = [&](const Vec& p, double depth, const gcodecheck::Canon& c) {
+        if (depth <= ZTolerance) {
+            return;
+        }
+        double nearest = INFINITY, shallowest = INFINITY;
+        bool sound = false;
+        for (size_t k : grid.near(p)) {
+            const Span& span = grid[k];
+            const double d = distanceTo(p, span.a, span.b);
+            nearest = std::min(nearest, d);
+            if (d <= XyTolerance) {
+                shallowest = std::min(shallowest, depth - span.depth);
+                sound = sound || depth <= span.depth + ZTolerance;
+            }
+        }
+        if (!std::isfinite(shallowest)) {
+            found.worstoff = std::max(found.worstoff, std::isfinite(nearest) ? nearest : 1e9);
+            found.add("a cut off every routed object",
+                      where(p, depth) + ", nearest " + std::to_string(nearest) + " mm [" + c.line +
+                          "]");
+        } else if (!sound) {
+            found.worstdeep = std::max(found.worstdeep, shallowest);
+            found.add("a cut below its object's depth",
+                      where(p, depth) + ", " + std::to_string(shallowest) + " mm too deep [" +
+                          c.line + "]");
+        }
+    };
+
+    Vec at;
+    double z = 0.0;
+    bool placed = false;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name == "STRAIGHT_TRAVERSE") {
+            const Vec to = drawing(c.num(0), c.num(1));
+            const double nz = c.num(2);
+            const bool travels = placed && std::hypot(to.x - at.x, to.y - at.y) > XyTolerance;
+            if (travels && (z * tomm < clear - ZTolerance || nz * tomm < clear - ZTolerance)) {
+                found.add("a rapid travels below the clearance", c.line);
+            }
+            if (nz * tomm < surface - ZTolerance) {
+                found.add("a rapid goes into the material", c.line);
+            }
+            at = to, z = nz, placed = true;
+        } else if (c.name == "STRAIGHT_FEED") {
+            const Vec to = drawing(c.num(0), c.num(1));
+            const double nz = c.num(2);
+            const double length = std::hypot(to.x - at.x, to.y - at.y);
+            const int steps = std::max(1, int(std::ceil(length / 0.05)));
+            for (int i = 0; i <= steps; ++i) {
+                const double t = double(i) / steps;
+                feedAt({at.x + (to.x - at.x) * t, at.y + (to.y - at.y) * t},
+                       depthOf(z + (nz - z) * t), c);
+            }
+            strokes.push_back({at, to, depthOf(z), depthOf(nz), strokes.size()});
+            at = to, z = nz;
+        } else if (c.name == "ARC_FEED") {
+            const Vec to = drawing(c.num(0), c.num(1));
+            const Vec centre = drawing(c.num(2), c.num(3));
+            // Counter-clockwise in the machine's X-Y is clockwise in the drawing's once the axes
+            // are exchanged.
+            const int turn = int(c.num(4)) * (job.invert == 1 ? -1 : 1);
+            const double nz = c.num(5);
+            const double radius = std::hypot(at.x - centre.x, at.y - centre.y);
+            const double from = std::atan2(at.y - centre.y, at.x - centre.x);
+            double until = std::atan2(to.y - centre.y, to.x - centre.x);
+            const double full = 2.0 * std::acos(-1.0);
+            if (turn > 0 && until <= from + 1e-12) {
+                until += full;
+            } else if (turn < 0 && until >= from - 1e-12) {
+                until -= full;
+            }
+            const int steps = std::max(1, int(std::ceil(std::fabs(until - from) * radius / 0.05)));
+            Vec previous = at;
+            for (int i = 0; i <= steps; ++i) {
+                const double t = from + (until - from) * i / steps;
+                const Vec p{centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)};
+                const double depth = depthOf(z + (nz - z) * i / steps);
+                feedAt(p, depth, c);
+                if (i > 0) {
+                    strokes.push_back({previous, p, depth, depth, strokes.size()});
+                }
+                previous = p;
+            }
+            at = to, z = nz;
+        }
+    }
+
+    // Along every object: the depths cut there in the run's order, each bite within the depth
+    // per pass (its step: the depth truncated to whole units, plus one), the last one at the
+    // object's own depth.
+    std::vector<Span> strokespans;
+    for (const Stroke& s : strokes) {
+        strokespans.push_back({s.a, s.b, 0.0, int(s.order)});
+    }
+    const SpanGrid strokegrid(strokespans);
+    const double step = (std::max(std::trunc(job.singlecut * UnitsPerCm),
+                                  std::trunc(job.finishstep * UnitsPerCm)) +
+                         1.0) /
+                        UnitsPerMm;
+    for (const Span& span : spans) {
+        if (span.object < 0) {
+            continue;
+        }
+        const double length = std::hypot(span.b.x - span.a.x, span.b.y - span.a.y);
+        const int samples = std::max(1, int(std::ceil(length / 0.1)));
+        for (int i = 0; i <= samples; ++i) {
+            const Vec p{span.a.x + (span.b.x - span.a.x) * i / samples,
+                        span.a.y + (span.b.y - span.a.y) * i / samples};
+            std::vector<std::pair<size_t, double>> cuts; // order, deepest depth near p
+            for (size_t k : strokegrid.near(p)) {
+                const Stroke& s = strokes[size_t(strokegrid[k].object)];
+                double t = 0.0;
+                if (distanceTo(p, s.a, s.b, &t) > XyTolerance) {
+                    continue;
+                }
+                const bool vertical = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y) <= XyTolerance;
+                cuts.push_back(
+                    {s.order, vertical ? std::max(s.za, s.zb) : s.za + (s.zb - s.za) * t});
+            }
+            std::sort(cuts.begin(), cuts.end());
+            // Where an object of another depth passes within the tolerance (near a joint at an
+            // acute angle), its own levels are no bite here.
+            bool crowded = false;
+            for (size_t k : grid.near(p)) {
+                const Span& other = grid[k];
+                crowded = crowded || (other.object != span.object && other.depth != span.depth &&
+                                      distanceTo(p, other.a, other.b) <= 2.0 * XyTolerance);
+            }
+            double deepest = 0.0;
+            for (const auto& [order, depth] : cuts) {
+                const double bite = depth - deepest - step;
+                if (bite > ZTolerance && !crowded) {
+                    found.worstbite = std::max(found.worstbite, bite);
+                    found.add("a bite deeper than the depth per pass",
+                              where(p, depth) + " after " + std::to_string(deepest) + " mm");
+                }
+                deepest = std::max(deepest, depth);
+            }
+            if (deepest < span.depth - ZTolerance) {
+                found.worstshort = std::max(found.worstshort, span.depth - deepest);
+                found.add("an object not cut to its depth",
+                          "object " + std::to_string(span.object) + " " + where(p, deepest) +
+                              " of " + std::to_string(span.depth) + " mm");
+            }
+        }
+    }
+    return found;
+}
+
+class MillCutPath : public modeltest::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        refocusmain = false;
+        designattr.materialcode = 0; // none: the depth per pass is the one set
+        designattr.thickness = 100.0;
+        f().depthwarningshown = true;
+        f().spindlerpm = 600;
+        f().rapidrate = 300.0;
+        f().cuttingrate = 60.0;
+        f().downcutrate = 20.0;
+    }
+    void TearDown() override {
+        unitconv.metric = true;
+        unitconv.imperial = false;
+        DocumentTest::TearDown();
+    }
+
+    // The job drawn and routed in order, then exported through the menu item into `name`.rs and
+    // `name`.nc; the G-code file to run (with a feed word first when it has none).
+    static std::string exportJob(const Job& job, const std::string& name) {
+        for (int32_t i = 0; i < f().objnum; ++i) {
+            RoutedFlagArray[i] = false;
+            RoutIndexArray[i] = -1;
+        }
+        f().objnum = 0;
+        f().tracecnt = 0;
+        for (const ObjectRecord& o : job.objects) {
+            route(add(o));
+        }
+        unitconv.metric = job.metric;
+        unitconv.imperial = !job.metric;
+        f().depthofsinglecut = job.singlecut;
+        f().depthofsinglecutfinish = job.finishstep;
+        f().depthofcutfinish = job.finishdepth;
+        f().holdzdistance = job.bridge;
+        f().peckdrilling = job.peck;
+        f().clearance = job.clearance;
+        f().zoriginsurface = job.zorigin;
+        f().firstroutlocation = job.home;
+        f().invertxy = job.invert;
+        f().issuefeedrate = job.feeds;
+        f().issueg61g64 = job.modes;
+        f().continuoustolerance = job.tolerance;
+        vcltest::seam().boxes.clear();
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile(name + ".rs");
+        vcltest::seam().QueueFile(name + ".nc");
+        f().Export1Click(f().Export1);
+        EXPECT_EQ(vcltest::seam().boxes.size(), 1u) << name << ": only the reminder is shown";
+        return job.feeds ? name + ".nc" : gcodecheck::copyWithFeedWord(name + ".nc");
+    }
+};
+
+} // namespace
+
+TEST_F(MillCutPath, RandomJobsCutEveryRoutedObjectAtItsDepthAndNothingElse) {
+    SKIP_WITHOUT_RS274();
+    const int count = 40;
+    std::vector<Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        jobs.push_back(JobMaker(unsigned(7001 + i)).make());
+    }
+    gcodecheck::runRs274Cases(
+        count,
+        [&](int i, const std::string& folder) {
+            return exportJob(jobs[size_t(i)], folder + "/job" + std::to_string(i));
+        },
+        [&](int i, const gcodecheck::Rs274Run& run) {
+            SCOPED_TRACE("job " + std::to_string(i) + " (seed " + std::to_string(7001 + i) +
+                         ")");
+            EXPECT_TRUE(run.accepted) << run.errors;
+            const Findings found = checkRun(jobs[size_t(i)], run);
+            EXPECT_TRUE(found.kinds.empty()) << found.text();
+            return true;
+        });
+}
+
+// A closed chain of a turned parabola and the line back to its start, 1.4 cm deep in steps of
+// 0.6 cm and then 0.05 cm (over twenty levels): the chain is replayed without a move, so each
+// level must come back to the chain's first point, where every change of depth then happens.
+// The turned parabola's end, rounded by the walk, once crept by most of a unit per level (0.023 mm
+// at the last level).
+TEST_F(MillCutPath, AClosedChainWithATurnedParabolaComesBackToItsStartAtEveryLevel) {
+    SKIP_WITHOUT_RS274();
+    Job job;
+    job.singlecut = 0.6;
+    job.finishstep = 0.05;
+    job.finishdepth = 0.4;
+    job.clearance = 0.5;
+    job.zorigin = 1;
+    job.home = 1;
+    ObjectRecord turned = routtest::rotatedParabola(4947, 1282, 2488, 1877, -4097, 2320, 0.0, 0.0,
+                                                    0.0, 1047731, 34329, 77863, 1.4);
+    // The curve through the three points, for the drawing.
+    const double d1 = (4947.0 - 2488) * (4947 + 4097), d3 = (2488.0 - 4947) * (2488 + 4097),
+                 d2 = (-4097.0 - 4947) * (-4097 - 2488);
+    turned.coefa = 1282 / d1 + 1877 / d3 + 2320 / d2;
+    turned.coefb = -(1282 * (2488.0 - 4097) / d1 + 1877 * (4947.0 - 4097) / d3 +
+                     2320 * (4947.0 + 2488) / d2);
+    turned.coefc = 1282 * 2488.0 * -4097 / d1 + 1877 * 4947.0 * -4097 / d3 +
+                   2320 * 4947.0 * 2488 / d2;
+    const Vec start = startOf(turned), end = endOf(turned);
+    job.objects = {turned, routtest::line(int32_t(end.x), int32_t(end.y), int32_t(start.x),
+                                          int32_t(start.y), 1.4)};
+    const gcodecheck::Rs274Run run = gcodecheck::runRs274(exportJob(job, "closed"));
+    ASSERT_TRUE(run.accepted) << run.errors;
+    int plunges = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name != "STRAIGHT_FEED" && c.name != "STRAIGHT_TRAVERSE") {
+            continue;
+        }
+        if (c.name == "STRAIGHT_FEED" && c.num(2) != z && c.num(0) == x && c.num(1) == y) {
+            ++plunges;
+            EXPECT_NEAR(x, 0.0, 0.002) << c.line;
+            EXPECT_NEAR(y, 0.0, 0.002) << c.line;
+        }
+        x = c.num(0), y = c.num(1), z = c.num(2);
+    }
+    EXPECT_GT(plunges, 20);
+    const Findings found = checkRun(job, run);
+    EXPECT_TRUE(found.kinds.empty()) << found.text();
+}
