@@ -1,7 +1,7 @@
-// libFuzzer target of the milling G-code translator fed by the rout-script reader: the first byte
-// picks the G-code switches, the rest is read as a script. The translation must end without a
-// sanitizer report and give whole numbered lines of words and fixed-point numbers, never "nan" or
-// "inf", ending with the program end unless the sink stopped it at its size limit.
+// libFuzzer target of the milling and lathe G-code translators fed by the rout-script reader: the
+// first byte picks the G-code switches, the rest is read as a script. Each translation must end
+// without a sanitizer report and give whole lines of words and fixed-point numbers, never "nan"
+// or "inf", ending with the program end unless the sink stopped it at its size limit.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cnc/lathegcode.h"
 #include "cnc/millgcode.h"
 #include "cnc/routscript.h"
 
@@ -52,30 +53,17 @@ static void checkText(const std::string& text) {
     require(lower.find("nan") == std::string::npos && lower.find("inf") == std::string::npos);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size < 1) {
-        return 0;
-    }
-    const GCodeSettings settings = settingsOf(data[0]);
-    require(GCodeSettingsUsable(settings));
-    std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::FILE* file = fmemopen(bytes.empty() ? nullptr : &bytes[0], bytes.size(), "r");
-    if (file == nullptr) {
-        return 0;
-    }
-    std::vector<std::string> lines;
-    ReadRoutScriptLines(file, lines);
-    std::fclose(file);
-    const std::vector<RoutRecord> records = ParseRoutLines(lines);
+using Translator = bool (*)(const std::vector<RoutRecord>&, const GCodeSettings&, const GCodeSink&);
 
+static void translateAndCheck(Translator translate, const std::vector<RoutRecord>& records,
+                              const GCodeSettings& settings) {
     std::string text;
     bool stopped = false;
-    const bool finished =
-        TranslateMillingGCode(records, settings, [&](const char* chunk, std::size_t n) {
-            text.append(chunk, n);
-            stopped = stopped || text.size() > TextLimit;
-            return !stopped;
-        });
+    const bool finished = translate(records, settings, [&](const char* chunk, std::size_t n) {
+        text.append(chunk, n);
+        stopped = stopped || text.size() > TextLimit;
+        return !stopped;
+    });
     require(finished == !stopped);
     require(text.size() <= TextLimit + (std::size_t(1) << 16));
     checkText(text);
@@ -85,5 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const std::string last = text.substr(start == std::string::npos ? 0 : start + 1);
         require(last.find(settings.shortgwords != 0 ? "M2\n" : "M02\n") != std::string::npos);
     }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    const GCodeSettings settings = settingsOf(data[0]);
+    require(GCodeSettingsUsable(settings) && LatheGCodeSettingsUsable(settings));
+    std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::FILE* file = fmemopen(bytes.empty() ? nullptr : &bytes[0], bytes.size(), "r");
+    if (file == nullptr) {
+        return 0;
+    }
+    std::vector<std::string> lines;
+    ReadRoutScriptLines(file, lines);
+    std::fclose(file);
+    const std::vector<RoutRecord> records = ParseRoutLines(lines);
+    translateAndCheck(TranslateMillingGCode, records, settings);
+    translateAndCheck(TranslateLatheGCode, records, settings);
     return 0;
 }
