@@ -325,6 +325,43 @@ protected:
         }
         EXPECT_EQ(into, 0) << "samples inside the part, first: " << first;
     }
+
+    // The samples of `run`'s rapids (mm) that lie in the uncut stock: it stands up to the
+    // profile's highest point over the profile's x range, and a rapid there stays on or over that
+    // top (less `slack`). `where` gets the first such rapid's line.
+    static int rapidSamplesInStock(const gcodecheck::Rs274Run& run,
+                                   const std::vector<Segment>& drawn, double slack,
+                                   std::string& where) {
+        double least = INFINITY, greatest = -INFINITY, top = -INFINITY;
+        for (const Segment& sg : drawn) {
+            least = std::min({least, sg.a.x, sg.b.x});
+            greatest = std::max({greatest, sg.a.x, sg.b.x});
+            top = std::max({top, sg.a.y, sg.b.y});
+        }
+        Vec from{};
+        bool placed = false;
+        int stock = 0;
+        for (const gcodecheck::Canon& m : run.calls) {
+            const bool rapid = m.name == "STRAIGHT_TRAVERSE";
+            if (!rapid && m.name != "STRAIGHT_FEED" && m.name != "ARC_FEED") {
+                continue;
+            }
+            const Vec to = m.name == "ARC_FEED" ? Vec{m.num(0), m.num(1)} : Vec{m.num(2), m.num(0)};
+            if (rapid && placed) {
+                for (int i = 0; i <= 200; ++i) {
+                    const Vec p{from.x + (to.x - from.x) * i / 200,
+                                from.y + (to.y - from.y) * i / 200};
+                    if (p.x > least + 0.01 && p.x < greatest - 0.01 &&
+                        p.y < top - profilecheck::Tolerance - slack) {
+                        where = stock++ == 0 ? m.line : where;
+                    }
+                }
+            }
+            from = to;
+            placed = true;
+        }
+        return stock;
+    }
 };
 
 TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfThePart) {
@@ -640,40 +677,9 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
         if (gcodecheck::rs274Program().empty()) {
             continue;
         }
-        const std::vector<Segment> drawn = profilecheck::profileOf(c.profile);
-        const double slack = c.inches ? 0.0036 : 0.0;
-
-        // The stock stands up to the profile's highest point over its x range: a rapid there
-        // stays on or over that top.
-        double least = INFINITY, greatest = -INFINITY, top = -INFINITY;
-        for (const Segment& sg : drawn) {
-            least = std::min({least, sg.a.x, sg.b.x});
-            greatest = std::max({greatest, sg.a.x, sg.b.x});
-            top = std::max({top, sg.a.y, sg.b.y});
-        }
-        Vec from{};
-        bool placed = false;
-        int stock = 0;
         std::string where;
-        for (const gcodecheck::Canon& m : run.calls) {
-            const bool rapid = m.name == "STRAIGHT_TRAVERSE";
-            if (!rapid && m.name != "STRAIGHT_FEED" && m.name != "ARC_FEED") {
-                continue;
-            }
-            const Vec to = m.name == "ARC_FEED" ? Vec{m.num(0), m.num(1)} : Vec{m.num(2), m.num(0)};
-            if (rapid && placed) {
-                for (int i = 0; i <= 200; ++i) {
-                    const Vec p{from.x + (to.x - from.x) * i / 200,
-                                from.y + (to.y - from.y) * i / 200};
-                    if (p.x > least + 0.01 && p.x < greatest - 0.01 &&
-                        p.y < top - profilecheck::Tolerance - slack) {
-                        where = stock++ == 0 ? m.line : where;
-                    }
-                }
-            }
-            from = to;
-            placed = true;
-        }
+        const int stock = rapidSamplesInStock(run, profilecheck::profileOf(c.profile),
+                                              c.inches ? 0.0036 : 0.0, where);
         EXPECT_EQ(stock, 0) << "rapid samples in the stock, first: " << where;
     }
     f().metricfunc(&f());
