@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "cam/revolution.h"
+#include "cam/revolutionfinish.h"
+#include "cnc/latheroutscript.h"
 #include "cnc/millgcode.h"
 #include "cnc/routscript.h"
 #include "dialogs/Pocket.h"
@@ -324,6 +326,43 @@ protected:
             }
         }
         EXPECT_EQ(into, 0) << "samples inside the part, first: " << first;
+    }
+
+    // The samples of `run`'s rapids (mm) that lie in the uncut stock: it stands up to the
+    // profile's highest point over the profile's x range, and a rapid there stays on or over that
+    // top (less `slack`). `where` gets the first such rapid's line.
+    static int rapidSamplesInStock(const gcodecheck::Rs274Run& run,
+                                   const std::vector<Segment>& drawn, double slack,
+                                   std::string& where) {
+        double least = INFINITY, greatest = -INFINITY, top = -INFINITY;
+        for (const Segment& sg : drawn) {
+            least = std::min({least, sg.a.x, sg.b.x});
+            greatest = std::max({greatest, sg.a.x, sg.b.x});
+            top = std::max({top, sg.a.y, sg.b.y});
+        }
+        Vec from{};
+        bool placed = false;
+        int stock = 0;
+        for (const gcodecheck::Canon& m : run.calls) {
+            const bool rapid = m.name == "STRAIGHT_TRAVERSE";
+            if (!rapid && m.name != "STRAIGHT_FEED" && m.name != "ARC_FEED") {
+                continue;
+            }
+            const Vec to = m.name == "ARC_FEED" ? Vec{m.num(0), m.num(1)} : Vec{m.num(2), m.num(0)};
+            if (rapid && placed) {
+                for (int i = 0; i <= 200; ++i) {
+                    const Vec p{from.x + (to.x - from.x) * i / 200,
+                                from.y + (to.y - from.y) * i / 200};
+                    if (p.x > least + 0.01 && p.x < greatest - 0.01 &&
+                        p.y < top - profilecheck::Tolerance - slack) {
+                        where = stock++ == 0 ? m.line : where;
+                    }
+                }
+            }
+            from = to;
+            placed = true;
+        }
+        return stock;
     }
 };
 
@@ -640,40 +679,9 @@ TEST_F(RevolutionProfiles, FixedProfilesExportOutOfThePartAndRapidOverTheStock) 
         if (gcodecheck::rs274Program().empty()) {
             continue;
         }
-        const std::vector<Segment> drawn = profilecheck::profileOf(c.profile);
-        const double slack = c.inches ? 0.0036 : 0.0;
-
-        // The stock stands up to the profile's highest point over its x range: a rapid there
-        // stays on or over that top.
-        double least = INFINITY, greatest = -INFINITY, top = -INFINITY;
-        for (const Segment& sg : drawn) {
-            least = std::min({least, sg.a.x, sg.b.x});
-            greatest = std::max({greatest, sg.a.x, sg.b.x});
-            top = std::max({top, sg.a.y, sg.b.y});
-        }
-        Vec from{};
-        bool placed = false;
-        int stock = 0;
         std::string where;
-        for (const gcodecheck::Canon& m : run.calls) {
-            const bool rapid = m.name == "STRAIGHT_TRAVERSE";
-            if (!rapid && m.name != "STRAIGHT_FEED" && m.name != "ARC_FEED") {
-                continue;
-            }
-            const Vec to = m.name == "ARC_FEED" ? Vec{m.num(0), m.num(1)} : Vec{m.num(2), m.num(0)};
-            if (rapid && placed) {
-                for (int i = 0; i <= 200; ++i) {
-                    const Vec p{from.x + (to.x - from.x) * i / 200,
-                                from.y + (to.y - from.y) * i / 200};
-                    if (p.x > least + 0.01 && p.x < greatest - 0.01 &&
-                        p.y < top - profilecheck::Tolerance - slack) {
-                        where = stock++ == 0 ? m.line : where;
-                    }
-                }
-            }
-            from = to;
-            placed = true;
-        }
+        const int stock = rapidSamplesInStock(run, profilecheck::profileOf(c.profile),
+                                              c.inches ? 0.0036 : 0.0, where);
         EXPECT_EQ(stock, 0) << "rapid samples in the stock, first: " << where;
     }
     f().metricfunc(&f());
@@ -771,6 +779,218 @@ TEST_F(RevolutionProfiles, FinishingPassesUnderALipKeepToItsOutline) {
         gcodecheck::Rs274Run run;
         ASSERT_NO_FATAL_FAILURE(
             exportChecked(dir + "/lip" + std::to_string(n), c.profile, c.inches, run));
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
+
+// A turned profile from x 150000 toward smaller x, the axis toward small y, every object starting
+// where the one before it ends: flats, tapers, steps, square grooves, half circles either way,
+// parabolas (a bump, a dip or a curved taper, gentle enough that the G-code's 100-unit steps
+// keep within a unit of them) and, with `undercut`, now and then a line running back under the
+// flat it leaves. It starts and ends with a flat and never crosses itself.
+std::vector<ObjectRecord> turnedProfile(std::mt19937& rng, bool undercut) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<ObjectRecord> out;
+    TPoint at{150000, pick(20000, 40000)};
+    auto to = [&](TPoint next) {
+        out.push_back(lineOf(at, next));
+        at = next;
+    };
+    to({at.x - pick(4000, 8000), at.y});
+    const int count = pick(4, 8);
+    for (int k = 0; k < count && at.x > 50000; ++k) {
+        int32_t ny = pick(12000, 50000);
+        ny += ny == at.y ? 1000 : 0;
+        // Low down there is no room for a groove, a half circle or an undercut: a taper instead.
+        const int kind = pick(0, undercut ? 6 : 5);
+        switch (at.y < 16000 && (kind == 2 || kind == 3 || kind == 6) ? 0 : kind) {
+        case 0: // taper
+            to({at.x - pick(2000, 15000), ny});
+            break;
+        case 1: // step
+            to({at.x, ny});
+            to({at.x - pick(2000, 10000), ny});
+            break;
+        case 2: { // square groove
+            const int32_t top = at.y, bottom = at.y - pick(2000, std::min(12000, at.y - 8000));
+            to({at.x, bottom});
+            to({at.x - pick(1500, 8000), bottom});
+            to({at.x, top + pick(-3000, 3000)});
+            to({at.x - pick(1500, 6000), at.y});
+            break;
+        }
+        case 3: { // half circle toward or away from the axis
+            const int32_t r = pick(1000, std::min(8000, at.y - 5000));
+            const bool away = pick(0, 1) == 1;
+            const ObjectRecord a = away ? arcOf(at.x - r, at.y, r, 0, 180 * Deg)
+                                        : arcOf(at.x - r, at.y, r, 180 * Deg, 360 * Deg);
+            out.push_back(a);
+            at = away ? TPoint{a.x2, a.y2} : TPoint{a.x1, a.y1};
+            to({at.x - pick(500, 3000), at.y});
+            break;
+        }
+        case 4:
+        case 5: { // parabola: its middle point off the chord by at most 2.5e-4 of the half width
+                  // squared
+            const int32_t half = pick(3000, 7500);
+            const int32_t endy = pick(0, 1) == 1 ? at.y : std::clamp(ny, at.y - 6000, at.y + 6000);
+            const int32_t mid = (at.y + endy) / 2;
+            const bool up = pick(0, 1) == 1 || mid < 10000;
+            const int32_t most = std::min(int32_t(2.5e-4 * half * half), up ? 20000 : mid - 6000);
+            const int32_t bow = pick(most / 4, most) * (up ? 1 : -1);
+            TPoint ends[2];
+            out.push_back(
+                parabolaOf({at.x - 2 * half, endy}, {at.x - half, mid + bow}, at, 0, {}, ends));
+            at = {at.x - 2 * half, endy};
+            to({at.x - pick(1000, 5000), at.y});
+            break;
+        }
+        case 6: { // a flat, a line running back under it, and on below it
+            const int32_t d = pick(1000, std::min(8000, at.y - 8000)), flat = pick(4000, 8000);
+            to({at.x - flat, at.y});
+            to({at.x + pick(500, flat - 1000), at.y - d});
+            to({at.x - pick(6000, 12000), at.y});
+            break;
+        }
+        }
+    }
+    to({at.x - pick(2000, 8000), at.y});
+    return out;
+}
+
+TEST_F(RevolutionProfiles, TurnedProfilesFinishAtTheAllowanceOutOfThePartRapidOverTheStock) {
+    // Generated turned profiles picked at either end, in millimetres and inches, roughed and
+    // finished and exported for the lathe: rs274 accepts the file and it follows its script; no
+    // cut enters the part and no rapid the uncut stock; no roughing cut enters the profile raised
+    // by the whole finishing allowance; every finishing pass lies on the profile raised by the
+    // allowance still left after it (on the drawn profile for the last) and, where the profile
+    // never runs back under itself, covers it from end to end.
+    std::mt19937 rng(7107);
+    const struct {
+        bool inches, fromleast, undercut;
+        double rough, clear, finish, count;
+    } cases[] = {
+        {false, false, false, 0.33, 0.3, 0.05, 3.0}, {true, true, false, 0.41, 0.0, 0.1, 2.0},
+        {false, true, false, 0.27, 5.0, 0.03, 2.5},  {true, false, false, 0.45, 0.3, 0.2, 1.0},
+        {false, true, false, 0.52, 0.1, 0.07, 4.0},  {true, false, false, 0.29, 1.0, 0.04, 3.0},
+        {false, false, true, 0.37, 0.3, 0.05, 2.0},  {true, true, true, 0.31, 0.3, 0.1, 3.0},
+        {false, true, true, 0.43, 0.0, 0.06, 2.5},   {true, false, true, 0.39, 2.0, 0.05, 1.0},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        const std::vector<ObjectRecord> profile = turnedProfile(rng, c.undercut);
+        SCOPED_TRACE("profile " + std::to_string(n) + (c.inches ? " in inches" : " in mm") +
+                     (c.fromleast ? ", from the least x" : ", from the greatest x") + ", rough " +
+                     std::to_string(c.rough) + " clear " + std::to_string(c.clear) + " finish " +
+                     std::to_string(c.finish) + " x " + std::to_string(c.count) + "\n" +
+                     dump(profile));
+        c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
+        armOn(profile, c.rough, c.finish, c.count);
+        Form_Pocket->outmatclearance = c.clear;
+        const TPoint at = c.fromleast ? TPoint{profile.back().x2, profile.back().y2}
+                                      : TPoint{profile.front().x1, profile.front().y1};
+        click(int(std::lround(at.x / unitconv.pixtomach)),
+              int(std::lround(at.y / unitconv.pixtomach)));
+        ASSERT_GT(f().tracecnt, 0);
+
+        // The rout sequence in passes, each an approach point, its cuts and a retract point; the
+        // last ones are the finishing passes.
+        RevolutionSettings s;
+        ASSERT_TRUE(RevolutionSettingsFromPage(c.rough, c.finish, c.clear, c.count, s));
+        const std::vector<int32_t> shifts = FinishingShifts(s.finishstep, s.finishallowance);
+        ASSERT_FALSE(shifts.empty());
+        std::vector<std::pair<int32_t, int32_t>> passes; // first and one past the last cut
+        for (int32_t k = 0; k < f().tracecnt;) {
+            ASSERT_EQ(RoutObjectArray[k].objtype, ObjPoint) << "rout object " << k;
+            int32_t j = k + 1;
+            while (j < f().tracecnt && RoutObjectArray[j].objtype != ObjPoint) {
+                ++j;
+            }
+            ASSERT_LT(j, f().tracecnt) << "a pass without its retract point";
+            passes.push_back({k + 1, j});
+            k = j + 1;
+        }
+        ASSERT_GT(passes.size(), shifts.size());
+        const size_t roughing = passes.size() - shifts.size();
+        int32_t left = s.finishallowance;
+        for (size_t p = 0; p < passes.size(); ++p) {
+            left -= p < roughing ? 0 : shifts[p - roughing];
+            const int32_t raise = p < roughing ? s.finishallowance : left;
+            SCOPED_TRACE((p < roughing ? "roughing pass " : "finishing pass ") + std::to_string(p) +
+                         ", raised " + std::to_string(raise));
+            std::vector<ObjectRecord> raised = profile;
+            for (ObjectRecord& o : raised) {
+                ASSERT_TRUE(ShiftContourObject(o, raise));
+            }
+            const std::vector<Segment> outline = profilecheck::profileOf(raised);
+            const std::vector<Segment> drawn = profilecheck::profileOf(profile);
+            std::vector<ObjectRecord> cuts(RoutObjectArray + passes[p].first,
+                                           RoutObjectArray + passes[p].second);
+            const std::vector<Segment> path = profilecheck::profileOf(cuts);
+            ASSERT_FALSE(path.empty());
+            if (p < roughing) {
+                const profilecheck::ProfileIndex inside(outline, true);
+                for (const Segment& sg : path) {
+                    for (int q = 0; q <= 8; ++q) {
+                        const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 8,
+                                    sg.a.y + (sg.b.y - sg.a.y) * q / 8};
+                        ASSERT_LE(inside.depthInside(v), profilecheck::Tolerance)
+                            << "under the allowance at (" << v.x << ", " << v.y << ") mm";
+                    }
+                }
+                continue;
+            }
+            // Where the profile runs back under itself a pass keeps to the part's outline
+            // instead, and its walk ends where the profile turns back.
+            const Outline onraised(outline), ondrawn(drawn), onpath(path);
+            for (const Segment& sg : path) {
+                for (int q = 0; q <= 4; ++q) {
+                    const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 4,
+                                sg.a.y + (sg.b.y - sg.a.y) * q / 4};
+                    ASSERT_TRUE(onraised.near(v, 0.003) || (c.undercut && ondrawn.near(v, 0.003)))
+                        << "off the raised profile at (" << v.x << ", " << v.y << ") mm\n"
+                        << dump(cuts);
+                }
+            }
+            for (const Segment& sg : c.undercut ? std::vector<Segment>{} : outline) {
+                ASSERT_TRUE(onpath.near(sg.a, 0.003))
+                    << "profile left uncut at (" << sg.a.x << ", " << sg.a.y << ") mm";
+            }
+        }
+        // The rapids of the roughing: the export's moves up to the first finishing pass, one for
+        // the first object and one for every gap longer than the bridged one.
+        int roughingrapids = 1;
+        for (int32_t k = 1; k + 1 < passes[roughing].first; ++k) {
+            const ObjectRecord &was = RoutObjectArray[k - 1], &next = RoutObjectArray[k];
+            roughingrapids += std::hypot(double(next.x1) - was.x2, double(next.y1) - was.y2) >
+                                      LatheBridgedGap(f().holdzdistance)
+                                  ? 1
+                                  : 0;
+        }
+
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(
+            exportChecked(dir + "/turned" + std::to_string(n), profile, c.inches, run));
+        if (gcodecheck::rs274Program().empty()) {
+            continue;
+        }
+        // The stock stands whole over the part until the roughing is done.
+        gcodecheck::Rs274Run rough = run;
+        rough.calls.clear();
+        for (const gcodecheck::Canon& m : run.calls) {
+            roughingrapids -= m.name == "STRAIGHT_TRAVERSE" ? 1 : 0;
+            if (roughingrapids < 0) {
+                break;
+            }
+            rough.calls.push_back(m);
+        }
+        std::string where;
+        EXPECT_EQ(rapidSamplesInStock(rough, profilecheck::profileOf(profile),
+                                      c.inches ? 0.0036 : 0.0, where),
+                  0)
+            << "rapid samples in the stock, first: " << where;
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();
