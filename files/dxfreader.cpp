@@ -301,6 +301,9 @@ DxfReadResult DrawingReader::run() {
     while (pairs.next()) {
         const int32_t code = pairs.code;
         const std::string_view value = pairs.value;
+        if (code == 999) {
+            continue; // a comment may stand between any two pairs, even before a section's name
+        }
         if (sectionnamenext) {
             sectionnamenext = false;
             if (code == 2) {

@@ -4,11 +4,12 @@
 //
 // How a file is read. The text is a sequence of group-code/value line pairs, read in step: a
 // code line is an integer (blanks around it allowed, "10 " is code 10), the line after it is its
-// value, so a value "0" or "70" is never taken for a code. An entity is its pairs up to the next
-// code 0. Only the ENTITIES section is looked at, and only six names, compared whole with case
-// ignored: POINT, LINE, CIRCLE, ARC, LWPOLYLINE, ELLIPSE; everything else is passed over. The
-// HEADER's $MEASUREMENT (code 70: 0 inches, 1 millimetres) gives the units; without it the
-// program's own unit decides (centimetres: millimetres, inches: inches).
+// value, so a value "0" or "70" is never taken for a code. Comments (code 999) are passed over
+// wherever they stand. An entity is its pairs up to the next code 0. Only the ENTITIES section
+// is looked at, and only six names, compared whole with case ignored: POINT, LINE, CIRCLE, ARC,
+// LWPOLYLINE, ELLIPSE; everything else is passed over. The HEADER's $MEASUREMENT (code 70: 0
+// inches, 1 millimetres) gives the units; without it the program's own unit decides
+// (centimetres: millimetres, inches: inches).
 //
 // What is made, every object with the settings' tool diameter, depth and tap:
 // - POINT: a point; LINE: a line; CIRCLE: a full circle (angles 0 and one turn).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,39 @@ TEST(DxfReader, ValuesThatLookLikeCodesStayValues) {
     ASSERT_EQ(result.objects.size(), 71u);
     EXPECT_EQ(result.objects[69].x2, 0); // the closing segment back to the first vertex
     EXPECT_EQ(result.objects[70].objtype, ObjLine);
+}
+
+// A comment (999) may stand between any two pairs: wherever it is put, and whatever it says, the
+// file reads as without it. Inches in the header, a program in centimetres: a comment that cut
+// $MEASUREMENT from its 70 would change the units, one before a section's name would lose the
+// section.
+TEST(DxfReader, CommentsAnywhereArePassedOver) {
+    const Pairs file =
+        Pairs{{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$MEASUREMENT"},
+              {70, "0"},      {0, "ENDSEC"}, {0, "SECTION"},  {2, "ENTITIES"}} +
+        linePairs("1.0", "2.0", "3.0", "2.0") +
+        Pairs{{0, "LWPOLYLINE"}, {8, "0"},    {90, "3"},    {70, "1"},   {10, "0.0"},
+              {20, "0.0"},       {10, "1.0"}, {20, "0.0"},  {42, "0.5"}, {10, "1.0"},
+              {20, "1.0"},       {0, "ARC"},  {8, "0"},     {10, "0.0"}, {20, "0.0"},
+              {40, "1.0"},       {50, "0"},   {51, "90"},   {0, "ENDSEC"}, {0, "EOF"}};
+    DxfImportSettings settings = testSettings();
+    settings.metric = true;
+    const DxfReadResult plain = readDxfText(pairsText(file), settings);
+    ASSERT_TRUE(plain.ok());
+    ASSERT_EQ(plain.objects.size(), 5u);
+    EXPECT_EQ(plain.objects[0], L(14400, 28800, 43200, 28800)); // inches, on the mirror line
+    for (std::size_t at = 0; at < file.size(); ++at) {
+        for (const char* comment : {"made by hand", "0", "SECTION", "ENDSEC", "EOF", "2", ""}) {
+            Pairs commented = file;
+            commented.insert(commented.begin() + std::ptrdiff_t(at), {999, comment});
+            const DxfReadResult result = readDxfText(pairsText(commented), settings);
+            ASSERT_TRUE(result.ok()) << "before pair " << at << ": " << comment << ": "
+                                     << dxfReadErrorText(result.error);
+            EXPECT_TRUE(result.measurementseen) << "before pair " << at;
+            EXPECT_EQ(result.objects, plain.objects)
+                << "before pair " << at << ": " << comment << "\n" << describe(result.objects);
+        }
+    }
 }
 
 // Only the six names, whole, and only in ENTITIES: no XLINE or MLINE for a LINE, no block
