@@ -353,7 +353,14 @@ void TForm_Mivelta::readconfigfunc() {
                 break;
             }
             if (v && *v >= 0.0) {
-                (number == 34 ? depthofsinglecutfinish : depthofcutfinish) = *v;
+                double value = *v;
+                // The lathe's pass count is written in an inch file like a length: the most
+                // passes the revolution page takes come back a little above it.
+                if (number == 35 && lathemode && unitconv.imperial && value > MostFinishPasses &&
+                    value <= MostFinishPasses + 0.0000005 * 2.54) {
+                    value = MostFinishPasses;
+                }
+                (number == 34 ? depthofsinglecutfinish : depthofcutfinish) = value;
                 linkedtomaterial[k] = false;
             } else {
                 linkedtomaterial[k] = true;

@@ -32,7 +32,6 @@ enum Page { CircularPage, ContourPage, ZonePage, RevolutionPage, TabPage };
 constexpr double InchCm = 2.54;
 constexpr double LargestLength = 1000000.0;
 constexpr double LargestTab = 10000.0;
-constexpr double MostFinishPasses = 100.0;
 
 const char* const CreateCaptions[] = {
     "Create a Circular Pocket",

@@ -16,6 +16,9 @@
 // changed after arming, by the pocket's click.
 extern const char* const PocketSizeBelowToolText;
 
+// The most finishing passes the revolution page takes.
+constexpr double MostFinishPasses = 100.0;
+
 class TForm_Pocket : public TForm {
 public:
     explicit TForm_Pocket(TComponent* owner);

@@ -238,6 +238,53 @@ TEST_F(StartupTest, ASettingsFileThatIsNoPlainFileIsMissing) {
     }
 }
 
+// On the lathe line 35 holds the number of finish passes, which an inch file holds divided by
+// 2.54 with six decimals. The most passes the revolution page takes, 100, is saved as 39.370079
+// and came back as 100.0000007: the page then refused the count it shows as "100.00" on Create.
+TEST_F(StartupTest, TheLathesFinishPassCountFromAnInchFileIsTakenByTheRevolutionPage) {
+    lathemode = true;
+    const struct {
+        const char* unit;    // line 1
+        const char* written; // line 35
+        double passes;
+        bool taken; // by Create on the revolution page, without a message
+    } cases[] = {
+        {"1", "39.370079", 100.0, true},
+        {"1", "0.787402", 2.0, true},
+        {"1", "0.000000", 0.0, true},
+        {"0", "100.000000", 100.0, true},
+        // Beyond the page's range by more than the file's rounding: the page says so.
+        {"1", "39.370080", 100.000003, false},
+        {"1", "39.763780", 101.0, false},
+        {"0", "100.5", 100.5, false},
+        // Beyond any length the file holds: linked, the start-up count.
+        {"0", "1000000", 0.4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        startWith(configText({{1, c.unit}, {35, c.written}}));
+        EXPECT_NEAR(f().depthofcutfinish, c.passes, 2e-6);
+        EXPECT_EQ(Form_Pocket->finishpasscount, f().depthofcutfinish);
+        if (f().winchk) {
+            f().Segment1->Click(); // the revolution page picks a segment
+        }
+        seam().boxes.clear();
+        f().Pocket1->Click();
+        Form_Pocket->PocketPageControl->ActivePageIndex = 3;
+        Form_Pocket->Button1->Click();
+        if (c.taken) {
+            EXPECT_TRUE(seam().boxes.empty());
+            EXPECT_EQ(Form_Pocket->offsetautomode, 3);
+            EXPECT_LE(f().depthofcutfinish, 100.0);
+        } else {
+            ASSERT_EQ(seam().boxes.size(), 1u);
+            EXPECT_NE(seam().boxes[0].text.find("[0-100]"), std::string::npos);
+            EXPECT_NE(Form_Pocket->offsetautomode, 3);
+        }
+        destroyWindows();
+    }
+}
+
 // ---- the steps around the settings
 
 TEST_F(StartupTest, ExportCaptionsLatheItemsAndPocketDepthsFollowTheLatheSwitch) {
