@@ -134,7 +134,10 @@ CostLine ReadCostLine(const std::string& line) {
     cost.tableid = LeadingInteger(line);
     const std::vector<std::string> fields = blankFields(line);
     for (std::size_t k = 0; k < CostCoefficientCount && k + 1 < fields.size(); ++k) {
-        cost.coefficients[k] = LeadingDecimal(fields[k + 1]);
+        const std::optional<double> v = LeadingDecimal(fields[k + 1]);
+        if (v && *v >= 0.0 && *v <= CostCoefficientLimit) {
+            cost.coefficients[k] = v;
+        }
     }
     return cost;
 }

@@ -27,8 +27,13 @@ std::optional<double> LeadingDecimal(const std::string& text);
 
 // The cost table's first line: the table number, then the twelve coefficients in file order,
 // field k + 1 (runs of blanks or tabs separate) giving coefficient k. A coefficient without a
-// field, or one too large for a double, is nothing: it keeps its value.
+// field, one too large for a double, or one outside 0 to CostCoefficientLimit is nothing: it
+// keeps its value.
 constexpr std::size_t CostCoefficientCount = 12;
+// Every coefficient is a price, a factor or a charge: never negative, and no price list in any
+// currency comes near a thousand million. Beyond it a value is damage that would show a total of
+// "INF$" or a refusal; within it the largest sheet and the longest job still give a finite total.
+constexpr double CostCoefficientLimit = 1e9;
 struct CostLine {
     int32_t tableid = 0;
     std::array<std::optional<double>, CostCoefficientCount> coefficients;

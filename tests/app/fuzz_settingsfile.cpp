@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             const CostLine cost = ReadCostLine(line);
             require(cost.tableid == LeadingInteger(line));
             for (const std::optional<double>& c : cost.coefficients) {
-                require(!c || std::isfinite(*c));
+                require(!c || (*c >= 0.0 && *c <= CostCoefficientLimit));
             }
         }
     }

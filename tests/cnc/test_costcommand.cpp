@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/model/documentfixture.h"
 #include "tests/support/vcltest.h"
+#include "vcl/paths.h"
 #include "vcl/sysutils.h"
 
 namespace {
@@ -247,6 +250,63 @@ TEST_F(CostCommand, SequenceThatCannotBeCosted) {
     EXPECT_EQ(seam().beeps, 1);
     EXPECT_TRUE(refocusmain);
     EXPECT_EQ(f().machiningtime, 3.5);
+}
+
+// "cost.txt" as start-up reads it, then the total: a price, factor or charge that is negative or
+// beyond a thousand million is damage and keeps its start-up value, so no such file shows a
+// negative, an infinite or a refused total; the prices of a sound file are taken as they are.
+TEST_F(CostCommand, HostileCostFileValuesNeverReachTheTotal) {
+    // The start-up table with one field replaced, field 1 being the plastic price.
+    const auto costLine = [](int field, const std::string& value) {
+        std::string fields[12] = {"0.00222", "0.00908", "0.00305", "0.03", "1.5",  "2.0",
+                                  "2.5",     "1.2",     "2.0",     "2.5",  "10.0", "2.5"};
+        fields[field - 1] = value;
+        std::string line = "7";
+        for (const std::string& v : fields) {
+            line += " " + v;
+        }
+        return line + "\n";
+    };
+    const Material white = {1, 0.3, 12}, burgundy = {1, 0.3, 4}, other = {1, 0.3, 7};
+    struct Case {
+        const char* what;
+        std::string file;
+        Material material;
+        std::vector<ObjectRecord> routs;
+        const char* text;
+    } cases[] = {
+        // 2254.08 cm² × 0.00444 + 5 × (1 + 0.001 × 12.828) + 12.828 × 0.06 = 15.842
+        {"a sound file", "7 0.00444 0.00908 0.00305 0.06 1.5 2 2.5 1.2 2 5 10 2.5\n", white,
+         OneLine, "15.84$"},
+        {"a large sound price", costLine(1, "1e9"), white, {}, "2.2541E+12$"},
+        {"a negative plastic price", costLine(1, "-0.00222"), white, {}, "5.00$"},
+        {"a plastic price of 1e308", costLine(1, "1e308"), white, {}, "5.00$"},
+        {"just beyond a thousand million", costLine(1, "1000000001"), white, {}, "5.00$"},
+        // 0 is a price: it takes the colour's part away
+        {"1e308 with a colour factor 0", "7 1e308 0 0 0 0 0 0 0 0 0 0 0\n", other, {}, "0.00$"},
+        {"a negative Burgundy factor", costLine(9, "-2"), burgundy, {}, "10.01$"},
+        {"a time rate of 1e308", costLine(4, "1e308"), white, OneLine, "7.92$"},
+        {"a cleaning charge of -1e308", costLine(10, "-1e308"), white, OneLine, "7.92$"},
+        {"a negative time rate", costLine(4, "-1e200"), white, OneLine, "7.92$"},
+        {"a negative zero is a price of 0", costLine(1, "-0"), white, {}, "0.00$"},
+    };
+    const std::string path = vcl::userSettingsPath("cost.txt");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.file;
+        f().costcoefficients = CostCoefficients();
+        f().readcostfunc();
+        f().tracecnt = 0;
+        f().objnum = 0;
+        routeAll(c.routs);
+        setMaterial(c.material);
+        f().smoothedges = true;
+        seam().boxes.clear();
+        seam().beeps = 0;
+        EXPECT_EQ(computeCost(), std::vector<std::string>{std::string(TotalCost) + "|" + c.text});
+        EXPECT_EQ(seam().beeps, 0);
+    }
 }
 
 namespace {
