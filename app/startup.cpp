@@ -47,6 +47,9 @@ constexpr double LargeDrill = 0.47625;
 constexpr double MinToolCm = 0.0025;
 constexpr double MaxToolCm = 26.0;
 constexpr double MinSingleCutCm = 0.001;
+// Half a unit of the last of the six decimals a value is written with: what a value read back
+// from an inch file may lie beyond the bound it was saved within, in cm.
+constexpr double InchFileSlackCm = 0.0000005 * 2.54;
 
 const std::string& uiText(int slot) {
     return miveltaattribute.UiTextTable[slot];
@@ -195,7 +198,7 @@ void TForm_Mivelta::readconfigfunc() {
             // Every tool the panel's APPLY takes is read back: 0.0025 to 26 cm, less half a
             // unit of the last decimal an inch file can hold.
             const std::optional<double> d = lengthInCm(line);
-            const double slack = unitconv.imperial ? 0.0000005 * 2.54 : 0.0000005;
+            const double slack = unitconv.imperial ? InchFileSlackCm : 0.0000005;
             if (!d || *d < MinToolCm - slack || *d > MaxToolCm + slack) {
                 break;
             }
@@ -357,7 +360,7 @@ void TForm_Mivelta::readconfigfunc() {
                 // The lathe's pass count is written in an inch file like a length: the most
                 // passes the revolution page takes come back a little above it.
                 if (number == 35 && lathemode && unitconv.imperial && value > MostFinishPasses &&
-                    value <= MostFinishPasses + 0.0000005 * 2.54) {
+                    value <= MostFinishPasses + InchFileSlackCm) {
                     value = MostFinishPasses;
                 }
                 (number == 34 ? depthofsinglecutfinish : depthofcutfinish) = value;
