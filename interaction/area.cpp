@@ -178,6 +178,13 @@ bool measure(TForm_Mivelta& f, TForm_3DRendering& r, int n) {
     }
     const double cx = r.cxofpolygone(n, r.polyx, r.polyy);
     const double cy = r.cyofpolygone(n, r.polyx, r.polyy);
+    // A polygon crossing itself may put its centroid far outside the drawing: no point at the
+    // range's edge in its stead.
+    TPoint centroid{};
+    if (!RoundPointChecked(cx * unitconv.unitspercm, cy * unitconv.unitspercm, centroid)) {
+        Beep();
+        return false;
+    }
     const bool combined = r.areatotal > 1e-6; // a polygon was measured before in this run
     const double total = r.areatotal + area;
     const double gx = (r.areamomentx + cx * area) / total;
@@ -199,8 +206,8 @@ bool measure(TForm_Mivelta& f, TForm_3DRendering& r, int n) {
 
     ObjectRecord point = EmptyObjectRecord;
     point.objtype = ObjPoint;
-    point.x1 = point.x2 = RoundHalfAway(cx * unitconv.unitspercm);
-    point.y1 = point.y2 = RoundHalfAway(cy * unitconv.unitspercm);
+    point.x1 = point.x2 = centroid.x;
+    point.y1 = point.y2 = centroid.y;
     point.diameter = f.drilldiameter;
     point.depth = f.keepout ? KeepOutDepth : f.depthofcut;
     point.tapnumber = f.tap;

@@ -362,6 +362,25 @@ TEST_F(AreaClicks, AMarkerThatWouldLeaveTheMachineRangeIsRefused) {
     }
 }
 
+// A bow tie whose two loops nearly cancel: its signed area is small and its centroid lies some
+// 330,000,000,000 units to the left, past the machine range. No point is placed at the range's
+// edge in its stead: the polygon is refused as the marker past the range is.
+TEST_F(AreaClicks, ACentroidPastTheMachineRangeIsRefused) {
+    constexpr int32_t S = 1000000;
+    polygon({{0, 0}, {S, S}, {S, 0}, {0, S + 1}});
+    f().Edit12->Text = "";
+    seam().beeps = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+        pick(k);
+    }
+    EXPECT_EQ(f().objnum, 4) << "no point";
+    EXPECT_EQ(text(f().Edit12), "");
+    EXPECT_EQ(r().areatotal, 0.0);
+    EXPECT_EQ(r().areamomentx, 0.0);
+    EXPECT_EQ(seam().beeps, 5) << "one per click and one for the refusal";
+    EXPECT_EQ(r().areastep, 0);
+}
+
 TEST_F(AreaClicks, UnderKeepOutThePointAndMarkerStayOutOfRouting) {
     f().keepout = true;
     const int32_t a = polygon(square(2 * Inch, 2 * Inch));

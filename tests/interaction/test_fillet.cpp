@@ -7,6 +7,7 @@
 #include "interaction/clicksteps.h"
 #include "model/construct.h"
 #include "model/objectstore.h"
+#include "model/undo.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/routingcheck.h"
 #include "tests/support/vcltest.h"
@@ -177,6 +178,51 @@ TEST_F(FilletClicks, RoutedLinesLoseTheirRoutAndTheRestMoveDown) {
     EXPECT_EQ(RoutIndexArray[3], 1) << "one lower";
     EXPECT_EQ(f().tracecnt, 2);
     expectRoutingConsistent("after the fillet");
+}
+
+// A radius a few tenths of a unit short of a line's length puts its tangent point on the line's
+// far end: the line is used up whole and leaves the drawing with its rout object; an undo gives
+// the corner back.
+TEST_F(FilletClicks, ALineUsedUpWholeLeavesTheDrawing) {
+    struct Case {
+        const char* name;
+        double blength; // px
+        bool bgone;
+    };
+    const Case cases[] = {
+        {"the clicked line alone", 200, false},
+        {"both lines", 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDrawing();
+        addObject(lineAt(100, 100, 200, 100));            // A
+        addObject(lineAt(100, 100 + c.blength, 100, 100)); // B
+        const ObjectRecord other = lineAt(300, 300, 400, 300);
+        addObject(other);
+        routAsDrawn(2);
+        routAsDrawn(0);
+        routAsDrawn(1);
+        StoreDocumentInAllSnapshots();
+        const Drawing before = drawingNow();
+        const double length = double(mu(200) - mu(100));
+        arm((length - 0.3) / 5669.29133858);
+        click(115, 102);
+        ASSERT_EQ(f().objnum, c.bgone ? 2 : 3);
+        if (!c.bgone) {
+            EXPECT_EQ(ObjectArray[0].y1, mu(300)) << "B, trimmed at the corner only";
+            EXPECT_FALSE(RoutedFlagArray[0]);
+        }
+        const ObjectRecord& arc = ObjectArray[f().objnum - 1];
+        EXPECT_EQ(arc.objtype, ObjCircle);
+        EXPECT_TRUE(ObjectArray[f().objnum - 2] == other);
+        EXPECT_EQ(f().tracecnt, 1) << "only the other line is routed";
+        EXPECT_TRUE(RoutedFlagArray[f().objnum - 2]);
+        expectRoutingConsistent("after the fillet");
+        f().UndoClkfunc();
+        expectSameDrawing(before);
+        expectRoutingConsistent("after the undo");
+    }
 }
 
 TEST_F(FilletClicks, ATieOfTheEndsTakesTheFirstEnd) {
