@@ -407,6 +407,79 @@ TEST_F(GCodeRoundTrip, LatheExportComesBackWithTheLatheFeaturesOn) {
     }
 }
 
+// A polyline of three thousand short lines (0.1 to 7 mm) with a quarter turn every fifty, cut in
+// one pass: both exports write every step incrementally, and the import adds up all of them,
+// yet lands on the drawing's own whole units at every point. (In inches the six decimals of
+// each word leave the machine itself up to a third of a unit off the drawing along this chain.)
+TEST_F(GCodeRoundTrip, ALongChainOfShortIncrementalStepsComesBackOnItsPoints) {
+    std::mt19937 rng(6130);
+    std::uniform_int_distribution<int32_t> step(-400, 400);
+    std::vector<ObjectRecord> chain;
+    int32_t x = 20000, y = 20000;
+    for (int k = 0; k < 3000; ++k) {
+        if (k % 50 == 49) {
+            // From the circle's left end clockwise to its top: both ends on whole units.
+            const int32_t radius = 300 + 10 * (k % 7);
+            chain.push_back(arcRecord(x + radius, y, x, y, 90.0, false, 0.2));
+        } else {
+            int32_t dx = 0, dy = 0;
+            while (std::abs(dx) + std::abs(dy) < 57) {
+                dx = step(rng), dy = step(rng);
+            }
+            chain.push_back(lineRecord(x, y, x + dx, y + dy, 0.2));
+        }
+        x = chain.back().x2, y = chain.back().y2;
+    }
+    const struct {
+        const char* name;
+        bool lathe;
+        bool metric;
+    } cases[] = {
+        {"milling, mm", false, true},
+        {"milling, inches", false, false},
+        {"lathe, mm", true, true},
+        {"lathe, inches", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().varinitnewcadobjects();
+        lathemode = c.lathe;
+        for (const ObjectRecord& r : chain) {
+            ObjectRecord drawn = r;
+            if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
+                std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
+                std::swap(drawn.angle1, drawn.angle2);
+            }
+            route(add(drawn));
+            RoutObjectArray[f().tracecnt - 1] = r;
+        }
+        apply(Matrix[c.metric ? 0 : 5]); // the start where the drawing has it
+        seam() = vcl::TestSeam();
+        exportJob(c.lathe);
+        const GCodeScanResult scan = importJob(c.lathe);
+        ASSERT_TRUE(scan.ok()) << gcodeScanErrorText(scan.error) << " at line " << scan.line;
+        // The plunge (milling) or the rapid (lathe) to the start makes a point first.
+        const std::vector<ObjectRecord>& routs = scan.project.routs;
+        ASSERT_EQ(routs.size(), chain.size() + 1);
+        EXPECT_EQ(routs[0].objtype, ObjPoint);
+        EXPECT_EQ(std::make_pair(routs[0].x1, routs[0].y1), std::make_pair(20000, 20000));
+        int wrong = 0;
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const ObjectRecord& made = routs[k + 1];
+            const ObjectRecord& cut = chain[k];
+            const bool same = made.objtype == cut.objtype && made.x1 == cut.x1 &&
+                              made.y1 == cut.y1 && made.x2 == cut.x2 && made.y2 == cut.y2 &&
+                              made.x3 == cut.x3 && made.y3 == cut.y3;
+            if (!same && ++wrong <= 5) {
+                ADD_FAILURE() << "element " << k << ": " << made.x1 << " " << made.y1 << " "
+                              << made.x2 << " " << made.y2 << " for " << cut.x1 << " " << cut.y1
+                              << " " << cut.x2 << " " << cut.y2;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // ---- rs274
 
 // The interpreter's feed moves in machine units, each from where the previous move ended.
