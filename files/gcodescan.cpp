@@ -119,6 +119,9 @@ constexpr double NoOffset = 1e-9;
 constexpr double NoComponent = 1e-6;
 // An end point nearer its centre than this rounds onto it: its angle is noise.
 constexpr double EndOnCentre = 0.5;
+// An arc whose written end lies this near its circle ends where the tool ends; one further off
+// (the machine would cut a spiral there) ends on its circle.
+constexpr double EndOnCircle = 1.0;
 
 enum class Motion { None, Rapid, Linear, Clockwise, CounterClockwise };
 
@@ -242,8 +245,7 @@ bool present(float v) {
 // A present word in machine units.
 struct Axis {
     bool present = false;
-    double units = 0.0;  // the single-precision product, not rounded
-    int32_t rounded = 0; // rounded half away from zero
+    double units = 0.0; // the single-precision product, not rounded
 };
 
 class Scanner {
@@ -300,10 +302,11 @@ private:
     // ---- modal state
     bool absolute_ = false;
     bool millimetre_ = true;
+    // Where the words put the tool, as the machine sums them (machine units, not rounded), and
+    // that rounded: the coordinates every element reads. Rounding each incremental word instead
+    // would drift from the machine by up to half a unit a block.
+    double exactx_ = 0.0, exacty_ = 0.0, exactz_ = 0.0;
     int32_t x_ = 0, y_ = 0, z_ = 0;
-    // Where the words put the tool in x and y, rounded; an arc ends at its computed end instead,
-    // up to a unit away.
-    int64_t wordx_ = 0, wordy_ = 0;
     int32_t rapidheight_ = 0;
     bool referenceset_ = false;
     double reference_ = 0.0; // cm
@@ -524,33 +527,46 @@ private:
         // Each product is held in single precision, as the dialect's values are; one that a
         // float cannot hold is refused before it is narrowed.
         float units = 0.0f;
+        int32_t rounded = 0;
         if (!toSingle(double(value) * (millimetre_ ? 0.1 : 2.54), units) ||
             !toSingle(double(units) * double(UnitsPerCmSingle), units) ||
-            !RoundHalfAwayChecked(double(units), a.rounded)) {
+            !RoundHalfAwayChecked(double(units), rounded)) {
             fail(GCodeScanError::BadValue);
         }
         a.units = double(units);
         return a;
     }
 
-    bool moves(const Axis& a, int32_t current) const {
+    // Where a present word puts the tool along its axis, not rounded.
+    double target(const Axis& a, double exact) const {
+        return absolute_ ? a.units : exact + a.units;
+    }
+
+    // Whether the word moves the rounded coordinate (one beyond the range moves; the update
+    // refuses it).
+    bool moves(const Axis& a, double exact, int32_t current) const {
         if (!a.present) {
             return false;
         }
-        const double d = absolute_ ? double(a.rounded) - double(current) : a.units;
-        return std::fabs(d) > NoMovement;
+        int32_t next = 0;
+        if (!RoundHalfAwayChecked(target(a, exact), next)) {
+            return true;
+        }
+        return std::fabs(double(next) - double(current)) > NoMovement;
     }
 
-    void update(const Axis& a, int32_t& current) {
+    void update(const Axis& a, double& exact, int32_t& current) {
         if (!a.present) {
             return;
         }
-        const int64_t next = absolute_ ? int64_t(a.rounded) : int64_t(current) + a.rounded;
-        if (!FitsInt32(next)) {
+        const double next = target(a, exact);
+        int32_t rounded = 0;
+        if (!RoundHalfAwayChecked(next, rounded)) {
             fail(GCodeScanError::BadValue);
             return;
         }
-        current = int32_t(next);
+        exact = next;
+        current = rounded;
     }
 
     // ---- elements
@@ -616,17 +632,9 @@ private:
     }
 
     void updatePosition() {
-        update(x, x_);
-        update(y, y_);
-        update(z, z_);
-        follow(x, wordx_);
-        follow(y, wordy_);
-    }
-
-    void follow(const Axis& a, int64_t& word) const {
-        if (a.present) {
-            word = absolute_ ? int64_t(a.rounded) : word + a.rounded;
-        }
+        update(x, exactx_, x_);
+        update(y, exacty_, y_);
+        update(z, exactz_, z_);
     }
 
     void rapid() {
@@ -648,7 +656,7 @@ private:
         if (!(x.present || y.present || z.present)) {
             return;
         }
-        if (moves(x, x_) || moves(y, y_)) {
+        if (moves(x, exactx_, x_) || moves(y, exacty_, y_)) {
             startElement();
             ObjectRecord line = EmptyObjectRecord;
             line.objtype = ObjLine;
@@ -664,7 +672,7 @@ private:
         }
         // In milling a plunge (a move of z alone) drills a point; in lathe mode any such block
         // makes one.
-        const bool point = settings_.lathemode || moves(z, z_);
+        const bool point = settings_.lathemode || moves(z, exactz_, z_);
         if (point) {
             startElement();
         }
@@ -711,20 +719,25 @@ private:
         if (!(std::fabs(words_.i) > NoOffset || std::fabs(words_.j) > NoOffset)) {
             return;
         }
-        // (x, y) from the start S to the end, (i, j) from S to the centre.
-        const double dx = absolute_ ? x.units - x_ : x.units;
-        const double dy = absolute_ ? y.units - y_ : y.units;
+        // (x, y) from the start S to the end, (i, j) from S to the centre, all as the machine
+        // takes them: from where the words put the tool, not from its rounded coordinates.
+        const double dx = absolute_ ? x.units - exactx_ : x.units;
+        const double dy = absolute_ ? y.units - exacty_ : y.units;
         const double di = i.units, dj = j.units;
         const double u = dx - di, v = dy - dj;
         if (std::hypot(u, v) < EndOnCentre) {
             fail(GCodeScanError::ArcEndOnCentre);
             return;
         }
+        const double endx = target(x, exactx_), endy = target(y, exacty_);
+        int32_t wx = 0, wy = 0;
+        if (!rounded(endx, wx) || !rounded(endy, wy)) {
+            return;
+        }
         // An end that the words put where they put the start, in machine units, makes a whole
-        // turn back to the start: neither the fractions of a unit that rounding left nor the
-        // computed end of an arc before it may turn it into a sliver.
-        const bool closed = absolute_ ? x.rounded == wordx_ && y.rounded == wordy_
-                                      : x.rounded == 0 && y.rounded == 0;
+        // turn back to the start: the fractions of a unit that rounding leaves may not turn it
+        // into a sliver.
+        const bool closed = wx == x_ && wy == y_;
         const double r = std::sqrt(di * di + dj * dj);
         double a0 = angleOf(-di, -dj);
         double a1 = closed ? a0 : angleOf(u, v);
@@ -742,7 +755,7 @@ private:
                 a0 -= 360.0;
             }
         }
-        int32_t radius = 0, ex = 0, ey = 0;
+        int32_t radius = 0, cx = 0, cy = 0, ex = 0, ey = 0;
         if (!rounded(r, radius)) {
             return;
         }
@@ -751,16 +764,16 @@ private:
             fail(GCodeScanError::ArcEndOnCentre);
             return;
         }
-        const int64_t cx = int64_t(x_) + i.rounded, cy = int64_t(y_) + j.rounded;
-        if (!FitsInt32(cx) || !FitsInt32(cy)) {
-            fail(GCodeScanError::BadValue);
+        const double centrex = exactx_ + di, centrey = exacty_ + dj;
+        if (!rounded(centrex, cx) || !rounded(centrey, cy)) {
             return;
         }
         const double end = a1 * Pi / 180.0;
-        if (closed) {
-            ex = x_, ey = y_;
-        } else if (!rounded(double(cx) + r * std::cos(end), ex) ||
-                   !rounded(double(cy) + r * std::sin(end), ey)) {
+        if (closed || std::fabs(std::hypot(u, v) - r) <= EndOnCircle) {
+            // The arc ends where the tool does, so the cut after it joins it.
+            ex = wx, ey = wy;
+        } else if (!rounded(centrex + r * std::cos(end), ex) ||
+                   !rounded(centrey + r * std::sin(end), ey)) {
             return;
         }
         const int32_t angle0 = RoundHalfAway(a0 * 3600.0);
@@ -774,8 +787,8 @@ private:
         startElement();
         ObjectRecord drawing = EmptyObjectRecord;
         drawing.objtype = ObjCircle;
-        drawing.x3 = int32_t(cx);
-        drawing.y3 = int32_t(cy);
+        drawing.x3 = cx;
+        drawing.y3 = cy;
         drawing.radius = radius;
         // Cut from S (a0) to E (a1); the rout object keeps that direction, the drawing object
         // runs towards increasing angles.
@@ -788,12 +801,12 @@ private:
         } else {
             drawing = rout;
         }
-        x_ = ex;
-        y_ = ey;
-        follow(x, wordx_);
-        follow(y, wordy_);
+        // The tool ends where the words put it, whatever the rounding of the arc: the moves after
+        // it carry none of it.
+        exactx_ = endx, exacty_ = endy;
+        x_ = wx, y_ = wy;
         // A helical arc ends at its Z: it and the cuts after it have the depth the tool reaches.
-        update(z, z_);
+        update(z, exactz_, z_);
         if (error_ != GCodeScanError::None) {
             return;
         }

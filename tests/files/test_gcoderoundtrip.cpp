@@ -6,10 +6,14 @@
 // hand-written ones) and its feed moves agree with the imported rout objects.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <fstream>
 #include <map>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -403,6 +407,79 @@ TEST_F(GCodeRoundTrip, LatheExportComesBackWithTheLatheFeaturesOn) {
     }
 }
 
+// A polyline of three thousand short lines (0.1 to 7 mm) with a quarter turn every fifty, cut in
+// one pass: both exports write every step incrementally, and the import adds up all of them,
+// yet lands on the drawing's own whole units at every point. (In inches the six decimals of
+// each word leave the machine itself up to a third of a unit off the drawing along this chain.)
+TEST_F(GCodeRoundTrip, ALongChainOfShortIncrementalStepsComesBackOnItsPoints) {
+    std::mt19937 rng(6130);
+    std::uniform_int_distribution<int32_t> step(-400, 400);
+    std::vector<ObjectRecord> chain;
+    int32_t x = 20000, y = 20000;
+    for (int k = 0; k < 3000; ++k) {
+        if (k % 50 == 49) {
+            // From the circle's left end clockwise to its top: both ends on whole units.
+            const int32_t radius = 300 + 10 * (k % 7);
+            chain.push_back(arcRecord(x + radius, y, x, y, 90.0, false, 0.2));
+        } else {
+            int32_t dx = 0, dy = 0;
+            while (std::abs(dx) + std::abs(dy) < 57) {
+                dx = step(rng), dy = step(rng);
+            }
+            chain.push_back(lineRecord(x, y, x + dx, y + dy, 0.2));
+        }
+        x = chain.back().x2, y = chain.back().y2;
+    }
+    const struct {
+        const char* name;
+        bool lathe;
+        bool metric;
+    } cases[] = {
+        {"milling, mm", false, true},
+        {"milling, inches", false, false},
+        {"lathe, mm", true, true},
+        {"lathe, inches", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().varinitnewcadobjects();
+        lathemode = c.lathe;
+        for (const ObjectRecord& r : chain) {
+            ObjectRecord drawn = r;
+            if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
+                std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
+                std::swap(drawn.angle1, drawn.angle2);
+            }
+            route(add(drawn));
+            RoutObjectArray[f().tracecnt - 1] = r;
+        }
+        apply(Matrix[c.metric ? 0 : 5]); // the start where the drawing has it
+        seam() = vcl::TestSeam();
+        exportJob(c.lathe);
+        const GCodeScanResult scan = importJob(c.lathe);
+        ASSERT_TRUE(scan.ok()) << gcodeScanErrorText(scan.error) << " at line " << scan.line;
+        // The plunge (milling) or the rapid (lathe) to the start makes a point first.
+        const std::vector<ObjectRecord>& routs = scan.project.routs;
+        ASSERT_EQ(routs.size(), chain.size() + 1);
+        EXPECT_EQ(routs[0].objtype, ObjPoint);
+        EXPECT_EQ(std::make_pair(routs[0].x1, routs[0].y1), std::make_pair(20000, 20000));
+        int wrong = 0;
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const ObjectRecord& made = routs[k + 1];
+            const ObjectRecord& cut = chain[k];
+            const bool same = made.objtype == cut.objtype && made.x1 == cut.x1 &&
+                              made.y1 == cut.y1 && made.x2 == cut.x2 && made.y2 == cut.y2 &&
+                              made.x3 == cut.x3 && made.y3 == cut.y3;
+            if (!same && ++wrong <= 5) {
+                ADD_FAILURE() << "element " << k << ": " << made.x1 << " " << made.y1 << " "
+                              << made.x2 << " " << made.y2 << " for " << cut.x1 << " " << cut.y1
+                              << " " << cut.x2 << " " << cut.y2;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // ---- rs274
 
 // The interpreter's feed moves in machine units, each from where the previous move ended.
@@ -518,6 +595,211 @@ TEST_F(GCodeRoundTrip, Rs274AgreesWithTheImportOfHandWrittenPrograms) {
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_comments.nc", true));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_safetyblock.nc", true));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_helix.nc", true));
+}
+
+// ---- random programs against the interpreter
+
+// A program of random blocks that a machine runs: G90 and G91, G20 and G21 switched at random,
+// rapids, lines and arcs (their ends on their circles, some helical), runs of tiny incremental
+// steps among them. After every motion block a comment has rs274 print where the tool stands.
+struct RandomProgram {
+    std::vector<std::string> lines;
+    std::vector<std::size_t> motions; // the line of each motion block
+    std::vector<bool> inches;         // the unit and distance mode after each motion block
+    std::vector<bool> absolutes;
+};
+
+RandomProgram randomProgram(std::mt19937& rng) {
+    RandomProgram p;
+    auto uniform = [&rng](double a, double b) {
+        return std::uniform_real_distribution<>(a, b)(rng);
+    };
+    auto chance = [&](double c) { return uniform(0.0, 1.0) < c; };
+    bool absolute = true, inch = false;
+    double x = 0, y = 0, z = 0; // where the tool stands, mm, as rs274 sums the words
+    char text[200];
+    // A word's text and its value as the machine reads it (mm).
+    auto number = [&](double mm, double& read) {
+        std::snprintf(text, sizeof text, inch ? "%.5f" : "%.4f", inch ? mm / 25.4 : mm);
+        read = std::strtod(text, nullptr) * (inch ? 25.4 : 1.0);
+        return std::string(text);
+    };
+    auto motion = [&](const std::string& line) {
+        p.motions.push_back(p.lines.size());
+        p.inches.push_back(inch);
+        p.absolutes.push_back(absolute);
+        p.lines.push_back(line);
+        p.lines.push_back("(DEBUG, at #5420 #5421 #5422)");
+    };
+    p.lines.push_back("G17 F100");
+    motion("G21 G90 G0 X0 Y0 Z0");
+    motion("G1 Z-1");
+    z = -1;
+    const double step = 0.1; // mm
+    for (int block = 0; block < 120; ++block) {
+        std::string modes;
+        if (chance(0.15)) {
+            absolute = !absolute;
+            modes += absolute ? "G90 " : "G91 ";
+        }
+        if (chance(0.1)) {
+            inch = !inch;
+            modes += inch ? "G20 " : "G21 ";
+        }
+        const double kind = uniform(0.0, 1.0);
+        if (kind < 0.25 && !absolute) {
+            // A run of equal tiny steps: where rounding each word would drift.
+            double read = 0;
+            const std::string word = number(chance(0.5) ? step : -0.37 * step, read);
+            const char axis = chance(0.5) ? 'X' : 'Y';
+            const int count = 20 + int(uniform(0, 40));
+            for (int k = 0; k < count; ++k) {
+                motion((k == 0 ? modes : "") + "G1 " + axis + word);
+                (axis == 'X' ? x : y) += read;
+            }
+        } else if (kind < 0.7) {
+            const bool rapid = kind < 0.4;
+            std::string line = modes + (rapid ? "G0" : "G1");
+            double* axes[] = {&x, &y, &z};
+            const char* letters[] = {" X", " Y", " Z"};
+            bool any = false;
+            for (int a = 0; a < 3; ++a) {
+                if (a < 2 ? !chance(0.75) : !chance(0.3)) {
+                    continue;
+                }
+                const double span = a == 2 ? 5.0 : absolute ? 80.0 : 15.0;
+                double read = 0;
+                const double value = uniform(-span, span);
+                line += letters[a] + number(value, read);
+                *axes[a] = absolute ? read : *axes[a] + read;
+                any = true;
+            }
+            if (!any) {
+                double read = 0;
+                line += " X" + number(uniform(-3.0, 3.0), read);
+                x = absolute ? read : x + read;
+            }
+            motion(line);
+        } else {
+            // The centre from the start, then the end on the circle through the printed centre.
+            const double radius = uniform(1.0, 20.0);
+            const double from = uniform(-Pi, Pi);
+            const double to = from + (chance(0.5) ? 1.0 : -1.0) * uniform(0.1, 6.0);
+            double i = 0, j = 0;
+            const std::string iw = number(-radius * std::cos(from), i);
+            const std::string jw = number(-radius * std::sin(from), j);
+            const double cx = x + i, cy = y + j, r = std::hypot(i, j);
+            double ex = 0, ey = 0;
+            const std::string xw =
+                number(absolute ? cx + r * std::cos(to) : cx + r * std::cos(to) - x, ex);
+            const std::string yw =
+                number(absolute ? cy + r * std::sin(to) : cy + r * std::sin(to) - y, ey);
+            std::string line = modes + (chance(0.5) ? "G2" : "G3") + " X" + xw + " Y" + yw;
+            if (chance(0.2)) {
+                double dz = 0;
+                line += " Z" + number(absolute ? z - 1.0 : -1.0, dz);
+                z = absolute ? dz : z + dz;
+            }
+            line += " I" + iw + " J" + jw;
+            x = absolute ? ex : x + ex;
+            y = absolute ? ey : y + ey;
+            motion(line);
+        }
+    }
+    p.lines.push_back("M2");
+    return p;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The program for the import, with a probe after every motion block: a line a metre long (each
+// of its own length) out from where the tool stands and back, then the block's modes again.
+std::string probed(const RandomProgram& p) {
+    std::string text;
+    std::size_t b = 0;
+    for (std::size_t k = 0; k < p.lines.size(); ++k) {
+        text += p.lines[k] + "\n";
+        if (b < p.motions.size() && p.motions[b] == k) {
+            char probe[120];
+            std::snprintf(probe, sizeof probe, "G21 G91 G1 X%.2f\nG1 X-%.2f\n%s %s\n",
+                          1000.0 + 0.01 * double(b), 1000.0 + 0.01 * double(b),
+                          p.absolutes[b] ? "G90" : "G91", p.inches[b] ? "G20" : "G21");
+            text += probe;
+            ++b;
+        }
+    }
+    return text;
+}
+
+// The import's position after every block of a random program lies within a unit of the
+// interpreter's in x, y and z: a probe after each block gives where the import has the tool (its
+// start) and its depth.
+TEST(GCodeScanAgainstRs274, RandomProgramsEndWhereTheMachineEnds) {
+    SKIP_WITHOUT_RS274();
+    constexpr double UnitsPerMm = 1440.0 / 2.54;
+    std::mt19937 rng(20261216);
+    std::vector<RandomProgram> programs;
+    for (int k = 0; k < 30; ++k) {
+        programs.push_back(randomProgram(rng));
+    }
+    gcodecheck::runRs274Cases(
+        int(programs.size()),
+        [&](int k, const std::string& folder) {
+            const std::string file = folder + "/random.nc";
+            std::ofstream(file) << joined(programs[size_t(k)].lines);
+            return file;
+        },
+        [&](int k, const gcodecheck::Rs274Run& run) {
+            const RandomProgram& p = programs[size_t(k)];
+            SCOPED_TRACE("program " + std::to_string(k));
+            EXPECT_TRUE(run.accepted) << run.errors;
+            std::vector<std::array<double, 3>> at;
+            for (const gcodecheck::Canon& c : run.calls) {
+                std::array<double, 3> v{};
+                if (c.name == "MESSAGE" &&
+                    std::sscanf(c.line.c_str() + c.line.find("at "), "at %lf %lf %lf", &v[0], &v[1],
+                                &v[2]) == 3) {
+                    at.push_back(v);
+                }
+            }
+            if (at.size() != p.motions.size()) {
+                ADD_FAILURE() << at.size() << " positions for " << p.motions.size() << " blocks";
+                return false;
+            }
+            const GCodeScanResult scan = ScanGCode(probed(p), GCodeScanSettings{});
+            std::vector<const ObjectRecord*> probes;
+            for (const ObjectRecord& r : scan.project.routs) {
+                if (r.x2 - r.x1 > 500000) {
+                    probes.push_back(&r);
+                }
+            }
+            if (!scan.ok() || probes.size() != p.motions.size()) {
+                ADD_FAILURE() << probes.size() << " probes for " << p.motions.size()
+                              << " blocks: " << gcodeScanErrorText(scan.error);
+                return false;
+            }
+            for (std::size_t b = 0; b < p.motions.size(); ++b) {
+                const double unit = UnitsPerMm * (p.inches[b] ? 25.4 : 1.0);
+                const double ex = at[b][0] * unit, ey = at[b][1] * unit, ez = at[b][2] * unit;
+                const ObjectRecord& probe = *probes[b];
+                const double depth = probe.depth * 5669.2915;
+                if (std::fabs(probe.x1 - ex) > 1.0 || std::fabs(probe.y1 - ey) > 1.0 ||
+                    std::fabs(depth - std::fabs(ez)) > 1.0) {
+                    ADD_FAILURE() << "after block " << b << " (" << p.lines[p.motions[b]]
+                                  << "): the import stands at " << probe.x1 << " " << probe.y1
+                                  << " depth " << depth << ", the machine at " << ex << " " << ey
+                                  << " " << ez;
+                    return false;
+                }
+            }
+            return true;
+        });
 }
 
 } // namespace

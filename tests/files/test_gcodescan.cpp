@@ -58,6 +58,15 @@ GCodeScanResult scan(const std::string& text, bool lathe) {
     return ScanGCode(text, settings);
 }
 
+std::string repeated(const std::string& line, std::size_t count) {
+    std::string text;
+    text.reserve(line.size() * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        text += line;
+    }
+    return text;
+}
+
 // What every accepted scan holds whatever the file: a rout object per drawing object with the
 // tool diameter, routed in file order; each rout object equals its drawing object, but that of a
 // clockwise arc, which runs the other way (from its drawing end back to its start).
@@ -124,12 +133,13 @@ const Case Words[] = {
     {"a tab is no blank", "G1\tX5\n", "-", {}, "-", {}},
     {"either case", "g1 x5\n", "L", {"line 0 0 2835 0"}, "L", {"line 0 0 0 2835"}},
     {"no modal motion", "G1 X5\nX10 Y10\n", "L-", {"line 0 0 2835 0"}, "L-", {"line 0 0 0 2835"}},
+    // Incremental words add up unrounded, as the machine adds them: 20 mm is 11338.58 units.
     {"incremental until G90",
      "G1 X10\nG1 X10\n",
      "LL",
-     {"line 0 0 5669 0", "line 5669 0 11338 0"},
+     {"line 0 0 5669 0", "line 5669 0 11339 0"},
      "LL",
-     {"line 0 0 0 5669", "line 0 5669 0 11338"}},
+     {"line 0 0 0 5669", "line 0 5669 0 11339"}},
     {"G20 on its own line's motion",
      "G1 X1 G20\n",
      "L",
@@ -211,16 +221,16 @@ const Case Words[] = {
     {"G90.1 and G91.1 set the arc centre's mode, not the distances",
      "G90 G91.1\nG1 X5\nG1 X5\nG91 G90.1\nG1 X5\n",
      "-L--L",
-     {"line 0 0 2835 0", "line 2835 0 5670 0"},
+     {"line 0 0 2835 0", "line 2835 0 5669 0"},
      "-LL-L",
-     {"line 0 0 0 2835", "point 0 2835", "line 0 2835 0 5670"}},
+     {"line 0 0 0 2835", "point 0 2835", "line 0 2835 0 5669"}},
     {"rapids", "G0 X5 Z10\nG0 Y5\nG0\n", "---", {}, "L--", {"point 5669 2835"}},
     {"CR LF line ends",
      "G1 X5\r\nG1 X5\r\n",
      "LL",
-     {"line 0 0 2835 0", "line 2835 0 5670 0"},
+     {"line 0 0 2835 0", "line 2835 0 5669 0"},
      "LL",
-     {"line 0 0 0 2835", "line 0 2835 0 5670"}},
+     {"line 0 0 0 2835", "line 0 2835 0 5669"}},
 };
 
 TEST(GCodeScan, WordsPositionsAndUnits) {
@@ -265,14 +275,14 @@ TEST(GCodeScan, RepeatsAreDroppedOnlyWhenMilling) {
     }
 }
 
-// Arcs: the centre from I and J (lathe: K and I), the end computed from the angle and the
-// distance to the start (5 mm is 2834.65 units: the end of a half turn lands on 5670), the
-// drawing object always towards increasing angles, the rout object in the file's direction.
+// Arcs: the centre from I and J (lathe: K and I), the end where the words put the tool (10 mm is
+// 5669.29 units), the drawing object always towards increasing angles, the rout object in the
+// file's direction.
 const Case Arcs[] = {
     {"G2 then G3 back over it",
      "G90\nG2 X10 Y0 I5 J0\nG3 X0 Y0 I-5 J0\n",
      "-Wc",
-     {"arc 5670 0 0 0 c 2835 0 r 2835 a 0 648000"},
+     {"arc 5669 0 0 0 c 2835 0 r 2835 a 0 648000"},
      "---",
      {}},
     {"G2 then G3 back over it, lathe words",
@@ -280,8 +290,8 @@ const Case Arcs[] = {
      "---",
      {},
      "-WC",
-     {"arc 0 5670 0 0 c 0 2835 r 2835 a -972000 -324000",
-      "arc 0 5670 0 0 c 0 2835 r 2835 a 324000 972000"}},
+     {"arc 0 5669 0 0 c 0 2835 r 2835 a -972000 -324000",
+      "arc 0 5669 0 0 c 0 2835 r 2835 a 324000 972000"}},
     {"G3 ending at its start",
      "G3 X0 Y0 I5 J0\n",
      "C",
@@ -306,11 +316,11 @@ const Case Arcs[] = {
      {"line 0 0 4535 3402", "arc 4535 3402 4535 3402 c 0 0 r 5669 a -1163268 132732"},
      "-L--",
      {"line 0 0 0 4535 d0.600075"}},
-    {"a whole turn where the words ended the arc before it (at 5669, computed 5670)",
+    {"a whole turn right after an arc",
      "G90\nG2 X10 Y0 I5 J0\nG2 X10 Y0 I-3 J4\n",
      "-WW",
-     {"arc 5670 0 0 0 c 2835 0 r 2835 a 0 648000",
-      "arc 5670 0 5670 0 c 3969 2268 r 2835 a -191268 1104732"},
+     {"arc 5669 0 0 0 c 2835 0 r 2835 a 0 648000",
+      "arc 5669 0 5669 0 c 3969 2268 r 2835 a -191268 1104732"},
      "---",
      {}},
     {"missing J or X: nothing, the position stays",
@@ -336,9 +346,9 @@ const Case Arcs[] = {
     {"an arc shorter than the angles' step keeps one step",
      "G90\nG2 X0.001 Y0.001 I1000 J0\nG3 X-0.001 Z0.001 I0 K1000\n",
      "-W-",
-     {"arc 0 1 0 0 c 566929 0 r 566929 a 647999 648000"},
+     {"arc 1 1 0 0 c 566929 0 r 566929 a 647999 648000"},
      "--C",
-     {"arc 0 0 0 -1 c 566929 0 r 566929 a 648000 648001"}},
+     {"arc 0 0 1 -1 c 566929 0 r 566929 a 648000 648001"}},
     {"I and J both 0: nothing", "G2 X10 Y0 I0 J0\nG3 X10 Z0 I0 K0\n", "--", {}, "--", {}},
     {"a quarter turn clockwise",
      "G90\nG2 X5 Y5 I5 J0\n",
@@ -357,8 +367,8 @@ const Case Arcs[] = {
     {"a helical arc moves z",
      "G90\nG0 Z0\nG1 Z-1\nG2 X10 Y0 Z-2 I5 J0\nG1 X20\n",
      "--LWL",
-     {"point 0 0 d0.100012", "arc 5670 0 0 0 c 2835 0 r 2835 a 0 648000 d0.200025",
-      "line 5670 0 11339 0 d0.200025"},
+     {"point 0 0 d0.100012", "arc 5669 0 0 0 c 2835 0 r 2835 a 0 648000 d0.200025",
+      "line 5669 0 11339 0 d0.200025"},
      "-LL-L",
      {"point 0 0", "line 0 0 -567 0", "line -567 0 -567 11339"}},
     {"helical boring: whole turns a millimetre deeper each, incremental",
@@ -376,7 +386,42 @@ TEST(GCodeScan, ArcsFromTheirCentre) {
     // The clockwise arc's rout object starts where the cut starts, at the larger angle.
     const GCodeScanResult r = scan("G90\nG2 X10 Y0 I5 J0\n", false);
     ASSERT_EQ(r.project.routs.size(), 1u);
-    EXPECT_EQ(describe(r.project.routs[0]), "arc 0 0 5670 0 c 2835 0 r 2835 a 648000 0");
+    EXPECT_EQ(describe(r.project.routs[0]), "arc 0 0 5669 0 c 2835 0 r 2835 a 648000 0");
+}
+
+// Incremental words add up as the machine adds them: a thousand steps of 0.1 mm end 100 mm away
+// (56,692.9 units), not a thousand roundings of 56.69 units away (57,000), in lines, rapids (lathe
+// points) and arcs alike, whose rounded ends the next step does not carry either.
+TEST(GCodeScan, IncrementalStepsSumAsTheMachineDoes) {
+    constexpr double UnitsPerMm = 1440.0 / 2.54;
+    const struct {
+        const char* name;
+        std::string text;
+        bool lathe;
+        double x, y; // where the machine ends, machine units
+    } cases[] = {
+        {"a thousand 0.1 mm lines", repeated("G91 G1 X0.1\n", 1000), false, 100 * UnitsPerMm, 0},
+        {"a thousand 0.001 in lines", "G20\n" + repeated("G91 G1 Y0.001\n", 1000), false, 0, 14400},
+        {"a thousand 0.1 mm lathe rapids", repeated("G91 G0 Z0.1\n", 1000), true, 100 * UnitsPerMm,
+         0},
+        {"a thousand 0.1 mm half turns", repeated("G91 G2 X0.1 Y0 I0.05 J0\n", 1000), false,
+         100 * UnitsPerMm, 0},
+        {"half turns, then lines back in inches",
+         repeated("G91 G3 X0 Y0.3 I0 J0.15\n", 500) + repeated("G20 G1 X0.0005 Y-0.001\n", 2000),
+         false, 2000 * 0.0005 * 14400, 150 * UnitsPerMm - 2000 * 0.001 * 14400},
+        {"absolute, then incremental after an arc",
+         "G90 G1 X0.3 Y0.3\nG2 X10.3 Y0.3 I5 J0\n" + repeated("G91 G1 X0.1\n", 1000), false,
+         110.3 * UnitsPerMm, 0.3 * UnitsPerMm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GCodeScanResult r = scan(c.text, c.lathe);
+        ASSERT_TRUE(r.ok()) << gcodeScanErrorText(r.error) << " at line " << r.line;
+        ASSERT_FALSE(r.project.routs.empty());
+        const ObjectRecord& last = r.project.routs.back();
+        EXPECT_NEAR(last.x2, c.x, 1.0);
+        EXPECT_NEAR(last.y2, c.y, 1.0);
+    }
 }
 
 // The drawing objects' depth is measured from the height of the last rapid before the first
@@ -446,15 +491,6 @@ TEST(GCodeScan, LinesAsTheImportCountsThem) {
         EXPECT_EQ(lines, c.lines) << c.text;
         EXPECT_EQ(scan(c.text, false).marks.size(), c.lines.size()) << c.text;
     }
-}
-
-std::string repeated(const std::string& line, std::size_t count) {
-    std::string text;
-    text.reserve(line.size() * count);
-    for (std::size_t k = 0; k < count; ++k) {
-        text += line;
-    }
-    return text;
 }
 
 // Refused whole: no objects, no marks, the line of the fault.
@@ -527,7 +563,7 @@ TEST(GCodeScan, ElementsBoundedByTheStore) {
     GCodeScanResult full = scan(repeated("G1 X1\n", capacity), false);
     ASSERT_TRUE(full.ok());
     EXPECT_EQ(full.project.objects.size(), capacity);
-    EXPECT_EQ(full.project.objects.back().x2, 100000 * 567);
+    EXPECT_NEAR(full.project.objects.back().x2, 100000 * 1440.0 / 2.54, 1.0); // 100 m
 
     const GCodeScanResult over = scan(repeated("G1 X1\n", capacity + 1), true);
     EXPECT_EQ(over.error, GCodeScanError::TooManyElements);
