@@ -4,7 +4,8 @@
 // exported with Machine > Export. rs274 accepts the G-code and follows the rout script, and
 // every cut stays inside the pocket less the tool radius (0.002 mm). A circle and a rectangle
 // typed in the dialogs, in centimetres and in inches, with a pocket size typed in the wizard, are
-// cut from the wall inward to that size and no farther.
+// cut from the wall inward to that size and no farther. A tab on a typed line, in either unit,
+// typed or "Automatic", leaves the tool at the tab's depth across the tab and its width.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -25,6 +26,7 @@
 #include "dialogs/Pocket.h"
 #include "files/cadfile.h"
 #include "files/projectcommands.h"
+#include "interaction/routing.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "tests/cnc/gcodecheck.h"
@@ -331,6 +333,106 @@ TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
         }
         EXPECT_NEAR(nearest, tool / 2.0, 0.0002) << "the first pass touches the wall";
         EXPECT_NEAR(farthest + tool / 2.0, c.size, 0.0002) << "the last pass reaches the size";
+    }
+}
+
+TEST_F(PocketExport, ATabOnATypedLineIsCutAtItsDepthAcrossItsWidth) {
+    SKIP_WITHOUT_RS274();
+    f().depthofcut = 0.4;
+    f().depthofsinglecut = 0.4;
+    // Width and depth in the unit shown; empty for "Automatic" (the tool wide, half the depth).
+    struct Case {
+        bool metric;
+        const char* width;
+        const char* depth;
+        double gap;      // the tab's width and the tool's, in the unit shown
+        double tabdepth; // in the unit shown
+    };
+    const double tool = f().drilldiameter; // cm
+    const Case cases[] = {
+        {false, "0.5", "0.05", 0.5 + tool / 2.54, 0.05},
+        {true, "1.2", "0.15", 1.2 + tool, 0.15},
+        {false, "", "", 2.0 * tool / 2.54, 0.2 / 2.54},
+    };
+    for (const Case& c : cases) {
+        const bool automatic = c.width[0] == '\0';
+        SCOPED_TRACE(std::string(c.metric ? "cm" : "inches") + (automatic ? ", automatic" : ""));
+        f().objnum = 0;
+        f().tracecnt = 0;
+        drawobject.Undo();
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
+        const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
+        TForm_LineParameters* d = Form_LineParameters;
+        f().Line1->Click();
+        d->RadioButton1->Checked = true;
+        d->Edit_X1->Text = "2";
+        d->Edit_Y1->Text = "3";
+        d->Edit_X2->Text = "8";
+        d->Edit_Y2->Text = "3";
+        d->Butn_Continue->Click();
+        ASSERT_EQ(f().objnum, 1);
+
+        // Wizard > Pocket | Tab, the Tab page, then the create button.
+        TForm_Pocket* w = Form_Pocket;
+        f().Pocket1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
+        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(4).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->PocketPageControl->ActivePageIndex() == 4; }));
+        if (w->CheckBox1->Checked() != automatic) {
+            QTest::mouseClick(w->CheckBox1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->CheckBox1->Checked() == automatic; }));
+        }
+        if (!automatic) {
+            w->Edit3->Text = c.width;
+            w->Edit4->Text = c.depth;
+        }
+        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Visible(); }, 10000));
+        ASSERT_EQ(w->offsetautomode, 9);
+
+        // A click on the middle of the line cuts it in three: the line, its first stretch, the tab.
+        const double k = unitconv.machtopix * perunit;
+        ASSERT_NO_FATAL_FAILURE(realClick(int(5 * k), int(3 * k)));
+        ASSERT_EQ(f().objnum, 3);
+        for (int32_t object : {1, 2, 0}) {
+            ASSERT_TRUE(RoutDrawingObject(f(), object, f().tracecnt, false));
+            ++f().tracecnt;
+        }
+        const gcodecheck::Rs274Run run =
+            exportAndRun(std::string("tab") + (c.metric ? "cm" : "in") + (automatic ? "a" : ""));
+
+        // The feeds along the line: the ones at the tab's level span the gap about the click.
+        const double surface = -f().clearance * (c.metric ? 10.0 : 1.0 / 2.54);
+        const double tabz = surface - c.tabdepth * g;
+        const double fullz = surface - f().depthofcut * (c.metric ? 10.0 : 1.0 / 2.54);
+        const double tz = c.metric ? 0.002 : 0.0002; // G-code units
+        double x = 0.0, z = 0.0, low = 1e9, high = -1e9;
+        for (const gcodecheck::Canon& m : run.calls) {
+            if (m.name != "STRAIGHT_FEED" && m.name != "STRAIGHT_TRAVERSE") {
+                continue;
+            }
+            const double nx = m.num(0) / g, nz = m.num(2);
+            if (m.name == "STRAIGHT_FEED" && nx != x) {
+                ASSERT_NEAR(nz, z, 1e-9) << "level along the line: " << m.line;
+                if (std::fabs(nz - tabz) < tz) {
+                    low = std::min({low, x, nx});
+                    high = std::max({high, x, nx});
+                } else {
+                    EXPECT_NEAR(nz, fullz, tz) << m.line;
+                }
+            }
+            x = nx;
+            z = nz;
+        }
+        EXPECT_NEAR(low, 5.0 - c.gap / 2.0, 0.0002);
+        EXPECT_NEAR(high, 5.0 + c.gap / 2.0, 0.0002);
     }
 }
 
