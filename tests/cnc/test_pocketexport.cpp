@@ -2,7 +2,10 @@
 // wizard and a click just inside it, a zig-zag zone dragged under Select > Window, and a
 // rectangle drawn as a polyline pocketed from a click just inside one side; each
 // exported with Machine > Export. rs274 accepts the G-code and follows the rout script, and
-// every cut stays inside the pocket less the tool radius (0.002 mm).
+// every cut stays inside the pocket less the tool radius (0.002 mm). A circle and a rectangle
+// typed in the dialogs, in centimetres and in inches, with a pocket size typed in the wizard, are
+// cut from the wall inward to that size and no farther. A tab on a typed line, in either unit,
+// typed or "Automatic", leaves the tool at the tab's depth across the tab and its width.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,10 +21,14 @@
 #include "app/Mivelta1.h"
 #include "cnc/millgcode.h"
 #include "cnc/routscript.h"
+#include "dialogs/Circle_parameters.h"
+#include "dialogs/Line_parameters.h"
 #include "dialogs/Pocket.h"
 #include "files/cadfile.h"
 #include "files/projectcommands.h"
+#include "interaction/routing.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
 
@@ -47,6 +55,34 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return w->PocketPageControl->ActivePageIndex() == page; }));
+        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Visible(); }, 10000));
+        ASSERT_TRUE(f().offsetauto);
+        ASSERT_EQ(w->offsetautomode, page);
+    }
+
+    // Wizard > Pocket | Tab on the circular (0) or contour (1) page with "Specify Pocket Size"
+    // checked and `size` typed, then the create button clicked.
+    static void armSizedByWizard(int page, const char* size) {
+        TForm_Pocket* w = Form_Pocket;
+        f().Pocket1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
+        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return w->PocketPageControl->ActivePageIndex() == page; }));
+        TCheckBox* box = page == 0 ? w->CheckBoxCircPockRng : w->CheckBoxContPockRng;
+        if (!box->Checked()) {
+            QTest::mouseClick(box->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->Checked(); }));
+        }
+        TEdit* edit = page == 0 ? w->EditCircPockRngVal : w->EditContPockRngVal;
+        QWidget* widget = edit->widget();
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_Delete);
+        QTest::keyClicks(widget, size);
         QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Visible(); }, 10000));
         ASSERT_TRUE(f().offsetauto);
@@ -193,6 +229,211 @@ TEST_F(PocketExport, AContourPocketIsCutInsideThePolylineLessTheTool) {
     }
     EXPECT_GE(feeds, f().tracecnt);
     EXPECT_NEAR(deepest + r, size * 10.0, 0.002) << "the cut reaches the pocket size";
+}
+
+// A value in the unit shown as the dialogs read it.
+std::string shown(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
+    SKIP_WITHOUT_RS274();
+    // Walls, size and tool in the unit shown (the G-code's unit); the tool is 0.3175 cm.
+    struct Case {
+        bool metric;
+        bool circle;
+        double cx, cy, r; // the circle, or the rectangle's centre and half height
+        double size;      // typed in the wizard
+    };
+    // Circles whose typed ends come out on the circle in whole machine units.
+    const Case cases[] = {
+        {true, true, 12.5, 10.0, 4.0, 1.2},
+        {false, true, 5.0, 4.0, 1.5, 0.5},
+        {true, false, 12.0, 10.0, 3.0, 1.5},
+        {false, false, 5.0, 4.0, 1.25, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.metric ? "cm, " : "inches, ") +
+                     (c.circle ? "circle" : "rectangle"));
+        f().objnum = 0;
+        f().tracecnt = 0;
+        drawobject.Undo();
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
+        const double tool = c.metric ? f().drilldiameter : f().drilldiameter / 2.54;
+        const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
+        if (c.circle) {
+            TForm_CircleParameters* d = Form_CircleParameters;
+            f().Arc1->Click();
+            d->RadBut_CenterPointRadius->Checked = true;
+            d->Edit_XCenter->Text = shown(c.cx);
+            d->Edit_YCenter->Text = shown(c.cy);
+            d->Edit_Radius->Text = shown(c.r);
+            d->Edit_BeginAngle->Text = "0";
+            d->Edit_EndAngle->Text = "360";
+            d->Butn_Continue->Click();
+            ASSERT_EQ(f().objnum, 1);
+        } else {
+            // Twice as wide as high, drawn as four typed lines.
+            const double x0 = c.cx - 2 * c.r, x1 = c.cx + 2 * c.r, y0 = c.cy - c.r, y1 = c.cy + c.r;
+            const double corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+            TForm_LineParameters* d = Form_LineParameters;
+            for (int k = 0; k < 4; ++k) {
+                f().Line1->Click();
+                d->RadioButton1->Checked = true;
+                d->Edit_X1->Text = shown(corners[k][0]);
+                d->Edit_Y1->Text = shown(corners[k][1]);
+                d->Edit_X2->Text = shown(corners[k + 1][0]);
+                d->Edit_Y2->Text = shown(corners[k + 1][1]);
+                d->Butn_Continue->Click();
+            }
+            ASSERT_EQ(f().objnum, 4);
+        }
+        ASSERT_NO_FATAL_FAILURE(armSizedByWizard(c.circle ? 0 : 1, shown(c.size).c_str()));
+        // Just inside the right side of the circle, or the bottom side of the rectangle.
+        const double k = unitconv.machtopix * perunit;
+        if (c.circle) {
+            ASSERT_NO_FATAL_FAILURE(realClick(int((c.cx + c.r) * k) - 2, int(c.cy * k)));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(realClick(int(c.cx * k), int((c.cy - c.r) * k) + 2));
+        }
+        ASSERT_GT(f().tracecnt, 1) << "more than one pass";
+        const int32_t walls = c.circle ? 1 : 4;
+        ASSERT_EQ(f().tracecnt, f().objnum - walls) << "every pass routed";
+
+        const gcodecheck::Rs274Run run =
+            exportAndRun(std::string("sized") + (c.metric ? "cm" : "in") + (c.circle ? "c" : "r"));
+        // How far in from the wall each feed lies, in the unit shown.
+        double nearest = 1e9, farthest = 0.0;
+        for (const gcodecheck::Canon& m : run.calls) {
+            if (m.name != "STRAIGHT_FEED" && m.name != "ARC_FEED") {
+                continue;
+            }
+            const double x = m.num(0) / g, y = m.num(1) / g;
+            double in = 0.0;
+            if (c.circle) {
+                // The rings about the circle's centre; the plunge and each step inward end on one.
+                if (m.name == "ARC_FEED") {
+                    EXPECT_NEAR(m.num(2) / g, c.cx, 0.0002) << m.line;
+                    EXPECT_NEAR(m.num(3) / g, c.cy, 0.0002) << m.line;
+                }
+                in = c.r - std::hypot(x - c.cx, y - c.cy);
+            } else {
+                in = std::min(
+                    {x - (c.cx - 2 * c.r), c.cx + 2 * c.r - x, y - (c.cy - c.r), c.cy + c.r - y});
+            }
+            nearest = std::min(nearest, in);
+            farthest = std::max(farthest, in);
+        }
+        EXPECT_NEAR(nearest, tool / 2.0, 0.0002) << "the first pass touches the wall";
+        EXPECT_NEAR(farthest + tool / 2.0, c.size, 0.0002) << "the last pass reaches the size";
+    }
+}
+
+TEST_F(PocketExport, ATabOnATypedLineIsCutAtItsDepthAcrossItsWidth) {
+    SKIP_WITHOUT_RS274();
+    f().depthofcut = 0.4;
+    f().depthofsinglecut = 0.4;
+    // Width and depth in the unit shown; empty for "Automatic" (the tool wide, half the depth).
+    struct Case {
+        bool metric;
+        const char* width;
+        const char* depth;
+        double gap;      // the tab's width and the tool's, in the unit shown
+        double tabdepth; // in the unit shown
+    };
+    const double tool = f().drilldiameter; // cm
+    const Case cases[] = {
+        {false, "0.5", "0.05", 0.5 + tool / 2.54, 0.05},
+        {true, "1.2", "0.15", 1.2 + tool, 0.15},
+        {false, "", "", 2.0 * tool / 2.54, 0.2 / 2.54},
+    };
+    for (const Case& c : cases) {
+        const bool automatic = c.width[0] == '\0';
+        SCOPED_TRACE(std::string(c.metric ? "cm" : "inches") + (automatic ? ", automatic" : ""));
+        f().objnum = 0;
+        f().tracecnt = 0;
+        drawobject.Undo();
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
+        const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
+        TForm_LineParameters* d = Form_LineParameters;
+        f().Line1->Click();
+        d->RadioButton1->Checked = true;
+        d->Edit_X1->Text = "2";
+        d->Edit_Y1->Text = "3";
+        d->Edit_X2->Text = "8";
+        d->Edit_Y2->Text = "3";
+        d->Butn_Continue->Click();
+        ASSERT_EQ(f().objnum, 1);
+
+        // Wizard > Pocket | Tab, the Tab page, then the create button.
+        TForm_Pocket* w = Form_Pocket;
+        f().Pocket1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
+        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(4).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->PocketPageControl->ActivePageIndex() == 4; }));
+        if (w->CheckBox1->Checked() != automatic) {
+            QTest::mouseClick(w->CheckBox1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->CheckBox1->Checked() == automatic; }));
+        }
+        if (!automatic) {
+            w->Edit3->Text = c.width;
+            w->Edit4->Text = c.depth;
+        }
+        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Visible(); }, 10000));
+        ASSERT_EQ(w->offsetautomode, 9);
+
+        // A click on the middle of the line cuts it in three: the line, its first stretch, the tab.
+        const double k = unitconv.machtopix * perunit;
+        ASSERT_NO_FATAL_FAILURE(realClick(int(5 * k), int(3 * k)));
+        ASSERT_EQ(f().objnum, 3);
+        for (int32_t object : {1, 2, 0}) {
+            ASSERT_TRUE(RoutDrawingObject(f(), object, f().tracecnt, false));
+            ++f().tracecnt;
+        }
+        const gcodecheck::Rs274Run run =
+            exportAndRun(std::string("tab") + (c.metric ? "cm" : "in") + (automatic ? "a" : ""));
+
+        // The feeds along the line: the ones at the tab's level span the gap about the click.
+        const double surface = -f().clearance * (c.metric ? 10.0 : 1.0 / 2.54);
+        const double tabz = surface - c.tabdepth * g;
+        const double fullz = surface - f().depthofcut * (c.metric ? 10.0 : 1.0 / 2.54);
+        const double tz = c.metric ? 0.002 : 0.0002; // G-code units
+        double x = 0.0, z = 0.0, low = 1e9, high = -1e9;
+        for (const gcodecheck::Canon& m : run.calls) {
+            if (m.name != "STRAIGHT_FEED" && m.name != "STRAIGHT_TRAVERSE") {
+                continue;
+            }
+            const double nx = m.num(0) / g, nz = m.num(2);
+            if (m.name == "STRAIGHT_FEED" && nx != x) {
+                ASSERT_NEAR(nz, z, 1e-9) << "level along the line: " << m.line;
+                if (std::fabs(nz - tabz) < tz) {
+                    low = std::min({low, x, nx});
+                    high = std::max({high, x, nx});
+                } else {
+                    EXPECT_NEAR(nz, fullz, tz) << m.line;
+                }
+            }
+            x = nx;
+            z = nz;
+        }
+        EXPECT_NEAR(low, 5.0 - c.gap / 2.0, 0.0002);
+        EXPECT_NEAR(high, 5.0 + c.gap / 2.0, 0.0002);
+    }
 }
 
 } // namespace
