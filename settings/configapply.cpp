@@ -88,12 +88,14 @@ private:
     static bool inMachineRange(double cm) { return std::fabs(cm) <= MaxCadLengthCm; }
     // A length typed in the current unit, at least `low` in that unit: taken in cm, or nothing
     // (marked red). An edit still showing `shown`, what the panel wrote for the setting's
-    // value, gives that value back exactly rather than its rounded text.
+    // value, gives that value back exactly rather than its rounded text; being the value in
+    // force, it is no entry below `low` (0.001 cm shows as 0.00039 in) unless it is negative.
     std::optional<double> length(TEdit* edit, double& scratch, double low, double current,
                                  const std::string& shown, bool convert = true) {
         const std::optional<double> v = number(edit, scratch);
         const double cm = v && convert ? toCm(*v) : v.value_or(0.0);
-        const bool taken = v && *v >= low && inMachineRange(cm);
+        const bool inforce = edit->Text() == shown && current >= 0.0;
+        const bool taken = v && (*v >= low || inforce) && inMachineRange(cm);
         mark(edit, taken);
         if (!taken) {
             return std::nullopt;
