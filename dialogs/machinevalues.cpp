@@ -166,7 +166,10 @@ void TForm_InputParameter::ContinueCustomDepthOfCut() {
         if (singleuntouched) {
             m.inputsinglecut = shownLength(shownsingle);
         }
-        const double low = unitconv.metric ? MinSingleCutCm : MinSingleCutIn;
+        // Untouched, it is the depth in force: 0.001 cm shows as 0.00039 in, below the least
+        // depth an inch entry must reach.
+        const double low =
+            singleuntouched ? 0.0 : unitconv.metric ? MinSingleCutCm : MinSingleCutIn;
         singlevalid = single == Entry::Number && within(m.inputsinglecut, low, max);
     } else {
         singlecuttext = Edit_X2->Text();

@@ -324,6 +324,9 @@ TEST_F(MachineValuesTest, AnUntouchedDepthBoxKeepsTheDepthsExactly) {
         {false, 100.0, 100.0, "39.37008 39.37008"},
         {false, 1.0, 0.3, "0.39370 0.11811"},
         {true, 0.3 * 2.54, 0.0123456789, "0.76200 0.01235"},
+        // The least depth per pass typed in cm, 0.001, is 0.00039 in: below the 0.0004 in an
+        // inch entry must reach, but the depth in force.
+        {false, 1.0, 0.001, "0.39370 0.00039"},
     };
     designattr.materialcode = 4;
     f().depthnoticeshown = true; // the notice has its own test
