@@ -332,13 +332,17 @@ void ApplyRun::tool() {
         standard(f.DrillDiameter04763cm1, LargeDrill);
     } else if (p.RadioButton8->Checked()) {
         const std::optional<double> v = number(p.Edit3, f.inputdiameter);
-        const bool taken = v && (metric() ? *v >= 0.0025 && *v <= 26.0 : *v >= 0.001 && *v <= 10.1);
+        // Left as the panel wrote it, the tool is the one in force, also where the bounds of the
+        // other unit would not take it (0.0025 cm shows as 0.00098425 in).
+        const bool inforce = p.Edit3->Text() == p.tooltext(f.drilldiameter);
+        const bool taken =
+            v && (inforce ||
+                  (metric() ? *v >= 0.0025 && *v <= 26.0 : *v >= 0.001 && *v <= 10.1));
         mark(p.Edit3, taken);
         if (!taken) {
             return;
         }
-        const double cm =
-            p.Edit3->Text() == p.tooltext(f.drilldiameter) ? f.drilldiameter : toCm(*v);
+        const double cm = inforce ? f.drilldiameter : toCm(*v);
         f.BiteDremel181->Checked = false;
         f.DrillDiameter04763cm1->Checked = false;
         f.DrillCustom1->Checked = true;

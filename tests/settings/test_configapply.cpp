@@ -658,6 +658,50 @@ TEST_F(ConfigApplyTest, TheLeastDepthPerPassShownInTheOtherUnitIsKept) {
     }
 }
 
+// The custom tool's bounds differ by unit: 0.0025 to 26 cm, 0.001 to 10.1 in. A tool at the cm
+// bounds shows in inches as 0.00098425 or 10.23622000; left so after the unit button it is the
+// tool in force, which APPLY keeps rather than marking it red at every APPLY. Typed, the inch
+// bounds hold.
+TEST_F(ConfigApplyTest, ACustomToolAtTheCmBoundsShownInInchesIsKept) {
+    const struct {
+        const char* cm;    // typed and applied in cm
+        const char* shown; // in inches after the unit button
+        const char* typed; // then typed; nullptr: untouched
+        bool taken;
+    } cases[] = {
+        {"0.0025", "0.00098425", nullptr, true},
+        {"26", "10.23622000", nullptr, true},
+        {"0.0025", "0.00098425", "0.00098", false},
+        {"26", "10.23622000", "10.2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cm) + (c.typed ? " typed" : " untouched"));
+        seam().boxes.clear();
+        start(true, false);
+        TForm_ConfigPanel* p = panel();
+        p->RadioButton8->Checked = true;
+        p->Edit3->Text = c.cm;
+        ASSERT_EQ(apply(0), std::vector<std::string>{});
+        const double applied = f().drilldiameter;
+        ASSERT_EQ(applied, std::stod(c.cm));
+
+        p->RadioButton4->Checked = true;
+        ASSERT_EQ(p->Edit3->Text(), c.shown);
+        if (c.typed != nullptr) {
+            p->Edit3->Text = c.typed;
+        }
+        const std::vector<std::string> warned =
+            c.taken ? std::vector<std::string>{} : std::vector<std::string>{InvalidWarning};
+        EXPECT_EQ(apply(warned.size()), warned);
+        EXPECT_EQ(colourOf(p->Edit3), c.taken ? "white" : "red");
+        EXPECT_EQ(f().drilldiameter, applied);
+        EXPECT_TRUE(f().DrillCustom1->Checked());
+        EXPECT_EQ(statusOf(p->Label34), c.taken ? Current : Pending);
+        p->Close();
+        f().metricfunc(&f());
+    }
+}
+
 // ---- the default-size boxes
 
 TEST_F(ConfigApplyTest, TheDefaultSizeBoxesAreTakenAtApply) {
