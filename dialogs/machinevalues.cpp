@@ -172,8 +172,9 @@ void TForm_InputParameter::ContinueCustomDepthOfCut() {
         }
         // Untouched, it is the depth in force: 0.001 cm shows as 0.00039 in, below the least
         // depth an inch entry must reach.
-        const double low =
-            singleuntouched ? 0.0 : unitconv.metric ? MinSingleCutCm : MinSingleCutIn;
+        const double low = singleuntouched   ? 0.0
+                           : unitconv.metric ? MinSingleCutCm
+                                             : MinSingleCutIn;
         singlevalid = single == Entry::Number && within(m.inputsinglecut, low, max);
     } else {
         singlecuttext = Edit_X2->Text();

@@ -336,8 +336,7 @@ void ApplyRun::tool() {
         // other unit would not take it (0.0025 cm shows as 0.00098425 in).
         const bool inforce = p.Edit3->Text() == p.tooltext(f.drilldiameter);
         const bool taken =
-            v && (inforce ||
-                  (metric() ? *v >= 0.0025 && *v <= 26.0 : *v >= 0.001 && *v <= 10.1));
+            v && (inforce || (metric() ? *v >= 0.0025 && *v <= 26.0 : *v >= 0.001 && *v <= 10.1));
         mark(p.Edit3, taken);
         if (!taken) {
             return;

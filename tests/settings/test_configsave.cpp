@@ -236,8 +236,8 @@ TEST_F(ConfigSaveTest, EverySettingComesBackThroughTheFileAndAnUntouchedApplyInE
             m.depthofcut = m.linkedtomaterial[1] ? 0.4 : real(0.0, 20.0);
             m.depthofsinglecutfinish = m.linkedtomaterial[2] ? 0.4 : span(0.0011, 20.0);
             m.depthofcutfinish = m.linkedtomaterial[3] ? 0.4
-                                 : lathe             ? double(whole(0, 100))
-                                                     : m.depthofsinglecut + real(0.0, 10.0);
+                                 : lathe               ? double(whole(0, 100))
+                                                       : m.depthofsinglecut + real(0.0, 10.0);
             m.clearance = real(0.0, 10.0);
             m.firstroutlocation = whole(0, 1) == 1 ? 1 : 3;
             for (double* rate : {&m.rapidrate, &m.cuttingrate, &m.downcutrate}) {
@@ -266,17 +266,19 @@ TEST_F(ConfigSaveTest, EverySettingComesBackThroughTheFileAndAnUntouchedApplyInE
             m.backgroundcolor = whole(0, 3);
             m.inputdiameter = 0.0; // the panel's scratch
             const std::vector<double> reals = {
-                m.continuoustolerance, m.holdzdistance, m.drilldiameter, m.depthofsinglecut,
-                m.depthofcut, m.depthofsinglecutfinish, m.depthofcutfinish, m.clearance,
-                m.rapidrate, m.cuttingrate, m.downcutrate, m.ellipsedelta, m.tracewidthcanvas,
-                m.tracewidthprint, m.workwidth, m.workheight};
+                m.continuoustolerance, m.holdzdistance,   m.drilldiameter,
+                m.depthofsinglecut,    m.depthofcut,      m.depthofsinglecutfinish,
+                m.depthofcutfinish,    m.clearance,       m.rapidrate,
+                m.cuttingrate,         m.downcutrate,     m.ellipsedelta,
+                m.tracewidthcanvas,    m.tracewidthprint, m.workwidth,
+                m.workheight};
 
             ASSERT_TRUE(WriteConfigFile(userFile(), ConfigFileText(m, imperial)));
-            for (double* v : {&m.continuoustolerance, &m.holdzdistance, &m.drilldiameter,
-                              &m.depthofsinglecut, &m.depthofcut, &m.depthofsinglecutfinish,
-                              &m.depthofcutfinish, &m.clearance, &m.rapidrate, &m.cuttingrate,
-                              &m.downcutrate, &m.ellipsedelta, &m.tracewidthcanvas,
-                              &m.tracewidthprint, &m.workwidth, &m.workheight}) {
+            for (double* v :
+                 {&m.continuoustolerance, &m.holdzdistance, &m.drilldiameter, &m.depthofsinglecut,
+                  &m.depthofcut, &m.depthofsinglecutfinish, &m.depthofcutfinish, &m.clearance,
+                  &m.rapidrate, &m.cuttingrate, &m.downcutrate, &m.ellipsedelta,
+                  &m.tracewidthcanvas, &m.tracewidthprint, &m.workwidth, &m.workheight}) {
                 *v = 1234.5; // read back, not left
             }
             unitconv.imperial = !imperial;
@@ -284,10 +286,12 @@ TEST_F(ConfigSaveTest, EverySettingComesBackThroughTheFileAndAnUntouchedApplyInE
             m.readconfigfunc();
             ASSERT_EQ(unitconv.imperial, imperial);
             const std::vector<double> read = {
-                m.continuoustolerance, m.holdzdistance, m.drilldiameter, m.depthofsinglecut,
-                m.depthofcut, m.depthofsinglecutfinish, m.depthofcutfinish, m.clearance,
-                m.rapidrate, m.cuttingrate, m.downcutrate, m.ellipsedelta, m.tracewidthcanvas,
-                m.tracewidthprint, m.workwidth, m.workheight};
+                m.continuoustolerance, m.holdzdistance,   m.drilldiameter,
+                m.depthofsinglecut,    m.depthofcut,      m.depthofsinglecutfinish,
+                m.depthofcutfinish,    m.clearance,       m.rapidrate,
+                m.cuttingrate,         m.downcutrate,     m.ellipsedelta,
+                m.tracewidthcanvas,    m.tracewidthprint, m.workwidth,
+                m.workheight};
             const double sixth = 0.0000005 * 1.0001;
             for (size_t k = 0; k < reals.size(); ++k) {
                 // Lengths and rates (fields 1 to 10) go through inches; the rest never.
