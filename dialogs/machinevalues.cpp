@@ -110,9 +110,13 @@ void TForm_InputParameter::ContinueCustomToolDiameter() {
     TForm_Mivelta& m = mainWindow();
     const bool number = ReadEntry(Edit_X1, diametertext, m.inputdiameter) == Entry::Number;
     const double d = m.inputdiameter;
-    const bool valid = number && (unitconv.metric ? within(d, MinDiameterCm, MaxDiameterCm)
-                                                  : within(d, MinDiameterIn, MaxDiameterIn));
-    if (valid) {
+    // A tool the box still shows as the opener wrote it stays exactly the tool in force: the box
+    // rounds it to five decimals, and 0.0025 cm shows as 0.00098 in, below the inch bound.
+    const bool untouched = number && diametertext == ValueBoxLength(m.drilldiameter);
+    const bool valid =
+        number && (untouched || (unitconv.metric ? within(d, MinDiameterCm, MaxDiameterCm)
+                                                 : within(d, MinDiameterIn, MaxDiameterIn)));
+    if (valid && !untouched) {
         m.drilldiameter = toCm(d);
     }
     // The caption shows the tool in force: the new one, or the old one after a refusal.
@@ -166,7 +170,11 @@ void TForm_InputParameter::ContinueCustomDepthOfCut() {
         if (singleuntouched) {
             m.inputsinglecut = shownLength(shownsingle);
         }
-        const double low = unitconv.metric ? MinSingleCutCm : MinSingleCutIn;
+        // Untouched, it is the depth in force: 0.001 cm shows as 0.00039 in, below the least
+        // depth an inch entry must reach.
+        const double low = singleuntouched   ? 0.0
+                           : unitconv.metric ? MinSingleCutCm
+                                             : MinSingleCutIn;
         singlevalid = single == Entry::Number && within(m.inputsinglecut, low, max);
     } else {
         singlecuttext = Edit_X2->Text();

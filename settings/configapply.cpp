@@ -88,12 +88,14 @@ private:
     static bool inMachineRange(double cm) { return std::fabs(cm) <= MaxCadLengthCm; }
     // A length typed in the current unit, at least `low` in that unit: taken in cm, or nothing
     // (marked red). An edit still showing `shown`, what the panel wrote for the setting's
-    // value, gives that value back exactly rather than its rounded text.
+    // value, gives that value back exactly rather than its rounded text; being the value in
+    // force, it is no entry below `low` (0.001 cm shows as 0.00039 in) unless it is negative.
     std::optional<double> length(TEdit* edit, double& scratch, double low, double current,
                                  const std::string& shown, bool convert = true) {
         const std::optional<double> v = number(edit, scratch);
         const double cm = v && convert ? toCm(*v) : v.value_or(0.0);
-        const bool taken = v && *v >= low && inMachineRange(cm);
+        const bool inforce = edit->Text() == shown && current >= 0.0;
+        const bool taken = v && (*v >= low || inforce) && inMachineRange(cm);
         mark(edit, taken);
         if (!taken) {
             return std::nullopt;
@@ -330,13 +332,16 @@ void ApplyRun::tool() {
         standard(f.DrillDiameter04763cm1, LargeDrill);
     } else if (p.RadioButton8->Checked()) {
         const std::optional<double> v = number(p.Edit3, f.inputdiameter);
-        const bool taken = v && (metric() ? *v >= 0.0025 && *v <= 26.0 : *v >= 0.001 && *v <= 10.1);
+        // Left as the panel wrote it, the tool is the one in force, also where the bounds of the
+        // other unit would not take it (0.0025 cm shows as 0.00098425 in).
+        const bool inforce = p.Edit3->Text() == p.tooltext(f.drilldiameter);
+        const bool taken =
+            v && (inforce || (metric() ? *v >= 0.0025 && *v <= 26.0 : *v >= 0.001 && *v <= 10.1));
         mark(p.Edit3, taken);
         if (!taken) {
             return;
         }
-        const double cm =
-            p.Edit3->Text() == p.tooltext(f.drilldiameter) ? f.drilldiameter : toCm(*v);
+        const double cm = inforce ? f.drilldiameter : toCm(*v);
         f.BiteDremel181->Checked = false;
         f.DrillDiameter04763cm1->Checked = false;
         f.DrillCustom1->Checked = true;

@@ -225,6 +225,40 @@ TEST_F(MachineValuesTest, ACustomToolSetsTheDiameterThePenWidthAndTheCaption) {
     }
 }
 
+// The box shows the tool in force with five decimals in the unit shown. Continue with it untouched
+// keeps that tool exactly: also one the other unit's bounds would refuse as shown (0.0025 cm is
+// 0.00098 in, 26 cm is 10.23622 in), and one its rounding would move (0.1 cm, 0.03937 in).
+TEST_F(MachineValuesTest, AnUntouchedToolBoxKeepsTheToolExactly) {
+    const struct {
+        bool metric;
+        double diameter; // cm, in force when the box opens
+        const char* shown;
+    } cases[] = {
+        {false, 0.0025, "0.00098"},
+        {false, 26.0, "10.23622"},
+        {false, 0.1, "0.03937"},
+        {true, 0.1234567891, "0.12346"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        useUnit(c.metric);
+        f().drilldiameter = c.diameter;
+        f().StaticText4->Caption = SavedTip;
+        f().DrillCustom1->Click();
+        ASSERT_EQ(box()->Edit_X1->Text(), c.shown);
+        seam().boxes.clear();
+        box()->Butn_ContinueClickEventfunc(box());
+        expectClosed();
+        EXPECT_TRUE(seam().boxes.empty());
+        EXPECT_EQ(f().drilldiameter, c.diameter);
+        EXPECT_TRUE(f().DrillCustom1->Checked);
+    }
+    // A tool typed over the shown one is taken as typed, within the inch bounds.
+    useUnit(false);
+    ASSERT_NO_FATAL_FAILURE(enter(f().DrillCustom1, "0.04", ""));
+    EXPECT_DOUBLE_EQ(f().drilldiameter, 0.1016);
+}
+
 // ---- depth of cut
 
 TEST_F(MachineValuesTest, ACustomDepthIsCheckedAgainstTheMaterialAndStoredInCm) {
@@ -324,6 +358,9 @@ TEST_F(MachineValuesTest, AnUntouchedDepthBoxKeepsTheDepthsExactly) {
         {false, 100.0, 100.0, "39.37008 39.37008"},
         {false, 1.0, 0.3, "0.39370 0.11811"},
         {true, 0.3 * 2.54, 0.0123456789, "0.76200 0.01235"},
+        // The least depth per pass typed in cm, 0.001, is 0.00039 in: below the 0.0004 in an
+        // inch entry must reach, but the depth in force.
+        {false, 1.0, 0.001, "0.39370 0.00039"},
     };
     designattr.materialcode = 4;
     f().depthnoticeshown = true; // the notice has its own test

@@ -610,6 +610,98 @@ TEST_F(ConfigApplyTest, ALathesFinishingDepthPerPassOfZeroIsTaken) {
     }
 }
 
+// The least depth per pass the panel takes, 0.001 cm, shows in inches as 0.00039, just below the
+// 0.0004 in that a typed inch depth must reach. Left as shown, after the panel's unit button, it
+// is the depth in force: APPLY keeps it instead of marking it red under the invalid-input warning
+// at every APPLY. Typed, the inch bound still holds.
+TEST_F(ConfigApplyTest, TheLeastDepthPerPassShownInTheOtherUnitIsKept) {
+    const struct {
+        const char* what;
+        const char* typed; // in inches after the unit button; nullptr: untouched
+        bool taken;
+    } cases[] = {
+        {"untouched", nullptr, true},
+        {"0.00038 typed", "0.00038", false},
+        {"0.0004 typed", "0.0004", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seam().boxes.clear();
+        start(true, false);
+        TForm_ConfigPanel* p = panel();
+        unlinked(p->CheckBox3, p->Edit5, "0.001");
+        unlinked(p->CheckBox8, p->Edit6, "0.001");
+        ASSERT_EQ(apply(0), std::vector<std::string>{});
+        ASSERT_EQ(f().depthofsinglecut, 0.001);
+        ASSERT_EQ(f().depthofsinglecutfinish, 0.001);
+
+        p->RadioButton4->Checked = true; // the panel in inches
+        ASSERT_EQ(p->Edit5->Text(), "0.00039");
+        ASSERT_EQ(p->Edit6->Text(), "0.00039");
+        if (c.typed != nullptr) {
+            p->Edit5->Text = c.typed;
+            p->Edit6->Text = c.typed;
+        }
+        const std::vector<std::string> warned =
+            c.taken ? std::vector<std::string>{} : std::vector<std::string>{InvalidWarning};
+        EXPECT_EQ(apply(warned.size()), warned);
+        EXPECT_TRUE(unitconv.imperial);
+        for (TEdit* e : {p->Edit5, p->Edit6}) {
+            EXPECT_EQ(colourOf(e), c.taken ? "white" : "red");
+        }
+        const double kept = c.typed == nullptr ? 0.001 : c.taken ? 0.0004 * 2.54 : 0.001;
+        EXPECT_EQ(f().depthofsinglecut, kept);
+        EXPECT_EQ(f().depthofsinglecutfinish, kept);
+        EXPECT_EQ(statusOf(p->Label34), c.taken ? Current : Pending);
+        p->Close();
+        f().metricfunc(&f());
+    }
+}
+
+// The custom tool's bounds differ by unit: 0.0025 to 26 cm, 0.001 to 10.1 in. A tool at the cm
+// bounds shows in inches as 0.00098425 or 10.23622000; left so after the unit button it is the
+// tool in force, which APPLY keeps rather than marking it red at every APPLY. Typed, the inch
+// bounds hold.
+TEST_F(ConfigApplyTest, ACustomToolAtTheCmBoundsShownInInchesIsKept) {
+    const struct {
+        const char* cm;    // typed and applied in cm
+        const char* shown; // in inches after the unit button
+        const char* typed; // then typed; nullptr: untouched
+        bool taken;
+    } cases[] = {
+        {"0.0025", "0.00098425", nullptr, true},
+        {"26", "10.23622000", nullptr, true},
+        {"0.0025", "0.00098425", "0.00098", false},
+        {"26", "10.23622000", "10.2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cm) + (c.typed ? " typed" : " untouched"));
+        seam().boxes.clear();
+        start(true, false);
+        TForm_ConfigPanel* p = panel();
+        p->RadioButton8->Checked = true;
+        p->Edit3->Text = c.cm;
+        ASSERT_EQ(apply(0), std::vector<std::string>{});
+        const double applied = f().drilldiameter;
+        ASSERT_EQ(applied, std::stod(c.cm));
+
+        p->RadioButton4->Checked = true;
+        ASSERT_EQ(p->Edit3->Text(), c.shown);
+        if (c.typed != nullptr) {
+            p->Edit3->Text = c.typed;
+        }
+        const std::vector<std::string> warned =
+            c.taken ? std::vector<std::string>{} : std::vector<std::string>{InvalidWarning};
+        EXPECT_EQ(apply(warned.size()), warned);
+        EXPECT_EQ(colourOf(p->Edit3), c.taken ? "white" : "red");
+        EXPECT_EQ(f().drilldiameter, applied);
+        EXPECT_TRUE(f().DrillCustom1->Checked());
+        EXPECT_EQ(statusOf(p->Label34), c.taken ? Current : Pending);
+        p->Close();
+        f().metricfunc(&f());
+    }
+}
+
 // ---- the default-size boxes
 
 TEST_F(ConfigApplyTest, TheDefaultSizeBoxesAreTakenAtApply) {

@@ -11,12 +11,17 @@
 #include "tests/cnc/exportkit.h"
 #include "tests/settings/configfixture.h"
 #include "tests/support/vcltest.h"
+#include "vcl/paths.h"
 #include "vcl/seam.h"
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +29,7 @@
 namespace {
 
 using configtest::ConfigPanelTest;
+using configtest::settingsSnapshot;
 using configtest::statusOf;
 
 const std::string NotSaved =
@@ -191,6 +197,149 @@ TEST_F(ConfigSaveTest, AFailedWriteKeepsTheOldFileAndTheSaveStatusAndSaysSo) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(readAll(userFile()), old);
+}
+
+// Settings as the panel and the Machine menu can hold them, drawn at random with a fixed seed,
+// saved in cm or inches and read back: every field comes back within the half unit of the sixth
+// decimal the file keeps (in inches, times 2.54), every switch and link exactly. Then the panel
+// is opened, its unit button pressed (or pressed there and back) and APPLY clicked with nothing
+// typed: nothing is refused and no setting moves but the unit and the work size it converts.
+TEST_F(ConfigSaveTest, EverySettingComesBackThroughTheFileAndAnUntouchedApplyInEitherUnit) {
+    std::mt19937 rng(20261216);
+    const auto real = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const auto span = [&](double a, double b) { return std::exp(real(std::log(a), std::log(b))); };
+    for (const bool lathe : {false, true}) {
+        lathemode = lathe;
+        for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE((lathe ? "lathe, round " : "milling, round ") + std::to_string(round));
+            TForm_Mivelta& m = f();
+            const bool imperial = whole(0, 1) == 1;
+            unitconv.imperial = imperial;
+            unitconv.metric = !imperial;
+            m.continuoustolerance = whole(0, 3) == 0 ? -1.0 : real(0.0, 9.99);
+            m.holdzdistance = whole(0, 3) == 0 ? -1.0 : real(0.0, 2.53);
+            const int tool = whole(0, 2);
+            m.drilldiameter = tool == 0 ? 0.3175 : tool == 1 ? 0.47625 : span(0.0026, 25.9);
+            for (bool& linked : m.linkedtomaterial) {
+                linked = whole(0, 1) == 1;
+            }
+            const double linkedsingle[4] = {0.4, 0.2, 2.54, 6.0};
+            m.depthofsinglecut = m.linkedtomaterial[0] ? 0.4 : span(0.0011, 20.0);
+            std::fill(std::begin(m.materialsinglecut), std::end(m.materialsinglecut),
+                      m.depthofsinglecut);
+            if (m.linkedtomaterial[0]) {
+                std::copy(std::begin(linkedsingle), std::end(linkedsingle), m.materialsinglecut);
+            }
+            m.depthofcut = m.linkedtomaterial[1] ? 0.4 : real(0.0, 20.0);
+            m.depthofsinglecutfinish = m.linkedtomaterial[2] ? 0.4 : span(0.0011, 20.0);
+            m.depthofcutfinish = m.linkedtomaterial[3] ? 0.4
+                                 : lathe               ? double(whole(0, 100))
+                                                       : m.depthofsinglecut + real(0.0, 10.0);
+            m.clearance = real(0.0, 10.0);
+            m.firstroutlocation = whole(0, 1) == 1 ? 1 : 3;
+            for (double* rate : {&m.rapidrate, &m.cuttingrate, &m.downcutrate}) {
+                *rate = whole(0, 2) == 0 ? -1.0 : real(0.0, 10000.0);
+            }
+            for (int32_t* flag : {&m.invertxy, &m.issuefeedrate, &m.issueg61g64, &m.shortgwords,
+                                  &m.zoriginsurface}) {
+                *flag = whole(0, 1);
+            }
+            m.issuelinenumbers = whole(0, 1) == 1;
+            m.feedsameline = whole(0, 1) == 1;
+            m.peckdrilling = whole(0, 1) == 1;
+            m.spindlerpm = whole(-1000000, 1000000);
+            m.ellipsedelta = real(0.1, 90.0);
+            m.wheelincrement = whole(1, 100);
+            m.printcolor = whole(0, 4);
+            m.parabolastep = whole(10, 5669);
+            m.tracewidthcanvas = real(0.5, 1.5);
+            m.tracewidthprint = real(0.5, 1.5);
+            m.arrowlength = whole(2, 20);
+            m.workdefault[0] = m.workdefault[1] = false;
+            m.workwidth = real(0.001, 1000.0);
+            m.workheight = real(0.001, 1000.0);
+            m.printfilename = whole(0, 1) == 1;
+            m.canvascolor = whole(0, 5);
+            m.backgroundcolor = whole(0, 3);
+            m.inputdiameter = 0.0; // the panel's scratch
+            const std::vector<double> reals = {
+                m.continuoustolerance, m.holdzdistance,   m.drilldiameter,
+                m.depthofsinglecut,    m.depthofcut,      m.depthofsinglecutfinish,
+                m.depthofcutfinish,    m.clearance,       m.rapidrate,
+                m.cuttingrate,         m.downcutrate,     m.ellipsedelta,
+                m.tracewidthcanvas,    m.tracewidthprint, m.workwidth,
+                m.workheight};
+
+            ASSERT_TRUE(WriteConfigFile(userFile(), ConfigFileText(m, imperial)));
+            for (double* v :
+                 {&m.continuoustolerance, &m.holdzdistance, &m.drilldiameter, &m.depthofsinglecut,
+                  &m.depthofcut, &m.depthofsinglecutfinish, &m.depthofcutfinish, &m.clearance,
+                  &m.rapidrate, &m.cuttingrate, &m.downcutrate, &m.ellipsedelta,
+                  &m.tracewidthcanvas, &m.tracewidthprint, &m.workwidth, &m.workheight}) {
+                *v = 1234.5; // read back, not left
+            }
+            unitconv.imperial = !imperial;
+            unitconv.metric = imperial;
+            m.readconfigfunc();
+            ASSERT_EQ(unitconv.imperial, imperial);
+            const std::vector<double> read = {
+                m.continuoustolerance, m.holdzdistance,   m.drilldiameter,
+                m.depthofsinglecut,    m.depthofcut,      m.depthofsinglecutfinish,
+                m.depthofcutfinish,    m.clearance,       m.rapidrate,
+                m.cuttingrate,         m.downcutrate,     m.ellipsedelta,
+                m.tracewidthcanvas,    m.tracewidthprint, m.workwidth,
+                m.workheight};
+            const double sixth = 0.0000005 * 1.0001;
+            for (size_t k = 0; k < reals.size(); ++k) {
+                // Lengths and rates (fields 1 to 10) go through inches; the rest never.
+                const bool converted = imperial && k >= 1 && k <= 10;
+                const bool linked = k >= 3 && k <= 6 && m.linkedtomaterial[k - 3];
+                EXPECT_NEAR(read[k], linked ? 1234.5 : reals[k], converted ? sixth * 2.54 : sixth)
+                    << "field " << k;
+            }
+            // The linked depths are left as held by the reader; the panel shows the standard.
+            m.depthofsinglecut = reals[3];
+            m.depthofcut = reals[4];
+            m.depthofsinglecutfinish = reals[5];
+            m.depthofcutfinish = reals[6];
+            imperial ? m.imperialfunc(&m) : m.metricfunc(&m); // as the start-up switches
+            const std::string shown = settingsSnapshot(m);
+
+            open();
+            const int presses = whole(0, 2);
+            TForm_ConfigPanel* p = panel();
+            if (presses >= 1) {
+                (imperial ? p->RadioButton5 : p->RadioButton4)->Checked = true;
+            }
+            if (presses == 2) {
+                (imperial ? p->RadioButton4 : p->RadioButton5)->Checked = true;
+            }
+            seam().boxes.clear();
+            const double width = m.workwidth;
+            const double height = m.workheight;
+            p->Button2->Click();
+            EXPECT_TRUE(seam().boxes.empty()) << seam().boxes.front().text;
+            EXPECT_EQ(statusOf(p->Label34), configtest::Current);
+            if (presses == 1) {
+                EXPECT_EQ(unitconv.imperial, !imperial);
+                // Back to the file's unit to compare the rest.
+                imperial ? m.imperialfunc(&m) : m.metricfunc(&m);
+                EXPECT_NEAR(m.workwidth, width, 1e-9 * width);
+                EXPECT_NEAR(m.workheight, height, 1e-9 * height);
+                m.workwidth = width;
+                m.workheight = height;
+            }
+            m.inputdiameter = 0.0;
+            EXPECT_EQ(settingsSnapshot(m), shown) << presses << " presses";
+            p->Close();
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
 }
 
 } // namespace
