@@ -389,7 +389,6 @@ TEST_F(UnitSwitchViewTest, AnOffsetWindowKeepsTheSideOfItsFocusThroughAUnitSwitc
     }
 }
 
-
 // A line being drawn, its first point or its first side placed far from the origin, then the
 // unit switched: the band starts again on the point the next line starts from (drawn at the new
 // scale), not where that point was drawn at the old one, and nothing of the old band is left.
