@@ -229,6 +229,8 @@ void rescale(TForm_Mivelta& f, bool metric) {
     unitconv.pixtomach = unitconv.unitspercm * f.cmperpixel;
     unitconv.machtopix = unitconv.cmperunit * f.pixelspercm;
     KeepPlacedPointsOnRescale(f, oldmachtopix);
+    // A line being drawn goes on from its last point, which the new scale draws elsewhere.
+    ReanchorLineBand(f);
     ReanchorWindowCorner(f, corner);
     ReanchorOffsetFocus(f);
     if (metric && unitconv.imperial) {

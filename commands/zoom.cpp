@@ -8,7 +8,6 @@
 #include "interaction/rubberband.h"
 #include "interaction/snap.h"
 #include "model/compute.h"
-#include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
 #include "render/drawhelpers.h"
@@ -148,14 +147,12 @@ bool ReanchorLineBand(TForm_Mivelta& f) {
         return true;
     }
     wipeLineBand(f);
-    TPoint anchor;
-    if (f.polylinepoints == 1 && f.objnum >= 0 && f.objnum < ObjectCapacity) {
-        anchor = TPoint{ObjectArray[f.objnum].x1, ObjectArray[f.objnum].y1};
-    } else if (f.polylinepoints >= 2 && f.objnum >= 1 && f.objnum <= ObjectCapacity) {
-        anchor = TPoint{ObjectArray[f.objnum - 1].x2, ObjectArray[f.objnum - 1].y2};
-    } else {
+    if (f.polylinepoints < 1) {
         return false;
     }
+    // The point the next side starts from: the first point, or the end of the last side placed,
+    // which an undo in mid-polyline takes out of the drawing while the polyline goes on from it.
+    const TPoint anchor = PolylineEnd();
     const double m = unitconv.machtopix;
     f.firstpoint = TPoint{CanvasPixel(anchor.x * m, f.originx, f.zoom, f.scrollx),
                           CanvasPixel(anchor.y * m, f.originy, f.zoom, f.scrolly)};

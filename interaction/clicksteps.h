@@ -154,6 +154,9 @@ bool PrepareNewObjectSlot(TForm_Mivelta& f);
 TColor BandColour(TForm_Mivelta& f);
 // The full repaint that ends a click or a move with a preview running.
 void FullRepaintOfWorkArea(TForm_Mivelta& f);
+// Where the next side of the polyline being drawn starts, machine units: its first point or the
+// point last placed (an undo in mid-polyline keeps it, though the side ending there is gone).
+TPoint PolylineEnd();
 
 // ---- the step bodies, by the names the recorder prints
 namespace clicksteps {

@@ -36,6 +36,10 @@ TPoint firstPointNow(const TForm_Mivelta& f) {
 
 } // namespace
 
+TPoint PolylineEnd() {
+    return polylineend;
+}
+
 void clicksteps::FirstLinePoint(TForm_Mivelta& f, ClickContext& click) {
     TraceScope trace("FirstLinePoint");
     const bool grid = GridSnapOn(f);

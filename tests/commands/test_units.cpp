@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -385,6 +386,57 @@ TEST_F(UnitSwitchViewTest, AnOffsetWindowKeepsTheSideOfItsFocusThroughAUnitSwitc
                                  std::max(o.y1, o.y2) > viewtest::mu(200);
             EXPECT_TRUE(outside) << "offset " << i << " lies inside the rectangle";
         }
+    }
+}
+
+// A line being drawn, its first point or its first side placed far from the origin, then the
+// unit switched: the band starts again on the point the next line starts from (drawn at the new
+// scale), not where that point was drawn at the old one, and nothing of the old band is left.
+TEST_F(UnitSwitchViewTest, ALineInProgressKeepsItsBandOnItsLastPointThroughAUnitSwitch) {
+    struct Case {
+        const char* name;
+        bool metricfirst;
+        bool firstside; // a first side placed; else only the first point
+    };
+    const Case cases[] = {
+        {"metric to imperial, first point", true, false},
+        {"metric to imperial, first side", true, true},
+        {"imperial to metric, first side", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.metricfirst ? f().metricfunc(&f()) : f().imperialfunc(&f());
+        f().objnum = 0;
+        f().drawline = true;
+        f().oriset = false;
+        if (c.firstside) {
+            click(100, 100);
+        }
+        click(600, 400);
+        move(250, 250);
+        ASSERT_TRUE(f().oriset);
+        const TPoint last = c.firstside ? TPoint{ObjectArray[0].x2, ObjectArray[0].y2}
+                                        : TPoint{ObjectArray[0].x1, ObjectArray[0].y1};
+        c.metricfirst ? f().imperialfunc(&f()) : f().metricfunc(&f());
+        move(260, 250);
+
+        const double m = unitconv.machtopix;
+        const int32_t x = CanvasPixel(last.x * m, f().originx, f().zoom, f().scrollx);
+        const int32_t y = CanvasPixel(last.y * m, f().originy, f().zoom, f().scrolly);
+        ASSERT_GT(std::abs(x - 600) + std::abs(y - 400), 5) << "the scale moved the point";
+        EXPECT_EQ(f().firstpoint.x, x);
+        EXPECT_EQ(f().firstpoint.y, y);
+        if (!c.firstside) { // the pixels of the band alone, no side drawn through them
+            const TColor band = f().pencolorfunc(&f(), clRed, false);
+            EXPECT_EQ(at(x, y), band) << "the band's first pixel";
+            EXPECT_NE(at(600, 400), band) << "the band from where the point was drawn before";
+        }
+        click(300, 300);
+        ASSERT_EQ(f().objnum, c.firstside ? 2 : 1);
+        EXPECT_EQ(ObjectArray[f().objnum - 1].x1, last.x) << "the next line starts there";
+        EXPECT_EQ(ObjectArray[f().objnum - 1].y1, last.y);
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
     }
 }
 

@@ -334,6 +334,48 @@ TEST_F(ViewTest, ALineInProgressKeepsItsBandOnItsLastPointThroughEveryZoom) {
     EXPECT_EQ(ObjectArray[1].y1, last.y);
 }
 
+// An undo in the middle of a polyline takes its last side away, and the polyline goes on from the
+// point last placed: a view step after it keeps the band on that point, where the next side
+// starts, not on the end of the side left before it.
+TEST_F(ViewTest, AfterAnUndoInAPolylineEveryViewStepKeepsTheBandWhereTheNextSideStarts) {
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+    };
+    const Case cases[] = {
+        {"zoom in", [] { f().x151->Click(); }},
+        {"extent", [] { f().Extent1->Click(); }},
+        {"unit switch", [] { f().imperialfunc(&f()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().metricfunc(&f());
+        f().Reset1->Click();
+        f().objnum = 0;
+        f().drawline = true;
+        f().oriset = false;
+        click(100, 100);
+        click(300, 100);
+        click(300, 300);
+        ASSERT_EQ(f().objnum, 2);
+        f().UndoClkfunc();
+        ASSERT_EQ(f().objnum, 1) << "the last side taken away";
+        ASSERT_TRUE(f().drawline && f().oriset) << "the polyline goes on";
+        move(250, 250);
+        c.step();
+        move(260, 250);
+        const TPoint band = f().firstpoint;
+        click(400, 400);
+        ASSERT_EQ(f().objnum, 2);
+        const double m = unitconv.machtopix;
+        const ObjectRecord& next = ObjectArray[1];
+        EXPECT_EQ(band.x, CanvasPixel(next.x1 * m, f().originx, f().zoom, f().scrollx));
+        EXPECT_EQ(band.y, CanvasPixel(next.y1 * m, f().originy, f().zoom, f().scrolly));
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+    }
+}
+
 TEST_F(ViewTest, AZoomWindowOverALineWithoutPointsEndsTheClickThere) {
     // A line whose band shows but whose polyline has no point yet.
     f().drawline = f().oriset = true;
