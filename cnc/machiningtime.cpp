@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cnc/routpoints.h"
 #include "model/unitconv.h"
 
 namespace {
@@ -91,8 +92,7 @@ double ParabolaTravel(double x1, double y1, double x3, double y3, double x2, dou
     return std::isfinite(length) ? length : chord;
 }
 
-MotionModel::MotionModel(int32_t materialcode, const ObjectRecord* routs, int32_t count)
-    : routs_(routs), count_(count) {
+MotionModel::MotionModel(int32_t materialcode) {
     const MotionParameters p = MotionParametersOf(materialcode);
     cutting_ = {p.cuttingspeed * UnitsPerCm * MotionXYTick,
                 p.cuttingacceleration * UnitsPerCm * MotionXYTick * MotionXYTick};
@@ -130,13 +130,14 @@ void MotionModel::take(const RoutRecord& r) {
 
     depth_ = r.depth;
     switch (r.kind) {
-    case RoutKind::Arc:
-        if (routs_ != nullptr && r.source >= 0 && r.source < count_) {
-            const ObjectRecord& o = routs_[r.source];
-            x_ += int64_t(o.x2) - o.x1;
-            y_ += int64_t(o.y2) - o.y1;
-        }
+    case RoutKind::Arc: {
+        // To where the G-code ends it; the walk's straight record after an arc whose stored end
+        // lies elsewhere takes the tool on to that end.
+        const ArcEndOffset end = ArcEndFromCentre(r.args[0], r.args[2]);
+        x_ += end.x - r.first;
+        y_ += end.y - r.second;
         break;
+    }
     case RoutKind::Parabola:
         x_ += int64_t(r.args[2]) - r.first;
         y_ += int64_t(r.args[3]) - r.second;
@@ -212,7 +213,7 @@ MachiningTimeResult SimulateMachiningTime(const ObjectRecord* routs, int32_t cou
         result.object = walk.check().object;
         return result;
     }
-    MotionModel model(settings.materialcode, routs, count);
+    MotionModel model(settings.materialcode);
     const RoutWalkResult walked = walk.run([&model](const RoutRecord& record) {
         model.take(record);
         return true;

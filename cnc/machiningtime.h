@@ -62,11 +62,11 @@ struct MotionTravel {
 };
 
 // The simulated tool. It starts up at (0, 0); take() each record of the walk in order, then
-// finish() for the time in seconds. `routs` is the sequence the records were made from (an arc
-// record moves the tool by its object's end minus start).
+// finish() for the time in seconds. An arc record moves the tool to its end angle's point rounded
+// to whole units (ArcEndFromCentre), as the G-code does.
 class MotionModel {
 public:
-    MotionModel(int32_t materialcode, const ObjectRecord* routs, int32_t count);
+    explicit MotionModel(int32_t materialcode);
 
     void take(const RoutRecord& record);
     // The last retract when the tool is down, the rapid move back to (0, 0), and the two clocks
@@ -83,8 +83,6 @@ private:
         float acceleration; // machine units per tick²
     };
 
-    const ObjectRecord* routs_;
-    int32_t count_;
     Pace cutting_{}, rapid_{}, z_{};
     int32_t retract_ = 0;
 

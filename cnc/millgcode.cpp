@@ -8,6 +8,7 @@
 
 #include "app/Mivelta1.h"
 #include "cnc/gcodelines.h"
+#include "cnc/routpoints.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
 
@@ -80,11 +81,12 @@ private:
     bool firstmoveseen_ = false;
     int64_t firstx_ = 0;
     int64_t firsty_ = 0;
-    // The cosine and sine of the last arc's end angle: arcs of one shape often end at the same
-    // angle (half turns, quarter turns of rounded corners), and the same angle gives the same
-    // values.
+    // The last arc's end seen from its centre: arcs of one shape often end alike (half turns,
+    // the quarter turns of rounded corners, a chain's levels), and the same radius and angle
+    // give the same end.
+    int32_t endradius_ = 0;
     int32_t endangle_ = 0;
-    Vector enddirection_{1.0, 0.0};
+    ArcEndOffset endoffset_;
 
     // ---- values
 
@@ -124,14 +126,14 @@ private:
         out_.end();
     }
 
-    // (cos, sin) of an end angle in 1/3600 degree.
-    const Vector& endDirection(int32_t angle) {
-        if (angle != endangle_) {
-            const double radians = angle / 3600.0 * (Pi / 180.0);
-            enddirection_ = Vector{std::cos(radians), std::sin(radians)};
+    // Where an arc of this radius ending at this angle (1/3600 degree) ends, from its centre.
+    const ArcEndOffset& endOffset(int32_t radius, int32_t angle) {
+        if (radius != endradius_ || angle != endangle_) {
+            endoffset_ = ArcEndFromCentre(radius, angle);
+            endradius_ = radius;
             endangle_ = angle;
         }
-        return enddirection_;
+        return endoffset_;
     }
 
     // ---- records
@@ -240,10 +242,12 @@ private:
         const bool modes = s_.issueg61g64 == 1;
         const double sx = r.first * s_.cmperunit;
         const double sy = r.second * s_.cmperunit;
-        const double radius = r.args[0] * s_.cmperunit;
-        const Vector& end = endDirection(r.args[2]);
-        double dx = radius * end.x - sx;
-        double dy = radius * end.y - sy;
+        // The end on the circle rounded to whole units, where the rout walk takes the tool on
+        // from: the next record starts there, and a closed chain replayed level after level would
+        // otherwise creep by the rounding at every level.
+        const ArcEndOffset& end = endOffset(r.args[0], r.args[2]);
+        double dx = double(end.x - int64_t(r.first)) * s_.cmperunit;
+        double dy = double(end.y - int64_t(r.second)) * s_.cmperunit;
         if (modes && r.blend == 1) {
             out_.line("G64");
         }

@@ -47,3 +47,10 @@ RoutPoint RoutEnd(const ObjectRecord& object) {
     RoutEnd(object, end);
     return end;
 }
+
+ArcEndOffset ArcEndFromCentre(int32_t radius, int32_t endangle) {
+    const double radians = endangle / 3600.0 * (Pi / 180.0);
+    // std::round rounds half away from zero; |radius| fits, so the result does too.
+    return {int64_t(std::round(radius * std::cos(radians))),
+            int64_t(std::round(radius * std::sin(radians)))};
+}

@@ -31,6 +31,15 @@ bool RoutEnd(const ObjectRecord& object, RoutPoint& end);
 RoutPoint RoutStart(const ObjectRecord& object);
 RoutPoint RoutEnd(const ObjectRecord& object);
 
+// Where an arc leaves the tool, seen from its centre: radius × (cos, sin) of the end angle
+// (1/3600 degree), each rounded half away from zero to whole units. The G-code ends an arc there
+// and the rout walk takes the tool on from there, so the two never part.
+struct ArcEndOffset {
+    int64_t x = 0;
+    int64_t y = 0;
+};
+ArcEndOffset ArcEndFromCentre(int32_t radius, int32_t endangle);
+
 // A length in cm in machine units as the milling script takes it: cm × 14400 / 2.54, in that
 // order (0.15875 cm is exactly 900).
 inline double MillingUnitsOfCm(double cm) {

@@ -73,13 +73,36 @@ bool planObject(const ObjectRecord& o, int32_t blend, const RoutWalkSettings& se
         plan.movex = r.first;
         plan.movey = r.second;
         return true;
-    case ObjCircle:
+    case ObjCircle: {
         r.kind = RoutKind::Arc;
         r.args[0] = o.radius;
         r.args[1] = o.angle1;
         r.args[2] = o.angle2;
-        return arcEndsAgree(o) && difference(o.x1, o.x3, r.first) && difference(o.y1, o.y3, r.second) &&
-               difference(o.x2, o.x1, plan.movex) && difference(o.y2, o.y1, plan.movey);
+        if (!arcEndsAgree(o) || !difference(o.x1, o.x3, r.first) ||
+            !difference(o.y1, o.y3, r.second) || !difference(o.x2, o.x1, plan.movex) ||
+            !difference(o.y2, o.y1, plan.movey)) {
+            return false;
+        }
+        // The G-code ends the arc where ArcEndFromCentre puts it; the rest of the way to the
+        // stored end is cut straight, so that every later relative record starts where the tool
+        // is and a closed chain replayed level after level does not creep. The lathe script has
+        // no levels and keeps the arc alone.
+        const ArcEndOffset end = ArcEndFromCentre(o.radius, o.angle2);
+        const int64_t joinx = int64_t(o.x2) - o.x3 - end.x;
+        const int64_t joiny = int64_t(o.y2) - o.y3 - end.y;
+        if (settings.mode != RoutWalkMode::LatheScript && (joinx != 0 || joiny != 0)) {
+            // arcEndsAgree keeps both within a few units plus one angle step of the radius.
+            plan.joined = true;
+            plan.join.kind = RoutKind::Straight;
+            plan.join.first = int32_t(joinx);
+            plan.join.second = int32_t(joiny);
+            plan.join.depth = r.depth;
+            // Inside a blend chain it is an inner record (no path-mode word); an arc that ends
+            // the chain has switched back to exact stop before it.
+            plan.join.blend = blend == 1 || blend == 2 ? 2 : 0;
+        }
+        return true;
+    }
     case ObjSpline:
     case ObjRotatedSpline:
         r.kind = o.objtype == ObjSpline ? RoutKind::Parabola : RoutKind::RotatedParabola;
@@ -260,6 +283,11 @@ private:
             }
             emitAt(plan.record, level_);
             buffer(plan.record, plan.movex, plan.movey);
+            if (plan.joined) {
+                // Its move is part of the arc's.
+                emitAt(plan.join, level_);
+                buffer(plan.join, 0, 0);
+            }
             toolat_ = plan.end;
         }
         closeChain(number);

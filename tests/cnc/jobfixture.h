@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,30 @@ protected:
         return feeds;
     }
 
+    // The feed moves but the straight step of a unit or so that may follow an arc (to its stored
+    // end, where its end angle's point rounds elsewhere): carried, the arc's end rounds anew, and
+    // that step may come or go.
+    static std::vector<const gcodecheck::Canon*>
+    feedMovesBesideJoins(const gcodecheck::Rs274Run& run) {
+        std::vector<const gcodecheck::Canon*> feeds;
+        const gcodecheck::Canon* previous = nullptr;
+        for (const gcodecheck::Canon& c : run.calls) {
+            const bool straight = c.name == "STRAIGHT_FEED" || c.name == "STRAIGHT_TRAVERSE";
+            if (!straight && c.name != "ARC_FEED") {
+                continue;
+            }
+            const bool join =
+                c.name == "STRAIGHT_FEED" && previous != nullptr && previous->name == "ARC_FEED" &&
+                c.num(2) == previous->num(5) &&
+                std::hypot(c.num(0) - previous->num(0), c.num(1) - previous->num(1)) < 0.01;
+            if (c.name != "STRAIGHT_TRAVERSE" && !join) {
+                feeds.push_back(&c);
+            }
+            previous = &c;
+        }
+        return feeds;
+    }
+
     static void add(const ObjectRecord& r) { ASSERT_TRUE(AppendDrawingObject(r)); }
 
     // P0 (100,100) - P1 (300,100) - right half circle to P2 (300,300) - P3 (100,300) - P0, and a
@@ -85,8 +110,8 @@ protected:
                                    const gcodecheck::Rs274Run& result,
                                    const std::function<Mm(Mm)>& carry, bool reversed,
                                    double tolerance) {
-        const auto from = feedMoves(source);
-        const auto to = feedMoves(result);
+        const auto from = feedMovesBesideJoins(source);
+        const auto to = feedMovesBesideJoins(result);
         ASSERT_EQ(to.size(), from.size());
         ASSERT_GE(from.size(), 6u);
         int arcs = 0;

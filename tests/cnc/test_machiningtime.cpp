@@ -201,7 +201,7 @@ TEST(MachiningTime, ZRules) {
         {"nothing cut: no Z move", {move}, {}},
     };
     for (const Case& c : cases) {
-        MotionModel model(1, nullptr, 0);
+        MotionModel model(1);
         for (const RoutRecord& r : c.records) {
             model.take(r);
         }
@@ -227,7 +227,7 @@ TEST(MachiningTime, ShortAndDiagonalMoves) {
     EXPECT_EQ(MoveTicks(0.0f, rapid, rapidacc), thousandth);
     EXPECT_EQ(MoveTicks(NAN, rapid, rapidacc), thousandth);
 
-    MotionModel model(1, nullptr, 0);
+    MotionModel model(1);
     RoutRecord move;
     move.kind = RoutKind::Move; // to (0, 0), where the tool starts
     model.take(move);

@@ -210,27 +210,16 @@ private:
         const double pi = std::acos(-1.0);
         const int32_t radius = whole(1500, 14000);
         const int32_t a1 = whole(0, 1296000 - 1);
-        const int32_t sweep = (coin() ? 1 : -1) * whole(36000, 1080000);
-        // The end angle nudged to where the circle passes within 0.05 units of a whole point:
-        // the cut takes its end from the angle, the next object starts at the stored point, and a
-        // closed chain replayed level after level adds up the difference (left for a ruling).
-        int32_t a2 = a1 + sweep;
-        double miss = 1.0;
-        for (int32_t k = 0; k < 20000 && miss > 0.05; ++k) {
-            const double t = (a1 + sweep + k) / 3600.0 * pi / 180.0;
-            const double x = radius * std::cos(t), y = radius * std::sin(t);
-            const double m = std::max(std::fabs(x - std::round(x)), std::fabs(y - std::round(y)));
-            if (m < miss) {
-                miss = m;
-                a2 = a1 + sweep + k;
-            }
-        }
+        const int32_t a2 = a1 + (coin() ? 1 : -1) * whole(36000, 1080000);
         const double t1 = a1 / 3600.0 * pi / 180.0, t2 = a2 / 3600.0 * pi / 180.0;
         const int32_t cx = int32_t(std::lround(at_.x - radius * std::cos(t1)));
         const int32_t cy = int32_t(std::lround(at_.y - radius * std::sin(t1)));
-        add(job, routtest::arc(cx, cy, radius, a1, a2, int32_t(at_.x), int32_t(at_.y),
-                               int32_t(std::lround(cx + radius * std::cos(t2))),
-                               int32_t(std::lround(cy + radius * std::sin(t2)))));
+        // The end rounded from its angle, or some units off it as a fillet's may be.
+        const int32_t off = coin(0.3) ? 8 : 0;
+        add(job,
+            routtest::arc(cx, cy, radius, a1, a2, int32_t(at_.x), int32_t(at_.y),
+                          int32_t(std::lround(cx + radius * std::cos(t2))) + whole(-off, off),
+                          int32_t(std::lround(cy + radius * std::sin(t2))) + whole(-off, off)));
     }
 
     // Three points on y = y1 + b (x - x1) + a (x - x1)(x - x2), their y rounded, and the curve
@@ -328,6 +317,16 @@ Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
         }
         for (const profilecheck::Segment& s : profilecheck::profileOf({o}, 360, 400)) {
             spans.push_back({s.a, s.b, depth, int(i)});
+        }
+        if (o.objtype == ObjCircle) {
+            // Its stored end, where the next object starts, may lie some units off its end
+            // angle's point (a fillet's does): the step between the two belongs to the arc.
+            const double t = o.angle2 / 3600.0 * std::acos(-1.0) / 180.0;
+            spans.push_back({{(o.x3 + o.radius * std::cos(t)) / UnitsPerMm,
+                              (o.y3 + o.radius * std::sin(t)) / UnitsPerMm},
+                             {o.x2 / UnitsPerMm, o.y2 / UnitsPerMm},
+                             depth,
+                             int(i)});
         }
     }
     const SpanGrid grid(spans);
@@ -624,4 +623,76 @@ TEST_F(MillCutPath, AClosedChainWithATurnedParabolaComesBackToItsStartAtEveryLev
     EXPECT_GT(plunges, 20);
     const Findings found = checkRun(job, run);
     EXPECT_TRUE(found.kinds.empty()) << found.text();
+}
+
+// A closed chain of lines and arcs around a filleted rectangle, 1.0 cm deep in steps of 0.3 cm
+// and then 0.05 cm (twelve levels): a bump of odd angles whose ends are its angles' points
+// rounded, and four fillets whose stored ends lie 4 to 12 units off their end angles' points
+// (within what a stored arc may hold). The chain is replayed without a move, so each level must
+// come back to the chain's first point, where every change of depth then happens, and every level
+// must lie on the drawing. The arcs once ended on their angles' points while the next record
+// started at the stored ends: the chain crept by about 16 units (0.03 mm) per level.
+TEST_F(MillCutPath, AClosedChainOfArcsComesBackToItsStartAtEveryLevel) {
+    SKIP_WITHOUT_RS274();
+    const int32_t x0 = 30000, y0 = 30000, w = 20000, h = 14000, r = 2835;
+    const double depth = 1.0;
+    const std::vector<ObjectRecord> chain = {
+        routtest::line(x0 + r, y0, x0 + 5000, y0, depth),
+        routtest::arc(x0 + 8000, y0 + 1000, 3162, 714366, 1229634, x0 + 5000, y0, x0 + 11000, y0,
+                      depth),
+        routtest::line(x0 + 11000, y0, x0 + w - r, y0, depth),
+        routtest::arc(x0 + w - r, y0 + r, r, -324000, 700, x0 + w - r, y0, x0 + w, y0 + r, depth),
+        routtest::line(x0 + w, y0 + r, x0 + w, y0 + h - r, depth),
+        routtest::arc(x0 + w - r, y0 + h - r, r, 0, 324000 - 300, x0 + w, y0 + h - r, x0 + w - r,
+                      y0 + h, depth),
+        routtest::line(x0 + w - r, y0 + h, x0 + r, y0 + h, depth),
+        routtest::arc(x0 + r, y0 + h - r, r, 324000, 648000 + 500, x0 + r, y0 + h, x0, y0 + h - r,
+                      depth),
+        routtest::line(x0, y0 + h - r, x0, y0 + r, depth),
+        routtest::arc(x0 + r, y0 + r, r, 648000, 972000 + 900, x0, y0 + r, x0 + r, y0, depth),
+    };
+    struct Case {
+        const char* what;
+        const char* name;
+        bool metric;
+        int invert;
+    } cases[] = {
+        {"millimetres", "filleted_mm", true, 0},
+        {"inches, axes exchanged", "filleted_inch", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Job job;
+        job.objects = chain;
+        job.metric = c.metric;
+        job.invert = c.invert;
+        job.singlecut = 0.3;
+        job.finishstep = 0.05;
+        job.finishdepth = 0.4;
+        job.zorigin = 1;
+        job.home = 1;
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(exportJob(job, c.name));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        // The chain's first point is the home location: X0 Y0.
+        const double near = c.metric ? 0.002 : 0.0001;
+        int plunges = 0;
+        double x = 0.0, y = 0.0, z = 0.0;
+        for (const gcodecheck::Canon& call : run.calls) {
+            if (call.name != "STRAIGHT_FEED" && call.name != "STRAIGHT_TRAVERSE" &&
+                call.name != "ARC_FEED") {
+                continue;
+            }
+            const bool arc = call.name == "ARC_FEED";
+            const double nz = call.num(arc ? 5 : 2);
+            if (!arc && nz != z && call.num(0) == x && call.num(1) == y) {
+                ++plunges;
+                EXPECT_NEAR(x, 0.0, near) << call.line;
+                EXPECT_NEAR(y, 0.0, near) << call.line;
+            }
+            x = call.num(0), y = call.num(1), z = nz;
+        }
+        EXPECT_GE(plunges, 12);
+        const Findings found = checkRun(job, run);
+        EXPECT_TRUE(found.kinds.empty()) << found.text();
+    }
 }

@@ -206,3 +206,56 @@ TEST(RoutWalk, ArcsWhoseEndsDisagreeWithTheirAnglesAreRefused) {
         }
     }
 }
+
+// An arc's record leaves the tool at its end angle's point rounded to whole units; where the
+// stored end (the next object's start) lies elsewhere, a straight record at the arc's depth takes
+// the tool on to it, inside a blend chain as an inner record. The lathe script keeps the arc
+// alone. A quarter of radius 5669 about the origin ends at (0, 5669).
+TEST(RoutWalk, AnArcEndingOffItsRoundedEndPointIsFollowedByAStraightCutToItsStoredEnd) {
+    const struct {
+        const char* what;
+        int32_t endx, endy;         // the arc's stored end
+        std::vector<int32_t> flags; // the line, the arc, the line after it
+        const char* join;           // the record after the arc; null: none
+    } cases[] = {
+        {"the stored end on the rounded point", 0, 5669, {0, 0, 0}, nullptr},
+        {"ten units off, as a fillet may be", 0, 5659, {0, 0, 0}, "0 -10 r 0 2268"},
+        {"a unit off both ways", -1, 5668, {0, 0, 0}, "-1 -1 r 0 2268"},
+        {"inside a blend chain", 0, 5659, {1, 2, 3}, "0 -10 r 2 2268"},
+        {"the arc starting a blend chain", 0, 5659, {0, 1, 3}, "0 -10 r 2 2268"},
+        {"the arc ending a blend chain", 0, 5659, {1, 3, 0}, "0 -10 r 0 2268"},
+    };
+    RoutWalkSettings lathe;
+    ASSERT_TRUE(LatheWalkSettings(LatheScriptSettings{}, lathe));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ObjectRecord> routs = {
+            line(5669, -10000, 5669, 0), arc(0, 0, 5669, 0, 324000, 5669, 0, c.endx, c.endy),
+            line(c.endx, c.endy, c.endx - 10000, c.endy)};
+        const auto records = [&](const RoutWalkSettings& s) {
+            std::vector<std::string> texts;
+            WalkRoutSequence(routs.data(), 3, c.flags.data(), s, [&texts](const RoutRecord& r) {
+                std::string text = FormatRoutRecord(r);
+                text.pop_back(); // the newline
+                texts.push_back(text);
+                return true;
+            });
+            return texts;
+        };
+        const std::string arc = "5669 0 c 5669 0 324000 " + std::to_string(c.flags[1]) + " ";
+        const std::string after = "-10000 0 r " + std::to_string(c.flags[2]) + " ";
+        std::vector<std::string> expected = {"5669 -10000 m",
+                                             "0 10000 r " + std::to_string(c.flags[0]) + " 2268",
+                                             arc + "2268", after + "2268"};
+        if (c.join != nullptr) {
+            expected.insert(expected.begin() + 3, c.join);
+        }
+        EXPECT_EQ(records(milling(settings())), expected);
+        // The estimate takes the same records (its depth from its own unit factor: 2268 too).
+        EXPECT_EQ(records(estimate(2268)), expected);
+        EXPECT_EQ(records(lathe),
+                  (std::vector<std::string>{"5669 -10000 m",
+                                            "0 10000 r " + std::to_string(c.flags[0]) + " 0",
+                                            arc + "0", after + "0"}));
+    }
+}

@@ -538,15 +538,11 @@ testing::AssertionResult rs274Agrees(const std::string& file, bool metric) {
     }
     const GCodeScanResult scan = ScanGCode(text, GCodeScanSettings{});
     const std::vector<ObjectRecord>& routs = scan.project.routs;
-    if (!scan.ok() || routs.size() != feeds.size()) {
-        return testing::AssertionFailure()
-               << routs.size() << " rout objects for " << feeds.size() << " feed moves\n"
-               << run.output;
+    if (!scan.ok()) {
+        return testing::AssertionFailure() << "the import refused it\n" << run.output;
     }
     const auto near = [](double a, double b) { return std::fabs(a - b) <= 2.0; };
-    for (std::size_t k = 0; k < feeds.size(); ++k) {
-        const Feed& f = feeds[k];
-        const ObjectRecord& r = routs[k];
+    const auto agrees = [&near](const Feed& f, const ObjectRecord& r) {
         const int32_t type = f.kind == Kind::Line  ? ObjLine
                              : f.kind == Kind::Arc ? ObjCircle
                                                    : ObjPoint;
@@ -559,14 +555,39 @@ testing::AssertionResult rs274Agrees(const std::string& file, bool metric) {
                    (r.angle2 > r.angle1) == f.ccw;
         }
         // Each element has the depth the tool reaches at its end, helical arcs included.
-        same = same && std::fabs(r.depth - f.depth) <= 2.0 / UnitsPerCm;
-        if (!same) {
-            return testing::AssertionFailure()
-                   << "feed " << k << " (" << f.dx << ", " << f.dy << " centre " << f.cx << ", "
-                   << f.cy << ", depth " << f.depth << ") against rout object " << r.x1 << " " << r.y1 << " " << r.x2 << " "
-                   << r.y2 << " centre " << r.x3 << " " << r.y3 << " type " << r.objtype
-                   << " depth " << r.depth;
+        return same && std::fabs(r.depth - f.depth) <= 2.0 / UnitsPerCm;
+    };
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < routs.size(); ++j) {
+        const ObjectRecord& r = routs[j];
+        // The straight step of a unit or so after an arc (to its stored end, off its end angle's
+        // rounded point) is an element of the import, but may be no move at the interpreter's
+        // four decimals of an inch.
+        const bool join = j > 0 && routs[j - 1].objtype == ObjCircle && r.objtype == ObjLine &&
+                          std::hypot(double(r.x2) - r.x1, double(r.y2) - r.y1) <= 2.0;
+        if (k < feeds.size() && agrees(feeds[k], r)) {
+            ++k;
+            continue;
         }
+        if (join && !metric) {
+            continue;
+        }
+        if (k >= feeds.size()) {
+            return testing::AssertionFailure()
+                   << routs.size() << " rout objects for " << feeds.size() << " feed moves\n"
+                   << run.output;
+        }
+        const Feed& f = feeds[k];
+        return testing::AssertionFailure()
+               << "feed " << k << " (" << f.dx << ", " << f.dy << " centre " << f.cx << ", " << f.cy
+               << ", depth " << f.depth << ") against rout object " << r.x1 << " " << r.y1 << " "
+               << r.x2 << " " << r.y2 << " centre " << r.x3 << " " << r.y3 << " type " << r.objtype
+               << " depth " << r.depth;
+    }
+    if (k != feeds.size()) {
+        return testing::AssertionFailure()
+               << routs.size() << " rout objects for " << feeds.size() << " feed moves\n"
+               << run.output;
     }
     return testing::AssertionSuccess();
 }
