@@ -75,21 +75,33 @@ bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, 
     }
     selected[picked] = true;
     int32_t cur = picked;
+    // The ends of the current object that the path has not come through: the path goes on from
+    // there only. An element shorter than the tolerance also meets the object before the one
+    // the path came from, and would turn the path back to it, leaving the rest of the contour
+    // out of the pocket's walls.
+    unsigned free = PairA | PairB | PairC | PairD;
     bool keptout = false;
     for (int32_t pass = 0; pass < count; ++pass) {
         bool took = false;
         for (int32_t i = 0; i < count; ++i) {
             const ObjectRecord& r = objects[i];
-            if (selected[i] || !curve(r) || ContourAdjacency(objects[cur], r, t) == 0) {
+            const unsigned pairs = ContourAdjacency(objects[cur], r, t);
+            if (selected[i] || !curve(r) || pairs == 0) {
                 continue;
             }
             if (!(r.depth > -1.0)) {
                 keptout = true;
                 continue;
             }
+            if ((pairs & free) == 0) {
+                continue;
+            }
+            const unsigned through = continuingPairs(objects[cur], r, pairs & free);
             selected[i] = true;
             cur = i;
             took = true;
+            // Met at its start, it goes on from its end, and the other way round.
+            free = (through & (PairA | PairC)) != 0 ? PairC | PairD : PairA | PairB;
         }
         if (!took) {
             break;

@@ -18,9 +18,9 @@
 unsigned ContourAdjacency(const ObjectRecord& cur, const ObjectRecord& cand, int32_t t);
 
 // Follows one path of connected lines and arcs from `picked` (which is selected): an object
-// sharing an end with the current one is selected and becomes current; a keep-out one (depth not
-// above -1) is left out. Marks `selected` (0..count-1, cleared by the caller). True when a
-// keep-out object was left out.
+// sharing an end with the current one, at an end the path did not come through, is selected and
+// becomes current; a keep-out one (depth not above -1) is left out. Marks `selected`
+// (0..count-1, cleared by the caller). True when a keep-out object was left out.
 bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, int32_t t,
                     bool* selected);
 

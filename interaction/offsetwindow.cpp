@@ -6,6 +6,7 @@
 #include "interaction/autooffset.h"
 
 #include "cam/autooffset.h"
+#include "cam/contourpocket.h"
 #include "cam/windowoffset.h"
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,13 +120,28 @@ void markRemovals(const TForm_Mivelta& f, int32_t n0, int32_t n,
     std::fill(WindowSelectionArray + n0, WindowSelectionArray + n, true);
 }
 
-// Removes the marked objects in one pass, the sources' lines and arcs first drawn off the screen;
-// the chain indices keep naming their objects.
-void removeMarked(TForm_Mivelta& f, int32_t n0) {
+// Marks the copies (from `n` on) that come nearer than the tool radius to a wall: each offset
+// joins only the copy before it, so where two walls stand closer than the tool's width (the cup
+// of a sharp parabola, a neck) the copies of one wall run on across the other and the tool would
+// cut into it. Those copies go; the chain keeps a gap there.
+bool markCopiesCuttingWalls(const TForm_Mivelta& f, int32_t n, const PocketWalls& walls,
+                            const OffsetSettings& s) {
+    bool any = false;
+    for (int32_t i = n; i < f.objnum; ++i) {
+        WindowSelectionArray[i] = !walls.ClearOf(ObjectArray[i], s);
+        any = any || WindowSelectionArray[i];
+    }
+    return any;
+}
+
+// Removes the marked objects in one pass, the sources' lines and arcs and the copies first drawn
+// off the screen; the chain indices keep naming their objects.
+void removeMarked(TForm_Mivelta& f, int32_t n0, int32_t n) {
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-    for (int32_t i = 0; i < n0; ++i) {
+    for (int32_t i = 0; i < f.objnum; ++i) {
         const int32_t type = ObjectArray[i].objtype;
-        if (WindowSelectionArray[i] && (type == ObjLine || type == ObjCircle)) {
+        if (WindowSelectionArray[i] && (i < n0 || i >= n) &&
+            (type == ObjLine || type == ObjCircle)) {
             DrawRecordByKind(ObjectArray[i]);
         }
     }
@@ -215,6 +232,13 @@ void offsetByWindow(TForm_Mivelta& f) {
     if (start >= 0) {
         WindowSelectionArray[start] = true;
     }
+    std::vector<ObjectRecord> sources;
+    for (int32_t i = 0; i < n; ++i) {
+        if (WindowSelectionArray[i]) {
+            sources.push_back(ObjectArray[i]);
+        }
+    }
+    const PocketWalls walls(std::move(sources));
 
     // ---- the walk: each offset joins the chain's previous one; kept sources stay in place
     WindowWalkInput in;
@@ -248,7 +272,12 @@ void offsetByWindow(TForm_Mivelta& f) {
     });
 
     markRemovals(f, n0, n, chains);
-    removeMarked(f, n0);
+    const bool cutting = markCopiesCuttingWalls(f, n, walls, settings);
+    removeMarked(f, n0, n);
+    if (cutting) {
+        // The copies kept that the erased ones crossed.
+        FullRepaintOfWorkArea(f);
+    }
 
     rearmFocusStage(f);
     drawobject.Undo();

@@ -353,7 +353,8 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
           line(99155, 98624, 96398, 100818), line(99155, 98624, 100528, 96912),
           line(100528, 96912, 100905, 98553), line(100905, 98553, 101484, 100328)}},
         // The refused element would have closed the chain: the first copy ended in its wall.
-        // Opposite sides lie within a tool diameter, so only the refused element's wall is asked.
+        // Opposite sides lie within a tool diameter: clicked, only the refused element's wall is
+        // asked; by window, the copies that cut into an opposite side go.
         {"a narrow quadrilateral refused at its closing element",
          {line(99174, 102824, 101631, 99571), line(97892, 100935, 99174, 102824),
           line(100674, 98489, 97892, 100935), line(101631, 99571, 100674, 98489)},
@@ -381,9 +382,11 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
                     offset(k, clicks[size_t(k)].x, clicks[size_t(k)].y, true);
                 }
             }
-            ASSERT_GE(f().objnum, n + n - 1) << "every copy but the refused one";
+            const bool narrow = c.wall >= 0 && window;
+            ASSERT_GE(f().objnum, narrow ? n + 1 : n + n - 1) << "every copy but the refused one";
             const std::vector<ObjectRecord> walls =
-                c.wall < 0 ? c.contour : std::vector<ObjectRecord>{c.contour[size_t(c.wall)]};
+                c.wall < 0 || window ? c.contour
+                                     : std::vector<ObjectRecord>{c.contour[size_t(c.wall)]};
             for (int32_t k = n; k < f().objnum; ++k) {
                 EXPECT_GE(nearestToWalls(ObjectArray[k], walls), R - 2.0) << "copy " << k - n;
             }

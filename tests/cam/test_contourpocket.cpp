@@ -536,4 +536,21 @@ TEST_F(ContourPocket, TwoObjectsClosingAContourArePocketedOnTheClickedSide) {
     }
 }
 
+// The collection goes on from the end of each object that the path did not come through. A
+// corner rounded by an arc shorter than the join tolerance lets the line before the arc meet the
+// line after it: reached from the line after, the path took the line before (lower in the
+// drawing), then the arc, and stopped there. The left side was then no wall of the pocket: here
+// the first pass was refused and nothing was cut; on larger contours the passes ran into the
+// sides left out.
+TEST_F(ContourPocket, ATinyCornerArcDoesNotTurnTheCollectedContourBack) {
+    const std::vector<ObjectRecord> walls{
+        line(60000, 60000, 79992, 60000), arc(79992, 60008, 8, -90 * Deg, 0),
+        line(80000, 60008, 80000, 75000), line(80000, 75000, 60000, 75000),
+        line(60000, 75000, 60000, 60000)};
+    for (double size : {0.0, 0.5}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        expectPassesInsideClearOfWalls(walls, 3, {70000, 74700}, size);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // focus beside the contour's first element: the contour's copies close into a ring, each copy at
 // the tool radius from its source, no point of any copy nearer than the tool radius to the
 // drawing; and the copies equal those that clicking the same elements in walking order makes.
+// Where two walls stand closer than the tool's width, no copy cuts into either.
 #include <gtest/gtest.h>
 
 #include "cam/offsetgeometry.h"
@@ -11,6 +12,7 @@
 #include "tests/cam/contourgen.h"
 #include "tests/cam/offsetwindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -20,16 +22,17 @@ using namespace camtest;
 
 namespace {
 
-// The parabola below the contours: y = 150000 + (x - 100000)^2 / 40000, x from 80000 to 120000.
-ObjectRecord parabola() {
+// The parabola y = 150000 + (x - 100000)^2 / k, x within `half` of 100000: its radius of
+// curvature at the vertex is k / 2.
+ObjectRecord parabola(double k = 40000.0, int32_t half = 20000) {
     ObjectRecord p = EmptyObjectRecord;
     p.objtype = ObjSpline;
-    p.coefa = 1.0 / 40000.0;
-    p.coefb = -2.0 * 100000.0 / 40000.0;
-    p.coefc = 150000.0 + 100000.0 * 100000.0 / 40000.0;
-    p.x1 = 80000;
-    p.x2 = 120000;
-    p.y1 = p.y2 = 160000;
+    p.coefa = 1.0 / k;
+    p.coefb = -2.0 * 100000.0 / k;
+    p.coefc = 150000.0 + 100000.0 * 100000.0 / k;
+    p.x1 = 100000 - half;
+    p.x2 = 100000 + half;
+    p.y1 = p.y2 = int32_t(std::lround(150000.0 + double(half) * half / k));
     p.x3 = 100000;
     p.y3 = 150000;
     return p;
@@ -139,6 +142,64 @@ TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
         }
     }
     EXPECT_EQ(done, 8);
+}
+
+// The lines of a parabola's chain, as the window offset makes them.
+std::vector<ObjectRecord> chainLines(const ObjectRecord& p) {
+    bool toolong = false;
+    const std::vector<TPoint> chain = ParabolaChainPoints(p, 100, 100000, toolong);
+    std::vector<ObjectRecord> out;
+    for (size_t k = 0; k + 1 < chain.size(); ++k) {
+        out.push_back(line(chain[k].x, chain[k].y, chain[k + 1].x, chain[k + 1].y));
+    }
+    return out;
+}
+
+// Offset inside a cup narrower than the tool, each copy joined only to the one before it runs
+// on down the cup across the far side (the cup of radius 200: 9.8 units from it, a cut of 1.6
+// mm into the part). Those copies go; the rest stand clear of every wall, down both sides of
+// the cup to where it is a tool's width wide, and a wide cup keeps every copy.
+TEST_F(WindowOffsetProperty, NoCopyCutsIntoAWallTheToolCannotPassBetween) {
+    struct Case {
+        const char* what;
+        ObjectRecord curve;
+        double focusx; // beside the curve, inside the cup by 300 units
+        bool all;      // every chain line keeps its copy
+    } cases[] = {
+        {"cup of radius 200", parabola(400.0, 2000), 98100.0, false},
+        {"cup of radius 500", parabola(1000.0, 6000), 94100.0, false},
+        {"cup of radius 2000", parabola(4000.0, 6000), 94100.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        f().duplicate = true;
+        add(c.curve);
+        const double x = c.focusx;
+        const double y = c.curve.coefa * x * x + c.curve.coefb * x + c.curve.coefc;
+        const double slope = 2 * c.curve.coefa * x + c.curve.coefb;
+        const double len = std::hypot(1.0, slope);
+        offsetByWindow(x - 300 * slope / len, y + 300 / len);
+        const std::vector<ObjectRecord> walls = chainLines(c.curve);
+        const int32_t copies = f().objnum - 1;
+        if (c.all) {
+            EXPECT_EQ(copies, int32_t(walls.size()));
+        }
+        // Copies stand on both sides of the cup, down to where it is a tool's width wide (there
+        // its depth is R^2 / k) or, below that, as near as the tool reaches.
+        double left = 1e18, right = 1e18;
+        for (int32_t k = 1; k < f().objnum; ++k) {
+            const ObjectRecord& o = ObjectArray[k];
+            EXPECT_GE(nearestToWalls(o, walls), R - 2.0) << "copy " << k;
+            for (P e : {P{double(o.x1), double(o.y1)}, P{double(o.x2), double(o.y2)}}) {
+                double& side = e.x < 100000.0 ? left : right;
+                side = std::min(side, e.y - 150000.0);
+            }
+        }
+        const double reach = R * R * c.curve.coefa + R;
+        EXPECT_LE(left, reach);
+        EXPECT_LE(right, reach);
+    }
 }
 
 } // namespace
