@@ -4,6 +4,7 @@
 // line or as a suffix of the motion lines, and the text handed on in chunks of whole lines.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -123,6 +124,55 @@ private:
     }
     void grow(std::size_t n);
     void blockNumber();
+};
+
+// One axis of the relative (G91) words, whose printing error is carried from word to word: a
+// word prints where the records put the tool less what the words before it have printed, to six
+// decimals. Printed one by one, equal steps would all round the same way (a machine unit is
+// 1/14400 inch, a repeating decimal) and a long run of them, or a closed chain replayed level
+// after level, would drift off the drawing. An absolute word starts the axis afresh.
+class CarriedAxis {
+public:
+    // An absolute position (G-code units): the value to print.
+    double place(double value) {
+        at_ = value * 1e6;
+        printed_ = whole(at_);
+        return std::copysign(printed_, value) * 1e-6;
+    }
+    // A displacement (G-code units): the value to print, whose text is exactly the millionths
+    // added to what has been printed (a negative zero prints as -0.000000 all the same).
+    double by(double displacement) {
+        at_ += displacement * 1e6;
+        const double m = whole(at_ - printed_);
+        printed_ += m;
+        // A zero keeps the sign of the step, as "%f" printed it.
+        return std::copysign(m, m != 0.0 ? m : displacement) * 1e-6;
+    }
+    // A relative word to a position (G-code units).
+    double to(double position) {
+        at_ = position * 1e6;
+        const double m = whole(at_ - printed_);
+        printed_ += m;
+        return m * 1e-6;
+    }
+    // What by(displacement) would print, without moving.
+    double peek(double displacement) const {
+        const double at = at_ + displacement * 1e6;
+        return whole(at - printed_) * 1e-6;
+    }
+
+private:
+    // In millionths: where the records put the tool, and what the words have printed (whole).
+    // The two stay within half a millionth, so their difference is exact and a displacement of
+    // zero always prints as zero.
+    double at_ = 0.0;
+    double printed_ = 0.0;
+
+    // Rounded half to even, as "%f" rounds; from 2^51 on left as it is.
+    static double whole(double t) {
+        constexpr double Shift = 0x1.8p52;
+        return std::fabs(t) < 0x1p51 ? (t + Shift) - Shift : t;
+    }
 };
 
 // Writes what `translate` hands to its sink into a temporary file beside `path` and renames it

@@ -60,24 +60,29 @@ private:
     bool firstmoveseen_ = false;
     int64_t firstx_ = 0;
     int64_t firsty_ = 0;
+    // Where the records put the tool on the drawing's two axes and what the words have printed:
+    // each relative word prints the rest, so the six decimals of one word do not add up along a
+    // run.
+    CarriedAxis x_, y_;
 
     // A length in machine units as a G-code value.
     double length(double units) const { return units * s_.cmperunit * unit_; }
 
-    // " X<y> Z<x>" of a drawing point or displacement in machine units (" X<x> Z<y>" with the
+    // " X<y> Z<x>" of a drawing point or displacement in G-code units (" X<x> Z<y>" with the
     // axes exchanged); the same for the centre words I and K.
     void axes(const char* xword, const char* zword, double x, double y) {
         const bool invert = s_.invertxy == 1;
         out_.text(xword);
-        out_.fixed(length(invert ? x : y));
+        out_.fixed(invert ? x : y);
         out_.text(zword);
-        out_.fixed(length(invert ? y : x));
+        out_.fixed(invert ? y : x);
     }
 
+    // A relative move by a displacement in machine units.
     void motion(GCodeWord w, double x, double y) {
         out_.begin();
         out_.word(w);
-        axes(" X", " Z", x, y);
+        axes(" X", " Z", x_.by(length(x)), y_.by(length(y)));
         out_.suffix();
         out_.end();
     }
@@ -151,7 +156,11 @@ private:
             out_.spindleStart();
             spindle_ = true;
         }
-        motion(GCodeWord::Rapid, double(tx), double(ty));
+        out_.begin();
+        out_.word(GCodeWord::Rapid);
+        axes(" X", " Z", x_.place(length(double(tx))), y_.place(length(double(ty))));
+        out_.suffix();
+        out_.end();
         previous_ = 'm';
     }
 
@@ -164,14 +173,17 @@ private:
         double dy = radius * std::sin(e * Pi / 180.0) - sy;
         modeBefore(r.blend);
         const int64_t sweep = int64_t(r.args[2]) - int64_t(r.args[1]);
-        if (ArcTurnsTheLongWay(length(sx), length(sy), length(dx), length(dy), sweep)) {
+        // The end as the words will print it, which is what the controller turns to.
+        const double px = x_.peek(length(dx));
+        const double py = y_.peek(length(dy));
+        if (ArcTurnsTheLongWay(length(sx), length(sy), px, py, sweep)) {
             // Its end lies behind its start: the controller would turn round the whole circle to
             // reach it. An arc this short is its own chord.
             motion(GCodeWord::Straight, dx, dy);
             modeAfter(r.blend);
             return;
         }
-        if (ArcFallsShortOfItsTurn(length(sx), length(sy), length(dx), length(dy), sweep)) {
+        if (ArcFallsShortOfItsTurn(length(sx), length(sy), px, py, sweep)) {
             // Its end lies just past its start (within the start's rounding): the controller would
             // cut that sliver in place of the circle. It goes round the whole circle to its start.
             dx = 0.0;
@@ -183,9 +195,9 @@ private:
         }
         out_.begin();
         out_.word(counter ? GCodeWord::CounterClockwise : GCodeWord::Clockwise);
-        axes(" X", " Z", dx, dy);
+        axes(" X", " Z", x_.by(length(dx)), y_.by(length(dy)));
         // Negated as doubles, so a zero offset prints as -0.000000.
-        axes(" I", " K", -sx, -sy);
+        axes(" I", " K", length(-sx), length(-sy));
         out_.suffix();
         out_.end();
         modeAfter(r.blend);

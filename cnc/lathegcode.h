@@ -35,7 +35,11 @@ bool LatheGCodeSettingsUsable(const GCodeSettings& settings);
 //   move from its first point to its last;
 // - a parabola is stepped along x from its first point towards its last, also when its middle
 //   point lies beyond an end (it only shapes the curve), which would otherwise leave no step
-//   and cut the straight chord.
+//   and cut the straight chord;
+// - a relative word prints where the records have put the tool less what the words since the
+//   last absolute word have printed, to six decimals, so that the rounding of the words does not
+//   add up: a machine unit is a repeating decimal of an inch, equal steps all round the same way,
+//   and a long parabola or a closed chain cut level after level would drift off the drawing.
 // False when the sink stopped it.
 bool TranslateLatheGCode(const std::vector<RoutRecord>& records, const GCodeSettings& settings,
                          const GCodeSink& sink);

@@ -87,6 +87,10 @@ private:
     int32_t endradius_ = 0;
     int32_t endangle_ = 0;
     ArcEndOffset endoffset_;
+    // Where the records put the tool on each axis and what the words have printed: each relative
+    // word prints the rest, so the six decimals of one word do not add up along a run.
+    CarriedAxis x_, y_, z_;
+    double surface_ = 0.0; // the work surface's Z, G-code units
 
     // ---- values
 
@@ -104,10 +108,11 @@ private:
         out_.fixed(vy);
     }
 
-    void motion(GCodeWord w, double vx, double vy) {
+    // A relative move by a displacement in G-code units.
+    void motion(GCodeWord w, double dx, double dy) {
         out_.begin();
         out_.word(w);
-        pair(" X", vx, " Y", vy);
+        pair(" X", x_.by(dx), " Y", y_.by(dy));
         out_.suffix();
         out_.end();
     }
@@ -190,15 +195,22 @@ private:
             out_.spindleStart();
             spindle_ = true;
         }
-        motion(GCodeWord::Rapid, length(double(tx)), length(double(ty)));
+        out_.begin();
+        out_.word(GCodeWord::Rapid);
+        pair(" X", x_.place(length(double(tx))), " Y", y_.place(length(double(ty))));
+        out_.suffix();
+        out_.end();
         // Down to the work surface.
         out_.begin();
         out_.word(GCodeWord::Rapid);
         if (s_.zoriginsurface != 0) {
             out_.text(" Z0.0");
+            surface_ = 0.0;
+            z_.place(0.0);
         } else {
             out_.text(" Z");
-            out_.fixed(-s_.clearance * unit_);
+            surface_ = -s_.clearance * unit_;
+            out_.fixed(z_.place(surface_));
         }
         out_.suffix();
         out_.end();
@@ -217,7 +229,7 @@ private:
             out_.begin();
             out_.word(GCodeWord::Straight);
             out_.text(" Z");
-            out_.fixed(length(double(depth_ - r.depth)));
+            out_.fixed(z_.to(surface_ - length(double(r.depth))));
             out_.suffix();
             out_.end();
             out_.feed(s_.cuttingrate, unit_);
@@ -252,7 +264,10 @@ private:
             out_.line("G64");
         }
         const int64_t sweep = int64_t(r.args[2]) - int64_t(r.args[1]);
-        if (ArcTurnsTheLongWay(sx * unit_, sy * unit_, dx * unit_, dy * unit_, sweep)) {
+        // The end as the words will print it, which is what the controller turns to.
+        const double px = x_.peek(dx * unit_);
+        const double py = y_.peek(dy * unit_);
+        if (ArcTurnsTheLongWay(sx * unit_, sy * unit_, px, py, sweep)) {
             // Its end lies behind its start: the controller would turn round the whole circle to
             // reach it. An arc this short is its own chord.
             motion(GCodeWord::Straight, dx * unit_, dy * unit_);
@@ -261,7 +276,7 @@ private:
             }
             return;
         }
-        if (ArcFallsShortOfItsTurn(sx * unit_, sy * unit_, dx * unit_, dy * unit_, sweep)) {
+        if (ArcFallsShortOfItsTurn(sx * unit_, sy * unit_, px, py, sweep)) {
             // Its end lies just past its start (within the start's rounding): the controller would
             // cut that sliver in place of the circle. It goes round the whole circle to its start.
             dx = 0.0;
@@ -273,7 +288,7 @@ private:
         }
         out_.begin();
         out_.word(counter ? GCodeWord::CounterClockwise : GCodeWord::Clockwise);
-        pair(" X", dx * unit_, " Y", dy * unit_);
+        pair(" X", x_.by(dx * unit_), " Y", y_.by(dy * unit_));
         pair(" I", -sx * unit_, " J", -sy * unit_);
         out_.suffix();
         out_.end();

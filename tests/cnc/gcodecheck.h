@@ -16,6 +16,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +264,75 @@ inline std::string latheCopy(const std::string& file, bool feeds) {
     const std::string copy = file + ".lathe";
     std::ofstream(copy, std::ios::binary) << "G18\n" << (feeds ? "" : "F100\n") << readAll(file);
     return copy;
+}
+
+// ---- the words as a machine adds them up
+
+// A number word's text ("-0.006944", "0.0") in whole millionths, exactly.
+inline int64_t wordMillionths(const std::string& text) {
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    i += negative ? 1 : 0;
+    int64_t whole = 0, fraction = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        whole = whole * 10 + (text[i] - '0');
+    }
+    int digits = 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 6; ++i) {
+            fraction = fraction * 10 + (text[i] - '0');
+            ++digits;
+        }
+    }
+    for (; digits < 6; ++digits) {
+        fraction *= 10;
+    }
+    const int64_t value = whole * 1000000 + fraction;
+    return negative ? -value : value;
+}
+
+// Where the words of a program put the tool after each of its motion lines (G00 to G03), in whole
+// millionths of the file's unit, added up exactly as printed: in G90 a word sets its axis, in G91
+// it adds to it; `letters` names the axes ("XYZ" for milling, "XZ" for the lathe). An arc's
+// centre words play no part.
+struct WordPosition {
+    int64_t at[3] = {0, 0, 0};
+    std::string line;
+};
+
+inline std::vector<WordPosition> wordPositions(const std::string& text,
+                                               const std::string& letters) {
+    std::vector<WordPosition> positions;
+    WordPosition now;
+    bool relative = false;
+    for (std::string line : linesOf(text)) {
+        if (!line.empty() && line[0] == 'N') {
+            line = line.substr(line.find(' ') + 1);
+        }
+        if (line == "G90" || line == "G91") {
+            relative = line == "G91";
+            continue;
+        }
+        const bool motion = line.size() > 2 && line[0] == 'G' &&
+                            (line.rfind("G0 ", 0) == 0 || line.rfind("G1 ", 0) == 0 ||
+                             line.rfind("G2 ", 0) == 0 || line.rfind("G3 ", 0) == 0 ||
+                             line.rfind("G00 ", 0) == 0 || line.rfind("G01 ", 0) == 0 ||
+                             line.rfind("G02 ", 0) == 0 || line.rfind("G03 ", 0) == 0);
+        if (!motion) {
+            continue;
+        }
+        for (size_t a = 0; a < letters.size() && a < 3; ++a) {
+            const size_t at = line.find(std::string(" ") + letters[a]);
+            if (at == std::string::npos) {
+                continue;
+            }
+            const int64_t v = wordMillionths(line.substr(at + 2));
+            now.at[a] = relative ? now.at[a] + v : v;
+        }
+        now.line = line;
+        positions.push_back(now);
+    }
+    return positions;
 }
 
 // ---- comparing the moves with the records
@@ -799,6 +869,90 @@ private:
 inline Report compareLathe(const Rs274Run& run, const std::vector<RoutRecord>& records,
                            const GCodeSettings& settings, bool checkfeeds) {
     return LatheComparer(run.calls, settings, checkfeeds).compare(records);
+}
+
+// ---- where the words put the tool against where the records do
+
+// The farthest, in millionths of the file's unit, that the words of a translation (added up as
+// printed, wordPositions) put the tool from where its records do, over every motion line with an
+// X word: a move's point, a straight's end, each step of a parabola on its curve (turned by its
+// angle); for milling also the depth of every cut below the work surface. Straights and
+// parabolas only, without home mode. `worst` names the line.
+struct WordError {
+    double millionths = 0.0;
+    std::string worst;
+};
+
+inline WordError wordError(const std::string& text, const std::vector<RoutRecord>& records,
+                           const GCodeSettings& s, bool lathe) {
+    const double unit = s.cmperunit * (s.metric ? 10.0 : 1.0 / 2.54) * 1e6; // millionths
+    const std::vector<WordPosition> printed = wordPositions(text, lathe ? "XZ" : "XYZ");
+    std::vector<WordPosition> lines;
+    for (const WordPosition& p : printed) {
+        if (p.line.find(" X") != std::string::npos) {
+            lines.push_back(p);
+        }
+    }
+    const double surface =
+        s.zoriginsurface != 0 ? 0.0 : -s.clearance * (s.metric ? 10.0 : 1.0 / 2.54) * 1e6;
+    WordError error;
+    size_t k = 0;
+    double x = 0.0, y = 0.0; // machine units
+    auto check = [&](double depth, bool cut) {
+        if (k >= lines.size()) {
+            error.millionths = INFINITY;
+            error.worst = "a motion line missing";
+            return;
+        }
+        const WordPosition& p = lines[k++];
+        // The drawing's x and y from the words: milling X Y (exchanged), lathe Z X (exchanged).
+        double px = double(p.at[0]), py = double(p.at[1]);
+        if (lathe) {
+            px = double(p.at[1]), py = double(p.at[0]);
+        }
+        if (s.invertxy == 1) {
+            std::swap(px, py);
+        }
+        double off = std::max(std::fabs(px - x * unit), std::fabs(py - y * unit));
+        if (!lathe && cut) {
+            off = std::max(off, std::fabs(double(p.at[2]) - (surface - depth * unit)));
+        }
+        if (off > error.millionths) {
+            error.millionths = off;
+            error.worst = p.line;
+        }
+    };
+    for (const RoutRecord& r : records) {
+        switch (r.kind) {
+        case RoutKind::Move:
+            x = r.first, y = r.second;
+            check(0.0, false);
+            break;
+        case RoutKind::Straight:
+            x += r.first, y += r.second;
+            check(r.depth, true);
+            break;
+        case RoutKind::Parabola:
+        case RoutKind::RotatedParabola: {
+            const double x0 = x, y0 = y;
+            for (const Vec& point : parabolaPoints(r)) {
+                const Vec d = turnedBy(r, point.x - r.first, point.y - r.second);
+                x = x0 + d.x, y = y0 + d.y;
+                check(r.depth, true);
+            }
+            break;
+        }
+        case RoutKind::Arc:
+            error.millionths = INFINITY;
+            error.worst = "an arc, which this check does not follow";
+            return error;
+        }
+    }
+    if (k != lines.size()) {
+        error.millionths = INFINITY;
+        error.worst = "more motion lines than the records give";
+    }
+    return error;
 }
 
 // ---- one arc as the rout script holds it

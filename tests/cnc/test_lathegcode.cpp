@@ -703,3 +703,55 @@ TEST(LatheGCodeChecked, AParabolaWhoseMiddleLiesBeyondAnEndIsCutAlongItsCurve) {
         EXPECT_NEAR(fedLength(readWhole("parabola.nc")), curve * unit, curve * unit * 1e-4);
     }
 }
+
+// A parabola 19 cm long (a thousand steps of 100 units) and the straight back to its start, cut
+// five times over: a machine unit is a repeating decimal of an inch, and steps printed one by one
+// to six decimals all round the same way (each step of 100 units, 0.0069444 in, printed as
+// 0.006944), which left the tool 7 units short of the parabola's end. Every word must put the tool
+// within half a millionth of where the records do, and the controller must end on the start.
+TEST(LatheGCodeChecked, WordsPutTheToolWhereTheRecordsDoAlongALongParabola) {
+    SKIP_WITHOUT_RS274();
+    struct Case {
+        const char* what;
+        const char* parabola;
+        const char* back;
+        bool metric;
+        int invert;
+    };
+    const Case cases[] = {
+        {"towards +x, inches", "0 0 p 53800 -3000 107600 0 0 0", "-107600 0 r 0 0", false, 0},
+        {"towards -x, inches, exchanged", "107600 0 p 53800 3000 0 0 0 0", "107600 0 r 0 0", false,
+         1},
+        {"turned a quarter turn, millimetres", "0 0 q 53800 -3000 107600 0 324000 0 0",
+         "0 -107600 r 0 0", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = {"20000 20000 m"};
+        for (int pass = 0; pass < 5; ++pass) {
+            lines.push_back(c.parabola);
+            lines.push_back(c.back);
+        }
+        const std::vector<RoutRecord> script = records(lines);
+        ASSERT_EQ(script.size(), lines.size());
+        GCodeSettings s;
+        s.metric = c.metric;
+        s.invertxy = c.invert;
+        ASSERT_TRUE(WriteLatheGCodeFile("long.nc", script, s).ok());
+        const std::string text = readWhole("long.nc");
+        const gcodecheck::WordError error = gcodecheck::wordError(text, script, s, true);
+        EXPECT_LE(error.millionths, 0.501) << error.worst;
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::latheCopy("long.nc", false));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const auto last =
+            std::find_if(run.calls.rbegin(), run.calls.rend(), [](const gcodecheck::Canon& call) {
+                return call.name == "STRAIGHT_FEED";
+            });
+        ASSERT_NE(last, run.calls.rend());
+        // Back on the start (X the drawing's y, Z its x), to the interpreter's four decimals.
+        const double start = 20000.0 * s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54);
+        EXPECT_NEAR(last->num(0), start, 0.00006) << last->line;
+        EXPECT_NEAR(last->num(2), start, 0.00006) << last->line;
+    }
+}

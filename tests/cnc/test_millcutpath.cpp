@@ -696,3 +696,55 @@ TEST_F(MillCutPath, AClosedChainOfArcsComesBackToItsStartAtEveryLevel) {
         EXPECT_TRUE(found.kinds.empty()) << found.text();
     }
 }
+
+// A closed chain of a parabola 19 cm long (a thousand steps of 100 units) and the line back to
+// its start, 1.4 cm deep over twenty levels, in inches and in millimetres. A machine unit is a
+// repeating decimal of an inch, and steps printed one by one to six decimals all round the same
+// way: in inches each step of 100 units (0.0069444 in) printed as 0.006944, so every level ended
+// 7 units (0.012 mm) short of the start, 0.25 mm after twenty levels. Each level must come back to
+// the chain's first point, where every change of depth happens, to the interpreter's four
+// decimals.
+TEST_F(MillCutPath, AClosedChainWithALongParabolaComesBackToItsStartAtEveryLevel) {
+    SKIP_WITHOUT_RS274();
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "millimetres" : "inches");
+        Job job;
+        job.metric = metric;
+        job.singlecut = 0.6;
+        job.finishstep = 0.05;
+        job.finishdepth = 0.4;
+        job.clearance = 0.5;
+        job.zorigin = 1;
+        job.home = 1;
+        // y = 20000 + a·(x − 20000)(x − 127600), 2900 units deep in its middle.
+        const double a = 2900.0 / (53800.0 * 53800.0), b = -a * (20000.0 + 127600.0),
+                     c = 20000.0 + a * 20000.0 * 127600.0;
+        job.objects = {
+            routtest::parabola(20000, 20000, 73800, 17100, 127600, 20000, a, b, c, 1.4),
+            routtest::line(127600, 20000, 20000, 20000, 1.4),
+        };
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(exportJob(job, metric ? "long_mm" : "long_inch"));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const double tolerance = 0.00006; // in the file's unit
+        int plunges = 0;
+        double x = 0.0, y = 0.0, z = 0.0;
+        for (const gcodecheck::Canon& call : run.calls) {
+            if (call.name != "STRAIGHT_FEED" && call.name != "STRAIGHT_TRAVERSE") {
+                continue;
+            }
+            if (call.name == "STRAIGHT_FEED" && call.num(2) != z && call.num(0) == x &&
+                call.num(1) == y) {
+                ++plunges;
+                EXPECT_NEAR(x, 0.0, tolerance) << call.line;
+                EXPECT_NEAR(y, 0.0, tolerance) << call.line;
+            }
+            x = call.num(0), y = call.num(1), z = call.num(2);
+        }
+        EXPECT_GT(plunges, 20);
+        EXPECT_NEAR(x, 0.0, tolerance);
+        EXPECT_NEAR(y, 0.0, tolerance);
+        const Findings found = checkRun(job, run);
+        EXPECT_TRUE(found.kinds.empty()) << found.text();
+    }
+}

@@ -730,3 +730,48 @@ TEST(MillGCodeChecked, AParabolaWhoseMiddleLiesBeyondAnEndIsCutAlongItsCurve) {
         EXPECT_NEAR(fedLength(readWhole("parabola.nc")), curve * unit, curve * unit * 1e-4);
     }
 }
+
+// A chain that closes on itself, cut level after level without a move between, as the writer
+// gives a closed contour: a parabola 19 cm long (a thousand steps of 100 units) and the straight
+// back, twenty levels deep. A machine unit is a repeating decimal of an inch, and steps printed
+// one by one to six decimals all round the same way: in inches each step of 100 units (0.0069444
+// in) printed as 0.006944, leaving the chain 7 units short at every level. Every word, Z words
+// included, must put the tool within half a millionth of where the records do.
+TEST(MillGCode, WordsPutTheToolWhereTheRecordsDoAlongALongClosedChain) {
+    struct Case {
+        const char* what;
+        const char* parabola;
+        const char* back;
+        bool metric;
+        int invert;
+        int zsurface;
+    };
+    const Case cases[] = {
+        {"towards +x, inches", "0 0 p 53800 -3000 107600 0 0", "-107600 0 r 0", false, 0, 1},
+        {"towards -x, millimetres, exchanged", "107600 0 p 53800 3000 0 0 0", "107600 0 r 0", true,
+         1, 0},
+        {"turned a quarter turn, inches, exchanged", "0 0 q 53800 -3000 107600 0 324000 0",
+         "0 -107600 r 0", false, 1, 0},
+        {"turned a half turn, millimetres", "0 0 q 53800 -3000 107600 0 648000 0", "107600 0 r 0",
+         true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = {"20000 20000 m"};
+        for (int level = 1; level <= 20; ++level) {
+            const std::string depth = " " + std::to_string(250 * level);
+            lines.push_back(c.parabola + depth);
+            lines.push_back(c.back + depth);
+        }
+        const std::vector<RoutRecord> script = records(lines);
+        ASSERT_EQ(script.size(), lines.size());
+        GCodeSettings s;
+        s.metric = c.metric;
+        s.invertxy = c.invert;
+        s.zoriginsurface = c.zsurface;
+        s.clearance = 0.5;
+        const std::string text = MillingGCodeText(script, s);
+        const gcodecheck::WordError error = gcodecheck::wordError(text, script, s, false);
+        EXPECT_LE(error.millionths, 0.501) << error.worst;
+    }
+}

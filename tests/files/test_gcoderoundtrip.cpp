@@ -480,6 +480,61 @@ TEST_F(GCodeRoundTrip, ALongChainOfShortIncrementalStepsComesBackOnItsPoints) {
     }
 }
 
+// A parabola 19 cm long (a thousand steps of 100 units) and the line back to its start, milled
+// twenty levels deep (0.05 cm a pass) or turned once, in mm and inches. A machine unit is a
+// repeating decimal of an inch, and steps printed one by one to six decimals all round the same
+// way (each step of 100 units, 0.0069444 in, printed as 0.006944): the machine, and the import
+// that adds up the words as it does, ended each level 7 units short of the start. Every closing
+// line must run from the parabola's last point to its first, on the drawing's own units, and
+// every step end within a unit of the drawn curve.
+TEST_F(GCodeRoundTrip, ALongParabolaComesBackOnTheDrawingsPoints) {
+    const double a = 2900.0 / (53800.0 * 53800.0);
+    auto curve = [a](double x) { return 20000.0 + a * (x - 20000.0) * (x - 127600.0); };
+    const struct {
+        const char* name;
+        bool lathe;
+        bool metric;
+    } cases[] = {
+        {"milling, mm", false, true},
+        {"milling, inches", false, false},
+        {"lathe, mm", true, true},
+        {"lathe, inches", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().varinitnewcadobjects();
+        lathemode = c.lathe;
+        designattr.materialcode = 1;
+        f().materialsinglecut[0] = 0.05;
+        f().depthofcutfinish = 5.0;
+        route(add(parabolaRecord(20000, 20000, 73800, 17100, 127600, 20000, 1.0)));
+        route(add(lineRecord(127600, 20000, 20000, 20000, 1.0)));
+        apply(Matrix[c.metric ? 0 : 5]); // the drawing's own coordinates
+        seam() = vcl::TestSeam();
+        exportJob(c.lathe);
+        const GCodeScanResult scan = importJob(c.lathe);
+        ASSERT_TRUE(scan.ok()) << gcodeScanErrorText(scan.error) << " at line " << scan.line;
+        int closing = 0, wrong = 0;
+        for (const ObjectRecord& r : scan.project.routs) {
+            if (r.objtype != ObjLine) {
+                continue;
+            }
+            bool sound = false;
+            if (std::abs(r.x2 - r.x1) > 50000) {
+                ++closing;
+                sound = r.x1 == 127600 && r.y1 == 20000 && r.x2 == 20000 && r.y2 == 20000;
+            } else {
+                sound = r.x2 >= 20000 && r.x2 <= 127600 && std::fabs(r.y2 - curve(r.x2)) <= 1.0;
+            }
+            if (!sound && ++wrong <= 5) {
+                ADD_FAILURE() << "line " << r.x1 << " " << r.y1 << " " << r.x2 << " " << r.y2;
+            }
+        }
+        EXPECT_GE(closing, 1);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // ---- rs274
 
 // The interpreter's feed moves in machine units, each from where the previous move ended.
