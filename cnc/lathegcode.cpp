@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "cnc/gcodelines.h"
+#include "cnc/routpoints.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
 
@@ -167,10 +168,11 @@ private:
     void arc(const RoutRecord& r) {
         const double sx = r.first;
         const double sy = r.second;
-        const double radius = r.args[0];
-        const double e = r.args[2] / 3600.0;
-        double dx = radius * std::cos(e * Pi / 180.0) - sx;
-        double dy = radius * std::sin(e * Pi / 180.0) - sy;
+        // The end on the circle rounded to whole units, where the rout walk takes the tool on
+        // from: the relative records after the arc start there.
+        const ArcEndOffset end = ArcEndFromCentre(r.args[0], r.args[2]);
+        double dx = double(end.x) - sx;
+        double dy = double(end.y) - sy;
         modeBefore(r.blend);
         const int64_t sweep = int64_t(r.args[2]) - int64_t(r.args[1]);
         // The end as the words will print it, which is what the controller turns to.

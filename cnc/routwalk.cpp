@@ -85,12 +85,12 @@ bool planObject(const ObjectRecord& o, int32_t blend, const RoutWalkSettings& se
         }
         // The G-code ends the arc where ArcEndFromCentre puts it; the rest of the way to the
         // stored end is cut straight, so that every later relative record starts where the tool
-        // is and a closed chain replayed level after level does not creep. The lathe script has
-        // no levels and keeps the arc alone.
+        // is: a closed chain replayed level after level does not creep, nor does a lathe pass
+        // along a profile of several arcs.
         const ArcEndOffset end = ArcEndFromCentre(o.radius, o.angle2);
         const int64_t joinx = int64_t(o.x2) - o.x3 - end.x;
         const int64_t joiny = int64_t(o.y2) - o.y3 - end.y;
-        if (settings.mode != RoutWalkMode::LatheScript && (joinx != 0 || joiny != 0)) {
+        if (joinx != 0 || joiny != 0) {
             // arcEndsAgree keeps both within a few units plus one angle step of the radius.
             plan.joined = true;
             plan.join.kind = RoutKind::Straight;
@@ -255,6 +255,9 @@ private:
             }
             if (plan.depthclass == LatheDepthClass::Cutting && !plan.point) {
                 emit(plan.record);
+                if (plan.joined) {
+                    emit(plan.join);
+                }
             } else if (plan.depthclass == LatheDepthClass::Travel) {
                 move(plan.end);
             }

@@ -88,7 +88,7 @@ struct RoutObjectPlan {
     int32_t movex = 0;
     int32_t movey = 0;
     bool point = false; // a drill point: its record is a plunge
-    // Milling: an arc whose stored end lies off the point where its record leaves the tool (its
+    // An arc whose stored end lies off the point where its record leaves the tool (its
     // end angle's point rounded to whole units; a fillet's end may lie some units off) is followed
     // by this short straight record to the stored end, at its depth, where the next record starts
     // (flag 2 inside a blend chain, 0 otherwise).

@@ -4,6 +4,7 @@
 // numbers), a settings matrix over a small lathe job checked by LinuxCNC's rs274 in the X-Z plane,
 // and failed writes that leave no file that looks complete.
 #include "cnc/lathegcode.h"
+#include "cnc/routpoints.h"
 
 #include <gtest/gtest.h>
 
@@ -628,8 +629,9 @@ TEST(LatheGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
         EXPECT_NEAR(fedLength(text), c.radius * std::fabs(t2 - t1) * unit,
                     c.metric ? 0.002 : 0.0001)
             << text;
-        // It ends where the arc's angle puts its end (X the drawing's y, Z its x, or exchanged),
-        // as far as the interpreter's four decimals tell.
+        // It ends where the arc's angle puts its end rounded to whole units, where the records
+        // after it start (X the drawing's y, Z its x, or exchanged), as far as the interpreter's
+        // four decimals tell.
         const auto last =
             std::find_if(run.calls.rbegin(), run.calls.rend(), [](const gcodecheck::Canon& call) {
                 return call.name == "STRAIGHT_FEED" || call.name == "ARC_FEED";
@@ -637,8 +639,10 @@ TEST(LatheGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
         ASSERT_NE(last, run.calls.rend());
         const bool arc = last->name == "ARC_FEED";
         const double lastx = last->num(arc ? 1 : 0), lastz = last->num(arc ? 0 : 2);
-        EXPECT_NEAR(c.invert == 1 ? lastx : lastz, (cx + c.radius * std::cos(t2)) * unit, 0.0001);
-        EXPECT_NEAR(c.invert == 1 ? lastz : lastx, (cy + c.radius * std::sin(t2)) * unit, 0.0001);
+        const ArcEndOffset end =
+            ArcEndFromCentre(c.radius, c.sweep > 0 ? c.angle + c.sweep : c.angle);
+        EXPECT_NEAR(c.invert == 1 ? lastx : lastz, double(cx + end.x) * unit, 0.0001);
+        EXPECT_NEAR(c.invert == 1 ? lastz : lastx, double(cy + end.y) * unit, 0.0001);
     }
 }
 

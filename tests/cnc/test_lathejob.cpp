@@ -110,6 +110,47 @@ TEST_F(LatheJob, ExportedGCodeFollowsTheScriptAndStaysOutOfThePart) {
               std::string::npos);
 }
 
+// The finishing radius stopped 0.1 degree short of its stored end (as a fillet's may be, some
+// units off its angle's point): the G-code ends the arc on its angle's point rounded and cuts
+// straight on to the stored end, so the shoulder and the large diameter after it are cut where
+// they are drawn. Taken relative to the arc's end instead, they would lie 8.7 units (0.015 mm)
+// low, inside the part.
+TEST_F(LatheJob, ARadiusEndingOffItsAnglesPointLeavesTheRestOfThePassOnTheProfile) {
+    int32_t radius = -1;
+    for (int32_t k = 0; k < f().tracecnt; ++k) {
+        const ObjectRecord& r = RoutObjectArray[k];
+        if (r.objtype == ObjCircle && r.angle2 < r.angle1) {
+            radius = k;
+        }
+    }
+    ASSERT_GE(radius, 0);
+    ASSERT_EQ(RoutObjectArray[radius].angle2, 648000);
+    RoutObjectArray[radius].angle2 += 360;
+    vcltest::seam().QueueBox(IDOK);
+    vcltest::seam().QueueFile("job.rs");
+    vcltest::seam().QueueFile("job.nc");
+    f().Export2Click(f().Export2);
+    ASSERT_EQ(vcltest::seam().boxes.size(), 1u); // the reminder alone
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadRoutScriptLines("job.rs", lines));
+    const std::vector<RoutRecord> records = ParseRoutLines(lines);
+    ASSERT_EQ(records.size(), lines.size());
+
+    SKIP_WITHOUT_RS274();
+    const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy("job.nc", false));
+    ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll("job.nc");
+    const std::vector<std::string> inside = movesInsideProfile(run, profileOf(profile));
+    EXPECT_TRUE(inside.empty()) << inside.size() << " samples inside, first: " << inside.front();
+    // The finishing pass reaches the large diameter's stored end (before its retract).
+    const ObjectRecord& diameter = RoutObjectArray[f().tracecnt - 2];
+    ASSERT_EQ(diameter.objtype, ObjLine);
+    const double mm = 10.0 / 5669.29133858;
+    EXPECT_TRUE(std::any_of(run.calls.begin(), run.calls.end(), [&](const gcodecheck::Canon& c) {
+        return c.name == "STRAIGHT_FEED" && std::fabs(c.num(0) - diameter.y2 * mm) < 0.0002 &&
+               std::fabs(c.num(2) - diameter.x2 * mm) < 0.0002;
+    })) << gcodecheck::readAll("job.nc");
+}
+
 // The check itself: a point a hundredth of a millimetre under the small diameter or inside the
 // radius is found, points on the surface or above it are not.
 TEST(LatheJobCheck, FindsWhatLiesInsideTheProfile) {

@@ -209,8 +209,8 @@ TEST(RoutWalk, ArcsWhoseEndsDisagreeWithTheirAnglesAreRefused) {
 
 // An arc's record leaves the tool at its end angle's point rounded to whole units; where the
 // stored end (the next object's start) lies elsewhere, a straight record at the arc's depth takes
-// the tool on to it, inside a blend chain as an inner record. The lathe script keeps the arc
-// alone. A quarter of radius 5669 about the origin ends at (0, 5669).
+// the tool on to it, inside a blend chain as an inner record, in the milling and lathe scripts
+// alike. A quarter of radius 5669 about the origin ends at (0, 5669).
 TEST(RoutWalk, AnArcEndingOffItsRoundedEndPointIsFollowedByAStraightCutToItsStoredEnd) {
     const struct {
         const char* what;
@@ -253,9 +253,15 @@ TEST(RoutWalk, AnArcEndingOffItsRoundedEndPointIsFollowedByAStraightCutToItsStor
         EXPECT_EQ(records(milling(settings())), expected);
         // The estimate takes the same records (its depth from its own unit factor: 2268 too).
         EXPECT_EQ(records(estimate(2268)), expected);
-        EXPECT_EQ(records(lathe),
-                  (std::vector<std::string>{"5669 -10000 m",
-                                            "0 10000 r " + std::to_string(c.flags[0]) + " 0",
-                                            arc + "0", after + "0"}));
+        // The lathe script likewise, its depths 0: a pass along a profile of several such arcs
+        // would otherwise end beside it.
+        std::vector<std::string> lathed = {"5669 -10000 m",
+                                           "0 10000 r " + std::to_string(c.flags[0]) + " 0",
+                                           arc + "0", after + "0"};
+        if (c.join != nullptr) {
+            std::string join = c.join;
+            lathed.insert(lathed.begin() + 3, join.substr(0, join.rfind(' ')) + " 0");
+        }
+        EXPECT_EQ(records(lathe), lathed);
     }
 }
