@@ -14,6 +14,7 @@
 #include <map>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -532,6 +533,59 @@ TEST_F(GCodeRoundTrip, ALongParabolaComesBackOnTheDrawingsPoints) {
         }
         EXPECT_GE(closing, 1);
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A closed chain of a line, two arcs ending at odd angles (one stored a few units off its angle's
+// point) and a line back, cut in one level and in three: the levels lie on one another, so the
+// import of the deeper job makes the same objects as the shallow one (each level some units
+// beside the one before would make new ones).
+TEST_F(GCodeRoundTrip, AClosedChainWithArcsCutInLevelsComesBackAsOneSetOfObjects) {
+    const auto chainOf = [](double depth) {
+        const int32_t x0 = 20000, y0 = 20000;
+        const ObjectRecord first = lineRecord(x0, y0, 30000, y0, depth);
+        // Its stored end 3 units off its angle's point, as a fillet's may be.
+        ObjectRecord arc1 = arcRecord(30000, 25000, first.x2, first.y2, 77.3, true, depth);
+        arc1.x2 += 3;
+        const ObjectRecord arc2 =
+            arcRecord(arc1.x2 - 3000, arc1.y2, arc1.x2, arc1.y2, 201.7, true, depth);
+        return std::vector<ObjectRecord>{first, arc1, arc2,
+                                         lineRecord(arc2.x2, arc2.y2, x0, y0, depth)};
+    };
+    using Shape = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+    const auto shapesOf = [](const GCodeScanResult& scan) {
+        std::set<Shape> shapes;
+        for (const ObjectRecord& r : scan.project.objects) {
+            shapes.insert(Shape{r.objtype, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3});
+        }
+        return shapes;
+    };
+    lathemode = false;
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "G21" : "G20");
+        std::set<Shape> shapes[2];
+        std::size_t counts[2] = {0, 0};
+        for (int deep = 0; deep < 2; ++deep) {
+            f().varinitnewcadobjects();
+            for (const ObjectRecord& r : chainOf(deep == 1 ? 1.0 : 0.4)) {
+                ObjectRecord drawn = r;
+                if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
+                    std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
+                    std::swap(drawn.angle1, drawn.angle2);
+                }
+                route(add(drawn));
+                RoutObjectArray[f().tracecnt - 1] = r;
+            }
+            apply(Matrix[metric ? 0 : 5]);
+            seam() = vcl::TestSeam();
+            exportJob(false);
+            const GCodeScanResult scan = importJob(false);
+            ASSERT_TRUE(scan.ok()) << gcodeScanErrorText(scan.error) << " at line " << scan.line;
+            shapes[deep] = shapesOf(scan);
+            counts[deep] = scan.project.objects.size();
+        }
+        EXPECT_EQ(counts[1], counts[0]) << gcodecheck::readAll("rt.nc");
+        EXPECT_EQ(shapes[1], shapes[0]);
     }
 }
 
