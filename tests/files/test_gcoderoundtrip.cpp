@@ -304,6 +304,18 @@ const MatrixRow Matrix[] = {
     {"G20 short words, numbers, G61/G64, Z0 at the surface", false, 1, true, 0, 1, 1, 3},
 };
 
+// Both exports in both units.
+const struct ExportKind {
+    const char* name;
+    bool lathe;
+    bool metric;
+} ExportKinds[] = {
+    {"milling, mm", false, true},
+    {"milling, inches", false, false},
+    {"lathe, mm", true, true},
+    {"lathe, inches", true, false},
+};
+
 class GCodeRoundTrip : public modeltest::DocumentTest {
 protected:
     void SetUp() override {
@@ -315,16 +327,19 @@ protected:
         f().depthofcutfinish = 5.0; // no finishing pass
         f().holdzdistance = -1.0;   // no gap bridged
         f().clearance = 0.5;
-        for (const ObjectRecord& r : routedDrawing()) {
-            // The drawing holds each arc towards increasing angles; the rout sequence cuts it
-            // as the contour runs.
+        routAsCut(routedDrawing());
+    }
+
+    // Draws and routes the records: the drawing holds each arc towards increasing angles, the
+    // rout sequence cuts it as the contour runs.
+    void routAsCut(const std::vector<ObjectRecord>& cuts) {
+        for (const ObjectRecord& r : cuts) {
             ObjectRecord drawn = r;
             if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
                 std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
                 std::swap(drawn.angle1, drawn.angle2);
             }
-            const int32_t i = add(drawn);
-            route(i);
+            route(add(drawn));
             RoutObjectArray[f().tracecnt - 1] = r;
         }
     }
@@ -431,29 +446,11 @@ TEST_F(GCodeRoundTrip, ALongChainOfShortIncrementalStepsComesBackOnItsPoints) {
         }
         x = chain.back().x2, y = chain.back().y2;
     }
-    const struct {
-        const char* name;
-        bool lathe;
-        bool metric;
-    } cases[] = {
-        {"milling, mm", false, true},
-        {"milling, inches", false, false},
-        {"lathe, mm", true, true},
-        {"lathe, inches", true, false},
-    };
-    for (const auto& c : cases) {
+    for (const ExportKind& c : ExportKinds) {
         SCOPED_TRACE(c.name);
         f().varinitnewcadobjects();
         lathemode = c.lathe;
-        for (const ObjectRecord& r : chain) {
-            ObjectRecord drawn = r;
-            if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
-                std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
-                std::swap(drawn.angle1, drawn.angle2);
-            }
-            route(add(drawn));
-            RoutObjectArray[f().tracecnt - 1] = r;
-        }
+        routAsCut(chain);
         apply(Matrix[c.metric ? 0 : 5]); // the start where the drawing has it
         seam() = vcl::TestSeam();
         exportJob(c.lathe);
@@ -491,17 +488,7 @@ TEST_F(GCodeRoundTrip, ALongChainOfShortIncrementalStepsComesBackOnItsPoints) {
 TEST_F(GCodeRoundTrip, ALongParabolaComesBackOnTheDrawingsPoints) {
     const double a = 2900.0 / (53800.0 * 53800.0);
     auto curve = [a](double x) { return 20000.0 + a * (x - 20000.0) * (x - 127600.0); };
-    const struct {
-        const char* name;
-        bool lathe;
-        bool metric;
-    } cases[] = {
-        {"milling, mm", false, true},
-        {"milling, inches", false, false},
-        {"lathe, mm", true, true},
-        {"lathe, inches", true, false},
-    };
-    for (const auto& c : cases) {
+    for (const ExportKind& c : ExportKinds) {
         SCOPED_TRACE(c.name);
         f().varinitnewcadobjects();
         lathemode = c.lathe;
@@ -567,15 +554,7 @@ TEST_F(GCodeRoundTrip, AClosedChainWithArcsCutInLevelsComesBackAsOneSetOfObjects
         std::size_t counts[2] = {0, 0};
         for (int deep = 0; deep < 2; ++deep) {
             f().varinitnewcadobjects();
-            for (const ObjectRecord& r : chainOf(deep == 1 ? 1.0 : 0.4)) {
-                ObjectRecord drawn = r;
-                if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
-                    std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
-                    std::swap(drawn.angle1, drawn.angle2);
-                }
-                route(add(drawn));
-                RoutObjectArray[f().tracecnt - 1] = r;
-            }
+            routAsCut(chainOf(deep == 1 ? 1.0 : 0.4));
             apply(Matrix[metric ? 0 : 5]);
             seam() = vcl::TestSeam();
             exportJob(false);
