@@ -25,9 +25,12 @@ bool LatheGCodeSettingsUsable(const GCodeSettings& settings);
 // - an arc whose start and end angles are equal sweeps nothing and writes no move, only the
 //   path-mode word its blend flag asks for (a record with a full turn between its angles is a
 //   circle and is written);
+// - an arc ends on its end angle's point rounded to whole units (ArcEndFromCentre), where the
+//   rout walk takes the tool on from;
 // - an arc of less than half a turn whose printed end would lie behind its start (an arc much
 //   shorter than a machine unit: its start is stored in whole units, its end comes from its
-//   angle) is cut straight to that end, as the controller would otherwise turn round its circle;
+//   angle rounded) is cut straight to that end, as the controller would otherwise turn round its
+//   circle;
 // - a circle, or an arc a sliver short of one, whose printed end would lie just past its start
 //   is cut round the whole circle back to its start, as the controller would otherwise cut only
 //   the sliver between the two;
