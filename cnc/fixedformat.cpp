@@ -86,11 +86,15 @@ char* FormatFixed6(double value, char* out) {
     }
     const uint64_t millionths =
         magnitude < SmallLimit ? smallMillionths(magnitude) : largeMillionths(magnitude);
-    // The sign without a branch: signs come in no order a predictor could learn. A negative zero
-    // and a negative value that rounds to zero keep theirs, as in printf.
+    // A negative zero and a negative value that rounds to zero keep their sign, as in printf.
+    return FormatMillionths(millionths, std::signbit(value), out);
+}
+
+char* FormatMillionths(uint64_t millionths, bool negative, char* out) {
+    // The sign without a branch: signs come in no order a predictor could learn.
     char* at = out;
     *at = '-';
-    at += std::signbit(value) ? 1 : 0;
+    at += negative ? 1 : 0;
     const uint64_t whole = millionths / Million;
     const uint32_t fraction = uint32_t(millionths - whole * Million);
     if (whole < 10) {

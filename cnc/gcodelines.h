@@ -29,6 +29,13 @@ enum class GCodeWord {
     End,              // M02 / M2
 };
 
+// A relative word's value in whole millionths of a G-code unit, and its sign (a zero step may
+// print as -0.000000, as "%f" printed it).
+struct PrintedWord {
+    uint64_t millionths = 0;
+    bool negative = false;
+};
+
 class GCodeLines {
 public:
     GCodeLines(const GCodeSettings& settings, const GCodeSink& sink);
@@ -60,6 +67,13 @@ public:
             grow(FixedTextMax);
         }
         at_ = FormatFixed6(v, at_);
+    }
+    // A value already in whole millionths, as fixed() prints it.
+    void fixed(const PrintedWord& w) {
+        if (room() < std::size_t(FixedTextMax)) {
+            grow(FixedTextMax);
+        }
+        at_ = FormatMillionths(w.millionths, w.negative, at_);
     }
     // The feed suffix of the current record, appended to its motion lines.
     void suffix() {
@@ -139,21 +153,20 @@ public:
         printed_ = whole(at_);
         return std::copysign(printed_, value) * 1e-6;
     }
-    // A displacement (G-code units): the value to print, whose text is exactly the millionths
-    // added to what has been printed (a negative zero prints as -0.000000 all the same).
-    double by(double displacement) {
+    // A displacement (G-code units): the millionths added to what has been printed.
+    PrintedWord by(double displacement) {
         at_ += displacement * 1e6;
         const double m = whole(at_ - printed_);
         printed_ += m;
         // A zero keeps the sign of the step, as "%f" printed it.
-        return std::copysign(m, m != 0.0 ? m : displacement) * 1e-6;
+        return word(m, m != 0.0 ? m < 0.0 : std::signbit(displacement));
     }
     // A relative word to a position (G-code units).
-    double to(double position) {
+    PrintedWord to(double position) {
         at_ = position * 1e6;
         const double m = whole(at_ - printed_);
         printed_ += m;
-        return m * 1e-6;
+        return word(m, m < 0.0);
     }
     // What by(displacement) would print, without moving.
     double peek(double displacement) const {
@@ -172,6 +185,12 @@ private:
     static double whole(double t) {
         constexpr double Shift = 0x1.8p52;
         return std::fabs(t) < 0x1p51 ? (t + Shift) - Shift : t;
+    }
+    // Printed straight from the millionths (far beyond any coordinate a word can hold, the most
+    // a word prints).
+    static PrintedWord word(double m, bool negative) {
+        const double magnitude = std::fabs(m);
+        return {magnitude < 0x1p63 ? uint64_t(magnitude) : UINT64_MAX, negative};
     }
 };
 

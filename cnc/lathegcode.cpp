@@ -71,7 +71,7 @@ private:
 
     // " X<y> Z<x>" of a drawing point or displacement in G-code units (" X<x> Z<y>" with the
     // axes exchanged); the same for the centre words I and K.
-    void axes(const char* xword, const char* zword, double x, double y) {
+    template <class Value> void axes(const char* xword, const char* zword, Value x, Value y) {
         const bool invert = s_.invertxy == 1;
         out_.text(xword);
         out_.fixed(invert ? x : y);

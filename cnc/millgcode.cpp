@@ -97,8 +97,9 @@ private:
     // A length in machine units as a G-code value.
     double length(double units) const { return units * s_.cmperunit * unit_; }
 
-    // "<word> X%f Y%f" of a displacement or position already in G-code units, exchanged when asked.
-    void pair(const char* x, double vx, const char* y, double vy) {
+    // "<word> X%f Y%f" of a displacement or position already in G-code units, exchanged when asked
+    // (a relative word as a whole number of millionths, or a value).
+    template <class Value> void pair(const char* x, Value vx, const char* y, Value vy) {
         if (s_.invertxy == 1) {
             std::swap(vx, vy);
         }
