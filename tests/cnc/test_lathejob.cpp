@@ -50,6 +50,19 @@ protected:
         }
     }
 
+    // Machine > Export for the lathe into "job.rs" and "job.nc"; the script's records.
+    static void exportJob(std::vector<RoutRecord>& records) {
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile("job.rs");
+        vcltest::seam().QueueFile("job.nc");
+        f().Export2Click(f().Export2);
+        ASSERT_EQ(vcltest::seam().boxes.size(), 1u); // the reminder alone
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines("job.rs", lines));
+        records = ParseRoutLines(lines);
+        ASSERT_EQ(records.size(), lines.size());
+    }
+
     std::vector<ObjectRecord> profile; // the drawn profile: the objects not routed
     std::vector<ObjectRecord> cuts;
 };
@@ -74,15 +87,8 @@ TEST_F(LatheJob, PassesAreShapedAsTheContourCommandMakesThem) {
 }
 
 TEST_F(LatheJob, ExportedGCodeFollowsTheScriptAndStaysOutOfThePart) {
-    vcltest::seam().QueueBox(IDOK);
-    vcltest::seam().QueueFile("job.rs");
-    vcltest::seam().QueueFile("job.nc");
-    f().Export2Click(f().Export2);
-    ASSERT_EQ(vcltest::seam().boxes.size(), 1u); // the reminder alone
-    std::vector<std::string> lines;
-    ASSERT_TRUE(ReadRoutScriptLines("job.rs", lines));
-    const std::vector<RoutRecord> records = ParseRoutLines(lines);
-    ASSERT_EQ(records.size(), lines.size());
+    std::vector<RoutRecord> records;
+    ASSERT_NO_FATAL_FAILURE(exportJob(records));
     // Each pass is reached by a rapid: its approach point writes nothing and the cut below it
     // starts further away than the bridged gap.
     const int64_t moves = std::count_if(records.begin(), records.end(), [](const RoutRecord& r) {
@@ -126,15 +132,8 @@ TEST_F(LatheJob, ARadiusEndingOffItsAnglesPointLeavesTheRestOfThePassOnTheProfil
     ASSERT_GE(radius, 0);
     ASSERT_EQ(RoutObjectArray[radius].angle2, 648000);
     RoutObjectArray[radius].angle2 += 360;
-    vcltest::seam().QueueBox(IDOK);
-    vcltest::seam().QueueFile("job.rs");
-    vcltest::seam().QueueFile("job.nc");
-    f().Export2Click(f().Export2);
-    ASSERT_EQ(vcltest::seam().boxes.size(), 1u); // the reminder alone
-    std::vector<std::string> lines;
-    ASSERT_TRUE(ReadRoutScriptLines("job.rs", lines));
-    const std::vector<RoutRecord> records = ParseRoutLines(lines);
-    ASSERT_EQ(records.size(), lines.size());
+    std::vector<RoutRecord> records;
+    ASSERT_NO_FATAL_FAILURE(exportJob(records));
 
     SKIP_WITHOUT_RS274();
     const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy("job.nc", false));

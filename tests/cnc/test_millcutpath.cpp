@@ -104,23 +104,24 @@ struct Job {
     double tolerance = 0.5;
 };
 
-// The end of an object where the next one of its chain starts.
-Vec endOf(const ObjectRecord& o) {
+// A stored point of an object where the tool goes: a rotated parabola's points turned and moved
+// into the drawing, rounded as its ends are.
+Vec placed(const ObjectRecord& o, int32_t x, int32_t y) {
     if (o.objtype != ObjRotatedSpline) {
-        return {double(o.x2), double(o.y2)};
+        return {double(x), double(y)};
     }
     const double t = o.radius / 3600.0 * std::acos(-1.0) / 180.0;
-    return {std::round(o.x2 * std::cos(t) - o.y2 * std::sin(t) + o.angle1),
-            std::round(o.x2 * std::sin(t) + o.y2 * std::cos(t) + o.angle2)};
+    return {std::round(x * std::cos(t) - y * std::sin(t) + o.angle1),
+            std::round(x * std::sin(t) + y * std::cos(t) + o.angle2)};
+}
+
+// The end of an object where the next one of its chain starts, and its start.
+Vec endOf(const ObjectRecord& o) {
+    return placed(o, o.x2, o.y2);
 }
 
 Vec startOf(const ObjectRecord& o) {
-    if (o.objtype != ObjRotatedSpline) {
-        return {double(o.x1), double(o.y1)};
-    }
-    const double t = o.radius / 3600.0 * std::acos(-1.0) / 180.0;
-    return {std::round(o.x1 * std::cos(t) - o.y1 * std::sin(t) + o.angle1),
-            std::round(o.x1 * std::sin(t) + o.y1 * std::cos(t) + o.angle2)};
+    return placed(o, o.x1, o.y1);
 }
 
 class JobMaker {

@@ -61,6 +61,18 @@ protected:
         ASSERT_EQ(w->offsetautomode, page);
     }
 
+    // An empty drawing, with no undo step behind it, in cm or inches.
+    static void emptyDrawingIn(bool metric) {
+        f().objnum = 0;
+        f().tracecnt = 0;
+        drawobject.Undo();
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+    }
+
     // Wizard > Pocket | Tab on the circular (0) or contour (1) page with "Specify Pocket Size"
     // checked and `size` typed, then the create button clicked.
     static void armSizedByWizard(int page, const char* size) {
@@ -257,14 +269,7 @@ TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.metric ? "cm, " : "inches, ") +
                      (c.circle ? "circle" : "rectangle"));
-        f().objnum = 0;
-        f().tracecnt = 0;
-        drawobject.Undo();
-        if (c.metric) {
-            f().metricfunc(&f());
-        } else {
-            f().imperialfunc(&f());
-        }
+        emptyDrawingIn(c.metric);
         const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
         const double tool = c.metric ? f().drilldiameter : f().drilldiameter / 2.54;
         const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
@@ -357,14 +362,7 @@ TEST_F(PocketExport, ATabOnATypedLineIsCutAtItsDepthAcrossItsWidth) {
     for (const Case& c : cases) {
         const bool automatic = c.width[0] == '\0';
         SCOPED_TRACE(std::string(c.metric ? "cm" : "inches") + (automatic ? ", automatic" : ""));
-        f().objnum = 0;
-        f().tracecnt = 0;
-        drawobject.Undo();
-        if (c.metric) {
-            f().metricfunc(&f());
-        } else {
-            f().imperialfunc(&f());
-        }
+        emptyDrawingIn(c.metric);
         const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
         const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
         TForm_LineParameters* d = Form_LineParameters;

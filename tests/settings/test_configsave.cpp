@@ -265,33 +265,33 @@ TEST_F(ConfigSaveTest, EverySettingComesBackThroughTheFileAndAnUntouchedApplyInE
             m.canvascolor = whole(0, 5);
             m.backgroundcolor = whole(0, 3);
             m.inputdiameter = 0.0; // the panel's scratch
-            const std::vector<double> reals = {
-                m.continuoustolerance, m.holdzdistance,   m.drilldiameter,
-                m.depthofsinglecut,    m.depthofcut,      m.depthofsinglecutfinish,
-                m.depthofcutfinish,    m.clearance,       m.rapidrate,
-                m.cuttingrate,         m.downcutrate,     m.ellipsedelta,
-                m.tracewidthcanvas,    m.tracewidthprint, m.workwidth,
-                m.workheight};
+            // The real fields in the file's order of them.
+            double TForm_Mivelta::*const fields[] = {
+                &TForm_Mivelta::continuoustolerance, &TForm_Mivelta::holdzdistance,
+                &TForm_Mivelta::drilldiameter,       &TForm_Mivelta::depthofsinglecut,
+                &TForm_Mivelta::depthofcut,          &TForm_Mivelta::depthofsinglecutfinish,
+                &TForm_Mivelta::depthofcutfinish,    &TForm_Mivelta::clearance,
+                &TForm_Mivelta::rapidrate,           &TForm_Mivelta::cuttingrate,
+                &TForm_Mivelta::downcutrate,         &TForm_Mivelta::ellipsedelta,
+                &TForm_Mivelta::tracewidthcanvas,    &TForm_Mivelta::tracewidthprint,
+                &TForm_Mivelta::workwidth,           &TForm_Mivelta::workheight};
+            std::vector<double> reals;
+            for (double TForm_Mivelta::*field : fields) {
+                reals.push_back(m.*field);
+            }
 
             ASSERT_TRUE(WriteConfigFile(userFile(), ConfigFileText(m, imperial)));
-            for (double* v :
-                 {&m.continuoustolerance, &m.holdzdistance, &m.drilldiameter, &m.depthofsinglecut,
-                  &m.depthofcut, &m.depthofsinglecutfinish, &m.depthofcutfinish, &m.clearance,
-                  &m.rapidrate, &m.cuttingrate, &m.downcutrate, &m.ellipsedelta,
-                  &m.tracewidthcanvas, &m.tracewidthprint, &m.workwidth, &m.workheight}) {
-                *v = 1234.5; // read back, not left
+            for (double TForm_Mivelta::*field : fields) {
+                m.*field = 1234.5; // read back, not left
             }
             unitconv.imperial = !imperial;
             unitconv.metric = imperial;
             m.readconfigfunc();
             ASSERT_EQ(unitconv.imperial, imperial);
-            const std::vector<double> read = {
-                m.continuoustolerance, m.holdzdistance,   m.drilldiameter,
-                m.depthofsinglecut,    m.depthofcut,      m.depthofsinglecutfinish,
-                m.depthofcutfinish,    m.clearance,       m.rapidrate,
-                m.cuttingrate,         m.downcutrate,     m.ellipsedelta,
-                m.tracewidthcanvas,    m.tracewidthprint, m.workwidth,
-                m.workheight};
+            std::vector<double> read;
+            for (double TForm_Mivelta::*field : fields) {
+                read.push_back(m.*field);
+            }
             const double sixth = 0.0000005 * 1.0001;
             for (size_t k = 0; k < reals.size(); ++k) {
                 // Lengths and rates (fields 1 to 10) go through inches; the rest never.
