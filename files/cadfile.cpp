@@ -168,7 +168,7 @@ CadReadError readHeader(const std::vector<std::string_view>& fields, CadHeader& 
 
 enum class Section { Objects, Routs, Indexes };
 
-CadReadError readBody(std::istream& in, CadHeaderUse use, CadProject& project, int& faultline) {
+CadReadError readBody(std::istream& in, CadHeaderUse use, CadProject& project, int64_t& faultline) {
     CadLineReader lines(in);
     std::string line;
     std::vector<std::string_view> fields;

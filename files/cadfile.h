@@ -102,7 +102,7 @@ const char* cadReadErrorText(CadReadError error);
 
 struct CadReadResult {
     CadReadError error = CadReadError::None;
-    int line = 0;       // line of the fault, 1 for the first line; 0 when none or not one line
+    int64_t line = 0;   // line of the fault, 1 for the first line; 0 when none or not one line
     CadProject project; // empty unless the file was read
     bool ok() const { return error == CadReadError::None; }
 };

@@ -31,14 +31,14 @@ public:
     bool next(std::string& line);
     // Whether the line last returned was longer than the limit (its text is then cut short).
     bool tooLong() const { return toolong; }
-    // 1 for the first line.
-    int lineNumber() const { return linenumber; }
+    // 1 for the first line; 64 bits, as a file may hold more lines than an int counts.
+    int64_t lineNumber() const { return linenumber; }
 
 private:
     std::streambuf* buffer;
     std::size_t limit;
     bool toolong = false;
-    int linenumber = 0;
+    int64_t linenumber = 0;
 };
 
 // A whole decimal integer: an optional sign and digits, nothing else, within int32.

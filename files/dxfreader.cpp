@@ -130,12 +130,12 @@ public:
 
     int32_t code = 0;
     std::string_view value; // trimmed, valid until the next pair
-    int codeline = 0;
+    int64_t codeline = 0;
     DxfReadError error = DxfReadError::None;
-    int errorline = 0;
+    int64_t errorline = 0;
 
 private:
-    bool fail(DxfReadError e, int line) {
+    bool fail(DxfReadError e, int64_t line) {
         error = e;
         errorline = line;
         return false;
@@ -228,7 +228,7 @@ struct Vertex {
 
 struct Entity {
     Kind kind = Kind::None;
-    int line = 0; // the line of its name's code
+    int64_t line = 0; // the line of its name's code
     double value[SlotCount] = {};
     bool seen[SlotCount] = {};
     int32_t flags = 0; // LWPOLYLINE 70
@@ -254,7 +254,7 @@ public:
     DxfReadResult run();
 
 private:
-    bool fail(DxfReadError e, int line) {
+    bool fail(DxfReadError e, int64_t line) {
         error = e;
         errorline = line;
         return false;
@@ -282,7 +282,7 @@ private:
     PairReader pairs;
     const DxfImportSettings& settings;
     DxfReadError error = DxfReadError::None;
-    int errorline = 0;
+    int64_t errorline = 0;
 
     enum class Section { None, Header, Entities, Other };
     Section section = Section::None;
@@ -391,7 +391,7 @@ void DrawingReader::startEntities() {
 
 // One pair of the entity being read.
 bool DrawingReader::feed() {
-    const int valueline = pairs.codeline + 1;
+    const int64_t valueline = pairs.codeline + 1;
     const auto number = [&](double& out) {
         return parseCadDecimal(pairs.value, out) || fail(DxfReadError::BadNumber, valueline);
     };

@@ -72,7 +72,7 @@ const char* dxfReadErrorText(DxfReadError error);
 
 struct DxfReadResult {
     DxfReadError error = DxfReadError::None;
-    int line = 0;                      // line of the fault (1 for the first line), 0 when none
+    int64_t line = 0;                  // line of the fault (1 for the first line), 0 when none
     bool measurementseen = false;      // the HEADER had $MEASUREMENT
     std::vector<ObjectRecord> objects; // the mirrored drawing; empty unless the file was read
     bool ok() const { return error == DxfReadError::None; }

@@ -7,9 +7,12 @@
 #include <clocale>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "files/dxfreader.h"
 #include "tests/files/cadtestfiles.h"
 
 namespace {
@@ -411,4 +414,16 @@ TEST(CadRead, StoreCapacity) {
         EXPECT_EQ(r.line, c.line) << c.name;
         EXPECT_TRUE(r.project.objects.empty()) << c.name;
     }
+}
+
+// The project and DXF readers report a fault by its line, and a file of a few gigabytes of line
+// ends holds more lines than an int counts (its overflow is undefined). Reading 2^31 lines takes
+// minutes under the sanitizers, so the counters' range is checked here instead.
+TEST(CadLineReader, LineCountersHoldMoreLinesThanAnInt) {
+    constexpr int64_t beyond = int64_t(1) << 40;
+    using Reader = decltype(std::declval<const CadLineReader&>().lineNumber());
+    static_assert(std::numeric_limits<Reader>::max() >= beyond);
+    static_assert(std::numeric_limits<decltype(CadReadResult::line)>::max() >= beyond);
+    static_assert(std::numeric_limits<decltype(DxfReadResult::line)>::max() >= beyond);
+    SUCCEED();
 }
