@@ -33,7 +33,7 @@ const char* cadReadErrorText(CadReadError error) {
     case CadReadError::BadHeaderValue:
         return "thickness or work size out of range";
     case CadReadError::BadObjectValue:
-        return "object depth, tool diameter or arc angle out of range";
+        return "object depth, tool diameter, radius or arc angle out of range";
     }
     return "unknown";
 }
@@ -98,7 +98,8 @@ KindFields objectFields(int32_t kind) {
 }
 
 CadReadError readObject(int32_t kind, const KindFields& layout,
-                        const std::vector<std::string_view>& fields, ObjectRecord& record) {
+                        const std::vector<std::string_view>& fields, bool rout,
+                        ObjectRecord& record) {
     if (fields.size() < layout.count + 1) {
         return CadReadError::MissingField;
     }
@@ -119,6 +120,13 @@ CadReadError readObject(int32_t kind, const KindFields& layout,
     if (record.depth > MaxCadLengthCm + 0.0000005) {
         return CadReadError::BadObjectValue;
     }
+    // Every depth box takes 0 or more; the only depth below 0 a command stores is the keep-out
+    // mark, which routing refuses (-1 or below) and a rout object never carries. A rout object
+    // is cut at its depth, and a negative one sent the tool up above the surface instead; a
+    // drawing object between -1 and 0 was routed to the same lift.
+    if (record.depth < 0.0 && (rout || record.depth > RoutingKeepOutLimit)) {
+        return CadReadError::BadObjectValue;
+    }
     // Nor does any tool box take a diameter the machine units cannot hold; read, it became a pen
     // wider than the page, and a print of a many-turn arc drawn with it ran for minutes.
     if (std::fabs(record.diameter) > MaxCadLengthCm + 0.0000005) {
@@ -127,6 +135,11 @@ CadReadError readObject(int32_t kind, const KindFields& layout,
     if (kind == ObjCircle && (std::abs(int64_t(record.angle1)) > MaxCadArcAngle ||
                               std::abs(int64_t(record.angle2)) > MaxCadArcAngle ||
                               std::abs(int64_t(record.angle2) - record.angle1) > MaxCadArcAngle)) {
+        return CadReadError::BadObjectValue;
+    }
+    // No command makes a circle of negative radius: exported, it became a DXF circle that the
+    // DXF import refuses, and a routed one made the G-code export refuse the whole job.
+    if (kind == ObjCircle && record.radius < 0) {
         return CadReadError::BadObjectValue;
     }
     if (kind == ObjPoint) {
@@ -248,7 +261,8 @@ CadReadError readBody(std::istream& in, CadHeaderUse use, CadProject& project, i
             return fault(CadReadError::TooManyRecords);
         }
         ObjectRecord record;
-        const CadReadError error = readObject(lead, layout, fields, record);
+        const CadReadError error =
+            readObject(lead, layout, fields, section == Section::Routs, record);
         if (error != CadReadError::None) {
             return fault(error);
         }

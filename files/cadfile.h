@@ -19,9 +19,10 @@
 // - Header: the first six fields are read; fields 7 and 8 are neither read nor checked. A
 //   thickness of zero or less is read as the start-up 0.635 cm; a work width or height of zero or
 //   less, or a thickness or work size beyond the machine's coordinate range, is refused.
-// - Objects: a depth beyond the machine's coordinate range is refused; any depth below it is
-//   taken (keep-out marks lie at -1,000,000 cm). A circle or arc whose start or end angle, or
-//   whose sweep between them, is more than MaxCadArcAngle is refused.
+// - Objects: a depth beyond the machine's coordinate range is refused, and so is a depth below 0
+//   on a rout object or between -1 and 0 on a drawing object (keep-out marks lie at -1,000,000
+//   cm; -1 or below is kept out of routing). A circle or arc of negative radius, or whose start
+//   or end angle, or whose sweep between them, is more than MaxCadArcAngle is refused.
 // - Lines: a line longer than CadLineLimit is refused (a 255-character buffer cut it into lines
 //   of its own); the line after the header is not examined; an empty line is skipped in the
 //   object sections and refused among the rout indexes (where atoi made it rout index 0); a line
@@ -93,8 +94,9 @@ enum class CadReadError {
     TooManyRecords, // more than ObjectCapacity objects, rout objects or rout-index lines
     BadRoutIndex,   // a rout index that names no rout object of the file
     BadHeaderValue, // a work size of zero or less, a thickness or work size out of range
-    BadObjectValue, // an object's depth or tool diameter beyond the machine's coordinate range, or
-                    // an arc's angles beyond MaxCadArcAngle
+    BadObjectValue, // an object's depth or tool diameter beyond the machine's coordinate range, a
+                    // depth below 0 no command stores, a negative radius, or an arc's angles
+                    // beyond MaxCadArcAngle
 };
 
 // A short English description, for traces and test messages.

@@ -16,10 +16,13 @@ static void require(bool condition) {
     }
 }
 
-static void checkRecord(const ObjectRecord& r) {
+static void checkRecord(const ObjectRecord& r, bool rout) {
     require(r.objtype >= ObjSpline && r.objtype <= ObjPoint);
     require(std::isfinite(r.coefa) && std::isfinite(r.coefb) && std::isfinite(r.coefc));
     require(std::isfinite(r.diameter) && std::isfinite(r.depth));
+    // A rout object is never above the surface; a drawing object only as a keep-out mark.
+    require(r.depth >= 0.0 || (!rout && r.depth <= RoutingKeepOutLimit));
+    require(r.objtype != ObjCircle || r.radius >= 0);
 }
 
 static void readAndCheck(const std::string& text) {
@@ -36,10 +39,10 @@ static void readAndCheck(const std::string& text) {
         require(p.objects.size() <= capacity && p.routs.size() <= capacity &&
                 p.routindexes.size() <= capacity);
         for (const ObjectRecord& r : p.objects) {
-            checkRecord(r);
+            checkRecord(r, false);
         }
         for (const ObjectRecord& r : p.routs) {
-            checkRecord(r);
+            checkRecord(r, true);
         }
         for (const int32_t v : p.routindexes) {
             require(v == -1 || (v >= 0 && static_cast<std::size_t>(v) < p.routs.size()));

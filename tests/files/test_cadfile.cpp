@@ -225,6 +225,25 @@ TEST(CadRead, RefusedFiles) {
         {"arc of a billion turns",
          sealed(body("4 0 0 1000 0 1000 0 1000 0 2147483647 0.317500 0.400000\n")),
          CadReadError::BadObjectValue, 3},
+        // No command stores a depth below 0 but the keep-out mark on a drawing object, which
+        // routing refuses: routed, a negative depth sent the tool up above the surface.
+        {"rout object of negative depth",
+         sealed(body(LineObject, "3 0 0 14400 0 0.317500 -0.400000\n", "0 \n")),
+         CadReadError::BadObjectValue, 5},
+        {"rout object at the keep-out depth",
+         sealed(body(LineObject, "6 0 0 0.317500 -1000000.000000 0\n", "-1 \n")),
+         CadReadError::BadObjectValue, 5},
+        {"drawing line between -1 and 0 deep", sealed(body("3 0 0 14400 0 0.317500 -0.5\n")),
+         CadReadError::BadObjectValue, 3},
+        {"point a millionth above the surface", sealed(body("6 0 0 0.317500 -0.000001 0\n")),
+         CadReadError::BadObjectValue, 3},
+        {"circle of negative radius",
+         sealed(body("4 0 0 1000 0 1000 0 -1000 0 1296000 0.317500 0.400000\n")),
+         CadReadError::BadObjectValue, 3},
+        {"rout arc of negative radius",
+         sealed(
+             body(LineObject, "4 0 0 1000 0 -1000 0 -1000 0 648000 0.317500 0.400000\n", "-1 \n")),
+         CadReadError::BadObjectValue, 5},
         {"3,000-character line", sealed(body(LineObject + padded(3000))), CadReadError::LongLine,
          4},
         {"255-character line", sealed(body(padded(255))), CadReadError::LongLine, 3},
@@ -325,6 +344,23 @@ TEST(CadRead, AcceptedEdges) {
              EXPECT_EQ(p.objects[0].depth, -1000000.0);
              EXPECT_EQ(p.objects[1].depth, 378000.0);
              EXPECT_EQ(p.objects[2].depth, -1e9);
+         }},
+        // Depth 0 (a lathe clearance of 0), a depth "%f" writes as -0.000000, and drawing
+        // objects kept out of routing at -1 or below; a rotated parabola's turn may be negative.
+        {"depths of 0 and of keep-out objects, a parabola turned back",
+         sealed(body("3 0 0 14400 0 0.317500 -0.000000\n3 0 0 14400 0 0.317500 -1.000000\n"
+                     "6 0 0 0.317500 -250.5 0\n"
+                     "5 0 0 1 1 2 4 -324000 0 0 1.0 0.0 0.0 0.317500 0.000000\n",
+                     "3 0 0 14400 0 0.317500 0.000000\n3 0 0 14400 0 0.317500 -0.000000\n",
+                     "0 \n-1 \n-1 \n1 \n")),
+         [](const CadProject& p) {
+             ASSERT_EQ(p.objects.size(), 4u);
+             ASSERT_EQ(p.routs.size(), 2u);
+             EXPECT_EQ(p.objects[0].depth, 0.0);
+             EXPECT_EQ(p.objects[1].depth, -1.0);
+             EXPECT_EQ(p.objects[2].depth, -250.5);
+             EXPECT_EQ(p.objects[3].radius, -324000);
+             EXPECT_EQ(p.routs[1].depth, 0.0);
          }},
         // The typed arc takes -360 to 360 degrees; its rout copy runs back; a rotated parabola's
         // angle words are a translation, any int32.

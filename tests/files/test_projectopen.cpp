@@ -173,6 +173,10 @@ TEST_F(ProjectOpen, ARefusedFileLeavesTheProject) {
               sealed("1 0.635 3 58.7 38.4 0 112819 -1\n1111111 \n"
                      "4 7200 7200 14400 7200 14400 7200 7200 -2147482800 2147482800 0.3175 0.4\n"
                      "7777777 \n8888888 \n-1 \n9999999 \n"));
+    // A routed line whose rout object lies 0.4 cm above the surface: cut, the tool went up.
+    writeText("lift.cad", sealed("1 0.635 3 58.7 38.4 0 112819 -1\n1111111 \n"
+                                 "3 0 0 14400 0 0.3175 0.4\n7777777 \n"
+                                 "3 0 0 14400 0 0.3175 -0.4\n8888888 \n0 \n9999999 \n"));
     struct Case {
         std::string path;
         std::string text;
@@ -181,6 +185,7 @@ TEST_F(ProjectOpen, ARefusedFileLeavesTheProject) {
         {"missing.cad", "File not open."},
         {"edited.cad", "File Corrupted !  edited.cad"},
         {"turns.cad", "File Corrupted !  turns.cad"},
+        {"lift.cad", "File Corrupted !  lift.cad"},
     };
     for (const Case& c : cases) {
         freshSeam();
