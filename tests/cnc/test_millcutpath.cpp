@@ -39,7 +39,10 @@ constexpr double UnitsPerCm = 5669.29133858;
 // mm; rs274 prints inches to four decimals, 0.0018 mm across at worst.
 constexpr double XyToleranceMm = 0.005;
 constexpr double XyToleranceInch = 0.008;
-constexpr double ZTolerance = 0.002;  // mm
+constexpr double ZToleranceMm = 0.002;
+// A depth is the difference of two printed Z values, each within half a ten-thousandth of an
+// inch (0.00127 mm).
+constexpr double ZToleranceInch = 0.003;
 
 struct Span {
     Vec a, b;     // mm, in the drawing's frame
@@ -332,6 +335,7 @@ std::string where(const Vec& p, double depth) {
 Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
     Findings found;
     const double XyTolerance = job.metric ? XyToleranceMm : XyToleranceInch;
+    const double ZTolerance = job.metric ? ZToleranceMm : ZToleranceInch;
     // The routed objects and the bridged gaps between them, as spans in mm.
     std::vector<Span> spans;
     const double bridge = job.bridge * UnitsPerCm;
