@@ -158,6 +158,10 @@ public:
             job.sameline = coin();
             // rs274 refuses the negative speed that sets the other direction ("M04 S-600").
             job.rpm = coin() ? 12000 : 600;
+            if (coin(0.2)) {
+                // Roughing goes down one depth per pass and back up to the surface.
+                job.finishdepth = 0.0;
+            }
         }
         const int chains = int(uniform(2, 5));
         for (int c = 0; c < chains; ++c) {
@@ -657,7 +661,8 @@ TEST_F(MillCutPath, RandomJobsCutEveryRoutedObjectAtItsDepthAndNothingElse) {
 // The same under objects routed at the surface or above it (a depth of 0, -0.2 or 0.02 cm) and
 // lines carrying a tab, a middle stretch at a third depth, inside chains that go on deeper on
 // both sides of it; with short or long words, with or without line numbers, feeds on the motion
-// lines or on their own, and another spindle speed. The tool climbs and sinks along a chain
+// lines or on their own, another spindle speed, and now and then a finish depth of 0 (roughing
+// one depth per pass down, then back at the surface). The tool climbs and sinks along a chain
 // level after level, and still no rapid may travel or end in the material, no cut run with the
 // spindle stopped, and the program must end with the tool lifted.
 TEST_F(MillCutPath, RandomJobsWithTabsAndSurfaceCutsKeepEveryRapidOutOfTheMaterial) {
