@@ -857,3 +857,77 @@ TEST_F(MillCutPath, AClosedChainWithALongParabolaComesBackToItsStartAtEveryLevel
         EXPECT_TRUE(found.kinds.empty()) << found.text();
     }
 }
+
+// A drill point 1.0 cm deep, 0.4 cm per pass, through Machine > Export and rs274: with peck
+// drilling the drill leaves the hole for the clearance before every deeper peck and comes back
+// down by rapid only to the surface; without it the pecks follow one another in the hole. With a
+// finish depth of 0.4 cm roughing reaches that depth twice (once as its first level, once as its
+// last) and the finishing pass, which starts from a move, goes on in 0.4 cm steps. Every plunge
+// is listed with whether the tool came from the clearance, in machine units below the surface.
+TEST_F(MillCutPath, ADrillPointIsPeckedFromAboveAndNeverEnteredByARapid) {
+    SKIP_WITHOUT_RS274();
+    struct Plunge {
+        bool lifted;
+        int32_t units;
+        // rs274 prints inches to four decimals: 1.44 units, on the surface and on the depth.
+        bool operator==(const Plunge& o) const {
+            return lifted == o.lifted && std::abs(units - o.units) <= 2;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool peck;
+        bool metric;
+        int zorigin;
+        double finishdepth;
+        std::vector<Plunge> plunges;
+    } cases[] = {
+        {"peck_mm", true, true, 1, 1.0, {{true, 2268}, {true, 4536}, {true, 5669}}},
+        {"nopeck_mm", false, true, 0, 1.0, {{true, 2268}, {false, 4536}, {false, 5669}}},
+        {"peck_inch_finish",
+         true,
+         false,
+         0,
+         0.4,
+         {{true, 2268}, {true, 2268}, {true, 4536}, {true, 5669}}},
+        {"nopeck_inch_finish", false, false, 1, 0.4, {{true, 2268}, {true, 4536}, {false, 5669}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job job;
+        job.objects = {routtest::point(40000, 30000, 1.0)};
+        job.metric = c.metric;
+        job.peck = c.peck;
+        job.zorigin = c.zorigin;
+        job.singlecut = 0.4;
+        job.finishstep = 0.4;
+        job.finishdepth = c.finishdepth;
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(exportJob(job, c.name));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const double tomm = c.metric ? 1.0 : 25.4;
+        const double surface = c.zorigin != 0 ? 0.0 : -job.clearance * 10.0;
+        const double clear = c.zorigin != 0 ? job.clearance * 10.0 : 0.0;
+        std::vector<Plunge> plunges;
+        bool lifted = false;
+        double z = 0.0;
+        for (const gcodecheck::Canon& call : run.calls) {
+            if (call.name == "STRAIGHT_TRAVERSE") {
+                lifted = lifted || std::fabs(call.num(2) * tomm - clear) < 0.003;
+            } else if (call.name == "STRAIGHT_FEED" && call.num(2) < z) {
+                const double depth = surface - call.num(2) * tomm;
+                plunges.push_back({lifted, int32_t(std::lround(depth * UnitsPerMm))});
+                lifted = false;
+            }
+            if (call.name == "STRAIGHT_TRAVERSE" || call.name == "STRAIGHT_FEED") {
+                z = call.num(2);
+            }
+        }
+        std::string seen;
+        for (const Plunge& p : plunges) {
+            seen += (p.lifted ? " lifted " : " ") + std::to_string(p.units);
+        }
+        EXPECT_TRUE(plunges == c.plunges) << seen;
+        const Findings found = checkRun(job, run);
+        EXPECT_TRUE(found.kinds.empty()) << found.text();
+    }
+}
