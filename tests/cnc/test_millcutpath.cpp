@@ -5,7 +5,9 @@
 // origin, home location and axis exchange. Every feed move must lie on a routed object (or on a
 // gap short enough to bridge) no deeper than that object, every rapid that travels must keep to
 // the clearance level, no cut may bite deeper than the depth per pass below what was cut there
-// before, and every routed object must be cut along its whole length at its own depth.
+// before, every routed object must be cut along its whole length at its own depth, no cut may run
+// in the material with the spindle stopped, the units word must be the job's, and the program
+// must end with the tool lifted to the clearance and the spindle stopped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +39,10 @@ constexpr double UnitsPerCm = 5669.29133858;
 // mm; rs274 prints inches to four decimals, 0.0018 mm across at worst.
 constexpr double XyToleranceMm = 0.005;
 constexpr double XyToleranceInch = 0.008;
-constexpr double ZTolerance = 0.002;  // mm
+constexpr double ZToleranceMm = 0.002;
+// A depth is the difference of two printed Z values, each within half a ten-thousandth of an
+// inch (0.00127 mm).
+constexpr double ZToleranceInch = 0.003;
 
 struct Span {
     Vec a, b;     // mm, in the drawing's frame
@@ -102,6 +107,8 @@ struct Job {
     double clearance = 0.5;
     int zorigin = 0, home = 3, invert = 0, feeds = 0, modes = 1;
     double tolerance = 0.5;
+    int shortwords = 0, rpm = 600;
+    bool linenumbers = true, sameline = false;
 };
 
 // A stored point of an object where the tool goes: a rotated parabola's points turned and moved
@@ -126,7 +133,9 @@ Vec startOf(const ObjectRecord& o) {
 
 class JobMaker {
 public:
-    explicit JobMaker(unsigned seed) : rng_(seed) {}
+    // `shallow`: some objects lie at the surface or above it, and some lines carry a tab (a
+    // middle stretch left shallower than the line's ends).
+    explicit JobMaker(unsigned seed, bool shallow = false) : rng_(seed), shallow_(shallow) {}
 
     Job make() {
         Job job;
@@ -143,6 +152,17 @@ public:
         job.feeds = coin();
         job.modes = coin();
         job.tolerance = coin() ? 0.5 : -1.0;
+        if (shallow_) {
+            job.shortwords = coin();
+            job.linenumbers = coin();
+            job.sameline = coin();
+            // rs274 refuses the negative speed that sets the other direction ("M04 S-600").
+            job.rpm = coin() ? 12000 : 600;
+            if (coin(0.2)) {
+                // Roughing goes down one depth per pass and back up to the surface.
+                job.finishdepth = 0.0;
+            }
+        }
         const int chains = int(uniform(2, 5));
         for (int c = 0; c < chains; ++c) {
             chain(job);
@@ -152,6 +172,7 @@ public:
 
 private:
     std::mt19937 rng_;
+    const bool shallow_;
     Vec at_;
     double depth_ = 0.4;
 
@@ -164,6 +185,9 @@ private:
 
     void add(Job& job, ObjectRecord o) {
         o.depth = coin(0.8) ? depth_ : pick({0.1, 0.3, 0.5, 0.9, 1.3});
+        if (shallow_ && coin(0.15)) {
+            o.depth = pick({0.0, -0.2, 0.02});
+        }
         job.objects.push_back(o);
         at_ = endOf(o);
     }
@@ -204,19 +228,39 @@ private:
 
     void line(Job& job) {
         const int32_t x = int32_t(at_.x), y = int32_t(at_.y);
-        add(job, routtest::line(x, y, x + whole(-12000, 12000), y + whole(-12000, 12000)));
+        const int32_t dx = whole(-12000, 12000), dy = whole(-12000, 12000);
+        if (!shallow_ || coin(0.6)) {
+            add(job, routtest::line(x, y, x + dx, y + dy));
+            return;
+        }
+        // A tab: the line cut in three, its middle third shallower than its ends.
+        const double depth = depth_;
+        const int32_t ax = x + dx / 3, ay = y + dy / 3, bx = x + 2 * dx / 3, by = y + 2 * dy / 3;
+        add(job, routtest::line(x, y, ax, ay));
+        job.objects.back().depth = depth;
+        add(job, routtest::line(ax, ay, bx, by));
+        job.objects.back().depth = pick({0.0, 0.1, depth / 2.0});
+        add(job, routtest::line(bx, by, x + dx, y + dy));
+        job.objects.back().depth = depth;
     }
 
     void arc(Job& job) {
         const double pi = std::acos(-1.0);
         const int32_t radius = whole(1500, 14000);
         const int32_t a1 = whole(0, 1296000 - 1);
-        const int32_t a2 = a1 + (coin() ? 1 : -1) * whole(36000, 1080000);
+        // A whole circle now and then, as a circular pocket cuts them, ending where it starts.
+        const bool circle = shallow_ && coin(0.2);
+        const int32_t a2 = a1 + (coin() ? 1 : -1) * (circle ? 1296000 : whole(36000, 1080000));
         const double t1 = a1 / 3600.0 * pi / 180.0, t2 = a2 / 3600.0 * pi / 180.0;
         const int32_t cx = int32_t(std::lround(at_.x - radius * std::cos(t1)));
         const int32_t cy = int32_t(std::lround(at_.y - radius * std::sin(t1)));
         // The end rounded from its angle, or some units off it as a fillet's may be.
         const int32_t off = coin(0.3) ? 8 : 0;
+        if (circle) {
+            add(job, routtest::arc(cx, cy, radius, a1, a2, int32_t(at_.x), int32_t(at_.y),
+                                   int32_t(at_.x), int32_t(at_.y)));
+            return;
+        }
         add(job,
             routtest::arc(cx, cy, radius, a1, a2, int32_t(at_.x), int32_t(at_.y),
                           int32_t(std::lround(cx + radius * std::cos(t2))) + whole(-off, off),
@@ -295,6 +339,7 @@ std::string where(const Vec& p, double depth) {
 Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
     Findings found;
     const double XyTolerance = job.metric ? XyToleranceMm : XyToleranceInch;
+    const double ZTolerance = job.metric ? ZToleranceMm : ZToleranceInch;
     // The routed objects and the bridged gaps between them, as spans in mm.
     std::vector<Span> spans;
     const double bridge = job.bridge * UnitsPerCm;
@@ -382,8 +427,30 @@ Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
     Vec at;
     double z = 0.0;
     bool placed = false;
+    bool reset = false; // the interpreter's own set-up comes before its first reset
+    bool turning = false;
+    auto spindleTurnsFor = [&](double za, double zb, const gcodecheck::Canon& c) {
+        if (!turning && (depthOf(za) > ZTolerance || depthOf(zb) > ZTolerance)) {
+            found.add("a cut in the material with the spindle stopped", c.line);
+        }
+    };
     for (const gcodecheck::Canon& c : run.calls) {
-        if (c.name == "STRAIGHT_TRAVERSE") {
+        if (c.name == "ON_RESET") {
+            reset = true;
+        } else if (c.name == "USE_LENGTH_UNITS" && reset) {
+            const bool mm = !c.args.empty() && c.args[0] == "CANON_UNITS_MM";
+            if (mm != job.metric) {
+                found.add("a units word other than the job's", c.line);
+            }
+        } else if (c.name == "START_SPINDLE_CLOCKWISE" ||
+                   c.name == "START_SPINDLE_COUNTERCLOCKWISE") {
+            turning = true;
+            if ((c.name == "START_SPINDLE_CLOCKWISE") != (job.rpm >= 0)) {
+                found.add("the spindle turns against the set direction", c.line);
+            }
+        } else if (c.name == "STOP_SPINDLE_TURNING") {
+            turning = false;
+        } else if (c.name == "STRAIGHT_TRAVERSE") {
             const Vec to = drawing(c.num(0), c.num(1));
             const double nz = c.num(2);
             const bool travels = placed && std::hypot(to.x - at.x, to.y - at.y) > XyTolerance;
@@ -397,6 +464,7 @@ Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
         } else if (c.name == "STRAIGHT_FEED") {
             const Vec to = drawing(c.num(0), c.num(1));
             const double nz = c.num(2);
+            spindleTurnsFor(z, nz, c);
             const double length = std::hypot(to.x - at.x, to.y - at.y);
             const int steps = std::max(1, int(std::ceil(length / 0.05)));
             for (int i = 0; i <= steps; ++i) {
@@ -413,6 +481,7 @@ Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
             // are exchanged.
             const int turn = int(c.num(4)) * (job.invert == 1 ? -1 : 1);
             const double nz = c.num(5);
+            spindleTurnsFor(z, nz, c);
             const double radius = std::hypot(at.x - centre.x, at.y - centre.y);
             const double from = std::atan2(at.y - centre.y, at.x - centre.x);
             double until = std::atan2(to.y - centre.y, to.x - centre.x);
@@ -436,6 +505,12 @@ Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
             }
             at = to, z = nz;
         }
+    }
+    if (z * tomm < clear - ZTolerance) {
+        found.add("the program ends with the tool below the clearance", std::to_string(z));
+    }
+    if (turning) {
+        found.add("the spindle still turns at the end", "");
     }
 
     // Along every object: the depths cut there in the run's order, each bite within the depth
@@ -545,6 +620,10 @@ protected:
         f().issuefeedrate = job.feeds;
         f().issueg61g64 = job.modes;
         f().continuoustolerance = job.tolerance;
+        f().shortgwords = job.shortwords;
+        f().issuelinenumbers = job.linenumbers;
+        f().feedsameline = job.sameline;
+        f().spindlerpm = job.rpm;
         vcltest::seam().boxes.clear();
         vcltest::seam().QueueBox(IDOK);
         vcltest::seam().QueueFile(name + ".rs");
@@ -571,6 +650,35 @@ TEST_F(MillCutPath, RandomJobsCutEveryRoutedObjectAtItsDepthAndNothingElse) {
         },
         [&](int i, const gcodecheck::Rs274Run& run) {
             SCOPED_TRACE("job " + std::to_string(i) + " (seed " + std::to_string(7001 + i) +
+                         ")");
+            EXPECT_TRUE(run.accepted) << run.errors;
+            const Findings found = checkRun(jobs[size_t(i)], run);
+            EXPECT_TRUE(found.kinds.empty()) << found.text();
+            return true;
+        });
+}
+
+// The same under objects routed at the surface or above it (a depth of 0, -0.2 or 0.02 cm) and
+// lines carrying a tab, a middle stretch at a third depth, inside chains that go on deeper on
+// both sides of it; with short or long words, with or without line numbers, feeds on the motion
+// lines or on their own, another spindle speed, and now and then a finish depth of 0 (roughing
+// one depth per pass down, then back at the surface). The tool climbs and sinks along a chain
+// level after level, and still no rapid may travel or end in the material, no cut run with the
+// spindle stopped, and the program must end with the tool lifted.
+TEST_F(MillCutPath, RandomJobsWithTabsAndSurfaceCutsKeepEveryRapidOutOfTheMaterial) {
+    SKIP_WITHOUT_RS274();
+    const int count = 30;
+    std::vector<Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        jobs.push_back(JobMaker(unsigned(9101 + i), true).make());
+    }
+    gcodecheck::runRs274Cases(
+        count,
+        [&](int i, const std::string& folder) {
+            return exportJob(jobs[size_t(i)], folder + "/tabs" + std::to_string(i));
+        },
+        [&](int i, const gcodecheck::Rs274Run& run) {
+            SCOPED_TRACE("job " + std::to_string(i) + " (seed " + std::to_string(9101 + i) +
                          ")");
             EXPECT_TRUE(run.accepted) << run.errors;
             const Findings found = checkRun(jobs[size_t(i)], run);
@@ -745,6 +853,80 @@ TEST_F(MillCutPath, AClosedChainWithALongParabolaComesBackToItsStartAtEveryLevel
         EXPECT_GT(plunges, 20);
         EXPECT_NEAR(x, 0.0, tolerance);
         EXPECT_NEAR(y, 0.0, tolerance);
+        const Findings found = checkRun(job, run);
+        EXPECT_TRUE(found.kinds.empty()) << found.text();
+    }
+}
+
+// A drill point 1.0 cm deep, 0.4 cm per pass, through Machine > Export and rs274: with peck
+// drilling the drill leaves the hole for the clearance before every deeper peck and comes back
+// down by rapid only to the surface; without it the pecks follow one another in the hole. With a
+// finish depth of 0.4 cm roughing reaches that depth twice (once as its first level, once as its
+// last) and the finishing pass, which starts from a move, goes on in 0.4 cm steps. Every plunge
+// is listed with whether the tool came from the clearance, in machine units below the surface.
+TEST_F(MillCutPath, ADrillPointIsPeckedFromAboveAndNeverEnteredByARapid) {
+    SKIP_WITHOUT_RS274();
+    struct Plunge {
+        bool lifted;
+        int32_t units;
+        // rs274 prints inches to four decimals: 1.44 units, on the surface and on the depth.
+        bool operator==(const Plunge& o) const {
+            return lifted == o.lifted && std::abs(units - o.units) <= 2;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool peck;
+        bool metric;
+        int zorigin;
+        double finishdepth;
+        std::vector<Plunge> plunges;
+    } cases[] = {
+        {"peck_mm", true, true, 1, 1.0, {{true, 2268}, {true, 4536}, {true, 5669}}},
+        {"nopeck_mm", false, true, 0, 1.0, {{true, 2268}, {false, 4536}, {false, 5669}}},
+        {"peck_inch_finish",
+         true,
+         false,
+         0,
+         0.4,
+         {{true, 2268}, {true, 2268}, {true, 4536}, {true, 5669}}},
+        {"nopeck_inch_finish", false, false, 1, 0.4, {{true, 2268}, {true, 4536}, {false, 5669}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job job;
+        job.objects = {routtest::point(40000, 30000, 1.0)};
+        job.metric = c.metric;
+        job.peck = c.peck;
+        job.zorigin = c.zorigin;
+        job.singlecut = 0.4;
+        job.finishstep = 0.4;
+        job.finishdepth = c.finishdepth;
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(exportJob(job, c.name));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const double tomm = c.metric ? 1.0 : 25.4;
+        const double surface = c.zorigin != 0 ? 0.0 : -job.clearance * 10.0;
+        const double clear = c.zorigin != 0 ? job.clearance * 10.0 : 0.0;
+        std::vector<Plunge> plunges;
+        bool lifted = false;
+        double z = 0.0;
+        for (const gcodecheck::Canon& call : run.calls) {
+            if (call.name == "STRAIGHT_TRAVERSE") {
+                lifted = lifted || std::fabs(call.num(2) * tomm - clear) < 0.003;
+            } else if (call.name == "STRAIGHT_FEED" && call.num(2) < z) {
+                const double depth = surface - call.num(2) * tomm;
+                plunges.push_back({lifted, int32_t(std::lround(depth * UnitsPerMm))});
+                lifted = false;
+            }
+            if (call.name == "STRAIGHT_TRAVERSE" || call.name == "STRAIGHT_FEED") {
+                z = call.num(2);
+            }
+        }
+        std::string seen;
+        for (const Plunge& p : plunges) {
+            seen += (p.lifted ? " lifted " : " ") + std::to_string(p.units);
+        }
+        EXPECT_TRUE(plunges == c.plunges) << seen;
         const Findings found = checkRun(job, run);
         EXPECT_TRUE(found.kinds.empty()) << found.text();
     }
