@@ -5,6 +5,7 @@
 #include "cam/autooffset.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Mivelta1.h"
 #include "cam/generated.h"
@@ -82,8 +83,24 @@ struct CollapsedCorner {
     ObjectRecord prevsource = EmptyObjectRecord;
     ObjectRecord arc = EmptyObjectRecord, chord = EmptyObjectRecord;
     PulledBack pulled;
+    // The copy of a line (`arc` its source, `chord` its copy): withdrawn only when the next join
+    // consumes it, the line then staying the previous source, so that the next copy and the one
+    // before meet at their crossing.
+    bool line = false;
 };
 CollapsedCorner collapsedCorner;
+
+// A line whose copy the copy before it consumed: no copy was made, and the next join meets the
+// copy before (`prevsource` its source) at their crossing; both then keep clear of `wall`, the
+// line, and the next copy of `prevsource`.
+struct PassedLine {
+    bool held = false;
+    ObjectRecord wall = EmptyObjectRecord, prevsource = EmptyObjectRecord;
+};
+PassedLine passedLine;
+
+// How the last call passed a line whose copy was consumed.
+OffsetLinePassed lastPassed = OffsetLinePassed::None;
 
 // A chain that starts on a collapsed arc: its first copy is the arc's moved chord, whose free
 // start a closing join may not reach. The chain's second copy at `second`, with its source and
@@ -135,6 +152,7 @@ struct ChainState {
         pulled = pulledBack;
         collapsed = collapsedCorner;
         chord = firstChord;
+        passed = passedLine;
     }
 
     void restore(TForm_Mivelta& f) const {
@@ -167,6 +185,7 @@ struct ChainState {
         pulledBack = pulled;
         collapsedCorner = collapsed;
         firstChord = chord;
+        passedLine = passed;
     }
 
     int32_t objnum;
@@ -183,6 +202,7 @@ struct ChainState {
     PulledBack pulled;
     CollapsedCorner collapsed;
     FirstChord chord;
+    PassedLine passed;
 };
 
 // The chain as a snapshot of the undo ring keeps it, with the run of the command it belongs to
@@ -199,6 +219,7 @@ struct RememberedChain {
     PulledBack pulled;
     CollapsedCorner collapsed;
     FirstChord chord;
+    PassedLine passed;
 };
 uint64_t chainRun = 1;
 RememberedChain rememberedChains[UndoSnapshots];
@@ -323,7 +344,26 @@ void pullBackFromRefused(TForm_Mivelta& f, const ObjectRecord& source, const Obj
 struct JoinVerdict {
     bool consumed = false;
     bool against = false;
+    // Which of the two was consumed (or, two lines not joined, would be at their crossing).
+    bool newused = false, prevused = false;
 };
+
+// Line `seg` joined to line `other` at its start (`atstart`) or end, only one of them: its end
+// there moved to the crossing of the two whole lines would turn it over (or leave no length).
+bool turnsOver(const ObjectRecord& seg, const ObjectRecord& other, bool atstart, bool atend) {
+    if (seg.objtype != ObjLine || other.objtype != ObjLine || atstart == atend) {
+        return false;
+    }
+    const double ex = double(seg.x2) - seg.x1, ey = double(seg.y2) - seg.y1;
+    const double fx = double(other.x2) - other.x1, fy = double(other.y2) - other.y1;
+    const double den = ex * fy - ey * fx;
+    if (!(std::fabs(den) > 1e-9 * std::hypot(ex, ey) * std::hypot(fx, fy))) {
+        return false;
+    }
+    // The crossing at parameter t along seg from its start.
+    const double t = ((double(other.x1) - seg.x1) * fy - (double(other.y1) - seg.y1) * fx) / den;
+    return atstart ? !(t < 1.0) : !(t > 0.0);
+}
 
 // The join of the segment in ObjectArray[objnum] by its kind, judged.
 JoinVerdict joinSegment(TForm_Mivelta& f, int source, double radius) {
@@ -338,8 +378,20 @@ JoinVerdict joinSegment(TForm_Mivelta& f, int source, double radius) {
         f.offsetextendsegment3func(&f, source);
     }
     JoinVerdict v;
-    v.consumed = SegmentConsumed(newBefore, ObjectArray[f.objnum]) ||
-                 SegmentConsumed(prevBefore, work(PrevOffsetRec));
+    v.newused = SegmentConsumed(newBefore, ObjectArray[f.objnum]);
+    v.prevused = SegmentConsumed(prevBefore, work(PrevOffsetRec));
+    if (ObjectArray[f.objnum] == newBefore && work(PrevOffsetRec) == prevBefore) {
+        // No join: two lines whose lengthened ends do not reach the crossing of their whole
+        // lines, which lies behind the far end of one of them. Left so, their ends would run
+        // past each other into the walls.
+        const unsigned pairs =
+            EndPairings(prevsource, newsource, EndTolerance(OffsetSettingsOf(f)));
+        v.newused = v.newused || turnsOver(newBefore, prevBefore, (pairs & (PairA | PairC)) != 0,
+                                           (pairs & (PairB | PairD)) != 0);
+        v.prevused = v.prevused || turnsOver(prevBefore, newBefore, (pairs & (PairA | PairB)) != 0,
+                                             (pairs & (PairC | PairD)) != 0);
+    }
+    v.consumed = v.newused || v.prevused;
     v.against = JoinRunsAgainst(newsource, prevsource, ObjectArray[f.objnum], work(PrevOffsetRec),
                                 OffsetSettingsOf(f));
     return v;
@@ -360,12 +412,13 @@ bool withdrawCollapsedCorner(TForm_Mivelta& f, int index) {
     --f.objnum;
     ObjectArray[c.obj] = c.prev;
     work(PrevOffsetRec) = c.prev;
-    work(PrevSourceRec) = c.prevsource;
+    // A withdrawn line stays the previous source: its ends pair the copies on either side.
+    work(PrevSourceRec) = c.line ? c.arc : c.prevsource;
     f.lastoffsetobj = c.obj;
     if (c.obj == f.firstoffsetobj) {
         work(FirstOffsetRec) = c.prev;
     }
-    f.offsetchaincount = c.chaincount;
+    f.offsetchaincount = c.line ? c.chaincount + 1 : c.chaincount;
     f.offsettieflip = c.tieflip;
     pulledBack = c.pulled;
     return true;
@@ -374,14 +427,17 @@ bool withdrawCollapsedCorner(TForm_Mivelta& f, int index) {
 // A collapsed corner's chord that cannot join while its source closes the chain: the chain's
 // first copy joins the last one instead, both clear of the corner's wall and of each other's.
 // Nothing is added. Only from the chain's third copy on, whose first and last sources do not
-// meet elsewhere.
-bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source) {
+// meet elsewhere. A line passed so (`line`) pairs the two copies by its own ends.
+bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source, bool line) {
     const OffsetSettings s = OffsetSettingsOf(f);
     if (!f.firstpointplaced || f.offsetchaincount < 2 ||
         EndPairings(work(FirstSourceRec), source, EndTolerance(s), firstFreeEnds) == 0) {
         return false;
     }
     const ObjectRecord prevsource = work(PrevSourceRec);
+    if (line) {
+        work(PrevSourceRec) = source;
+    }
     const int32_t scratch = f.objnum;
     ObjectArray[scratch] = work(FirstOffsetRec);
     const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
@@ -470,6 +526,10 @@ bool OffsetCallTookSource() {
     return lastCallTook;
 }
 
+OffsetLinePassed OffsetCallPassedLine() {
+    return lastPassed;
+}
+
 OffsetSettings OffsetSettingsOf(const TForm_Mivelta& f) {
     OffsetSettings s;
     s.drilldiameter = f.drilldiameter;
@@ -495,6 +555,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     TraceScope trace("TForm_Mivelta::offsetautosegmentfunc");
     TForm_Mivelta& f = form != nullptr ? *form : *this;
     lastCallTook = false;
+    lastPassed = OffsetLinePassed::None;
     if (!live(f, index)) {
         return;
     }
@@ -544,10 +605,14 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     };
     begin();
 
-    if (!f.firstpointplaced && off.collapsed && roundsClosedGap(f, source)) {
-        // The chain closed across this arc already: its chord alone would cut into the
-        // neighbouring walls. Nothing is added.
+    const bool line = source.objtype == ObjLine && !off.collapsed;
+    if (!f.firstpointplaced && (off.collapsed || line) && roundsClosedGap(f, source)) {
+        // The chain closed across this arc (or line, shorter than the end tolerance) already:
+        // its copy alone would cut into the neighbouring walls. Nothing is added.
         lastCallTook = true;
+        if (line) {
+            lastPassed = OffsetLinePassed::Skipped;
+        }
         if (!f.duplicate && !keep) {
             f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
             DrawGeneratedObject(source);
@@ -573,6 +638,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // The closing made at the chain's second copy, the first copy (a chord) to be taken out.
     bool atsecond = false, chorddropped = false;
     ObjectRecord secondBefore = EmptyObjectRecord;
+    // The join onto the chain as this attempt made it, and whether the closing join consumed
+    // this copy.
+    JoinVerdict ownjoin;
+    bool closeused = false;
     // ---- join with the open chain, then the chain's records, then the closing
     auto attempt = [&]() {
         before.held = f.firstpointplaced;
@@ -589,6 +658,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         if (f.firstpointplaced) {
             joined = joinSegment(f, index, off.radius);
         }
+        ownjoin = joined;
+        closeused = false;
         if (!f.firstpointplaced) {
             f.offsettieflip = false;
             f.firstoffsetsource = index;
@@ -644,6 +715,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
                 joined.consumed = joined.consumed || v.consumed;
                 joined.against = joined.against || v.against;
+                closeused = v.prevused;
                 if (onarc) {
                     // Across the arc: the two copies meet, clear of the arc's wall and of each
                     // other's.
@@ -685,8 +757,15 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         return !joined.consumed && !joined.against;
     };
 
+    // The chain as the call found it: a line passed by the call before, whose wall the joined
+    // copies keep clear of.
+    const PassedLine passed = passedLine;
     bool accepted = attempt();
-    bool pastcorner = false;
+    // This source, a line, whose copy the join before or the closing join consumed.
+    const bool lineused = source.objtype == ObjLine && !off.collapsed && before.held &&
+                          (ownjoin.newused || closeused);
+    const bool closing = closed;
+    bool pastcorner = false, skipped = false, withdrewline = false;
     const OffsetSettings settings = OffsetSettingsOf(f);
     // A closing at the second copy that is not kept gives that copy back.
     auto keepSecond = [&]() {
@@ -716,7 +795,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
         }
         const CollapsedCorner c = collapsedCorner;
-        if (!accepted && withdrawCollapsedCorner(f, index)) {
+        // A line's copy gives way only where this copy's join consumed it.
+        if (!accepted && (!c.line || (!second && ownjoin.prevused)) &&
+            withdrawCollapsedCorner(f, index)) {
+            withdrewline = c.line;
             // The copy joins the one before the withdrawn chord, both clear of the rounded
             // corner's wall and of each other's.
             accepted = attempt();
@@ -727,19 +809,47 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                        KeepsClearOf(ObjectArray[at], c.prevsource, settings) &&
                        KeepsClearOf(prev, source, settings);
             if (!accepted) {
+                withdrewline = false;
                 keepSecond();
                 ObjectArray[c.obj] = c.joined;
                 saved.restore(f);
                 begin();
             }
         }
-        if (!accepted && !second && off.collapsed) {
-            pastcorner = closePastCollapsedCorner(f, source);
+        if (!accepted && !second && (off.collapsed || lineused)) {
+            pastcorner = closePastCollapsedCorner(f, source, lineused);
             accepted = pastcorner;
             if (!accepted) {
                 saved.restore(f);
                 begin();
             }
+        }
+        if (!accepted && !second && lineused && !closing && ownjoin.newused && !passed.held) {
+            // The copy before consumed this line's copy: none is made; the line stays the
+            // previous source, so that the next copy meets the one before at their crossing.
+            // One line at a time: the walls of the lines passed before are not kept.
+            pullBackFromRefused(f, source, off.segment);
+            work(PrevSourceRec) = source;
+            if (++f.offsetchaincount == 1) {
+                firstFreeEnds = freeEndsAfterSecond(work(FirstSourceRec), source,
+                                                    EndTolerance(settings));
+            }
+            skipped = true;
+            accepted = true;
+        }
+    }
+    // The copies joined across the line passed before (this source meets it) keep clear of its
+    // wall, and the new copy of the wall before it.
+    if (accepted && passed.held && before.held && live(f, before.obj) &&
+        EndPairings(passed.wall, source, EndTolerance(settings)) != 0) {
+        const bool made = !pastcorner && !skipped;
+        const bool clear = KeepsClearOf(ObjectArray[before.obj], passed.wall, settings) &&
+                           (!made || (KeepsClearOf(ObjectArray[at], passed.wall, settings) &&
+                                      KeepsClearOf(ObjectArray[at], passed.prevsource, settings)));
+        if (!clear) {
+            keepSecond();
+            accepted = false;
+            pastcorner = skipped = withdrewline = false;
         }
     }
     if (!accepted && chordGivesWay(f, index, source, off)) {
@@ -769,6 +879,13 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         return;
     }
     lastCallTook = true;
+    if (skipped) {
+        // No copy for the element clicked, as when refused; the next copy closes the corner.
+        threeBeeps();
+    }
+    lastPassed = skipped || (pastcorner && lineused) ? OffsetLinePassed::Skipped
+                 : withdrewline                      ? OffsetLinePassed::Withdrawn
+                                                     : OffsetLinePassed::None;
 
     if (chorddropped) {
         // The chain's first copy, the chord, gives way to its second.
@@ -790,7 +907,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         firstChord = FirstChord{};
     }
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
-    if (pastcorner) {
+    if (pastcorner || skipped) {
         DrawGeneratedObject(work(PrevOffsetRec));
     } else {
         DrawGeneratedObject(ObjectArray[at]);
@@ -798,14 +915,25 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     if (closed || pastcorner) {
         DrawGeneratedObject(work(FirstOffsetRec));
     }
-    // A corner's chord joined to the copy before it, which a next copy may withdraw.
+    // A corner's chord (or a line's copy) joined to the copy before it, which a next copy may
+    // withdraw.
     collapsedCorner = CollapsedCorner{};
-    if (off.collapsed && before.held && !closed && !pastcorner) {
+    // Not a copy joined across a line passed: the walls of the lines passed before are not kept.
+    if ((off.collapsed || (source.objtype == ObjLine && !withdrewline && !passed.held)) &&
+        before.held && !closed && !pastcorner && !skipped) {
         collapsedCorner = before;
+        collapsedCorner.line = !off.collapsed;
         collapsedCorner.joined = ObjectArray[before.obj];
         collapsedCorner.freeends = firstFreeEnds;
         collapsedCorner.arc = source;
         collapsedCorner.chord = ObjectArray[at];
+    }
+
+    passedLine = PassedLine{};
+    if (skipped) {
+        passedLine.held = true;
+        passedLine.wall = source;
+        passedLine.prevsource = before.prevsource;
     }
 
     closedRing = ClosedRing{};
@@ -821,7 +949,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         DrawGeneratedObject(source);
         const bool wasfirst = index == f.firstoffsetobj;
         if (DeleteDrawingObject(index)) {
-            if (!pastcorner) {
+            if (!pastcorner && !skipped) {
                 f.lastoffsetobj = f.objnum - 1;
                 f.offsetnewobj = f.objnum - 1;
             }
@@ -831,7 +959,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                     --*i;
                 }
             }
-            if (pastcorner) {
+            if (pastcorner || skipped) {
                 for (int32_t* i : {&f.lastoffsetobj, &f.offsetnewobj}) {
                     if (*i > index) {
                         --*i;
@@ -877,6 +1005,7 @@ void RememberOffsetChain(const TForm_Mivelta& f, int slot) {
     m.pulled = pulledBack;
     m.collapsed = collapsedCorner;
     m.chord = firstChord;
+    m.passed = passedLine;
 }
 
 void RecallOffsetChain(TForm_Mivelta& f, int slot) {
@@ -910,6 +1039,7 @@ void RecallOffsetChain(TForm_Mivelta& f, int slot) {
     pulledBack = m.pulled;
     collapsedCorner = m.collapsed;
     firstChord = m.chord;
+    passedLine = m.passed;
 }
 
 void CopyRememberedOffsetChain(int from, int to) {

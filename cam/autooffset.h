@@ -14,6 +14,13 @@ constexpr int OffsetFirstSource = -1;
 // copy of a corner rounded by less than the tool radius left out as the chain closed past it.
 bool OffsetCallTookSource();
 
+// How the last call passed a line whose copy the copies beside it consumed: not at all; by
+// adding nothing (the line's own call: the copies beside it meet at their crossing); or by taking
+// the line's copy, then the chain's last object, out of the drawing before its own copy took
+// that place.
+enum class OffsetLinePassed { None, Skipped, Withdrawn };
+OffsetLinePassed OffsetCallPassedLine();
+
 // The offset's settings as the main window holds them now.
 OffsetSettings OffsetSettingsOf(const TForm_Mivelta& form);
 

@@ -236,10 +236,17 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                     f.offsetsidepoint = sp;
                     const int32_t before = f.objnum;
                     f.offsetautosegmentfunc(&f, sp.x, sp.y, k, true, false);
-                    if (f.objnum > before) {
+                    // A line whose copy its neighbours' copies consumed leaves no copy: they
+                    // meet at their crossing, its own copy (when made) giving way to the next.
+                    const OffsetLinePassed passed = OffsetCallPassedLine();
+                    if (passed == OffsetLinePassed::Withdrawn && !made.empty() &&
+                        made.back().first == f.objnum - 1) {
+                        made.back().second = k;
+                    } else if (f.objnum > before) {
                         made.emplace_back(f.objnum - 1, k);
-                    } else if (OffsetSource(ObjectArray[k], sp.x, sp.y, settings).outcome !=
-                               OffsetOutcome::Degenerate) {
+                    } else if (passed == OffsetLinePassed::None &&
+                               OffsetSource(ObjectArray[k], sp.x, sp.y, settings).outcome !=
+                                   OffsetOutcome::Degenerate) {
                         // Refused: its copy could only run against its wall.
                         refused = true;
                     }

@@ -394,6 +394,52 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
     }
 }
 
+// A line too short for the tool between two others (a chamfer) offset inside: its copy is
+// consumed between the copies beside it, at its own join or at the next one. It was refused, and
+// the ring was left open (or, closing it, unclosed) with its neighbours' copies crossing or
+// apart. The two copies beside it now meet at their crossing and the ring closes without it.
+TEST_F(OffsetChain, AChamferTooShortForTheToolLeavesNoCopyAndItsNeighboursMeet) {
+    const std::vector<ObjectRecord> quadrilateral{
+        line(122751, 108028, 97809, 128703), line(97809, 128703, 71010, 95464),
+        line(71010, 95464, 92551, 71924), line(92551, 71924, 92846, 71931),
+        line(92846, 71931, 122751, 108028)};
+    // A square round (100000, 100000), its lower right corner cut by a chamfer.
+    auto square = [](int32_t cut) {
+        return std::vector<ObjectRecord>{
+            line(90000, 90000, 110000 - cut, 90000), line(110000 - cut, 90000, 110000, 90000 + cut),
+            line(110000, 90000 + cut, 110000, 110000), line(110000, 110000, 90000, 110000),
+            line(90000, 110000, 90000, 90000)};
+    };
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> walls;
+        std::vector<int32_t> order; // the clicks, by element
+    };
+    const Case cases[] = {
+        {"quadrilateral, chamfer 295 clicked last", quadrilateral, {4, 0, 1, 2, 3}},
+        {"quadrilateral, chamfer 295 clicked in between", quadrilateral, {0, 1, 2, 3, 4}},
+        {"square, chamfer 200 clicked last", square(141), {2, 3, 4, 0, 1}},
+        {"square, chamfer 200 clicked in between", square(141), {0, 1, 2, 3, 4}},
+        {"square, chamfer 600 clicked last", square(424), {2, 3, 4, 0, 1}},
+        {"square, chamfer 600 clicked in between", square(424), {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().duplicate = true;
+        drawOnly(c.walls);
+        const int32_t n = int32_t(c.walls.size());
+        const std::vector<P> clicks = insideClicks(c.walls);
+        for (int32_t k : c.order) {
+            offset(k, clicks[size_t(k)].x, clicks[size_t(k)].y, true);
+            EXPECT_TRUE(OffsetCallTookSource()) << "element " << k;
+        }
+        EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+        const std::vector<ObjectRecord> copies(ObjectArray + n, ObjectArray + f().objnum);
+        EXPECT_EQ(copies.size(), size_t(n - 1)) << "a copy of every side but the chamfer";
+        expectClearClosedRing(c.walls, copies);
+    }
+}
+
 // A rectangle whose corners are rounded by `fillet`, element by element round it from a side,
 // each arc running with growing angles: forward, or the other way round (lines turned, arcs
 // kept).

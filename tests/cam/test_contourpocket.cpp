@@ -16,6 +16,7 @@
 #include <polyclipping/clipper.hpp>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -551,6 +552,203 @@ TEST_F(ContourPocket, ATinyCornerArcDoesNotTurnTheCollectedContourBack) {
         SCOPED_TRACE("size " + std::to_string(size));
         expectPassesInsideClearOfWalls(walls, 3, {70000, 74700}, size);
     }
+}
+
+// Pockets `walls` from object `picked`, clicked inside beside its middle, with `size` (0: none),
+// and checks every routed copy against the walls: at least one pass, each copy clear of the walls
+// and inside, and (through Clipper) nothing cut beyond the walls and the band along the walls that
+// the first pass can reach cut whole.
+int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t picked, double size) {
+    const std::vector<P> poly = outline(walls);
+    P mid{}, normal{};
+    midAndNormal(walls[size_t(picked)], mid, normal);
+    P click{mid.x + 300 * normal.x, mid.y + 300 * normal.y};
+    if (!insidePolygon(poly, click)) {
+        click = P{mid.x - 300 * normal.x, mid.y - 300 * normal.y};
+    }
+    ContourPocket::place(walls);
+    const int32_t n = Form_Mivelta->objnum;
+    const int32_t passes =
+        MakeContourPocket(*Form_Mivelta, picked, TDoublePoint{click.x, click.y}, size);
+    EXPECT_GE(passes, 1);
+    std::vector<ObjectRecord> routed;
+    for (int32_t k = n; k < Form_Mivelta->objnum; ++k) {
+        EXPECT_TRUE(RoutedFlagArray[k]) << "copy " << k;
+        routed.push_back(ObjectArray[k]);
+        EXPECT_GE(nearest(ObjectArray[k], walls), R - 2.0) << "copy " << k;
+        EXPECT_TRUE(insidePolygon(poly, along(ObjectArray[k], 0.5))) << "copy " << k;
+    }
+#ifdef MIVELTA_HAVE_CLIPPER
+    const double mm = unitconv.unitspercm / 10.0;
+    // The walls in path order, each flattened from the end the one before reached.
+    Path around;
+    for (const ObjectRecord& w : walls) {
+        Path points;
+        flatten(w, points);
+        const P e = along(w, 1.0);
+        points.push_back(IntPoint(std::llround(e.x), std::llround(e.y)));
+        if (!around.empty() && std::hypot(double(points.front().X - around.back().X),
+                                          double(points.front().Y - around.back().Y)) >
+                                   std::hypot(double(points.back().X - around.back().X),
+                                              double(points.back().Y - around.back().Y))) {
+            std::reverse(points.begin(), points.end());
+        }
+        around.insert(around.end(), points.begin(), points.end());
+    }
+    const Paths contour{around};
+    const Paths cut = swept(routed, R);
+    const Paths beyond = clip(swept(routed, R - 2.0), contour, ClipperLib::ctDifference);
+    EXPECT_LT(area(beyond) / (mm * mm), 1e-4) << "mm2 cut beyond the walls";
+    // What the tool reaches inside within a tool diameter of the walls (two units spared).
+    const Paths band = clip(offsetBy(offsetBy(contour, -R), R - 2.0),
+                            offsetBy(contour, -(2.0 * R - 2.0)), ClipperLib::ctDifference);
+    const Paths uncut = clip(band, cut, ClipperLib::ctDifference);
+    EXPECT_LT(area(uncut) / (mm * mm), 0.01)
+        << "mm2 left uncut along the walls";
+#endif
+    return passes;
+}
+
+// A line too short for the tool between two others (a chamfer) has a copy that the copies
+// beside it consume, at its own join or at the next one. The pass went with it and nothing was
+// cut. Its copy is now left out and the copies beside it meet at their crossing, wherever the
+// line stands in the chain: in the middle, or closing it.
+TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing) {
+    // A quadrilateral whose corner at the bottom is cut by a chamfer of 295 units, and squares
+    // with a chamfer at one corner: 200 (consumed by the line before it) and 600 units (by the
+    // two joins together).
+    const std::vector<ObjectRecord> quadrilateral = polygon(
+        {{122751, 108028}, {97809, 128703}, {71010, 95464}, {92551, 71924}, {92846, 71931}});
+    auto chamfered = [](double cut) {
+        // The chamfer last: the walk from the first side reaches it last.
+        return polygon({{90000, 70000 + cut},
+                        {90000, 90000},
+                        {70000, 90000},
+                        {70000, 70000},
+                        {90000 - cut, 70000}});
+    };
+    struct Case {
+        const char* name;
+        std::vector<ObjectRecord> walls;
+        int32_t picked;
+    };
+    const Case cases[] = {
+        {"quadrilateral, the chamfer closing the chain", quadrilateral, 4},
+        {"quadrilateral, the chamfer within the chain", quadrilateral, 0},
+        {"square, chamfer 200, closing the chain", chamfered(141), 0},
+        {"square, chamfer 200, within the chain", chamfered(141), 2},
+        {"square, chamfer 600, closing the chain", chamfered(424), 0},
+        {"square, chamfer 600, within the chain", chamfered(424), 2},
+    };
+    for (const Case& c : cases) {
+        for (double size : {0.0, 0.5}) {
+            SCOPED_TRACE(std::string(c.name) + " size " + std::to_string(size));
+            EXPECT_GE(pocketClearAndWhole(c.walls, c.picked, size), 2);
+        }
+    }
+    // The example clicked where it was found.
+    for (double size : {0.0, 0.5}) {
+        SCOPED_TRACE("quadrilateral clicked at (107567, 90171), size " + std::to_string(size));
+        expectPassesInsideClearOfWalls(quadrilateral, 4, {107567, 90171}, size);
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
+// A star polygon about (100000, 100000) whose corners are kept, cut by a chamfer of 3 to 300
+// units along each side, or rounded by a fillet of radius 1000 to 3000 (more than the tool
+// radius); in path order, its first object a line. Empty when a side is too short for its
+// corners.
+std::vector<ObjectRecord> chamferedStar(std::mt19937& rng) {
+    std::uniform_int_distribution<int> count(3, 7), kind(0, 2);
+    std::uniform_real_distribution<double> radius(8000.0, 36000.0), jitter(-0.25, 0.25);
+    std::uniform_real_distribution<double> cut(3.0, 300.0), fillet(1000.0, 3000.0);
+    const int n = count(rng);
+    std::vector<P> v;
+    for (int k = 0; k < n; ++k) {
+        const double a = (k + jitter(rng)) * 2.0 * Pi / n;
+        const double r = radius(rng);
+        v.push_back(P{std::round(100000 + r * std::cos(a)), std::round(100000 + r * std::sin(a))});
+    }
+    // At each corner: where the side before ends and the side after starts, and the corner
+    // object between them (none when kept).
+    std::vector<P> ends(static_cast<size_t>(n)), starts(static_cast<size_t>(n));
+    std::vector<ObjectRecord> corners(size_t(n), EmptyObjectRecord);
+    for (int k = 0; k < n; ++k) {
+        const P a = v[size_t((k + n - 1) % n)], b = v[size_t(k)], c = v[size_t((k + 1) % n)];
+        const P in{(b.x - a.x) / dist(a, b), (b.y - a.y) / dist(a, b)};
+        const P out{(c.x - b.x) / dist(b, c), (c.y - b.y) / dist(b, c)};
+        const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
+        const int what = kind(rng);
+        double back = 0.0;
+        if (what == 1) {
+            back = cut(rng);
+        } else if (what == 2) {
+            back = fillet(rng) * std::tan(std::fabs(turn) / 2.0);
+        }
+        if (back * 2.0 > std::min(dist(a, b), dist(b, c)) * 0.8) {
+            return {};
+        }
+        const P e{std::round(b.x - back * in.x), std::round(b.y - back * in.y)};
+        const P s{std::round(b.x + back * out.x), std::round(b.y + back * out.y)};
+        ends[size_t(k)] = e;
+        starts[size_t(k)] = s;
+        if (what == 1) {
+            corners[size_t(k)] = line(int32_t(e.x), int32_t(e.y), int32_t(s.x), int32_t(s.y));
+        } else if (what == 2) {
+            // The centre a fillet radius beside the side before, toward the turn.
+            const double rho = back / std::tan(std::fabs(turn) / 2.0);
+            const double side = turn > 0 ? 1.0 : -1.0;
+            const P centre{b.x - back * in.x - side * rho * in.y,
+                           b.y - back * in.y + side * rho * in.x};
+            // Counter-clockwise from the first end of the two.
+            const P from = turn > 0 ? e : s, to = turn > 0 ? s : e;
+            ObjectRecord r = EmptyObjectRecord;
+            r.objtype = ObjCircle;
+            r.x3 = int32_t(std::lround(centre.x));
+            r.y3 = int32_t(std::lround(centre.y));
+            r.radius = int32_t(std::lround(rho));
+            r.angle1 = int32_t(std::lround(std::atan2(from.y - centre.y, from.x - centre.x) *
+                                           180.0 / Pi * 3600.0));
+            r.angle2 = r.angle1 + int32_t(std::lround(std::fabs(turn) * 180.0 / Pi * 3600.0));
+            r.x1 = int32_t(from.x);
+            r.y1 = int32_t(from.y);
+            r.x2 = int32_t(to.x);
+            r.y2 = int32_t(to.y);
+            corners[size_t(k)] = r;
+        }
+    }
+    std::vector<ObjectRecord> out;
+    for (int k = 0; k < n; ++k) {
+        const size_t next = size_t((k + 1) % n);
+        out.push_back(line(int32_t(starts[size_t(k)].x), int32_t(starts[size_t(k)].y),
+                           int32_t(ends[next].x), int32_t(ends[next].y)));
+        if (corners[next].objtype != EmptyObjectRecord.objtype) {
+            out.push_back(corners[next]);
+        }
+    }
+    return out;
+}
+
+TEST_F(ContourPocket, ContoursWithChamfersAndFilletsArePocketedAlongTheirWholeWalls) {
+    std::mt19937 rng(29);
+    int made = 0;
+    for (int attempt = 0; attempt < 400 && made < 24; ++attempt) {
+        const std::vector<ObjectRecord> walls = chamferedStar(rng);
+        if (walls.empty()) {
+            continue;
+        }
+        ++made;
+        for (double size : {0.0, 0.5}) {
+            SCOPED_TRACE("contour " + std::to_string(made) + " size " + std::to_string(size));
+            pocketClearAndWhole(walls, 0, size);
+        }
+    }
+    EXPECT_EQ(made, 24);
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
 }
 
 } // namespace
