@@ -807,6 +807,15 @@ TEST_F(RevolutionProfiles, NosesBeyondTheirEndsStayWholeAndTakeNoRapidThroughThe
     nose.push_back(arcOf(150000, 20000, 10000, -90 * Deg, 90 * Deg));
     nose.push_back(lineOf({150000, 10000}, {150000, 4000}));
     const std::vector<ObjectRecord> arcfirst = {nose[1], nose[0], nose[2]};
+    // The nose behind a taper falling away from it, and on a step down from the highest flat:
+    // the passes start within the stock's length.
+    std::vector<ObjectRecord> tapered = chainOf({{40000, 20000}, {100000, 20000}, {150000, 30000}});
+    tapered.push_back(nose[1]);
+    tapered.push_back(nose[2]);
+    std::vector<ObjectRecord> stepped =
+        chainOf({{40000, 30000}, {100000, 30000}, {100000, 20000}, {150000, 20000}});
+    stepped.push_back(arcOf(150000, 15000, 5000, -90 * Deg, 90 * Deg));
+    stepped.push_back(lineOf({150000, 10000}, {150000, 4000}));
     std::vector<ObjectRecord> tail = {arcOf(40000, 20000, 10000, 90 * Deg, 270 * Deg)};
     for (const ObjectRecord& o : chainOf({{40000, 30000}, {150000, 30000}, {150000, 5000}})) {
         tail.push_back(o);
@@ -830,6 +839,10 @@ TEST_F(RevolutionProfiles, NosesBeyondTheirEndsStayWholeAndTakeNoRapidThroughThe
         {"nose", nose, false, 0.45, 0.0, 0.0, 0.0, {140000, 30000}},
         {"arc first", arcfirst, false, 0.4, 0.3, 0.05, 3.0, {140000, 30000}},
         {"arc first", arcfirst, true, 0.37, 1.0, 0.1, 1.0, {140000, 30000}},
+        {"tapered", tapered, false, 0.4, 0.3, 0.05, 3.0, {150000, 6000}},
+        {"tapered", tapered, true, 0.31, 0.1, 0.1, 1.0, {150000, 6000}},
+        {"stepped", stepped, false, 0.4, 0.3, 0.05, 3.0, {150000, 6000}},
+        {"stepped", stepped, true, 0.3, 0.02, 0.1, 2.0, {150000, 6000}},
         {"tail", tail, false, 0.4, 0.3, 0.04, 2.5, {30000, 20000}},
         {"tail", tail, true, 0.29, 0.05, 0.1, 1.0, {30000, 20000}},
         {"lying", lying, false, 0.41, 0.3, 0.05, 3.0, {150000, 5000}},
