@@ -565,6 +565,11 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
         EXPECT_TRUE(into.empty()) << into.size() << " samples inside, first: " << into.front()
                                   << " deepest " << deepest << "\n"
                                   << dump(profile);
+        const profilecheck::StockReport stock = profilecheck::rapidsThroughStock(
+            inches ? inMillimetres(run) : run, drawn, inches ? 0.0036 : 0.0);
+        EXPECT_EQ(stock.samples, 0) << "rapid samples in standing stock, " << stock.deepest
+                                    << " mm deep at most, first: " << stock.first << "\n"
+                                    << dump(profile);
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();
