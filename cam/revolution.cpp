@@ -395,32 +395,51 @@ WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend
             byend[pointKey(TPoint{b.x2, b.y2})].push_back(i);
         }
     }
-    size_t from = 0;
-    bool took = false;
-    for (;;) {
-        size_t next = w.lines.size();
-        const auto found = byend.find(pointKey(tip));
-        if (found != byend.end()) {
-            for (size_t i : found->second) {
-                if (i >= from && i < next && !w.connected[i]) {
-                    next = i;
+    auto walk = [&](TPoint tip) {
+        size_t from = 0;
+        bool took = false;
+        for (;;) {
+            size_t next = w.lines.size();
+            const auto found = byend.find(pointKey(tip));
+            if (found != byend.end()) {
+                for (size_t i : found->second) {
+                    if (i >= from && i < next && !w.connected[i]) {
+                        next = i;
+                    }
                 }
             }
+            if (next == w.lines.size()) {
+                if (!took) {
+                    break;
+                }
+                from = 0;
+                took = false;
+                continue;
+            }
+            const ObjectRecord& b = w.lines[next];
+            const TPoint b1{b.x1, b.y1}, b2{b.x2, b.y2};
+            w.connected[next] = true;
+            tip = SamePoint(b1, tip) ? b2 : b1;
+            from = next + 1;
+            took = true;
         }
-        if (next == w.lines.size()) {
-            if (!took) {
+    };
+    walk(tip);
+    // Where the extreme x lies inside the contour (a round nose, a parabola lying on its side),
+    // the contour also runs back from the start end on its other side: without that side the
+    // passes would cut through the nose as if it were not there.
+    const auto atstart = byend.find(pointKey(startend));
+    if (atstart != byend.end()) {
+        for (size_t i : atstart->second) {
+            const ObjectRecord& b = w.lines[i];
+            const TPoint other =
+                SamePoint(TPoint{b.x1, b.y1}, startend) ? TPoint{b.x2, b.y2} : TPoint{b.x1, b.y1};
+            if (!w.connected[i] && (w.startatminx ? other.x > startend.x : other.x < startend.x)) {
+                w.connected[i] = true;
+                walk(other);
                 break;
             }
-            from = 0;
-            took = false;
-            continue;
         }
-        const ObjectRecord& b = w.lines[next];
-        const TPoint b1{b.x1, b.y1}, b2{b.x2, b.y2};
-        w.connected[next] = true;
-        tip = SamePoint(b1, tip) ? b2 : b1;
-        from = next + 1;
-        took = true;
     }
     return w;
 }

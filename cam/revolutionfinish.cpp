@@ -98,6 +98,42 @@ int64_t objectTop(const ObjectRecord& r, const ObjectEnds& ends) {
     return top;
 }
 
+// The farthest the object reaches along x as `key` orders it, its interior included: a round
+// nose or a parabola lying on its side reaches beyond both its ends.
+template <typename Key>
+int64_t objectReach(const ObjectRecord& r, const ObjectEnds& ends, const Key& key) {
+    int64_t reach = std::max(key(ends.first.x), key(ends.second.x));
+    if (r.objtype == ObjCircle) {
+        int64_t a1 = r.angle1, a2 = r.angle2;
+        if (a2 <= a1) {
+            a2 += 360 * 3600;
+        }
+        // The points of least and greatest x (180 and 0 degrees) within the sweep.
+        for (const int64_t side : {int64_t(0), int64_t(180)}) {
+            for (int64_t t = side * 3600 - 720 * 3600; t <= a2; t += 360 * 3600) {
+                if (t >= a1) {
+                    const int64_t x = int64_t(r.x3) + (side == 0 ? r.radius : -int64_t(r.radius));
+                    if (x >= INT32_MIN && x <= INT32_MAX) {
+                        reach = std::max(reach, key(int32_t(x)));
+                    }
+                    break;
+                }
+            }
+        }
+    } else if (r.objtype == ObjRotatedSpline) {
+        const double phi = r.radius / 3600.0 * Pi / 180.0;
+        for (int k = 1; k < 256; ++k) {
+            const double x = r.x1 + (double(r.x2) - r.x1) * k / 256;
+            const double y = r.coefa * x * x + r.coefb * x + r.coefc;
+            const double wx = x * std::cos(phi) - y * std::sin(phi) + r.angle1;
+            if (std::isfinite(wx) && wx > INT32_MIN && wx < INT32_MAX) {
+                reach = std::max(reach, key(int32_t(RoundHalfAway(wx))));
+            }
+        }
+    }
+    return reach;
+}
+
 // Where the object meets the vertical line at x, in y; a face standing on that line is its
 // edge, not a meeting.
 void crossingsAt(const ObjectRecord& r, double px, std::vector<double>& ys) {
@@ -420,6 +456,15 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
     auto key = [sign](int32_t x) { return sign * int64_t(x); };
     std::vector<ObjectEnds> ends(in.contour.size());
     std::vector<bool> taken(in.contour.size());
+    // How far the contour reaches on the start side, and the greatest y it stood at before the
+    // pass: the stock a pass starts under is no higher there.
+    int64_t reach = INT64_MIN;
+    int64_t before = INT64_MIN;
+    for (size_t m : members) {
+        const ObjectEnds e = EndsOf(out.contour[m]);
+        reach = std::max(reach, objectReach(out.contour[m], e, key));
+        before = std::max(before, objectTop(out.contour[m], e));
+    }
     for (const int32_t shift : FinishingShifts(in.finishunits, in.allowance)) {
         int32_t refused = 0;
         for (size_t m : members) {
@@ -512,9 +557,6 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
             taken[m] = true;
         };
 
-        const ObjectRecord approach = RevolutionPassPoint(out.toolx, out.tooly, in.depthofcut);
-        out.cuts.push_back({approach, approach});
-        const size_t passcuts = out.cuts.size();
         // Start end on the start side; of a face standing at one x, its end farther from the
         // axis (the second end when both are alike).
         const ObjectEnds& se = ends[start];
@@ -524,16 +566,30 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
         } else {
             farisfirst = key(se.second.x) > key(se.first.x);
         }
-        out.tooly = farisfirst ? se.second.y : se.first.y;
+        int32_t starty = farisfirst ? se.second.y : se.first.y;
+        bool held = false;
         if (left > 0 && !fixed[start]) {
             const TPoint s = farisfirst ? EndsOf(drawn[start]).second : EndsOf(drawn[start]).first;
-            bool held = false;
             const Spot q = part.raised({double(s.x), double(s.y)}, double(left), held);
-            if (held) {
-                out.tooly = RoundHalfAway(q.y);
-                offcontour = true;
-            }
+            starty = held ? RoundHalfAway(q.y) : starty;
         }
+        // A nose reaching beyond the start end: the start end lies within the stock's length, so
+        // the tool comes down over it and cuts its way from the stock's top there, not by rapid.
+        const bool nose = reach > key(startx);
+        if (nose) {
+            out.toolx = startx;
+        }
+        const ObjectRecord approach = RevolutionPassPoint(out.toolx, out.tooly, in.depthofcut);
+        out.cuts.push_back({approach, approach});
+        const int64_t downfrom = std::min<int64_t>(before, out.tooly);
+        if (nose && downfrom > starty) {
+            const ObjectRecord down = finishingRecord(
+                LineRecord({startx, int32_t(downfrom)}, {startx, starty}), in.depthofcut);
+            out.cuts.push_back({down, down});
+        }
+        const size_t passcuts = out.cuts.size();
+        out.tooly = starty;
+        offcontour = held;
         cut(start, farisfirst ? se.first : se.second, farisfirst);
 
         // The walk: the first object in index order, not yet cut in this pass, sharing an end
@@ -598,6 +654,7 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
             out.tooly = to.y;
         }
 
+        before = maxy;
         out.tooly = int32_t(retract);
         const ObjectRecord away = RevolutionPassPoint(out.toolx, out.tooly, in.depthofcut);
         out.cuts.push_back({away, away});

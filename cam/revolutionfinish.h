@@ -57,5 +57,8 @@ struct FinishingResult {
 // was cut from is reached back along that one), and a retract point `outmatunits` above the
 // greatest y the contour reaches. Lines are cut from the tool point, curves copied whole. Where a
 // pass before the last would stand inside the part as drawn (under an overhang), that cut is made
-// of lines kept to the part's outline. Every object is 0.05 cm wide at `depthofcut`.
+// of lines kept to the part's outline. Where the contour reaches beyond the start end (a round
+// nose), the approach point stands over the start end and the tool cuts its way down to it from
+// the greatest y the contour stood at before the pass. Every object is 0.05 cm wide at
+// `depthofcut`.
 FinishingResult RevolutionFinishingPasses(const FinishingInput& input);

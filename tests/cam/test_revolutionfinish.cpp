@@ -298,6 +298,53 @@ TEST(RevolutionFinishingPasses, EveryPassFromTheToolPointTheLastOnTheDrawnLine) 
                                         "P 8000,4283", "L 8000,3000>2000,3000", "P 2000,4000"}));
 }
 
+TEST(RevolutionFinishingPasses, ANoseBeyondTheStartEndIsReachedByCuttingDownOverIt) {
+    // A taper rising to a round nose that reaches 10000 beyond its ends, both ways round. The
+    // roughing leaves the tool over the nose's tip; every pass comes down at the start end's x,
+    // cuts its way down there from the greatest y the contour stood at before the pass (no
+    // rapid into the stock over the start end), and no cut enters the part.
+    for (const bool towardlargerx : {false, true}) {
+        const int32_t s = towardlargerx ? -1 : 1;
+        const std::vector<ObjectRecord> drawn = {
+            line(40000 * s, 20000, 100000 * s, 20000), line(100000 * s, 20000, 150000 * s, 30000),
+            towardlargerx ? arc(-150000, 20000, 10000, 90 * Deg, 270 * Deg)
+                          : arc(150000, 20000, 10000, -90 * Deg, 90 * Deg),
+            line(150000 * s, 10000, 150000 * s, 4000)};
+        const FinishingResult r = finish(drawn, 283, 849, towardlargerx, 160000 * s, 31849);
+        ASSERT_TRUE(r.fits);
+        const std::vector<profilecheck::Segment> part = profilecheck::profileOf(drawn);
+        const profilecheck::ProfileIndex inside(part, true);
+        int32_t before = 30849; // the greatest y before the first pass
+        int passes = 0;
+        for (size_t k = 0; k < r.cuts.size(); ++k) {
+            const ObjectRecord& c = r.cuts[k].rout;
+            SCOPED_TRACE("cut " + std::to_string(k) + (towardlargerx ? ", mirrored" : ""));
+            if (c.objtype == ObjPoint && c.x1 * s > 100000) { // an approach
+                EXPECT_EQ(c.x1, 150000 * s);
+                ASSERT_LT(k + 1, r.cuts.size());
+                const ObjectRecord& down = r.cuts[k + 1].rout;
+                EXPECT_EQ(down.objtype, ObjLine);
+                EXPECT_EQ(down.x1, 150000 * s);
+                EXPECT_EQ(down.x2, 150000 * s);
+                EXPECT_EQ(down.y1, before);
+                before = down.y2;
+                ++passes;
+            }
+            if (c.objtype == ObjLine) {
+                for (int q = 0; q <= 16; ++q) {
+                    const profilecheck::Vec p =
+                        profilecheck::mmOf(c.x1 + (c.x2 - c.x1) * q / 16.0,
+                                           c.y1 + (c.y2 - c.y1) * q / 16.0);
+                    EXPECT_LE(inside.depthInside(p), profilecheck::Tolerance)
+                        << c.x1 << "," << c.y1 << ">" << c.x2 << "," << c.y2;
+                }
+            }
+        }
+        EXPECT_EQ(passes, 3);
+        EXPECT_EQ(before, 30000);
+    }
+}
+
 TEST(RevolutionFinishingPasses, ARunPastTheRoomLeftStopsWithNothingToAppend) {
     // The three passes over one line make nine cuts (see above): room for nine takes them all,
     // room for eight none.

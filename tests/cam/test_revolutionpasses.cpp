@@ -296,6 +296,25 @@ TEST(RevolutionWorkingContour, StartEndByClickAndConnectedPath) {
     const WorkingContour d = contourOf(dot, 10000, 3000);
     EXPECT_EQ(d.connected, (std::vector<bool>{true, true, false, true}));
     EXPECT_EQ(RevolutionEnvelope(d.lines, d.connected, false).farx, 0);
+    // A nose: the extreme x lies where the contour turns back, and the path runs back from it on
+    // both sides, either way round; a face standing at the start end stays off it as before.
+    for (const bool fromleast : {false, true}) {
+        const int32_t s = fromleast ? -1 : 1;
+        const std::vector<ObjectRecord> nose = polyline(
+            {{0, 3000}, {8000 * s, 3000}, {10000 * s, 2000}, {8000 * s, 1000}, {6000 * s, 1000}});
+        const WorkingContour n = contourOf(nose, 10000 * s, 2000);
+        EXPECT_EQ(n.startatminx, fromleast);
+        EXPECT_EQ(n.connected, std::vector<bool>(4, true)) << fromleast;
+        const PassEnvelope e = RevolutionEnvelope(n.lines, n.connected, fromleast);
+        EXPECT_EQ(e.miny, 1000);
+        EXPECT_EQ(e.farx, 0);
+        for (const TPoint p : RoughingPassPath(n.lines, n.connected, e.startx, e.farx, 1500)) {
+            EXPECT_GE(p.y, p.x * s <= 8000 ? 3000 : 3000 - (p.x * s - 8000) / 2) << p.x;
+        }
+    }
+    const WorkingContour faced =
+        contourOf(polyline({{0, 3000}, {10000, 3000}, {10000, 1000}}), 10000, 3000);
+    EXPECT_EQ(faced.connected, (std::vector<bool>{true, false}));
 }
 
 TEST(RevolutionPassPath, GeneratedProfilesBothDirections) {

@@ -201,4 +201,94 @@ inline std::vector<std::string> movesInsideProfile(const gcodecheck::Rs274Run& r
     return faults;
 }
 
+// The stock of a turned part as a run leaves it, move by move: over the profile's x range, the
+// material up to the profile's highest point, in columns 0.005 mm wide. Every feed lowers the
+// columns it passes to the lowest y it reaches in them (the tool a point). A rapid sample more
+// than `Tolerance` + `slack` under the top of the columns within 0.003 mm of it (the lowest of
+// them, and none off the range, so that a rapid on the part's end x passes) goes through material
+// still standing. The first rapid starts wherever the machine stood and is not checked.
+struct StockReport {
+    int samples = 0;      // rapid samples in the standing stock
+    double deepest = 0.0; // mm under the stock's top
+    std::string first;    // the line of the first such rapid
+    Vec end;              // where the run leaves the tool
+};
+
+inline StockReport rapidsThroughStock(const gcodecheck::Rs274Run& run,
+                                      const std::vector<Segment>& profile, double slack) {
+    StockReport report;
+    double least = INFINITY, greatest = -INFINITY, top = -INFINITY;
+    for (const Segment& s : profile) {
+        least = std::min({least, s.a.x, s.b.x});
+        greatest = std::max({greatest, s.a.x, s.b.x});
+        top = std::max({top, s.a.y, s.b.y});
+    }
+    if (!(greatest > least)) {
+        return report;
+    }
+    const double width = 0.005, near = 0.003, step = 0.0025;
+    std::vector<double> column(size_t(std::ceil((greatest - least) / width)) + 1, top);
+    auto index = [&](double x) { return int64_t(std::floor((x - least) / width)); };
+    auto inRange = [&](double x) { return x >= least && x <= greatest; };
+    bool placed = false;
+    Vec at;
+    auto visit = [&](const Vec& p, bool rapid, const gcodecheck::Canon& c) {
+        if (!rapid) {
+            if (inRange(p.x)) {
+                double& h = column[size_t(std::min<int64_t>(index(p.x), column.size() - 1))];
+                h = std::min(h, p.y);
+            }
+            return;
+        }
+        if (!inRange(p.x - near) || !inRange(p.x + near)) {
+            return;
+        }
+        double standing = INFINITY;
+        for (int64_t k = index(p.x - near); k <= index(p.x + near); ++k) {
+            standing = std::min(standing, column[size_t(std::min<int64_t>(k, column.size() - 1))]);
+        }
+        const double depth = standing - p.y;
+        if (depth > Tolerance + slack) {
+            report.first = report.samples++ == 0 ? c.line : report.first;
+            report.deepest = std::max(report.deepest, depth);
+        }
+    };
+    for (const gcodecheck::Canon& c : run.calls) {
+        const bool rapid = c.name == "STRAIGHT_TRAVERSE";
+        if (rapid || c.name == "STRAIGHT_FEED") {
+            const Vec to{c.num(2), c.num(0)};
+            if (placed) {
+                const double length = std::hypot(to.x - at.x, to.y - at.y);
+                const int steps = std::max(1, int(std::ceil(length / step)));
+                for (int i = 0; i <= steps; ++i) {
+                    visit({at.x + (to.x - at.x) * i / steps, at.y + (to.y - at.y) * i / steps},
+                          rapid, c);
+                }
+            }
+            at = to;
+            placed = true;
+        } else if (c.name == "ARC_FEED") {
+            const Vec to{c.num(0), c.num(1)};
+            const Vec centre{c.num(2), c.num(3)};
+            const double radius = std::hypot(at.x - centre.x, at.y - centre.y);
+            const double from = std::atan2(at.y - centre.y, at.x - centre.x);
+            double until = std::atan2(to.y - centre.y, to.x - centre.x);
+            const double turn = 2.0 * std::acos(-1.0);
+            if (c.num(4) > 0 && until <= from) {
+                until += turn;
+            } else if (c.num(4) < 0 && until >= from) {
+                until -= turn;
+            }
+            const int steps = std::max(1, int(std::ceil(std::fabs(until - from) * radius / step)));
+            for (int i = 0; i <= steps; ++i) {
+                const double t = from + (until - from) * i / steps;
+                visit({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)}, false, c);
+            }
+            at = to;
+        }
+    }
+    report.end = at;
+    return report;
+}
+
 } // namespace profilecheck

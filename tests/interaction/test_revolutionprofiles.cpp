@@ -299,8 +299,10 @@ protected:
 
     // The picked run exported into `stem`; where rs274 is at hand, its run of the G-code matches
     // the rout script and no move enters `profile`. `run` is left with that run in millimetres.
+    // `cornerslack` (mm) is allowed inside the part beyond that, where passes keep to an outline
+    // by corners rounded to whole units.
     static void exportChecked(const std::string& stem, const std::vector<ObjectRecord>& profile,
-                              bool inches, gcodecheck::Rs274Run& run) {
+                              bool inches, gcodecheck::Rs274Run& run, double cornerslack = 0.0) {
         std::vector<std::string> lines;
         exportRun(stem, lines);
         ASSERT_FALSE(HasFatalFailure());
@@ -321,11 +323,23 @@ protected:
         std::string first;
         for (const std::string& fault :
              profilecheck::movesInsideProfile(run, profilecheck::profileOf(profile), true)) {
-            if (std::stod(fault) > profilecheck::Tolerance + slack) {
+            if (std::stod(fault) > profilecheck::Tolerance + slack + cornerslack) {
                 first = into++ == 0 ? fault : first;
             }
         }
         EXPECT_EQ(into, 0) << "samples inside the part, first: " << first;
+        // No rapid goes through stock still standing when it runs, and the run leaves the tool
+        // on the clearance line over the part.
+        const std::vector<Segment> drawn = profilecheck::profileOf(profile);
+        const profilecheck::StockReport stock = profilecheck::rapidsThroughStock(run, drawn, slack);
+        EXPECT_EQ(stock.samples, 0) << "rapid samples in standing stock, " << stock.deepest
+                                    << " mm deep at most, first: " << stock.first;
+        double top = -INFINITY;
+        for (const Segment& sg : drawn) {
+            top = std::max({top, sg.a.y, sg.b.y});
+        }
+        EXPECT_GE(stock.end.y, top + Form_Pocket->outmatclearance * 10.0 - 0.005 - slack)
+            << "the run ends off the clearance line";
     }
 
     // The samples of `run`'s rapids (mm) that lie in the uncut stock: it stands up to the
@@ -551,6 +565,11 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
         EXPECT_TRUE(into.empty()) << into.size() << " samples inside, first: " << into.front()
                                   << " deepest " << deepest << "\n"
                                   << dump(profile);
+        const profilecheck::StockReport stock = profilecheck::rapidsThroughStock(
+            inches ? inMillimetres(run) : run, drawn, inches ? 0.0036 : 0.0);
+        EXPECT_EQ(stock.samples, 0) << "rapid samples in standing stock, " << stock.deepest
+                                    << " mm deep at most, first: " << stock.first << "\n"
+                                    << dump(profile);
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();
@@ -779,6 +798,78 @@ TEST_F(RevolutionProfiles, FinishingPassesUnderALipKeepToItsOutline) {
         gcodecheck::Rs274Run run;
         ASSERT_NO_FATAL_FAILURE(
             exportChecked(dir + "/lip" + std::to_string(n), c.profile, c.inches, run));
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
+
+TEST_F(RevolutionProfiles, NosesBeyondTheirEndsStayWholeAndTakeNoRapidThroughTheStock) {
+    // Profiles whose extreme x lies inside a curve, not at an end of one: a round nose (an arc
+    // turning back past its extreme) and a parabola lying on its side, at the start or the far
+    // end, drawn in either order. Every pass, roughing and finishing, and every move between
+    // them keeps its rapids out of the stock still standing, and nothing enters the part.
+    std::vector<ObjectRecord> nose = chainOf({{40000, 30000}, {150000, 30000}});
+    nose.push_back(arcOf(150000, 20000, 10000, -90 * Deg, 90 * Deg));
+    nose.push_back(lineOf({150000, 10000}, {150000, 4000}));
+    const std::vector<ObjectRecord> arcfirst = {nose[1], nose[0], nose[2]};
+    // The nose behind a taper falling away from it, and on a step down from the highest flat:
+    // the passes start within the stock's length.
+    std::vector<ObjectRecord> tapered = chainOf({{40000, 20000}, {100000, 20000}, {150000, 30000}});
+    tapered.push_back(nose[1]);
+    tapered.push_back(nose[2]);
+    std::vector<ObjectRecord> stepped =
+        chainOf({{40000, 30000}, {100000, 30000}, {100000, 20000}, {150000, 20000}});
+    stepped.push_back(arcOf(150000, 15000, 5000, -90 * Deg, 90 * Deg));
+    stepped.push_back(lineOf({150000, 10000}, {150000, 4000}));
+    std::vector<ObjectRecord> tail = {arcOf(40000, 20000, 10000, 90 * Deg, 270 * Deg)};
+    for (const ObjectRecord& o : chainOf({{40000, 30000}, {150000, 30000}, {150000, 5000}})) {
+        tail.push_back(o);
+    }
+    TPoint sj[2];
+    const ObjectRecord side =
+        parabolaOf({-10000, -10000}, {0, 0}, {10000, -10000}, -90 * Deg, {160000, 20000}, sj);
+    std::vector<ObjectRecord> lying = chainOf({{40000, 25000}, {90000, 25000}, {110000, sj[0].y}});
+    lying.push_back(lineOf({110000, sj[0].y}, sj[0]));
+    lying.push_back(side);
+    lying.push_back(lineOf(sj[1], {sj[1].x, 2000}));
+    const struct {
+        const char* name;
+        const std::vector<ObjectRecord>& profile;
+        bool inches;
+        double rough, clear, finish, count;
+        TPoint at; // clicked on an object ending the contour, on the side the passes start from
+    } cases[] = {
+        {"nose", nose, false, 0.4, 0.3, 0.05, 3.0, {140000, 30000}},
+        {"nose", nose, true, 0.33, 0.02, 0.1, 2.0, {140000, 30000}},
+        {"nose", nose, false, 0.45, 0.0, 0.0, 0.0, {140000, 30000}},
+        {"arc first", arcfirst, false, 0.4, 0.3, 0.05, 3.0, {140000, 30000}},
+        {"arc first", arcfirst, true, 0.37, 1.0, 0.1, 1.0, {140000, 30000}},
+        {"tapered", tapered, false, 0.4, 0.3, 0.05, 3.0, {150000, 6000}},
+        {"tapered", tapered, true, 0.31, 0.1, 0.1, 1.0, {150000, 6000}},
+        {"stepped", stepped, false, 0.4, 0.3, 0.05, 3.0, {150000, 6000}},
+        {"stepped", stepped, true, 0.3, 0.02, 0.1, 2.0, {150000, 6000}},
+        {"tail", tail, false, 0.4, 0.3, 0.04, 2.5, {30000, 20000}},
+        {"tail", tail, true, 0.29, 0.05, 0.1, 1.0, {30000, 20000}},
+        {"lying", lying, false, 0.41, 0.3, 0.05, 3.0, {150000, 5000}},
+        {"lying", lying, true, 0.35, 0.01, 0.2, 1.0, {150000, 5000}},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(std::string(c.name) + (c.inches ? " in inches" : " in mm") + ", rough " +
+                     std::to_string(c.rough) + " clear " + std::to_string(c.clear) + " finish " +
+                     std::to_string(c.finish) + " x " + std::to_string(c.count));
+        c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
+        armOn(c.profile, c.rough, c.finish, c.count);
+        Form_Pocket->outmatclearance = c.clear;
+        click(int(std::lround(c.at.x / unitconv.pixtomach)),
+              int(std::lround(c.at.y / unitconv.pixtomach)));
+        ASSERT_GT(f().tracecnt, 0);
+
+        gcodecheck::Rs274Run run;
+        // The passes keep to the nose's outline at its tip by corners at whole units.
+        ASSERT_NO_FATAL_FAILURE(
+            exportChecked(dir + "/nose" + std::to_string(n), c.profile, c.inches, run, 0.01));
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();
