@@ -370,11 +370,17 @@ protected:
         std::filesystem::remove(name + ".nc");
         s.QueueFile(name + ".rs");
         s.QueueFile(name + ".nc");
+        const size_t boxes = s.boxes.size();
         f().Export1Click(f().Export1);
         if (f().tracecnt == 0) {
             return;
         }
-        ASSERT_TRUE(std::filesystem::exists(name + ".nc")) << "routed, yet no G-code written";
+        std::string shown;
+        for (size_t k = boxes; k < s.boxes.size(); ++k) {
+            shown += "\n" + s.boxes[k].caption + ": " + s.boxes[k].text;
+        }
+        ASSERT_TRUE(std::filesystem::exists(name + ".nc"))
+            << "routed, yet no G-code written; shown:" << shown;
         const gcodecheck::Rs274Run run = gcodecheck::runRs274(name + ".nc");
         ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(name + ".nc");
 
