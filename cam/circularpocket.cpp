@@ -59,6 +59,23 @@ bool CircularPocketReversed(const ObjectRecord& c, TDoublePoint at) {
     return toend < tostart;
 }
 
+namespace {
+
+// Each ring is offset from the ring before: its ends move by the exact tool radius while its
+// radius is rounded, so over tens of rings the ends would drift off the ring that the centre,
+// radius and angles describe (and the export refuses such an arc). A ring stands alone, so its
+// ends are taken from its own circle.
+void placeEndsOnRing(ObjectRecord& ring) {
+    const double a1 = ring.angle1 / 3600.0 * OffsetPi / 180.0;
+    const double a2 = ring.angle2 / 3600.0 * OffsetPi / 180.0;
+    ring.x1 = RoundHalfAway(ring.x3 + ring.radius * std::cos(a1));
+    ring.y1 = RoundHalfAway(ring.y3 + ring.radius * std::sin(a1));
+    ring.x2 = RoundHalfAway(ring.x3 + ring.radius * std::cos(a2));
+    ring.y2 = RoundHalfAway(ring.y3 + ring.radius * std::sin(a2));
+}
+
+} // namespace
+
 int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, bool reversed,
                            double size) {
     TraceScope trace("MakeCircularPocket");
@@ -108,6 +125,7 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         }
         const int32_t ring = f.objnum - 1;
         ObjectArray[ring].depth = f.depthofcut;
+        placeEndsOnRing(ObjectArray[ring]);
         // The rout sequence was checked above; should routing still fail, the ring stays
         // unrouted and the count names no empty slot.
         if (!RoutDrawingObject(f, ring, f.tracecnt, reversed)) {

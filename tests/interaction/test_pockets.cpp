@@ -5,6 +5,8 @@
 // Edit > Undo taking the pockets back one at a time).
 #include <gtest/gtest.h>
 
+#include "cnc/millroutscript.h"
+#include "cnc/routwalk.h"
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
 #include "model/compute.h"
@@ -14,7 +16,10 @@
 #include "tests/support/vcltest.h"
 #include "vcl/seam.h"
 
+#include <cmath>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -87,6 +92,51 @@ TEST_F(PocketClicks, ACircleClickedInsideGetsItsRingsRoutedAndOneSnapshot) {
     for (int32_t k = 1; k < 7; ++k) {
         EXPECT_EQ(RoutObjectArray[k - 1].angle1, ObjectArray[k].angle2);
         EXPECT_EQ(RoutObjectArray[k - 1].x1, ObjectArray[k].x2);
+    }
+}
+
+// A tool whose radius is no whole number of units (0.3 cm: 850.39 units) and a pocket without a
+// size: every ring's stored ends stay on the ring its centre, radius and angles describe, over
+// tens of rings, so that the milling export takes the whole pocket.
+TEST_F(PocketClicks, RingEndsStayOnTheirRingsAndThePocketExports) {
+    struct Case {
+        const char* name;
+        int a1, a2; // degrees: ends off the axes, so that they round otherwise than the radius
+    };
+    const Case cases[] = {{"an arc", -51, 14}, {"an arc", 35, 200}, {"a full circle", 0, 360}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDrawing();
+        f().drilldiameter = 0.3;
+        Form_Pocket->circpocketsize = -1.0;
+        ObjectRecord arc = arcAt(300, 250, 150, 0, 0);
+        arc.angle1 = c.a1 * 3600;
+        arc.angle2 = c.a2 * 3600;
+        arc.x1 = int32_t(std::lround(arc.x3 + arc.radius * std::cos(c.a1 * M_PI / 180.0)));
+        arc.y1 = int32_t(std::lround(arc.y3 + arc.radius * std::sin(c.a1 * M_PI / 180.0)));
+        arc.x2 = int32_t(std::lround(arc.x3 + arc.radius * std::cos(c.a2 * M_PI / 180.0)));
+        arc.y2 = int32_t(std::lround(arc.y3 + arc.radius * std::sin(c.a2 * M_PI / 180.0)));
+        addObject(arc);
+        arm(false, 0);
+        const ObjectRecord& circle = ObjectArray[0];
+        const double t = circle.angle1 / 3600.0 * M_PI / 180.0;
+        click(int(std::lround((circle.x3 + (circle.radius - 400) * std::cos(t)) / mu(1))),
+              int(std::lround((circle.y3 + (circle.radius - 400) * std::sin(t)) / mu(1))));
+        ASSERT_GT(f().tracecnt, 40) << "tens of rings";
+        for (int32_t k = 1; k < f().objnum; ++k) {
+            const ObjectRecord& r = ObjectArray[k];
+            for (const auto& [x, y, angle] :
+                 {std::tuple{r.x1, r.y1, r.angle1}, std::tuple{r.x2, r.y2, r.angle2}}) {
+                const double a = angle / 3600.0 * M_PI / 180.0;
+                EXPECT_NEAR(x, r.x3 + r.radius * std::cos(a), 1.5) << "ring " << k;
+                EXPECT_NEAR(y, r.y3 + r.radius * std::sin(a), 1.5) << "ring " << k;
+            }
+        }
+        RoutWalkSettings walk;
+        ASSERT_TRUE(MillingWalkSettings(MillingScriptSettingsOf(f()), walk));
+        const std::vector<int32_t> flags(size_t(f().tracecnt), 0);
+        const RoutWalk routs(RoutObjectArray, f().tracecnt, flags.data(), walk);
+        EXPECT_TRUE(routs.check().ok()) << "rout object " << routs.check().object << " refused";
     }
 }
 

@@ -1,0 +1,778 @@
+// Whole sessions played at random through the main window's click and menu entry points: every
+// object kind drawn by the mouse and typed, the editing commands by object and by window, fillets,
+// offsets, pockets and tabs, routing and its undoing, keep-out, Undo and Redo, unit switches,
+// File > Save, Open and Merge, DXF export and import, and Machine > Export. After every step the
+// store passes its own integrity check and its routing links hold; at times a Save then an Open
+// gives back the same objects and routing, a DXF export and its import give back the drawing (a
+// parabola as lines on it), and the exported G-code is accepted by rs274 with every cut on a
+// routed object, no deeper than that object.
+#include "interaction/clicksteps.h"
+
+#include "dialogs/Input_parameter.h"
+#include "dialogs/Line_parameters.h"
+#include "dialogs/Pocket.h"
+#include "dialogs/Point_parameters.h"
+#include "interaction/routing.h"
+#include "model/undo.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "settings/C_select.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/profilecheck.h"
+#include "tests/interaction/enginefixture.h"
+#include "tests/interaction/routingcheck.h"
+#include "tests/support/vcltest.h"
+#include "vcl/forms.h"
+#include "vcl/seam.h"
+#include "vcl/stdctrls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using enginetest::EngineTest;
+using routingtest::addObject;
+using routingtest::addParabola;
+using routingtest::arcAt;
+using routingtest::clearDrawing;
+using routingtest::expectRoutingConsistent;
+using routingtest::lineAt;
+using routingtest::pointAt;
+
+TForm_Mivelta& form() {
+    return *Form_Mivelta;
+}
+
+// Two records alike as a project file keeps them: every whole word, and the doubles as far as
+// their written decimals go (twenty for the coefficients, six for the tool and the depth).
+bool sameAsStored(const ObjectRecord& a, const ObjectRecord& b) {
+    auto near = [](double x, double y, double decimals) {
+        return std::fabs(x - y) <= decimals + 1e-15 * std::fabs(x);
+    };
+    return a.objtype == b.objtype && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
+           a.x3 == b.x3 && a.y3 == b.y3 && a.radius == b.radius && a.angle1 == b.angle1 &&
+           a.angle2 == b.angle2 && a.tapnumber == b.tapnumber && near(a.coefa, b.coefa, 1e-20) &&
+           near(a.coefb, b.coefb, 1e-20) && near(a.coefc, b.coefc, 1e-20) &&
+           near(a.diameter, b.diameter, 5e-7) && near(a.depth, b.depth, 5e-7);
+}
+
+bool sameRecords(const std::vector<ObjectRecord>& a, const std::vector<ObjectRecord>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameAsStored);
+}
+
+// The drawing and its routing as a project file keeps them.
+struct Project {
+    std::vector<ObjectRecord> objects;
+    std::vector<ObjectRecord> routs;
+    std::vector<int32_t> indexes;
+
+    bool operator==(const Project& o) const {
+        return sameRecords(objects, o.objects) && sameRecords(routs, o.routs) &&
+               indexes == o.indexes;
+    }
+};
+
+Project projectNow() {
+    Project p;
+    p.objects.assign(ObjectArray, ObjectArray + form().objnum);
+    p.routs.assign(RoutObjectArray, RoutObjectArray + form().tracecnt);
+    p.indexes.assign(RoutIndexArray, RoutIndexArray + form().objnum);
+    return p;
+}
+
+std::string textOf(const ObjectRecord& r) {
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "kind %d (%d, %d) (%d, %d) (%d, %d) r %d a %d %d coef %.17g %.17g %.17g "
+                  "diameter %.17g depth %.17g tap %d",
+                  r.objtype, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.radius, r.angle1, r.angle2,
+                  r.coefa, r.coefb, r.coefc, r.diameter, r.depth, r.tapnumber);
+    return text;
+}
+
+std::string firstDifference(const Project& got, const Project& expected) {
+    if (got.objects.size() != expected.objects.size() ||
+        got.routs.size() != expected.routs.size()) {
+        return "counts " + std::to_string(got.objects.size()) + "/" +
+               std::to_string(got.routs.size()) + ", expected " +
+               std::to_string(expected.objects.size()) + "/" +
+               std::to_string(expected.routs.size());
+    }
+    for (size_t k = 0; k < got.objects.size(); ++k) {
+        if (!sameAsStored(got.objects[k], expected.objects[k])) {
+            return "object " + std::to_string(k) + ": " + textOf(got.objects[k]) + ", expected " +
+                   textOf(expected.objects[k]);
+        }
+        if (got.indexes[k] != expected.indexes[k]) {
+            return "rout index of object " + std::to_string(k);
+        }
+    }
+    for (size_t r = 0; r < got.routs.size(); ++r) {
+        if (!sameAsStored(got.routs[r], expected.routs[r])) {
+            return "rout object " + std::to_string(r) + ": " + textOf(got.routs[r]) +
+                   ", expected " + textOf(expected.routs[r]);
+        }
+    }
+    return "nothing";
+}
+
+// Answers every box as a user who goes on would: Yes to a question, No to saving the workspace
+// first, OK to a message; every file dialog with what the step queued, or Cancel.
+class GoingOnSeam : public vcl::TestSeam {
+public:
+    GoingOnSeam() { vcl::SetSeam(this); }
+    ~GoingOnSeam() override { vcl::SetSeam(&vcltest::seam()); }
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+        boxes.push_back(Box{text, caption, flags});
+        const int type = flags & 0xF;
+        return type == MB_YESNOCANCEL ? IDNO : type == MB_YESNO ? IDYES : IDOK;
+    }
+};
+
+class SessionModelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application->CreateForm(&Form_InputParameter);
+        Application->CreateForm(&Form_LineParameters);
+        Application->CreateForm(&Form_PointParameters);
+        Form_Pocket = new TForm_Pocket(nullptr);
+        f().nothingselectedshown = true;
+        f().routautowarningshown = true;
+        f().routwindowhintshown = true;
+        f().routadviceshown = true;
+        f().depthwarningshown = true;
+        refocusmain = false;
+        designattr.materialcode = 0; // none: the depth per pass is the one set
+        designattr.thickness = 100.0;
+        f().spindlerpm = 600;
+        f().rapidrate = 300.0;
+        f().cuttingrate = 60.0;
+        f().downcutrate = 20.0;
+        f().issuefeedrate = 1;
+        f().zoriginsurface = 1;
+        f().clearance = 0.5;
+        f().firstroutlocation = 3;
+        f().invertxy = 0;
+        f().holdzdistance = -1.0; // no gap bridged: every cut lies on an object
+        f().filletradius = 0.3;
+        f().drilldiameter = 0.3175;
+    }
+    void TearDown() override {
+        delete Form_Pocket;
+        Form_Pocket = nullptr;
+        if (!unitconv.metric) {
+            f().UnitMetricClickEvent(&f());
+        }
+        EngineTest::TearDown();
+    }
+
+    static void noCommand() {
+        TForm_Mivelta& m = f();
+        for (bool TForm_Mivelta::*flag :
+             {&TForm_Mivelta::drawline,         &TForm_Mivelta::drawcircle,
+              &TForm_Mivelta::drawarc,          &TForm_Mivelta::drawspline,
+              &TForm_Mivelta::drawpoint,        &TForm_Mivelta::eraseseg,
+              &TForm_Mivelta::copyseg,          &TForm_Mivelta::breakseg,
+              &TForm_Mivelta::mirrorseg,        &TForm_Mivelta::rotateseg,
+              &TForm_Mivelta::routprof,         &TForm_Mivelta::routprofsemiauto,
+              &TForm_Mivelta::scalesel,         &TForm_Mivelta::modify,
+              &TForm_Mivelta::eraserout,        &TForm_Mivelta::protrusion,
+              &TForm_Mivelta::winoriset,        &TForm_Mivelta::copysegsel,
+              &TForm_Mivelta::pasteseg,         &TForm_Mivelta::breaksegsel,
+              &TForm_Mivelta::mirrorsegsel,     &TForm_Mivelta::oriset,
+              &TForm_Mivelta::pt2set,           &TForm_Mivelta::winchk,
+              &TForm_Mivelta::inputrotation,    &TForm_Mivelta::inputrotenter,
+              &TForm_Mivelta::inputtranslation, &TForm_Mivelta::offsetauto,
+              &TForm_Mivelta::mergesel,         &TForm_Mivelta::firstpointplaced}) {
+            m.*flag = false;
+        }
+        Form_Pocket->offsetautomode = -1;
+    }
+
+    static void f9() {
+        WORD key = VK_F9;
+        f().EscKeyPressfunc(&f(), &key);
+    }
+
+    // Where the machine point (x, y) shows in the view, in the unit in force.
+    static TPoint shownAt(double x, double y) {
+        return TPoint{int(std::lround(x / unitconv.pixtomach * f().zoom - f().scrollx)),
+                      int(std::lround(y / unitconv.pixtomach * f().zoom - f().scrolly))};
+    }
+
+    // A point on object k as drawn: a line's middle, a point, an arc's or a parabola's first end.
+    static TPoint onObject(int32_t k) {
+        const ObjectRecord& r = ObjectArray[k];
+        if (r.objtype == ObjLine) {
+            return shownAt((double(r.x1) + r.x2) / 2, (double(r.y1) + r.y2) / 2);
+        }
+        if (r.objtype != ObjRotatedSpline) {
+            return shownAt(r.x1, r.y1);
+        }
+        const double t = r.radius / 3600.0 * M_PI / 180.0;
+        return shownAt(r.angle1 + r.x1 * std::cos(t) - r.y1 * std::sin(t),
+                       r.angle2 + r.x1 * std::sin(t) + r.y1 * std::cos(t));
+    }
+
+    // A closed square of lines, a circle, an arc, both parabola kinds, points and crossing lines;
+    // some routed; as a project opened.
+    static void startDrawing(std::mt19937& rng) {
+        ClearDocumentArrays();
+        for (bool* marks : {WindowSelectionArray, RotateSelectionArray, RedoMarkArray}) {
+            ClearSlots(marks);
+        }
+        clearDrawing();
+        addObject(lineAt(100, 100, 220, 100));
+        addObject(lineAt(220, 100, 220, 220));
+        addObject(lineAt(220, 220, 100, 220));
+        addObject(lineAt(100, 220, 100, 100));
+        addObject(lineAt(300, 120, 460, 140));
+        addObject(lineAt(380, 80, 390, 200));
+        addObject(arcAt(560, 160, 50, 0, 360));
+        addObject(arcAt(480, 330, 40, 0, 90));
+        addObject(pointAt(620, 60));
+        addObject(pointAt(500, 420));
+        addParabola(100, 420, 150, 380, 200, 420);
+        addParabola(300, 400, 340, 440, 300, 480, true);
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            if (rng() % 2 == 1) {
+                ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, rng() % 2 == 1));
+                ++f().tracecnt;
+            }
+        }
+        f().undoslot = 1;
+        RaiseDocumentExtent(f().objnum, f().tracecnt);
+        StoreDocumentInAllSnapshots();
+    }
+
+    static void expectStoreSound(const std::string& when) {
+        SCOPED_TRACE(when);
+        const TForm_Mivelta& m = f();
+        ASSERT_GE(m.objnum, 0);
+        ASSERT_LE(m.objnum, ObjectCapacity);
+        ASSERT_GE(m.tracecnt, 0);
+        ASSERT_LE(m.tracecnt, m.objnum);
+        ASSERT_GE(m.undoslot, 0); // 0 after a reset, before the first snapshot
+        ASSERT_LE(m.undoslot, UndoSnapshots);
+        expectRoutingConsistent(when);
+        for (int32_t k = 0; k < m.objnum; ++k) {
+            EXPECT_FALSE(RoutedFlagArray[k] && ObjectArray[k].depth <= RoutingKeepOutLimit)
+                << "keep-out object " << k << " routed";
+            EXPECT_GE(ObjectArray[k].objtype, ObjSpline) << "object " << k << " has no kind";
+            EXPECT_LE(ObjectArray[k].objtype, ObjPoint) << "object " << k << " has no kind";
+        }
+        EXPECT_FALSE(compute.integritycheck()) << "the integrity check corrected the document";
+    }
+
+    // The objects a DXF export and its import gave back, against the drawing exported: points,
+    // lines, circles and arcs one for one within a unit; a parabola as a chain of lines whose
+    // ends lie on it. The import's mirror sets a drawing that reaches above y = 0 down by one
+    // distance throughout: the first point or line tells it.
+    static void expectImportedAsDrawn(const std::vector<ObjectRecord>& drawn) {
+        std::vector<ObjectRecord> back(ObjectArray, ObjectArray + f().objnum);
+        for (size_t k = 0, j = 0; k < drawn.size() && j < back.size(); ++k, ++j) {
+            if (drawn[k].objtype == ObjLine || drawn[k].objtype == ObjPoint) {
+                const int32_t dy = back[j].y1 - drawn[k].y1;
+                for (ObjectRecord& r : back) {
+                    r.y1 -= dy;
+                    r.y2 -= dy;
+                    r.y3 -= dy;
+                }
+                break;
+            }
+            if (drawn[k].objtype == ObjSpline || drawn[k].objtype == ObjRotatedSpline) {
+                break; // its lines are not counted here
+            }
+        }
+        auto close = [](double a, double b) { return std::fabs(a - b) <= 1.0; };
+        auto arcEnd = [](const ObjectRecord& o, int32_t angle) {
+            const double t = angle / 3600.0 * M_PI / 180.0;
+            return gcodecheck::Vec{o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t)};
+        };
+        auto sameEnd = [](const gcodecheck::Vec& a, const gcodecheck::Vec& b) {
+            return std::hypot(a.x - b.x, a.y - b.y) <= 2.0;
+        };
+        size_t j = 0;
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            const ObjectRecord& o = drawn[k];
+            const std::string what = "object " + std::to_string(k) + " (" + textOf(o) + ")";
+            ASSERT_LT(j, back.size()) << what << " did not come back";
+            const ObjectRecord& r = back[j];
+            if (o.objtype == ObjSpline || o.objtype == ObjRotatedSpline) {
+                const std::vector<profilecheck::Segment> curve =
+                    profilecheck::profileOf({o}, 60, 4000);
+                auto onCurve = [&](int32_t x, int32_t y) {
+                    const gcodecheck::Vec p = profilecheck::mmOf(x, y);
+                    return std::any_of(curve.begin(), curve.end(), [&](const auto& g) {
+                        return profilecheck::distanceToSegment(p, g) <= 0.01;
+                    });
+                };
+                ASSERT_EQ(r.objtype, ObjLine) << what << " came back as " << textOf(r);
+                ASSERT_TRUE(onCurve(r.x1, r.y1) && onCurve(r.x2, r.y2))
+                    << what << " came back as " << textOf(r);
+                ++j;
+                while (j < back.size() && back[j].objtype == ObjLine &&
+                       back[j].x1 == back[j - 1].x2 && back[j].y1 == back[j - 1].y2 &&
+                       onCurve(back[j].x2, back[j].y2)) {
+                    ++j;
+                }
+                continue;
+            }
+            ++j;
+            ASSERT_EQ(r.objtype, o.objtype) << what << " came back as " << textOf(r);
+            if (o.objtype == ObjPoint) {
+                ASSERT_TRUE(close(r.x1, o.x1) && close(r.y1, o.y1))
+                    << what << " came back as " << textOf(r);
+            } else if (o.objtype == ObjLine) {
+                ASSERT_TRUE(close(r.x1, o.x1) && close(r.y1, o.y1) && close(r.x2, o.x2) &&
+                            close(r.y2, o.y2))
+                    << what << " came back as " << textOf(r);
+            } else {
+                const bool full = o.angle2 - o.angle1 == 1296000;
+                ASSERT_TRUE(close(r.x3, o.x3) && close(r.y3, o.y3) && close(r.radius, o.radius) &&
+                            (full ? r.angle2 - r.angle1 == 1296000
+                                  : sameEnd(arcEnd(r, r.angle1), arcEnd(o, o.angle1)) &&
+                                        sameEnd(arcEnd(r, r.angle2), arcEnd(o, o.angle2))))
+                    << what << " came back as " << textOf(r);
+            }
+        }
+        EXPECT_EQ(j, back.size()) << "more objects came back than were drawn";
+    }
+
+    // File > Save As, then File > Open of the same file: the same drawing and routing.
+    static void expectSaveAndOpenKeepTheProject(const std::string& path) {
+        const Project saved = projectNow();
+        vcl::TestSeam& s = static_cast<vcl::TestSeam&>(vcl::CurrentSeam());
+        s.QueueFile(path);
+        f().FileSaveAsClickEvent(&f());
+        ASSERT_TRUE(std::filesystem::exists(path));
+        s.QueueFile(path);
+        f().Open1Click(&f());
+        EXPECT_TRUE(projectNow() == saved)
+            << "save and open: " << firstDifference(projectNow(), saved);
+    }
+
+    // Machine > Export; the G-code run by rs274: accepted, and every cut below the surface on a
+    // routed object and no deeper than it.
+    static void expectExportCutsTheRoutedObjects(const std::string& name) {
+        vcl::TestSeam& s = static_cast<vcl::TestSeam&>(vcl::CurrentSeam());
+        std::filesystem::remove(name + ".nc");
+        s.QueueFile(name + ".rs");
+        s.QueueFile(name + ".nc");
+        const size_t boxes = s.boxes.size();
+        f().Export1Click(f().Export1);
+        if (f().tracecnt == 0) {
+            return;
+        }
+        std::string shown;
+        for (size_t k = boxes; k < s.boxes.size(); ++k) {
+            shown += "\n" + s.boxes[k].caption + ": " + s.boxes[k].text;
+        }
+        ASSERT_TRUE(std::filesystem::exists(name + ".nc"))
+            << "routed, yet no G-code written; shown:" << shown;
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(name + ".nc");
+        ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(name + ".nc");
+
+        // The routed objects' paths in mm, filed by the 1 mm cells they come near.
+        const double tolerance = 0.02; // mm: chords of curves, rounding of words
+        struct Piece {
+            profilecheck::Segment segment;
+            double depth; // mm
+        };
+        std::vector<Piece> pieces;
+        for (int32_t r = 0; r < f().tracecnt; ++r) {
+            const ObjectRecord& o = RoutObjectArray[r];
+            if (o.objtype == ObjPoint) {
+                const gcodecheck::Vec at = profilecheck::mmOf(o.x1, o.y1);
+                pieces.push_back({{at, at}, o.depth * 10.0});
+                continue;
+            }
+            for (const profilecheck::Segment& seg : profilecheck::profileOf({o}, 60, 2000)) {
+                pieces.push_back({seg, o.depth * 10.0});
+            }
+        }
+        auto cell = [](double mm) { return int64_t(std::floor(mm)); };
+        auto key = [](int64_t x, int64_t y) {
+            return int64_t((uint64_t(x) << 32) ^ (uint64_t(y) & 0xffffffffu));
+        };
+        std::unordered_map<int64_t, std::vector<size_t>> cells;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const profilecheck::Segment& g = pieces[k].segment;
+            for (int64_t x = cell(std::min(g.a.x, g.b.x) - tolerance);
+                 x <= cell(std::max(g.a.x, g.b.x) + tolerance); ++x) {
+                for (int64_t y = cell(std::min(g.a.y, g.b.y) - tolerance);
+                     y <= cell(std::max(g.a.y, g.b.y) + tolerance); ++y) {
+                    cells[key(x, y)].push_back(k);
+                }
+            }
+        }
+        const double tomm = unitconv.metric ? 1.0 : 25.4;
+        int faults = 0;
+        auto feedAt = [&](const gcodecheck::Vec& p, double depth, const gcodecheck::Canon& c) {
+            if (depth <= 0.002 || faults > 3) {
+                return;
+            }
+            double nearest = INFINITY;
+            bool deepenough = false;
+            const auto near = cells.find(key(cell(p.x), cell(p.y)));
+            if (near != cells.end()) {
+                for (size_t k : near->second) {
+                    const double d = profilecheck::distanceToSegment(p, pieces[k].segment);
+                    nearest = std::min(nearest, d);
+                    deepenough = deepenough || (d <= tolerance && depth <= pieces[k].depth + 0.002);
+                }
+            }
+            if (!deepenough) {
+                ++faults;
+                ADD_FAILURE() << "a cut at (" << p.x << ", " << p.y << ") mm, " << depth
+                              << " mm deep, " << nearest << " mm from the nearest routed object ["
+                              << c.line << "]";
+            }
+        };
+        gcodecheck::Vec at;
+        double z = 0.0;
+        for (const gcodecheck::Canon& c : run.calls) {
+            if (c.name == "STRAIGHT_TRAVERSE") {
+                at = {c.num(0) * tomm, c.num(1) * tomm};
+                z = c.num(2) * tomm;
+            } else if (c.name == "STRAIGHT_FEED") {
+                const gcodecheck::Vec to{c.num(0) * tomm, c.num(1) * tomm};
+                const double nz = c.num(2) * tomm;
+                const int steps =
+                    std::max(1, int(std::ceil(std::hypot(to.x - at.x, to.y - at.y) / 0.2)));
+                for (int i = 0; i <= steps; ++i) {
+                    const double t = double(i) / steps;
+                    feedAt({at.x + (to.x - at.x) * t, at.y + (to.y - at.y) * t},
+                           -(z + (nz - z) * t), c);
+                }
+                at = to, z = nz;
+            } else if (c.name == "ARC_FEED") {
+                const gcodecheck::Vec to{c.num(0) * tomm, c.num(1) * tomm};
+                const gcodecheck::Vec centre{c.num(2) * tomm, c.num(3) * tomm};
+                const int turn = int(c.num(4));
+                const double nz = c.num(5) * tomm;
+                const double radius = std::hypot(at.x - centre.x, at.y - centre.y);
+                const double from = std::atan2(at.y - centre.y, at.x - centre.x);
+                double until = std::atan2(to.y - centre.y, to.x - centre.x);
+                if (turn > 0 && until <= from + 1e-12) {
+                    until += 2.0 * M_PI;
+                } else if (turn < 0 && until >= from - 1e-12) {
+                    until -= 2.0 * M_PI;
+                }
+                const int steps =
+                    std::max(1, int(std::ceil(std::fabs(until - from) * radius / 0.2)));
+                for (int i = 0; i <= steps; ++i) {
+                    const double t = from + (until - from) * i / steps;
+                    feedAt({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)},
+                           -(z + (nz - z) * i / steps), c);
+                }
+                at = to, z = nz;
+            }
+        }
+    }
+};
+
+TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTheRouting) {
+    SKIP_WITHOUT_RS274();
+    GoingOnSeam seam;
+    TForm_InputParameter* box = Form_InputParameter;
+    const char* const angles[] = {"90", "-45", "30", "180", "12.5"};
+    const double factors[] = {50.0, 150.0, 200.0, 80.0, 125.0};
+    int exports = 0;
+    int roundtrips = 0;
+    bool saved = false;
+    for (int run = 0; run < 4; ++run) {
+        std::mt19937 rng(7000 + run);
+        noCommand();
+        setView(1.0, 0.0, 0.0, 0, 0);
+        startDrawing(rng);
+        ASSERT_FALSE(HasFatalFailure());
+        std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
+        for (int step = 0; step < 40; ++step) {
+            noCommand();
+            seam.fileAnswers.clear();
+            f().keepout = rng() % 5 == 0;
+            f().duplicate = rng() % 2 == 1;
+            const int op = int(rng() % 30);
+            const std::string when = "run " + std::to_string(run) + ", step " +
+                                     std::to_string(step) + ", op " + std::to_string(op);
+            SCOPED_TRACE(when);
+            const bool any = f().objnum > 0;
+            const int32_t pick = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
+            const int32_t other = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
+            const TPoint on = any ? onObject(pick) : TPoint{300, 300};
+            int wx = 20 + int(rng() % 400);
+            int wy = 20 + int(rng() % 300);
+            int wx2 = wx + 80 + int(rng() % 300);
+            int wy2 = wy + 80 + int(rng() % 250);
+            if (rng() % 2 == 1) {
+                std::swap(wx, wx2);
+                std::swap(wy, wy2);
+            }
+            const TPoint a{40 + int(rng() % 650), 40 + int(rng() % 450)};
+            const TPoint b{40 + int(rng() % 650), 40 + int(rng() % 450)};
+            const bool window = rng() % 2 == 1;
+            auto select = [&] {
+                f().winchk = window;
+                if (window) {
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(on.x, on.y);
+                }
+            };
+            auto armFamily = [&](int32_t mode, bool win) {
+                f().winchk = win;
+                f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+                Form_Pocket->offsetautomode = mode;
+            };
+            switch (op) {
+            case 0: // a line by the mouse
+                f().drawline = true;
+                click(a.x, a.y);
+                click(b.x, b.y);
+                break;
+            case 1: // a circle by centre and rim
+                f().drawcircle = true;
+                click(a.x, a.y);
+                click(a.x + 10 + int(rng() % 60), a.y);
+                break;
+            case 2: { // an arc or a parabola through three clicks
+                const TPoint c{(a.x + b.x) / 2 + int(rng() % 81) - 40,
+                               (a.y + b.y) / 2 + int(rng() % 81) - 40};
+                (rng() % 2 == 1 ? f().drawarc : f().drawspline) = true;
+                click(a.x, a.y);
+                click(c.x, c.y);
+                click(b.x, b.y);
+                break;
+            }
+            case 3: { // a point by the mouse, or a line or a point typed
+                const std::string x1 = std::to_string(a.x / 20.0);
+                const std::string y1 = std::to_string(a.y / 20.0);
+                const uint32_t kind = rng() % 3;
+                if (kind == 0) {
+                    f().drawpoint = true;
+                    click(a.x, a.y);
+                } else if (kind == 1) {
+                    f().Line1->Click();
+                    TForm_LineParameters* d = Form_LineParameters;
+                    d->ChkBox_UseMouse->Checked = false;
+                    d->RadioButton1->Checked = true;
+                    d->Edit_X1->Text = x1;
+                    d->Edit_Y1->Text = y1;
+                    d->Edit_X2->Text = std::to_string(b.x / 20.0);
+                    d->Edit_Y2->Text = std::to_string(b.y / 20.0);
+                    d->Butn_Continue->Click();
+                } else {
+                    f().Point1->Click();
+                    TForm_PointParameters* d = Form_PointParameters;
+                    d->ChkBox_UseMouse->Checked = false;
+                    d->Edit_X1->Text = x1;
+                    d->Edit_Y1->Text = y1;
+                    d->Butn_Continue->Click();
+                }
+                break;
+            }
+            case 4: // erase
+                f().eraseseg = true;
+                select();
+                break;
+            case 5: // break where another object crosses
+                if (!any) {
+                    break;
+                }
+                f().breakseg = true;
+                click(on.x, on.y);
+                if (f().breaksegsel) {
+                    const TPoint at = onObject(other);
+                    click(at.x, at.y);
+                }
+                break;
+            case 6: // copy or move by the mouse, one object or a window
+                f().copyseg = true;
+                select();
+                click(a.x, a.y);
+                move(b.x, b.y);
+                click(b.x, b.y);
+                break;
+            case 7: // mirror about a line
+                f().mirrorseg = true;
+                select();
+                if (any) {
+                    const TPoint at = onObject(other);
+                    click(at.x, at.y);
+                }
+                break;
+            case 8: // rotate by a typed angle
+                f().rotateseg = f().inputrotation = true;
+                select();
+                if (f().mirrorsegsel) {
+                    box->Edit_X1->Text = angles[rng() % 5];
+                    box->Butn_Continue->Click();
+                    click(a.x, a.y);
+                }
+                break;
+            case 9: // scale
+                f().scalesel = true;
+                f().inputvalue = factors[rng() % 5];
+                select();
+                break;
+            case 10: // protrude about a focus
+                f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+                f().inputvalue = factors[rng() % 5];
+                click(a.x, a.y);
+                select();
+                break;
+            case 11: // a fillet where two lines meet
+                armFamily(4, false);
+                f().filletradius = rng() % 2 == 1 ? 0.3 : 1.0;
+                click(on.x + int(rng() % 11) - 5, on.y + int(rng() % 11) - 5);
+                break;
+            case 12: // a contour offset of one object, or of a window about a focus
+                armFamily(-1, window);
+                if (window) {
+                    click(a.x, a.y);
+                    click(wx, wy);
+                    click(wx2, wy2);
+                } else {
+                    click(on.x, on.y);
+                }
+                break;
+            case 13: { // a circular pocket in a circle, or a contour pocket from a line
+                const bool circular = rng() % 2 == 1;
+                int32_t k = pick;
+                for (int32_t i = 0; any && i < f().objnum; ++i) {
+                    const int32_t j = (pick + i) % f().objnum;
+                    if (ObjectArray[j].objtype == (circular ? ObjCircle : ObjLine)) {
+                        k = j;
+                        break;
+                    }
+                }
+                armFamily(circular ? 0 : 1, false);
+                const TPoint at = any ? onObject(k) : on;
+                if (circular && any) {
+                    // Just inside the rim.
+                    const TPoint centre = shownAt(ObjectArray[k].x3, ObjectArray[k].y3);
+                    click(at.x + (centre.x > at.x   ? 2
+                                  : centre.x < at.x ? -2
+                                                    : 0),
+                          at.y + (centre.y > at.y   ? 2
+                                  : centre.y < at.y ? -2
+                                                    : 0));
+                } else {
+                    click(at.x + int(rng() % 7) - 3, at.y + int(rng() % 7) - 3);
+                }
+                break;
+            }
+            case 14: // a zone pocket between two corners
+                armFamily(2, true);
+                f().drawline = false;
+                f().copyseg = false;
+                f().copysegsel = true;
+                click(a.x, a.y);
+                click(a.x + 20 + int(rng() % 120), a.y + 20 + int(rng() % 120));
+                break;
+            case 15: { // a tab on the nearest line
+                const bool snap = f().snapon;
+                armFamily(9, false);
+                Form_Pocket->tabwidth = rng() % 2 == 1 ? 0.3175 : 0.8;
+                f().snapon = false; // the click's own point, not a snapped end
+                click(on.x, on.y);
+                f().snapon = snap;
+                break;
+            }
+            case 16: // routing by click, by window, or automatically
+            case 17:
+                if (rng() % 3 == 0) {
+                    f().routprof = true;
+                } else {
+                    f().routprofsemiauto = true;
+                }
+                select();
+                break;
+            case 18: // modify or erase the rout
+                (rng() % 2 == 1 ? f().modify : f().eraserout) = true;
+                select();
+                break;
+            case 19: // Edit > Undo
+            case 20:
+                f().UndoClkfunc();
+                break;
+            case 21: // Redo
+                f9();
+                break;
+            case 22: // the other unit
+                if (unitconv.metric) {
+                    f().UnitImperialClickEvent(&f());
+                } else {
+                    f().UnitMetricClickEvent(&f());
+                }
+                break;
+            case 23: // Save, then Open the same file
+            case 24:
+                ASSERT_NO_FATAL_FAILURE(expectSaveAndOpenKeepTheProject("session.cad"));
+                saved = true;
+                ++roundtrips;
+                break;
+            case 25: // Merge the part saved last, placed by two clicks
+                if (!saved) {
+                    break;
+                }
+                seam.QueueFile("session.cad");
+                f().Merge1->Click();
+                if (f().mergesel) {
+                    click(a.x, a.y);
+                    move(b.x, b.y);
+                    click(b.x, b.y);
+                }
+                break;
+            case 26: { // DXF export, then its import
+                const std::vector<ObjectRecord> drawn(ObjectArray, ObjectArray + f().objnum);
+                seam.QueueFile("session.dxf");
+                f().FileExportDXFClickEvent(f().ExportDXF1);
+                expectStoreSound(when + ", DXF export");
+                seam.QueueFile("session.dxf");
+                f().ImportDXFClickEvent(f().Import1);
+                for (int32_t k = 0; k < f().objnum; ++k) {
+                    ASSERT_FALSE(RoutedFlagArray[k]) << "an imported object is routed";
+                }
+                expectImportedAsDrawn(drawn);
+                break;
+            }
+            case 27: // Keep Out chosen from the menu for a line drawn by the mouse, and back
+                f().KeepOut1Click(f().KeepOut1);
+                f().drawline = true;
+                click(a.x, a.y);
+                click(b.x, b.y);
+                f().KeepOut1Click(f().KeepOut1);
+                break;
+            default: // Machine > Export
+                ASSERT_NO_FATAL_FAILURE(expectExportCutsTheRoutedObjects("session"));
+                ++exports;
+                break;
+            }
+            noCommand();
+            expectStoreSound(when);
+            ASSERT_FALSE(HasFailure());
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSaveAndOpenKeepTheProject("final.cad"));
+        ASSERT_NO_FATAL_FAILURE(expectExportCutsTheRoutedObjects("final"));
+        expectStoreSound("run " + std::to_string(run) + ", at its end");
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_GT(exports, 0);
+    EXPECT_GT(roundtrips, 0);
+}
+
+} // namespace
