@@ -610,9 +610,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         // The chain closed across this arc (or line, shorter than the end tolerance) already:
         // its copy alone would cut into the neighbouring walls. Nothing is added.
         lastCallTook = true;
-        if (line) {
-            lastPassed = OffsetLinePassed::Skipped;
-        }
+        lastPassed = OffsetLinePassed::Skipped;
         if (!f.duplicate && !keep) {
             f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
             DrawGeneratedObject(source);
@@ -765,7 +763,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     const bool lineused = source.objtype == ObjLine && !off.collapsed && before.held &&
                           (ownjoin.newused || closeused);
     const bool closing = closed;
-    bool pastcorner = false, skipped = false, withdrewline = false;
+    // Withdrawn: a collapsed corner's chord (or a line's copy) whose place this copy took.
+    bool pastcorner = false, skipped = false, withdrew = false, withdrewline = false;
     const OffsetSettings settings = OffsetSettingsOf(f);
     // A closing at the second copy that is not kept gives that copy back.
     auto keepSecond = [&]() {
@@ -798,6 +797,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         // A line's copy gives way only where this copy's join consumed it.
         if (!accepted && (!c.line || (!second && ownjoin.prevused)) &&
             withdrawCollapsedCorner(f, index)) {
+            withdrew = true;
             withdrewline = c.line;
             // The copy joins the one before the withdrawn chord, both clear of the rounded
             // corner's wall and of each other's.
@@ -809,7 +809,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                        KeepsClearOf(ObjectArray[at], c.prevsource, settings) &&
                        KeepsClearOf(prev, source, settings);
             if (!accepted) {
-                withdrewline = false;
+                withdrew = withdrewline = false;
                 keepSecond();
                 ObjectArray[c.obj] = c.joined;
                 saved.restore(f);
@@ -849,7 +849,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         if (!clear) {
             keepSecond();
             accepted = false;
-            pastcorner = skipped = withdrewline = false;
+            pastcorner = skipped = withdrew = withdrewline = false;
         }
     }
     if (!accepted && chordGivesWay(f, index, source, off)) {
@@ -883,9 +883,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         // No copy for the element clicked, as when refused; the next copy closes the corner.
         threeBeeps();
     }
-    lastPassed = skipped || (pastcorner && lineused) ? OffsetLinePassed::Skipped
-                 : withdrewline                      ? OffsetLinePassed::Withdrawn
-                                                     : OffsetLinePassed::None;
+    lastPassed = skipped || pastcorner ? OffsetLinePassed::Skipped
+                 : withdrew            ? OffsetLinePassed::Withdrawn
+                                       : OffsetLinePassed::None;
 
     if (chorddropped) {
         // The chain's first copy, the chord, gives way to its second.

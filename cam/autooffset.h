@@ -14,10 +14,11 @@ constexpr int OffsetFirstSource = -1;
 // copy of a corner rounded by less than the tool radius left out as the chain closed past it.
 bool OffsetCallTookSource();
 
-// How the last call passed a line whose copy the copies beside it consumed: not at all; by
-// adding nothing (the line's own call: the copies beside it meet at their crossing); or by taking
-// the line's copy, then the chain's last object, out of the drawing before its own copy took
-// that place.
+// How the last call passed a line whose copy the copies beside it consumed, or a corner rounded
+// by less than the tool radius: not at all; by adding nothing (the line's or the corner's own
+// call: the copies beside it meet at their crossing); or by taking the line's copy or the
+// corner's chord, then the chain's last object, out of the drawing before its own copy took that
+// place.
 enum class OffsetLinePassed { None, Skipped, Withdrawn };
 OffsetLinePassed OffsetCallPassedLine();
 

@@ -236,8 +236,9 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                     f.offsetsidepoint = sp;
                     const int32_t before = f.objnum;
                     f.offsetautosegmentfunc(&f, sp.x, sp.y, k, true, false);
-                    // A line whose copy its neighbours' copies consumed leaves no copy: they
-                    // meet at their crossing, its own copy (when made) giving way to the next.
+                    // A line whose copy its neighbours' copies consumed, or a corner rounded by
+                    // less than the tool radius, leaves no copy: they meet at their crossing, its
+                    // own copy or chord (when made) giving way to the next.
                     const OffsetLinePassed passed = OffsetCallPassedLine();
                     if (passed == OffsetLinePassed::Withdrawn && !made.empty() &&
                         made.back().first == f.objnum - 1) {

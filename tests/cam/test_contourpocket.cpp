@@ -384,7 +384,10 @@ TEST_F(ContourPocket, GeneratedContoursArePocketedClearOfTheWalls) {
 #endif
 }
 
-TEST_F(ContourPocket, ContoursTheToolCannotFollowGetNothingAndAWideSlotPassesClear) {
+// A slot narrower than the tool gets nothing; a wider slot and rectangles whose corners are
+// rounded by arcs smaller (0.05 cm) or larger (0.3 cm) than the tool radius get passes clear of
+// every wall.
+TEST_F(ContourPocket, ASlotNarrowerThanTheToolGetsNothingAndContoursTheToolFitsPassClear) {
     const double cm = unitconv.unitspercm;
     const int32_t d = int32_t(std::lround(0.3175 * cm));
     struct Case {
@@ -396,7 +399,7 @@ TEST_F(ContourPocket, ContoursTheToolCannotFollowGetNothingAndAWideSlotPassesCle
         {"slot 0.8 tool diameters", slot(60000, 90000, 60000, d * 8 / 10), false},
         {"slot 2.5 tool diameters", slot(60000, 90000, 60000, d * 5 / 2), true},
         {"rectangle, corner arcs 0.05 cm",
-         roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(0.05 * cm))), false},
+         roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(0.05 * cm))), true},
         {"rectangle, corner arcs 0.3 cm",
          roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(0.3 * cm))), true},
     };
@@ -650,6 +653,44 @@ TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing)
     for (double size : {0.0, 0.5}) {
         SCOPED_TRACE("quadrilateral clicked at (107567, 90171), size " + std::to_string(size));
         expectPassesInsideClearOfWalls(quadrilateral, 4, {107567, 90171}, size);
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
+// A rectangle whose corners are rounded by arcs smaller than the tool radius: each arc's copy
+// collapses, and the copies of the sides meet at their crossing (past the arc closing the chain,
+// or withdrawing the chord of an arc within it). The pass went with such an arc and nothing was
+// cut. Stored counter-clockwise and clockwise, picked on different sides.
+TEST_F(ContourPocket, CornersRoundedByLessThanTheToolRadiusArePocketedAlongTheWholeWalls) {
+    const double cm = unitconv.unitspercm;
+    for (double rho : {0.05, 0.08}) {
+        const std::vector<ObjectRecord> ccw =
+            roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(rho * cm)));
+        std::vector<ObjectRecord> cw(ccw.rbegin(), ccw.rend());
+        for (ObjectRecord& o : cw) {
+            if (o.objtype == ObjLine) {
+                std::swap(o.x1, o.x2);
+                std::swap(o.y1, o.y2);
+            }
+        }
+        struct Case {
+            const char* name;
+            const std::vector<ObjectRecord>& walls;
+            int32_t picked;
+        };
+        const Case cases[] = {{"counter-clockwise, bottom", ccw, 0},
+                              {"counter-clockwise, right", ccw, 2},
+                              {"clockwise, left", cw, 1},
+                              {"clockwise, top", cw, 3}};
+        for (const Case& c : cases) {
+            for (double size : {0.0, 0.5}) {
+                SCOPED_TRACE(std::string(c.name) + ", corner arcs " + std::to_string(rho) +
+                             " cm, size " + std::to_string(size));
+                EXPECT_GE(pocketClearAndWhole(c.walls, c.picked, size), 2);
+            }
+        }
     }
 #ifndef MIVELTA_HAVE_CLIPPER
     GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
