@@ -41,12 +41,11 @@ inline double toSegment(P p, const ObjectRecord& s) {
     return dist(p, P{s.x1 + t * dx, s.y1 + t * dy});
 }
 
-// A star-shaped polygon about (100000, 100000), some of its edges bowed into arcs; empty when the
-// draw falls outside the domain (an edge under four tool diameters, a corner outside 60 to 300
-// degrees).
-inline std::vector<ObjectRecord> contour(std::mt19937& rng, bool arcs) {
+// The corners of a star about (100000, 100000): 3 to 7, each at a jittered even angle and a
+// distance from `least` to `most`.
+inline std::vector<P> starCorners(std::mt19937& rng, double least, double most) {
     std::uniform_int_distribution<int> count(3, 7);
-    std::uniform_real_distribution<double> radius(30000.0, 45000.0);
+    std::uniform_real_distribution<double> radius(least, most);
     std::uniform_real_distribution<double> jitter(-0.25, 0.25);
     const int n = count(rng);
     std::vector<P> v;
@@ -55,6 +54,15 @@ inline std::vector<ObjectRecord> contour(std::mt19937& rng, bool arcs) {
         const double r = radius(rng);
         v.push_back(P{std::round(100000 + r * std::cos(a)), std::round(100000 + r * std::sin(a))});
     }
+    return v;
+}
+
+// A star-shaped polygon about (100000, 100000), some of its edges bowed into arcs; empty when the
+// draw falls outside the domain (an edge under four tool diameters, a corner outside 60 to 300
+// degrees).
+inline std::vector<ObjectRecord> contour(std::mt19937& rng, bool arcs) {
+    const std::vector<P> v = starCorners(rng, 30000.0, 45000.0);
+    const int n = int(v.size());
     std::vector<ObjectRecord> out;
     std::uniform_int_distribution<int> bow(0, 2);
     for (int k = 0; k < n; ++k) {

@@ -702,16 +702,10 @@ TEST_F(ContourPocket, CornersRoundedByLessThanTheToolRadiusArePocketedAlongTheWh
 // radius); in path order, its first object a line. Empty when a side is too short for its
 // corners.
 std::vector<ObjectRecord> chamferedStar(std::mt19937& rng) {
-    std::uniform_int_distribution<int> count(3, 7), kind(0, 2);
-    std::uniform_real_distribution<double> radius(8000.0, 36000.0), jitter(-0.25, 0.25);
+    std::uniform_int_distribution<int> kind(0, 2);
     std::uniform_real_distribution<double> cut(3.0, 300.0), fillet(1000.0, 3000.0);
-    const int n = count(rng);
-    std::vector<P> v;
-    for (int k = 0; k < n; ++k) {
-        const double a = (k + jitter(rng)) * 2.0 * Pi / n;
-        const double r = radius(rng);
-        v.push_back(P{std::round(100000 + r * std::cos(a)), std::round(100000 + r * std::sin(a))});
-    }
+    const std::vector<P> v = starCorners(rng, 8000.0, 36000.0);
+    const int n = int(v.size());
     // At each corner: where the side before ends and the side after starts, and the corner
     // object between them (none when kept).
     std::vector<P> ends(static_cast<size_t>(n)), starts(static_cast<size_t>(n));

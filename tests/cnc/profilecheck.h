@@ -147,6 +147,38 @@ inline double depthInside(const std::vector<Segment>& profile, const Vec& p) {
     return ProfileIndex(profile).depthInside(p);
 }
 
+// Points every `step` mm (or closer) along the line from `at` to `to`, both ends included.
+template <typename Visit> void sampleLine(const Vec& at, const Vec& to, double step, Visit visit) {
+    const double length = std::hypot(to.x - at.x, to.y - at.y);
+    const int steps = std::max(1, int(std::ceil(length / step)));
+    for (int i = 0; i <= steps; ++i) {
+        visit(Vec{at.x + (to.x - at.x) * i / steps, at.y + (to.y - at.y) * i / steps});
+    }
+}
+
+// Points every `step` mm (or closer) along an ARC_FEED from `at` (drawing frame), both ends
+// included; returns where the arc ends.
+template <typename Visit>
+Vec sampleArc(const Vec& at, const gcodecheck::Canon& c, double step, Visit visit) {
+    const Vec to{c.num(0), c.num(1)};
+    const Vec centre{c.num(2), c.num(3)};
+    const double radius = std::hypot(at.x - centre.x, at.y - centre.y);
+    const double from = std::atan2(at.y - centre.y, at.x - centre.x);
+    double until = std::atan2(to.y - centre.y, to.x - centre.x);
+    const double turn = 2.0 * std::acos(-1.0);
+    if (c.num(4) > 0 && until <= from) {
+        until += turn;
+    } else if (c.num(4) < 0 && until >= from) {
+        until -= turn;
+    }
+    const int steps = std::max(1, int(std::ceil(std::fabs(until - from) * radius / step)));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = from + (until - from) * i / steps;
+        visit(Vec{centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
+    }
+    return to;
+}
+
 // Every move of the interpreter's run in the drawing's frame (mm; x from Z, y from X), sampled
 // every 0.01 mm, checked against the profile. The first rapid starts wherever the machine stood
 // and is checked at its end only. Returns the faults found.
@@ -168,34 +200,14 @@ inline std::vector<std::string> movesInsideProfile(const gcodecheck::Rs274Run& r
         if (c.name == "STRAIGHT_TRAVERSE" || c.name == "STRAIGHT_FEED") {
             const Vec to{c.num(2), c.num(0)};
             if (placed) {
-                const double length = std::hypot(to.x - at.x, to.y - at.y);
-                const int steps = std::max(1, int(std::ceil(length / 0.01)));
-                for (int i = 0; i <= steps; ++i) {
-                    check({at.x + (to.x - at.x) * i / steps, at.y + (to.y - at.y) * i / steps}, c);
-                }
+                sampleLine(at, to, 0.01, [&](const Vec& p) { check(p, c); });
             } else {
                 check(to, c);
             }
             at = to;
             placed = true;
         } else if (c.name == "ARC_FEED") {
-            const Vec to{c.num(0), c.num(1)};
-            const Vec centre{c.num(2), c.num(3)};
-            const double radius = std::hypot(at.x - centre.x, at.y - centre.y);
-            const double from = std::atan2(at.y - centre.y, at.x - centre.x);
-            double until = std::atan2(to.y - centre.y, to.x - centre.x);
-            const double turn = 2.0 * std::acos(-1.0);
-            if (c.num(4) > 0 && until <= from) {
-                until += turn;
-            } else if (c.num(4) < 0 && until >= from) {
-                until -= turn;
-            }
-            const int steps = std::max(1, int(std::ceil(std::fabs(until - from) * radius / 0.01)));
-            for (int i = 0; i <= steps; ++i) {
-                const double t = from + (until - from) * i / steps;
-                check({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)}, c);
-            }
-            at = to;
+            at = sampleArc(at, c, 0.01, [&](const Vec& p) { check(p, c); });
         }
     }
     return faults;
@@ -258,33 +270,12 @@ inline StockReport rapidsThroughStock(const gcodecheck::Rs274Run& run,
         if (rapid || c.name == "STRAIGHT_FEED") {
             const Vec to{c.num(2), c.num(0)};
             if (placed) {
-                const double length = std::hypot(to.x - at.x, to.y - at.y);
-                const int steps = std::max(1, int(std::ceil(length / step)));
-                for (int i = 0; i <= steps; ++i) {
-                    visit({at.x + (to.x - at.x) * i / steps, at.y + (to.y - at.y) * i / steps},
-                          rapid, c);
-                }
+                sampleLine(at, to, step, [&](const Vec& p) { visit(p, rapid, c); });
             }
             at = to;
             placed = true;
         } else if (c.name == "ARC_FEED") {
-            const Vec to{c.num(0), c.num(1)};
-            const Vec centre{c.num(2), c.num(3)};
-            const double radius = std::hypot(at.x - centre.x, at.y - centre.y);
-            const double from = std::atan2(at.y - centre.y, at.x - centre.x);
-            double until = std::atan2(to.y - centre.y, to.x - centre.x);
-            const double turn = 2.0 * std::acos(-1.0);
-            if (c.num(4) > 0 && until <= from) {
-                until += turn;
-            } else if (c.num(4) < 0 && until >= from) {
-                until -= turn;
-            }
-            const int steps = std::max(1, int(std::ceil(std::fabs(until - from) * radius / step)));
-            for (int i = 0; i <= steps; ++i) {
-                const double t = from + (until - from) * i / steps;
-                visit({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)}, false, c);
-            }
-            at = to;
+            at = sampleArc(at, c, step, [&](const Vec& p) { visit(p, false, c); });
         }
     }
     report.end = at;

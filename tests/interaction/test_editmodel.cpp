@@ -18,6 +18,7 @@
 #include "render/drawobject.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
+#include "tests/interaction/sessionsteps.h"
 #include "vcl/forms.h"
 #include "vcl/seam.h"
 #include "vcl/stdctrls.h"
@@ -154,26 +155,7 @@ protected:
         f().smoothedges = true;
     }
 
-    static void noCommand() {
-        TForm_Mivelta& m = f();
-        for (bool TForm_Mivelta::*flag :
-             {&TForm_Mivelta::drawline,        &TForm_Mivelta::drawcircle,
-              &TForm_Mivelta::drawarc,         &TForm_Mivelta::drawspline,
-              &TForm_Mivelta::drawpoint,       &TForm_Mivelta::eraseseg,
-              &TForm_Mivelta::copyseg,         &TForm_Mivelta::breakseg,
-              &TForm_Mivelta::mirrorseg,       &TForm_Mivelta::rotateseg,
-              &TForm_Mivelta::routprof,        &TForm_Mivelta::routprofsemiauto,
-              &TForm_Mivelta::scalesel,        &TForm_Mivelta::modify,
-              &TForm_Mivelta::eraserout,       &TForm_Mivelta::protrusion,
-              &TForm_Mivelta::winoriset,       &TForm_Mivelta::copysegsel,
-              &TForm_Mivelta::pasteseg,        &TForm_Mivelta::breaksegsel,
-              &TForm_Mivelta::mirrorsegsel,    &TForm_Mivelta::oriset,
-              &TForm_Mivelta::pt2set,          &TForm_Mivelta::winchk,
-              &TForm_Mivelta::inputrotation,   &TForm_Mivelta::inputrotenter,
-              &TForm_Mivelta::inputtranslation}) {
-            m.*flag = false;
-        }
-    }
+    static void noCommand() { sessionsteps::noCommand(); }
 
     static void f9() {
         WORD key = VK_F9;
@@ -188,13 +170,8 @@ protected:
 
     // The first end of object k as drawn.
     static TPoint endOf(int32_t k) {
-        const ObjectRecord& r = ObjectArray[k];
-        if (r.objtype != ObjRotatedSpline) {
-            return shownAt(r.x1, r.y1);
-        }
-        const double t = r.radius / 3600.0 * M_PI / 180.0;
-        return shownAt(r.angle1 + r.x1 * std::cos(t) - r.y1 * std::sin(t),
-                       r.angle2 + r.x1 * std::sin(t) + r.y1 * std::cos(t));
+        const auto e = sessionsteps::firstEnd(ObjectArray[k]);
+        return shownAt(e.first, e.second);
     }
 
     // The middle of a line, or the first end of anything else.
@@ -209,11 +186,7 @@ protected:
     // Lines (some crossing others, for the break), points, an arc, a circle and both parabola
     // kinds; about half routed, in a shuffled order, some turned.
     static void startDrawing(std::mt19937& rng) {
-        ClearDocumentArrays();
-        for (bool* marks : {WindowSelectionArray, RotateSelectionArray, RedoMarkArray}) {
-            ClearSlots(marks);
-        }
-        clearDrawing();
+        sessionsteps::emptyStore();
         for (int k = 0; k < 6; ++k) {
             const int x = 60 + (k % 3) * 200;
             const int y = 80 + (k / 3) * 160;
@@ -235,10 +208,7 @@ protected:
             ASSERT_TRUE(RoutDrawingObject(f(), order[i], f().tracecnt, rng() % 2 == 1));
             ++f().tracecnt;
         }
-        // Opened as a project is: the loaded document in all ten snapshots.
-        f().undoslot = 1;
-        RaiseDocumentExtent(f().objnum, f().tracecnt);
-        StoreDocumentInAllSnapshots();
+        sessionsteps::openedAsProject();
     }
 
     // The store's invariants after a step.
@@ -252,12 +222,7 @@ protected:
         ASSERT_GE(m.undoslot, 1);
         ASSERT_LE(m.undoslot, UndoSnapshots);
         expectRoutingConsistent(when);
-        for (int32_t k = 0; k < m.objnum; ++k) {
-            EXPECT_FALSE(RoutedFlagArray[k] && ObjectArray[k].depth <= RoutingKeepOutLimit)
-                << "keep-out object " << k << " routed";
-            EXPECT_GE(ObjectArray[k].objtype, ObjSpline) << "object " << k << " has no kind";
-            EXPECT_LE(ObjectArray[k].objtype, ObjPoint) << "object " << k << " has no kind";
-        }
+        sessionsteps::expectObjectsSound();
         // Nothing behind the count that an append would take over.
         for (int32_t k = m.objnum; k < DrawingExtent(); ++k) {
             if (RoutedFlagArray[k] || RoutIndexArray[k] != -1 || EditMarkArray[k]) {
@@ -305,16 +270,10 @@ TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExac
             const int32_t pick = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
             const int32_t other = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
             const TPoint end = any ? endOf(pick) : TPoint{300, 300};
-            int wx = 20 + int(rng() % 400);
-            int wy = 20 + int(rng() % 300);
-            int wx2 = wx + 80 + int(rng() % 300);
-            int wy2 = wy + 80 + int(rng() % 250);
-            if (rng() % 2 == 1) {
-                std::swap(wx, wx2);
-                std::swap(wy, wy2);
-            }
-            const TPoint a{40 + int(rng() % 650), 40 + int(rng() % 450)};
-            const TPoint b{40 + int(rng() % 650), 40 + int(rng() % 450)};
+            int wx, wy, wx2, wy2;
+            sessionsteps::randomWindow(rng, {400, 300, 80, 300, 250}, wx, wy, wx2, wy2);
+            const TPoint a = sessionsteps::randomPoint(rng);
+            const TPoint b = sessionsteps::randomPoint(rng);
             int32_t slot = f().undoslot;
             Store before = live();
             bool undone = false;
@@ -336,14 +295,10 @@ TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExac
             };
             switch (op) {
             case 0: // a line
-                f().drawline = true;
-                click(a.x, a.y);
-                click(b.x, b.y);
+                sessionsteps::lineByMouse(a, b, click);
                 break;
             case 1: // a circle by centre and rim
-                f().drawcircle = true;
-                click(a.x, a.y);
-                click(a.x + 10 + int(rng() % 60), a.y);
+                sessionsteps::circleByMouse(rng, a, click);
                 break;
             case 2: // a point
                 f().drawpoint = true;
@@ -404,11 +359,7 @@ TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExac
                 } else {
                     click(end.x, end.y);
                 }
-                if (f().mirrorsegsel) {
-                    box->Edit_X1->Text = angles[rng() % 5];
-                    box->Butn_Continue->Click();
-                    click(a.x, a.y);
-                }
+                sessionsteps::typedRotationAngle(rng, angles, a, click);
                 break;
             case 8: // rotate a window by the mouse
                 f().rotateseg = f().winchk = true;
@@ -560,38 +511,16 @@ TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExac
                     break;
                 }
                 break;
-            case 22: { // an arc or a parabola through three clicks
-                const TPoint c{(a.x + b.x) / 2 + int(rng() % 81) - 40,
-                               (a.y + b.y) / 2 + int(rng() % 81) - 40};
-                (rng() % 2 == 1 ? f().drawarc : f().drawspline) = true;
-                click(a.x, a.y);
-                click(c.x, c.y);
-                click(b.x, b.y);
+            case 22: // an arc or a parabola through three clicks
+                sessionsteps::curveThroughThree(rng, a, b, click);
                 break;
-            }
-            case 21: { // a line or a point typed in its dialog: no click, so Redo still repeats
-                const std::string x1 = std::to_string(a.x / 20.0);
-                const std::string y1 = std::to_string(a.y / 20.0);
+            case 21: // a line or a point typed in its dialog: no click, so Redo still repeats
                 if (rng() % 2 == 1) {
-                    f().Line1->Click();
-                    TForm_LineParameters* d = Form_LineParameters;
-                    d->ChkBox_UseMouse->Checked = false;
-                    d->RadioButton1->Checked = true;
-                    d->Edit_X1->Text = x1;
-                    d->Edit_Y1->Text = y1;
-                    d->Edit_X2->Text = std::to_string(b.x / 20.0);
-                    d->Edit_Y2->Text = std::to_string(b.y / 20.0);
-                    d->Butn_Continue->Click();
+                    sessionsteps::typedLine(a, b);
                 } else {
-                    f().Point1->Click();
-                    TForm_PointParameters* d = Form_PointParameters;
-                    d->ChkBox_UseMouse->Checked = false;
-                    d->Edit_X1->Text = x1;
-                    d->Edit_Y1->Text = y1;
-                    d->Butn_Continue->Click();
+                    sessionsteps::typedPoint(a);
                 }
                 break;
-            }
             case 15:
             case 16: // Edit > Undo
                 f().UndoClkfunc();

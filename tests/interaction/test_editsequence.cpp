@@ -15,6 +15,7 @@
 #include "render/drawobject.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
+#include "tests/interaction/sessionsteps.h"
 #include "vcl/forms.h"
 #include "vcl/seam.h"
 #include "vcl/stdctrls.h"
@@ -263,14 +264,8 @@ TEST_F(EditSequenceTest, ScaleCopyRedoAndRoutingRunsKeepTheRoutingAndUndoBack) {
             const bool turned = r.objtype == ObjRotatedSpline;
             const TPoint end = shownAt(turned ? r.angle1 : r.x1, turned ? r.angle2 : r.y1);
             // Windows wide enough to hold a few objects, from either corner.
-            int wx = 20 + int(rng() % 300);
-            int wy = 20 + int(rng() % 250);
-            int wx2 = wx + 150 + int(rng() % 350);
-            int wy2 = wy + 150 + int(rng() % 300);
-            if (rng() % 2 == 1) {
-                std::swap(wx, wx2);
-                std::swap(wy, wy2);
-            }
+            int wx, wy, wx2, wy2;
+            sessionsteps::randomWindow(rng, {300, 250, 150, 350, 300}, wx, wy, wx2, wy2);
             const std::string when = stepName(run, step, op);
             const Document before = document();
             const int32_t slot = f().undoslot;
@@ -551,14 +546,8 @@ TEST_F(EditSequenceTest, MirrorRotateAndBreakRunsKeepTheRoutingAndUndoBack) {
                     click(z2.x, z2.y);
                 }
             };
-            int wx = 20 + int(rng() % 300);
-            int wy = 20 + int(rng() % 250);
-            int wx2 = wx + 100 + int(rng() % 350);
-            int wy2 = wy + 100 + int(rng() % 300);
-            if (rng() % 2 == 1) {
-                std::swap(wx, wx2);
-                std::swap(wy, wy2);
-            }
+            int wx, wy, wx2, wy2;
+            sessionsteps::randomWindow(rng, {300, 250, 100, 350, 300}, wx, wy, wx2, wy2);
             const TPoint centre{200 + int(rng() % 300), 150 + int(rng() % 250)};
             const std::string when = stepName(run, step, op);
             const Document before = document();

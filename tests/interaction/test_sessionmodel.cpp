@@ -22,6 +22,7 @@
 #include "tests/cnc/profilecheck.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
+#include "tests/interaction/sessionsteps.h"
 #include "tests/support/vcltest.h"
 #include "vcl/forms.h"
 #include "vcl/seam.h"
@@ -177,26 +178,10 @@ protected:
         EngineTest::TearDown();
     }
 
+    // Also no offset, merge or first point under way, and no offset mode armed.
     static void noCommand() {
-        TForm_Mivelta& m = f();
-        for (bool TForm_Mivelta::*flag :
-             {&TForm_Mivelta::drawline,         &TForm_Mivelta::drawcircle,
-              &TForm_Mivelta::drawarc,          &TForm_Mivelta::drawspline,
-              &TForm_Mivelta::drawpoint,        &TForm_Mivelta::eraseseg,
-              &TForm_Mivelta::copyseg,          &TForm_Mivelta::breakseg,
-              &TForm_Mivelta::mirrorseg,        &TForm_Mivelta::rotateseg,
-              &TForm_Mivelta::routprof,         &TForm_Mivelta::routprofsemiauto,
-              &TForm_Mivelta::scalesel,         &TForm_Mivelta::modify,
-              &TForm_Mivelta::eraserout,        &TForm_Mivelta::protrusion,
-              &TForm_Mivelta::winoriset,        &TForm_Mivelta::copysegsel,
-              &TForm_Mivelta::pasteseg,         &TForm_Mivelta::breaksegsel,
-              &TForm_Mivelta::mirrorsegsel,     &TForm_Mivelta::oriset,
-              &TForm_Mivelta::pt2set,           &TForm_Mivelta::winchk,
-              &TForm_Mivelta::inputrotation,    &TForm_Mivelta::inputrotenter,
-              &TForm_Mivelta::inputtranslation, &TForm_Mivelta::offsetauto,
-              &TForm_Mivelta::mergesel,         &TForm_Mivelta::firstpointplaced}) {
-            m.*flag = false;
-        }
+        sessionsteps::noCommand();
+        f().offsetauto = f().mergesel = f().firstpointplaced = false;
         Form_Pocket->offsetautomode = -1;
     }
 
@@ -217,22 +202,14 @@ protected:
         if (r.objtype == ObjLine) {
             return shownAt((double(r.x1) + r.x2) / 2, (double(r.y1) + r.y2) / 2);
         }
-        if (r.objtype != ObjRotatedSpline) {
-            return shownAt(r.x1, r.y1);
-        }
-        const double t = r.radius / 3600.0 * M_PI / 180.0;
-        return shownAt(r.angle1 + r.x1 * std::cos(t) - r.y1 * std::sin(t),
-                       r.angle2 + r.x1 * std::sin(t) + r.y1 * std::cos(t));
+        const auto e = sessionsteps::firstEnd(r);
+        return shownAt(e.first, e.second);
     }
 
     // A closed square of lines, a circle, an arc, both parabola kinds, points and crossing lines;
     // some routed; as a project opened.
     static void startDrawing(std::mt19937& rng) {
-        ClearDocumentArrays();
-        for (bool* marks : {WindowSelectionArray, RotateSelectionArray, RedoMarkArray}) {
-            ClearSlots(marks);
-        }
-        clearDrawing();
+        sessionsteps::emptyStore();
         addObject(lineAt(100, 100, 220, 100));
         addObject(lineAt(220, 100, 220, 220));
         addObject(lineAt(220, 220, 100, 220));
@@ -251,9 +228,7 @@ protected:
                 ++f().tracecnt;
             }
         }
-        f().undoslot = 1;
-        RaiseDocumentExtent(f().objnum, f().tracecnt);
-        StoreDocumentInAllSnapshots();
+        sessionsteps::openedAsProject();
     }
 
     static void expectStoreSound(const std::string& when) {
@@ -266,12 +241,7 @@ protected:
         ASSERT_GE(m.undoslot, 0); // 0 after a reset, before the first snapshot
         ASSERT_LE(m.undoslot, UndoSnapshots);
         expectRoutingConsistent(when);
-        for (int32_t k = 0; k < m.objnum; ++k) {
-            EXPECT_FALSE(RoutedFlagArray[k] && ObjectArray[k].depth <= RoutingKeepOutLimit)
-                << "keep-out object " << k << " routed";
-            EXPECT_GE(ObjectArray[k].objtype, ObjSpline) << "object " << k << " has no kind";
-            EXPECT_LE(ObjectArray[k].objtype, ObjPoint) << "object " << k << " has no kind";
-        }
+        sessionsteps::expectObjectsSound();
         EXPECT_FALSE(compute.integritycheck()) << "the integrity check corrected the document";
     }
 
@@ -486,7 +456,6 @@ protected:
 TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTheRouting) {
     SKIP_WITHOUT_RS274();
     GoingOnSeam seam;
-    TForm_InputParameter* box = Form_InputParameter;
     const char* const angles[] = {"90", "-45", "30", "180", "12.5"};
     const double factors[] = {50.0, 150.0, 200.0, 80.0, 125.0};
     int exports = 0;
@@ -512,16 +481,10 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             const int32_t pick = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
             const int32_t other = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
             const TPoint on = any ? onObject(pick) : TPoint{300, 300};
-            int wx = 20 + int(rng() % 400);
-            int wy = 20 + int(rng() % 300);
-            int wx2 = wx + 80 + int(rng() % 300);
-            int wy2 = wy + 80 + int(rng() % 250);
-            if (rng() % 2 == 1) {
-                std::swap(wx, wx2);
-                std::swap(wy, wy2);
-            }
-            const TPoint a{40 + int(rng() % 650), 40 + int(rng() % 450)};
-            const TPoint b{40 + int(rng() % 650), 40 + int(rng() % 450)};
+            int wx, wy, wx2, wy2;
+            sessionsteps::randomWindow(rng, {400, 300, 80, 300, 250}, wx, wy, wx2, wy2);
+            const TPoint a = sessionsteps::randomPoint(rng);
+            const TPoint b = sessionsteps::randomPoint(rng);
             const bool window = rng() % 2 == 1;
             auto select = [&] {
                 f().winchk = window;
@@ -539,48 +502,23 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             };
             switch (op) {
             case 0: // a line by the mouse
-                f().drawline = true;
-                click(a.x, a.y);
-                click(b.x, b.y);
+                sessionsteps::lineByMouse(a, b, click);
                 break;
             case 1: // a circle by centre and rim
-                f().drawcircle = true;
-                click(a.x, a.y);
-                click(a.x + 10 + int(rng() % 60), a.y);
+                sessionsteps::circleByMouse(rng, a, click);
                 break;
-            case 2: { // an arc or a parabola through three clicks
-                const TPoint c{(a.x + b.x) / 2 + int(rng() % 81) - 40,
-                               (a.y + b.y) / 2 + int(rng() % 81) - 40};
-                (rng() % 2 == 1 ? f().drawarc : f().drawspline) = true;
-                click(a.x, a.y);
-                click(c.x, c.y);
-                click(b.x, b.y);
+            case 2: // an arc or a parabola through three clicks
+                sessionsteps::curveThroughThree(rng, a, b, click);
                 break;
-            }
             case 3: { // a point by the mouse, or a line or a point typed
-                const std::string x1 = std::to_string(a.x / 20.0);
-                const std::string y1 = std::to_string(a.y / 20.0);
                 const uint32_t kind = rng() % 3;
                 if (kind == 0) {
                     f().drawpoint = true;
                     click(a.x, a.y);
                 } else if (kind == 1) {
-                    f().Line1->Click();
-                    TForm_LineParameters* d = Form_LineParameters;
-                    d->ChkBox_UseMouse->Checked = false;
-                    d->RadioButton1->Checked = true;
-                    d->Edit_X1->Text = x1;
-                    d->Edit_Y1->Text = y1;
-                    d->Edit_X2->Text = std::to_string(b.x / 20.0);
-                    d->Edit_Y2->Text = std::to_string(b.y / 20.0);
-                    d->Butn_Continue->Click();
+                    sessionsteps::typedLine(a, b);
                 } else {
-                    f().Point1->Click();
-                    TForm_PointParameters* d = Form_PointParameters;
-                    d->ChkBox_UseMouse->Checked = false;
-                    d->Edit_X1->Text = x1;
-                    d->Edit_Y1->Text = y1;
-                    d->Butn_Continue->Click();
+                    sessionsteps::typedPoint(a);
                 }
                 break;
             }
@@ -617,11 +555,7 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             case 8: // rotate by a typed angle
                 f().rotateseg = f().inputrotation = true;
                 select();
-                if (f().mirrorsegsel) {
-                    box->Edit_X1->Text = angles[rng() % 5];
-                    box->Butn_Continue->Click();
-                    click(a.x, a.y);
-                }
+                sessionsteps::typedRotationAngle(rng, angles, a, click);
                 break;
             case 9: // scale
                 f().scalesel = true;
