@@ -45,8 +45,10 @@ protected:
         setMillingRates();
     }
 
-    // Wizard > Pocket | Tab, the page's tab clicked, then the create button clicked.
-    static void armByWizard(int page) {
+    // Wizard > Pocket | Tab, the page's tab clicked, then the create button clicked. With a
+    // `size`, on the circular (0) or contour (1) page, "Specify Pocket Size" is checked and the
+    // size typed first.
+    static void armByWizard(int page, const char* size = nullptr) {
         TForm_Pocket* w = Form_Pocket;
         f().Pocket1->Click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
@@ -55,6 +57,19 @@ protected:
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return w->PocketPageControl->ActivePageIndex() == page; }));
+        if (size != nullptr) {
+            TCheckBox* box = page == 0 ? w->CheckBoxCircPockRng : w->CheckBoxContPockRng;
+            if (!box->Checked()) {
+                QTest::mouseClick(box->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return box->Checked(); }));
+            }
+            TEdit* edit = page == 0 ? w->EditCircPockRngVal : w->EditContPockRngVal;
+            QWidget* widget = edit->widget();
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(widget, Qt::Key_Delete);
+            QTest::keyClicks(widget, size);
+        }
         QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Visible(); }, 10000));
         ASSERT_TRUE(f().offsetauto);
@@ -71,34 +86,6 @@ protected:
         } else {
             f().imperialfunc(&f());
         }
-    }
-
-    // Wizard > Pocket | Tab on the circular (0) or contour (1) page with "Specify Pocket Size"
-    // checked and `size` typed, then the create button clicked.
-    static void armSizedByWizard(int page, const char* size) {
-        TForm_Pocket* w = Form_Pocket;
-        f().Pocket1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
-        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
-        ASSERT_NE(tabs, nullptr);
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return w->PocketPageControl->ActivePageIndex() == page; }));
-        TCheckBox* box = page == 0 ? w->CheckBoxCircPockRng : w->CheckBoxContPockRng;
-        if (!box->Checked()) {
-            QTest::mouseClick(box->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return box->Checked(); }));
-        }
-        TEdit* edit = page == 0 ? w->EditCircPockRngVal : w->EditContPockRngVal;
-        QWidget* widget = edit->widget();
-        widget->setFocus();
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(widget, Qt::Key_Delete);
-        QTest::keyClicks(widget, size);
-        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Visible(); }, 10000));
-        ASSERT_TRUE(f().offsetauto);
-        ASSERT_EQ(w->offsetautomode, page);
     }
 
     // Machine > Export, then rs274 on the G-code, compared with the rout script.
@@ -300,7 +287,7 @@ TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
             }
             ASSERT_EQ(f().objnum, 4);
         }
-        ASSERT_NO_FATAL_FAILURE(armSizedByWizard(c.circle ? 0 : 1, shown(c.size).c_str()));
+        ASSERT_NO_FATAL_FAILURE(armByWizard(c.circle ? 0 : 1, shown(c.size).c_str()));
         // Just inside the right side of the circle, or the bottom side of the rectangle.
         const double k = unitconv.machtopix * perunit;
         if (c.circle) {
