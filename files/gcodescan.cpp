@@ -117,6 +117,9 @@ constexpr double UnitsPerCmDepth = 5669.2915;
 constexpr double NoMovement = 1e-9;
 constexpr double NoOffset = 1e-9;
 constexpr double NoComponent = 1e-6;
+// Below this fraction of the start's coordinates an arc's end lies where its words put the start:
+// the sums of single-precision products leave no more.
+constexpr double WordsNoise = 1e-6;
 // An end point nearer its centre than this rounds onto it: its angle is noise.
 constexpr double EndOnCentre = 0.5;
 // An arc whose written end lies this near its circle ends where the tool ends; one further off
@@ -734,26 +737,37 @@ private:
         if (!rounded(endx, wx) || !rounded(endy, wy)) {
             return;
         }
-        // An end that the words put where they put the start, in machine units, makes a whole
-        // turn back to the start: the fractions of a unit that rounding leaves may not turn it
-        // into a sliver.
-        const bool closed = wx == x_ && wy == y_;
         const double r = std::sqrt(di * di + dj * dj);
         double a0 = angleOf(-di, -dj);
-        double a1 = closed ? a0 : angleOf(u, v);
+        double a1 = angleOf(u, v);
         // Afterwards a1 < a0 for G2 and a1 > a0 for G3: an end equal to the start is a circle.
-        if (clockwise && a1 >= a0) {
-            if (a1 >= 0.0) {
-                a1 -= 360.0;
-            } else {
-                a0 += 360.0;
+        const auto turn = [clockwise](double& from, double& to) {
+            if (clockwise && to >= from) {
+                if (to >= 0.0) {
+                    to -= 360.0;
+                } else {
+                    from += 360.0;
+                }
+            } else if (!clockwise && to <= from) {
+                if (to <= 0.0) {
+                    to += 360.0;
+                } else {
+                    from -= 360.0;
+                }
             }
-        } else if (!clockwise && a1 <= a0) {
-            if (a1 <= 0.0) {
-                a1 += 360.0;
-            } else {
-                a0 -= 360.0;
-            }
+        };
+        const double start0 = a0;
+        turn(a0, a1);
+        // An end that rounds onto the start makes a whole turn back to it when the words put it
+        // there (the fractions of a unit that rounding leaves may not turn it into a sliver) or
+        // just behind it. One just past the start is the sliver the machine cuts.
+        const bool ontostart = wx == x_ && wy == y_;
+        const bool samewords = std::hypot(dx, dy) <=
+                               WordsNoise * std::max({1.0, std::fabs(exactx_), std::fabs(exacty_)});
+        const bool closed = ontostart && (samewords || std::fabs(a1 - a0) > 180.0);
+        if (closed) {
+            a0 = a1 = start0;
+            turn(a0, a1);
         }
         int32_t radius = 0, cx = 0, cy = 0, ex = 0, ey = 0;
         if (!rounded(r, radius)) {
