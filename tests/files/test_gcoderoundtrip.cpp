@@ -704,6 +704,7 @@ TEST_F(GCodeRoundTrip, Rs274AgreesWithTheImportOfHandWrittenPrograms) {
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_comments.nc", true));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_safetyblock.nc", true));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_helix.nc", true));
+    EXPECT_TRUE(rs274Agrees(folder + "handwritten_forms.nc", true));
 }
 
 // ---- random programs against the interpreter
