@@ -655,23 +655,23 @@ TEST(MillGCodeChecked, AnArcWhoseStartLiesOnItsCentreIsCutStraightToItsEnd) {
         const char* what;
         ObjectRecord arc;
         bool metric;
+        bool afterline; // a line leads to the arc's start
     };
     const Case cases[] = {
         {"counter-clockwise, millimetres",
-         arc(89747, 137320, 1, -636057, 67835, 89747, 137320, 89748, 137320), true},
+         arc(89747, 137320, 1, -636057, 67835, 89747, 137320, 89748, 137320), true, false},
         {"mirrored, inches", arc(153941, 117160, 1, 162000, 810000, 153941, 117160, 153940, 117159),
-         false},
+         false, false},
         {"after a line, millimetres",
-         arc(66460, 143366, 1, 154105, 1126105, 66460, 143366, 66460, 143365), true},
+         arc(66460, 143366, 1, 154105, 1126105, 66460, 143366, 66460, 143365), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<ObjectRecord> job = {c.arc};
-        if (std::string(c.what).rfind("after", 0) == 0) {
+        if (c.afterline) {
             job.insert(job.begin(), line(60000, 143366, 66460, 143366, 0.4));
         }
-        const std::vector<int32_t> flags =
-            ComputeBlendFlags(job.data(), int32_t(job.size()), 0.5);
+        const std::vector<int32_t> flags = ComputeBlendFlags(job.data(), int32_t(job.size()), 0.5);
         ASSERT_TRUE(WriteMillingRoutScriptFile("centre.rs", job.data(), int32_t(job.size()), flags,
                                                settings(0.4, 0.8, 0.4))
                         .ok());
@@ -685,7 +685,7 @@ TEST(MillGCodeChecked, AnArcWhoseStartLiesOnItsCentreIsCutStraightToItsEnd) {
         EXPECT_TRUE(run.accepted) << run.errors << "\n" << readWhole("case.nc");
         const double unit = s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54);
         const double end = std::hypot(double(c.arc.x2) - c.arc.x1, double(c.arc.y2) - c.arc.y1);
-        const double before = job.size() > 1 ? 6460.0 : 0.0;
+        const double before = c.afterline ? 6460.0 : 0.0;
         EXPECT_NEAR(fedLength(readWhole("case.nc")), (before + end) * unit, 2 * unit)
             << readWhole("case.nc");
     }
