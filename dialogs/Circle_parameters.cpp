@@ -7,6 +7,7 @@
 #include "app/placecontrol.h"
 #include "dialogs/coordinateentry.h"
 #include "interaction/curves.h"
+#include "model/construct.h"
 #include "model/objectrecord.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -248,6 +249,16 @@ void CircleParametersAttributeClass::GetThreePointsData() {
     if (!coordinateentry::ReadPointsOnWorkArea(
             {d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3}, text, p)) {
         coordinateentry::Refuse(ThreePointsRefusedText, ThreePointsRefusedTitle);
+        return;
+    }
+    // Points a few hundred-thousandths of a centimetre apart give a circle whose radius rounds
+    // to no machine unit: nothing to draw or cut, so they are refused as points that make no
+    // circle are.
+    ObjectRecord arc = EmptyObjectRecord;
+    if (ArcThroughThreePoints(p[0], p[1], p[2], p[3], p[4], p[5], false,
+                              Form_Mivelta->arcpointtolerance, arc) &&
+        arc.radius < 1) {
+        coordinateentry::Refuse(ArcPointsMessageSlot, ArcPointsTitleSlot);
         return;
     }
     NewArcThroughPoints(*Form_Mivelta, p, false);

@@ -645,6 +645,52 @@ TEST(MillGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
     }
 }
 
+// Arcs of radius 1 whose start is stored on the centre, as the three-point arc stores points a few
+// hundred-thousandths of a centimetre apart (and its mirror, rotation or scaled copy keeps them):
+// written as arcs, their start gave the controller an arc of no radius, which it refuses, ending
+// the job. Each is cut straight to its end, within a unit of where the drawing has it.
+TEST(MillGCodeChecked, AnArcWhoseStartLiesOnItsCentreIsCutStraightToItsEnd) {
+    SKIP_WITHOUT_RS274();
+    struct Case {
+        const char* what;
+        ObjectRecord arc;
+        bool metric;
+        bool afterline; // a line leads to the arc's start
+    };
+    const Case cases[] = {
+        {"counter-clockwise, millimetres",
+         arc(89747, 137320, 1, -636057, 67835, 89747, 137320, 89748, 137320), true, false},
+        {"mirrored, inches", arc(153941, 117160, 1, 162000, 810000, 153941, 117160, 153940, 117159),
+         false, false},
+        {"after a line, millimetres",
+         arc(66460, 143366, 1, 154105, 1126105, 66460, 143366, 66460, 143365), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ObjectRecord> job = {c.arc};
+        if (c.afterline) {
+            job.insert(job.begin(), line(60000, 143366, 66460, 143366, 0.4));
+        }
+        const std::vector<int32_t> flags = ComputeBlendFlags(job.data(), int32_t(job.size()), 0.5);
+        ASSERT_TRUE(WriteMillingRoutScriptFile("centre.rs", job.data(), int32_t(job.size()), flags,
+                                               settings(0.4, 0.8, 0.4))
+                        .ok());
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines("centre.rs", lines));
+        GCodeSettings s;
+        s.metric = c.metric;
+        ASSERT_TRUE(WriteMillingGCodeFile("case.nc", ParseRoutLines(lines), s).ok());
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::copyWithFeedWord("case.nc"));
+        EXPECT_TRUE(run.accepted) << run.errors << "\n" << readWhole("case.nc");
+        const double unit = s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54);
+        const double end = std::hypot(double(c.arc.x2) - c.arc.x1, double(c.arc.y2) - c.arc.y1);
+        const double before = c.afterline ? 6460.0 : 0.0;
+        EXPECT_NEAR(fedLength(readWhole("case.nc")), (before + end) * unit, 2 * unit)
+            << readWhole("case.nc");
+    }
+}
+
 // A whole circle that does not start at angle 0 (a circle read from G-code starts where the file
 // started it) and an arc a little short of a whole turn: the start is stored in whole units and
 // the end comes from the end angle, so the printed end can lie just past the start, and the

@@ -307,6 +307,46 @@ TEST_F(CircleParabolaTest, AnArcByThreeTypedPointsOrItsRefusals) {
     }
 }
 
+// Points a few hundred-thousandths of a unit apart: in centimetres their circle's radius rounds to
+// no machine unit, an arc that draws nothing, stops the milling export and is written to DXF as a
+// circle the DXF import refuses, so the points are refused as collinear ones are. In inches the
+// same numbers give a radius of one unit, which is kept.
+TEST_F(CircleParabolaTest, ThreePointsCloserThanAMachineUnitMakeNoArc) {
+    struct Case {
+        bool inches;
+        bool kept;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.inches ? "inches" : "centimetres");
+        if (c.inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        const int32_t objnum = f().objnum;
+        const int32_t undo = f().undoslot;
+        refocusmain = false;
+        if (!c.kept) {
+            seam().QueueBox(IDOK);
+        }
+        typeArcPoints({"1", "1", "1.00004", "1.00004", "1.00008", "1"});
+        EXPECT_EQ(arcfailed, 0);
+        if (c.kept) {
+            ASSERT_EQ(f().objnum, objnum + 1);
+            EXPECT_EQ(ObjectArray[objnum].radius, 1);
+            EXPECT_TRUE(seam().boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(seam().boxes.size(), 1u);
+        EXPECT_EQ(seam().boxes[0].text, slot(202));
+        EXPECT_EQ(seam().boxes[0].caption, slot(203));
+        EXPECT_EQ(f().objnum, objnum);
+        EXPECT_EQ(f().undoslot, undo);
+        expectClosed(circle());
+        seam().boxes.clear();
+    }
+}
+
 // ---- parabola dialog
 
 TEST_F(CircleParabolaTest, TypedParabolasUprightAndSideways) {
