@@ -646,6 +646,45 @@ TEST(LatheGCodeChecked, AnArcShorterThanItsRoundingIsNotCutRoundItsCircle) {
     }
 }
 
+// Arcs of radius 1 whose start is stored on the centre, as three typed points a few
+// hundred-thousandths of a centimetre apart give them: written as arcs, their start gave the
+// controller an arc of no radius (I0 K0), which it refuses, ending the job. Each is cut straight
+// to its end.
+TEST(LatheGCodeChecked, AnArcWhoseStartLiesOnItsCentreIsCutStraightToItsEnd) {
+    SKIP_WITHOUT_RS274();
+    const int32_t c0 = gcodecheck::ArcCaseCentre;
+    struct Case {
+        const char* what;
+        int32_t a1, a2;
+        bool metric;
+        int invert;
+    };
+    const Case cases[] = {
+        {"counter-clockwise, millimetres", -636057, 67835, true, 0},
+        {"inches, axes exchanged", 162000, 810000, false, 1},
+        {"millimetres, axes exchanged", 154105, 1126105, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<RoutRecord> script = records(
+            {std::to_string(c0) + " " + std::to_string(c0) + " m",
+             "0 0 c 1 " + std::to_string(c.a1) + " " + std::to_string(c.a2) + " 0 0"});
+        ASSERT_EQ(script.size(), 2u);
+        GCodeSettings s;
+        s.metric = c.metric;
+        s.invertxy = c.invert;
+        ASSERT_TRUE(WriteLatheGCodeFile("centre.nc", script, s).ok());
+        const std::string text = readWhole("centre.nc");
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::latheCopy("centre.nc", false));
+        EXPECT_TRUE(run.accepted) << run.errors << "\n" << text;
+        const double unit = s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54);
+        const ArcEndOffset end = ArcEndFromCentre(1, c.a2);
+        EXPECT_NEAR(fedLength(text), std::hypot(double(end.x), double(end.y)) * unit, unit)
+            << text;
+    }
+}
+
 // A whole circle that does not start at angle 0 and an arc a little short of a whole turn: the
 // start is stored in whole units and the end comes from the end angle, so the printed end can lie
 // just past the start, and the controller would cut that sliver in place of the circle. Each is
