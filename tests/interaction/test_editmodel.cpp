@@ -626,6 +626,22 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
              f().drawpoint = true;
              click(650, 200);
          }},
+        {"arc by three points", true, 1, 0,
+         [] {
+             f().drawarc = true;
+             click(500, 100);
+             click(540, 60);
+             click(580, 100);
+         }},
+        {"parabola by three points", true, 1, 0,
+         [] {
+             f().drawspline = true;
+             click(500, 150);
+             click(540, 110);
+             click(580, 150);
+         }},
+        {"typed line", true, 1, 0, [] { sessionsteps::typedLine({500, 200}, {580, 240}); }},
+        {"typed point", true, 1, 0, [] { sessionsteps::typedPoint({520, 260}); }},
         {"copy", true, 1, 0,
          [] {
              f().copyseg = true;
