@@ -27,10 +27,15 @@
 #include "files/cadfile.h"
 #include "files/projectcommands.h"
 #include "interaction/routing.h"
+#include "model/capacityguard.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
+#include "render/drawobject.h"
+#include "render/miveltaattribute.h"
 #include "model/unitconv.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
+#include "tests/interaction/routingcheck.h"
 
 namespace {
 
@@ -228,6 +233,51 @@ TEST_F(PocketExport, AContourPocketIsCutInsideThePolylineLessTheTool) {
     }
     EXPECT_GE(feeds, f().tracecnt);
     EXPECT_NEAR(deepest + r, size * 10.0, 0.002) << "the cut reaches the pocket size";
+}
+
+// A contour pocket stopped by the capacity keeps whole passes, each routed: the project saved and
+// opened again holds them as made, and rs274 accepts their export and follows the rout script.
+TEST_F(PocketExport, AContourPocketStoppedAtTheCapacityIsSavedOpenedAndCutPassByPass) {
+    const ObjectRecord filler = routingtest::lineAt(2000, 1500, 2001, 1500);
+    // Room for two passes of four lines with the offset's two slots, not for a third.
+    while (f().objnum < ObjectCapacity - 4 - 13) {
+        ASSERT_TRUE(AppendDrawingObject(filler));
+    }
+    for (const ObjectRecord& side :
+         {routingtest::lineAt(100, 100, 300, 100), routingtest::lineAt(300, 100, 300, 250),
+          routingtest::lineAt(300, 250, 100, 250), routingtest::lineAt(100, 250, 100, 100)}) {
+        ASSERT_TRUE(AppendDrawingObject(side));
+    }
+    drawobject.Undo();
+    ASSERT_NO_FATAL_FAILURE(armByWizard(1, "0.5"));
+    seam().QueueBox(IDOK);
+    ASSERT_NO_FATAL_FAILURE(realClick(200, 102));
+    ASSERT_FALSE(seam().boxes.empty());
+    EXPECT_EQ(seam().boxes.back().text, miveltaattribute.UiTextTable[CapacityWarningSlot]);
+    ASSERT_EQ(f().objnum, ObjectCapacity - 5) << "two passes of the three";
+    ASSERT_EQ(f().tracecnt, 8);
+    EXPECT_FALSE(compute.integritycheck());
+    const std::vector<ObjectRecord> drawing(ObjectArray, ObjectArray + f().objnum);
+    const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
+    const std::vector<int32_t> indexes(RoutIndexArray, RoutIndexArray + f().objnum);
+
+    const std::string project = vcltest::tempDir() + "/stopped.cad";
+    seam().QueueFile(project);
+    f().FileSaveAsClickEvent(&f());
+    seam().QueueFile(project);
+    f().Open1Click(&f());
+    ASSERT_EQ(f().objnum, ObjectCapacity - 5);
+    ASSERT_EQ(f().tracecnt, 8);
+    EXPECT_TRUE(std::equal(drawing.begin(), drawing.end(), ObjectArray));
+    EXPECT_TRUE(std::equal(routs.begin(), routs.end(), RoutObjectArray));
+    EXPECT_TRUE(std::equal(indexes.begin(), indexes.end(), RoutIndexArray));
+
+    SKIP_WITHOUT_RS274();
+    const gcodecheck::Rs274Run run = exportAndRun("stopped");
+    const auto feeds = std::count_if(run.calls.begin(), run.calls.end(), [](const auto& c) {
+        return c.name == "STRAIGHT_FEED" || c.name == "ARC_FEED";
+    });
+    EXPECT_GE(feeds, 8);
 }
 
 // A value in the unit shown as the dialogs read it.

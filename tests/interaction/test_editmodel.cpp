@@ -8,8 +8,10 @@
 #include "interaction/clicksteps.h"
 
 #include "dialogs/Input_parameter.h"
+#include "dialogs/Leader.h"
 #include "dialogs/Line_parameters.h"
 #include "dialogs/Point_parameters.h"
+#include "dialogs/Pocket.h"
 #include "interaction/routing.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
@@ -624,6 +626,28 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
              f().drawpoint = true;
              click(650, 200);
          }},
+        {"arc by three points", true, 1, 0,
+         [] {
+             f().drawarc = true;
+             click(500, 100);
+             click(540, 60);
+             click(580, 100);
+         }},
+        {"parabola by three points", true, 1, 0,
+         [] {
+             f().drawspline = true;
+             click(500, 150);
+             click(540, 110);
+             click(580, 150);
+         }},
+        {"typed line", true, 1, 0,
+         [] {
+             sessionsteps::typedLine({500, 200}, {580, 240});
+         }},
+        {"typed point", true, 1, 0,
+         [] {
+             sessionsteps::typedPoint({520, 260});
+         }},
         {"copy", true, 1, 0,
          [] {
              f().copyseg = true;
@@ -829,6 +853,493 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
     }
     f().objnum = 0;
     f().tracecnt = 0;
+}
+
+// The window transforms and their redo on a window of several objects, a parabola and an arc
+// among them, from no room to a slot or two more than they need: each makes every copy or warns
+// and changes nothing.
+TEST_F(EditModelTest, WindowCopiesOfSeveralObjectsNearTheCapacityMakeAllOrNothing) {
+    GoingOnSeam seam;
+    TForm_InputParameter* box = Form_InputParameter;
+    const ObjectRecord filler = lineAt(2000, 1500, 2001, 1500);
+    RaiseDocumentExtent(ObjectCapacity, 1);
+    struct Row {
+        const char* name;
+        std::function<void()> run;
+    };
+    auto typed = [box](const char* value) {
+        box->Edit_X1->Text = value;
+        box->Butn_Continue->Click();
+    };
+    // The window takes the six objects of the scene that lie left of x = 480 px.
+    auto window = [] {
+        click(50, 40);
+        click(480, 450);
+    };
+    auto redoOf = [](int kind) {
+        std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
+        f().lastoperation[kind] = true;
+        f9();
+    };
+    auto esc = [] {
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+    };
+    auto unmarked = [](Store s) {
+        s.marks.assign(s.marks.size(), false);
+        return s;
+    };
+    const std::vector<Row> rows = {
+        {"copy a window",
+         [&window] {
+             f().copyseg = f().winchk = true;
+             window();
+             click(100, 100);
+             move(100, 200);
+             click(100, 200);
+         }},
+        {"mirror a window",
+         [&window] {
+             f().mirrorseg = f().winchk = true;
+             window();
+             click(650, 100);
+         }},
+        {"rotate a window",
+         [&window, &typed] {
+             f().rotateseg = f().winchk = f().inputrotation = true;
+             window();
+             if (f().mirrorsegsel) {
+                 typed("45");
+                 click(300, 300);
+             }
+         }},
+        {"scale a window",
+         [&window] {
+             f().scalesel = f().winchk = true;
+             f().inputvalue = 50.0;
+             window();
+         }},
+        {"protrude a window",
+         [&window] {
+             f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+             f().winchk = true;
+             f().inputvalue = 80.0;
+             click(250, 250);
+             window();
+         }},
+        {"redo a window copy",
+         [&redoOf] {
+             f().transbase = TPoint{0, 0};
+             f().transpoint = TPoint{0, 5000};
+             redoOf(1);
+         }},
+        {"redo a rotation",
+         [&redoOf] {
+             f().redorotationcentre = TPoint{85000, 85000};
+             f().redorotationangle = 90.0;
+             redoOf(2);
+         }},
+        {"redo a protrusion",
+         [&redoOf] {
+             f().transbase = TPoint{56000, 56000};
+             f().redoprotrusionfactor = 125.0;
+             redoOf(3);
+         }},
+    };
+    constexpr int32_t SceneSize = 7;
+    auto setUpScene = [&](int32_t free) {
+        noCommand();
+        f().duplicate = true;
+        f().keepout = false;
+        std::fill(ObjectArray, ObjectArray + ObjectCapacity, filler);
+        for (int32_t k = 0; k < ObjectCapacity; ++k) {
+            RoutedFlagArray[k] = EditMarkArray[k] = WindowSelectionArray[k] = false;
+            RoutIndexArray[k] = -1;
+        }
+        std::fill(RoutObjectArray, RoutObjectArray + ObjectCapacity, EmptyObjectRecord);
+        f().objnum = ObjectCapacity - free - SceneSize;
+        f().tracecnt = 0;
+        addObject(lineAt(100, 100, 300, 100));
+        addObject(lineAt(200, 50, 200, 150));
+        addObject(arcAt(400, 300, 50, 0, 90));
+        addObject(lineAt(400, 300, 470, 370));
+        addParabola(100, 400, 150, 360, 200, 400);
+        addObject(lineAt(150, 330, 150, 430));
+        addObject(lineAt(600, 100, 700, 100));
+        const int32_t first = f().objnum - SceneSize;
+        ASSERT_TRUE(RoutDrawingObject(f(), first, 0, false));
+        ASSERT_TRUE(RoutDrawingObject(f(), first + 4, 1, true));
+        f().tracecnt = 2;
+        // What a window transform made last: the six objects the window takes.
+        std::fill(EditMarkArray + first, EditMarkArray + first + SceneSize - 1, true);
+        f().undoslot = 1;
+        drawobject.Undo();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        setUpScene(100);
+        row.run();
+        esc();
+        noCommand();
+        const int32_t made = f().objnum - (ObjectCapacity - 100);
+        if (made <= 0) {
+            ADD_FAILURE() << "nothing made with room to spare";
+            continue;
+        }
+        for (int32_t free = 0; free <= made + 2; ++free) {
+            const std::string when = std::string(row.name) + ", free " + std::to_string(free);
+            SCOPED_TRACE(when);
+            setUpScene(free);
+            const Store before = live();
+            const int32_t slot = f().undoslot;
+            const size_t boxes = seam.boxes.size();
+            row.run();
+            esc(); // a command refused halfway is left as the user leaves it
+            noCommand();
+            expectStoreSound(when);
+            const bool warned =
+                std::any_of(seam.boxes.begin() + long(boxes), seam.boxes.end(), [](const auto& b) {
+                    return b.text == miveltaattribute.UiTextTable[CapacityWarningSlot];
+                });
+            const bool snapshot = f().undoslot != slot;
+            if (!snapshot) {
+                EXPECT_TRUE(warned) << "refused without the warning";
+                EXPECT_TRUE(live() == before) << firstDifference(live(), before);
+            } else {
+                EXPECT_FALSE(warned);
+                EXPECT_EQ(f().objnum - (ObjectCapacity - free), made) << "all of it or nothing";
+                EXPECT_TRUE(live() == currentSnapshot());
+                f().UndoClkfunc();
+                // A window kind takes the edit marks off every state, the ring's too.
+                EXPECT_TRUE(unmarked(live()) == unmarked(before))
+                    << "undo: " << firstDifference(unmarked(live()), unmarked(before));
+            }
+            if (free > made) {
+                EXPECT_TRUE(snapshot) << "refused though its objects fit";
+            } else if (free < made) {
+                EXPECT_FALSE(snapshot) << "made with no room for it";
+            }
+        }
+    }
+    f().objnum = 0;
+    f().tracecnt = 0;
+}
+
+// The generators, each driven as the mouse drives it, with no room left up to a few slots more
+// than it makes: each either makes all its objects, stops with the capacity warning keeping a
+// sound part of them (one snapshot, Undo gives the drawing before), or warns and changes nothing.
+class GeneratorCapacityTest : public EditModelTest {
+protected:
+    void SetUp() override {
+        EditModelTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        Form_Leader = new TForm_Leader(nullptr);
+    }
+
+    static void armOffsetMode(int32_t mode, bool window = false) {
+        f().winchk = window;
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        Form_Pocket->offsetautomode = mode;
+        if (mode == 2) {
+            f().drawline = f().copyseg = false;
+            f().copysegsel = true;
+        }
+    }
+
+    struct Row {
+        const char* name;
+        std::vector<ObjectRecord> scene; // at the end of the drawing
+        // Slots it counts beside what it makes: the offset's two, a parabola's chain lines, the
+        // fillet's construction.
+        int spare;
+        std::function<void()> run;
+    };
+
+    static std::vector<ObjectRecord> square() {
+        return {lineAt(100, 100, 300, 100), lineAt(300, 100, 300, 300), lineAt(300, 300, 100, 300),
+                lineAt(100, 300, 100, 100)};
+    }
+
+    // From x 28346 to 29346 units: ten chain lines of the step of 100.
+    static ObjectRecord parabola() {
+        ObjectRecord p = EmptyObjectRecord;
+        p.objtype = ObjSpline;
+        p.x1 = 28346;
+        p.y1 = 28346;
+        p.x2 = 29346;
+        p.y2 = 28346;
+        p.x3 = 28846;
+        p.y3 = 28446;
+        p.coefa = -0.0004;
+        p.coefb = 2.0 * 0.0004 * 28846;
+        p.coefc = 28446 - 0.0004 * 28846.0 * 28846.0;
+        return p;
+    }
+
+    static void armLeader(int page) {
+        Form_Leader->PageControl1->ActivePageIndex = page;
+        Form_Leader->RadioButton1->Checked = true;
+        Form_Leader->Button1->Click();
+        const double defaults[5] = {1.0, 1.0, 2.0, 1.0, 1.0};
+        std::copy(std::begin(defaults), std::end(defaults), Form_Leader->leaderdims);
+    }
+
+    // Each row with room to spare, then with none up to a few slots more than it needs.
+    void runRows(const std::vector<Row>& rows) {
+        GoingOnSeam seam;
+        const ObjectRecord filler = lineAt(2000, 1500, 2001, 1500);
+        RaiseDocumentExtent(ObjectCapacity, 1);
+        // The scene at the end of a drawing with `free` slots left; the ring holds it.
+        auto setUpScene = [&](const Row& row, int32_t free) {
+            noCommand();
+            f().duplicate = true;
+            f().keepout = false;
+            f().firstpointplaced = false;
+            f().parabolastep = 100;
+            std::fill(ObjectArray, ObjectArray + ObjectCapacity, filler);
+            for (int32_t k = 0; k < ObjectCapacity; ++k) {
+                RoutedFlagArray[k] = EditMarkArray[k] = WindowSelectionArray[k] = false;
+                RoutIndexArray[k] = -1;
+            }
+            std::fill(RoutObjectArray, RoutObjectArray + ObjectCapacity, EmptyObjectRecord);
+            f().objnum = ObjectCapacity - free - int32_t(row.scene.size());
+            f().tracecnt = 0;
+            for (const ObjectRecord& r : row.scene) {
+                addObject(r);
+            }
+            f().undoslot = 1;
+            drawobject.Undo();
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            const bool failedbefore = HasFailure();
+            // With room to spare, the whole of it.
+            setUpScene(row, 500);
+            row.run();
+            noCommand();
+            const int32_t made = f().objnum - (ObjectCapacity - 500);
+            const int32_t routs = f().tracecnt;
+            if (made <= 0) {
+                ADD_FAILURE() << "nothing made with room to spare";
+                continue;
+            }
+            // Every slot count near none and near the need; between them every fourth.
+            const int32_t need = made + row.spare;
+            for (int32_t free = 0; free <= need + 2; free += free < 5 || free >= need - 4 ? 1 : 4) {
+                const std::string when = std::string(row.name) + ", free " + std::to_string(free);
+                SCOPED_TRACE(when);
+                setUpScene(row, free);
+                const Store before = live();
+                const int32_t slot = f().undoslot;
+                const size_t boxes = seam.boxes.size();
+                row.run();
+                noCommand();
+                f().firstpointplaced = false;
+                expectStoreSound(when);
+                const bool warned = std::any_of(
+                    seam.boxes.begin() + long(boxes), seam.boxes.end(), [](const auto& b) {
+                        return b.text == miveltaattribute.UiTextTable[CapacityWarningSlot];
+                    });
+                const int32_t adds = f().objnum - (ObjectCapacity - free);
+                if (free >= need) {
+                    EXPECT_EQ(adds, made) << "the whole of it, with room for it";
+                    EXPECT_EQ(f().tracecnt, routs);
+                    EXPECT_FALSE(warned);
+                } else {
+                    EXPECT_TRUE(warned) << "no room, no warning";
+                    EXPECT_LT(adds, made);
+                }
+                if (f().undoslot == slot) {
+                    EXPECT_TRUE(live() == before) << firstDifference(live(), before);
+                } else {
+                    EXPECT_TRUE(live() == currentSnapshot());
+                    // One undo for each click that made something.
+                    for (int undo = 0; undo < UndoSnapshots && f().undoslot != slot; ++undo) {
+                        f().UndoClkfunc();
+                    }
+                    EXPECT_TRUE(live() == before) << "undo: " << firstDifference(live(), before);
+                }
+                if (HasFailure() && !failedbefore) {
+                    break; // the first slot count that fails tells it; the rest repeat it
+                }
+            }
+        }
+        f().objnum = 0;
+        f().tracecnt = 0;
+    }
+};
+
+TEST_F(GeneratorCapacityTest, OffsetsAndPocketsMakeAllOrASoundPartOrNothing) {
+    runRows({
+        {"automatic offset",
+         {lineAt(100, 100, 300, 100)},
+         1,
+         [] {
+             armOffsetMode(-1);
+             click(200, 97);
+         }},
+        {"automatic offset of a parabola",
+         {parabola()},
+         12,
+         [] {
+             armOffsetMode(-1);
+             click(102, 98);
+         }},
+        {"offset by window", square(), 2,
+         [] {
+             armOffsetMode(-1, true);
+             click(200, 97);
+             click(50, 50);
+             click(350, 350);
+         }},
+        {"offset chain of two lines",
+         {lineAt(100, 100, 300, 100), lineAt(300, 100, 300, 250)},
+         1,
+         [] {
+             armOffsetMode(-1);
+             click(200, 97);
+             click(303, 175);
+         }},
+        {"offset by window of a parabola and a line",
+         {parabola(), lineAt(100, 100, 200, 100)},
+         14,
+         [] {
+             armOffsetMode(-1, true);
+             click(150, 97);
+             click(50, 50);
+             click(350, 350);
+         }},
+        {"circular pocket of a size",
+         {arcAt(200, 200, 40, 0, 360)},
+         1,
+         [] {
+             Form_Pocket->circpocketsize = 1.7;
+             armOffsetMode(0);
+             click(238, 201);
+         }},
+        {"circular pocket",
+         {arcAt(200, 200, 40, 0, 360)},
+         1,
+         [] {
+             Form_Pocket->circpocketsize = 1.0;
+             armOffsetMode(0);
+             click(238, 201);
+         }},
+        {"contour pocket", square(), 2,
+         [] {
+             armOffsetMode(1);
+             Form_Pocket->contpocketsize = 0.5;
+             click(102, 200);
+         }},
+        {"contour pocket of the whole contour",
+         {lineAt(100, 100, 160, 100), lineAt(160, 100, 160, 160), lineAt(160, 160, 100, 160),
+          lineAt(100, 160, 100, 100)},
+         2,
+         [] {
+             armOffsetMode(1);
+             Form_Pocket->contpocketsize = -1.0;
+             click(102, 130);
+         }},
+        {"zig-zag pocket, vertical strokes",
+         {},
+         0,
+         [] {
+             armOffsetMode(2, true);
+             Form_Pocket->RadioButton8->Checked = true;
+             click(100, 100);
+             move(140, 125);
+             click(140, 125);
+         }},
+        {"zig-zag pocket",
+         {},
+         0,
+         [] {
+             armOffsetMode(2, true);
+             Form_Pocket->RadioButton1->Checked = true;
+             click(100, 100);
+             move(140, 125);
+             click(140, 125);
+         }},
+    });
+}
+
+TEST_F(GeneratorCapacityTest, RevolutionFilletShapesLeadersAndTabMakeAllOrASoundPartOrNothing) {
+    runRows({
+        {"contour of revolution",
+         {lineAt(400, 100, 300, 100), lineAt(300, 100, 300, 150), lineAt(300, 150, 100, 150)},
+         0,
+         [] {
+             armOffsetMode(3);
+             Form_Pocket->roughdepthperpass = 0.4;
+             Form_Pocket->finishdepthperpass = 0.0;
+             Form_Pocket->outmatclearance = 0.5;
+             click(398, 100);
+         }},
+        {"contour of revolution with finishing passes",
+         {lineAt(400, 100, 300, 100), lineAt(300, 100, 300, 150), lineAt(300, 150, 100, 150)},
+         0,
+         [] {
+             armOffsetMode(3);
+             Form_Pocket->roughdepthperpass = 0.4;
+             Form_Pocket->finishdepthperpass = 0.1;
+             Form_Pocket->finishpasscount = 2;
+             Form_Pocket->outmatclearance = 0.5;
+             click(398, 100);
+         }},
+        {"fillet",
+         {lineAt(100, 100, 200, 100), lineAt(100, 200, 100, 100)},
+         8,
+         [] {
+             armOffsetMode(4);
+             f().filletradius = 0.5;
+             click(115, 102);
+         }},
+        {"ellipse",
+         {},
+         0,
+         [] {
+             armOffsetMode(5);
+             f().parabolastep = 2000;
+             click(100, 100);
+             click(160, 140);
+         }},
+        {"rectangle",
+         {},
+         0,
+         [] {
+             armOffsetMode(6);
+             click(100, 100);
+             click(160, 140);
+         }},
+        {"measurement leader",
+         {},
+         0,
+         [] {
+             armLeader(1);
+             click(100, 300);
+             click(200, 300);
+             click(150, 250);
+         }},
+        {"reference leader",
+         {},
+         0,
+         [] {
+             armLeader(0);
+             click(100, 300);
+             click(150, 250);
+             click(250, 250);
+         }},
+        {"tab",
+         {lineAt(100, 100, 400, 100)},
+         0,
+         [] {
+             Form_Pocket->tabwidth = 0.5;
+             Form_Pocket->tabdepth = 0.2;
+             Form_Pocket->CheckBox1->Checked = false;
+             armOffsetMode(9);
+             click(250, 100);
+         }},
+    });
 }
 
 } // namespace
