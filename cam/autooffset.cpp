@@ -451,6 +451,30 @@ bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source, bool
            KeepsClearOf(work(PrevOffsetRec), work(FirstSourceRec), s);
 }
 
+// The element passed without a copy (a short line or a corner arc smaller than the tool radius),
+// as the previous source the next join pairs by: a line across its ends, turned so that the end
+// the next source meets stands where the copy before (of `prevsource`) is to be joined. An arc
+// runs counter-clockwise whichever way the path goes through it.
+ObjectRecord passedStandIn(const ObjectRecord& prevsource, const ObjectRecord& passed,
+                           int32_t tolerance) {
+    const unsigned pairs = EndPairings(prevsource, passed, tolerance);
+    if (pairs == 0 || (pairs & (pairs - 1)) != 0) {
+        return passed;
+    }
+    const bool prevatend = (pairs & (PairC | PairD)) != 0;
+    const bool metatstart = (pairs & (PairA | PairC)) != 0;
+    const TPoint met = metatstart ? TPoint{passed.x1, passed.y1} : TPoint{passed.x2, passed.y2};
+    const TPoint free = metatstart ? TPoint{passed.x2, passed.y2} : TPoint{passed.x1, passed.y1};
+    ObjectRecord standin = EmptyObjectRecord;
+    standin.objtype = ObjLine;
+    const TPoint from = prevatend ? met : free, to = prevatend ? free : met;
+    standin.x1 = from.x;
+    standin.y1 = from.y;
+    standin.x2 = to.x;
+    standin.y2 = to.y;
+    return standin;
+}
+
 // Two segments with an end point in common.
 bool shareAnEnd(const ObjectRecord& a, const ObjectRecord& b) {
     return (a.x1 == b.x1 && a.y1 == b.y1) || (a.x1 == b.x2 && a.y1 == b.y2) ||
@@ -762,6 +786,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // This source, a line, whose copy the join before or the closing join consumed.
     const bool lineused = source.objtype == ObjLine && !off.collapsed && before.held &&
                           (ownjoin.newused || closeused);
+    // A corner arc smaller than the tool radius whose chord the copy before consumed.
+    const bool chordused = off.collapsed && before.held && ownjoin.newused;
     const bool closing = closed;
     // Withdrawn: a collapsed corner's chord (or a line's copy) whose place this copy took.
     bool pastcorner = false, skipped = false, withdrew = false, withdrewline = false;
@@ -824,12 +850,14 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 begin();
             }
         }
-        if (!accepted && !second && lineused && !closing && ownjoin.newused && !passed.held) {
-            // The copy before consumed this line's copy: none is made; the line stays the
-            // previous source, so that the next copy meets the one before at their crossing.
-            // One line at a time: the walls of the lines passed before are not kept.
+        if (!accepted && !second && ((lineused && ownjoin.newused) || chordused) && !closing &&
+            !passed.held) {
+            // The copy before consumed this line's copy (or corner's chord): none is made; the
+            // element stays the previous source, so that the next copy meets the one before at
+            // their crossing. One element at a time: the walls of those passed before are not
+            // kept.
             pullBackFromRefused(f, source, off.segment);
-            work(PrevSourceRec) = source;
+            work(PrevSourceRec) = passedStandIn(before.prevsource, source, EndTolerance(settings));
             if (++f.offsetchaincount == 1) {
                 firstFreeEnds = freeEndsAfterSecond(work(FirstSourceRec), source,
                                                     EndTolerance(settings));

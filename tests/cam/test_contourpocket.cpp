@@ -661,11 +661,12 @@ TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing)
 
 // A rectangle whose corners are rounded by arcs smaller than the tool radius: each arc's copy
 // collapses, and the copies of the sides meet at their crossing (past the arc closing the chain,
-// or withdrawing the chord of an arc within it). The pass went with such an arc and nothing was
-// cut. Stored counter-clockwise and clockwise, picked on different sides.
+// withdrawing the chord of an arc within it, or, for arcs far smaller (0.02 cm), leaving out the
+// chord that the copy before consumed). The pass went with such an arc and nothing was cut.
+// Stored counter-clockwise and clockwise, picked on different sides.
 TEST_F(ContourPocket, CornersRoundedByLessThanTheToolRadiusArePocketedAlongTheWholeWalls) {
     const double cm = unitconv.unitspercm;
-    for (double rho : {0.05, 0.08}) {
+    for (double rho : {0.02, 0.05, 0.08}) {
         const std::vector<ObjectRecord> ccw =
             roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(rho * cm)));
         std::vector<ObjectRecord> cw(ccw.rbegin(), ccw.rend());
