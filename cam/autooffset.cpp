@@ -93,11 +93,32 @@ CollapsedCorner collapsedCorner;
 // A line whose copy the copy before it consumed: no copy was made, and the next join meets the
 // copy before (`prevsource` its source) at their crossing; both then keep clear of `wall`, the
 // line, and the next copy of `prevsource`.
+// A second such element right after it (`two`, its wall `wall2`): the next join meets the same
+// copy before, clear of both walls.
 struct PassedLine {
     bool held = false;
     ObjectRecord wall = EmptyObjectRecord, prevsource = EmptyObjectRecord;
+    bool two = false;
+    ObjectRecord wall2 = EmptyObjectRecord;
 };
 PassedLine passedLine;
+
+// The wall of the element passed last.
+const ObjectRecord& lastPassedWall(const PassedLine& p) {
+    return p.two ? p.wall2 : p.wall;
+}
+
+// Whether `source`, consumed in turn, may be passed right after the one element passed: it meets
+// that element. Two at most; a longer run (a parabola's chain along a tight cup) would join copies
+// far apart.
+bool passesSecond(const PassedLine& p, const ObjectRecord& source, int32_t tolerance) {
+    return p.held && !p.two && EndPairings(p.wall, source, tolerance) != 0;
+}
+
+// `seg` keeps clear of the walls of the elements passed.
+bool clearOfPassed(const PassedLine& p, const ObjectRecord& seg, const OffsetSettings& s) {
+    return KeepsClearOf(seg, p.wall, s) && (!p.two || KeepsClearOf(seg, p.wall2, s));
+}
 
 // How the last call passed a line whose copy was consumed.
 OffsetLinePassed lastPassed = OffsetLinePassed::None;
@@ -851,11 +872,11 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
         }
         if (!accepted && !second && ((lineused && ownjoin.newused) || chordused) && !closing &&
-            !passed.held) {
+            (!passed.held || passesSecond(passed, source, EndTolerance(settings)))) {
             // The copy before consumed this line's copy (or corner's chord): none is made; the
             // element stays the previous source, so that the next copy meets the one before at
-            // their crossing. One element at a time: the walls of those passed before are not
-            // kept.
+            // their crossing. Two elements at most: the walls of those passed before are not
+            // kept further.
             pullBackFromRefused(f, source, off.segment);
             work(PrevSourceRec) = passedStandIn(before.prevsource, source, EndTolerance(settings));
             if (++f.offsetchaincount == 1) {
@@ -869,10 +890,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // The copies joined across the line passed before (this source meets it) keep clear of its
     // wall, and the new copy of the wall before it.
     if (accepted && passed.held && before.held && live(f, before.obj) &&
-        EndPairings(passed.wall, source, EndTolerance(settings)) != 0) {
+        EndPairings(lastPassedWall(passed), source, EndTolerance(settings)) != 0) {
         const bool made = !pastcorner && !skipped;
-        const bool clear = KeepsClearOf(ObjectArray[before.obj], passed.wall, settings) &&
-                           (!made || (KeepsClearOf(ObjectArray[at], passed.wall, settings) &&
+        const bool clear = clearOfPassed(passed, ObjectArray[before.obj], settings) &&
+                           (!made || (clearOfPassed(passed, ObjectArray[at], settings) &&
                                       KeepsClearOf(ObjectArray[at], passed.prevsource, settings)));
         if (!clear) {
             keepSecond();
@@ -958,7 +979,11 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     }
 
     passedLine = PassedLine{};
-    if (skipped) {
+    if (skipped && passed.held) {
+        passedLine = passed;
+        passedLine.two = true;
+        passedLine.wall2 = source;
+    } else if (skipped) {
         passedLine.held = true;
         passedLine.wall = source;
         passedLine.prevsource = before.prevsource;

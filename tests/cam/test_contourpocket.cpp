@@ -698,6 +698,82 @@ TEST_F(ContourPocket, CornersRoundedByLessThanTheToolRadiusArePocketedAlongTheWh
 #endif
 }
 
+// A 20000 x 20000 square from (70000, 70000) whose corner at (90000, 70000) is replaced by
+// `corner`, in path order from the bottom side's end to the right side's start; the whole
+// counter-clockwise.
+std::vector<ObjectRecord> squareWithCorner(const std::vector<ObjectRecord>& corner) {
+    const ObjectRecord& first = corner.front();
+    const ObjectRecord& last = corner.back();
+    std::vector<ObjectRecord> out{line(70000, 70000, first.x1, first.y1)};
+    out.insert(out.end(), corner.begin(), corner.end());
+    out.push_back(line(last.x2, last.y2, 90000, 90000));
+    out.push_back(line(90000, 90000, 70000, 90000));
+    out.push_back(line(70000, 90000, 70000, 70000));
+    return out;
+}
+
+// The same contour in the other direction: the lines turned, the arcs (stored counter-clockwise)
+// as they are.
+std::vector<ObjectRecord> clockwise(const std::vector<ObjectRecord>& ccw) {
+    std::vector<ObjectRecord> cw(ccw.rbegin(), ccw.rend());
+    for (ObjectRecord& o : cw) {
+        if (o.objtype == ObjLine) {
+            std::swap(o.x1, o.x2);
+            std::swap(o.y1, o.y2);
+        }
+    }
+    return cw;
+}
+
+// A corner cut by two elements in a row, each too short for the tool: both copies are consumed,
+// and the copies of the sides before and after meet at their crossing past both. The pass went
+// and nothing was cut. Two chamfers, a chamfer then a corner arc of 113 units and the other way
+// round; counter-clockwise and clockwise, picked on a side before the corner (the two closing the
+// chain) and after it (the two within it).
+TEST_F(ContourPocket, TwoElementsInARowTooShortForTheToolArePassedTogether) {
+    // An arc of 113 units tangent to the right side, from the chamfer at 45 degrees; and one
+    // tangent to the bottom side, then a chamfer at 45 degrees.
+    const ObjectRecord toside = arc(89887, 70200, 113, -45 * Deg, 0);
+    const ObjectRecord frombottom = arc(89800, 70113, 113, -90 * Deg, -45 * Deg);
+    struct Corner {
+        const char* name;
+        std::vector<ObjectRecord> elements;
+    };
+    const Corner corners[] = {
+        {"two chamfers", {line(89800, 70000, 89940, 70060), line(89940, 70060, 90000, 70200)}},
+        {"a chamfer, then a corner arc",
+         {line(toside.x1 - (toside.y1 - 70000), 70000, toside.x1, toside.y1), toside}},
+        {"a corner arc, then a chamfer",
+         {frombottom,
+          line(frombottom.x2, frombottom.y2, 90000, frombottom.y2 + (90000 - frombottom.x2))}},
+    };
+    for (const Corner& c : corners) {
+        const std::vector<ObjectRecord> ccw = squareWithCorner(c.elements);
+        const std::vector<ObjectRecord> cw = clockwise(ccw);
+        const int32_t n = int32_t(ccw.size());
+        struct Case {
+            const char* name;
+            const std::vector<ObjectRecord>& walls;
+            int32_t picked;
+        };
+        // In ccw, 0 is the bottom side and 3 the right one; cw holds them at n - 1 and n - 4.
+        const Case cases[] = {{"counter-clockwise, bottom", ccw, 0},
+                              {"counter-clockwise, right", ccw, 3},
+                              {"clockwise, bottom", cw, n - 1},
+                              {"clockwise, right", cw, n - 4}};
+        for (const Case& k : cases) {
+            for (double size : {0.0, 0.5}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + k.name + ", size " +
+                             std::to_string(size));
+                EXPECT_GE(pocketClearAndWhole(k.walls, k.picked, size), 2);
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
 // A star polygon about (100000, 100000) whose corners are kept, cut by a chamfer of 3 to 300
 // units along each side, or rounded by a fillet of radius 1000 to 3000 (more than the tool
 // radius); in path order, its first object a line. Empty when a side is too short for its
