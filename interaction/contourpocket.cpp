@@ -7,6 +7,7 @@
 #include "cam/autooffset.h"
 #include "cam/circularpocket.h"
 #include "cam/contourpocket.h"
+#include "cam/windowoffset.h"
 #include "dialogs/Pocket.h"
 #include "interaction/autooffset.h"
 #include "interaction/clicksteps.h"
@@ -116,6 +117,46 @@ void rearmChain(TForm_Mivelta& f) {
     OffsetWorkRecords[PrevOffsetRec] = EmptyObjectRecord;
 }
 
+// Where the pocket starts from an object beside the picked one: the object, its side point and
+// whether its pass is routed from its start.
+struct PassStart {
+    int32_t object = -1;
+    TDoublePoint sidepoint{};
+    bool nearstart = true;
+};
+
+// The objects of the contour (`selected`) that meet the picked one: a pocket whose first pass
+// gave nothing from the picked object starts again from one of them. A chamfer or corner arc too
+// short for the tool has a copy that its neighbours' copies consume, and a pass cannot start on
+// it; started beside it, the pass meets it last and passes it.
+std::vector<int32_t> besidePicked(const TForm_Mivelta& f, int32_t picked, const bool* selected,
+                                  int32_t tolerance) {
+    std::vector<int32_t> out;
+    for (int32_t k = 0; k < f.objnum; ++k) {
+        if (k != picked && selected[k] &&
+            ContourAdjacency(ObjectArray[picked], ObjectArray[k], tolerance) != 0) {
+            out.push_back(k);
+        }
+    }
+    return out;
+}
+
+// The start on `next`, beside the picked object offset to `side` and routed from its start or
+// not (`nearstart`): the side carried over as the pass walk carries it, and the pass routed round
+// the contour the same way.
+PassStart startBeside(const ObjectRecord& picked, bool side, bool nearstart, int32_t next,
+                      const OffsetSettings& s) {
+    const ObjectRecord& n = ObjectArray[next];
+    const unsigned pairs = EndPairings(picked, n, EndTolerance(s));
+    PassStart out;
+    out.object = next;
+    out.sidepoint = ContinuationSidePoint(n, pairs, side, s);
+    // Met start to start or end to end, the two run opposite ways round the contour.
+    const bool opposite = (pairs & (PairA | PairD)) != 0;
+    out.nearstart = opposite ? !nearstart : nearstart;
+    return out;
+}
+
 } // namespace
 
 int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
@@ -166,8 +207,8 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
         f.nearestobj = picked;
         f.offsetsidepoint = at;
         const ObjectRecord& p = ObjectArray[picked];
-        const bool nearstart = !(std::hypot(at.x - double(p.x1), at.y - double(p.y1)) >
-                                 std::hypot(at.x - double(p.x2), at.y - double(p.y2)));
+        bool nearstart = !(std::hypot(at.x - double(p.x1), at.y - double(p.y1)) >
+                           std::hypot(at.x - double(p.x2), at.y - double(p.y2)));
         const TPoint area = PocketWorkArea(f);
         const double r = ToolRadius(base);
         double cleared = 0.0;
@@ -176,6 +217,25 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
         int32_t start = picked;
         int32_t contourfrom = 0;
         int32_t n = f.objnum;
+        const bool pickedside = OffsetSource(p, at.x, at.y, base).side;
+        const bool pickednearstart = nearstart;
+        std::vector<int32_t> beside = besidePicked(f, picked, WindowSelectionArray, t);
+        // The first pass gave nothing from `start`: it is tried once from each object beside the
+        // picked one, nothing of the failed try left.
+        auto startAgain = [&]() {
+            if (beside.empty()) {
+                return false;
+            }
+            const PassStart s = startBeside(p, pickedside, pickednearstart, beside.front(), base);
+            beside.erase(beside.begin());
+            ClearSlots(ChainVisitedArray);
+            rearmChain(f);
+            start = s.object;
+            nearstart = s.nearstart;
+            f.nearestobj = s.object;
+            f.offsetsidepoint = s.sidepoint;
+            return true;
+        };
         for (int32_t pass = 0; pass < MaxPasses; ++pass) {
             double passtool = tool;
             if (plan.sized) {
@@ -212,6 +272,10 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             }
             if (f.objnum <= made0) {
                 f.drilldiameter = tool;
+                if (pass == 0 && startAgain()) {
+                    --pass;
+                    continue;
+                }
                 break;
             }
             const int32_t first = f.objnum - 1;
@@ -263,6 +327,10 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                 removePass(f, first);
                 f.drilldiameter = tool;
                 rearmChain(f);
+                if (pass == 0 && startAgain()) {
+                    --pass;
+                    continue;
+                }
                 break;
             }
             if (RoutDrawingObject(f, first, f.tracecnt, !nearstart)) {

@@ -557,17 +557,18 @@ TEST_F(ContourPocket, ATinyCornerArcDoesNotTurnTheCollectedContourBack) {
     }
 }
 
-// Pockets `walls` from object `picked`, clicked inside beside its middle, with `size` (0: none),
+// Pockets `walls` from object `picked`, clicked inside `away` from its middle, with `size` (0: none),
 // and checks every routed copy against the walls: at least one pass, each copy clear of the walls
 // and inside, and (through Clipper) nothing cut beyond the walls and the band along the walls that
 // the first pass can reach cut whole.
-int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t picked, double size) {
+int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t picked, double size,
+                            double away = 300.0) {
     const std::vector<P> poly = outline(walls);
     P mid{}, normal{};
     midAndNormal(walls[size_t(picked)], mid, normal);
-    P click{mid.x + 300 * normal.x, mid.y + 300 * normal.y};
+    P click{mid.x + away * normal.x, mid.y + away * normal.y};
     if (!insidePolygon(poly, click)) {
-        click = P{mid.x - 300 * normal.x, mid.y - 300 * normal.y};
+        click = P{mid.x - away * normal.x, mid.y - away * normal.y};
     }
     ContourPocket::place(walls);
     const int32_t n = Form_Mivelta->objnum;
@@ -768,6 +769,79 @@ TEST_F(ContourPocket, TwoElementsInARowTooShortForTheToolArePassedTogether) {
                 EXPECT_GE(pocketClearAndWhole(k.walls, k.picked, size), 2);
             }
         }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
+// The pocket picked on an element too short for the tool, a chamfer or a corner arc: its copy
+// is consumed, and the pocket starts from the copies of its neighbours, which meet at their
+// crossing, running round the contour as it would from the picked element. Nothing was cut.
+TEST_F(ContourPocket, APocketPickedOnAnElementTooShortForTheToolStartsBesideIt) {
+    const double cm = unitconv.unitspercm;
+    const std::vector<ObjectRecord> chamfer200 = polygon(
+        {{90000, 70141}, {90000, 90000}, {70000, 90000}, {70000, 70000}, {89859, 70000}});
+    const std::vector<ObjectRecord> chamfer600 = polygon(
+        {{90000, 70424}, {90000, 90000}, {70000, 90000}, {70000, 70000}, {89576, 70000}});
+    struct Case {
+        std::string name;
+        std::vector<ObjectRecord> walls;
+        int32_t picked;
+        double away; // the click from the picked element's middle, inside
+    };
+    std::vector<Case> cases{{"square, chamfer 200", chamfer200, 4, 300.0},
+                            {"square, chamfer 200, clockwise", clockwise(chamfer200), 0, 300.0},
+                            {"square, chamfer 600", chamfer600, 4, 300.0},
+                            {"square, chamfer 600, clockwise", clockwise(chamfer600), 0, 300.0}};
+    for (double rho : {0.02, 0.05}) {
+        const std::vector<ObjectRecord> ccw =
+            roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(rho * cm)));
+        const std::string name = "rectangle, corner arcs " + std::to_string(rho) + " cm";
+        // Within the arc's circle: a click beyond its centre lies outside the arc.
+        const double away = rho * cm * 0.5;
+        cases.push_back({name, ccw, 1, away});
+        cases.push_back({name, ccw, 7, away});
+        cases.push_back({name + ", clockwise", clockwise(ccw), 2, away});
+    }
+    for (const Case& c : cases) {
+        for (double size : {0.0, 0.5}) {
+            SCOPED_TRACE(c.name + ", picked " + std::to_string(c.picked) +
+                         ", size " + std::to_string(size));
+            EXPECT_GE(pocketClearAndWhole(c.walls, c.picked, size, c.away), 2);
+        }
+    }
+    // Clicked nearer one end of the chamfer, the first pass runs round the contour as it would
+    // from the chamfer itself: from that end on, counter-clockwise (a positive area) along a
+    // chamfer drawn that way.
+    struct Way {
+        const char* name;
+        std::vector<ObjectRecord> walls;
+        int32_t picked;
+        P click;
+        bool counterclockwise;
+    };
+    const Way ways[] = {
+        {"counter-clockwise, near the chamfer's start", chamfer200, 4, {89682, 70247}, true},
+        {"counter-clockwise, near the chamfer's end", chamfer200, 4, {89753, 70318}, false},
+        {"clockwise, near the chamfer's start", clockwise(chamfer200), 0, {89753, 70318}, false},
+        {"clockwise, near the chamfer's end", clockwise(chamfer200), 0, {89682, 70247}, true},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        place(w.walls);
+        ASSERT_GE(MakeContourPocket(f(), w.picked, TDoublePoint{w.click.x, w.click.y}, 0.0), 1);
+        // The first pass's route, closed where it started.
+        const ObjectRecord& from = RoutObjectArray[0];
+        double twice = 0.0;
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            const ObjectRecord& o = RoutObjectArray[k];
+            twice += double(o.x1) * o.y2 - double(o.x2) * o.y1;
+            if (o.x2 == from.x1 && o.y2 == from.y1) {
+                break;
+            }
+        }
+        EXPECT_EQ(twice > 0.0, w.counterclockwise) << "twice the area " << twice;
     }
 #ifndef MIVELTA_HAVE_CLIPPER
     GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
