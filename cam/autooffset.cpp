@@ -418,60 +418,6 @@ JoinVerdict joinSegment(TForm_Mivelta& f, int source, double radius) {
     return v;
 }
 
-// The chord of a collapsed corner, the chain's last copy, taken out of the drawing: the copy
-// before it becomes the last again, as it was before the chord joined it. Only while the chain
-// stands as the chord's click left it, and the source clicked is not the chord itself.
-bool withdrawCollapsedCorner(TForm_Mivelta& f, int index) {
-    const CollapsedCorner& c = collapsedCorner;
-    if (!c.held || !f.firstpointplaced || f.lastoffsetobj != f.objnum - 1 ||
-        index == f.lastoffsetobj || c.obj == f.lastoffsetobj || !live(f, c.obj) ||
-        !(work(PrevOffsetRec) == c.chord) || !(ObjectArray[c.obj] == c.joined)) {
-        return false;
-    }
-    f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-    DrawGeneratedObject(c.chord);
-    --f.objnum;
-    ObjectArray[c.obj] = c.prev;
-    work(PrevOffsetRec) = c.prev;
-    // A withdrawn line stays the previous source: its ends pair the copies on either side.
-    work(PrevSourceRec) = c.line ? c.arc : c.prevsource;
-    f.lastoffsetobj = c.obj;
-    if (c.obj == f.firstoffsetobj) {
-        work(FirstOffsetRec) = c.prev;
-    }
-    f.offsetchaincount = c.line ? c.chaincount + 1 : c.chaincount;
-    f.offsettieflip = c.tieflip;
-    pulledBack = c.pulled;
-    return true;
-}
-
-// A collapsed corner's chord that cannot join while its source closes the chain: the chain's
-// first copy joins the last one instead, both clear of the corner's wall and of each other's.
-// Nothing is added. Only from the chain's third copy on, whose first and last sources do not
-// meet elsewhere. A line passed so (`line`) pairs the two copies by its own ends.
-bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source, bool line) {
-    const OffsetSettings s = OffsetSettingsOf(f);
-    if (!f.firstpointplaced || f.offsetchaincount < 2 ||
-        EndPairings(work(FirstSourceRec), source, EndTolerance(s), firstFreeEnds) == 0) {
-        return false;
-    }
-    const ObjectRecord prevsource = work(PrevSourceRec);
-    if (line) {
-        work(PrevSourceRec) = source;
-    }
-    const int32_t scratch = f.objnum;
-    ObjectArray[scratch] = work(FirstOffsetRec);
-    const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
-    work(FirstOffsetRec) = ObjectArray[scratch];
-    ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
-    ObjectArray[scratch] = EmptyObjectRecord;
-    f.firstpointplaced = false;
-    return !v.consumed && !v.against && KeepsClearOf(work(FirstOffsetRec), source, s) &&
-           KeepsClearOf(work(PrevOffsetRec), source, s) &&
-           KeepsClearOf(work(FirstOffsetRec), prevsource, s) &&
-           KeepsClearOf(work(PrevOffsetRec), work(FirstSourceRec), s);
-}
-
 // The element passed without a copy (a short line or a corner arc smaller than the tool radius),
 // as the previous source the next join pairs by: a line across its ends, turned so that the end
 // the next source meets stands where the copy before (of `prevsource`) is to be joined. An arc
@@ -494,6 +440,62 @@ ObjectRecord passedStandIn(const ObjectRecord& prevsource, const ObjectRecord& p
     standin.x2 = to.x;
     standin.y2 = to.y;
     return standin;
+}
+
+// The chord of a collapsed corner, the chain's last copy, taken out of the drawing: the copy
+// before it becomes the last again, as it was before the chord joined it. Only while the chain
+// stands as the chord's click left it, and the source clicked is not the chord itself.
+bool withdrawCollapsedCorner(TForm_Mivelta& f, int index) {
+    const CollapsedCorner& c = collapsedCorner;
+    if (!c.held || !f.firstpointplaced || f.lastoffsetobj != f.objnum - 1 ||
+        index == f.lastoffsetobj || c.obj == f.lastoffsetobj || !live(f, c.obj) ||
+        !(work(PrevOffsetRec) == c.chord) || !(ObjectArray[c.obj] == c.joined)) {
+        return false;
+    }
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    DrawGeneratedObject(c.chord);
+    --f.objnum;
+    ObjectArray[c.obj] = c.prev;
+    work(PrevOffsetRec) = c.prev;
+    // A withdrawn line stays the previous source: its ends pair the copies on either side.
+    work(PrevSourceRec) =
+        c.line ? passedStandIn(c.prevsource, c.arc, EndTolerance(OffsetSettingsOf(f)))
+               : c.prevsource;
+    f.lastoffsetobj = c.obj;
+    if (c.obj == f.firstoffsetobj) {
+        work(FirstOffsetRec) = c.prev;
+    }
+    f.offsetchaincount = c.line ? c.chaincount + 1 : c.chaincount;
+    f.offsettieflip = c.tieflip;
+    pulledBack = c.pulled;
+    return true;
+}
+
+// A collapsed corner's chord that cannot join while its source closes the chain: the chain's
+// first copy joins the last one instead, both clear of the corner's wall and of each other's.
+// Nothing is added. Only from the chain's third copy on, whose first and last sources do not
+// meet elsewhere. A line passed so (`line`) pairs the two copies by its own ends.
+bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source, bool line) {
+    const OffsetSettings s = OffsetSettingsOf(f);
+    if (!f.firstpointplaced || f.offsetchaincount < 2 ||
+        EndPairings(work(FirstSourceRec), source, EndTolerance(s), firstFreeEnds) == 0) {
+        return false;
+    }
+    const ObjectRecord prevsource = work(PrevSourceRec);
+    if (line) {
+        work(PrevSourceRec) = passedStandIn(prevsource, source, EndTolerance(s));
+    }
+    const int32_t scratch = f.objnum;
+    ObjectArray[scratch] = work(FirstOffsetRec);
+    const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
+    work(FirstOffsetRec) = ObjectArray[scratch];
+    ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
+    ObjectArray[scratch] = EmptyObjectRecord;
+    f.firstpointplaced = false;
+    return !v.consumed && !v.against && KeepsClearOf(work(FirstOffsetRec), source, s) &&
+           KeepsClearOf(work(PrevOffsetRec), source, s) &&
+           KeepsClearOf(work(FirstOffsetRec), prevsource, s) &&
+           KeepsClearOf(work(PrevOffsetRec), work(FirstSourceRec), s);
 }
 
 // Two segments with an end point in common.

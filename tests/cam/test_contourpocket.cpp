@@ -616,7 +616,7 @@ int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t pick
 // A line too short for the tool between two others (a chamfer) has a copy that the copies
 // beside it consume, at its own join or at the next one. The pass went with it and nothing was
 // cut. Its copy is now left out and the copies beside it meet at their crossing, wherever the
-// line stands in the chain: in the middle, or closing it.
+// line stands in the chain: in the middle, or closing it, and whichever way it is drawn.
 TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing) {
     // A quadrilateral whose corner at the bottom is cut by a chamfer of 295 units, and squares
     // with a chamfer at one corner: 200 (consumed by the line before it) and 600 units (by the
@@ -631,6 +631,13 @@ TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing)
                         {70000, 70000},
                         {90000 - cut, 70000}});
     };
+    // The chamfer drawn against the path.
+    auto turned = [&](double cut) {
+        std::vector<ObjectRecord> c = chamfered(cut);
+        std::swap(c.back().x1, c.back().x2);
+        std::swap(c.back().y1, c.back().y2);
+        return c;
+    };
     struct Case {
         const char* name;
         std::vector<ObjectRecord> walls;
@@ -643,6 +650,9 @@ TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing)
         {"square, chamfer 200, within the chain", chamfered(141), 2},
         {"square, chamfer 600, closing the chain", chamfered(424), 0},
         {"square, chamfer 600, within the chain", chamfered(424), 2},
+        {"square, chamfer 200 drawn the other way, closing the chain", turned(141), 0},
+        {"square, chamfer 600 drawn the other way, closing the chain", turned(424), 0},
+        {"square, chamfer 600 drawn the other way, within the chain", turned(424), 2},
     };
     for (const Case& c : cases) {
         for (double size : {0.0, 0.5}) {
