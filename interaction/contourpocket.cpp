@@ -69,30 +69,39 @@ std::vector<ObjectRecord> contourRouts(const TForm_Mivelta& f, int32_t from, int
 }
 
 // The pass's objects routed after its first one: each next the one whose start (else end, turned)
-// lies within reach of the last rout object's end. A scan that routes nothing ends the walk: a
-// gap leaves the objects beyond it unrouted.
+// lies nearest the last rout object's end, within reach. A copy shorter than the reach lies
+// within it together with the copy after it, which would otherwise be taken first and leave the
+// short one unrouted. A step that finds nothing ends the walk: a gap leaves the objects beyond it
+// unrouted.
 void routeRest(TForm_Mivelta& f, int32_t first) {
-    for (int32_t scan = 0; scan < f.objnum; ++scan) {
-        bool routed = false;
+    for (int32_t step = first; step < f.objnum; ++step) {
+        const ObjectRecord last =
+            f.tracecnt > 0 ? RoutObjectArray[f.tracecnt - 1] : EmptyObjectRecord;
+        int32_t next = -1;
+        bool turned = false;
+        double nearest = 0.0;
+        auto consider = [&](int32_t i, int32_t x, int32_t y, bool turn) {
+            const int64_t dx = std::llabs(int64_t(x) - last.x2);
+            const int64_t dy = std::llabs(int64_t(y) - last.y2);
+            const double d = std::hypot(double(dx), double(dy));
+            if (dx < RoutReach && dy < RoutReach && (next < 0 || d < nearest)) {
+                next = i;
+                turned = turn;
+                nearest = d;
+            }
+        };
         for (int32_t i = first; i < f.objnum; ++i) {
             if (!WindowSelectionArray[i] || RoutedFlagArray[i]) {
                 continue;
             }
-            const ObjectRecord last =
-                f.tracecnt > 0 ? RoutObjectArray[f.tracecnt - 1] : EmptyObjectRecord;
             const ObjectRecord& r = ObjectArray[i];
-            const bool fromstart = std::llabs(int64_t(r.x1) - last.x2) < RoutReach &&
-                                   std::llabs(int64_t(r.y1) - last.y2) < RoutReach;
-            const bool fromend = std::llabs(int64_t(r.x2) - last.x2) < RoutReach &&
-                                 std::llabs(int64_t(r.y2) - last.y2) < RoutReach;
-            if ((fromstart || fromend) && RoutDrawingObject(f, i, f.tracecnt, !fromstart)) {
-                ++f.tracecnt;
-                routed = true;
-            }
+            consider(i, r.x1, r.y1, false);
+            consider(i, r.x2, r.y2, true);
         }
-        if (!routed) {
+        if (next < 0 || !RoutDrawingObject(f, next, f.tracecnt, turned)) {
             break;
         }
+        ++f.tracecnt;
     }
 }
 

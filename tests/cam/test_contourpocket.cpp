@@ -514,6 +514,33 @@ TEST_F(ContourPocket, NarrowPartsStopThePassesBeforeTheyCutIntoAWall) {
     }
 }
 
+// A short side between two sides turning only a little (10 and 12 degrees) has a copy of 26
+// units, shorter than the reach by which the pass is routed from end to end. Routed backwards
+// (clicked near the end of the first side), the walk met the copy of the side before it within
+// that reach first, went on from there and left the short copy unrouted in the drawing.
+TEST_F(ContourPocket, ACopyShorterThanTheRoutingReachIsRoutedInItsTurn) {
+    const std::vector<ObjectRecord> walls =
+        polygon({{70000, 70000}, {90000, 70000}, {90000, 80000}, {89965, 80197}, {86000, 90000},
+                 {70000, 90000}});
+    for (double size : {0.0, 0.5}) {
+        std::vector<int32_t> passes;
+        for (P click : {P{89000, 70300}, P{71000, 70300}}) {
+            SCOPED_TRACE("clicked at " + std::to_string(click.x) + " size " +
+                         std::to_string(size));
+            place(walls);
+            const int32_t n = f().objnum;
+            passes.push_back(MakeContourPocket(f(), 0, TDoublePoint{click.x, click.y}, size));
+            EXPECT_GE(passes.back(), 1);
+            for (int32_t k = n; k < f().objnum; ++k) {
+                EXPECT_TRUE(RoutedFlagArray[k]) << "copy " << k - n;
+                EXPECT_GE(nearest(ObjectArray[k], walls), R - 2.0) << "copy " << k - n;
+            }
+        }
+        // The short copy ends the pocket after the pass that holds it, routed either way.
+        EXPECT_EQ(passes[0], passes[1]) << "size " << size;
+    }
+}
+
 // Two objects that close a contour between them meet at both ends: each pass's second copy must
 // still lie on the pocket's side, or the pass is given up (nothing made) or left with a copy
 // outside, unrouted, in the drawing.
