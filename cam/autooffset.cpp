@@ -93,11 +93,32 @@ CollapsedCorner collapsedCorner;
 // A line whose copy the copy before it consumed: no copy was made, and the next join meets the
 // copy before (`prevsource` its source) at their crossing; both then keep clear of `wall`, the
 // line, and the next copy of `prevsource`.
+// A second such element right after it (`two`, its wall `wall2`): the next join meets the same
+// copy before, clear of both walls.
 struct PassedLine {
     bool held = false;
     ObjectRecord wall = EmptyObjectRecord, prevsource = EmptyObjectRecord;
+    bool two = false;
+    ObjectRecord wall2 = EmptyObjectRecord;
 };
 PassedLine passedLine;
+
+// The wall of the element passed last.
+const ObjectRecord& lastPassedWall(const PassedLine& p) {
+    return p.two ? p.wall2 : p.wall;
+}
+
+// Whether `source`, consumed in turn, may be passed right after the one element passed: it meets
+// that element. Two at most; a longer run (a parabola's chain along a tight cup) would join copies
+// far apart.
+bool passesSecond(const PassedLine& p, const ObjectRecord& source, int32_t tolerance) {
+    return p.held && !p.two && EndPairings(p.wall, source, tolerance) != 0;
+}
+
+// `seg` keeps clear of the walls of the elements passed.
+bool clearOfPassed(const PassedLine& p, const ObjectRecord& seg, const OffsetSettings& s) {
+    return KeepsClearOf(seg, p.wall, s) && (!p.two || KeepsClearOf(seg, p.wall2, s));
+}
 
 // How the last call passed a line whose copy was consumed.
 OffsetLinePassed lastPassed = OffsetLinePassed::None;
@@ -397,6 +418,30 @@ JoinVerdict joinSegment(TForm_Mivelta& f, int source, double radius) {
     return v;
 }
 
+// The element passed without a copy (a short line or a corner arc smaller than the tool radius),
+// as the previous source the next join pairs by: a line across its ends, turned so that the end
+// the next source meets stands where the copy before (of `prevsource`) is to be joined. An arc
+// runs counter-clockwise whichever way the path goes through it.
+ObjectRecord passedStandIn(const ObjectRecord& prevsource, const ObjectRecord& passed,
+                           int32_t tolerance) {
+    const unsigned pairs = EndPairings(prevsource, passed, tolerance);
+    if (pairs == 0 || (pairs & (pairs - 1)) != 0) {
+        return passed;
+    }
+    const bool prevatend = (pairs & (PairC | PairD)) != 0;
+    const bool metatstart = (pairs & (PairA | PairC)) != 0;
+    const TPoint met = metatstart ? TPoint{passed.x1, passed.y1} : TPoint{passed.x2, passed.y2};
+    const TPoint free = metatstart ? TPoint{passed.x2, passed.y2} : TPoint{passed.x1, passed.y1};
+    ObjectRecord standin = EmptyObjectRecord;
+    standin.objtype = ObjLine;
+    const TPoint from = prevatend ? met : free, to = prevatend ? free : met;
+    standin.x1 = from.x;
+    standin.y1 = from.y;
+    standin.x2 = to.x;
+    standin.y2 = to.y;
+    return standin;
+}
+
 // The chord of a collapsed corner, the chain's last copy, taken out of the drawing: the copy
 // before it becomes the last again, as it was before the chord joined it. Only while the chain
 // stands as the chord's click left it, and the source clicked is not the chord itself.
@@ -413,7 +458,9 @@ bool withdrawCollapsedCorner(TForm_Mivelta& f, int index) {
     ObjectArray[c.obj] = c.prev;
     work(PrevOffsetRec) = c.prev;
     // A withdrawn line stays the previous source: its ends pair the copies on either side.
-    work(PrevSourceRec) = c.line ? c.arc : c.prevsource;
+    work(PrevSourceRec) =
+        c.line ? passedStandIn(c.prevsource, c.arc, EndTolerance(OffsetSettingsOf(f)))
+               : c.prevsource;
     f.lastoffsetobj = c.obj;
     if (c.obj == f.firstoffsetobj) {
         work(FirstOffsetRec) = c.prev;
@@ -436,7 +483,7 @@ bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source, bool
     }
     const ObjectRecord prevsource = work(PrevSourceRec);
     if (line) {
-        work(PrevSourceRec) = source;
+        work(PrevSourceRec) = passedStandIn(prevsource, source, EndTolerance(s));
     }
     const int32_t scratch = f.objnum;
     ObjectArray[scratch] = work(FirstOffsetRec);
@@ -762,6 +809,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // This source, a line, whose copy the join before or the closing join consumed.
     const bool lineused = source.objtype == ObjLine && !off.collapsed && before.held &&
                           (ownjoin.newused || closeused);
+    // A corner arc smaller than the tool radius whose chord the copy before consumed.
+    const bool chordused = off.collapsed && before.held && ownjoin.newused;
     const bool closing = closed;
     // Withdrawn: a collapsed corner's chord (or a line's copy) whose place this copy took.
     bool pastcorner = false, skipped = false, withdrew = false, withdrewline = false;
@@ -824,12 +873,14 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 begin();
             }
         }
-        if (!accepted && !second && lineused && !closing && ownjoin.newused && !passed.held) {
-            // The copy before consumed this line's copy: none is made; the line stays the
-            // previous source, so that the next copy meets the one before at their crossing.
-            // One line at a time: the walls of the lines passed before are not kept.
+        if (!accepted && !second && ((lineused && ownjoin.newused) || chordused) && !closing &&
+            (!passed.held || passesSecond(passed, source, EndTolerance(settings)))) {
+            // The copy before consumed this line's copy (or corner's chord): none is made; the
+            // element stays the previous source, so that the next copy meets the one before at
+            // their crossing. Two elements at most: the walls of those passed before are not
+            // kept further.
             pullBackFromRefused(f, source, off.segment);
-            work(PrevSourceRec) = source;
+            work(PrevSourceRec) = passedStandIn(before.prevsource, source, EndTolerance(settings));
             if (++f.offsetchaincount == 1) {
                 firstFreeEnds = freeEndsAfterSecond(work(FirstSourceRec), source,
                                                     EndTolerance(settings));
@@ -841,10 +892,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // The copies joined across the line passed before (this source meets it) keep clear of its
     // wall, and the new copy of the wall before it.
     if (accepted && passed.held && before.held && live(f, before.obj) &&
-        EndPairings(passed.wall, source, EndTolerance(settings)) != 0) {
+        EndPairings(lastPassedWall(passed), source, EndTolerance(settings)) != 0) {
         const bool made = !pastcorner && !skipped;
-        const bool clear = KeepsClearOf(ObjectArray[before.obj], passed.wall, settings) &&
-                           (!made || (KeepsClearOf(ObjectArray[at], passed.wall, settings) &&
+        const bool clear = clearOfPassed(passed, ObjectArray[before.obj], settings) &&
+                           (!made || (clearOfPassed(passed, ObjectArray[at], settings) &&
                                       KeepsClearOf(ObjectArray[at], passed.prevsource, settings)));
         if (!clear) {
             keepSecond();
@@ -930,7 +981,11 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     }
 
     passedLine = PassedLine{};
-    if (skipped) {
+    if (skipped && passed.held) {
+        passedLine = passed;
+        passedLine.two = true;
+        passedLine.wall2 = source;
+    } else if (skipped) {
         passedLine.held = true;
         passedLine.wall = source;
         passedLine.prevsource = before.prevsource;

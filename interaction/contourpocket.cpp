@@ -7,6 +7,7 @@
 #include "cam/autooffset.h"
 #include "cam/circularpocket.h"
 #include "cam/contourpocket.h"
+#include "cam/windowoffset.h"
 #include "dialogs/Pocket.h"
 #include "interaction/autooffset.h"
 #include "interaction/clicksteps.h"
@@ -68,30 +69,39 @@ std::vector<ObjectRecord> contourRouts(const TForm_Mivelta& f, int32_t from, int
 }
 
 // The pass's objects routed after its first one: each next the one whose start (else end, turned)
-// lies within reach of the last rout object's end. A scan that routes nothing ends the walk: a
-// gap leaves the objects beyond it unrouted.
+// lies nearest the last rout object's end, within reach. A copy shorter than the reach lies
+// within it together with the copy after it, which would otherwise be taken first and leave the
+// short one unrouted. A step that finds nothing ends the walk: a gap leaves the objects beyond it
+// unrouted.
 void routeRest(TForm_Mivelta& f, int32_t first) {
-    for (int32_t scan = 0; scan < f.objnum; ++scan) {
-        bool routed = false;
+    for (int32_t step = first; step < f.objnum; ++step) {
+        const ObjectRecord last =
+            f.tracecnt > 0 ? RoutObjectArray[f.tracecnt - 1] : EmptyObjectRecord;
+        int32_t next = -1;
+        bool turned = false;
+        double nearest = 0.0;
+        auto consider = [&](int32_t i, int32_t x, int32_t y, bool turn) {
+            const int64_t dx = std::llabs(int64_t(x) - last.x2);
+            const int64_t dy = std::llabs(int64_t(y) - last.y2);
+            const double d = std::hypot(double(dx), double(dy));
+            if (dx < RoutReach && dy < RoutReach && (next < 0 || d < nearest)) {
+                next = i;
+                turned = turn;
+                nearest = d;
+            }
+        };
         for (int32_t i = first; i < f.objnum; ++i) {
             if (!WindowSelectionArray[i] || RoutedFlagArray[i]) {
                 continue;
             }
-            const ObjectRecord last =
-                f.tracecnt > 0 ? RoutObjectArray[f.tracecnt - 1] : EmptyObjectRecord;
             const ObjectRecord& r = ObjectArray[i];
-            const bool fromstart = std::llabs(int64_t(r.x1) - last.x2) < RoutReach &&
-                                   std::llabs(int64_t(r.y1) - last.y2) < RoutReach;
-            const bool fromend = std::llabs(int64_t(r.x2) - last.x2) < RoutReach &&
-                                 std::llabs(int64_t(r.y2) - last.y2) < RoutReach;
-            if ((fromstart || fromend) && RoutDrawingObject(f, i, f.tracecnt, !fromstart)) {
-                ++f.tracecnt;
-                routed = true;
-            }
+            consider(i, r.x1, r.y1, false);
+            consider(i, r.x2, r.y2, true);
         }
-        if (!routed) {
+        if (next < 0 || !RoutDrawingObject(f, next, f.tracecnt, turned)) {
             break;
         }
+        ++f.tracecnt;
     }
 }
 
@@ -114,6 +124,46 @@ void rearmChain(TForm_Mivelta& f) {
     f.winoriset = false;
     OffsetWorkRecords[PrevSourceRec] = EmptyObjectRecord;
     OffsetWorkRecords[PrevOffsetRec] = EmptyObjectRecord;
+}
+
+// Where the pocket starts from an object beside the picked one: the object, its side point and
+// whether its pass is routed from its start.
+struct PassStart {
+    int32_t object = -1;
+    TDoublePoint sidepoint{};
+    bool nearstart = true;
+};
+
+// The objects of the contour (`selected`) that meet the picked one: a pocket whose first pass
+// gave nothing from the picked object starts again from one of them. A chamfer or corner arc too
+// short for the tool has a copy that its neighbours' copies consume, and a pass cannot start on
+// it; started beside it, the pass meets it last and passes it.
+std::vector<int32_t> besidePicked(const TForm_Mivelta& f, int32_t picked, const bool* selected,
+                                  int32_t tolerance) {
+    std::vector<int32_t> out;
+    for (int32_t k = 0; k < f.objnum; ++k) {
+        if (k != picked && selected[k] &&
+            ContourAdjacency(ObjectArray[picked], ObjectArray[k], tolerance) != 0) {
+            out.push_back(k);
+        }
+    }
+    return out;
+}
+
+// The start on `next`, beside the picked object offset to `side` and routed from its start or
+// not (`nearstart`): the side carried over as the pass walk carries it, and the pass routed round
+// the contour the same way.
+PassStart startBeside(const ObjectRecord& picked, bool side, bool nearstart, int32_t next,
+                      const OffsetSettings& s) {
+    const ObjectRecord& n = ObjectArray[next];
+    const unsigned pairs = EndPairings(picked, n, EndTolerance(s));
+    PassStart out;
+    out.object = next;
+    out.sidepoint = ContinuationSidePoint(n, pairs, side, s);
+    // Met start to start or end to end, the two run opposite ways round the contour.
+    const bool opposite = (pairs & (PairA | PairD)) != 0;
+    out.nearstart = opposite ? !nearstart : nearstart;
+    return out;
 }
 
 } // namespace
@@ -166,8 +216,8 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
         f.nearestobj = picked;
         f.offsetsidepoint = at;
         const ObjectRecord& p = ObjectArray[picked];
-        const bool nearstart = !(std::hypot(at.x - double(p.x1), at.y - double(p.y1)) >
-                                 std::hypot(at.x - double(p.x2), at.y - double(p.y2)));
+        bool nearstart = !(std::hypot(at.x - double(p.x1), at.y - double(p.y1)) >
+                           std::hypot(at.x - double(p.x2), at.y - double(p.y2)));
         const TPoint area = PocketWorkArea(f);
         const double r = ToolRadius(base);
         double cleared = 0.0;
@@ -176,6 +226,25 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
         int32_t start = picked;
         int32_t contourfrom = 0;
         int32_t n = f.objnum;
+        const bool pickedside = OffsetSource(p, at.x, at.y, base).side;
+        const bool pickednearstart = nearstart;
+        std::vector<int32_t> beside = besidePicked(f, picked, WindowSelectionArray, t);
+        // The first pass gave nothing from `start`: it is tried once from each object beside the
+        // picked one, nothing of the failed try left.
+        auto startAgain = [&]() {
+            if (beside.empty()) {
+                return false;
+            }
+            const PassStart s = startBeside(p, pickedside, pickednearstart, beside.front(), base);
+            beside.erase(beside.begin());
+            ClearSlots(ChainVisitedArray);
+            rearmChain(f);
+            start = s.object;
+            nearstart = s.nearstart;
+            f.nearestobj = s.object;
+            f.offsetsidepoint = s.sidepoint;
+            return true;
+        };
         for (int32_t pass = 0; pass < MaxPasses; ++pass) {
             double passtool = tool;
             if (plan.sized) {
@@ -212,6 +281,10 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             }
             if (f.objnum <= made0) {
                 f.drilldiameter = tool;
+                if (pass == 0 && startAgain()) {
+                    --pass;
+                    continue;
+                }
                 break;
             }
             const int32_t first = f.objnum - 1;
@@ -263,6 +336,10 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                 removePass(f, first);
                 f.drilldiameter = tool;
                 rearmChain(f);
+                if (pass == 0 && startAgain()) {
+                    --pass;
+                    continue;
+                }
                 break;
             }
             if (RoutDrawingObject(f, first, f.tracecnt, !nearstart)) {

@@ -514,6 +514,29 @@ TEST_F(OffsetChain, ARectangleWithRoundedCornersOffsetInsideClosesClearOfItsWall
     }
 }
 
+// Corners rounded by far less than the tool radius (113 units, the tool radius 900): each arc's
+// chord is consumed at its own join with the copy before. The arc was refused and the ring left
+// with that corner open. It now leaves no chord, and the copies of the sides meet at their
+// crossing: a ring of the four sides' copies, clicked either way round.
+TEST_F(OffsetChain, CornerArcsFarSmallerThanTheToolLeaveNoChordAndTheSidesMeet) {
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        const std::vector<ObjectRecord> walls = roundedRectangle(113, reversed);
+        f().duplicate = true;
+        drawOnly(walls);
+        const int32_t n = int32_t(walls.size());
+        const std::vector<P> clicks = insideClicks(walls);
+        for (int32_t k = 0; k < n; ++k) {
+            offset(k, clicks[size_t(k)].x, clicks[size_t(k)].y, true);
+            EXPECT_TRUE(OffsetCallTookSource()) << "element " << k;
+        }
+        EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+        const std::vector<ObjectRecord> copies(ObjectArray + n, ObjectArray + f().objnum);
+        EXPECT_EQ(copies.size(), size_t(4)) << "a copy of every side, none of the arcs";
+        expectClearClosedRing(walls, copies);
+    }
+}
+
 TEST_F(OffsetChain, ClicksPastASmallRoundedCornerUndoneGiveBackTheDrawingAndTheChain) {
     // The command's clicks (sources deleted), each undone and made again: the drawing before the
     // click comes back, and the ring made again equals the one made straight. The third click

@@ -514,6 +514,33 @@ TEST_F(ContourPocket, NarrowPartsStopThePassesBeforeTheyCutIntoAWall) {
     }
 }
 
+// A short side between two sides turning only a little (10 and 12 degrees) has a copy of 26
+// units, shorter than the reach by which the pass is routed from end to end. Routed backwards
+// (clicked near the end of the first side), the walk met the copy of the side before it within
+// that reach first, went on from there and left the short copy unrouted in the drawing.
+TEST_F(ContourPocket, ACopyShorterThanTheRoutingReachIsRoutedInItsTurn) {
+    const std::vector<ObjectRecord> walls =
+        polygon({{70000, 70000}, {90000, 70000}, {90000, 80000}, {89965, 80197}, {86000, 90000},
+                 {70000, 90000}});
+    for (double size : {0.0, 0.5}) {
+        std::vector<int32_t> passes;
+        for (P click : {P{89000, 70300}, P{71000, 70300}}) {
+            SCOPED_TRACE("clicked at " + std::to_string(click.x) + " size " +
+                         std::to_string(size));
+            place(walls);
+            const int32_t n = f().objnum;
+            passes.push_back(MakeContourPocket(f(), 0, TDoublePoint{click.x, click.y}, size));
+            EXPECT_GE(passes.back(), 1);
+            for (int32_t k = n; k < f().objnum; ++k) {
+                EXPECT_TRUE(RoutedFlagArray[k]) << "copy " << k - n;
+                EXPECT_GE(nearest(ObjectArray[k], walls), R - 2.0) << "copy " << k - n;
+            }
+        }
+        // The short copy ends the pocket after the pass that holds it, routed either way.
+        EXPECT_EQ(passes[0], passes[1]) << "size " << size;
+    }
+}
+
 // Two objects that close a contour between them meet at both ends: each pass's second copy must
 // still lie on the pocket's side, or the pass is given up (nothing made) or left with a copy
 // outside, unrouted, in the drawing.
@@ -557,17 +584,18 @@ TEST_F(ContourPocket, ATinyCornerArcDoesNotTurnTheCollectedContourBack) {
     }
 }
 
-// Pockets `walls` from object `picked`, clicked inside beside its middle, with `size` (0: none),
+// Pockets `walls` from object `picked`, clicked inside `away` from its middle, with `size` (0: none),
 // and checks every routed copy against the walls: at least one pass, each copy clear of the walls
 // and inside, and (through Clipper) nothing cut beyond the walls and the band along the walls that
 // the first pass can reach cut whole.
-int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t picked, double size) {
+int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t picked, double size,
+                            double away = 300.0) {
     const std::vector<P> poly = outline(walls);
     P mid{}, normal{};
     midAndNormal(walls[size_t(picked)], mid, normal);
-    P click{mid.x + 300 * normal.x, mid.y + 300 * normal.y};
+    P click{mid.x + away * normal.x, mid.y + away * normal.y};
     if (!insidePolygon(poly, click)) {
-        click = P{mid.x - 300 * normal.x, mid.y - 300 * normal.y};
+        click = P{mid.x - away * normal.x, mid.y - away * normal.y};
     }
     ContourPocket::place(walls);
     const int32_t n = Form_Mivelta->objnum;
@@ -615,7 +643,7 @@ int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t pick
 // A line too short for the tool between two others (a chamfer) has a copy that the copies
 // beside it consume, at its own join or at the next one. The pass went with it and nothing was
 // cut. Its copy is now left out and the copies beside it meet at their crossing, wherever the
-// line stands in the chain: in the middle, or closing it.
+// line stands in the chain: in the middle, or closing it, and whichever way it is drawn.
 TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing) {
     // A quadrilateral whose corner at the bottom is cut by a chamfer of 295 units, and squares
     // with a chamfer at one corner: 200 (consumed by the line before it) and 600 units (by the
@@ -630,6 +658,13 @@ TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing)
                         {70000, 70000},
                         {90000 - cut, 70000}});
     };
+    // The chamfer drawn against the path.
+    auto turned = [&](double cut) {
+        std::vector<ObjectRecord> c = chamfered(cut);
+        std::swap(c.back().x1, c.back().x2);
+        std::swap(c.back().y1, c.back().y2);
+        return c;
+    };
     struct Case {
         const char* name;
         std::vector<ObjectRecord> walls;
@@ -642,6 +677,9 @@ TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing)
         {"square, chamfer 200, within the chain", chamfered(141), 2},
         {"square, chamfer 600, closing the chain", chamfered(424), 0},
         {"square, chamfer 600, within the chain", chamfered(424), 2},
+        {"square, chamfer 200 drawn the other way, closing the chain", turned(141), 0},
+        {"square, chamfer 600 drawn the other way, closing the chain", turned(424), 0},
+        {"square, chamfer 600 drawn the other way, within the chain", turned(424), 2},
     };
     for (const Case& c : cases) {
         for (double size : {0.0, 0.5}) {
@@ -661,11 +699,12 @@ TEST_F(ContourPocket, AChamferTooShortForTheToolIsPassedAtItsNeighboursCrossing)
 
 // A rectangle whose corners are rounded by arcs smaller than the tool radius: each arc's copy
 // collapses, and the copies of the sides meet at their crossing (past the arc closing the chain,
-// or withdrawing the chord of an arc within it). The pass went with such an arc and nothing was
-// cut. Stored counter-clockwise and clockwise, picked on different sides.
+// withdrawing the chord of an arc within it, or, for arcs far smaller (0.02 cm), leaving out the
+// chord that the copy before consumed). The pass went with such an arc and nothing was cut.
+// Stored counter-clockwise and clockwise, picked on different sides.
 TEST_F(ContourPocket, CornersRoundedByLessThanTheToolRadiusArePocketedAlongTheWholeWalls) {
     const double cm = unitconv.unitspercm;
-    for (double rho : {0.05, 0.08}) {
+    for (double rho : {0.02, 0.05, 0.08}) {
         const std::vector<ObjectRecord> ccw =
             roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(rho * cm)));
         std::vector<ObjectRecord> cw(ccw.rbegin(), ccw.rend());
@@ -691,6 +730,155 @@ TEST_F(ContourPocket, CornersRoundedByLessThanTheToolRadiusArePocketedAlongTheWh
                 EXPECT_GE(pocketClearAndWhole(c.walls, c.picked, size), 2);
             }
         }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
+// A 20000 x 20000 square from (70000, 70000) whose corner at (90000, 70000) is replaced by
+// `corner`, in path order from the bottom side's end to the right side's start; the whole
+// counter-clockwise.
+std::vector<ObjectRecord> squareWithCorner(const std::vector<ObjectRecord>& corner) {
+    const ObjectRecord& first = corner.front();
+    const ObjectRecord& last = corner.back();
+    std::vector<ObjectRecord> out{line(70000, 70000, first.x1, first.y1)};
+    out.insert(out.end(), corner.begin(), corner.end());
+    out.push_back(line(last.x2, last.y2, 90000, 90000));
+    out.push_back(line(90000, 90000, 70000, 90000));
+    out.push_back(line(70000, 90000, 70000, 70000));
+    return out;
+}
+
+// The same contour in the other direction: the lines turned, the arcs (stored counter-clockwise)
+// as they are.
+std::vector<ObjectRecord> clockwise(const std::vector<ObjectRecord>& ccw) {
+    std::vector<ObjectRecord> cw(ccw.rbegin(), ccw.rend());
+    for (ObjectRecord& o : cw) {
+        if (o.objtype == ObjLine) {
+            std::swap(o.x1, o.x2);
+            std::swap(o.y1, o.y2);
+        }
+    }
+    return cw;
+}
+
+// A corner cut by two elements in a row, each too short for the tool: both copies are consumed,
+// and the copies of the sides before and after meet at their crossing past both. The pass went
+// and nothing was cut. Two chamfers, a chamfer then a corner arc of 113 units and the other way
+// round; counter-clockwise and clockwise, picked on a side before the corner (the two closing the
+// chain) and after it (the two within it).
+TEST_F(ContourPocket, TwoElementsInARowTooShortForTheToolArePassedTogether) {
+    // An arc of 113 units tangent to the right side, from the chamfer at 45 degrees; and one
+    // tangent to the bottom side, then a chamfer at 45 degrees.
+    const ObjectRecord toside = arc(89887, 70200, 113, -45 * Deg, 0);
+    const ObjectRecord frombottom = arc(89800, 70113, 113, -90 * Deg, -45 * Deg);
+    struct Corner {
+        const char* name;
+        std::vector<ObjectRecord> elements;
+    };
+    const Corner corners[] = {
+        {"two chamfers", {line(89800, 70000, 89940, 70060), line(89940, 70060, 90000, 70200)}},
+        {"a chamfer, then a corner arc",
+         {line(toside.x1 - (toside.y1 - 70000), 70000, toside.x1, toside.y1), toside}},
+        {"a corner arc, then a chamfer",
+         {frombottom,
+          line(frombottom.x2, frombottom.y2, 90000, frombottom.y2 + (90000 - frombottom.x2))}},
+    };
+    for (const Corner& c : corners) {
+        const std::vector<ObjectRecord> ccw = squareWithCorner(c.elements);
+        const std::vector<ObjectRecord> cw = clockwise(ccw);
+        const int32_t n = int32_t(ccw.size());
+        struct Case {
+            const char* name;
+            const std::vector<ObjectRecord>& walls;
+            int32_t picked;
+        };
+        // In ccw, 0 is the bottom side and 3 the right one; cw holds them at n - 1 and n - 4.
+        const Case cases[] = {{"counter-clockwise, bottom", ccw, 0},
+                              {"counter-clockwise, right", ccw, 3},
+                              {"clockwise, bottom", cw, n - 1},
+                              {"clockwise, right", cw, n - 4}};
+        for (const Case& k : cases) {
+            for (double size : {0.0, 0.5}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + k.name + ", size " +
+                             std::to_string(size));
+                EXPECT_GE(pocketClearAndWhole(k.walls, k.picked, size), 2);
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
+// The pocket picked on an element too short for the tool, a chamfer or a corner arc: its copy
+// is consumed, and the pocket starts from the copies of its neighbours, which meet at their
+// crossing, running round the contour as it would from the picked element. Nothing was cut.
+TEST_F(ContourPocket, APocketPickedOnAnElementTooShortForTheToolStartsBesideIt) {
+    const double cm = unitconv.unitspercm;
+    const std::vector<ObjectRecord> chamfer200 = polygon(
+        {{90000, 70141}, {90000, 90000}, {70000, 90000}, {70000, 70000}, {89859, 70000}});
+    const std::vector<ObjectRecord> chamfer600 = polygon(
+        {{90000, 70424}, {90000, 90000}, {70000, 90000}, {70000, 70000}, {89576, 70000}});
+    struct Case {
+        std::string name;
+        std::vector<ObjectRecord> walls;
+        int32_t picked;
+        double away; // the click from the picked element's middle, inside
+    };
+    std::vector<Case> cases{{"square, chamfer 200", chamfer200, 4, 300.0},
+                            {"square, chamfer 200, clockwise", clockwise(chamfer200), 0, 300.0},
+                            {"square, chamfer 600", chamfer600, 4, 300.0},
+                            {"square, chamfer 600, clockwise", clockwise(chamfer600), 0, 300.0}};
+    for (double rho : {0.02, 0.05}) {
+        const std::vector<ObjectRecord> ccw =
+            roundedRectangle(60000, 60000, 80000, 75000, int32_t(std::lround(rho * cm)));
+        const std::string name = "rectangle, corner arcs " + std::to_string(rho) + " cm";
+        // Within the arc's circle: a click beyond its centre lies outside the arc.
+        const double away = rho * cm * 0.5;
+        cases.push_back({name, ccw, 1, away});
+        cases.push_back({name, ccw, 7, away});
+        cases.push_back({name + ", clockwise", clockwise(ccw), 2, away});
+    }
+    for (const Case& c : cases) {
+        for (double size : {0.0, 0.5}) {
+            SCOPED_TRACE(c.name + ", picked " + std::to_string(c.picked) +
+                         ", size " + std::to_string(size));
+            EXPECT_GE(pocketClearAndWhole(c.walls, c.picked, size, c.away), 2);
+        }
+    }
+    // Clicked nearer one end of the chamfer, the first pass runs round the contour as it would
+    // from the chamfer itself: from that end on, counter-clockwise (a positive area) along a
+    // chamfer drawn that way.
+    struct Way {
+        const char* name;
+        std::vector<ObjectRecord> walls;
+        int32_t picked;
+        P click;
+        bool counterclockwise;
+    };
+    const Way ways[] = {
+        {"counter-clockwise, near the chamfer's start", chamfer200, 4, {89682, 70247}, true},
+        {"counter-clockwise, near the chamfer's end", chamfer200, 4, {89753, 70318}, false},
+        {"clockwise, near the chamfer's start", clockwise(chamfer200), 0, {89753, 70318}, false},
+        {"clockwise, near the chamfer's end", clockwise(chamfer200), 0, {89682, 70247}, true},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        place(w.walls);
+        ASSERT_GE(MakeContourPocket(f(), w.picked, TDoublePoint{w.click.x, w.click.y}, 0.0), 1);
+        // The first pass's route, closed where it started.
+        const ObjectRecord& from = RoutObjectArray[0];
+        double twice = 0.0;
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            const ObjectRecord& o = RoutObjectArray[k];
+            twice += double(o.x1) * o.y2 - double(o.x2) * o.y1;
+            if (o.x2 == from.x1 && o.y2 == from.y1) {
+                break;
+            }
+        }
+        EXPECT_EQ(twice > 0.0, w.counterclockwise) << "twice the area " << twice;
     }
 #ifndef MIVELTA_HAVE_CLIPPER
     GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
