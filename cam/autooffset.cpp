@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "app/Mivelta1.h"
 #include "cam/generated.h"
@@ -569,6 +571,326 @@ void endTip(TForm_Mivelta& f, bool keep) {
 
 } // namespace
 
+namespace {
+
+// ---- the clearance of the command's copies from their contour
+
+int contourClearance = 0;
+
+// The sources offset into the open chain since it started: with DUPLICATE off a source leaves the
+// drawing once offset, and stays a wall of its contour.
+std::vector<ObjectRecord> chainSources;
+
+bool near(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t t) {
+    return std::llabs(ax - bx) < t && std::llabs(ay - by) < t;
+}
+
+ObjectRecord chainLine(TPoint a, TPoint b) {
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjLine;
+    r.x1 = a.x;
+    r.y1 = a.y;
+    r.x2 = b.x;
+    r.y2 = b.y;
+    return r;
+}
+
+// The contour of `from`: they, and every line and arc of the drawing (a parabola as the chain of
+// lines that stands for it) met end to end from them within the tolerance, the objects from
+// `copies` on (the copy being placed) and the records in `skip` (the chain's copies) left out.
+std::vector<ObjectRecord> contourWalls(const TForm_Mivelta& f, std::vector<ObjectRecord> from,
+                                       int32_t copies, const std::vector<ObjectRecord>& skip,
+                                       int32_t tolerance) {
+    std::vector<ObjectRecord> objects;
+    for (int32_t i = 0; i < std::min(copies, f.objnum); ++i) {
+        const ObjectRecord& r = ObjectArray[i];
+        if (std::find(skip.begin(), skip.end(), r) != skip.end()) {
+            continue;
+        }
+        if (r.objtype == ObjLine || r.objtype == ObjCircle) {
+            objects.push_back(r);
+        } else if (r.objtype == ObjSpline || r.objtype == ObjRotatedSpline) {
+            bool toolong = false;
+            const std::vector<TPoint> points =
+                ParabolaChainPoints(r, f.parabolastep, ObjectCapacity, toolong);
+            for (size_t k = 0; k + 1 < points.size(); ++k) {
+                objects.push_back(chainLine(points[k], points[k + 1]));
+            }
+        }
+    }
+    struct End {
+        int64_t x, y;
+        size_t object;
+    };
+    std::vector<End> ends;
+    ends.reserve(2 * objects.size());
+    for (size_t k = 0; k < objects.size(); ++k) {
+        ends.push_back({objects[k].x1, objects[k].y1, k});
+        ends.push_back({objects[k].x2, objects[k].y2, k});
+    }
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+    std::vector<bool> taken(objects.size(), false);
+    for (size_t q = 0; q < from.size(); ++q) {
+        const ObjectRecord w = from[q];
+        for (const TPoint e : {TPoint{w.x1, w.y1}, TPoint{w.x2, w.y2}}) {
+            auto it = std::lower_bound(ends.begin(), ends.end(), int64_t(e.x) - tolerance + 1,
+                                       [](const End& a, int64_t x) { return a.x < x; });
+            for (; it != ends.end() && it->x < int64_t(e.x) + tolerance; ++it) {
+                if (!taken[it->object] && near(it->x, it->y, e.x, e.y, tolerance)) {
+                    taken[it->object] = true;
+                    from.push_back(objects[it->object]);
+                }
+            }
+        }
+    }
+    return from;
+}
+
+// A copy a click placed or joined anew, with its source; `at` its place in the drawing.
+struct JudgedCopy {
+    int32_t at;
+    ObjectRecord copy, source;
+    // An end joined to a copy that a later click may still withdraw, or none.
+    bool loose = false;
+    TPoint looseend{};
+};
+
+// A wall's length along the contour.
+double wallLength(const ObjectRecord& w) {
+    if (w.objtype == ObjCircle) {
+        return double(w.radius) * std::fabs(double(w.angle2) - w.angle1) / 3600.0 * OffsetPi /
+               180.0;
+    }
+    return std::hypot(double(w.x2) - w.x1, double(w.y2) - w.y1);
+}
+
+// The walls ahead of the end of `source` at `end`, along the contour, that a later join may cut
+// the copy's free end back from: those meeting the source there, and those the contour reaches
+// within `reach` of that end (a tool diameter: the end's own tool circle reaches no farther along
+// a contour running on).
+std::vector<ObjectRecord> wallsAhead(const ObjectRecord& source, TPoint end,
+                                     const std::vector<ObjectRecord>& walls, int32_t tolerance,
+                                     double reach) {
+    std::vector<ObjectRecord> out;
+    std::vector<bool> taken(walls.size(), false);
+    struct Stop {
+        TPoint at;
+        double along;
+    };
+    std::vector<Stop> stops{{end, 0.0}};
+    for (size_t q = 0; q < stops.size(); ++q) {
+        const Stop stop = stops[q];
+        for (size_t k = 0; k < walls.size(); ++k) {
+            const ObjectRecord& w = walls[k];
+            if (taken[k] || w == source) {
+                continue;
+            }
+            const bool atstart = near(w.x1, w.y1, stop.at.x, stop.at.y, tolerance);
+            if (!atstart && !near(w.x2, w.y2, stop.at.x, stop.at.y, tolerance)) {
+                continue;
+            }
+            taken[k] = true;
+            out.push_back(w);
+            const double along = stop.along + wallLength(w);
+            if (along < reach) {
+                stops.push_back({atstart ? TPoint{w.x2, w.y2} : TPoint{w.x1, w.y1}, along});
+            }
+        }
+    }
+    return out;
+}
+
+// No point of a placed copy nearer than the tool radius to a wall of its contour, within
+// rounding; walls that meet the copy's own source are judged as the joins judge neighbours. An
+// end of the copy that meets no other copy of the chain (the drawing's objects from `chainfrom`
+// on), or that meets a copy a later click may withdraw, is free: a later join may cut it back
+// from the walls ahead of it, up to `reach` along the contour, which are asked of once the chain
+// goes on without it (the walls that meet its source there stay unasked: an open chain's end
+// stands in them). A collapsed arc's chord stands in its arc's wall until a later click withdraws
+// it or closes the chain past it.
+bool clearOfContour(const TForm_Mivelta& f, const std::vector<JudgedCopy>& placed,
+                    const std::vector<ObjectRecord>& walls, int32_t chainfrom, double reach,
+                    const OffsetSettings& s) {
+    const int32_t tolerance = EndTolerance(s);
+    OffsetSettings neighbour = s;
+    neighbour.drilldiameter = s.drilldiameter - 2.0 * tolerance / s.unitspercm;
+    const double r = ToolRadius(s);
+    auto joined = [&f, chainfrom](TPoint e, int32_t self) {
+        for (int32_t i = std::max(chainfrom, 0); i < f.objnum; ++i) {
+            const ObjectRecord& o = ObjectArray[i];
+            if (i != self && (o.objtype == ObjLine || o.objtype == ObjCircle) &&
+                ((o.x1 == e.x && o.y1 == e.y) || (o.x2 == e.x && o.y2 == e.y))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const JudgedCopy& p : placed) {
+        const ObjectRecord& c = p.copy;
+        if ((c.objtype != ObjLine && c.objtype != ObjCircle) ||
+            (p.source.objtype != ObjLine && p.source.objtype != ObjCircle)) {
+            continue;
+        }
+        const bool chord = p.source.objtype == ObjCircle && c.objtype == ObjLine;
+        std::vector<ObjectRecord> ahead;
+        for (const TPoint e : {TPoint{c.x1, c.y1}, TPoint{c.x2, c.y2}}) {
+            if (joined(e, p.at) && !(p.loose && e.x == p.looseend.x && e.y == p.looseend.y)) {
+                continue;
+            }
+            const ObjectRecord& q = p.source;
+            const bool atstart = std::hypot(double(e.x) - q.x1, double(e.y) - q.y1) <
+                                 std::hypot(double(e.x) - q.x2, double(e.y) - q.y2);
+            const std::vector<ObjectRecord> more = wallsAhead(
+                q, atstart ? TPoint{q.x1, q.y1} : TPoint{q.x2, q.y2}, walls, tolerance, reach);
+            ahead.insert(ahead.end(), more.begin(), more.end());
+        }
+        const double x0 = std::min<double>(c.x1, c.x2), x1 = std::max<double>(c.x1, c.x2);
+        const double y0 = std::min<double>(c.y1, c.y2), y1 = std::max<double>(c.y1, c.y2);
+        const double grow = c.objtype == ObjCircle ? double(c.radius) + r : r;
+        const double cx0 = c.objtype == ObjCircle ? c.x3 - grow : x0 - grow;
+        const double cx1 = c.objtype == ObjCircle ? c.x3 + grow : x1 + grow;
+        const double cy0 = c.objtype == ObjCircle ? c.y3 - grow : y0 - grow;
+        const double cy1 = c.objtype == ObjCircle ? c.y3 + grow : y1 + grow;
+        for (const ObjectRecord& w : walls) {
+            if ((chord && w == p.source) ||
+                std::find(ahead.begin(), ahead.end(), w) != ahead.end()) {
+                continue;
+            }
+            const double wr = w.objtype == ObjCircle ? double(w.radius) : 0.0;
+            const double wx0 = w.objtype == ObjCircle ? w.x3 - wr : std::min<double>(w.x1, w.x2);
+            const double wx1 = w.objtype == ObjCircle ? w.x3 + wr : std::max<double>(w.x1, w.x2);
+            const double wy0 = w.objtype == ObjCircle ? w.y3 - wr : std::min<double>(w.y1, w.y2);
+            const double wy1 = w.objtype == ObjCircle ? w.y3 + wr : std::max<double>(w.y1, w.y2);
+            if (wx1 < cx0 || wx0 > cx1 || wy1 < cy0 || wy0 > cy1) {
+                continue;
+            }
+            const OffsetSettings& t = EndPairings(p.source, w, tolerance) != 0 ? neighbour : s;
+            if (!KeepsClearOf(c, w, t) || !KeepsClearOf(w, c, t)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Each copy of the open chain as its click placed it (a line passed since, which adds no copy,
+// leaves it so): its source, and the copy before it as their join left it (none: the chain's
+// first copy) with that copy's source and the chain's counters, so that copies that still cut
+// into their contour once the chain cannot go on from them are taken back, last first.
+struct ChainLink {
+    bool joined = false;
+    ObjectRecord source = EmptyObjectRecord;
+    ObjectRecord before = EmptyObjectRecord, beforesource = EmptyObjectRecord;
+    int32_t chaincount = 0;
+    bool tieflip = false;
+};
+std::vector<ChainLink> chainLinks;
+
+// The walls of the contour of the open chain's sources and `source`.
+std::vector<ObjectRecord> chainWalls(const TForm_Mivelta& f, const ObjectRecord& source,
+                                     int32_t copies, const std::vector<ObjectRecord>& skip,
+                                     const OffsetSettings& s) {
+    std::vector<ObjectRecord> from = chainSources;
+    from.push_back(source);
+    return contourWalls(f, from, copies, skip, EndTolerance(s));
+}
+
+// After a click refused for cutting into the contour, the chain's last copy (its free end pulled
+// back from the refused wall) is done: judged with every wall of its contour but those its open
+// ends stand in, it is taken back when it still cuts into one (the far side of a cup it was
+// placed across), and the chain goes on from the copy before it, which is judged so in turn, or
+// ends.
+void finishLastCopies(TForm_Mivelta& f) {
+    const OffsetSettings s = OffsetSettingsOf(f);
+    bool erased = false;
+    while (!chainLinks.empty() && f.firstpointplaced && chainIntact(f) &&
+           f.lastoffsetobj == f.objnum - 1) {
+        const ChainLink link = chainLinks.back();
+        const std::vector<ObjectRecord> walls =
+            chainWalls(f, link.source, f.objnum, {work(FirstOffsetRec), work(PrevOffsetRec)}, s);
+        const JudgedCopy last{f.lastoffsetobj, work(PrevOffsetRec), link.source};
+        const int32_t chainfrom = std::min(f.firstoffsetobj, f.lastoffsetobj);
+        if (clearOfContour(f, {last}, walls, chainfrom, 0.0, s)) {
+            break;
+        }
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+        DrawGeneratedObject(work(PrevOffsetRec));
+        erased = true;
+        const int32_t taken = f.lastoffsetobj;
+        --f.objnum;
+        ObjectArray[f.objnum] = EmptyObjectRecord;
+        chainLinks.pop_back();
+        pulledBack = PulledBack{};
+        collapsedCorner = CollapsedCorner{};
+        passedLine = PassedLine{};
+        if (firstChord.second == taken) {
+            firstChord = FirstChord{};
+        }
+        int32_t before = -1;
+        for (int32_t i = f.objnum - 1; link.joined && i >= 0 && before < 0; --i) {
+            if (ObjectArray[i] == link.before) {
+                before = i;
+            }
+        }
+        if (before < 0 || taken == f.firstoffsetobj) {
+            f.firstpointplaced = false;
+            chainLinks.clear();
+            break;
+        }
+        f.lastoffsetobj = before;
+        f.offsetnewobj = before;
+        work(PrevOffsetRec) = ObjectArray[before];
+        work(PrevSourceRec) = link.beforesource;
+        f.offsetchaincount = link.chaincount;
+        f.offsettieflip = link.tieflip;
+        if (before == f.firstoffsetobj) {
+            work(FirstOffsetRec) = ObjectArray[before];
+        }
+    }
+    if (erased) {
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    }
+}
+
+// A copy of the chain that the chain went on without (a click whose copy did not join it): the
+// walls of its contour it cuts into, but for those its open ends stand in.
+bool cutsWhenDone(const TForm_Mivelta& f, int32_t at, const ObjectRecord& source) {
+    const OffsetSettings s = OffsetSettingsOf(f);
+    const std::vector<ObjectRecord> walls = chainWalls(f, source, f.objnum, {ObjectArray[at]}, s);
+    return !clearOfContour(f, {JudgedCopy{at, ObjectArray[at], source}}, walls,
+                           std::min(f.firstoffsetobj, at), 0.0, s);
+}
+
+// The clearance's memory of the chain beside each snapshot of the undo ring.
+struct RememberedClearance {
+    std::vector<ObjectRecord> sources;
+    std::vector<ChainLink> links;
+};
+RememberedClearance rememberedClearance[UndoSnapshots];
+
+void RememberContourClearance(int slot) {
+    rememberedClearance[slot - 1] = RememberedClearance{chainSources, chainLinks};
+}
+
+void RecallContourClearance(int slot) {
+    chainSources = rememberedClearance[slot - 1].sources;
+    chainLinks = rememberedClearance[slot - 1].links;
+}
+
+void CopyRememberedContourClearance(int from, int to) {
+    rememberedClearance[to - 1] = rememberedClearance[from - 1];
+}
+
+} // namespace
+
+OffsetContourClearance::OffsetContourClearance() {
+    ++contourClearance;
+}
+
+OffsetContourClearance::~OffsetContourClearance() {
+    --contourClearance;
+}
+
 bool OffsetCallTookSource() {
     return lastCallTook;
 }
@@ -651,6 +973,12 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         }
     };
     begin();
+    // The chain as the contour's clearance finds it: open or not, and the copy a collapsed
+    // corner's withdrawal may rejoin.
+    const bool chainopen = f.firstpointplaced;
+    const int32_t cornerobj = collapsedCorner.obj;
+    const ObjectRecord cornerwas = live(f, cornerobj) ? ObjectArray[cornerobj] : EmptyObjectRecord;
+    const ObjectRecord cornersource = collapsedCorner.prevsource;
 
     const bool line = source.objtype == ObjLine && !off.collapsed;
     if (!f.firstpointplaced && (off.collapsed || line) && roundsClosedGap(f, source)) {
@@ -920,16 +1248,141 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             begin();
         }
     }
+    // A copy of the chain's own copy is judged by its joins alone, and so are the clicks of a
+    // corner rounded by less than the tool radius and the closings past one: their chords stand in
+    // the corner's walls until such a closing cuts them back.
+    bool cutting = false;
+    // The source of the copy before: across a line passed or withdrawn, the previous source is
+    // that line.
+    const ObjectRecord beforesource = withdrewline ? cornersource
+                                      : passed.held && before.prevsource == passed.wall
+                                          ? passed.prevsource
+                                          : before.prevsource;
+    const bool ofcopy =
+        chainopen && (index == saved.firstoffsetobj || index == saved.lastoffsetobj);
+    const bool corner = off.collapsed || pastcorner || chorddropped || atsecond ||
+                        (withdrew && !withdrewline) || firstChord.held;
+    if (accepted && contourClearance > 0 && !ofcopy && !corner) {
+        // The copies this click places or joins anew, against every wall of their contour.
+        std::vector<JudgedCopy> placed;
+        if (!pastcorner && !skipped) {
+            placed.push_back({at, ObjectArray[at], source});
+        }
+        if (before.held && live(f, before.obj) && before.obj != at &&
+            !(ObjectArray[before.obj] == before.prev)) {
+            placed.push_back({before.obj, ObjectArray[before.obj], beforesource});
+            if (!pastcorner && !skipped && !closed) {
+                // Until the next click, which may withdraw this copy and join that one anew.
+                placed.back().loose = true;
+                const ObjectRecord& c = ObjectArray[at];
+                const ObjectRecord& b = ObjectArray[before.obj];
+                placed.back().looseend =
+                    (b.x1 == c.x1 && b.y1 == c.y1) || (b.x1 == c.x2 && b.y1 == c.y2)
+                        ? TPoint{b.x1, b.y1}
+                        : TPoint{b.x2, b.y2};
+            }
+        }
+        if (pastcorner) {
+            placed.push_back({f.lastoffsetobj, work(PrevOffsetRec), work(PrevSourceRec)});
+        }
+        if (closed || pastcorner) {
+            placed.push_back({f.firstoffsetobj, work(FirstOffsetRec), work(FirstSourceRec)});
+        }
+        if (chorddropped && live(f, firstChord.second)) {
+            placed.push_back(
+                {firstChord.second, ObjectArray[firstChord.second], firstChord.secondsource});
+        }
+        std::vector<ObjectRecord> from = chainopen ? chainSources : std::vector<ObjectRecord>{};
+        from.push_back(source);
+        std::vector<ObjectRecord> copies{work(FirstOffsetRec), work(PrevOffsetRec)};
+        int32_t chainfrom = saved.objnum;
+        for (const JudgedCopy& p : placed) {
+            copies.push_back(p.copy);
+            chainfrom = std::min(chainfrom, p.at);
+        }
+        if (chainopen && live(f, saved.firstoffsetobj)) {
+            chainfrom = std::min(chainfrom, saved.firstoffsetobj);
+        }
+        const std::vector<ObjectRecord> walls =
+            contourWalls(f, from, saved.objnum, copies, EndTolerance(settings));
+        if (!clearOfContour(f, placed, walls, chainfrom, 2.0 * ToolRadius(settings), settings)) {
+            cutting = true;
+            keepSecond();
+            if (live(f, cornerobj)) {
+                ObjectArray[cornerobj] = cornerwas;
+            }
+            accepted = false;
+        }
+    }
     if (!accepted) {
-        // The copy would cut into the wall its joins run against.
+        // The copy would cut into the wall its joins run against, or into another wall of its
+        // contour.
         saved.restore(f);
         RoutedFlagArray[f.objnum] = false;
         RoutIndexArray[f.objnum] = -1;
         pullBackFromRefused(f, source, off.segment);
+        if (cutting) {
+            finishLastCopies(f);
+        }
         threeBeeps();
         return;
     }
     lastCallTook = true;
+    if (contourClearance > 0 && !corner && chainopen && before.held && !pastcorner && !skipped &&
+        !withdrew && !closed && live(f, before.obj) && before.obj != at &&
+        ObjectArray[before.obj] == before.prev && cutsWhenDone(f, before.obj, beforesource)) {
+        // The copy before, which this one did not join, stays as it was: it is taken back, and
+        // the chain starts on this copy when that was its first.
+        const int32_t done = before.obj;
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+        DrawGeneratedObject(ObjectArray[done]);
+        const bool wasfirst = done == f.firstoffsetobj;
+        if (DeleteDrawingObject(done)) {
+            for (int32_t* i : {&at, &index, &f.lastoffsetobj, &f.firstoffsetobj, &f.offsetnewobj,
+                               &f.lastoffsetobjsaved, &f.offsetnewobjsaved, &firstChord.second,
+                               &collapsedCorner.obj}) {
+                if (*i > done) {
+                    --*i;
+                }
+            }
+            if (wasfirst) {
+                f.firstoffsetobj = at;
+                f.firstoffsetsource = index;
+                work(FirstOffsetRec) = ObjectArray[at];
+                work(FirstSourceRec) = source;
+                f.offsetchaincount = 0;
+                firstFreeEnds = AllPairings;
+                firstChord = FirstChord{};
+                if (source.objtype == ObjCircle) {
+                    f.firstoffsetradius = off.radius;
+                }
+            }
+            collapsedCorner = CollapsedCorner{};
+            before.held = false;
+        }
+    }
+    if (!chainopen) {
+        chainSources.clear();
+    }
+    chainSources.push_back(source);
+    if (closed || pastcorner || chorddropped) {
+        chainLinks.clear();
+    } else if (!skipped) {
+        // A withdrawn copy's link goes with it.
+        if (!before.held || !chainopen) {
+            chainLinks.clear();
+        } else if (withdrew && !chainLinks.empty()) {
+            chainLinks.pop_back();
+        }
+        ChainLink link;
+        link.joined = before.held && live(f, before.obj) && before.obj != at;
+        link.source = source;
+        link.before = link.joined ? ObjectArray[before.obj] : EmptyObjectRecord;
+        link.beforesource = beforesource;
+        link.chaincount = before.chaincount;
+        link.tieflip = before.tieflip;
+        chainLinks.push_back(link);
+    }
     if (skipped) {
         // No copy for the element clicked, as when refused; the next copy closes the corner.
         threeBeeps();
@@ -1061,6 +1514,7 @@ void RememberOffsetChain(const TForm_Mivelta& f, int slot) {
     m.collapsed = collapsedCorner;
     m.chord = firstChord;
     m.passed = passedLine;
+    RememberContourClearance(slot);
 }
 
 void RecallOffsetChain(TForm_Mivelta& f, int slot) {
@@ -1095,11 +1549,13 @@ void RecallOffsetChain(TForm_Mivelta& f, int slot) {
     collapsedCorner = m.collapsed;
     firstChord = m.chord;
     passedLine = m.passed;
+    RecallContourClearance(slot);
 }
 
 void CopyRememberedOffsetChain(int from, int to) {
     if (ringSlot(from) && ringSlot(to)) {
         rememberedChains[to - 1] = rememberedChains[from - 1];
+        CopyRememberedContourClearance(from, to);
     }
 }
 

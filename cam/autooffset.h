@@ -34,3 +34,16 @@ void RecallOffsetChain(TForm_Mivelta& form, int slot);
 void CopyRememberedOffsetChain(int from, int to);
 void ForgetRememberedOffsetChains();
 void EndOffsetChainRun();
+
+// While one is held (the command's clicks), each copy a call places keeps the tool radius from
+// every object of its source's contour, the objects met end to end from the chain's sources
+// whether clicked yet or not: a copy that comes nearer is refused, or, where a later click was to
+// cut its free end back, taken back once the chain goes on without it. The window and the pockets
+// judge their copies whole after their walks.
+class OffsetContourClearance {
+public:
+    OffsetContourClearance();
+    ~OffsetContourClearance();
+    OffsetContourClearance(const OffsetContourClearance&) = delete;
+    OffsetContourClearance& operator=(const OffsetContourClearance&) = delete;
+};

@@ -200,6 +200,8 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
 
 void automaticOffset(TForm_Mivelta& f, ClickContext& click) {
     TPoint at{};
+    // Each copy keeps clear of its whole contour, the parabola's lines' copies too.
+    const OffsetContourClearance clearance;
     if (ViewToMachine(ClickViewPoint(f, click.X, click.Y, false), ObjPoint, at)) {
         f.offsetsidepoint = TDoublePoint{double(at.x), double(at.y)};
         const int32_t picked = f.nearestobj;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Mivelta1.h"
+#include "cam/autooffset.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
@@ -64,6 +65,7 @@ protected:
 
     // One click of the automatic offset on object `index` at (x, y), machine units.
     static void offset(int32_t index, double x, double y, bool keep = false) {
+        const OffsetContourClearance clearance;
         f().offsetautosegmentfunc(&f(), x, y, index, keep, false);
     }
 

@@ -6,6 +6,7 @@
 
 #include "cam/autooffset.h"
 #include "cam/generated.h"
+#include "cam/offsetgeometry.h"
 #include "cnc/routwalk.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
@@ -15,6 +16,10 @@
 #include "tests/cam/camfixture.h"
 #include "tests/cam/contourgen.h"
 #include "tests/cam/offsetwindow.h"
+
+#ifdef MIVELTA_HAVE_CLIPPER
+#include <polyclipping/clipper.hpp>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -389,6 +394,124 @@ TEST_F(OffsetChain, ACopyRefusedAtANarrowPeakLeavesNoNeighbourCuttingIntoItsWall
                                      : std::vector<ObjectRecord>{c.contour[size_t(c.wall)]};
             for (int32_t k = n; k < f().objnum; ++k) {
                 EXPECT_GE(nearestToWalls(ObjectArray[k], walls), R - 2.0) << "copy " << k - n;
+            }
+        }
+    }
+}
+
+// A polyline's points as lines, in order.
+std::vector<ObjectRecord> polylineOf(const std::vector<TPoint>& points) {
+    std::vector<ObjectRecord> out;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        out.push_back(line(points[k].x, points[k].y, points[k + 1].x, points[k + 1].y));
+    }
+    return out;
+}
+
+// The lines of the parabola y = 150000 + (x - 100000)^2 / k, x within `half` of 100000 (its
+// radius at the vertex is k / 2), 100 units apart in x.
+std::vector<ObjectRecord> cupLines(double k, int32_t half) {
+    ObjectRecord p = EmptyObjectRecord;
+    p.objtype = ObjSpline;
+    p.coefa = 1.0 / k;
+    p.coefb = -2.0 * 100000.0 / k;
+    p.coefc = 150000.0 + 100000.0 * 100000.0 / k;
+    p.x1 = 100000 - half;
+    p.x2 = 100000 + half;
+    p.y1 = p.y2 = int32_t(std::lround(150000.0 + double(half) * half / k));
+    bool toolong = false;
+    return polylineOf(ParabolaChainPoints(p, 100, 100000, toolong));
+}
+
+// A V of lines `step` long whose sides, 10000 long, open upward at `degrees` from (100000,
+// 100000).
+std::vector<ObjectRecord> vOfShortLines(double degrees, int32_t step) {
+    const double half = degrees / 2.0 * Pi / 180.0;
+    std::vector<TPoint> points;
+    for (int32_t d = -10000; d <= 10000; d += step) {
+        points.push_back(TPoint{RoundHalfAway(100000 + d * std::sin(half)),
+                                RoundHalfAway(100000 + std::abs(d) * std::cos(half))});
+    }
+    return polylineOf(points);
+}
+
+// The points of `o` nearer than the tool radius (less rounding) to the polyline `walls`: by
+// sampled distance, and (where Clipper is installed) inside the round-ended band Clipper draws
+// round it.
+int pointsCuttingPolyline(const ObjectRecord& o, const std::vector<ObjectRecord>& walls) {
+    int cutting = nearestToWalls(o, walls) < R - 2.0;
+#ifdef MIVELTA_HAVE_CLIPPER
+    ClipperLib::Path path;
+    for (const ObjectRecord& s : walls) {
+        path.push_back(ClipperLib::IntPoint(s.x1, s.y1));
+    }
+    path.push_back(ClipperLib::IntPoint(walls.back().x2, walls.back().y2));
+    ClipperLib::ClipperOffset co(2.0, 0.25);
+    co.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenRound);
+    ClipperLib::Paths band;
+    co.Execute(band, R - 3.0);
+    for (int t = 0; t <= 20; ++t) {
+        const ClipperLib::IntPoint q(std::llround(o.x1 + (o.x2 - o.x1) * t / 20.0),
+                                     std::llround(o.y1 + (o.y2 - o.y1) * t / 20.0));
+        int inside = 0;
+        for (const ClipperLib::Path& b : band) {
+            if (ClipperLib::PointInPolygon(q, b) == 1) {
+                inside += ClipperLib::Orientation(b) ? 1 : -1;
+            }
+        }
+        cutting += inside > 0;
+    }
+#endif
+    return cutting;
+}
+
+// Short lines clicked one by one above them, left to right or right to left: each copy joins the
+// one before it only, so where the chain's far side comes back within a tool's width (the bottom
+// of a tight cup, a V narrower than the tool) the copies of one side ran on across the other, down
+// to 9.8 units from it in the cup of radius 200 (a cut of 1.6 mm), whichever side was clicked
+// first. Every copy left keeps the tool radius from every line of the contour; copies stand up
+// both sides; a wide cup and an open V keep every copy.
+TEST_F(OffsetChain, ShortLinesClickedOneByOneLeaveNoCopyCuttingIntoTheFarSide) {
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> chain;
+        bool all; // every click makes its copy
+    };
+    const Case cases[] = {
+        {"a cup of radius 200", cupLines(400.0, 2000), false},
+        {"a cup of radius 500", cupLines(1000.0, 6000), false},
+        {"a V of 30 degrees in lines of 300", vOfShortLines(30.0, 300), false},
+        {"a V of 60 degrees in lines of 700", vOfShortLines(60.0, 700), false},
+        {"a cup of radius 2000", cupLines(4000.0, 6000), true},
+        {"a V of 150 degrees in lines of 300", vOfShortLines(150.0, 300), true},
+    };
+    for (const Case& c : cases) {
+        for (bool backward : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (backward ? ", right to left" : ", left to right"));
+            f().duplicate = true;
+            drawOnly(c.chain);
+            const int32_t n = int32_t(c.chain.size());
+            const int beeps = seam().beeps;
+            for (int32_t j = 0; j < n; ++j) {
+                const int32_t k = backward ? n - 1 - j : j;
+                P mid{}, normal{};
+                midAndNormal(c.chain[size_t(k)], mid, normal);
+                offset(k, mid.x + 100 * normal.x, mid.y + 100 * normal.y, true);
+            }
+            int32_t left = 0, right = 0;
+            for (int32_t j = n; j < f().objnum; ++j) {
+                const ObjectRecord& o = ObjectArray[j];
+                EXPECT_EQ(pointsCuttingPolyline(o, c.chain), 0)
+                    << "copy " << j - n << " " << o.x1 << "," << o.y1 << " " << o.x2 << "," << o.y2
+                    << ", " << nearestToWalls(o, c.chain) << " from the contour";
+                left += o.x1 + o.x2 < 200000;
+                right += o.x1 + o.x2 > 200000;
+            }
+            EXPECT_GT(left, 0) << "copies up the left side";
+            EXPECT_GT(right, 0) << "copies up the right side";
+            if (c.all) {
+                EXPECT_EQ(f().objnum, 2 * n) << "every click made its copy";
+                EXPECT_EQ(seam().beeps, beeps) << "no click refused";
             }
         }
     }

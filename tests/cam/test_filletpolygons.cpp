@@ -4,6 +4,7 @@
 // outline.
 #include <gtest/gtest.h>
 
+#include "cam/autooffset.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
 #include "tests/cam/camfixture.h"
@@ -181,6 +182,7 @@ void clickEach(const std::vector<ObjectRecord>& walls, bool keep) {
     for (size_t k = 0; k < walls.size(); ++k) {
         const int32_t at = int32_t(
             std::find(ObjectArray, ObjectArray + Form_Mivelta->objnum, walls[k]) - ObjectArray);
+        const OffsetContourClearance clearance;
         Form_Mivelta->offsetautosegmentfunc(Form_Mivelta, clicks[k].x, clicks[k].y, at, keep,
                                             false);
     }

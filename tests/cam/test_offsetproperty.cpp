@@ -49,7 +49,7 @@ TEST_F(OffsetProperty, GeneratedContoursOffsetClickByClick) {
                 if (insidePolygon(poly, click) == outside) {
                     click = P{mid.x - 300 * normal.x, mid.y - 300 * normal.y};
                 }
-                f().offsetautosegmentfunc(&f(), click.x, click.y, k, true, false);
+                offset(k, click.x, click.y, true);
             }
             ASSERT_EQ(f().objnum, 2 * n) << "every click made its copy";
             EXPECT_FALSE(f().firstpointplaced) << "the chain closed";

@@ -4,12 +4,15 @@
 // (from either end), and undo after an offset click.
 #include <gtest/gtest.h>
 
+#include "cam/offsetgeometry.h"
 #include "dialogs/Pocket.h"
 #include "interaction/autooffset.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "tests/interaction/routingcheck.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -185,6 +188,61 @@ TEST_F(OffsetFamily, AParabolaIsOffsetAsTenJoinedSegmentsAndItsChainGoes) {
         }
         EXPECT_EQ(ObjectArray[0].objtype, duplicate ? ObjSpline : ObjLine);
         EXPECT_EQ(f().lastoffsetobj, f().objnum - 1);
+    }
+}
+
+// Distance from (x, y) to line record `s`.
+double toLine(double x, double y, const ObjectRecord& s) {
+    const double dx = double(s.x2) - s.x1, dy = double(s.y2) - s.y1;
+    const double len2 = dx * dx + dy * dy;
+    const double t =
+        len2 > 0.0 ? std::clamp(((x - s.x1) * dx + (y - s.y1) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - (s.x1 + t * dx), y - (s.y1 + t * dy));
+}
+
+TEST_F(OffsetFamily, AParabolaTighterThanTheToolLeavesNoCopyCuttingIntoItsFarSide) {
+    // A cup of radius 200 units at its vertex, 14 px (3969 units) wide, clicked inside once: its
+    // copies stand up both sides and none comes nearer than the tool radius (900) to the curve.
+    // Each copy joined only the one before it, and those of one side ran on across the other,
+    // 9.8 units from it.
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate);
+        clearDrawing();
+        f().duplicate = duplicate;
+        const int32_t cup = addParabola(193, 184.7, 200, 150, 207, 184.7);
+        bool toolong = false;
+        const std::vector<TPoint> points =
+            ParabolaChainPoints(ObjectArray[cup], f().parabolastep, 1000, toolong);
+        ASSERT_GT(points.size(), 30u);
+        std::vector<ObjectRecord> curve;
+        for (size_t k = 0; k + 1 < points.size(); ++k) {
+            curve.push_back(lineAt(0, 0, 0, 0));
+            curve.back().x1 = points[k].x;
+            curve.back().y1 = points[k].y;
+            curve.back().x2 = points[k + 1].x;
+            curve.back().y2 = points[k + 1].y;
+        }
+        arm(false, -1);
+        click(198, 156);
+        const int32_t from = duplicate ? 1 : 0;
+        int32_t left = 0, right = 0;
+        for (int32_t j = from; j < f().objnum; ++j) {
+            const ObjectRecord& o = ObjectArray[j];
+            ASSERT_EQ(o.objtype, ObjLine) << j;
+            double nearest = 1e9;
+            for (int t = 0; t <= 20; ++t) {
+                const double x = o.x1 + (o.x2 - o.x1) * t / 20.0;
+                const double y = o.y1 + (o.y2 - o.y1) * t / 20.0;
+                for (const ObjectRecord& s : curve) {
+                    nearest = std::min(nearest, toLine(x, y, s));
+                }
+            }
+            EXPECT_GE(nearest, 898.0) << "copy " << j;
+            left += o.x1 + o.x2 < 2 * routingtest::mu(200);
+            right += o.x1 + o.x2 > 2 * routingtest::mu(200);
+        }
+        EXPECT_GT(left, 0) << "copies up the left side";
+        EXPECT_GT(right, 0) << "copies up the right side";
     }
 }
 
