@@ -1261,7 +1261,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     const bool ofcopy =
         chainopen && (index == saved.firstoffsetobj || index == saved.lastoffsetobj);
     const bool corner = off.collapsed || pastcorner || chorddropped || atsecond ||
-                        (withdrew && !withdrewline) || firstChord.held;
+                        (withdrew && !withdrewline) || firstChord.held || chordused ||
+                        (passed.held && (passed.wall.objtype == ObjCircle ||
+                                         (passed.two && passed.wall2.objtype == ObjCircle)));
     if (accepted && contourClearance > 0 && !ofcopy && !corner) {
         // The copies this click places or joins anew, against every wall of their contour.
         std::vector<JudgedCopy> placed;
