@@ -242,14 +242,17 @@ protected:
     static inline std::mt19937* interruptions = nullptr;
     static inline bool interrupted = false;
 
-    // Now and then, before a click of a command under way: Esc, the right button, the other unit
-    // or another language. After Esc or the right button the document is the one the undo ring
+    // Now and then, before a click of a command under way: Esc, the right button, Edit > Undo,
+    // the other unit or another language. After Esc or the right button the document is the one the undo ring
     // holds, unless a merged part or a zoom window's held command stays.
     static void tap(int x, int y) {
         if (interruptions != nullptr && (*interruptions)() % 16 == 0) {
             std::mt19937& rng = *interruptions;
             interrupted = true;
-            switch (rng() % 4) {
+            switch (rng() % 5) {
+            case 4:
+                f().UndoClkfunc();
+                break;
             case 0:
             case 1: {
                 const bool stepsback = !f().mergesel && !ZoomHoldsCommand(f());
