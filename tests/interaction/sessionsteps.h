@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <utility>
@@ -23,6 +24,18 @@
 namespace sessionsteps {
 
 using Click = void (*)(int x, int y);
+
+// A developer's longer hunt: the variable `name`, when set to a whole number, in place of what the
+// suite runs.
+inline int huntSetting(const char* name, int otherwise) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') {
+        return otherwise;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 0 && value <= 2000000000 ? int(value) : otherwise;
+}
 
 // No drawing or editing command under way, none waiting for a click.
 inline void noCommand() {

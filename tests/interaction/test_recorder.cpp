@@ -14,6 +14,7 @@
 #include "model/undo.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
+#include "tests/interaction/sessionsteps.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/seam.h"
@@ -481,11 +482,16 @@ TEST_F(RecordedRunTest, RandomRunsRecordEachMomentAndStepBackToTheRingsState) {
                                   &TForm_Mivelta::Rout1Click,
                                   &TForm_Mivelta::RoutSemiAutoClick,
                                   &TForm_Mivelta::ScaleClick};
-    for (int run = 0; run < 12; ++run) {
-        // The last run a few slots below the capacity, shorter: every snapshot copies it whole.
-        const bool full = run == 11;
+    // MIVELTA_RECORDER_RUNS, _STEPS and _SEED lengthen the hunt.
+    const int runs = sessionsteps::huntSetting("MIVELTA_RECORDER_RUNS", 12);
+    const int steps = sessionsteps::huntSetting("MIVELTA_RECORDER_STEPS", 40);
+    rng.seed(uint32_t(sessionsteps::huntSetting("MIVELTA_RECORDER_SEED", 20261216)));
+    for (int run = 0; run < runs; ++run) {
+        // Every twelfth run a few slots below the capacity, shorter: every snapshot copies it
+        // whole.
+        const bool full = run % 12 == 11;
         startDrawing(full);
-        for (int step = 0; step < (full ? 6 : 40); ++step) {
+        for (int step = 0; step < (full ? 6 : steps); ++step) {
             // Clicks and moves weigh most, so that commands get to their later steps.
             const int drawn = uniform(0, 29);
             const int action = drawn >= 22 ? (drawn % 2 == 0 ? 3 : 7) : std::min(drawn, 19);

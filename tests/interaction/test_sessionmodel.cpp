@@ -1,25 +1,36 @@
 // Whole sessions played at random through the main window's click and menu entry points: every
-// object kind drawn by the mouse and typed, the editing commands by object and by window, fillets,
-// offsets, pockets and tabs, routing and its undoing, keep-out, Undo and Redo, unit switches,
-// File > Save, Open and Merge, DXF export and import, and Machine > Export. After every step the
-// store passes its own integrity check and its routing links hold; at times a Save then an Open
-// gives back the same objects and routing, a DXF export and its import give back the drawing (a
-// parabola as lines on it), and the exported G-code is accepted by rs274 with every cut on a
-// routed object, no deeper than that object.
+// object kind drawn by the mouse and typed, ellipses, rectangles and leaders, the editing commands
+// by object and by window, fillets, offsets, pockets, zig-zag zones, tabs and the contour of
+// revolution, polygon areas, the Text and Electrical Symbol wizards, routing and its undoing,
+// keep-out, Undo and Redo, unit switches, File > Save, Open and Merge, DXF export and import,
+// Machine > Export for milling and lathe, and Import G-Code; now and then a command under way
+// meets Esc, the right button, a unit or a language switch. After every step (ended with Esc,
+// as the user ends what runs) the document is the one the undo ring holds and passes the
+// store's own integrity check with its routing links whole; an editing step undone gives back
+// the drawing before it; at times a Save then an Open gives back the same objects and routing, a
+// DXF export is read by ezdxf kind for kind and its import gives back the drawing (a parabola as
+// lines on it), the exported G-code is accepted by rs274 with every cut on a routed object, no
+// deeper than that object, and its import lies on the paths that were routed.
 #include "interaction/clicksteps.h"
 
+#include "commands/zoom.h"
+#include "dialogs/Elecsymb.h"
 #include "dialogs/Input_parameter.h"
+#include "dialogs/Leader.h"
 #include "dialogs/Line_parameters.h"
 #include "dialogs/Pocket.h"
 #include "dialogs/Point_parameters.h"
+#include "dialogs/Text.h"
 #include "interaction/routing.h"
 #include "model/undo.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
+#include "render/Rendering3d.h"
 #include "settings/C_select.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/profilecheck.h"
+#include "tests/files/ezdxfcheck.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
 #include "tests/interaction/sessionsteps.h"
@@ -33,7 +44,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -91,6 +104,19 @@ Project projectNow() {
     return p;
 }
 
+// The drawing and routing the undo ring's current slot holds: what Undo and Esc read back.
+Project ringProject() {
+    const TForm_Mivelta& m = *Form_Mivelta;
+    const int s = (m.undoslot >= 1 && m.undoslot <= UndoSnapshots ? m.undoslot : UndoSnapshots) - 1;
+    const int32_t n = std::clamp(m.undoobjnum[s], 0, ObjectCapacity);
+    Project p;
+    p.objects.assign(UndoObjectArray[s], UndoObjectArray[s] + n);
+    p.routs.assign(UndoRoutObjectArray[s],
+                   UndoRoutObjectArray[s] + std::clamp(m.undotracecnt[s], 0, ObjectCapacity));
+    p.indexes.assign(UndoRoutIndexArray[s], UndoRoutIndexArray[s] + n);
+    return p;
+}
+
 std::string textOf(const ObjectRecord& r) {
     char text[400];
     std::snprintf(text, sizeof text,
@@ -133,9 +159,16 @@ class GoingOnSeam : public vcl::TestSeam {
 public:
     GoingOnSeam() { vcl::SetSeam(this); }
     ~GoingOnSeam() override { vcl::SetSeam(&vcltest::seam()); }
+    // Answers a step wants for its next Yes/No questions, before the going-on ones.
+    std::deque<int> answers;
     int MessageBox(const std::string& text, const std::string& caption, int flags) override {
         boxes.push_back(Box{text, caption, flags});
         const int type = flags & 0xF;
+        if (type == MB_YESNO && !answers.empty()) {
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
         return type == MB_YESNOCANCEL ? IDNO : type == MB_YESNO ? IDYES : IDOK;
     }
 };
@@ -148,6 +181,15 @@ protected:
         Application->CreateForm(&Form_LineParameters);
         Application->CreateForm(&Form_PointParameters);
         Form_Pocket = new TForm_Pocket(nullptr);
+        Form_Leader = new TForm_Leader(nullptr);
+        Form_3DRendering = new TForm_3DRendering(nullptr);
+        Application->CreateForm(&Form_Text);
+        Application->CreateForm(&Form_ElecSymb);
+        vcltest::copyData("library/Verdana");
+        vcltest::copyData("library/Outline");
+        vcltest::copyData("library/electrical_symbol");
+        f().programdir = vcltest::tempDir();
+        f().ellipsenoticeshown = true;
         f().nothingselectedshown = true;
         f().routautowarningshown = true;
         f().routwindowhintshown = true;
@@ -170,8 +212,14 @@ protected:
         f().drilldiameter = 0.3175;
     }
     void TearDown() override {
+        interruptions = nullptr;
         delete Form_Pocket;
         Form_Pocket = nullptr;
+        delete Form_Leader;
+        Form_Leader = nullptr;
+        delete Form_3DRendering;
+        Form_3DRendering = nullptr;
+        f().English1Click(nullptr);
         if (!unitconv.metric) {
             f().UnitMetricClickEvent(&f());
         }
@@ -188,6 +236,56 @@ protected:
     static void f9() {
         WORD key = VK_F9;
         f().EscKeyPressfunc(&f(), &key);
+    }
+
+    // While a step's clicks may be interrupted, the run's rng; and whether one was.
+    static inline std::mt19937* interruptions = nullptr;
+    static inline bool interrupted = false;
+
+    // Now and then, before a click of a command under way: Esc, the right button, Edit > Undo,
+    // the other unit or another language. After Esc or the right button the document is the one the undo ring
+    // holds, unless a merged part or a zoom window's held command stays.
+    static void tap(int x, int y) {
+        if (interruptions != nullptr && (*interruptions)() % 16 == 0) {
+            std::mt19937& rng = *interruptions;
+            interrupted = true;
+            switch (rng() % 5) {
+            case 4:
+                f().UndoClkfunc();
+                break;
+            case 0:
+            case 1: {
+                const bool stepsback = !f().mergesel && !ZoomHoldsCommand(f());
+                if (rng() % 2 == 1) {
+                    WORD key = VK_ESCAPE;
+                    f().EscKeyPressfunc(&f(), &key);
+                } else {
+                    f().MseDwnClkEvent(nullptr, mbRight, TShiftState(), x, y);
+                }
+                if (stepsback) {
+                    EXPECT_TRUE(projectNow() == ringProject())
+                        << "after Esc or the right button: "
+                        << firstDifference(projectNow(), ringProject());
+                }
+                break;
+            }
+            case 2:
+                if (unitconv.metric) {
+                    f().UnitImperialClickEvent(&f());
+                } else {
+                    f().UnitMetricClickEvent(&f());
+                }
+                break;
+            default: {
+                const uint32_t language = rng() % 3;
+                (language == 0   ? f().English1Click(nullptr)
+                 : language == 1 ? f().French1Click(nullptr)
+                                 : f().Spanish1Click(nullptr));
+                break;
+            }
+            }
+        }
+        click(x, y);
     }
 
     // Where the machine point (x, y) shows in the view, in the unit in force.
@@ -262,7 +360,14 @@ protected:
                 break;
             }
             if (drawn[k].objtype == ObjSpline || drawn[k].objtype == ObjRotatedSpline) {
-                break; // its lines are not counted here
+                // Its first line starts at its first end.
+                const int32_t dy = back[j].y1 - int32_t(std::lround(sessionsteps::firstEnd(drawn[k]).second));
+                for (ObjectRecord& r : back) {
+                    r.y1 -= dy;
+                    r.y2 -= dy;
+                    r.y3 -= dy;
+                }
+                break;
             }
         }
         auto close = [](double a, double b) { return std::fabs(a - b) <= 1.0; };
@@ -320,6 +425,44 @@ protected:
         EXPECT_EQ(j, back.size()) << "more objects came back than were drawn";
     }
 
+    // ezdxf reads the DXF export with no audit error, and finds a POINT for every point, a
+    // CIRCLE for every whole circle, an ARC for every arc, a LINE for every line and a
+    // LWPOLYLINE for every parabola.
+    static void expectEzdxfReads(const std::string& path, const std::vector<ObjectRecord>& drawn) {
+        if (!ezdxfcheck::available()) {
+            return;
+        }
+        const char* const script =
+            "import sys, ezdxf\n"
+            "doc = ezdxf.readfile(sys.argv[1])\n"
+            "if doc.audit().has_errors: sys.exit(3)\n"
+            "counts = {}\n"
+            "for e in doc.modelspace(): counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1\n"
+            "open(sys.argv[2], 'w').write(' '.join(str(counts.get(k, 0)) for k in "
+            "('POINT', 'CIRCLE', 'ARC', 'LINE', 'LWPOLYLINE')))\n";
+        ASSERT_EQ(ezdxfcheck::runPython({"-c", script, path, path + ".counts"}), 0)
+            << "ezdxf refused " << path;
+        int got[5] = {-1, -1, -1, -1, -1};
+        std::ifstream counts(path + ".counts");
+        for (int& n : got) {
+            counts >> n;
+        }
+        int want[5] = {0, 0, 0, 0, 0};
+        for (const ObjectRecord& o : drawn) {
+            if (o.objtype == ObjPoint) {
+                ++want[0];
+            } else if (o.objtype == ObjCircle) {
+                ++want[o.angle2 - o.angle1 == 1296000 ? 1 : 2];
+            } else {
+                ++want[o.objtype == ObjLine ? 3 : 4];
+            }
+        }
+        const char* const kinds[5] = {"POINT", "CIRCLE", "ARC", "LINE", "LWPOLYLINE"};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(got[k], want[k]) << kinds[k] << " entities";
+        }
+    }
+
     // File > Save As, then File > Open of the same file: the same drawing and routing.
     static void expectSaveAndOpenKeepTheProject(const std::string& path) {
         const Project saved = projectNow();
@@ -331,6 +474,92 @@ protected:
         f().Open1Click(&f());
         EXPECT_TRUE(projectNow() == saved)
             << "save and open: " << firstDifference(projectNow(), saved);
+    }
+
+    // The routed objects' paths in mm, filed by the 1 mm cells they come near.
+    struct RoutedPaths {
+        static constexpr double tolerance = 0.02; // mm: chords of curves, rounding of words
+        struct Piece {
+            profilecheck::Segment segment;
+            double depth; // mm
+        };
+        std::vector<Piece> pieces;
+        std::unordered_map<int64_t, std::vector<size_t>> cells;
+
+        static int64_t cell(double mm) { return int64_t(std::floor(mm)); }
+        static int64_t key(int64_t x, int64_t y) {
+            return int64_t((uint64_t(x) << 32) ^ (uint64_t(y) & 0xffffffffu));
+        }
+        RoutedPaths() {
+            for (int32_t r = 0; r < f().tracecnt; ++r) {
+                const ObjectRecord& o = RoutObjectArray[r];
+                if (o.objtype == ObjPoint) {
+                    const gcodecheck::Vec at = profilecheck::mmOf(o.x1, o.y1);
+                    pieces.push_back({{at, at}, o.depth * 10.0});
+                    continue;
+                }
+                for (const profilecheck::Segment& seg : profilecheck::profileOf({o}, 60, 2000)) {
+                    pieces.push_back({seg, o.depth * 10.0});
+                }
+            }
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                const profilecheck::Segment& g = pieces[k].segment;
+                for (int64_t x = cell(std::min(g.a.x, g.b.x) - tolerance);
+                     x <= cell(std::max(g.a.x, g.b.x) + tolerance); ++x) {
+                    for (int64_t y = cell(std::min(g.a.y, g.b.y) - tolerance);
+                         y <= cell(std::max(g.a.y, g.b.y) + tolerance); ++y) {
+                        cells[key(x, y)].push_back(k);
+                    }
+                }
+            }
+        }
+        // Whether a cut `depth` mm deep at p (mm) lies on a routed object no shallower; the
+        // nearest path's distance.
+        bool cuts(const gcodecheck::Vec& p, double depth, double& nearest) const {
+            bool deepenough = false;
+            const auto near = cells.find(key(cell(p.x), cell(p.y)));
+            if (near != cells.end()) {
+                for (size_t k : near->second) {
+                    const double d = profilecheck::distanceToSegment(p, pieces[k].segment);
+                    nearest = std::min(nearest, d);
+                    deepenough = deepenough || (d <= tolerance && depth <= pieces[k].depth + 0.002);
+                }
+            }
+            return deepenough;
+        }
+    };
+
+    // After File > Import G-Code of an export (moved by dx, dy in the unit in force): every
+    // imported object lies on the paths that were routed when it was written.
+    static void expectImportedOnTheCuts(const RoutedPaths& paths, int dx, int dy) {
+        const double tomm = unitconv.metric ? 10.0 : 25.4;
+        int faults = 0;
+        for (int32_t k = 0; k < f().objnum && faults < 3; ++k) {
+            const ObjectRecord& r = ObjectArray[k];
+            std::vector<gcodecheck::Vec> at;
+            if (r.objtype == ObjCircle) {
+                for (int32_t angle : {r.angle1, (r.angle1 + r.angle2) / 2, r.angle2}) {
+                    const double t = angle / 3600.0 * M_PI / 180.0;
+                    at.push_back(profilecheck::mmOf(int32_t(std::lround(r.x3 + r.radius * std::cos(t))),
+                                                    int32_t(std::lround(r.y3 + r.radius * std::sin(t)))));
+                }
+            } else {
+                at.push_back(profilecheck::mmOf(r.x1, r.y1));
+                at.push_back(profilecheck::mmOf(r.x2, r.y2));
+            }
+            for (gcodecheck::Vec p : at) {
+                p.x += dx * tomm; // an offset moves the drawing towards smaller x and y
+                p.y += dy * tomm;
+                double nearest = INFINITY;
+                if (!paths.cuts(p, -1.0, nearest) && nearest > 0.02) {
+                    ++faults;
+                    ADD_FAILURE() << "imported object " << k << " (" << textOf(r) << ") at ("
+                                  << p.x << ", " << p.y << ") mm is " << nearest
+                                  << " mm from the nearest routed path";
+                    break;
+                }
+            }
+        }
     }
 
     // Machine > Export; the G-code run by rs274: accepted, and every cut below the surface on a
@@ -354,39 +583,7 @@ protected:
         const gcodecheck::Rs274Run run = gcodecheck::runRs274(name + ".nc");
         ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(name + ".nc");
 
-        // The routed objects' paths in mm, filed by the 1 mm cells they come near.
-        const double tolerance = 0.02; // mm: chords of curves, rounding of words
-        struct Piece {
-            profilecheck::Segment segment;
-            double depth; // mm
-        };
-        std::vector<Piece> pieces;
-        for (int32_t r = 0; r < f().tracecnt; ++r) {
-            const ObjectRecord& o = RoutObjectArray[r];
-            if (o.objtype == ObjPoint) {
-                const gcodecheck::Vec at = profilecheck::mmOf(o.x1, o.y1);
-                pieces.push_back({{at, at}, o.depth * 10.0});
-                continue;
-            }
-            for (const profilecheck::Segment& seg : profilecheck::profileOf({o}, 60, 2000)) {
-                pieces.push_back({seg, o.depth * 10.0});
-            }
-        }
-        auto cell = [](double mm) { return int64_t(std::floor(mm)); };
-        auto key = [](int64_t x, int64_t y) {
-            return int64_t((uint64_t(x) << 32) ^ (uint64_t(y) & 0xffffffffu));
-        };
-        std::unordered_map<int64_t, std::vector<size_t>> cells;
-        for (size_t k = 0; k < pieces.size(); ++k) {
-            const profilecheck::Segment& g = pieces[k].segment;
-            for (int64_t x = cell(std::min(g.a.x, g.b.x) - tolerance);
-                 x <= cell(std::max(g.a.x, g.b.x) + tolerance); ++x) {
-                for (int64_t y = cell(std::min(g.a.y, g.b.y) - tolerance);
-                     y <= cell(std::max(g.a.y, g.b.y) + tolerance); ++y) {
-                    cells[key(x, y)].push_back(k);
-                }
-            }
-        }
+        const RoutedPaths paths;
         const double tomm = unitconv.metric ? 1.0 : 25.4;
         int faults = 0;
         auto feedAt = [&](const gcodecheck::Vec& p, double depth, const gcodecheck::Canon& c) {
@@ -394,16 +591,7 @@ protected:
                 return;
             }
             double nearest = INFINITY;
-            bool deepenough = false;
-            const auto near = cells.find(key(cell(p.x), cell(p.y)));
-            if (near != cells.end()) {
-                for (size_t k : near->second) {
-                    const double d = profilecheck::distanceToSegment(p, pieces[k].segment);
-                    nearest = std::min(nearest, d);
-                    deepenough = deepenough || (d <= tolerance && depth <= pieces[k].depth + 0.002);
-                }
-            }
-            if (!deepenough) {
+            if (!paths.cuts(p, depth, nearest)) {
                 ++faults;
                 ADD_FAILURE() << "a cut at (" << p.x << ", " << p.y << ") mm, " << depth
                               << " mm deep, " << nearest << " mm from the nearest routed object ["
@@ -461,20 +649,24 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
     int exports = 0;
     int roundtrips = 0;
     bool saved = false;
-    for (int run = 0; run < 4; ++run) {
-        std::mt19937 rng(7000 + run);
+    // MIVELTA_SESSION_RUNS, _STEPS and _SEED (the first run's) lengthen the hunt.
+    const int runs = sessionsteps::huntSetting("MIVELTA_SESSION_RUNS", 3);
+    const int steps = sessionsteps::huntSetting("MIVELTA_SESSION_STEPS", 40);
+    const int seed = sessionsteps::huntSetting("MIVELTA_SESSION_SEED", 7000);
+    for (int run = 0; run < runs; ++run) {
+        std::mt19937 rng(uint32_t(seed + run));
         noCommand();
         setView(1.0, 0.0, 0.0, 0, 0);
         startDrawing(rng);
         ASSERT_FALSE(HasFatalFailure());
         std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
-        for (int step = 0; step < 40; ++step) {
+        for (int step = 0; step < steps; ++step) {
             noCommand();
             seam.fileAnswers.clear();
             f().keepout = rng() % 5 == 0;
             f().duplicate = rng() % 2 == 1;
-            const int op = int(rng() % 30);
-            const std::string when = "run " + std::to_string(run) + ", step " +
+            const int op = int(rng() % 44);
+            const std::string when = "seed " + std::to_string(seed + run) + ", step " +
                                      std::to_string(step) + ", op " + std::to_string(op);
             SCOPED_TRACE(when);
             const bool any = f().objnum > 0;
@@ -486,13 +678,19 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             const TPoint a = sessionsteps::randomPoint(rng);
             const TPoint b = sessionsteps::randomPoint(rng);
             const bool window = rng() % 2 == 1;
+            const Project before = projectNow();
+            // Steps that make one undo step of the drawing (not files, units, Undo or Redo).
+            const bool undoable = op < 19 || op == 27 || (op >= 28 && op <= 32 && op != 30) || op == 34 ||
+                                  op == 35 || op == 37;
+            interrupted = false;
+            interruptions = &rng;
             auto select = [&] {
                 f().winchk = window;
                 if (window) {
-                    click(wx, wy);
-                    click(wx2, wy2);
+                    tap(wx, wy);
+                    tap(wx2, wy2);
                 } else {
-                    click(on.x, on.y);
+                    tap(on.x, on.y);
                 }
             };
             auto armFamily = [&](int32_t mode, bool win) {
@@ -502,19 +700,19 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             };
             switch (op) {
             case 0: // a line by the mouse
-                sessionsteps::lineByMouse(a, b, click);
+                sessionsteps::lineByMouse(a, b, tap);
                 break;
             case 1: // a circle by centre and rim
-                sessionsteps::circleByMouse(rng, a, click);
+                sessionsteps::circleByMouse(rng, a, tap);
                 break;
             case 2: // an arc or a parabola through three clicks
-                sessionsteps::curveThroughThree(rng, a, b, click);
+                sessionsteps::curveThroughThree(rng, a, b, tap);
                 break;
             case 3: { // a point by the mouse, or a line or a point typed
                 const uint32_t kind = rng() % 3;
                 if (kind == 0) {
                     f().drawpoint = true;
-                    click(a.x, a.y);
+                    tap(a.x, a.y);
                 } else if (kind == 1) {
                     sessionsteps::typedLine(a, b);
                 } else {
@@ -531,31 +729,31 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                     break;
                 }
                 f().breakseg = true;
-                click(on.x, on.y);
+                tap(on.x, on.y);
                 if (f().breaksegsel) {
                     const TPoint at = onObject(other);
-                    click(at.x, at.y);
+                    tap(at.x, at.y);
                 }
                 break;
             case 6: // copy or move by the mouse, one object or a window
                 f().copyseg = true;
                 select();
-                click(a.x, a.y);
+                tap(a.x, a.y);
                 move(b.x, b.y);
-                click(b.x, b.y);
+                tap(b.x, b.y);
                 break;
             case 7: // mirror about a line
                 f().mirrorseg = true;
                 select();
                 if (any) {
                     const TPoint at = onObject(other);
-                    click(at.x, at.y);
+                    tap(at.x, at.y);
                 }
                 break;
             case 8: // rotate by a typed angle
                 f().rotateseg = f().inputrotation = true;
                 select();
-                sessionsteps::typedRotationAngle(rng, angles, a, click);
+                sessionsteps::typedRotationAngle(rng, angles, a, tap);
                 break;
             case 9: // scale
                 f().scalesel = true;
@@ -565,22 +763,22 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             case 10: // protrude about a focus
                 f().protrusion = f().copyseg = f().drawline = f().oriset = true;
                 f().inputvalue = factors[rng() % 5];
-                click(a.x, a.y);
+                tap(a.x, a.y);
                 select();
                 break;
             case 11: // a fillet where two lines meet
                 armFamily(4, false);
                 f().filletradius = rng() % 2 == 1 ? 0.3 : 1.0;
-                click(on.x + int(rng() % 11) - 5, on.y + int(rng() % 11) - 5);
+                tap(on.x + int(rng() % 11) - 5, on.y + int(rng() % 11) - 5);
                 break;
             case 12: // a contour offset of one object, or of a window about a focus
                 armFamily(-1, window);
                 if (window) {
-                    click(a.x, a.y);
-                    click(wx, wy);
-                    click(wx2, wy2);
+                    tap(a.x, a.y);
+                    tap(wx, wy);
+                    tap(wx2, wy2);
                 } else {
-                    click(on.x, on.y);
+                    tap(on.x, on.y);
                 }
                 break;
             case 13: { // a circular pocket in a circle, or a contour pocket from a line
@@ -598,14 +796,14 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 if (circular && any) {
                     // Just inside the rim.
                     const TPoint centre = shownAt(ObjectArray[k].x3, ObjectArray[k].y3);
-                    click(at.x + (centre.x > at.x   ? 2
+                    tap(at.x + (centre.x > at.x   ? 2
                                   : centre.x < at.x ? -2
                                                     : 0),
                           at.y + (centre.y > at.y   ? 2
                                   : centre.y < at.y ? -2
                                                     : 0));
                 } else {
-                    click(at.x + int(rng() % 7) - 3, at.y + int(rng() % 7) - 3);
+                    tap(at.x + int(rng() % 7) - 3, at.y + int(rng() % 7) - 3);
                 }
                 break;
             }
@@ -614,15 +812,15 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 f().drawline = false;
                 f().copyseg = false;
                 f().copysegsel = true;
-                click(a.x, a.y);
-                click(a.x + 20 + int(rng() % 120), a.y + 20 + int(rng() % 120));
+                tap(a.x, a.y);
+                tap(a.x + 20 + int(rng() % 120), a.y + 20 + int(rng() % 120));
                 break;
             case 15: { // a tab on the nearest line
                 const bool snap = f().snapon;
                 armFamily(9, false);
                 Form_Pocket->tabwidth = rng() % 2 == 1 ? 0.3175 : 0.8;
                 f().snapon = false; // the click's own point, not a snapped end
-                click(on.x, on.y);
+                tap(on.x, on.y);
                 f().snapon = snap;
                 break;
             }
@@ -666,9 +864,9 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 seam.QueueFile("session.cad");
                 f().Merge1->Click();
                 if (f().mergesel) {
-                    click(a.x, a.y);
+                    tap(a.x, a.y);
                     move(b.x, b.y);
-                    click(b.x, b.y);
+                    tap(b.x, b.y);
                 }
                 break;
             case 26: { // DXF export, then its import
@@ -676,6 +874,7 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 seam.QueueFile("session.dxf");
                 f().FileExportDXFClickEvent(f().ExportDXF1);
                 expectStoreSound(when + ", DXF export");
+                ASSERT_NO_FATAL_FAILURE(expectEzdxfReads("session.dxf", drawn));
                 seam.QueueFile("session.dxf");
                 f().ImportDXFClickEvent(f().Import1);
                 for (int32_t k = 0; k < f().objnum; ++k) {
@@ -687,14 +886,221 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             case 27: // Keep Out chosen from the menu for a line drawn by the mouse, and back
                 f().KeepOut1Click(f().KeepOut1);
                 f().drawline = true;
-                click(a.x, a.y);
-                click(b.x, b.y);
+                tap(a.x, a.y);
+                tap(b.x, b.y);
                 f().KeepOut1Click(f().KeepOut1);
+                break;
+            case 28: // an ellipse or a rectangle by its box's corners (refused in window mode)
+                f().winchk = rng() % 6 == 0;
+                (rng() % 2 == 1 ? f().EllipseOnClickEvent(nullptr)
+                                : f().SquareRectOnClickEvent(nullptr));
+                tap(a.x, a.y);
+                tap(b.x, b.y);
+                break;
+            case 29: { // a leader measurement or reference, by three clicks
+                f().winchk = false;
+                f().LeaderOnClickEvent(nullptr);
+                Form_Leader->PageControl1->ActivePageIndex = int(rng() % 2);
+                (rng() % 2 == 1 ? Form_Leader->RadioButton1 : Form_Leader->RadioButton2)->Checked =
+                    true;
+                Form_Leader->Button1->Click();
+                const TPoint c = sessionsteps::randomPoint(rng);
+                tap(a.x, a.y);
+                tap(b.x, b.y);
+                tap(c.x, c.y);
+                break;
+            }
+            case 30: // the area of a polygon, its sides clicked one after another
+                f().winchk = false;
+                f().CalculateAreaOnClickEvent(nullptr);
+                for (int32_t k = 0; any && k < 5; ++k) {
+                    const TPoint at = onObject((pick + k) % f().objnum);
+                    tap(at.x, at.y);
+                }
+                break;
+            case 31: { // a zig-zag zone in one of the eight orders
+                armFamily(2, true);
+                TRadioButton* const orders[] = {
+                    Form_Pocket->RadioButton1, Form_Pocket->RadioButton2, Form_Pocket->RadioButton3,
+                    Form_Pocket->RadioButton4, Form_Pocket->RadioButton5, Form_Pocket->RadioButton6,
+                    Form_Pocket->RadioButton7, Form_Pocket->RadioButton8};
+                orders[rng() % 8]->Checked = true;
+                f().drawline = false;
+                f().copyseg = false;
+                f().copysegsel = true;
+                tap(wx, wy);
+                tap(wx2, wy2);
+                break;
+            }
+            case 32: // the contour of revolution from an end of a profile
+                armFamily(3, false);
+                Form_Pocket->roughdepthperpass = rng() % 2 == 1 ? 1.0 : 0.6;
+                Form_Pocket->finishdepthperpass = rng() % 2 == 1 ? 0.0 : 0.2;
+                Form_Pocket->outmatclearance = 0.5;
+                tap(on.x + int(rng() % 5) - 2, on.y + int(rng() % 5) - 2);
+                break;
+            case 33: { // Machine > Export for the lathe: rs274 accepts it
+                const std::string name = "lathe";
+                std::filesystem::remove(name + ".nc");
+                seam.QueueFile(name + ".rs");
+                seam.QueueFile(name + ".nc");
+                f().Export2Click(f().Export2);
+                if (std::filesystem::exists(name + ".nc")) {
+                    const gcodecheck::Rs274Run run = gcodecheck::runRs274(
+                        gcodecheck::latheCopy(name + ".nc", f().issuefeedrate != 0));
+                    ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(name + ".nc");
+                }
+                break;
+            }
+            case 34: { // the Text Wizard: a text in either font placed by two clicks
+                static const char* const texts[] = {"AB", "Mivelta 2D", "P", "[A] B"};
+                TForm_Text& t = *Form_Text;
+                f().TextOnClickEvent(nullptr);
+                if (rng() % 2 == 1) {
+                    t.RadioButton1->Checked = true;
+                    t.Font0OnClickEvent(nullptr);
+                } else {
+                    t.RadioButton2->Checked = true;
+                    t.Font1OnClickEvent(nullptr);
+                }
+                t.Edit1->Text = texts[rng() % 4];
+                t.Button1->Click();
+                t.Hide();
+                f().Enabled = true;
+                if (f().mergesel) {
+                    tap(a.x, a.y);
+                    move(b.x, b.y);
+                    tap(b.x, b.y);
+                }
+                break;
+            }
+            case 35: { // the Electrical Symbol Wizard: the resistor, routed or not, placed
+                TForm_ElecSymb& e = *Form_ElecSymb;
+                e.Show();
+                f().Enabled = false;
+                e.Image1->OnClick(e.Image1);
+                e.Edit2->Text = rng() % 2 == 1 ? "100" : "250";
+                (rng() % 2 == 1 ? e.RadioButton6 : e.RadioButton7)->Checked = true;
+                e.CheckBox1->Checked = e.CheckBox1->Enabled() && rng() % 2 == 1;
+                e.Button1->Click();
+                e.Hide();
+                f().Enabled = true;
+                if (f().mergesel) {
+                    tap(a.x, a.y);
+                    move(b.x, b.y);
+                    tap(b.x, b.y);
+                }
+                break;
+            }
+            case 36: { // Machine > Export, then File > Import G-Code of it, moved or not
+                ASSERT_NO_FATAL_FAILURE(expectExportCutsTheRoutedObjects("imported"));
+                if (!std::filesystem::exists("imported.nc")) {
+                    break;
+                }
+                const RoutedPaths paths;
+                const bool moved = rng() % 2 == 1;
+                const int dx = int(rng() % 5) - 2, dy = int(rng() % 5) - 2;
+                seam.answers = {IDNO, moved ? IDYES : IDNO};
+                seam.QueueFile("imported.nc");
+                lathemode = false; // read as a milling program
+                f().ImportGCode1->Click();
+                lathemode = true;
+                seam.answers.clear();
+                if (moved && f().gcodeoffset) {
+                    Form_InputParameter->Edit_X1->Text = std::to_string(dx);
+                    Form_InputParameter->Edit_X2->Text = std::to_string(dy);
+                    Form_InputParameter->Butn_Continue->Click();
+                }
+                ASSERT_NO_FATAL_FAILURE(expectImportedOnTheCuts(paths, moved ? dx : 0, moved ? dy : 0));
+                break;
+            }
+            case 37: // a rotation or a mirror by the mouse, with copies or not
+                if (!any) {
+                    break;
+                }
+                if (rng() % 2 == 1) {
+                    f().Rotate1Click(nullptr);
+                    f().winchk = window;
+                    select();
+                    tap(a.x, a.y);
+                    move(b.x, b.y);
+                    tap(b.x, b.y);
+                } else {
+                    f().Mirror1Click(nullptr);
+                    f().winchk = window;
+                    select();
+                    const TPoint at = onObject(other);
+                    tap(at.x, at.y);
+                }
+                break;
+            case 38: // a command begun from its launcher, then Esc or the right button
+            case 39: {
+                using Launcher = void (TForm_Mivelta::*)(TObject*);
+                const Launcher launchers[] = {
+                    &TForm_Mivelta::Copy1Click,   &TForm_Mivelta::Rotate1Click,
+                    &TForm_Mivelta::Mirror1Click, &TForm_Mivelta::Break1Click,
+                    &TForm_Mivelta::ScaleClick,   &TForm_Mivelta::RoutSemiAutoClick,
+                    &TForm_Mivelta::Rout1Click,   &TForm_Mivelta::EraseSegmentClickEvent};
+                (f().*launchers[rng() % 8])(nullptr);
+                f().winchk = window;
+                const int clicks = 1 + int(rng() % 3);
+                for (int k = 0; k < clicks; ++k) {
+                    const TPoint at = k == 0 ? on : sessionsteps::randomPoint(rng);
+                    tap(at.x, at.y);
+                    move(b.x, b.y);
+                }
+                const bool stepsback = !f().mergesel && !ZoomHoldsCommand(f());
+                if (rng() % 2 == 1) {
+                    WORD key = VK_ESCAPE;
+                    f().EscKeyPressfunc(&f(), &key);
+                } else {
+                    f().MseDwnClkEvent(nullptr, mbRight, TShiftState(), b.x, b.y);
+                }
+                interrupted = true;
+                if (stepsback) {
+                    EXPECT_TRUE(projectNow() == ringProject())
+                        << "after Esc or the right button: "
+                        << firstDifference(projectNow(), ringProject());
+                }
+                break;
+            }
+            case 40: // a polyline of lines by the mouse, ended by Esc
+                f().Line1->Click();
+                if (Form_LineParameters->Visible()) {
+                    Form_LineParameters->ChkBox_UseMouse->Checked = true;
+                    Form_LineParameters->Butn_Continue->Click();
+                }
+                tap(a.x, a.y);
+                tap(b.x, b.y);
+                tap(wx, wy);
+                tap(wx2, wy2);
+                {
+                    WORD key = VK_ESCAPE;
+                    f().EscKeyPressfunc(&f(), &key);
+                }
                 break;
             default: // Machine > Export
                 ASSERT_NO_FATAL_FAILURE(expectExportCutsTheRoutedObjects("session"));
                 ++exports;
                 break;
+            }
+            interruptions = nullptr;
+            // Every step ended with Esc, as the user ends what runs: the document is the one the
+            // undo ring holds (but for a merged part left where it is).
+            {
+                const bool stepsback = !f().mergesel && !ZoomHoldsCommand(f());
+                WORD key = VK_ESCAPE;
+                f().EscKeyPressfunc(&f(), &key);
+                if (stepsback) {
+                    EXPECT_TRUE(projectNow() == ringProject())
+                        << "after Esc: " << firstDifference(projectNow(), ringProject());
+                }
+            }
+            // Now and then an editing step undone: the drawing and routing as before it.
+            if (undoable && !interrupted && rng() % 4 == 0 && !(projectNow() == before)) {
+                f().UndoClkfunc();
+                EXPECT_TRUE(projectNow() == before)
+                    << "Undo after op " << op << ": " << firstDifference(projectNow(), before);
             }
             noCommand();
             expectStoreSound(when);
@@ -705,8 +1111,10 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
         expectStoreSound("run " + std::to_string(run) + ", at its end");
         ASSERT_FALSE(HasFailure());
     }
-    EXPECT_GT(exports, 0);
-    EXPECT_GT(roundtrips, 0);
+    if (runs == 3 && steps == 40 && seed == 7000) { // the suite's own runs reach both
+        EXPECT_GT(exports, 0);
+        EXPECT_GT(roundtrips, 0);
+    }
 }
 
 } // namespace
