@@ -519,14 +519,16 @@ TEST_F(ContourPocket, NarrowPartsStopThePassesBeforeTheyCutIntoAWall) {
 // (clicked near the end of the first side), the walk met the copy of the side before it within
 // that reach first, went on from there and left the short copy unrouted in the drawing.
 TEST_F(ContourPocket, ACopyShorterThanTheRoutingReachIsRoutedInItsTurn) {
-    const std::vector<ObjectRecord> walls =
-        polygon({{70000, 70000}, {90000, 70000}, {90000, 80000}, {89965, 80197}, {86000, 90000},
-                 {70000, 90000}});
+    const std::vector<ObjectRecord> walls = polygon({{70000, 70000},
+                                                     {90000, 70000},
+                                                     {90000, 80000},
+                                                     {89965, 80197},
+                                                     {86000, 90000},
+                                                     {70000, 90000}});
     for (double size : {0.0, 0.5}) {
         std::vector<int32_t> passes;
         for (P click : {P{89000, 70300}, P{71000, 70300}}) {
-            SCOPED_TRACE("clicked at " + std::to_string(click.x) + " size " +
-                         std::to_string(size));
+            SCOPED_TRACE("clicked at " + std::to_string(click.x) + " size " + std::to_string(size));
             place(walls);
             const int32_t n = f().objnum;
             passes.push_back(MakeContourPocket(f(), 0, TDoublePoint{click.x, click.y}, size));
@@ -584,10 +586,10 @@ TEST_F(ContourPocket, ATinyCornerArcDoesNotTurnTheCollectedContourBack) {
     }
 }
 
-// Pockets `walls` from object `picked`, clicked inside `away` from its middle, with `size` (0: none),
-// and checks every routed copy against the walls: at least one pass, each copy clear of the walls
-// and inside, and (through Clipper) nothing cut beyond the walls and the band along the walls that
-// the first pass can reach cut whole.
+// Pockets `walls` from object `picked`, clicked inside `away` from its middle, with `size` (0:
+// none), and checks every routed copy against the walls: at least one pass, each copy clear of the
+// walls and inside, and (through Clipper) nothing cut beyond the walls and the band along the walls
+// that the first pass can reach cut whole.
 int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t picked, double size,
                             double away = 300.0) {
     const std::vector<P> poly = outline(walls);
@@ -817,10 +819,10 @@ TEST_F(ContourPocket, TwoElementsInARowTooShortForTheToolArePassedTogether) {
 // crossing, running round the contour as it would from the picked element. Nothing was cut.
 TEST_F(ContourPocket, APocketPickedOnAnElementTooShortForTheToolStartsBesideIt) {
     const double cm = unitconv.unitspercm;
-    const std::vector<ObjectRecord> chamfer200 = polygon(
-        {{90000, 70141}, {90000, 90000}, {70000, 90000}, {70000, 70000}, {89859, 70000}});
-    const std::vector<ObjectRecord> chamfer600 = polygon(
-        {{90000, 70424}, {90000, 90000}, {70000, 90000}, {70000, 70000}, {89576, 70000}});
+    const std::vector<ObjectRecord> chamfer200 =
+        polygon({{90000, 70141}, {90000, 90000}, {70000, 90000}, {70000, 70000}, {89859, 70000}});
+    const std::vector<ObjectRecord> chamfer600 =
+        polygon({{90000, 70424}, {90000, 90000}, {70000, 90000}, {70000, 70000}, {89576, 70000}});
     struct Case {
         std::string name;
         std::vector<ObjectRecord> walls;
@@ -843,8 +845,8 @@ TEST_F(ContourPocket, APocketPickedOnAnElementTooShortForTheToolStartsBesideIt) 
     }
     for (const Case& c : cases) {
         for (double size : {0.0, 0.5}) {
-            SCOPED_TRACE(c.name + ", picked " + std::to_string(c.picked) +
-                         ", size " + std::to_string(size));
+            SCOPED_TRACE(c.name + ", picked " + std::to_string(c.picked) + ", size " +
+                         std::to_string(size));
             EXPECT_GE(pocketClearAndWhole(c.walls, c.picked, size, c.away), 2);
         }
     }

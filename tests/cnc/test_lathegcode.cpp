@@ -666,9 +666,9 @@ TEST(LatheGCodeChecked, AnArcWhoseStartLiesOnItsCentreIsCutStraightToItsEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<RoutRecord> script = records(
-            {std::to_string(c0) + " " + std::to_string(c0) + " m",
-             "0 0 c 1 " + std::to_string(c.a1) + " " + std::to_string(c.a2) + " 0 0"});
+        const std::vector<RoutRecord> script =
+            records({std::to_string(c0) + " " + std::to_string(c0) + " m",
+                     "0 0 c 1 " + std::to_string(c.a1) + " " + std::to_string(c.a2) + " 0 0"});
         ASSERT_EQ(script.size(), 2u);
         GCodeSettings s;
         s.metric = c.metric;
@@ -680,8 +680,7 @@ TEST(LatheGCodeChecked, AnArcWhoseStartLiesOnItsCentreIsCutStraightToItsEnd) {
         EXPECT_TRUE(run.accepted) << run.errors << "\n" << text;
         const double unit = s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54);
         const ArcEndOffset end = ArcEndFromCentre(1, c.a2);
-        EXPECT_NEAR(fedLength(text), std::hypot(double(end.x), double(end.y)) * unit, unit)
-            << text;
+        EXPECT_NEAR(fedLength(text), std::hypot(double(end.x), double(end.y)) * unit, unit) << text;
     }
 }
 

@@ -243,8 +243,8 @@ protected:
     static inline bool interrupted = false;
 
     // Now and then, before a click of a command under way: Esc, the right button, Edit > Undo,
-    // the other unit or another language. After Esc or the right button the document is the one the undo ring
-    // holds, unless a merged part or a zoom window's held command stays.
+    // the other unit or another language. After Esc or the right button the document is the one the
+    // undo ring holds, unless a merged part or a zoom window's held command stays.
     static void tap(int x, int y) {
         if (interruptions != nullptr && (*interruptions)() % 16 == 0) {
             std::mt19937& rng = *interruptions;
@@ -361,7 +361,8 @@ protected:
             }
             if (drawn[k].objtype == ObjSpline || drawn[k].objtype == ObjRotatedSpline) {
                 // Its first line starts at its first end.
-                const int32_t dy = back[j].y1 - int32_t(std::lround(sessionsteps::firstEnd(drawn[k]).second));
+                const int32_t dy =
+                    back[j].y1 - int32_t(std::lround(sessionsteps::firstEnd(drawn[k]).second));
                 for (ObjectRecord& r : back) {
                     r.y1 -= dy;
                     r.y2 -= dy;
@@ -540,8 +541,9 @@ protected:
             if (r.objtype == ObjCircle) {
                 for (int32_t angle : {r.angle1, (r.angle1 + r.angle2) / 2, r.angle2}) {
                     const double t = angle / 3600.0 * M_PI / 180.0;
-                    at.push_back(profilecheck::mmOf(int32_t(std::lround(r.x3 + r.radius * std::cos(t))),
-                                                    int32_t(std::lround(r.y3 + r.radius * std::sin(t)))));
+                    at.push_back(
+                        profilecheck::mmOf(int32_t(std::lround(r.x3 + r.radius * std::cos(t))),
+                                           int32_t(std::lround(r.y3 + r.radius * std::sin(t)))));
                 }
             } else {
                 at.push_back(profilecheck::mmOf(r.x1, r.y1));
@@ -553,8 +555,8 @@ protected:
                 double nearest = INFINITY;
                 if (!paths.cuts(p, -1.0, nearest) && nearest > 0.02) {
                     ++faults;
-                    ADD_FAILURE() << "imported object " << k << " (" << textOf(r) << ") at ("
-                                  << p.x << ", " << p.y << ") mm is " << nearest
+                    ADD_FAILURE() << "imported object " << k << " (" << textOf(r) << ") at (" << p.x
+                                  << ", " << p.y << ") mm is " << nearest
                                   << " mm from the nearest routed path";
                     break;
                 }
@@ -680,8 +682,8 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             const bool window = rng() % 2 == 1;
             const Project before = projectNow();
             // Steps that make one undo step of the drawing (not files, units, Undo or Redo).
-            const bool undoable = op < 19 || op == 27 || (op >= 28 && op <= 32 && op != 30) || op == 34 ||
-                                  op == 35 || op == 37;
+            const bool undoable = op < 19 || op == 27 || (op >= 28 && op <= 32 && op != 30) ||
+                                  op == 34 || op == 35 || op == 37;
             interrupted = false;
             interruptions = &rng;
             auto select = [&] {
@@ -691,6 +693,14 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                     tap(wx2, wy2);
                 } else {
                     tap(on.x, on.y);
+                }
+            };
+            // A merged part, text or symbol waiting to be placed: placed by two clicks.
+            auto placeMerged = [&] {
+                if (f().mergesel) {
+                    tap(a.x, a.y);
+                    move(b.x, b.y);
+                    tap(b.x, b.y);
                 }
             };
             auto armFamily = [&](int32_t mode, bool win) {
@@ -797,11 +807,11 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                     // Just inside the rim.
                     const TPoint centre = shownAt(ObjectArray[k].x3, ObjectArray[k].y3);
                     tap(at.x + (centre.x > at.x   ? 2
-                                  : centre.x < at.x ? -2
-                                                    : 0),
-                          at.y + (centre.y > at.y   ? 2
-                                  : centre.y < at.y ? -2
-                                                    : 0));
+                                : centre.x < at.x ? -2
+                                                  : 0),
+                        at.y + (centre.y > at.y   ? 2
+                                : centre.y < at.y ? -2
+                                                  : 0));
                 } else {
                     tap(at.x + int(rng() % 7) - 3, at.y + int(rng() % 7) - 3);
                 }
@@ -863,11 +873,7 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 }
                 seam.QueueFile("session.cad");
                 f().Merge1->Click();
-                if (f().mergesel) {
-                    tap(a.x, a.y);
-                    move(b.x, b.y);
-                    tap(b.x, b.y);
-                }
+                placeMerged();
                 break;
             case 26: { // DXF export, then its import
                 const std::vector<ObjectRecord> drawn(ObjectArray, ObjectArray + f().objnum);
@@ -948,7 +954,8 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 if (std::filesystem::exists(name + ".nc")) {
                     const gcodecheck::Rs274Run run = gcodecheck::runRs274(
                         gcodecheck::latheCopy(name + ".nc", f().issuefeedrate != 0));
-                    ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(name + ".nc");
+                    ASSERT_TRUE(run.accepted) << run.errors << "\n"
+                                              << gcodecheck::readAll(name + ".nc");
                 }
                 break;
             }
@@ -967,11 +974,7 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 t.Button1->Click();
                 t.Hide();
                 f().Enabled = true;
-                if (f().mergesel) {
-                    tap(a.x, a.y);
-                    move(b.x, b.y);
-                    tap(b.x, b.y);
-                }
+                placeMerged();
                 break;
             }
             case 35: { // the Electrical Symbol Wizard: the resistor, routed or not, placed
@@ -985,11 +988,7 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 e.Button1->Click();
                 e.Hide();
                 f().Enabled = true;
-                if (f().mergesel) {
-                    tap(a.x, a.y);
-                    move(b.x, b.y);
-                    tap(b.x, b.y);
-                }
+                placeMerged();
                 break;
             }
             case 36: { // Machine > Export, then File > Import G-Code of it, moved or not
@@ -1011,7 +1010,8 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                     Form_InputParameter->Edit_X2->Text = std::to_string(dy);
                     Form_InputParameter->Butn_Continue->Click();
                 }
-                ASSERT_NO_FATAL_FAILURE(expectImportedOnTheCuts(paths, moved ? dx : 0, moved ? dy : 0));
+                ASSERT_NO_FATAL_FAILURE(
+                    expectImportedOnTheCuts(paths, moved ? dx : 0, moved ? dy : 0));
                 break;
             }
             case 37: // a rotation or a mirror by the mouse, with copies or not
