@@ -19,6 +19,22 @@
 
 namespace camtest {
 
+// The parabola y = 150000 + (x - 100000)^2 / k, x within `half` of 100000: its radius of
+// curvature at the vertex is k / 2.
+inline ObjectRecord cupParabola(double k = 40000.0, int32_t half = 20000) {
+    ObjectRecord p = EmptyObjectRecord;
+    p.objtype = ObjSpline;
+    p.coefa = 1.0 / k;
+    p.coefb = -2.0 * 100000.0 / k;
+    p.coefc = 150000.0 + 100000.0 * 100000.0 / k;
+    p.x1 = 100000 - half;
+    p.x2 = 100000 + half;
+    p.y1 = p.y2 = int32_t(std::lround(150000.0 + double(half) * half / k));
+    p.x3 = 100000;
+    p.y3 = 150000;
+    return p;
+}
+
 // A ring of offset copies inside or outside `walls`: every copy keeps the tool radius from every
 // wall, within rounding, and each end of a copy meets exactly one other copy.
 inline void expectClearClosedRing(const std::vector<ObjectRecord>& walls,

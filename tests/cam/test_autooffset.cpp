@@ -411,16 +411,8 @@ std::vector<ObjectRecord> polylineOf(const std::vector<TPoint>& points) {
 // The lines of the parabola y = 150000 + (x - 100000)^2 / k, x within `half` of 100000 (its
 // radius at the vertex is k / 2), 100 units apart in x.
 std::vector<ObjectRecord> cupLines(double k, int32_t half) {
-    ObjectRecord p = EmptyObjectRecord;
-    p.objtype = ObjSpline;
-    p.coefa = 1.0 / k;
-    p.coefb = -2.0 * 100000.0 / k;
-    p.coefc = 150000.0 + 100000.0 * 100000.0 / k;
-    p.x1 = 100000 - half;
-    p.x2 = 100000 + half;
-    p.y1 = p.y2 = int32_t(std::lround(150000.0 + double(half) * half / k));
     bool toolong = false;
-    return polylineOf(ParabolaChainPoints(p, 100, 100000, toolong));
+    return polylineOf(ParabolaChainPoints(cupParabola(k, half), 100, 100000, toolong));
 }
 
 // A V of lines `step` long whose sides, 10000 long, open upward at `degrees` from (100000,

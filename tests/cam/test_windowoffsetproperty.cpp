@@ -22,22 +22,6 @@ using namespace camtest;
 
 namespace {
 
-// The parabola y = 150000 + (x - 100000)^2 / k, x within `half` of 100000: its radius of
-// curvature at the vertex is k / 2.
-ObjectRecord parabola(double k = 40000.0, int32_t half = 20000) {
-    ObjectRecord p = EmptyObjectRecord;
-    p.objtype = ObjSpline;
-    p.coefa = 1.0 / k;
-    p.coefb = -2.0 * 100000.0 / k;
-    p.coefc = 150000.0 + 100000.0 * 100000.0 / k;
-    p.x1 = 100000 - half;
-    p.x2 = 100000 + half;
-    p.y1 = p.y2 = int32_t(std::lround(150000.0 + double(half) * half / k));
-    p.x3 = 100000;
-    p.y3 = 150000;
-    return p;
-}
-
 class WindowOffsetProperty : public OffsetWindowTest {
 protected:
 };
@@ -68,7 +52,7 @@ TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
         for (const ObjectRecord& s : c) {
             add(s);
         }
-        add(parabola());
+        add(cupParabola());
         offsetByWindow(focus.x, focus.y);
         const int32_t made = f().objnum - (n + 1);
         ASSERT_GT(made, n) << "the contour's copies and the parabola's";
@@ -110,7 +94,7 @@ TEST_F(WindowOffsetProperty, GeneratedContoursAndAParabolaInOneWindow) {
         }
         // No point of any copy nearer than r - 2 to the contour or the parabola's chain.
         bool toolong = false;
-        const std::vector<TPoint> chain = ParabolaChainPoints(parabola(), 100, 100000, toolong);
+        const std::vector<TPoint> chain = ParabolaChainPoints(cupParabola(), 100, 100000, toolong);
         std::vector<ObjectRecord> walls = c;
         for (size_t k = 0; k + 1 < chain.size(); ++k) {
             walls.push_back(line(chain[k].x, chain[k].y, chain[k + 1].x, chain[k + 1].y));
@@ -166,9 +150,9 @@ TEST_F(WindowOffsetProperty, NoCopyCutsIntoAWallTheToolCannotPassBetween) {
         double focusx; // beside the curve, inside the cup by 300 units
         bool all;      // every chain line keeps its copy
     } cases[] = {
-        {"cup of radius 200", parabola(400.0, 2000), 98100.0, false},
-        {"cup of radius 500", parabola(1000.0, 6000), 94100.0, false},
-        {"cup of radius 2000", parabola(4000.0, 6000), 94100.0, true},
+        {"cup of radius 200", cupParabola(400.0, 2000), 98100.0, false},
+        {"cup of radius 500", cupParabola(1000.0, 6000), 94100.0, false},
+        {"cup of radius 2000", cupParabola(4000.0, 6000), 94100.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
