@@ -14,6 +14,7 @@
 #include "dialogs/Pocket.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -434,14 +435,7 @@ ObjectRecord passedStandIn(const ObjectRecord& prevsource, const ObjectRecord& p
     const bool metatstart = (pairs & (PairA | PairC)) != 0;
     const TPoint met = metatstart ? TPoint{passed.x1, passed.y1} : TPoint{passed.x2, passed.y2};
     const TPoint free = metatstart ? TPoint{passed.x2, passed.y2} : TPoint{passed.x1, passed.y1};
-    ObjectRecord standin = EmptyObjectRecord;
-    standin.objtype = ObjLine;
-    const TPoint from = prevatend ? met : free, to = prevatend ? free : met;
-    standin.x1 = from.x;
-    standin.y1 = from.y;
-    standin.x2 = to.x;
-    standin.y2 = to.y;
-    return standin;
+    return prevatend ? LineRecord(met, free) : LineRecord(free, met);
 }
 
 // The chord of a collapsed corner, the chain's last copy, taken out of the drawing: the copy
@@ -585,16 +579,6 @@ bool near(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t t) {
     return std::llabs(ax - bx) < t && std::llabs(ay - by) < t;
 }
 
-ObjectRecord chainLine(TPoint a, TPoint b) {
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjLine;
-    r.x1 = a.x;
-    r.y1 = a.y;
-    r.x2 = b.x;
-    r.y2 = b.y;
-    return r;
-}
-
 // The contour of `from`: they, and every line and arc of the drawing (a parabola as the chain of
 // lines that stands for it) met end to end from them within the tolerance, the objects from
 // `copies` on (the copy being placed) and the records in `skip` (the chain's copies) left out.
@@ -614,7 +598,7 @@ std::vector<ObjectRecord> contourWalls(const TForm_Mivelta& f, std::vector<Objec
             const std::vector<TPoint> points =
                 ParabolaChainPoints(r, f.parabolastep, ObjectCapacity, toolong);
             for (size_t k = 0; k + 1 < points.size(); ++k) {
-                objects.push_back(chainLine(points[k], points[k + 1]));
+                objects.push_back(LineRecord(points[k], points[k + 1]));
             }
         }
     }
