@@ -174,6 +174,10 @@ bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t swee
     return printedTurn(sx, sy, dx, dy, sweep) - own > Pi;
 }
 
+bool ArcCutAsItsChord(double sx, double sy, double dx, double dy, int64_t sweep) {
+    return (sx == 0.0 && sy == 0.0) || ArcTurnsTheLongWay(sx, sy, dx, dy, sweep);
+}
+
 bool ArcFallsShortOfItsTurn(double sx, double sy, double dx, double dy, int64_t sweep) {
     const double own = ownTurn(sweep);
     if (own <= Pi || sweep > FullTurnSteps || sweep < -FullTurnSteps) {

@@ -207,6 +207,11 @@ GCodeResult WriteGCodeTextFile(const std::string& path,
 // on it, a whole circle), and the controller would turn round the circle to reach it.
 bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t sweep);
 
+// Whether an arc is written as its chord: its end turns the long way (above), or its start lies
+// on its centre (an arc of a unit or so, its start rounded onto the centre), which the controller
+// refuses as an arc of no radius.
+bool ArcCutAsItsChord(double sx, double sy, double dx, double dy, int64_t sweep);
+
 // A whole turn in 1/3600 degree.
 constexpr int64_t FullTurnSteps = 1296000;
 

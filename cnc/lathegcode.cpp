@@ -178,12 +178,9 @@ private:
         // The end as the words will print it, which is what the controller turns to.
         const double px = x_.peek(length(dx));
         const double py = y_.peek(length(dy));
-        // An arc of a unit or so may have its start rounded onto its centre, and the controller
-        // refuses an arc of no radius.
-        const bool startsOnCentre = r.first == 0 && r.second == 0;
-        if (startsOnCentre || ArcTurnsTheLongWay(length(sx), length(sy), px, py, sweep)) {
-            // Its end lies behind its start: the controller would turn round the whole circle to
-            // reach it. An arc this short is its own chord.
+        if (ArcCutAsItsChord(length(sx), length(sy), px, py, sweep)) {
+            // Its end lies behind its start (the controller would turn round the whole circle to
+            // reach it), or its start on its centre: an arc this short is its own chord.
             motion(GCodeWord::Straight, dx, dy);
             modeAfter(r.blend);
             return;

@@ -268,12 +268,9 @@ private:
         // The end as the words will print it, which is what the controller turns to.
         const double px = x_.peek(dx * unit_);
         const double py = y_.peek(dy * unit_);
-        // An arc of a unit or so may have its start rounded onto its centre, and the controller
-        // refuses an arc of no radius.
-        const bool startsOnCentre = r.first == 0 && r.second == 0;
-        if (startsOnCentre || ArcTurnsTheLongWay(sx * unit_, sy * unit_, px, py, sweep)) {
-            // Its end lies behind its start: the controller would turn round the whole circle to
-            // reach it. An arc this short is its own chord.
+        if (ArcCutAsItsChord(sx * unit_, sy * unit_, px, py, sweep)) {
+            // Its end lies behind its start (the controller would turn round the whole circle to
+            // reach it), or its start on its centre: an arc this short is its own chord.
             motion(GCodeWord::Straight, dx * unit_, dy * unit_);
             if (modes && r.blend == 3) {
                 out_.line("G61");
