@@ -21,7 +21,10 @@
 
 #include "app/Mivelta1.h"
 #include "cnc/millgcode.h"
+#include "interaction/routing.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
+#include "model/undo.h"
 #include "model/unitconv.h"
 #include "settings/C_select.h"
 #include "tests/cnc/gcodecheck.h"
@@ -29,6 +32,7 @@
 #include "tests/cnc/routfixture.h"
 #include "tests/model/documentfixture.h"
 #include "tests/support/vcltest.h"
+#include "vcl/seam.h"
 
 namespace {
 
@@ -134,8 +138,11 @@ Vec startOf(const ObjectRecord& o) {
 class JobMaker {
 public:
     // `shallow`: some objects lie at the surface or above it, and some lines carry a tab (a
-    // middle stretch left shallower than the line's ends).
-    explicit JobMaker(unsigned seed, bool shallow = false) : rng_(seed), shallow_(shallow) {}
+    // middle stretch left shallower than the line's ends). `oncircle`: every arc ends on its
+    // circle as the drawing commands make them (within the rounding of its points), where its
+    // start may be cut from.
+    explicit JobMaker(unsigned seed, bool shallow = false, bool oncircle = false)
+        : rng_(seed), shallow_(shallow), oncircle_(oncircle) {}
 
     Job make() {
         Job job;
@@ -173,6 +180,7 @@ public:
 private:
     std::mt19937 rng_;
     const bool shallow_;
+    const bool oncircle_;
     Vec at_;
     double depth_ = 0.4;
 
@@ -255,7 +263,8 @@ private:
         const int32_t cx = int32_t(std::lround(at_.x - radius * std::cos(t1)));
         const int32_t cy = int32_t(std::lround(at_.y - radius * std::sin(t1)));
         // The end rounded from its angle, or some units off it as a fillet's may be.
-        const int32_t off = coin(0.3) ? 8 : 0;
+        const bool offcircle = coin(0.3);
+        const int32_t off = offcircle && !oncircle_ ? 8 : 0;
         if (circle) {
             add(job, routtest::arc(cx, cy, radius, a1, a2, int32_t(at_.x), int32_t(at_.y),
                                    int32_t(at_.x), int32_t(at_.y)));
@@ -572,6 +581,62 @@ Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
             }
         }
     }
+
+    // In rout order, each object from its start to its end: points a fifth of an object's length
+    // apart are first reached by the tool one after the other, and all before those of the next
+    // object. A point near another object or a bridged gap, which may be cut there first, tells
+    // nothing and is left out.
+    std::pair<size_t, double> last{0, 0.0};
+    for (size_t i = 0; i < job.objects.size(); ++i) {
+        std::vector<const Span*> own;
+        double length = 0.0;
+        for (const Span& s : spans) {
+            if (s.object == int(i)) {
+                own.push_back(&s);
+                length += std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
+            }
+        }
+        if (length < 1.0) {
+            continue;
+        }
+        for (int n = 0; n < 5; ++n) {
+            double left = length * (0.1 + 0.2 * n);
+            Vec p = own.back()->b;
+            for (const Span* s : own) {
+                const double stretch = std::hypot(s->b.x - s->a.x, s->b.y - s->a.y);
+                if (left <= stretch) {
+                    const double t = stretch > 0.0 ? left / stretch : 0.0;
+                    p = {s->a.x + (s->b.x - s->a.x) * t, s->a.y + (s->b.y - s->a.y) * t};
+                    break;
+                }
+                left -= stretch;
+            }
+            bool crowded = false;
+            for (size_t k : grid.near(p)) {
+                crowded = crowded || (grid[k].object != int(i) &&
+                                      distanceTo(p, grid[k].a, grid[k].b) <= 3.0 * XyTolerance);
+            }
+            std::pair<size_t, double> first{SIZE_MAX, 0.0};
+            for (size_t k : strokegrid.near(p)) {
+                const Stroke& s = strokes[size_t(strokegrid[k].object)];
+                double t = 0.0;
+                if (distanceTo(p, s.a, s.b, &t) <= XyTolerance) {
+                    first = std::min(first, std::make_pair(s.order, t));
+                }
+            }
+            if (crowded || first.first == SIZE_MAX) {
+                continue;
+            }
+            if (first < last) {
+                found.add("an object cut out of rout order or against its direction",
+                          "object " + std::to_string(i) + " at " + std::to_string(0.1 + 0.2 * n) +
+                              " of its length " + where(p, 0.0) + ", first reached by stroke " +
+                              std::to_string(first.first) + ", after stroke " +
+                              std::to_string(last.first));
+            }
+            last = std::max(last, first);
+        }
+    }
     return found;
 }
 
@@ -594,6 +659,173 @@ protected:
         DocumentTest::TearDown();
     }
 
+    // Answers every box as the user going on would: Yes to a question, No to saving before an
+    // Open, OK otherwise; the files are queued.
+    class GoingOnSeam : public vcl::TestSeam {
+    public:
+        GoingOnSeam() { vcl::SetSeam(this); }
+        ~GoingOnSeam() override { vcl::SetSeam(&vcltest::seam()); }
+        int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+            boxes.push_back(Box{text, caption, flags});
+            const int type = flags & 0xF;
+            return type == MB_YESNOCANCEL ? IDNO : type == MB_YESNO ? IDYES : IDOK;
+        }
+    };
+
+    // A canvas pixel of the current view at machine point (x, y); false when it is not shown.
+    static bool pixelAt(double x, double y, int& px, int& py) {
+        px = int(std::lround((x / unitconv.pixtomach - f().originx) * f().zoom - f().scrollx));
+        py = int(std::lround((y / unitconv.pixtomach - f().originy) * f().zoom - f().scrolly));
+        return px > 4 && px < 770 && py > 4 && py < 540;
+    }
+
+    static void clickAt(int x, int y) {
+        f().MseMovedfunc(&f(), x, y);
+        f().MseDwnClkEventfunc(&f(), x, y);
+    }
+
+    // Only `flag` of the routing and attribute commands armed, by window or by click.
+    static void arm(bool TForm_Mivelta::*flag, bool window) {
+        for (bool TForm_Mivelta::*each :
+             {&TForm_Mivelta::routprof, &TForm_Mivelta::routprofsemiauto, &TForm_Mivelta::modify,
+              &TForm_Mivelta::eraserout, &TForm_Mivelta::winchk, &TForm_Mivelta::winoriset,
+              &TForm_Mivelta::oriset}) {
+            f().*each = false;
+        }
+        if (flag != nullptr) {
+            f().*flag = true;
+        }
+        f().winchk = window;
+    }
+
+    // A point of object k where a click picks it: one of its ends or its middle.
+    static Vec pointOn(int32_t k, int which) {
+        const ObjectRecord& o = ObjectArray[k];
+        const ObjectEnds ends = EndsOf(o);
+        if (which == 0 || o.objtype == ObjPoint) {
+            return {double(ends.first.x), double(ends.first.y)};
+        }
+        if (which == 1) {
+            return {double(ends.second.x), double(ends.second.y)};
+        }
+        if (o.objtype == ObjCircle) {
+            const double t = (o.angle1 + o.angle2) / 2.0 / 3600.0 * std::acos(-1.0) / 180.0;
+            return {o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t)};
+        }
+        if (o.objtype == ObjLine) {
+            return {(o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0};
+        }
+        return placed(o, o.x3, o.y3);
+    }
+
+    // The job's objects drawn unrouted in metric units at zoom 1, routed and edited by the
+    // commands at random; the job's objects become the rout sequence they leave.
+    void routeByCommands(Job& job, std::mt19937& rng, const std::string& folder) {
+        for (int32_t i = 0; i < f().objnum; ++i) {
+            RoutedFlagArray[i] = false;
+            RoutIndexArray[i] = -1;
+        }
+        ClearSlots(RoutObjectArray);
+        f().objnum = 0;
+        f().tracecnt = 0;
+        f().ClientWidth = 794;
+        f().ClientHeight = 600;
+        unitconv.metric = true;
+        unitconv.imperial = false;
+        f().metricfunc(&f());
+        f().zoom = f().zoomprev = 1.0;
+        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+        f().scrollx = f().scrollxprev = f().scrolly = f().scrollyprev = 0;
+        UpdateWorkPixels();
+        f().keepout = false;
+        for (const ObjectRecord& o : job.objects) {
+            add(o);
+        }
+        f().undoslot = 1;
+        RaiseDocumentExtent(f().objnum, 0);
+        StoreDocumentInAllSnapshots();
+
+        GoingOnSeam seam;
+        auto below = [&](int n) { return int(rng() % uint32_t(n)); };
+        const double depths[] = {0.1, 0.25, 0.4, 0.7, 1.0, 1.4};
+        const int steps = 6 + below(10);
+        for (int step = 0; step < steps; ++step) {
+            const int32_t k = below(std::max(1, int(f().objnum)));
+            int x = 0;
+            int y = 0;
+            const Vec on = pointOn(k, below(3));
+            const bool shown = pixelAt(on.x, on.y, x, y);
+            const int what = below(20);
+            if (what < 7 && shown) { // routed by a click near that point
+                arm(&TForm_Mivelta::routprofsemiauto, false);
+                clickAt(x + below(3) - 1, y + below(3) - 1);
+            } else if (what < 11) { // a routing window
+                arm(&TForm_Mivelta::routprofsemiauto, true);
+                const int wx = 10 + below(600), wy = 10 + below(450);
+                clickAt(wx, wy);
+                clickAt(std::min(770, wx + 40 + below(300)), std::min(540, wy + 40 + below(300)));
+            } else if (what < 12 && shown) { // the automatic routing from that object
+                arm(&TForm_Mivelta::routprof, false);
+                clickAt(x, y);
+            } else if (what < 14 && shown) { // its rout erased, by a click or a small window
+                const bool window = below(2) == 1;
+                arm(&TForm_Mivelta::eraserout, window);
+                if (window) {
+                    clickAt(x - 6, y - 6);
+                }
+                clickAt(window ? x + 6 : x, window ? y + 6 : y);
+            } else if (what < 16 && shown) { // another depth and tool, by a click
+                arm(&TForm_Mivelta::modify, false);
+                f().depthofcut = depths[below(6)];
+                f().drilldiameter = below(2) == 1 ? 0.3175 : 0.635;
+                f().keepout = below(6) == 0;
+                clickAt(x, y);
+                f().keepout = false;
+            } else if (what < 18) { // Undo or Redo
+                arm(nullptr, false);
+                if (below(3) == 0) {
+                    f().Redo1Click(&f());
+                } else {
+                    f().UndoClkfunc();
+                }
+            } else if (what < 19) { // Save, then Open the same file
+                arm(nullptr, false);
+                const std::string path = folder + "/routing.cad";
+                std::filesystem::remove(path);
+                const std::vector<ObjectRecord> routs(RoutObjectArray,
+                                                      RoutObjectArray + f().tracecnt);
+                const std::vector<int32_t> indexes(RoutIndexArray, RoutIndexArray + f().objnum);
+                seam.QueueFile(path);
+                f().FileSaveAsClickEvent(&f());
+                seam.QueueFile(path);
+                f().Open1Click(&f());
+                ASSERT_EQ(std::vector<int32_t>(RoutIndexArray, RoutIndexArray + f().objnum),
+                          indexes)
+                    << "the routing saved and opened";
+                ASSERT_EQ(int(routs.size()), f().tracecnt);
+                for (size_t r = 0; r < routs.size(); ++r) {
+                    ObjectRecord opened = RoutObjectArray[r];
+                    // The depth and tool as written, to six decimals; the rest exactly.
+                    EXPECT_NEAR(opened.depth, routs[r].depth, 5e-7) << "rout object " << r;
+                    EXPECT_NEAR(opened.diameter, routs[r].diameter, 5e-7) << "rout object " << r;
+                    opened.depth = routs[r].depth;
+                    opened.diameter = routs[r].diameter;
+                    opened.coefa = routs[r].coefa;
+                    opened.coefb = routs[r].coefb;
+                    opened.coefc = routs[r].coefc;
+                    EXPECT_TRUE(opened == routs[r]) << "rout object " << r << " saved and opened";
+                }
+                f().zoom = f().zoomprev = 1.0;
+                f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+                f().scrollx = f().scrollxprev = f().scrolly = f().scrollyprev = 0;
+                UpdateWorkPixels();
+            }
+            arm(nullptr, false);
+            ASSERT_TRUE(routingConsistent()) << "step " << step << ", command " << what;
+        }
+        job.objects.assign(RoutObjectArray, RoutObjectArray + f().tracecnt);
+    }
+
     // The job drawn and routed in order, then exported through the menu item into `name`.rs and
     // `name`.nc; the G-code file to run (with a feed word first when it has none).
     static std::string exportJob(const Job& job, const std::string& name) {
@@ -606,6 +838,12 @@ protected:
         for (const ObjectRecord& o : job.objects) {
             route(add(o));
         }
+        return exportRouted(job, name);
+    }
+
+    // The rout sequence as it stands exported with the job's settings into `name`.rs and
+    // `name`.nc; the G-code file to run (with a feed word first when it has none).
+    static std::string exportRouted(const Job& job, const std::string& name) {
         unitconv.metric = job.metric;
         unitconv.imperial = !job.metric;
         f().depthofsinglecut = job.singlecut;
@@ -679,6 +917,40 @@ TEST_F(MillCutPath, RandomJobsWithTabsAndSurfaceCutsKeepEveryRapidOutOfTheMateri
         },
         [&](int i, const gcodecheck::Rs274Run& run) {
             SCOPED_TRACE("job " + std::to_string(i) + " (seed " + std::to_string(9101 + i) +
+                         ")");
+            EXPECT_TRUE(run.accepted) << run.errors;
+            const Findings found = checkRun(jobs[size_t(i)], run);
+            EXPECT_TRUE(found.kinds.empty()) << found.text();
+            return true;
+        });
+}
+
+// The routing made by the commands: a job's objects drawn unrouted, in cm, then routed at random
+// by semi-automatic clicks near an end or on the middle of an object, routing windows and now and
+// then the automatic routing, with rout objects erased by click or window, depths and tools given
+// by Edit > Attributes (a few objects kept out of routing), Undo, Redo and Save then Open in
+// between; chains are thus cut in either direction, linked end to start across depths, broken in
+// the middle or met by a window. The export must pass the integrity check and its G-code must
+// cut the rout sequence the commands left, in its order and directions, and nothing else.
+TEST_F(MillCutPath, RandomRoutingsByTheCommandsAreCutInRoutOrderAndDirection) {
+    SKIP_WITHOUT_RS274();
+    const int count = 30;
+    std::vector<Job> jobs(static_cast<size_t>(count));
+    gcodecheck::runRs274Cases(
+        count,
+        [&](int i, const std::string& folder) {
+            Job& job = jobs[size_t(i)];
+            job = JobMaker(unsigned(5301 + i), i % 3 == 2, true).make();
+            std::mt19937 rng(unsigned(5301 + i));
+            routeByCommands(job, rng, folder);
+            if (job.objects.empty()) {
+                job.objects.push_back(routtest::point(40000, 40000));
+                route(add(job.objects.back()));
+            }
+            return exportRouted(job, folder + "/commands" + std::to_string(i));
+        },
+        [&](int i, const gcodecheck::Rs274Run& run) {
+            SCOPED_TRACE("job " + std::to_string(i) + " (seed " + std::to_string(5301 + i) +
                          ")");
             EXPECT_TRUE(run.accepted) << run.errors;
             const Findings found = checkRun(jobs[size_t(i)], run);
@@ -765,14 +1037,22 @@ TEST_F(MillCutPath, AClosedChainOfArcsComesBackToItsStartAtEveryLevel) {
         const char* name;
         bool metric;
         int invert;
+        bool reversed; // routed the other way round: each object turned, the last first
     } cases[] = {
-        {"millimetres", "filleted_mm", true, 0},
-        {"inches, axes exchanged", "filleted_inch", false, 1},
+        {"millimetres", "filleted_mm", true, 0, false},
+        {"inches, axes exchanged", "filleted_inch", false, 1, false},
+        {"the other way round, millimetres", "reversed_mm", true, 0, true},
+        {"the other way round, inches, axes exchanged", "reversed_inch", false, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Job job;
         job.objects = chain;
+        if (c.reversed) {
+            std::reverse(job.objects.begin(), job.objects.end());
+            std::transform(job.objects.begin(), job.objects.end(), job.objects.begin(),
+                           TurnedRecord);
+        }
         job.metric = c.metric;
         job.invert = c.invert;
         job.singlecut = 0.3;
