@@ -718,8 +718,8 @@ protected:
         return placed(o, o.x3, o.y3);
     }
 
-    // The job's objects drawn unrouted in metric units at zoom 1, routed and edited by the
-    // commands at random; the job's objects become the rout sequence they leave.
+    // The job's objects drawn unrouted, routed and edited by the commands at random; the job's
+    // objects become the rout sequence they leave.
     void routeByCommands(Job& job, std::mt19937& rng, const std::string& folder) {
         for (int32_t i = 0; i < f().objnum; ++i) {
             RoutedFlagArray[i] = false;
@@ -733,9 +733,16 @@ protected:
         unitconv.metric = true;
         unitconv.imperial = false;
         f().metricfunc(&f());
-        f().zoom = f().zoomprev = 1.0;
-        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
-        f().scrollx = f().scrollxprev = f().scrolly = f().scrollyprev = 0;
+        // Clicked in either unit, in a view zoomed and scrolled or not.
+        if (rng() % 2 == 0) {
+            f().imperialfunc(&f());
+        }
+        const double zooms[] = {0.6, 1.0, 1.7};
+        f().zoom = f().zoomprev = zooms[rng() % 3];
+        f().originx = f().originxprev = double(rng() % 60);
+        f().originy = f().originyprev = double(rng() % 60);
+        f().scrollx = f().scrollxprev = int(rng() % 50);
+        f().scrolly = f().scrollyprev = int(rng() % 50);
         UpdateWorkPixels();
         f().keepout = false;
         for (const ObjectRecord& o : job.objects) {
@@ -925,8 +932,8 @@ TEST_F(MillCutPath, RandomJobsWithTabsAndSurfaceCutsKeepEveryRapidOutOfTheMateri
         });
 }
 
-// The routing made by the commands: a job's objects drawn unrouted, in cm, then routed at random
-// by semi-automatic clicks near an end or on the middle of an object, routing windows and now and
+// The routing made by the commands: a job's objects drawn unrouted, then routed at random, in
+// either unit and in a zoomed or scrolled view, by semi-automatic clicks near an end or on the middle of an object, routing windows and now and
 // then the automatic routing, with rout objects erased by click or window, depths and tools given
 // by Edit > Attributes (a few objects kept out of routing), Undo, Redo and Save then Open in
 // between; chains are thus cut in either direction, linked end to start across depths, broken in
