@@ -781,12 +781,16 @@ protected:
                     clickAt(x - 6, y - 6);
                 }
                 clickAt(window ? x + 6 : x, window ? y + 6 : y);
-            } else if (what < 16 && shown) { // another depth and tool, by a click
-                arm(&TForm_Mivelta::modify, false);
+            } else if (what < 16 && shown) { // another depth and tool, by a click or a window
+                const bool window = below(2) == 1;
+                arm(&TForm_Mivelta::modify, window);
                 f().depthofcut = depths[below(6)];
                 f().drilldiameter = below(2) == 1 ? 0.3175 : 0.635;
                 f().keepout = below(6) == 0;
-                clickAt(x, y);
+                if (window) {
+                    clickAt(x - 12, y - 12);
+                }
+                clickAt(window ? x + 12 : x, window ? y + 12 : y);
                 f().keepout = false;
             } else if (what < 18) { // Undo or Redo
                 arm(nullptr, false);
@@ -933,12 +937,13 @@ TEST_F(MillCutPath, RandomJobsWithTabsAndSurfaceCutsKeepEveryRapidOutOfTheMateri
 }
 
 // The routing made by the commands: a job's objects drawn unrouted, then routed at random, in
-// either unit and in a zoomed or scrolled view, by semi-automatic clicks near an end or on the middle of an object, routing windows and now and
-// then the automatic routing, with rout objects erased by click or window, depths and tools given
-// by Edit > Attributes (a few objects kept out of routing), Undo, Redo and Save then Open in
-// between; chains are thus cut in either direction, linked end to start across depths, broken in
-// the middle or met by a window. The export must pass the integrity check and its G-code must
-// cut the rout sequence the commands left, in its order and directions, and nothing else.
+// either unit and in a zoomed or scrolled view, by semi-automatic clicks near an end or on the
+// middle of an object, routing windows and now and then the automatic routing, with rout objects
+// erased by click or window, depths and tools given by Edit > Attributes by click or window (a
+// few objects kept out of routing), Undo, Redo and Save then Open in between; chains are thus cut
+// in either direction, linked end to start across depths, broken in the middle or met by a
+// window. The export must pass the integrity check and its G-code must cut the rout sequence the
+// commands left, in its order and directions, and nothing else.
 TEST_F(MillCutPath, RandomRoutingsByTheCommandsAreCutInRoutOrderAndDirection) {
     SKIP_WITHOUT_RS274();
     const int count = 30;
