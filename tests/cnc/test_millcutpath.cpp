@@ -1021,10 +1021,11 @@ TEST_F(MillCutPath, AClosedChainWithATurnedParabolaComesBackToItsStartAtEveryLev
 // A closed chain of lines and arcs around a filleted rectangle, 1.0 cm deep in steps of 0.3 cm
 // and then 0.05 cm (twelve levels): a bump of odd angles whose ends are its angles' points
 // rounded, and four fillets whose stored ends lie 4 to 12 units off their end angles' points
-// (within what a stored arc may hold). The chain is replayed without a move, so each level must
-// come back to the chain's first point, where every change of depth then happens, and every level
-// must lie on the drawing. The arcs once ended on their angles' points while the next record
-// started at the stored ends: the chain crept by about 16 units (0.03 mm) per level.
+// (within what a stored arc may hold); routed either way round. The chain is replayed without a
+// move, so each level must come back to the chain's first point, where every change of depth then
+// happens, and every level must lie on the drawing. The arcs once ended on their angles' points
+// while the next record started at the stored ends: the chain crept by about 16 units (0.03 mm)
+// per level.
 TEST_F(MillCutPath, AClosedChainOfArcsComesBackToItsStartAtEveryLevel) {
     SKIP_WITHOUT_RS274();
     const int32_t x0 = 30000, y0 = 30000, w = 20000, h = 14000, r = 2835;
