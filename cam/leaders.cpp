@@ -137,6 +137,11 @@ std::array<LeaderSegment, 10> MeasurementLeaderLines(TPoint first, TPoint second
     return lines;
 }
 
+bool ReferenceCircleHasRadius(double c, double unitspercm) {
+    bool ok = true;
+    return wide(c * unitspercm / 2.0, ok) >= 1 && ok;
+}
+
 ReferenceLeader ReferenceLeaderRecords(TPoint centre, TPoint elbow, TPoint arrow,
                                        bool rectangular, const LeaderDimensions& dims,
                                        double unitspercm) {

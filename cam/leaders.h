@@ -54,6 +54,10 @@ struct ReferenceLeader {
     size_t leaderline = 0; // index of the leader line in `records`
     bool inrange = true;   // false: some record would reach past the machine range, use none
 };
+// Whether a circular identifier of diameter `c` (cm) has a radius of a machine unit or more once
+// rounded: a smaller one would be a circle of no radius, which no cut and no DXF reader takes.
+bool ReferenceCircleHasRadius(double c, double unitspercm);
+
 ReferenceLeader ReferenceLeaderRecords(TPoint centre, TPoint elbow, TPoint arrow,
                                        bool rectangular, const LeaderDimensions& dims,
                                        double unitspercm);

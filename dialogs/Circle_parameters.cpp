@@ -198,6 +198,12 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
         coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
         return;
     }
+    // Angles that round to one step make an arc of no sweep: it draws and cuts nothing, and
+    // another program, or the DXF import, could read it back as a whole circle.
+    if (machcoords.angle1 == machcoords.angle2) {
+        coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
+        return;
+    }
     ObjectRecord circle = EmptyObjectRecord;
     circle.x1 = machcoords.x1;
     circle.y1 = machcoords.y1;

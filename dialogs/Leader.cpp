@@ -10,6 +10,7 @@
 
 #include "app/Mivelta1.h"
 #include "app/placecontrol.h"
+#include "cam/leaders.h"
 #include "commands/zoom.h"
 #include "dialogs/Pocket.h"
 #include "dialogs/coordinateentry.h"
@@ -298,10 +299,16 @@ bool TForm_Leader::readdims() {
     const bool reference = PageControl1->ActivePageIndex() == ReferencePage;
     TEdit* const edits[] = {Edit4, Edit3, Edit1, Edit5, Edit6};
     const int count = !reference ? 5 : RadioButton1->Checked() ? 4 : 3;
+    const bool circle = reference && count == 3;
     for (int k = 0; k < count; ++k) {
         double value = 0.0;
         if (!coordinateentry::ReadNumber(edits[k], scratch, value) || value < 0.0 ||
             value > 10000.0) {
+            return false;
+        }
+        // The circle's diameter must give it a radius: a circle of none cannot be cut.
+        if (circle && k == 2 &&
+            !ReferenceCircleHasRadius(storedLength(value), unitconv.unitspercm)) {
             return false;
         }
         leaderdims[k] = storedLength(value);

@@ -23,14 +23,18 @@ constexpr int64_t BoxStart = 1000000;
 // Text gathered before it goes to the sink.
 constexpr std::size_t ChunkSize = 1 << 16;
 
-bool exported(int32_t objtype) {
-    switch (objtype) {
+// An arc whose two angles are equal (a damaged or older project may hold one) has no sweep: it
+// draws and cuts nothing, and an ARC with equal angles reads elsewhere as nothing or as a whole
+// circle, so it is left out like an empty slot.
+bool exported(const ObjectRecord& r) {
+    switch (r.objtype) {
     case ObjSpline:
     case ObjLine:
-    case ObjCircle:
     case ObjRotatedSpline:
     case ObjPoint:
         return true;
+    case ObjCircle:
+        return r.angle1 != r.angle2;
     default:
         return false;
     }
@@ -335,7 +339,7 @@ Checked check(const ObjectRecord* objects, int32_t count, const DxfExportSetting
         return checked;
     }
     for (int32_t i = 0; i < count; ++i) {
-        if (!exported(objects[i].objtype)) {
+        if (!exported(objects[i])) {
             continue;
         }
         if (!checkAndBox(objects[i], settings.parabolastep, checked.box)) {
@@ -355,7 +359,7 @@ DxfWriteResult write(const ObjectRecord* objects, int32_t count, const DxfExport
     header(out, settings, checked.box, checked.handseed);
     int64_t handle = FirstHandle;
     for (int32_t i = 0; i < count; ++i) {
-        if (exported(objects[i].objtype)) {
+        if (exported(objects[i])) {
             entity(out, objects[i], settings.parabolastep, handle);
             handle += 2;
             ++result.entities;

@@ -37,6 +37,40 @@ bool fullCircleEnds(TPoint centre, int32_t radius, int32_t angle1, TPoint& ends)
     return RoundPointChecked(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), ends);
 }
 
+// An arc short of a whole turn whose ends land on one point once moved (a sliver, or an arc whose
+// ends lay a unit apart) is no full circle: it keeps its sweep from the start angle `start` (1/3600
+// degree, brought within half a turn of 0) about the moved centre, its ends where the angles put
+// them. Kept at its old angles it would sit across its moved circle, centimetres from the drawing.
+bool movedSliver(const ObjectRecord& source, TPoint centre, double start, ObjectRecord& r) {
+    const int64_t span = int64_t(source.angle2) - source.angle1;
+    int32_t a1 = 0;
+    if (!RoundHalfAwayChecked(std::remainder(start, FullTurn), a1)) {
+        return false;
+    }
+    const int64_t a2 = a1 + span;
+    TPoint s;
+    TPoint e;
+    if (!FitsInt32(a2) || !fullCircleEnds(centre, source.radius, a1, s) ||
+        !fullCircleEnds(centre, source.radius, int32_t(a2), e)) {
+        return false;
+    }
+    r.x1 = s.x;
+    r.y1 = s.y;
+    r.x2 = e.x;
+    r.y2 = e.y;
+    r.x3 = centre.x;
+    r.y3 = centre.y;
+    r.angle1 = a1;
+    r.angle2 = int32_t(a2);
+    return true;
+}
+
+// Whether the arc sweeps less than a whole turn: one whose moved ends meet is then a sliver.
+bool shortOfATurn(const ObjectRecord& r) {
+    const int64_t span = int64_t(r.angle2) - r.angle1;
+    return span > 0 && span < int64_t(FullTurn);
+}
+
 bool truncatedPoint(double x, double y, TPoint& out) {
     int32_t tx = 0;
     int32_t ty = 0;
@@ -329,6 +363,12 @@ bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
             return false;
         }
         ObjectRecord image = imageOf(source, ObjCircle);
+        if (shortOfATurn(source)) {
+            // Mirrored, the arc runs from the image of its end angle to that of its start.
+            image.radius = source.radius;
+            return movedSliver(source, centre, 2.0 * line.phi * 3600.0 - source.angle2, image) &&
+                   AppendTransformResult(image);
+        }
         image.x1 = image.x2 = ends.x;
         image.y1 = image.y2 = ends.y;
         image.x3 = centre.x;
@@ -450,6 +490,9 @@ bool RotateCircleObject(int32_t index, TPoint centre, double degrees, bool previ
         TPoint ends;
         if (!RoundPointChecked(cx, cy, c) || !fullCircleEnds(c, r.radius, r.angle1, ends)) {
             return false;
+        }
+        if (shortOfATurn(r)) {
+            return movedSliver(r, c, r.angle1 + degrees * 3600.0, r);
         }
         r.x1 = r.x2 = ends.x;
         r.y1 = r.y2 = ends.y;

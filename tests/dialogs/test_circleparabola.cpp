@@ -159,6 +159,49 @@ TEST_F(CircleParabolaTest, TheAnglesArePutInOrderAndCheckedAgainstAFullTurnEithe
     EXPECT_TRUE(seam().boxes.empty());
 }
 
+// Angles less than half a step of 1/3600 degree apart are stored equal: an arc of no sweep, which
+// draws and cuts nothing and goes to DXF as an ARC that other programs read as nothing and the
+// DXF import as a whole circle. It is refused as other invalid entries are; a whole turn either
+// way stays a whole circle, and a hundredth of a degree stays an arc.
+TEST_F(CircleParabolaTest, AnglesThatRoundToOneStepMakeNoArc) {
+    struct Case {
+        const char *begin, *end;
+        int32_t angle1, angle2; // refused when both are 0
+    };
+    const Case cases[] = {
+        {"10", "10.0001", 0, 0},
+        {"10", "10", 0, 0},
+        {"45.00001", "45", 0, 0},
+        {"-360", "-359.9999", 0, 0},
+        {"360", "360", 0, 0},
+        {"0", "360", 0, 1296000},
+        {"360", "0", 0, 1296000},
+        {"-180", "180", -648000, 648000},
+        {"-360", "0", -1296000, 0},
+        {"10", "10.01", 36000, 36036},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.begin) + ".." + c.end);
+        f().objnum = 0;
+        f().undoslot = 0;
+        refocusmain = false;
+        seam().boxes.clear();
+        if (c.angle1 == 0 && c.angle2 == 0) {
+            seam().QueueBox(IDOK);
+            typeCentre("10", "10", "2", c.begin, c.end);
+            expectRefused(CircleRefused, 0, 0);
+            expectClosed(circle());
+            continue;
+        }
+        typeCentre("10", "10", "2", c.begin, c.end);
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0].angle1, c.angle1);
+        EXPECT_EQ(ObjectArray[0].angle2, c.angle2);
+        expectNewestInTheSnapshot();
+    }
+}
+
 // An arc whose angles put an end on an edge of the work area ends on that edge: the right angles
 // must not put it a trace outside and have the arc refused. A degree more is still off.
 TEST_F(CircleParabolaTest, AnArcWhoseAnglesEndItOnAnEdgeIsOnTheWorkArea) {
@@ -231,7 +274,7 @@ TEST_F(CircleParabolaTest, OnAVastWorkAreaARadiusBeyondTheMachineRangeIsRefused)
     struct Case {
         bool inches;
         double side;    // of the square work area, in the unit shown
-        const char* r;  // an arc from 45 to 45 degrees about the corner (0, 0)
+        const char* r;  // an arc from 45 to 46 degrees about the corner (0, 0)
         double perunit; // machine units per unit shown
         bool accepted;
     };
@@ -255,18 +298,18 @@ TEST_F(CircleParabolaTest, OnAVastWorkAreaARadiusBeyondTheMachineRangeIsRefused)
         seam().boxes.clear();
         if (!c.accepted) {
             seam().QueueBox(IDOK);
-            typeCentre("0", "0", c.r, "45", "45");
+            typeCentre("0", "0", c.r, "45", "46");
             expectRefused(CircleRefused, 0, 0);
             continue;
         }
-        typeCentre("0", "0", c.r, "45", "45");
+        typeCentre("0", "0", c.r, "45", "46");
         EXPECT_TRUE(seam().boxes.empty());
         ASSERT_EQ(f().objnum, 1);
         const double r = std::stod(c.r);
         const int32_t end = RoundHalfAway(r * std::sqrt(0.5) * c.perunit);
         EXPECT_EQ(ObjectArray[0].radius, RoundHalfAway(r * c.perunit));
         EXPECT_NEAR(ObjectArray[0].x1, end, 1);
-        EXPECT_NEAR(ObjectArray[0].y2, end, 1);
+        EXPECT_NEAR(ObjectArray[0].y1, end, 1);
     }
 }
 

@@ -245,6 +245,59 @@ TEST_F(LeaderWizard, TheCircularIdentifierHidesAndLeavesDAndE) {
     EXPECT_EQ(w()->Label5->Caption(), "D:Leader Vertical Height (cm)");
 }
 
+// The circular identifier is one circle of radius C / 2: a diameter whose half rounds to no
+// machine unit would store a circle of no radius, which stops Machine > Export once routed and
+// makes the DXF import refuse the exported file. Such a C is refused as a bad value is; the
+// rectangle of C = 0 (lines of no length) stays as it was.
+TEST_F(LeaderWizard, ACircularIdentifierWithoutARadiusIsRefused) {
+    struct Case {
+        bool metric;
+        bool circular;
+        const char* c;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {true, true, "0", false},        {true, true, "0.0001", false}, // 0.28 units
+        {true, true, "0.0002", true},    {false, true, "0", false},     // 0.57 units
+        {false, true, "0.00005", false}, {false, true, "0.0001", true}, // 0.36, 0.72 units
+        {true, false, "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.c) + (c.metric ? " cm" : " in") +
+                     (c.circular ? " circle" : " rectangle"));
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        f().offsetauto = false;
+        seam().boxes.clear();
+        seam().beeps = 0;
+        w()->leaderdims[2] = 5.0;
+        open();
+        page(Reference);
+        click(c.circular ? static_cast<TWinControl*>(w()->RadioButton2) : w()->RadioButton1);
+        type(w()->Edit4, "2");
+        type(w()->Edit3, "3");
+        type(w()->Edit1, c.c);
+        click(w()->Button1);
+        if (c.accepted) {
+            EXPECT_TRUE(seam().boxes.empty());
+            ASSERT_FALSE(w()->Visible());
+            EXPECT_TRUE(f().offsetauto);
+            EXPECT_DOUBLE_EQ(w()->leaderdims[2], std::stod(c.c) * (c.metric ? 1.0 : 2.54));
+            continue;
+        }
+        EXPECT_EQ(lastMessage(), DimensionRefused);
+        EXPECT_EQ(seam().beeps, 1);
+        EXPECT_TRUE(w()->Visible()) << "the wizard stays open";
+        EXPECT_FALSE(f().offsetauto);
+        EXPECT_DOUBLE_EQ(w()->leaderdims[0], c.metric ? 2.0 : 5.08);
+        EXPECT_DOUBLE_EQ(w()->leaderdims[2], 5.0);
+        exitWizard();
+    }
+}
+
 TEST_F(LeaderWizard, AnEmptyClearanceKeepsWhatWasReadBeforeIt) {
     open();
     type(w()->Edit4, "2");

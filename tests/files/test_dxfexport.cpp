@@ -139,6 +139,32 @@ TEST(DxfExportText, HandlesFrom100InStepsOfTwo) {
     EXPECT_EQ(headerValue(pairsOf(textOf(objects)), "$HANDSEED", "5"), "106");
 }
 
+// An arc whose two angles are equal has no sweep: written as an ARC it would read as nothing in
+// one program and as a whole circle in the DXF import, which would then be cut. It is left out
+// like an empty slot: no entity, no handle, no place in the box.
+TEST(DxfExportText, AnArcOfNoSweepIsLeftOut) {
+    using dxfexporttest::arcFromTo;
+    const ObjectRecord line = projecttest::lineAt(0, 0, 14400, 14400);
+    const ObjectRecord circle = dxfexporttest::circleAt(7200, 7200, 3600);
+    for (const int32_t angle : {0, 36000, -324000, 1296000}) {
+        SCOPED_TRACE(angle);
+        const ObjectRecord still = arcFromTo(100000, 200000, 50000, angle, angle);
+        const auto pairs = pairsOf(textOf({still, line, still, circle, still}, inches()));
+        const auto entities = entitiesOf(pairs);
+        ASSERT_EQ(entities.size(), 2u);
+        EXPECT_EQ(valuesOf(entities[0], "0"), std::vector<std::string>{"LINE"});
+        EXPECT_EQ(valuesOf(entities[0], "5"), std::vector<std::string>{"100"});
+        EXPECT_EQ(valuesOf(entities[1], "0"), std::vector<std::string>{"CIRCLE"});
+        EXPECT_EQ(valuesOf(entities[1], "5"), std::vector<std::string>{"102"});
+        EXPECT_EQ(headerValue(pairs, "$HANDSEED", "5"), "104");
+        EXPECT_EQ(pairs, pairsOf(textOf({line, circle}, inches())));
+    }
+    // An arc of one step is an arc.
+    const auto sliver = entitiesOf(pairsOf(textOf({arcFromTo(7200, 7200, 3600, 36000, 36001)})));
+    ASSERT_EQ(sliver.size(), 1u);
+    EXPECT_EQ(valuesOf(sliver[0], "0"), std::vector<std::string>{"ARC"});
+}
+
 TEST(DxfExportText, CircleArcsAndTheirBox) {
     using dxfexporttest::arcFromTo;
     const auto entities = entitiesOf(pairsOf(textOf({

@@ -1,7 +1,7 @@
 // DXF files written by File > Export .DXF, checked by ezdxf: every file (each kind with keep-out
-// and routed objects, 1,000 seeded objects, an empty drawing; in millimetres and in inches) is
-// audited clean by ezdxf's command and by its document audit, and ezdxf reads each entity back
-// with the type, handle and values of the conversion, within 1e-6.
+// and routed objects, 1,000 seeded objects, an empty drawing, arcs of no sweep left out; in
+// millimetres and in inches) is audited clean by ezdxf's command and by its document audit, and
+// ezdxf reads each entity back with the type, handle and values of the conversion, within 1e-6.
 #include "tests/files/dxfexporttestfiles.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/files/projectfixture.h"
@@ -87,8 +87,8 @@ void compareWithDrawing(const Written& w) {
     std::size_t k = 1;
     int64_t handle = 0x100;
     for (const ObjectRecord& r : w.objects) {
-        if (r.objtype == 0) {
-            continue;
+        if (r.objtype == 0 || (r.objtype == ObjCircle && r.angle1 == r.angle2)) {
+            continue; // an empty slot, or an arc of no sweep, has no entity
         }
         ASSERT_LT(k, lines.size());
         const std::vector<std::string>& line = lines[k++];
@@ -152,6 +152,12 @@ TEST_F(DxfExportEzdxf, EveryFileAuditsCleanAndReadsBackAsWritten) {
         exportDrawing("seeded_mm.dxf", thousand, true),
         exportDrawing("seeded_inch.dxf", thousand, false),
         exportDrawing("empty_mm.dxf", {}, true),
+        exportDrawing("no_sweep_mm.dxf",
+                      {dxfexporttest::arcFromTo(30000, 30000, 7200, 36000, 36000),
+                       projecttest::lineAt(5669, 1000, 40000, 30000),
+                       dxfexporttest::arcFromTo(30000, 30000, 7200, 36000, 36001),
+                       dxfexporttest::arcFromTo(50000, 40000, 3000, -324000, -324000)},
+                      true),
     };
     f().parabolastep = 37;
     files.push_back(exportDrawing("seeded_step37_mm.dxf", dxfexporttest::seeded(60, 99), true));

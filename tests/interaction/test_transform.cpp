@@ -1,8 +1,8 @@
 // The mirror and rotation of one object of each kind: the exact cases (mirror lines along the
-// axes, taps, full circles, parabolas turned into rotated parabolas, angles added without being
-// folded, a whole turn), the faults (a mirror line of zero length, a straight parabola, results
-// beyond the machine range), and a property check over generated objects of every kind against
-// a long double computation of the same transform.
+// axes, taps, full circles, slivers whose ends meet, parabolas turned into rotated parabolas,
+// angles added without being folded, a whole turn), the faults (a mirror line of zero length, a
+// straight parabola, results beyond the machine range), and a property check over generated
+// objects of every kind against a long double computation of the same transform.
 #include "interaction/transform.h"
 
 #include "cnc/millroutscript.h"
@@ -56,6 +56,18 @@ P2 reflected(P2 p, P2 a, P2 b) {
 
 P2 pt(int32_t x, int32_t y) {
     return P2{LD(x), LD(y)};
+}
+
+// An arc of one step (1/3600 degree) at 10 degrees on a circle of radius 2 cm: both its ends are
+// stored on one point, yet it is no full circle.
+ObjectRecord sliver() {
+    ObjectRecord a = EmptyObjectRecord;
+    a.objtype = ObjCircle;
+    a.x3 = 56693, a.y3 = 56693, a.radius = 11339;
+    a.angle1 = 36000, a.angle2 = 36001;
+    a.x1 = a.x2 = 67860, a.y1 = a.y2 = 58662;
+    a.diameter = 0.3175, a.depth = 0.2;
+    return a;
 }
 
 // Points along an object's curve: a parabola from its first to its second end, an arc from
@@ -220,6 +232,22 @@ TEST_F(TransformTest, MirrorImagesOfEveryKind) {
              EXPECT_EQ(m.y2, m.y1);
              EXPECT_TRUE(cutAsDrawn(m));
          }},
+        // Kept at its angles, its image would stand 3.9 cm from the mirrored drawing, at 10
+        // degrees of the mirrored circle in place of 170.
+        {"a sliver whose ends meet goes where the mirror puts it", sliver(), vertical,
+         [&](const ObjectRecord& s, const ObjectRecord& m) {
+             EXPECT_EQ(m.objtype, ObjCircle);
+             EXPECT_EQ(m.x3, 2 * k - s.x3);
+             EXPECT_EQ(m.y3, s.y3);
+             EXPECT_EQ(m.radius, s.radius);
+             EXPECT_EQ(m.angle1, 648000 - s.angle2); // 2 x 90 degrees - the end angle
+             EXPECT_EQ(m.angle2, m.angle1 + 1);
+             EXPECT_EQ(m.x1, 2 * k - s.x1);
+             EXPECT_EQ(m.y1, s.y1);
+             EXPECT_EQ(m.x2, m.x1);
+             EXPECT_EQ(m.y2, m.y1);
+             EXPECT_TRUE(cutAsDrawn(m));
+         }},
         {"plain parabola about a left-to-right horizontal line", plain, horizontal,
          [&](const ObjectRecord& s, const ObjectRecord& m) {
              EXPECT_EQ(m.objtype, ObjRotatedSpline);
@@ -295,6 +323,23 @@ TEST_F(TransformTest, RotationsOfEveryKind) {
          [&](const ObjectRecord&, const ObjectRecord& r) {
              EXPECT_EQ(r.x1, r.x3 + r.radius);
              EXPECT_EQ(r.y1, r.y3);
+             EXPECT_TRUE(cutAsDrawn(r));
+         }},
+        // Kept at its angles, it would stay at 10 degrees of the turned circle, 2.8 cm from
+        // where the turn puts it.
+        {"a sliver whose ends meet turns with its angles", sliver(), 90.0,
+         [&](const ObjectRecord& s, const ObjectRecord& r) {
+             const P2 centre = turned(pt(s.x3, s.y3), pt(c.x, c.y), 90.0);
+             const P2 end = turned(pt(s.x1, s.y1), pt(c.x, c.y), 90.0);
+             EXPECT_EQ(r.x3, RoundHalfAway(double(centre.x)));
+             EXPECT_EQ(r.y3, RoundHalfAway(double(centre.y)));
+             EXPECT_EQ(r.radius, s.radius);
+             EXPECT_EQ(r.angle1, s.angle1 + 324000);
+             EXPECT_EQ(r.angle2, s.angle2 + 324000);
+             EXPECT_NEAR(r.x1, double(end.x), 1.0);
+             EXPECT_NEAR(r.y1, double(end.y), 1.0);
+             EXPECT_EQ(r.x2, r.x1);
+             EXPECT_EQ(r.y2, r.y1);
              EXPECT_TRUE(cutAsDrawn(r));
          }},
         {"plain parabola by 90: measured from its vertex", plain, 90.0,
