@@ -66,6 +66,16 @@ bool scaledParabola(const ObjectRecord& tool, const ObjectRecord& source, const 
         for (int k = 0; k < 3; ++k) {
             s.MapExact(own[k][0], own[k][1], points[k][0], points[k][1]);
         }
+        // The ends are the very points a line or arc meeting them gets, so that a contour stays
+        // joined; mapped unrounded about a focus they can lie a unit apart.
+        for (int k : {0, 2}) {
+            TPoint end;
+            if (!s.Map(TPoint{own[k][0], own[k][1]}, end)) {
+                return false;
+            }
+            points[k][0] = end.x;
+            points[k][1] = end.y;
+        }
         return BuildParabolaThrough(tool, points, copy);
     }
     // A rotated parabola keeps its rotation: its points go to the drawing, are mapped there with
