@@ -79,7 +79,9 @@ bool scaledParabola(const ObjectRecord& tool, const ObjectRecord& source, const 
         return BuildParabolaThrough(tool, points, copy);
     }
     // A rotated parabola keeps its rotation: its points go to the drawing, are mapped there with
-    // its translation, and come back into the turned frame at the mapped translation.
+    // its translation, and come back into the turned frame at the mapped translation as stored.
+    // Its ends in the drawing, rounded, are where a line or arc meeting them ends: they take the
+    // mapping such a neighbour's end takes, so that a contour stays joined.
     const ParabolaFrame frame = FrameOf(source);
     double tx = 0.0;
     double ty = 0.0;
@@ -89,13 +91,23 @@ bool scaledParabola(const ObjectRecord& tool, const ObjectRecord& source, const 
         return false;
     }
     ParabolaFrame mapped = frame;
-    mapped.tx = tx;
-    mapped.ty = ty;
+    mapped.tx = origin[0];
+    mapped.ty = origin[1];
     for (int k = 0; k < 3; ++k) {
         double wx = 0.0;
         double wy = 0.0;
         frame.ToWorld(own[k][0], own[k][1], wx, wy);
-        s.MapExact(wx, wy, wx, wy);
+        if (k == 1) {
+            s.MapExact(wx, wy, wx, wy);
+        } else {
+            TPoint end;
+            if (!RoundHalfAwayChecked(wx, end.x) || !RoundHalfAwayChecked(wy, end.y) ||
+                !s.Map(end, end)) {
+                return false;
+            }
+            wx = end.x;
+            wy = end.y;
+        }
         mapped.ToOwn(wx, wy, points[k][0], points[k][1]);
     }
     if (!BuildParabolaThrough(tool, points, copy)) {

@@ -493,6 +493,14 @@ TEST_F(ScaleProtrudeTest, AScaledOrProtrudedContourOfLinesArcsAndParabolasStaysJ
         ASSERT_EQ(splinefailed, 0);
         addObject(line(30002, 20007, 20002, 5007));
     };
+    // The same closed by a parabola opening sideways, a rotated one whose ends are whole units.
+    const auto sidewaysContour = [] {
+        addObject(line(5007, 20002, 20007, 10002));
+        ObjectArray[f().objnum] = EmptyObjectRecord;
+        drawobject.SpineUsing3Points(20007, 10002, 30000, 20000, 20007, 30002, true, true);
+        ASSERT_EQ(splinefailed, 0);
+        addObject(line(20007, 30002, 5007, 20002));
+    };
     struct Case {
         const char* name;
         std::function<void()> contour;
@@ -511,6 +519,9 @@ TEST_F(ScaleProtrudeTest, AScaledOrProtrudedContourOfLinesArcsAndParabolasStaysJ
         {"parabola 80 % about a focus", parabolaContour, 80.0, 1, TPoint{3003, 3003}},
         {"parabola 130 % about a focus 5 times", parabolaContour, 130.0, 5, TPoint{-7, 4001}},
         {"slot 80 % about a focus", slotContour, 80.0, 1, TPoint{3003, 3003}},
+        {"sideways parabola 80 %", sidewaysContour, 80.0, 1},
+        {"sideways parabola 80 % about a focus", sidewaysContour, 80.0, 1, TPoint{3003, 3003}},
+        {"sideways parabola 130 % 5 times", sidewaysContour, 130.0, 5, TPoint{-7, 4001}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -532,12 +543,15 @@ TEST_F(ScaleProtrudeTest, AScaledOrProtrudedContourOfLinesArcsAndParabolasStaysJ
         ASSERT_EQ(f().objnum, count);
         for (int32_t k = 0; k < count; ++k) {
             const ObjectRecord& o = ObjectArray[k];
-            const ObjectRecord& next = ObjectArray[(k + 1) % count];
-            const bool joined = (o.x2 == next.x1 && o.y2 == next.y1) ||
-                                (o.x2 == next.x2 && o.y2 == next.y2) ||
-                                (o.x1 == next.x1 && o.y1 == next.y1) ||
-                                (o.x1 == next.x2 && o.y1 == next.y2);
-            EXPECT_TRUE(joined) << "objects " << k << " and " << (k + 1) % count;
+            const ObjectEnds a = EndsOf(o);
+            const ObjectEnds b = EndsOf(ObjectArray[(k + 1) % count]);
+            const auto same = [](TPoint p, TPoint q) { return p.x == q.x && p.y == q.y; };
+            const bool joined = same(a.second, b.first) || same(a.second, b.second) ||
+                                same(a.first, b.first) || same(a.first, b.second);
+            EXPECT_TRUE(joined) << "objects " << k << " and " << (k + 1) % count << ": ("
+                                << a.first.x << ", " << a.first.y << ")-(" << a.second.x << ", "
+                                << a.second.y << ") and (" << b.first.x << ", " << b.first.y
+                                << ")-(" << b.second.x << ", " << b.second.y << ")";
             if (o.objtype != ObjCircle) {
                 continue;
             }
@@ -550,9 +564,9 @@ TEST_F(ScaleProtrudeTest, AScaledOrProtrudedContourOfLinesArcsAndParabolasStaysJ
               int(std::lround(ObjectArray[0].y1 / enginetest::MetricScale)));
         ASSERT_EQ(f().tracecnt, count);
         for (int32_t k = 0; k < count; ++k) {
-            const ObjectRecord& cut = RoutObjectArray[k];
-            const ObjectRecord& next = RoutObjectArray[(k + 1) % count];
-            EXPECT_TRUE(cut.x2 == next.x1 && cut.y2 == next.y1)
+            const ObjectEnds cut = EndsOf(RoutObjectArray[k]);
+            const ObjectEnds next = EndsOf(RoutObjectArray[(k + 1) % count]);
+            EXPECT_TRUE(cut.second.x == next.first.x && cut.second.y == next.first.y)
                 << "rout object " << k << " ends where the next begins";
         }
         expectRoutingConsistent("after the routing");
