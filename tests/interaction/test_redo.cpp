@@ -4,7 +4,8 @@
 // further; DUPLICATE off with the routing kept consistent; "Nothing to Redo !" after any other
 // click, on an empty drawing and once Esc has placed a merged part; Undo after a redo and after
 // the ring is full; the faults: a copy refused for the machine range keeps its source, a drawing
-// too full changes nothing.
+// too full changes nothing; random window copies and protrusions, clicked in both units at views
+// far from the origin, against their displacement and focus mappings, with Undo and F9 in turn.
 #include "interaction/scaleprotrude.h"
 
 #include "dialogs/Input_parameter.h"
