@@ -66,10 +66,22 @@ bool scaledParabola(const ObjectRecord& tool, const ObjectRecord& source, const 
         for (int k = 0; k < 3; ++k) {
             s.MapExact(own[k][0], own[k][1], points[k][0], points[k][1]);
         }
+        // The ends are the very points a line or arc meeting them gets, so that a contour stays
+        // joined; mapped unrounded about a focus they can lie a unit apart.
+        for (int k : {0, 2}) {
+            TPoint end;
+            if (!s.Map(TPoint{own[k][0], own[k][1]}, end)) {
+                return false;
+            }
+            points[k][0] = end.x;
+            points[k][1] = end.y;
+        }
         return BuildParabolaThrough(tool, points, copy);
     }
     // A rotated parabola keeps its rotation: its points go to the drawing, are mapped there with
-    // its translation, and come back into the turned frame at the mapped translation.
+    // its translation, and come back into the turned frame at the mapped translation as stored.
+    // Its ends in the drawing, rounded, are where a line or arc meeting them ends: they take the
+    // mapping such a neighbour's end takes, so that a contour stays joined.
     const ParabolaFrame frame = FrameOf(source);
     double tx = 0.0;
     double ty = 0.0;
@@ -79,13 +91,23 @@ bool scaledParabola(const ObjectRecord& tool, const ObjectRecord& source, const 
         return false;
     }
     ParabolaFrame mapped = frame;
-    mapped.tx = tx;
-    mapped.ty = ty;
+    mapped.tx = origin[0];
+    mapped.ty = origin[1];
     for (int k = 0; k < 3; ++k) {
         double wx = 0.0;
         double wy = 0.0;
         frame.ToWorld(own[k][0], own[k][1], wx, wy);
-        s.MapExact(wx, wy, wx, wy);
+        if (k == 1) {
+            s.MapExact(wx, wy, wx, wy);
+        } else {
+            TPoint end;
+            if (!RoundHalfAwayChecked(wx, end.x) || !RoundHalfAwayChecked(wy, end.y) ||
+                !s.Map(end, end)) {
+                return false;
+            }
+            wx = end.x;
+            wy = end.y;
+        }
         mapped.ToOwn(wx, wy, points[k][0], points[k][1]);
     }
     if (!BuildParabolaThrough(tool, points, copy)) {

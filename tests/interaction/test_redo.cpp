@@ -4,7 +4,8 @@
 // further; DUPLICATE off with the routing kept consistent; "Nothing to Redo !" after any other
 // click, on an empty drawing and once Esc has placed a merged part; Undo after a redo and after
 // the ring is full; the faults: a copy refused for the machine range keeps its source, a drawing
-// too full changes nothing.
+// too full changes nothing; random window copies and protrusions, clicked in both units at views
+// far from the origin, against their displacement and focus mappings, with Undo and F9 in turn.
 #include "interaction/scaleprotrude.h"
 
 #include "dialogs/Input_parameter.h"
@@ -14,6 +15,7 @@
 #include "model/capacityguard.h"
 #include "model/intersect.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/placementcheck.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -711,3 +714,362 @@ TEST_F(RedoTest, ADrawingTooFullForTheRedoChangesNothing) {
 }
 
 } // namespace
+
+// ---- random sessions against the displacement oracle
+
+namespace session {
+
+// What Undo must give back: the objects, their routing and the marks Redo reads.
+struct Store {
+    std::vector<ObjectRecord> objects;
+    std::vector<ObjectRecord> routs;
+    std::vector<int32_t> routindex;
+    std::vector<int32_t> marks;
+    bool operator==(const Store& o) const {
+        return objects == o.objects && routs == o.routs && routindex == o.routindex &&
+               marks == o.marks;
+    }
+};
+
+Store store() {
+    Store s;
+    s.objects = drawing();
+    s.routs.assign(RoutObjectArray, RoutObjectArray + Form_Mivelta->tracecnt);
+    for (int32_t k = 0; k < Form_Mivelta->objnum; ++k) {
+        s.routindex.push_back(RoutedFlagArray[k] ? RoutIndexArray[k] : -1);
+    }
+    s.marks = marked();
+    return s;
+}
+
+// Canvas pixel to machine units in the present view and unit.
+TPoint machineAt(int X, int Y) {
+    const TForm_Mivelta& m = *Form_Mivelta;
+    return TPoint{RoundHalfAway(((X + m.scrollx) / m.zoom + m.originx) * unitconv.pixtomach),
+                  RoundHalfAway(((Y + m.scrolly) / m.zoom + m.originy) * unitconv.pixtomach)};
+}
+
+} // namespace session
+
+// Window copies and moves of every kind, in both units, at views far from the origin, placed by a
+// base and a target click anywhere on the canvas (its edges included) after moves of the preview:
+// every copy is its source moved by the clicked displacement, every F9 moves the newest copies
+// once more by it, and Undo and F9 in turn give back exactly the same objects, routing and marks.
+TEST_F(RedoTest, RandomWindowCopiesRepeatAndUndoExactly) {
+    std::mt19937 random(20261217);
+    auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    for (int trial = 0; trial < 24; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        clearDrawing();
+        if (trial % 2 == 0) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double zooms[] = {0.5, 1.0, 2.0, 4.0};
+        setView(zooms[pick(0, 3)], pick(0, 3) * 2500.0, pick(0, 3) * 1700.0, 0, 0);
+        const bool snap = trial % 3 == 2;
+        f().snapon = f().snapgrid = f().gridshown = snap;
+        f().duplicate = pick(0, 1) == 1;
+
+        // Objects inside the window (200, 150)-(400, 350), one line outside it.
+        auto at = [](int X, int Y) { return session::machineAt(X, Y); };
+        std::vector<ObjectRecord> sources;
+        const TPoint far = at(600, 450);
+        addObject(line(far.x, far.y, far.x + 900, far.y + 300));
+        for (int k = 0; k < 6; ++k) {
+            const TPoint a = at(pick(210, 390), pick(160, 340));
+            const TPoint b = at(pick(210, 390), pick(160, 340));
+            switch (k % 5) {
+            case 0:
+                addObject(line(a.x, a.y, b.x, b.y));
+                break;
+            case 1: {
+                ObjectRecord p = EmptyObjectRecord;
+                p.objtype = ObjPoint;
+                p.x1 = p.x2 = a.x;
+                p.y1 = p.y2 = a.y;
+                p.tapnumber = pick(0, 3);
+                addObject(p);
+                break;
+            }
+            case 2: { // an arc of a quarter or more about a, its ends on the axes
+                ObjectRecord c = EmptyObjectRecord;
+                c.objtype = ObjCircle;
+                c.radius = std::max(1, std::abs(b.x - a.x) / 40);
+                c.x3 = a.x;
+                c.y3 = a.y;
+                c.x1 = a.x + c.radius;
+                c.y1 = a.y;
+                c.x2 = a.x;
+                c.y2 = a.y + c.radius;
+                c.angle1 = 0;
+                c.angle2 = 90 * 3600 * pick(1, 4);
+                addObject(c);
+                break;
+            }
+            default: {
+                ObjectArray[f().objnum] = EmptyObjectRecord;
+                if (k % 5 == 4) { // a rotated parabola, opening sideways
+                    drawobject.SpineUsing3Points(a.x, a.y, a.x + 2500, a.y + 3000, a.x, a.y + 6000,
+                                                 true, true);
+                } else {
+                    drawobject.SpineUsing3Points(a.x, a.y, a.x + 3000, a.y + 2500, a.x + 6000, a.y,
+                                                 true, false);
+                }
+                ASSERT_EQ(splinefailed, 0);
+                RoutedFlagArray[f().objnum - 1] = false;
+                RoutIndexArray[f().objnum - 1] = -1;
+            }
+            }
+            sources.push_back(ObjectArray[f().objnum - 1]);
+        }
+        for (int32_t k : {3, 0, 1, 5}) {
+            ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt++, k == 1));
+        }
+        drawobject.Undo();
+
+        f().copyseg = f().winchk = true;
+        click(200, 150);
+        click(400, 350);
+        ASSERT_EQ(f().objnum, 13);
+        const int base[2] = {pick(1, Right), pick(1, Bottom)};
+        const int target[2] = {pick(0, 1) ? pick(1, Right) : (pick(0, 1) ? 1 : Right),
+                               pick(0, 1) ? pick(1, Bottom) : (pick(0, 1) ? 1 : Bottom)};
+        click(base[0], base[1]);
+        ASSERT_TRUE(f().pasteseg);
+        move(pick(1, Right), pick(1, Bottom));
+        move(pick(1, Right), pick(1, Bottom));
+        click(target[0], target[1]);
+        ASSERT_FALSE(f().pasteseg);
+        const int64_t dx = int64_t(f().transpoint.x) - f().transbase.x;
+        const int64_t dy = int64_t(f().transpoint.y) - f().transbase.y;
+        if (!snap) {
+            EXPECT_EQ(dx, at(target[0], target[1]).x - int64_t(at(base[0], base[1]).x));
+            EXPECT_EQ(dy, at(target[0], target[1]).y - int64_t(at(base[0], base[1]).y));
+        }
+        expectRoutingConsistent("after the paste", !f().duplicate);
+        expectNothingLeftBehind("after the paste");
+        const int32_t first = f().duplicate ? 7 : 1;
+        ASSERT_EQ(f().objnum, first + 6);
+        EXPECT_EQ(marked(), (std::vector<int32_t>{first, first + 1, first + 2, first + 3, first + 4,
+                                                  first + 5}));
+        EXPECT_EQ(f().tracecnt, f().duplicate ? 4 : 1);
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE("copy " + std::to_string(k));
+            placementtest::expectMoved(ObjectArray[first + k], sources[size_t(k)], int32_t(dx),
+                                       int32_t(dy));
+            EXPECT_EQ(ObjectArray[first + k].tapnumber,
+                      sources[size_t(k)].objtype == ObjSpline ? 0 : sources[size_t(k)].tapnumber);
+        }
+
+        // F9 three times, each moving the newest copies once more.
+        std::vector<session::Store> states = {session::store()};
+        for (int press = 1; press <= 3; ++press) {
+            SCOPED_TRACE("F9 " + std::to_string(press));
+            const std::vector<int32_t> before = marked();
+            std::vector<ObjectRecord> newest;
+            for (int32_t k : before) {
+                newest.push_back(ObjectArray[k]);
+            }
+            f9();
+            const std::vector<int32_t> now = marked();
+            ASSERT_EQ(now.size(), newest.size());
+            for (size_t k = 0; k < now.size(); ++k) {
+                placementtest::expectMoved(ObjectArray[now[k]], newest[k], int32_t(dx),
+                                           int32_t(dy));
+            }
+            expectRoutingConsistent("after F9", !f().duplicate);
+            expectNothingLeftBehind("after F9");
+            states.push_back(session::store());
+        }
+        f().Undo2->Click();
+        EXPECT_TRUE(session::store() == states[2]) << "one undo";
+        expectNothingLeftBehind("after the undo");
+        f9();
+        EXPECT_TRUE(session::store() == states[3]) << "the same third press again";
+        for (int u = 0; u < 3; ++u) {
+            f().Undo2->Click();
+        }
+        EXPECT_TRUE(session::store() == states[0]) << "back to the paste";
+        f9();
+        EXPECT_TRUE(session::store() == states[1]) << "the first press again";
+        f().copyseg = f().winchk = false;
+        f().snapon = f().snapgrid = f().gridshown = false;
+    }
+}
+
+// Protrusions by window of lines, points, arcs and parabolas at views far from the origin, in both
+// units: every copy is its source mapped about the clicked focus (p to [k p] + F - [k F]), the
+// arcs' ends with it and their circles through them; each F9 maps the newest ring by the factor it
+// advanced to; Undo and F9 in turn give back exactly the same objects, routing and marks.
+TEST_F(RedoTest, RandomWindowProtrusionsMapAboutTheFocusAndUndoExactly) {
+    std::mt19937 random(1217);
+    auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    for (int trial = 0; trial < 16; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        clearDrawing();
+        if (trial % 2 == 0) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double zooms[] = {0.5, 1.0, 2.0, 4.0};
+        setView(zooms[pick(0, 3)], pick(0, 3) * 2500.0, pick(0, 3) * 1700.0, 0, 0);
+        f().duplicate = pick(0, 1) == 1;
+        auto at = [](int X, int Y) { return session::machineAt(X, Y); };
+        std::vector<ObjectRecord> sources;
+        const TPoint far = at(600, 450);
+        addObject(line(far.x, far.y, far.x + 900, far.y + 300));
+        for (int k = 0; k < 8; ++k) {
+            const TPoint a = at(pick(210, 390), pick(160, 340));
+            const TPoint b = at(pick(210, 390), pick(160, 340));
+            ObjectRecord r = EmptyObjectRecord;
+            if (k % 4 == 3) { // a parabola, opening sideways (rotated) the second time
+                ObjectArray[f().objnum] = EmptyObjectRecord;
+                if (k == 7) {
+                    drawobject.SpineUsing3Points(a.x, a.y, a.x + 2500, a.y + 3000, a.x, a.y + 6000,
+                                                 true, true);
+                } else {
+                    drawobject.SpineUsing3Points(a.x, a.y, a.x + 3000, a.y + 2500, a.x + 6000, a.y,
+                                                 true, false);
+                }
+                ASSERT_EQ(splinefailed, 0);
+                RoutedFlagArray[f().objnum - 1] = false;
+                RoutIndexArray[f().objnum - 1] = -1;
+                sources.push_back(ObjectArray[f().objnum - 1]);
+                continue;
+            }
+            switch (k % 4) {
+            case 0:
+                r = line(a.x, a.y, b.x, b.y);
+                break;
+            case 1:
+                r.objtype = ObjPoint;
+                r.x1 = r.x2 = a.x;
+                r.y1 = r.y2 = a.y;
+                r.tapnumber = 2;
+                break;
+            default:
+                r.objtype = ObjCircle;
+                r.radius = std::max(200, std::abs(b.x - a.x) / 40);
+                r.x3 = a.x;
+                r.y3 = a.y;
+                r.x1 = a.x + r.radius;
+                r.y1 = a.y;
+                r.x2 = a.x;
+                r.y2 = a.y + r.radius;
+                r.angle2 = 90 * 3600;
+            }
+            addObject(r);
+            sources.push_back(r);
+        }
+        for (int32_t k : {2, 1, 3}) {
+            ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt++, false));
+        }
+        drawobject.Undo();
+
+        const double factor = pick(0, 1) ? pick(80, 95) : pick(105, 300); // two rings either way
+        f().inputvalue = factor;
+        f().winchk = true;
+        f().protrusion = f().copyseg = f().drawline = f().oriset = true;
+        f().copysegsel = false;
+        const int focus[2] = {pick(1, Right), pick(1, Bottom)};
+        click(focus[0], focus[1]);
+        ASSERT_TRUE(f().copysegsel);
+        EXPECT_EQ(f().transbase.x, at(focus[0], focus[1]).x);
+        EXPECT_EQ(f().transbase.y, at(focus[0], focus[1]).y);
+        click(200, 150);
+        click(400, 350);
+        ASSERT_TRUE(f().lastoperation[4]);
+
+        // The mapping about the focus at `percent`, checked on every copy of `from`.
+        auto expectMapped = [](const std::vector<ObjectRecord>& from,
+                               const std::vector<int32_t>& copies, double percent) {
+            const double k = percent * 0.01;
+            const TPoint F = f().transbase;
+            auto map = [&](int32_t v, int32_t c) {
+                return int64_t(RoundHalfAway(k * v)) + c - RoundHalfAway(k * c);
+            };
+            ASSERT_EQ(copies.size(), from.size());
+            for (size_t i = 0; i < from.size(); ++i) {
+                SCOPED_TRACE("copy " + std::to_string(i));
+                const ObjectRecord& s = from[i];
+                const ObjectRecord& c = ObjectArray[copies[i]];
+                ASSERT_EQ(c.objtype, s.objtype);
+                if (s.objtype == ObjSpline || s.objtype == ObjRotatedSpline) {
+                    // Rebuilt through the points mapped unrounded: the drawn points within the
+                    // rounding of the record (and of a rotated one's translation).
+                    const ParabolaFrame sf = s.objtype == ObjSpline ? ParabolaFrame() : FrameOf(s);
+                    const ParabolaFrame cf = c.objtype == ObjSpline ? ParabolaFrame() : FrameOf(c);
+                    const int32_t sp[3][2] = {{s.x1, s.y1}, {s.x3, s.y3}, {s.x2, s.y2}};
+                    const int32_t cp[3][2] = {{c.x1, c.y1}, {c.x3, c.y3}, {c.x2, c.y2}};
+                    for (int p = 0; p < 3; ++p) {
+                        double wx = 0.0, wy = 0.0, vx = 0.0, vy = 0.0;
+                        sf.ToWorld(sp[p][0], sp[p][1], wx, wy);
+                        cf.ToWorld(cp[p][0], cp[p][1], vx, vy);
+                        EXPECT_NEAR(vx, F.x + k * (wx - F.x), 1.5) << "point " << p;
+                        EXPECT_NEAR(vy, F.y + k * (wy - F.y), 1.5) << "point " << p;
+                    }
+                    EXPECT_EQ(c.radius, s.radius) << "the rotation stays";
+                    EXPECT_EQ(c.tapnumber, 0);
+                    continue;
+                }
+                EXPECT_EQ(c.x1, map(s.x1, F.x));
+                EXPECT_EQ(c.y1, map(s.y1, F.y));
+                EXPECT_EQ(c.x2, map(s.x2, F.x));
+                EXPECT_EQ(c.y2, map(s.y2, F.y));
+                EXPECT_EQ(c.depth, s.depth);
+                EXPECT_EQ(c.tapnumber, s.objtype == ObjPoint ? s.tapnumber : 0);
+                if (s.objtype == ObjCircle) {
+                    EXPECT_NEAR(c.x3, F.x + k * (s.x3 - F.x), 2.0);
+                    EXPECT_NEAR(c.y3, F.y + k * (s.y3 - F.y), 2.0);
+                    EXPECT_NEAR(c.radius, k * s.radius, 2.0);
+                    EXPECT_NEAR(std::hypot(c.x1 - double(c.x3), c.y1 - double(c.y3)), c.radius,
+                                1.5);
+                    EXPECT_NEAR(std::hypot(c.x2 - double(c.x3), c.y2 - double(c.y3)), c.radius,
+                                1.5);
+                }
+            }
+        };
+        const int32_t first = f().duplicate ? 9 : 1;
+        ASSERT_EQ(f().objnum, first + 8);
+        std::vector<int32_t> copies = marked();
+        EXPECT_EQ(copies, (std::vector<int32_t>{first, first + 1, first + 2, first + 3, first + 4,
+                                                first + 5, first + 6, first + 7}));
+        expectMapped(sources, copies, factor);
+        expectRoutingConsistent("after the protrusion", !f().duplicate);
+        EXPECT_EQ(f().tracecnt, f().duplicate ? 3 : 0);
+
+        std::vector<session::Store> states = {session::store()};
+        std::vector<double> factors = {f().redoprotrusionfactor};
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE("F9 " + std::to_string(press));
+            std::vector<ObjectRecord> newest;
+            for (int32_t k : marked()) {
+                newest.push_back(ObjectArray[k]);
+            }
+            f9();
+            expectMapped(newest, marked(), f().redoprotrusionfactor);
+            expectRoutingConsistent("after F9", !f().duplicate);
+            states.push_back(session::store());
+            factors.push_back(f().redoprotrusionfactor);
+        }
+        f().Undo2->Click();
+        EXPECT_TRUE(session::store() == states[1]) << "one undo";
+        EXPECT_DOUBLE_EQ(f().redoprotrusionfactor, factors[1]);
+        f9();
+        EXPECT_TRUE(session::store() == states[2]) << "the same second ring again";
+        f().Undo2->Click();
+        f().Undo2->Click();
+        EXPECT_TRUE(session::store() == states[0]) << "back to the protrusion";
+        f9();
+        EXPECT_TRUE(session::store() == states[1]) << "the first ring again";
+        f().protrusion = f().copyseg = f().drawline = f().oriset = f().copysegsel = false;
+        f().winchk = false;
+    }
+}

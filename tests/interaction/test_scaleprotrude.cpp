@@ -463,7 +463,7 @@ TEST_F(ScaleProtrudeTest, AnArcCopiedAtFullSizeKeepsItsEndsOffTheCircle) {
 // arcs' rounding, a fillet's seven units), each object scaled in turn: every join stays exact, so
 // one automatic routing click walks the whole contour as one chain, and every arc still agrees
 // with its centre, radius and angles.
-TEST_F(ScaleProtrudeTest, AScaledContourOfLinesAndArcsStaysJoined) {
+TEST_F(ScaleProtrudeTest, AScaledOrProtrudedContourOfLinesArcsAndParabolasStaysJoined) {
     // A slot: two lines closed by two three-point arcs (pixels).
     const auto slotContour = [] {
         addObject(lineAt(20, 30, 40, 30));
@@ -484,11 +484,29 @@ TEST_F(ScaleProtrudeTest, AScaledContourOfLinesAndArcsStaysJoined) {
         addObject(line(arc.x2, arc.y2, arc.x2, 34000));
         addObject(line(arc.x2, 34000, 6000, arc.y1));
     };
+    // Two lines closed by a parabola whose ends, like the lines', come out of the mapping with a
+    // half unit on either side of the rounding at 80 % about (3003, 3003).
+    const auto parabolaContour = [] {
+        addObject(line(20002, 5007, 10002, 20007));
+        ObjectArray[f().objnum] = EmptyObjectRecord;
+        drawobject.SpineUsing3Points(10002, 20007, 20000, 30000, 30002, 20007, true, false);
+        ASSERT_EQ(splinefailed, 0);
+        addObject(line(30002, 20007, 20002, 5007));
+    };
+    // The same closed by a parabola opening sideways, a rotated one whose ends are whole units.
+    const auto sidewaysContour = [] {
+        addObject(line(5007, 20002, 20007, 10002));
+        ObjectArray[f().objnum] = EmptyObjectRecord;
+        drawobject.SpineUsing3Points(20007, 10002, 30000, 20000, 20007, 30002, true, true);
+        ASSERT_EQ(splinefailed, 0);
+        addObject(line(20007, 30002, 5007, 20002));
+    };
     struct Case {
         const char* name;
         std::function<void()> contour;
         double percent;
         int times;
+        TPoint focus{0, 0}; // a protrusion about it unless the origin, else a scale
     };
     const Case cases[] = {
         {"slot 150 %", slotContour, 150.0, 1},    {"slot 200 %", slotContour, 200.0, 1},
@@ -497,6 +515,13 @@ TEST_F(ScaleProtrudeTest, AScaledContourOfLinesAndArcsStaysJoined) {
         {"slot 1000 %", slotContour, 1000.0, 1},  {"slot 1000 % twice", slotContour, 1000.0, 2},
         {"slot 105 % 30 times", slotContour, 105.0, 30},
         {"fillet 300 %", filletContour, 300.0, 1}, {"fillet 1000 %", filletContour, 1000.0, 1},
+        {"parabola 80 %", parabolaContour, 80.0, 1},
+        {"parabola 80 % about a focus", parabolaContour, 80.0, 1, TPoint{3003, 3003}},
+        {"parabola 130 % about a focus 5 times", parabolaContour, 130.0, 5, TPoint{-7, 4001}},
+        {"slot 80 % about a focus", slotContour, 80.0, 1, TPoint{3003, 3003}},
+        {"sideways parabola 80 %", sidewaysContour, 80.0, 1},
+        {"sideways parabola 80 % about a focus", sidewaysContour, 80.0, 1, TPoint{3003, 3003}},
+        {"sideways parabola 130 % 5 times", sidewaysContour, 130.0, 5, TPoint{-7, 4001}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -504,21 +529,29 @@ TEST_F(ScaleProtrudeTest, AScaledContourOfLinesAndArcsStaysJoined) {
         ObjectArray[0] = EmptyObjectRecord;
         ASSERT_NO_FATAL_FAILURE(c.contour());
         const int32_t count = f().objnum;
-        ASSERT_EQ(count, 4);
+        ASSERT_GE(count, 3);
         f().duplicate = false;
         for (int k = 0; k < c.times * count; ++k) {
-            scaleObject(0, c.percent); // the copy goes to the end, the source leaves
+            // The copy goes to the end, the source leaves.
+            if (c.focus.x == 0 && c.focus.y == 0) {
+                scaleObject(0, c.percent);
+            } else {
+                protrudeObject(0, c.percent, c.focus);
+            }
         }
-        f().scalesel = false;
+        f().scalesel = f().protrusion = false;
         ASSERT_EQ(f().objnum, count);
         for (int32_t k = 0; k < count; ++k) {
             const ObjectRecord& o = ObjectArray[k];
-            const ObjectRecord& next = ObjectArray[(k + 1) % count];
-            const bool joined = (o.x2 == next.x1 && o.y2 == next.y1) ||
-                                (o.x2 == next.x2 && o.y2 == next.y2) ||
-                                (o.x1 == next.x1 && o.y1 == next.y1) ||
-                                (o.x1 == next.x2 && o.y1 == next.y2);
-            EXPECT_TRUE(joined) << "objects " << k << " and " << (k + 1) % count;
+            const ObjectEnds a = EndsOf(o);
+            const ObjectEnds b = EndsOf(ObjectArray[(k + 1) % count]);
+            const auto same = [](TPoint p, TPoint q) { return p.x == q.x && p.y == q.y; };
+            const bool joined = same(a.second, b.first) || same(a.second, b.second) ||
+                                same(a.first, b.first) || same(a.first, b.second);
+            EXPECT_TRUE(joined) << "objects " << k << " and " << (k + 1) % count << ": ("
+                                << a.first.x << ", " << a.first.y << ")-(" << a.second.x << ", "
+                                << a.second.y << ") and (" << b.first.x << ", " << b.first.y
+                                << ")-(" << b.second.x << ", " << b.second.y << ")";
             if (o.objtype != ObjCircle) {
                 continue;
             }
@@ -531,9 +564,9 @@ TEST_F(ScaleProtrudeTest, AScaledContourOfLinesAndArcsStaysJoined) {
               int(std::lround(ObjectArray[0].y1 / enginetest::MetricScale)));
         ASSERT_EQ(f().tracecnt, count);
         for (int32_t k = 0; k < count; ++k) {
-            const ObjectRecord& cut = RoutObjectArray[k];
-            const ObjectRecord& next = RoutObjectArray[(k + 1) % count];
-            EXPECT_TRUE(cut.x2 == next.x1 && cut.y2 == next.y1)
+            const ObjectEnds cut = EndsOf(RoutObjectArray[k]);
+            const ObjectEnds next = EndsOf(RoutObjectArray[(k + 1) % count]);
+            EXPECT_TRUE(cut.second.x == next.first.x && cut.second.y == next.first.y)
                 << "rout object " << k << " ends where the next begins";
         }
         expectRoutingConsistent("after the routing");
