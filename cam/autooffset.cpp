@@ -1554,3 +1554,18 @@ void ForgetRememberedOffsetChains() {
 void EndOffsetChainRun() {
     ++chainRun;
 }
+
+bool FinishOffsetChain(TForm_Mivelta& f) {
+    const bool contouroffset =
+        f.offsetauto && !f.winchk && (Form_Pocket == nullptr || Form_Pocket->offsetautomode < 0);
+    if (!contouroffset || !f.firstpointplaced || chainLinks.empty()) {
+        return false;
+    }
+    const int32_t objnum = f.objnum;
+    finishLastCopies(f);
+    if (f.objnum == objnum) {
+        return false;
+    }
+    threeBeeps();
+    return true;
+}
