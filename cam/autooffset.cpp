@@ -637,6 +637,9 @@ struct JudgedCopy {
     // An end joined to a copy that a later click may still withdraw, or none.
     bool loose = false;
     TPoint looseend{};
+    // A free end toward the chain behind it, which no later join cuts back, or none.
+    bool settled = false;
+    TPoint settledend{};
 };
 
 // A wall's length along the contour.
@@ -724,8 +727,10 @@ bool clearOfContour(const TForm_Mivelta& f, const std::vector<JudgedCopy>& place
             const ObjectRecord& q = p.source;
             const bool atstart = std::hypot(double(e.x) - q.x1, double(e.y) - q.y1) <
                                  std::hypot(double(e.x) - q.x2, double(e.y) - q.y2);
-            const std::vector<ObjectRecord> more = wallsAhead(
-                q, atstart ? TPoint{q.x1, q.y1} : TPoint{q.x2, q.y2}, walls, tolerance, reach);
+            const bool settled = p.settled && e.x == p.settledend.x && e.y == p.settledend.y;
+            const std::vector<ObjectRecord> more =
+                wallsAhead(q, atstart ? TPoint{q.x1, q.y1} : TPoint{q.x2, q.y2}, walls, tolerance,
+                           settled ? 0.0 : reach);
             ahead.insert(ahead.end(), more.begin(), more.end());
         }
         const double x0 = std::min<double>(c.x1, c.x2), x1 = std::max<double>(c.x1, c.x2);
@@ -1253,6 +1258,21 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         std::vector<JudgedCopy> placed;
         if (!pastcorner && !skipped) {
             placed.push_back({at, ObjectArray[at], source});
+            if (before.held && live(f, before.obj) && before.obj != at && !closed &&
+                ObjectArray[before.obj] == before.prev && !(ObjectArray[at] == before.prev)) {
+                // Not joined to the chain's last copy: the end toward it stays as it is, since
+                // the chain goes on from the other.
+                const ObjectRecord& c = ObjectArray[at];
+                const ObjectRecord& b = before.prev;
+                auto apart = [&b](int32_t x, int32_t y) {
+                    return std::min(std::hypot(double(x) - b.x1, double(y) - b.y1),
+                                    std::hypot(double(x) - b.x2, double(y) - b.y2));
+                };
+                placed.back().settled = true;
+                placed.back().settledend = apart(c.x1, c.y1) <= apart(c.x2, c.y2)
+                                               ? TPoint{c.x1, c.y1}
+                                               : TPoint{c.x2, c.y2};
+            }
         }
         if (before.held && live(f, before.obj) && before.obj != at &&
             !(ObjectArray[before.obj] == before.prev)) {

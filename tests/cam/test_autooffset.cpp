@@ -461,7 +461,9 @@ int pointsCuttingPolyline(const ObjectRecord& o, const std::vector<ObjectRecord>
 // one before it only, so where the chain's far side comes back within a tool's width (the bottom
 // of a tight cup, a V narrower than the tool) the copies of one side ran on across the other, down
 // to 9.8 units from it in the cup of radius 200 (a cut of 1.6 mm), whichever side was clicked
-// first. Every copy left keeps the tool radius from every line of the contour; copies stand up
+// first. In the cup of radius 700 a copy whose join with the copy before failed kept its end
+// toward that copy 880.6 from the lines already clicked, as if a later join could cut it back.
+// Every copy left keeps the tool radius from every line of the contour; copies stand up
 // both sides; a wide cup and an open V keep every copy.
 TEST_F(OffsetChain, ShortLinesClickedOneByOneLeaveNoCopyCuttingIntoTheFarSide) {
     struct Case {
@@ -472,6 +474,7 @@ TEST_F(OffsetChain, ShortLinesClickedOneByOneLeaveNoCopyCuttingIntoTheFarSide) {
     const Case cases[] = {
         {"a cup of radius 200", cupLines(400.0, 2000), false},
         {"a cup of radius 500", cupLines(1000.0, 6000), false},
+        {"a cup of radius 700", cupLines(1400.0, 2000), false},
         {"a V of 30 degrees in lines of 300", vOfShortLines(30.0, 300), false},
         {"a V of 60 degrees in lines of 700", vOfShortLines(60.0, 700), false},
         {"a cup of radius 2000", cupLines(4000.0, 6000), true},
