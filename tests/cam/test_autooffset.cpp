@@ -533,14 +533,13 @@ void clickCupLinesInOrder(const std::vector<ObjectRecord>& walls, int32_t clicks
     drawobject.Undo();
     for (int32_t k = 0; k < clicks; ++k) {
         const int32_t at =
-            int32_t(std::find(ObjectArray, ObjectArray + f.objnum, walls[size_t(k)]) -
-                    ObjectArray);
+            int32_t(std::find(ObjectArray, ObjectArray + f.objnum, walls[size_t(k)]) - ObjectArray);
         P mid{}, normal{};
         midAndNormal(walls[size_t(k)], mid, normal);
         before.assign(ObjectArray, ObjectArray + f.objnum);
         const OffsetContourClearance clearance;
         f.offsetautosegmentfunc(&f, mid.x + 100 * normal.x, mid.y + 100 * normal.y, at, false,
-                                  false);
+                                false);
         drawobject.Undo();
     }
 }
@@ -610,8 +609,7 @@ TEST_F(OffsetChain, AChainLeftWithItsLastCopyAcrossATightCupTakesThatCopyBack) {
             EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == left)
                 << "the next edit undone";
             f().UndoClkfunc();
-            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
-                        before)
+            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == before)
                 << "the last click undone";
         }
     }
