@@ -585,44 +585,56 @@ bool near(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t t) {
 std::vector<ObjectRecord> contourWalls(const TForm_Mivelta& f, std::vector<ObjectRecord> from,
                                        int32_t copies, const std::vector<ObjectRecord>& skip,
                                        int32_t tolerance) {
-    std::vector<ObjectRecord> objects;
-    for (int32_t i = 0; i < std::min(copies, f.objnum); ++i) {
+    // The ends name their objects where they lie (a parabola's lines, made here, by their place
+    // in `chains`, as -1 - place), so that a click in a large drawing copies no record but its
+    // contour's.
+    std::vector<ObjectRecord> chains;
+    struct End {
+        int32_t x, y;
+        int32_t object;
+    };
+    const int32_t count = std::max(std::min(copies, f.objnum), 0);
+    std::vector<End> ends;
+    ends.reserve(2 * size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
         const ObjectRecord& r = ObjectArray[i];
-        if (std::find(skip.begin(), skip.end(), r) != skip.end()) {
+        const bool curve = r.objtype == ObjSpline || r.objtype == ObjRotatedSpline;
+        if ((r.objtype != ObjLine && r.objtype != ObjCircle && !curve) ||
+            std::find(skip.begin(), skip.end(), r) != skip.end()) {
             continue;
         }
-        if (r.objtype == ObjLine || r.objtype == ObjCircle) {
-            objects.push_back(r);
-        } else if (r.objtype == ObjSpline || r.objtype == ObjRotatedSpline) {
-            bool toolong = false;
-            const std::vector<TPoint> points =
-                ParabolaChainPoints(r, f.parabolastep, ObjectCapacity, toolong);
-            for (size_t k = 0; k + 1 < points.size(); ++k) {
-                objects.push_back(LineRecord(points[k], points[k + 1]));
-            }
+        if (!curve) {
+            ends.push_back({r.x1, r.y1, i});
+            ends.push_back({r.x2, r.y2, i});
+            continue;
+        }
+        bool toolong = false;
+        const std::vector<TPoint> points =
+            ParabolaChainPoints(r, f.parabolastep, ObjectCapacity, toolong);
+        for (size_t k = 0; k + 1 < points.size(); ++k) {
+            chains.push_back(LineRecord(points[k], points[k + 1]));
+            const int32_t id = -1 - int32_t(chains.size() - 1);
+            ends.push_back({points[k].x, points[k].y, id});
+            ends.push_back({points[k + 1].x, points[k + 1].y, id});
         }
     }
-    struct End {
-        int64_t x, y;
-        size_t object;
-    };
-    std::vector<End> ends;
-    ends.reserve(2 * objects.size());
-    for (size_t k = 0; k < objects.size(); ++k) {
-        ends.push_back({objects[k].x1, objects[k].y1, k});
-        ends.push_back({objects[k].x2, objects[k].y2, k});
-    }
     std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
-    std::vector<bool> taken(objects.size(), false);
+    std::vector<bool> taken(size_t(count), false), takenchain(chains.size(), false);
     for (size_t q = 0; q < from.size(); ++q) {
         const ObjectRecord w = from[q];
         for (const TPoint e : {TPoint{w.x1, w.y1}, TPoint{w.x2, w.y2}}) {
             auto it = std::lower_bound(ends.begin(), ends.end(), int64_t(e.x) - tolerance + 1,
                                        [](const End& a, int64_t x) { return a.x < x; });
             for (; it != ends.end() && it->x < int64_t(e.x) + tolerance; ++it) {
-                if (!taken[it->object] && near(it->x, it->y, e.x, e.y, tolerance)) {
-                    taken[it->object] = true;
-                    from.push_back(objects[it->object]);
+                if (!near(it->x, it->y, e.x, e.y, tolerance)) {
+                    continue;
+                }
+                const bool inchain = it->object < 0;
+                const size_t k = inchain ? size_t(-1 - it->object) : size_t(it->object);
+                std::vector<bool>& seen = inchain ? takenchain : taken;
+                if (!seen[k]) {
+                    seen[k] = true;
+                    from.push_back(inchain ? chains[k] : ObjectArray[k]);
                 }
             }
         }
@@ -637,6 +649,9 @@ struct JudgedCopy {
     // An end joined to a copy that a later click may still withdraw, or none.
     bool loose = false;
     TPoint looseend{};
+    // A free end toward the chain behind it, which no later join cuts back, or none.
+    bool settled = false;
+    TPoint settledend{};
 };
 
 // A wall's length along the contour.
@@ -724,8 +739,10 @@ bool clearOfContour(const TForm_Mivelta& f, const std::vector<JudgedCopy>& place
             const ObjectRecord& q = p.source;
             const bool atstart = std::hypot(double(e.x) - q.x1, double(e.y) - q.y1) <
                                  std::hypot(double(e.x) - q.x2, double(e.y) - q.y2);
-            const std::vector<ObjectRecord> more = wallsAhead(
-                q, atstart ? TPoint{q.x1, q.y1} : TPoint{q.x2, q.y2}, walls, tolerance, reach);
+            const bool settled = p.settled && e.x == p.settledend.x && e.y == p.settledend.y;
+            const std::vector<ObjectRecord> more =
+                wallsAhead(q, atstart ? TPoint{q.x1, q.y1} : TPoint{q.x2, q.y2}, walls, tolerance,
+                           settled ? 0.0 : reach);
             ahead.insert(ahead.end(), more.begin(), more.end());
         }
         const double x0 = std::min<double>(c.x1, c.x2), x1 = std::max<double>(c.x1, c.x2);
@@ -1253,6 +1270,21 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         std::vector<JudgedCopy> placed;
         if (!pastcorner && !skipped) {
             placed.push_back({at, ObjectArray[at], source});
+            if (before.held && live(f, before.obj) && before.obj != at && !closed &&
+                ObjectArray[before.obj] == before.prev && !(ObjectArray[at] == before.prev)) {
+                // Not joined to the chain's last copy: the end toward it stays as it is, since
+                // the chain goes on from the other.
+                const ObjectRecord& c = ObjectArray[at];
+                const ObjectRecord& b = before.prev;
+                auto apart = [&b](int32_t x, int32_t y) {
+                    return std::min(std::hypot(double(x) - b.x1, double(y) - b.y1),
+                                    std::hypot(double(x) - b.x2, double(y) - b.y2));
+                };
+                placed.back().settled = true;
+                placed.back().settledend = apart(c.x1, c.y1) <= apart(c.x2, c.y2)
+                                               ? TPoint{c.x1, c.y1}
+                                               : TPoint{c.x2, c.y2};
+            }
         }
         if (before.held && live(f, before.obj) && before.obj != at &&
             !(ObjectArray[before.obj] == before.prev)) {
@@ -1553,4 +1585,19 @@ void ForgetRememberedOffsetChains() {
 
 void EndOffsetChainRun() {
     ++chainRun;
+}
+
+bool FinishOffsetChain(TForm_Mivelta& f) {
+    const bool contouroffset =
+        f.offsetauto && !f.winchk && (Form_Pocket == nullptr || Form_Pocket->offsetautomode < 0);
+    if (!contouroffset || !f.firstpointplaced || chainLinks.empty()) {
+        return false;
+    }
+    const int32_t objnum = f.objnum;
+    finishLastCopies(f);
+    if (f.objnum == objnum) {
+        return false;
+    }
+    threeBeeps();
+    return true;
 }

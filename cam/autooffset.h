@@ -35,6 +35,13 @@ void CopyRememberedOffsetChain(int from, int to);
 void ForgetRememberedOffsetChains();
 void EndOffsetChainRun();
 
+// The automatic offset's open chain ends (the Esc step-back, which the right button, the other
+// commands, the file commands and the exports pass through): its last copy, whose free end no
+// later click will cut back, is judged as a click going on from it would judge it, and taken back
+// with three beeps when it still cuts into its contour (then the copy before it, in turn). True
+// when a copy was taken back.
+bool FinishOffsetChain(TForm_Mivelta& form);
+
 // While one is held (the command's clicks), each copy a call places keeps the tool radius from
 // every object of its source's contour, the objects met end to end from the chain's sources
 // whether clicked yet or not: a copy that comes nearer is refused, or, where a later click was to

@@ -208,6 +208,11 @@ void stepBackOffset(TForm_Mivelta& f) {
 void TForm_Mivelta::EscStepBack() {
     TraceScope trace("TForm_Mivelta::EscStepBack");
     TForm_Mivelta& f = *this;
+    // The offset chain ends here, however the user leaves it: a last copy still cutting into its
+    // contour goes, as part of the click that placed it.
+    if (FinishOffsetChain(f)) {
+        RetakeCurrentSnapshot();
+    }
     // An undo after this brings back no offset chain of the run it ends.
     EndOffsetChainRun();
     f.propobj = -1;

@@ -197,6 +197,15 @@ void StoreDocumentInAllSnapshots() {
     ForgetRememberedOffsetChains();
 }
 
+void RetakeCurrentSnapshot() {
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || !isRingSlot(form->undoslot)) {
+        return;
+    }
+    liveToSnapshot(*form, form->undoslot);
+    RememberOffsetChain(*form, form->undoslot);
+}
+
 void StartProtrusionRun() {
     ++protrusionRun;
 }

@@ -13,6 +13,11 @@ void StoreDocumentInAllSnapshots();
 // factor of this protrusion, which an undo to one of them gives back.
 void StartProtrusionRun();
 
+// The live document replaces the ring's current snapshot: a step that finishes the edit that
+// snapshot holds (an offset chain's last copy taken back as the chain ends), so that an undo goes
+// back past both at once.
+void RetakeCurrentSnapshot();
+
 // Makes ring slot `slot` (1 to 10) the live document: drawing, rout sequence, counts, routed
 // flags, rout indexes and edit marks. A slot outside the ring changes nothing.
 void RestoreSnapshot(TForm_Mivelta& form, int slot);

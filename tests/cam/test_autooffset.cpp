@@ -461,7 +461,9 @@ int pointsCuttingPolyline(const ObjectRecord& o, const std::vector<ObjectRecord>
 // one before it only, so where the chain's far side comes back within a tool's width (the bottom
 // of a tight cup, a V narrower than the tool) the copies of one side ran on across the other, down
 // to 9.8 units from it in the cup of radius 200 (a cut of 1.6 mm), whichever side was clicked
-// first. Every copy left keeps the tool radius from every line of the contour; copies stand up
+// first. In the cup of radius 700 a copy whose join with the copy before failed kept its end
+// toward that copy 880.6 from the lines already clicked, as if a later join could cut it back.
+// Every copy left keeps the tool radius from every line of the contour; copies stand up
 // both sides; a wide cup and an open V keep every copy.
 TEST_F(OffsetChain, ShortLinesClickedOneByOneLeaveNoCopyCuttingIntoTheFarSide) {
     struct Case {
@@ -472,6 +474,7 @@ TEST_F(OffsetChain, ShortLinesClickedOneByOneLeaveNoCopyCuttingIntoTheFarSide) {
     const Case cases[] = {
         {"a cup of radius 200", cupLines(400.0, 2000), false},
         {"a cup of radius 500", cupLines(1000.0, 6000), false},
+        {"a cup of radius 700", cupLines(1400.0, 2000), false},
         {"a V of 30 degrees in lines of 300", vOfShortLines(30.0, 300), false},
         {"a V of 60 degrees in lines of 700", vOfShortLines(60.0, 700), false},
         {"a cup of radius 2000", cupLines(4000.0, 6000), true},
@@ -505,6 +508,109 @@ TEST_F(OffsetChain, ShortLinesClickedOneByOneLeaveNoCopyCuttingIntoTheFarSide) {
                 EXPECT_EQ(f().objnum, 2 * n) << "every click made its copy";
                 EXPECT_EQ(seam().beeps, beeps) << "no click refused";
             }
+        }
+    }
+}
+
+// The command armed on `walls` with DUPLICATE off, the first `clicks` lines clicked above them left
+// to right, each click followed by its undo snapshot as the click step takes it; the drawing
+// before the last click in `before`.
+void clickCupLinesInOrder(const std::vector<ObjectRecord>& walls, int32_t clicks,
+                          std::vector<ObjectRecord>& before) {
+    TForm_Mivelta& f = *Form_Mivelta;
+    f.objnum = 0;
+    f.firstpointplaced = false;
+    for (const ObjectRecord& s : walls) {
+        ObjectArray[f.objnum] = s;
+        RoutedFlagArray[f.objnum] = false;
+        RoutIndexArray[f.objnum] = -1;
+        ++f.objnum;
+    }
+    f.winchk = false;
+    f.AutoContOffsetClick(f.AutomaticContourOffseting1);
+    f.offsetauto = true;
+    f.duplicate = false;
+    drawobject.Undo();
+    for (int32_t k = 0; k < clicks; ++k) {
+        const int32_t at =
+            int32_t(std::find(ObjectArray, ObjectArray + f.objnum, walls[size_t(k)]) - ObjectArray);
+        P mid{}, normal{};
+        midAndNormal(walls[size_t(k)], mid, normal);
+        before.assign(ObjectArray, ObjectArray + f.objnum);
+        const OffsetContourClearance clearance;
+        f.offsetautosegmentfunc(&f, mid.x + 100 * normal.x, mid.y + 100 * normal.y, at, false,
+                                false);
+        drawobject.Undo();
+    }
+}
+
+// The copies in the drawing: the objects that are no wall.
+std::vector<ObjectRecord> copiesAmong(const std::vector<ObjectRecord>& walls) {
+    const TForm_Mivelta& f = *Form_Mivelta;
+    std::vector<ObjectRecord> out;
+    for (int32_t j = 0; j < f.objnum; ++j) {
+        if (std::find(walls.begin(), walls.end(), ObjectArray[j]) == walls.end()) {
+            out.push_back(ObjectArray[j]);
+        }
+    }
+    return out;
+}
+
+// A chain of a tight cup's lines clicked from the left and left with its last copies across the
+// cup's bottom: no later click cuts their free end back, and they stayed, however the user left
+// the chain (in the cup of radius 150 after 18 clicks, 3.7 units from the far side, a cut of
+// 1.6 mm; in the cup of radius 700 after 17 clicks, three copies down to 787 units). Each way of
+// leaving the chain takes those copies back with three beeps; the next edit undone gives back the
+// drawing so left, and an undo after the chain's end the drawing before its last click.
+TEST_F(OffsetChain, AChainLeftWithItsLastCopyAcrossATightCupTakesThatCopyBack) {
+    struct End {
+        const char* what;
+        void (*leave)();
+    };
+    const End ends[] = {
+        {"Esc",
+         [] {
+             WORD key = VK_ESCAPE;
+             f().EscKeyPressfunc(&f(), &key);
+         }},
+        {"the right button", [] { f().MseDwnClkEvent(nullptr, mbRight, TShiftState(), 400, 300); }},
+        {"another command", [] { f().DrawLineClickEvent(nullptr); }},
+    };
+    struct Stop {
+        const char* what;
+        std::vector<ObjectRecord> cup;
+        int32_t clicks;
+    };
+    const Stop stops[] = {
+        {"the cup of radius 150", cupLines(300.0, 2000), 18},
+        {"the cup of radius 700", cupLines(1400.0, 2000), 17},
+    };
+    for (const Stop& stop : stops) {
+        const std::vector<ObjectRecord>& cup = stop.cup;
+        const int32_t clicks = stop.clicks;
+        for (const End& e : ends) {
+            SCOPED_TRACE(std::string(stop.what) + ", " + e.what);
+            std::vector<ObjectRecord> before;
+            clickCupLinesInOrder(cup, clicks, before);
+            std::vector<ObjectRecord> copies = copiesAmong(cup);
+            ASSERT_FALSE(copies.empty());
+            ASSERT_GT(pointsCuttingPolyline(copies.back(), cup), 0)
+                << "the last copy cuts, " << nearestToWalls(copies.back(), cup) << " from the cup";
+            const int beeps = seam().beeps;
+            e.leave();
+            EXPECT_EQ(seam().beeps - beeps, 3);
+            copies = copiesAmong(cup);
+            for (size_t k = 0; k < copies.size(); ++k) {
+                EXPECT_EQ(pointsCuttingPolyline(copies[k], cup), 0) << "copy " << k;
+            }
+            const std::vector<ObjectRecord> left(ObjectArray, ObjectArray + f().objnum);
+            drawobject.Undo();
+            f().UndoClkfunc();
+            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == left)
+                << "the next edit undone";
+            f().UndoClkfunc();
+            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == before)
+                << "the last click undone";
         }
     }
 }
@@ -754,3 +860,4 @@ TEST_F(OffsetChain, GeneratorAppendsRouteEachCutOrOnlyDrawIt) {
 }
 
 } // namespace
+
