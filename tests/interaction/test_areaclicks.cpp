@@ -2,7 +2,8 @@
 // polygon's area and centroid in the panel with a drill point there, the combined results and
 // their marker from the second polygon on, both units, and the faults it refuses: a flat polygon,
 // one of more sides than the vertex buffers hold, sides that do not chain back, and a marker or
-// first side that an erase or an undo took away.
+// first side that an erase or an undo took away; random polygons against another form of the
+// sums.
 #include <gtest/gtest.h>
 
 #include "dialogs/Pocket.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -390,6 +392,97 @@ TEST_F(AreaClicks, UnderKeepOutThePointAndMarkerStayOutOfRouting) {
     ASSERT_EQ(f().objnum, 13);
     for (int k = 8; k < 13; ++k) {
         EXPECT_DOUBLE_EQ(ObjectArray[k].depth, KeepOutDepth) << k;
+    }
+}
+
+// Random star-shaped polygons, their sides stored either way round and picked along the chain
+// in either direction from any side, near the origin or far out: the area and the centroid shown
+// against sums of another form (the area from the trapezoids under the sides, the centroid from
+// the integrals of x² dy and y² dx), two polygons a run so that the combined results are read too.
+TEST_F(AreaClicks, RandomPolygonsPickedEitherWayMatchAnIndependentMeasure) {
+    std::mt19937 rng(7321);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto shownValue = [](TEdit* e) {
+        const std::string t = e->Text();
+        return std::stod(t.substr(t.find("= ") + 2));
+    };
+    const double cmPerUnit = 2.54 / Inch;
+    for (int round = 0; round < 24; ++round) {
+        clearDrawing();
+        f().CalculateAreaOnClickEvent(nullptr);
+        const bool far = round % 3 == 2;
+        double sumArea = 0, sumMx = 0, sumMy = 0;
+        for (int shape = 0; shape < 2; ++shape) {
+            const std::string what =
+                "round " + std::to_string(round) + " polygon " + std::to_string(shape);
+            const int n = 3 + int(unit(rng) * 22);
+            const double radius = far ? 2e6 * (1 + unit(rng)) : 2000 + 200000 * unit(rng);
+            const double cx0 = (far ? 1.5e9 : 4e5) * (2 * unit(rng) - 1);
+            const double cy0 = (far ? 1.5e9 : 4e5) * (2 * unit(rng) - 1);
+            std::vector<double> angles;
+            for (int k = 0; k < n; ++k) {
+                angles.push_back(2 * M_PI * (k + 0.1 + 0.8 * unit(rng)) / n);
+            }
+            std::vector<TPoint> corners;
+            for (double a : angles) {
+                const double rad = radius * (0.3 + 0.7 * unit(rng));
+                corners.push_back({int32_t(std::lround(cx0 + rad * std::cos(a))),
+                                   int32_t(std::lround(cy0 + rad * std::sin(a)))});
+            }
+            // Sides stored either way round.
+            const int32_t first = f().objnum;
+            for (int k = 0; k < n; ++k) {
+                TPoint a = corners[size_t(k)], b = corners[size_t((k + 1) % n)];
+                if (unit(rng) < 0.5) {
+                    std::swap(a, b);
+                }
+                add(line(a.x, a.y, b.x, b.y));
+            }
+            // Independent measure in cm, about the polygon's own centre to keep the digits.
+            double area = 0, ix2dy = 0, iy2dx = 0;
+            for (int k = 0; k < n; ++k) {
+                const double x0 = (corners[size_t(k)].x - cx0) * cmPerUnit;
+                const double y0 = (corners[size_t(k)].y - cy0) * cmPerUnit;
+                const double x1 = (corners[size_t((k + 1) % n)].x - cx0) * cmPerUnit;
+                const double y1 = (corners[size_t((k + 1) % n)].y - cy0) * cmPerUnit;
+                area += (x1 - x0) * (y0 + y1) / 2; // trapezoid under the side
+                ix2dy += (y1 - y0) * (x0 * x0 + x0 * x1 + x1 * x1) / 3;
+                iy2dx += (x1 - x0) * (y0 * y0 + y0 * y1 + y1 * y1) / 3;
+            }
+            // Green: A = -∮ y dx, A cx = ½ ∮ x² dy, A cy = -½ ∮ y² dx.
+            const double a = -area;
+            const double cx = ix2dy / (2 * a) + cx0 * cmPerUnit;
+            const double cy = -iy2dx / (2 * a) + cy0 * cmPerUnit;
+            const double absArea = std::fabs(a);
+
+            // Picked along the chain from any side, forward or backward.
+            const int start = int(unit(rng) * n);
+            const int step = unit(rng) < 0.5 ? 1 : n - 1;
+            const int32_t before = f().objnum;
+            for (int k = 0; k < n; ++k) {
+                pick(first + (start + k * step) % n);
+            }
+            ASSERT_EQ(f().objnum, before + (shape == 0 ? 1 : 4)) << what;
+            // Seven significant digits and five decimals shown.
+            const auto tol = [](double v) { return 1e-6 * std::fabs(v) + 6e-6; };
+            EXPECT_NEAR(shownValue(f().Edit12), absArea, tol(absArea)) << what;
+            EXPECT_NEAR(shownValue(f().Edit13), cx, tol(cx)) << what;
+            EXPECT_NEAR(shownValue(f().Edit14), cy, tol(cy)) << what;
+            const ObjectRecord& point = ObjectArray[before];
+            EXPECT_NEAR(point.x1, cx / cmPerUnit, 1.0) << what;
+            EXPECT_NEAR(point.y1, cy / cmPerUnit, 1.0) << what;
+            sumArea += absArea;
+            sumMx += cx * absArea;
+            sumMy += cy * absArea;
+            if (shape == 1) {
+                EXPECT_NEAR(shownValue(f().Edit15), sumArea, tol(sumArea)) << what;
+                const double gx = sumMx / sumArea, gy = sumMy / sumArea;
+                EXPECT_NEAR(shownValue(f().Edit16), gx, tol(gx)) << what;
+                EXPECT_NEAR(shownValue(f().Edit17), gy, tol(gy)) << what;
+                EXPECT_NEAR(ObjectArray[before + 1].x3, gx / cmPerUnit, 1.0) << what;
+                EXPECT_NEAR(ObjectArray[before + 1].y3, gy / cmPerUnit, 1.0) << what;
+            }
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // size and fitted to the page (letter with 0.25 in side margins, A4 landscape, inches), the page
 // against the screen for every kind of object, a zoomed and scrolled view, the scale and view and
 // the canvas as before after every job, a PDF that cannot be written, and the PDF itself read
-// back by poppler.
+// back by poppler, on these papers and on others, upright and turned.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -729,6 +729,97 @@ TEST_F(Print, APdfOfALonePointOrAnArcOfManyTurnsHoldsJustThat) {
                                 k.cy + k.radius * std::sin(a), 3))
                 << "at a quarter " << q;
         }
+    }
+}
+
+// Papers other than the two above, upright and turned, with margins that differ on every side,
+// at real size and fitted, in both units, for a work area from a few millimetres to 50 metres:
+// the PDF's page is the paper as turned, and marks at the work area's corners and middle land
+// where the scale puts them from the corner of the printable area, with no ink anywhere else.
+TEST_F(Print, EveryPaperAndOrientationPutsTheMarksWhereTheScaleMapsThem) {
+    SKIP_WITHOUT_POPPLER();
+    f().printcolor = 1;
+    f().printfilename = false;
+    f().showroutarrows = false;
+    struct Case {
+        const char* what;
+        double paperWidth, paperHeight; // points, upright
+        bool landscape;
+        int style;
+        bool metric;
+        double workwidth, workheight; // cm; at real size the marks span the printable area
+    };
+    const Case cases[] = {
+        {"legal, fit, inches, a tiny work area", 612, 1008, false, 1, false, 0.508, 0.254},
+        {"A5 turned, real size", 419.528, 595.276, true, 0, true, 0, 0},
+        {"tabloid turned, fit, 50 m", 792, 1224, true, 1, true, 5000, 3000},
+        {"a card, real size, inches", 155.52, 257.76, false, 0, false, 0, 0},
+        {"a wide paper upright, fit", 2000, 300, false, 1, true, 137, 61},
+    };
+    const double left = 6, top = 9, right = 3, bottom = 4; // points
+    const int dpi = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        vcl::PrinterSettings paper;
+        paper.paperWidth = c.paperWidth;
+        paper.paperHeight = c.paperHeight;
+        paper.landscape = c.landscape;
+        paper.marginLeft = left;
+        paper.marginTop = top;
+        paper.marginRight = right;
+        paper.marginBottom = bottom;
+        const double sheetWidth = c.landscape ? c.paperHeight : c.paperWidth;
+        const double sheetHeight = c.landscape ? c.paperWidth : c.paperHeight;
+        double wide = c.workwidth, high = c.workheight;
+        if (c.style == 0) {
+            wide = (sheetWidth - left - right) / 72 * 2.54;
+            high = (sheetHeight - top - bottom) / 72 * 2.54;
+        } else {
+            f().workwidth = c.metric ? wide : wide / 2.54;
+            f().workheight = c.metric ? high : high / 2.54;
+        }
+        f().objnum = 0;
+        f().tracecnt = 0;
+        const double at[5][2] = {{0.03, 0.03}, {0.97, 0.03}, {0.03, 0.97}, {0.97, 0.97}, {0.5, 0.5}};
+        for (const auto& m : at) {
+            add(rendertest::pointAt(mu(m[0] * wide), mu(m[1] * high)));
+        }
+        ASSERT_NO_FATAL_FAILURE(setUpPage(paper, c.style));
+        print(vcl::PrinterSettings::Target::PdfFile, "paper.pdf");
+        ASSERT_TRUE(seam().boxes.empty());
+
+        const pdfcheck::Info info = pdfcheck::info("paper.pdf");
+        EXPECT_EQ(info.pages, 1);
+        EXPECT_NEAR(info.width, sheetWidth, 0.5);
+        EXPECT_NEAR(info.height, sheetHeight, 0.5);
+        const QImage sheet = pdfcheck::render("paper.pdf", dpi);
+        ASSERT_FALSE(sheet.isNull());
+        std::vector<QPointF> marks;
+        for (const auto& m : at) {
+            marks.emplace_back((left / 72 + m[0] * wide * job.pixelspercm / 600) * dpi,
+                               (top / 72 + m[1] * high * job.pixelspercm / 600) * dpi);
+            EXPECT_TRUE(inkNear(sheet, marks.back().x(), marks.back().y(), 1))
+                << "a mark at " << m[0] << ", " << m[1];
+        }
+        int stray = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (!inked(sheet, x, y)) {
+                    continue;
+                }
+                bool near = false;
+                for (const QPointF& m : marks) {
+                    near = near || std::hypot(x - m.x(), y - m.y()) < 3;
+                }
+                stray += near ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(stray, 0) << "ink away from the marks";
     }
 }
 
