@@ -829,6 +829,60 @@ TEST_F(ContourPocket, TwoElementsInARowTooShortForTheToolArePassedTogether) {
 #endif
 }
 
+// A corner cut by three or more elements in a row, each too short for the tool: every copy is
+// consumed, and the copies of the sides before and after meet at their crossing past the whole
+// run, clear of all its walls. The third element of such a run was refused and the pass went:
+// nothing was cut. Three and four chamfers, and a chamfer, a corner arc of 200 units and a
+// chamfer; counter-clockwise and clockwise, picked on a side before the corner (the run closing
+// the chain) and after it (the run within it).
+TEST_F(ContourPocket, RunsOfElementsTooShortForTheToolArePassedWhole) {
+    // Each element reaches more than the end tolerance along x or y, so that only neighbours
+    // meet. A corner arc of 200 units tangent to chamfers of 110 at 15 and 75 degrees.
+    const ObjectRecord round = arc(89754, 70221, 200, -75 * Deg, -15 * Deg);
+    struct Corner {
+        const char* name;
+        std::vector<ObjectRecord> elements;
+    };
+    const Corner corners[] = {
+        {"three chamfers, at 20, 45 and 70 degrees",
+         {line(89740, 70000, 89853, 70041), line(89853, 70041, 89959, 70147),
+          line(89959, 70147, 90000, 70260)}},
+        {"four chamfers, at 15, 35, 55 and 75 degrees",
+         {line(89604, 70000, 89710, 70028), line(89710, 70028, 89817, 70103),
+          line(89817, 70103, 89892, 70210), line(89892, 70210, 89920, 70316)}},
+        {"a chamfer, a corner arc and a chamfer",
+         {line(89700, 70000, round.x1, round.y1), round,
+          line(round.x2, round.y2, round.x2 + 28, round.y2 + 106)}},
+    };
+    for (const Corner& c : corners) {
+        const std::vector<ObjectRecord> ccw = squareWithCorner(c.elements);
+        const std::vector<ObjectRecord> cw = clockwise(ccw);
+        const int32_t n = int32_t(ccw.size());
+        const int32_t right = int32_t(c.elements.size()) + 1;
+        struct Case {
+            const char* name;
+            const std::vector<ObjectRecord>& walls;
+            int32_t picked;
+        };
+        // In ccw, 0 is the bottom side and `right` the right one; cw holds them at n - 1 and
+        // n - 1 - right.
+        const Case cases[] = {{"counter-clockwise, bottom", ccw, 0},
+                              {"counter-clockwise, right", ccw, right},
+                              {"clockwise, bottom", cw, n - 1},
+                              {"clockwise, right", cw, n - 1 - right}};
+        for (const Case& k : cases) {
+            for (double size : {0.0, 0.5}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + k.name + ", size " +
+                             std::to_string(size));
+                EXPECT_GE(pocketClearAndWhole(k.walls, k.picked, size), 2);
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
 // The pocket picked on an element too short for the tool, a chamfer or a corner arc: its copy
 // is consumed, and the pocket starts from the copies of its neighbours, which meet at their
 // crossing, running round the contour as it would from the picked element. Nothing was cut.
