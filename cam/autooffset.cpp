@@ -96,31 +96,37 @@ CollapsedCorner collapsedCorner;
 // A line whose copy the copy before it consumed: no copy was made, and the next join meets the
 // copy before (`prevsource` its source) at their crossing; both then keep clear of `wall`, the
 // line, and the next copy of `prevsource`.
-// A second such element right after it (`two`, its wall `wall2`): the next join meets the same
-// copy before, clear of both walls.
+// More such elements right after it (`more`, their walls in turn): the next join meets the same
+// copy before, clear of every wall of the run.
 struct PassedLine {
     bool held = false;
     ObjectRecord wall = EmptyObjectRecord, prevsource = EmptyObjectRecord;
-    bool two = false;
-    ObjectRecord wall2 = EmptyObjectRecord;
+    std::vector<ObjectRecord> more;
 };
 PassedLine passedLine;
 
 // The wall of the element passed last.
 const ObjectRecord& lastPassedWall(const PassedLine& p) {
-    return p.two ? p.wall2 : p.wall;
+    return p.more.empty() ? p.wall : p.more.back();
 }
 
-// Whether `source`, consumed in turn, may be passed right after the one element passed: it meets
-// that element. Two at most; a longer run (a parabola's chain along a tight cup) would join copies
-// far apart.
-bool passesSecond(const PassedLine& p, const ObjectRecord& source, int32_t tolerance) {
-    return p.held && !p.two && EndPairings(p.wall, source, tolerance) != 0;
+// Whether `source`, consumed in turn, may be passed right after the elements passed: it meets the
+// last of them. The copies before and after the run are then judged against every wall of it.
+bool passesNext(const PassedLine& p, const ObjectRecord& source, int32_t tolerance) {
+    return p.held && EndPairings(lastPassedWall(p), source, tolerance) != 0;
 }
 
 // `seg` keeps clear of the walls of the elements passed.
 bool clearOfPassed(const PassedLine& p, const ObjectRecord& seg, const OffsetSettings& s) {
-    return KeepsClearOf(seg, p.wall, s) && (!p.two || KeepsClearOf(seg, p.wall2, s));
+    return KeepsClearOf(seg, p.wall, s) &&
+           std::all_of(p.more.begin(), p.more.end(),
+                       [&](const ObjectRecord& w) { return KeepsClearOf(seg, w, s); });
+}
+
+// An arc among the elements passed.
+bool passedArc(const PassedLine& p) {
+    auto arc = [](const ObjectRecord& w) { return w.objtype == ObjCircle; };
+    return p.held && (arc(p.wall) || std::any_of(p.more.begin(), p.more.end(), arc));
 }
 
 // How the last call passed a line whose copy was consumed.
@@ -1203,11 +1209,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
         }
         if (!accepted && !second && ((lineused && ownjoin.newused) || chordused) && !closing &&
-            (!passed.held || passesSecond(passed, source, EndTolerance(settings)))) {
+            (!passed.held || passesNext(passed, source, EndTolerance(settings)))) {
             // The copy before consumed this line's copy (or corner's chord): none is made; the
             // element stays the previous source, so that the next copy meets the one before at
-            // their crossing. Two elements at most: the walls of those passed before are not
-            // kept further.
+            // their crossing, clear of the walls of every element so passed in a row.
             pullBackFromRefused(f, source, off.segment);
             work(PrevSourceRec) = passedStandIn(before.prevsource, source, EndTolerance(settings));
             if (++f.offsetchaincount == 1) {
@@ -1263,8 +1268,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         chainopen && (index == saved.firstoffsetobj || index == saved.lastoffsetobj);
     const bool corner = off.collapsed || pastcorner || chorddropped || atsecond ||
                         (withdrew && !withdrewline) || firstChord.held || chordused ||
-                        (passed.held && (passed.wall.objtype == ObjCircle ||
-                                         (passed.two && passed.wall2.objtype == ObjCircle)));
+                        passedArc(passed);
     if (accepted && contourClearance > 0 && !ofcopy && !corner) {
         // The copies this click places or joins anew, against every wall of their contour.
         std::vector<JudgedCopy> placed;
@@ -1454,8 +1458,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     passedLine = PassedLine{};
     if (skipped && passed.held) {
         passedLine = passed;
-        passedLine.two = true;
-        passedLine.wall2 = source;
+        passedLine.more.push_back(source);
     } else if (skipped) {
         passedLine.held = true;
         passedLine.wall = source;

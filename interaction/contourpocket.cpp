@@ -166,6 +166,34 @@ PassStart startBeside(const ObjectRecord& picked, bool side, bool nearstart, int
     return out;
 }
 
+// The distance of `p` from line or arc `o`.
+double distanceTo(const ObjectRecord& o, TDoublePoint p) {
+    if (o.objtype == ObjCircle && compute.PointWithinArcAngularRange(o, p.x, p.y)) {
+        return std::fabs(std::hypot(p.x - o.x3, p.y - o.y3) - o.radius);
+    }
+    if (o.objtype == ObjLine) {
+        const double dx = double(o.x2) - o.x1, dy = double(o.y2) - o.y1;
+        const double len2 = dx * dx + dy * dy;
+        const double u =
+            len2 > 0.0 ? std::clamp(((p.x - o.x1) * dx + (p.y - o.y1) * dy) / len2, 0.0, 1.0) : 0.0;
+        return std::hypot(p.x - (o.x1 + u * dx), p.y - (o.y1 + u * dy));
+    }
+    return std::min(std::hypot(p.x - o.x1, p.y - o.y1), std::hypot(p.x - o.x2, p.y - o.y2));
+}
+
+// A corner arc smaller than the tool radius, whose copy toward its centre collapses: a pocket on
+// that side passes it without a copy, and its side is not the picked arc's to tell. Only a click
+// outside its circle, in the directions the arc spans, lies on its far side (a corner rounded the
+// other way, whose copy grows); elsewhere the click's distance from so small a centre tells
+// nothing of the pocket's side, and the object beside the arc nearest to the click tells it.
+bool sideFromBeside(const ObjectRecord& o, TDoublePoint at, const OffsetSettings& s) {
+    if (o.objtype != ObjCircle || !OffsetSource(o, o.x3, o.y3, s).collapsed) {
+        return false;
+    }
+    return !(compute.PointWithinArcAngularRange(o, at.x, at.y) &&
+             std::hypot(at.x - o.x3, at.y - o.y3) >= o.radius);
+}
+
 } // namespace
 
 int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
@@ -229,8 +257,16 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
         const bool pickedside = OffsetSource(p, at.x, at.y, base).side;
         const bool pickednearstart = nearstart;
         std::vector<int32_t> beside = besidePicked(f, picked, WindowSelectionArray, t);
-        // The first pass gave nothing from `start`: it is tried once from each object beside the
-        // picked one, nothing of the failed try left.
+        // A corner arc whose side the click does not tell: the pocket starts beside it, from the
+        // object nearest to the click.
+        const bool clickside = sideFromBeside(p, at, base);
+        if (clickside) {
+            std::stable_sort(beside.begin(), beside.end(), [&at](int32_t a, int32_t b) {
+                return distanceTo(ObjectArray[a], at) < distanceTo(ObjectArray[b], at);
+            });
+        }
+        // The first pass gave nothing from `start` (or may not start there): it is tried once from
+        // each object beside the picked one, nothing of the failed try left.
         auto startAgain = [&]() {
             if (beside.empty()) {
                 return false;
@@ -242,9 +278,14 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             start = s.object;
             nearstart = s.nearstart;
             f.nearestobj = s.object;
-            f.offsetsidepoint = s.sidepoint;
+            // Near the corner the click lies on the pocket's side of the object nearest to it:
+            // judged as a click on that object.
+            f.offsetsidepoint = clickside ? at : s.sidepoint;
             return true;
         };
+        if (clickside) {
+            startAgain();
+        }
         for (int32_t pass = 0; pass < MaxPasses; ++pass) {
             double passtool = tool;
             if (plan.sized) {

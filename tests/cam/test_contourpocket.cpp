@@ -216,6 +216,36 @@ Paths swept(const std::vector<ObjectRecord>& objects, double r) {
     co.Execute(out, r);
     return clip(out, {}, ClipperLib::ctUnion);
 }
+
+// The walls in path order, each flattened from the end the one before reached (the first toward
+// the second).
+Path contourPath(const std::vector<ObjectRecord>& walls) {
+    Path around;
+    for (size_t k = 0; k < walls.size(); ++k) {
+        const ObjectRecord& w = walls[k];
+        Path points;
+        flatten(w, points);
+        const P e = along(w, 1.0);
+        points.push_back(IntPoint(std::llround(e.x), std::llround(e.y)));
+        auto gap = [](const IntPoint& a, P b) { return std::hypot(a.X - b.x, a.Y - b.y); };
+        bool turn = false;
+        if (!around.empty()) {
+            const P last{double(around.back().X), double(around.back().Y)};
+            turn = gap(points.front(), last) > gap(points.back(), last);
+        } else if (walls.size() > 1) {
+            const ObjectRecord& next = walls[1];
+            auto toNext = [&](const IntPoint& a) {
+                return std::min(gap(a, along(next, 0.0)), gap(a, along(next, 1.0)));
+            };
+            turn = toNext(points.front()) < toNext(points.back());
+        }
+        if (turn) {
+            std::reverse(points.begin(), points.end());
+        }
+        around.insert(around.end(), points.begin(), points.end());
+    }
+    return around;
+}
 #endif
 
 TEST(ContourPocketPass, ACopyRunningAgainstItsSourceIsFound) {
@@ -613,22 +643,7 @@ int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t pick
     }
 #ifdef MIVELTA_HAVE_CLIPPER
     const double mm = unitconv.unitspercm / 10.0;
-    // The walls in path order, each flattened from the end the one before reached.
-    Path around;
-    for (const ObjectRecord& w : walls) {
-        Path points;
-        flatten(w, points);
-        const P e = along(w, 1.0);
-        points.push_back(IntPoint(std::llround(e.x), std::llround(e.y)));
-        if (!around.empty() && std::hypot(double(points.front().X - around.back().X),
-                                          double(points.front().Y - around.back().Y)) >
-                                   std::hypot(double(points.back().X - around.back().X),
-                                              double(points.back().Y - around.back().Y))) {
-            std::reverse(points.begin(), points.end());
-        }
-        around.insert(around.end(), points.begin(), points.end());
-    }
-    const Paths contour{around};
+    const Paths contour{contourPath(walls)};
     const Paths cut = swept(routed, R);
     const Paths beyond = clip(swept(routed, R - 2.0), contour, ClipperLib::ctDifference);
     EXPECT_LT(area(beyond) / (mm * mm), 1e-4) << "mm2 cut beyond the walls";
@@ -814,6 +829,60 @@ TEST_F(ContourPocket, TwoElementsInARowTooShortForTheToolArePassedTogether) {
 #endif
 }
 
+// A corner cut by three or more elements in a row, each too short for the tool: every copy is
+// consumed, and the copies of the sides before and after meet at their crossing past the whole
+// run, clear of all its walls. The third element of such a run was refused and the pass went:
+// nothing was cut. Three and four chamfers, and a chamfer, a corner arc of 200 units and a
+// chamfer; counter-clockwise and clockwise, picked on a side before the corner (the run closing
+// the chain) and after it (the run within it).
+TEST_F(ContourPocket, RunsOfElementsTooShortForTheToolArePassedWhole) {
+    // Each element reaches more than the end tolerance along x or y, so that only neighbours
+    // meet. A corner arc of 200 units tangent to chamfers of 110 at 15 and 75 degrees.
+    const ObjectRecord round = arc(89754, 70221, 200, -75 * Deg, -15 * Deg);
+    struct Corner {
+        const char* name;
+        std::vector<ObjectRecord> elements;
+    };
+    const Corner corners[] = {
+        {"three chamfers, at 20, 45 and 70 degrees",
+         {line(89740, 70000, 89853, 70041), line(89853, 70041, 89959, 70147),
+          line(89959, 70147, 90000, 70260)}},
+        {"four chamfers, at 15, 35, 55 and 75 degrees",
+         {line(89604, 70000, 89710, 70028), line(89710, 70028, 89817, 70103),
+          line(89817, 70103, 89892, 70210), line(89892, 70210, 89920, 70316)}},
+        {"a chamfer, a corner arc and a chamfer",
+         {line(89700, 70000, round.x1, round.y1), round,
+          line(round.x2, round.y2, round.x2 + 28, round.y2 + 106)}},
+    };
+    for (const Corner& c : corners) {
+        const std::vector<ObjectRecord> ccw = squareWithCorner(c.elements);
+        const std::vector<ObjectRecord> cw = clockwise(ccw);
+        const int32_t n = int32_t(ccw.size());
+        const int32_t right = int32_t(c.elements.size()) + 1;
+        struct Case {
+            const char* name;
+            const std::vector<ObjectRecord>& walls;
+            int32_t picked;
+        };
+        // In ccw, 0 is the bottom side and `right` the right one; cw holds them at n - 1 and
+        // n - 1 - right.
+        const Case cases[] = {{"counter-clockwise, bottom", ccw, 0},
+                              {"counter-clockwise, right", ccw, right},
+                              {"clockwise, bottom", cw, n - 1},
+                              {"clockwise, right", cw, n - 1 - right}};
+        for (const Case& k : cases) {
+            for (double size : {0.0, 0.5}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + k.name + ", size " +
+                             std::to_string(size));
+                EXPECT_GE(pocketClearAndWhole(k.walls, k.picked, size), 2);
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
 // The pocket picked on an element too short for the tool, a chamfer or a corner arc: its copy
 // is consumed, and the pocket starts from the copies of its neighbours, which meet at their
 // crossing, running round the contour as it would from the picked element. Nothing was cut.
@@ -887,6 +956,30 @@ TEST_F(ContourPocket, APocketPickedOnAnElementTooShortForTheToolStartsBesideIt) 
 #endif
 }
 
+// The arc of radius `rho` that rounds the corner at `b`, where the path coming in along `in` (a
+// unit vector) turns by `turn` (radians), from `e`, where the side before ends, to `s`, where
+// the side after starts: counter-clockwise from the first of the two.
+ObjectRecord cornerArc(P b, P in, double turn, double rho, P e, P s) {
+    const double back = rho * std::tan(std::fabs(turn) / 2.0);
+    // The centre a fillet radius beside the side before, toward the turn.
+    const double side = turn > 0 ? 1.0 : -1.0;
+    const P centre{b.x - back * in.x - side * rho * in.y, b.y - back * in.y + side * rho * in.x};
+    const P from = turn > 0 ? e : s, to = turn > 0 ? s : e;
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjCircle;
+    r.x3 = int32_t(std::lround(centre.x));
+    r.y3 = int32_t(std::lround(centre.y));
+    r.radius = int32_t(std::lround(rho));
+    r.angle1 = int32_t(
+        std::lround(std::atan2(from.y - centre.y, from.x - centre.x) * 180.0 / Pi * 3600.0));
+    r.angle2 = r.angle1 + int32_t(std::lround(std::fabs(turn) * 180.0 / Pi * 3600.0));
+    r.x1 = int32_t(from.x);
+    r.y1 = int32_t(from.y);
+    r.x2 = int32_t(to.x);
+    r.y2 = int32_t(to.y);
+    return r;
+}
+
 // A star polygon about (100000, 100000) whose corners are kept, cut by a chamfer of 3 to 300
 // units along each side, or rounded by a fillet of radius 1000 to 3000 (more than the tool
 // radius); in path order, its first object a line. Empty when a side is too short for its
@@ -922,26 +1015,8 @@ std::vector<ObjectRecord> chamferedStar(std::mt19937& rng) {
         if (what == 1) {
             corners[size_t(k)] = line(int32_t(e.x), int32_t(e.y), int32_t(s.x), int32_t(s.y));
         } else if (what == 2) {
-            // The centre a fillet radius beside the side before, toward the turn.
-            const double rho = back / std::tan(std::fabs(turn) / 2.0);
-            const double side = turn > 0 ? 1.0 : -1.0;
-            const P centre{b.x - back * in.x - side * rho * in.y,
-                           b.y - back * in.y + side * rho * in.x};
-            // Counter-clockwise from the first end of the two.
-            const P from = turn > 0 ? e : s, to = turn > 0 ? s : e;
-            ObjectRecord r = EmptyObjectRecord;
-            r.objtype = ObjCircle;
-            r.x3 = int32_t(std::lround(centre.x));
-            r.y3 = int32_t(std::lround(centre.y));
-            r.radius = int32_t(std::lround(rho));
-            r.angle1 = int32_t(std::lround(std::atan2(from.y - centre.y, from.x - centre.x) *
-                                           180.0 / Pi * 3600.0));
-            r.angle2 = r.angle1 + int32_t(std::lround(std::fabs(turn) * 180.0 / Pi * 3600.0));
-            r.x1 = int32_t(from.x);
-            r.y1 = int32_t(from.y);
-            r.x2 = int32_t(to.x);
-            r.y2 = int32_t(to.y);
-            corners[size_t(k)] = r;
+            corners[size_t(k)] =
+                cornerArc(b, in, turn, back / std::tan(std::fabs(turn) / 2.0), e, s);
         }
     }
     std::vector<ObjectRecord> out;
@@ -973,6 +1048,120 @@ TEST_F(ContourPocket, ContoursWithChamfersAndFilletsArePocketedAlongTheirWholeWa
     EXPECT_EQ(made, 24);
 #ifndef MIVELTA_HAVE_CLIPPER
     GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
+// The polygon `v` with every corner rounded by an arc of radius `rho`, in path order from the
+// side after its first corner.
+std::vector<ObjectRecord> roundedPolygon(const std::vector<P>& v, double rho) {
+    const size_t n = v.size();
+    std::vector<ObjectRecord> out;
+    P start{};
+    for (size_t k = 0; k <= n; ++k) {
+        const P a = v[(k + n - 1) % n], b = v[k % n], c = v[(k + 1) % n];
+        const P in{(b.x - a.x) / dist(a, b), (b.y - a.y) / dist(a, b)};
+        const P next{(c.x - b.x) / dist(b, c), (c.y - b.y) / dist(b, c)};
+        const double turn =
+            std::atan2(in.x * next.y - in.y * next.x, in.x * next.x + in.y * next.y);
+        const double back = rho * std::tan(std::fabs(turn) / 2.0);
+        const P e{std::round(b.x - back * in.x), std::round(b.y - back * in.y)};
+        const P s{std::round(b.x + back * next.x), std::round(b.y + back * next.y)};
+        if (k > 0) {
+            out.push_back(line(int32_t(start.x), int32_t(start.y), int32_t(e.x), int32_t(e.y)));
+            out.push_back(cornerArc(b, in, turn, rho, e, s));
+        }
+        start = s;
+    }
+    return out;
+}
+
+// Pockets `walls` from `picked` clicked at `click`, on the contour's inside or outside, with
+// `size` (0: none), and checks every routed copy against the walls: at least one pass, each copy
+// clear of the walls, and (through Clipper) nothing cut on the walls' other side and the band
+// along the walls that the first pass can reach cut whole.
+void expectPocketOnTheClickedSide(const std::vector<ObjectRecord>& walls, int32_t picked, P click,
+                                  bool inside, double size) {
+    ContourPocket::place(walls);
+    const int32_t n = Form_Mivelta->objnum;
+    EXPECT_GE(MakeContourPocket(*Form_Mivelta, picked, TDoublePoint{click.x, click.y}, size), 1);
+    std::vector<ObjectRecord> routed;
+    for (int32_t k = n; k < Form_Mivelta->objnum; ++k) {
+        EXPECT_TRUE(RoutedFlagArray[k]) << "copy " << k;
+        routed.push_back(ObjectArray[k]);
+        EXPECT_GE(nearest(ObjectArray[k], walls), R - 2.0) << "copy " << k;
+    }
+#ifdef MIVELTA_HAVE_CLIPPER
+    const double mm = unitconv.unitspercm / 10.0;
+    const Paths contour{contourPath(walls)};
+    const Paths cut = swept(routed, R);
+    const Paths beyond = clip(swept(routed, R - 2.0), contour,
+                              inside ? ClipperLib::ctDifference : ClipperLib::ctIntersection);
+    EXPECT_LT(area(beyond) / (mm * mm), 1e-4) << "mm2 cut on the walls' other side";
+    // What the tool reaches on the clicked side within a tool diameter of the walls (two units
+    // spared).
+    const Paths band =
+        inside ? clip(offsetBy(offsetBy(contour, -R), R - 2.0), offsetBy(contour, -(2.0 * R - 2.0)),
+                      ClipperLib::ctDifference)
+               : clip(offsetBy(contour, 2.0 * R - 2.0), offsetBy(offsetBy(contour, R), 2.0 - R),
+                      ClipperLib::ctDifference);
+    EXPECT_LT(area(clip(band, cut, ClipperLib::ctDifference)) / (mm * mm), 0.01)
+        << "mm2 left uncut along the walls";
+#endif
+}
+
+// A corner arc smaller than the tool radius, picked: the click's distance from its centre, which
+// decided the side, tells nothing of the pocket's side once the click lies beyond the centre or
+// off the arc's span. Clicked inside a rounded rectangle beyond a corner arc's centre (outside
+// its circle), the pocket was made outside the contour (421 mm2 beyond the walls, 113-unit arcs).
+// The pocket now starts beside such an arc, its side taken from the click as the object nearest
+// to it takes it; a click outside the circle in the arc's span (a corner rounded the other way)
+// still takes its side from the arc. Convex and concave corners of an L, both ways round, clicked
+// on either side near the arc and beyond it.
+TEST_F(ContourPocket, APocketPickedOnACornerArcSmallerThanTheToolIsMadeOnTheClickedSide) {
+    // The example as found: the bottom right corner, clicked inside 200 units past the centre.
+    const std::vector<ObjectRecord> rectangle = roundedRectangle(60000, 60000, 80000, 75000, 113);
+    for (double size : {0.0, 0.5}) {
+        SCOPED_TRACE("rectangle, size " + std::to_string(size));
+        expectPocketOnTheClickedSide(rectangle, 1, {79887 - 141, 60113 + 141}, true, size);
+    }
+    // An L whose corner at (75000, 70000) is concave.
+    const std::vector<P> l{{60000, 60000}, {90000, 60000}, {90000, 70000},
+                           {75000, 70000}, {75000, 85000}, {60000, 85000}};
+    for (double rho : {113.0, 300.0}) {
+        const std::vector<ObjectRecord> ccw = roundedPolygon(l, rho);
+        const std::vector<ObjectRecord> cw = clockwise(ccw);
+        const int32_t n = int32_t(ccw.size());
+        struct Case {
+            const char* name;
+            const std::vector<ObjectRecord>& walls;
+            int32_t picked;
+            bool convex;
+        };
+        // In ccw the arc at (90000, 60000) is 1 and the concave one 5; cw holds them at n - 2
+        // and n - 6.
+        const Case cases[] = {{"counter-clockwise, convex corner", ccw, 1, true},
+                              {"counter-clockwise, concave corner", ccw, 5, false},
+                              {"clockwise, convex corner", cw, n - 2, true},
+                              {"clockwise, concave corner", cw, n - 6, false}};
+        for (const Case& c : cases) {
+            P mid{}, normal{};
+            midAndNormal(c.walls[size_t(c.picked)], mid, normal);
+            // From the arc's middle, away from its centre (+) or toward it and past it (-).
+            for (double away : {-313.0, -50.0, 50.0, 313.0}) {
+                const bool inside = (away < 0.0) == c.convex;
+                for (double size : {0.0, 0.5}) {
+                    SCOPED_TRACE(std::string(c.name) + ", corner arcs " + std::to_string(rho) +
+                                 ", clicked " + std::to_string(away) + " from the arc, size " +
+                                 std::to_string(size));
+                    expectPocketOnTheClickedSide(c.walls, c.picked,
+                                                 {mid.x + away * normal.x, mid.y + away * normal.y},
+                                                 inside, size);
+                }
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut was not checked";
 #endif
 }
 
