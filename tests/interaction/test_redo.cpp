@@ -79,6 +79,40 @@ protected:
         f().EscKeyPressfunc(&f(), &key);
     }
 
+    // A random session's trial: an empty drawing in the trial's unit (metric on even trials),
+    // seen at one of four zooms from one of sixteen origins.
+    static void startRandomTrial(int trial, std::mt19937& random) {
+        auto pick = [&random](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        clearDrawing();
+        if (trial % 2 == 0) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double zooms[] = {0.5, 1.0, 2.0, 4.0};
+        setView(zooms[pick(0, 3)], pick(0, 3) * 2500.0, pick(0, 3) * 1700.0, 0, 0);
+    }
+
+    // An unrouted parabola from `a` appended to the drawing, opening down, or sideways (rotated).
+    static bool addParabolaFrom(TPoint a, bool sideways) {
+        ObjectArray[f().objnum] = EmptyObjectRecord;
+        if (sideways) {
+            drawobject.SpineUsing3Points(a.x, a.y, a.x + 2500, a.y + 3000, a.x, a.y + 6000, true,
+                                         true);
+        } else {
+            drawobject.SpineUsing3Points(a.x, a.y, a.x + 3000, a.y + 2500, a.x + 6000, a.y, true,
+                                         false);
+        }
+        if (splinefailed != 0) {
+            return false;
+        }
+        RoutedFlagArray[f().objnum - 1] = false;
+        RoutIndexArray[f().objnum - 1] = -1;
+        return true;
+    }
+
     // What the last click left: only the byte of `kind` set.
     static void lastWas(int kind) {
         std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
@@ -762,14 +796,7 @@ TEST_F(RedoTest, RandomWindowCopiesRepeatAndUndoExactly) {
     };
     for (int trial = 0; trial < 24; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        clearDrawing();
-        if (trial % 2 == 0) {
-            f().metricfunc(&f());
-        } else {
-            f().imperialfunc(&f());
-        }
-        const double zooms[] = {0.5, 1.0, 2.0, 4.0};
-        setView(zooms[pick(0, 3)], pick(0, 3) * 2500.0, pick(0, 3) * 1700.0, 0, 0);
+        startRandomTrial(trial, random);
         const bool snap = trial % 3 == 2;
         f().snapon = f().snapgrid = f().gridshown = snap;
         f().duplicate = pick(0, 1) == 1;
@@ -810,19 +837,8 @@ TEST_F(RedoTest, RandomWindowCopiesRepeatAndUndoExactly) {
                 addObject(c);
                 break;
             }
-            default: {
-                ObjectArray[f().objnum] = EmptyObjectRecord;
-                if (k % 5 == 4) { // a rotated parabola, opening sideways
-                    drawobject.SpineUsing3Points(a.x, a.y, a.x + 2500, a.y + 3000, a.x, a.y + 6000,
-                                                 true, true);
-                } else {
-                    drawobject.SpineUsing3Points(a.x, a.y, a.x + 3000, a.y + 2500, a.x + 6000, a.y,
-                                                 true, false);
-                }
-                ASSERT_EQ(splinefailed, 0);
-                RoutedFlagArray[f().objnum - 1] = false;
-                RoutIndexArray[f().objnum - 1] = -1;
-            }
+            default: // a parabola, the second time a rotated one opening sideways
+                ASSERT_TRUE(addParabolaFrom(a, k % 5 == 4));
             }
             sources.push_back(ObjectArray[f().objnum - 1]);
         }
@@ -912,14 +928,7 @@ TEST_F(RedoTest, RandomWindowProtrusionsMapAboutTheFocusAndUndoExactly) {
     };
     for (int trial = 0; trial < 16; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        clearDrawing();
-        if (trial % 2 == 0) {
-            f().metricfunc(&f());
-        } else {
-            f().imperialfunc(&f());
-        }
-        const double zooms[] = {0.5, 1.0, 2.0, 4.0};
-        setView(zooms[pick(0, 3)], pick(0, 3) * 2500.0, pick(0, 3) * 1700.0, 0, 0);
+        startRandomTrial(trial, random);
         f().duplicate = pick(0, 1) == 1;
         auto at = [](int X, int Y) { return session::machineAt(X, Y); };
         std::vector<ObjectRecord> sources;
@@ -930,17 +939,7 @@ TEST_F(RedoTest, RandomWindowProtrusionsMapAboutTheFocusAndUndoExactly) {
             const TPoint b = at(pick(210, 390), pick(160, 340));
             ObjectRecord r = EmptyObjectRecord;
             if (k % 4 == 3) { // a parabola, opening sideways (rotated) the second time
-                ObjectArray[f().objnum] = EmptyObjectRecord;
-                if (k == 7) {
-                    drawobject.SpineUsing3Points(a.x, a.y, a.x + 2500, a.y + 3000, a.x, a.y + 6000,
-                                                 true, true);
-                } else {
-                    drawobject.SpineUsing3Points(a.x, a.y, a.x + 3000, a.y + 2500, a.x + 6000, a.y,
-                                                 true, false);
-                }
-                ASSERT_EQ(splinefailed, 0);
-                RoutedFlagArray[f().objnum - 1] = false;
-                RoutIndexArray[f().objnum - 1] = -1;
+                ASSERT_TRUE(addParabolaFrom(a, k == 7));
                 sources.push_back(ObjectArray[f().objnum - 1]);
                 continue;
             }
