@@ -780,6 +780,33 @@ std::vector<ObjectRecord> clockwise(const std::vector<ObjectRecord>& ccw) {
     return cw;
 }
 
+// The square of `squareWithCorner` with `corner`, pocketed both ways round, picked on a side
+// before the corner and after it, without a size and with one: every pocket has passes,
+// cuts nothing beyond the walls and clears the band along them.
+void expectCornerPocketedFromEitherSide(const std::vector<ObjectRecord>& corner) {
+    const std::vector<ObjectRecord> ccw = squareWithCorner(corner);
+    const std::vector<ObjectRecord> cw = clockwise(ccw);
+    const int32_t n = int32_t(ccw.size());
+    const int32_t right = int32_t(corner.size()) + 1;
+    struct Case {
+        const char* name;
+        const std::vector<ObjectRecord>& walls;
+        int32_t picked;
+    };
+    // In ccw, 0 is the bottom side and `right` the right one; cw holds them at n - 1 and
+    // n - 1 - right.
+    const Case cases[] = {{"counter-clockwise, bottom", ccw, 0},
+                          {"counter-clockwise, right", ccw, right},
+                          {"clockwise, bottom", cw, n - 1},
+                          {"clockwise, right", cw, n - 1 - right}};
+    for (const Case& k : cases) {
+        for (double size : {0.0, 0.5}) {
+            SCOPED_TRACE(std::string(k.name) + ", size " + std::to_string(size));
+            EXPECT_GE(pocketClearAndWhole(k.walls, k.picked, size), 2);
+        }
+    }
+}
+
 // A corner cut by two elements in a row, each too short for the tool: both copies are consumed,
 // and the copies of the sides before and after meet at their crossing past both. The pass went
 // and nothing was cut. Two chamfers, a chamfer then a corner arc of 113 units and the other way
@@ -803,26 +830,8 @@ TEST_F(ContourPocket, TwoElementsInARowTooShortForTheToolArePassedTogether) {
           line(frombottom.x2, frombottom.y2, 90000, frombottom.y2 + (90000 - frombottom.x2))}},
     };
     for (const Corner& c : corners) {
-        const std::vector<ObjectRecord> ccw = squareWithCorner(c.elements);
-        const std::vector<ObjectRecord> cw = clockwise(ccw);
-        const int32_t n = int32_t(ccw.size());
-        struct Case {
-            const char* name;
-            const std::vector<ObjectRecord>& walls;
-            int32_t picked;
-        };
-        // In ccw, 0 is the bottom side and 3 the right one; cw holds them at n - 1 and n - 4.
-        const Case cases[] = {{"counter-clockwise, bottom", ccw, 0},
-                              {"counter-clockwise, right", ccw, 3},
-                              {"clockwise, bottom", cw, n - 1},
-                              {"clockwise, right", cw, n - 4}};
-        for (const Case& k : cases) {
-            for (double size : {0.0, 0.5}) {
-                SCOPED_TRACE(std::string(c.name) + ", " + k.name + ", size " +
-                             std::to_string(size));
-                EXPECT_GE(pocketClearAndWhole(k.walls, k.picked, size), 2);
-            }
-        }
+        SCOPED_TRACE(c.name);
+        expectCornerPocketedFromEitherSide(c.elements);
     }
 #ifndef MIVELTA_HAVE_CLIPPER
     GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
@@ -855,28 +864,8 @@ TEST_F(ContourPocket, RunsOfElementsTooShortForTheToolArePassedWhole) {
           line(round.x2, round.y2, round.x2 + 28, round.y2 + 106)}},
     };
     for (const Corner& c : corners) {
-        const std::vector<ObjectRecord> ccw = squareWithCorner(c.elements);
-        const std::vector<ObjectRecord> cw = clockwise(ccw);
-        const int32_t n = int32_t(ccw.size());
-        const int32_t right = int32_t(c.elements.size()) + 1;
-        struct Case {
-            const char* name;
-            const std::vector<ObjectRecord>& walls;
-            int32_t picked;
-        };
-        // In ccw, 0 is the bottom side and `right` the right one; cw holds them at n - 1 and
-        // n - 1 - right.
-        const Case cases[] = {{"counter-clockwise, bottom", ccw, 0},
-                              {"counter-clockwise, right", ccw, right},
-                              {"clockwise, bottom", cw, n - 1},
-                              {"clockwise, right", cw, n - 1 - right}};
-        for (const Case& k : cases) {
-            for (double size : {0.0, 0.5}) {
-                SCOPED_TRACE(std::string(c.name) + ", " + k.name + ", size " +
-                             std::to_string(size));
-                EXPECT_GE(pocketClearAndWhole(k.walls, k.picked, size), 2);
-            }
-        }
+        SCOPED_TRACE(c.name);
+        expectCornerPocketedFromEitherSide(c.elements);
     }
 #ifndef MIVELTA_HAVE_CLIPPER
     GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
