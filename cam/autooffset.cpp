@@ -790,8 +790,41 @@ struct ChainLink {
     ObjectRecord before = EmptyObjectRecord, beforesource = EmptyObjectRecord;
     int32_t chaincount = 0;
     bool tieflip = false;
+    bool removed = false; // the click removed its source (DUPLICATE off)
 };
 std::vector<ChainLink> chainLinks;
+
+// The sources of copies taken back in the present click or Esc, which come back before it ends.
+std::vector<ObjectRecord> pendingSources;
+
+// The sources of copies taken back come back, unrouted, just below the open chain's copies (which
+// stay one block at the drawing's end), or at the end when no chain is open.
+void restorePendingSources(TForm_Mivelta& f) {
+    if (pendingSources.empty()) {
+        return;
+    }
+    const std::vector<ObjectRecord> sources = pendingSources;
+    pendingSources.clear();
+    for (const ObjectRecord& source : sources) {
+        const int32_t at =
+            f.firstpointplaced ? std::min(f.firstoffsetobj, f.lastoffsetobj) : f.objnum;
+        if (at < 0 || at > f.objnum || !InsertDrawingObjectAt(at, source)) {
+            continue;
+        }
+        if (f.firstpointplaced) {
+            for (int32_t* i : {&f.firstoffsetobj, &f.lastoffsetobj, &f.offsetnewobj,
+                               &f.lastoffsetobjsaved, &f.offsetnewobjsaved, &collapsedCorner.obj,
+                               &firstChord.second, &pulledBack.obj}) {
+                if (*i >= at) {
+                    ++*i;
+                }
+            }
+        }
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBlack, false);
+        DrawGeneratedObject(source);
+    }
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+}
 
 // The walls of the contour of the open chain's sources and `source`.
 std::vector<ObjectRecord> chainWalls(const TForm_Mivelta& f, const ObjectRecord& source,
@@ -807,9 +840,9 @@ std::vector<ObjectRecord> chainWalls(const TForm_Mivelta& f, const ObjectRecord&
 // ends stand in, it is taken back when it still cuts into one (the far side of a cup it was
 // placed across), and the chain goes on from the copy before it, which is judged so in turn, or
 // ends.
-void finishLastCopies(TForm_Mivelta& f) {
+int32_t finishLastCopies(TForm_Mivelta& f) {
     const OffsetSettings s = OffsetSettingsOf(f);
-    bool erased = false;
+    int32_t taken = 0;
     while (!chainLinks.empty() && f.firstpointplaced && chainIntact(f) &&
            f.lastoffsetobj == f.objnum - 1) {
         const ChainLink link = chainLinks.back();
@@ -822,15 +855,18 @@ void finishLastCopies(TForm_Mivelta& f) {
         }
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
         DrawGeneratedObject(work(PrevOffsetRec));
-        erased = true;
-        const int32_t taken = f.lastoffsetobj;
+        ++taken;
+        const int32_t copy = f.lastoffsetobj;
         --f.objnum;
         ObjectArray[f.objnum] = EmptyObjectRecord;
         chainLinks.pop_back();
+        if (link.removed) {
+            pendingSources.push_back(link.source);
+        }
         pulledBack = PulledBack{};
         collapsedCorner = CollapsedCorner{};
         passedLine = PassedLine{};
-        if (firstChord.second == taken) {
+        if (firstChord.second == copy) {
             firstChord = FirstChord{};
         }
         int32_t before = -1;
@@ -839,7 +875,7 @@ void finishLastCopies(TForm_Mivelta& f) {
                 before = i;
             }
         }
-        if (before < 0 || taken == f.firstoffsetobj) {
+        if (before < 0 || copy == f.firstoffsetobj) {
             f.firstpointplaced = false;
             chainLinks.clear();
             break;
@@ -854,9 +890,10 @@ void finishLastCopies(TForm_Mivelta& f) {
             work(FirstOffsetRec) = ObjectArray[before];
         }
     }
-    if (erased) {
+    if (taken > 0) {
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     }
+    return taken;
 }
 
 // A copy of the chain that the chain went on without (a click whose copy did not join it): the
@@ -1346,6 +1383,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         if (cutting) {
             finishLastCopies(f);
         }
+        if (!keep) {
+            restorePendingSources(f);
+        }
         threeBeeps();
         return;
     }
@@ -1381,12 +1421,16 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
             collapsedCorner = CollapsedCorner{};
             before.held = false;
+            if (!chainLinks.empty() && chainLinks.back().removed) {
+                pendingSources.push_back(chainLinks.back().source);
+            }
         }
     }
     if (!chainopen) {
         chainSources.clear();
     }
     chainSources.push_back(source);
+    bool pushedlink = false;
     if (closed || pastcorner || chorddropped) {
         chainLinks.clear();
     } else if (!skipped) {
@@ -1404,6 +1448,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         link.chaincount = before.chaincount;
         link.tieflip = before.tieflip;
         chainLinks.push_back(link);
+        pushedlink = true;
     }
     if (skipped) {
         // No copy for the element clicked, as when refused; the next copy closes the corner.
@@ -1478,6 +1523,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         DrawGeneratedObject(source);
         const bool wasfirst = index == f.firstoffsetobj;
         if (DeleteDrawingObject(index)) {
+            if (pushedlink) {
+                chainLinks.back().removed = true;
+            }
             if (!pastcorner && !skipped) {
                 f.lastoffsetobj = f.objnum - 1;
                 f.offsetnewobj = f.objnum - 1;
@@ -1505,6 +1553,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     if (closedRing.run == chainRun && live(f, f.firstoffsetobj) && live(f, f.lastoffsetobj)) {
         closedRing.firstcopy = ObjectArray[f.firstoffsetobj];
         closedRing.lastcopy = ObjectArray[f.lastoffsetobj];
+    }
+    if (!keep) {
+        restorePendingSources(f);
     }
     endTip(f, keep);
 }
@@ -1596,11 +1647,15 @@ bool FinishOffsetChain(TForm_Mivelta& f) {
     if (!contouroffset || !f.firstpointplaced || chainLinks.empty()) {
         return false;
     }
-    const int32_t objnum = f.objnum;
-    finishLastCopies(f);
-    if (f.objnum == objnum) {
+    const int32_t taken = finishLastCopies(f);
+    restorePendingSources(f);
+    if (taken == 0) {
         return false;
     }
     threeBeeps();
     return true;
+}
+
+void RestoreTakenBackOffsetSources(TForm_Mivelta& f) {
+    restorePendingSources(f);
 }

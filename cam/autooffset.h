@@ -42,6 +42,10 @@ void EndOffsetChainRun();
 // when a copy was taken back.
 bool FinishOffsetChain(TForm_Mivelta& form);
 
+// The sources (DUPLICATE off) of copies taken back in a click that offset with its sources kept
+// (a parabola's lines) come back, unrouted, below the open chain's copies.
+void RestoreTakenBackOffsetSources(TForm_Mivelta& form);
+
 // While one is held (the command's clicks), each copy a call places keeps the tool radius from
 // every object of its source's contour, the objects met end to end from the chain's sources
 // whether clicked yet or not: a copy that comes nearer is refused, or, where a later click was to

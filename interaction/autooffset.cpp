@@ -208,6 +208,7 @@ void automaticOffset(TForm_Mivelta& f, ClickContext& click) {
         const int32_t type = ObjectArray[picked].objtype;
         if (type == ObjSpline || type == ObjRotatedSpline) {
             offsetParabola(f, picked);
+            RestoreTakenBackOffsetSources(f);
         } else {
             f.offsetautosegmentfunc(&f, f.offsetsidepoint.x, f.offsetsidepoint.y, picked, false,
                                     false);

@@ -203,6 +203,33 @@ bool InsertDrawingObjectsAtFront(const ObjectRecord* records, int32_t count) {
     return true;
 }
 
+bool InsertDrawingObjectAt(int32_t index, const ObjectRecord& record) {
+    TraceScope trace("InsertDrawingObjectAt");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || !roomFor(form->objnum, 1) || index < 0 || index > form->objnum) {
+        return false;
+    }
+    const int32_t used = form->objnum;
+    RaiseDocumentExtent(used + 1, 0);
+    const int32_t above = used - index;
+    moveUp(ObjectArray + index, above, 1);
+    moveUp(RoutedFlagArray + index, above, 1);
+    moveUp(RoutIndexArray + index, above, 1);
+    moveUp(WindowSelectionArray + index, above, 1);
+    moveUp(RotateSelectionArray + index, above, 1);
+    moveUp(EditMarkArray + index, above, 1);
+    moveUp(RedoMarkArray + index, above, 1);
+    ObjectArray[index] = record;
+    RoutedFlagArray[index] = false;
+    RoutIndexArray[index] = -1;
+    WindowSelectionArray[index] = false;
+    RotateSelectionArray[index] = false;
+    EditMarkArray[index] = false;
+    RedoMarkArray[index] = false;
+    form->objnum = used + 1;
+    return true;
+}
+
 bool InsertRoutObjectsAtFront(const ObjectRecord* records, int32_t count) {
     TraceScope trace("InsertRoutObjectsAtFront");
     TForm_Mivelta* form = Form_Mivelta;

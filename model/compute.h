@@ -150,6 +150,9 @@ bool AppendDrawingObject(const ObjectRecord& record);
 // by `count` with its routed flag, rout index, selection, rotation, edit and redo marks; the new
 // objects are unrouted and unmarked. objnum grows by `count`.
 bool InsertDrawingObjectsAtFront(const ObjectRecord* records, int32_t count);
+// `record` inserted at `index` (0 to the object count), bare: unrouted, unmarked; the objects from
+// `index` on move up one place with their flags and rout indexes. False past capacity.
+bool InsertDrawingObjectAt(int32_t index, const ObjectRecord& record);
 // Puts `count` records before rout object 0, in their order: the rout sequence moves up and every
 // routed drawing object's rout index rises by `count`, so that it names its own rout object.
 // tracecnt grows by `count`.

@@ -556,12 +556,31 @@ std::vector<ObjectRecord> copiesAmong(const std::vector<ObjectRecord>& walls) {
     return out;
 }
 
+// `copy` runs beside `wall` at the tool radius: both its ends that far from the wall's line, on one
+// side, and its middle abreast of the wall (within a tool radius past its ends).
+bool besideAtToolRadius(const ObjectRecord& copy, const ObjectRecord& wall) {
+    const double dx = double(wall.x2) - wall.x1, dy = double(wall.y2) - wall.y1;
+    const double len = std::hypot(dx, dy);
+    auto across = [&](double x, double y) {
+        return (dx * (y - wall.y1) - dy * (x - wall.x1)) / len;
+    };
+    const double a = across(copy.x1, copy.y1), b = across(copy.x2, copy.y2);
+    const double along =
+        (dx * ((copy.x1 + copy.x2) / 2.0 - wall.x1) + dy * ((copy.y1 + copy.y2) / 2.0 - wall.y1)) /
+        len;
+    return std::abs(std::abs(a) - R) < 5.0 && std::abs(std::abs(b) - R) < 5.0 && a * b > 0 &&
+           along > -R && along < len + R;
+}
+
 // A chain of a tight cup's lines clicked from the left and left with its last copies across the
 // cup's bottom: no later click cuts their free end back, and they stayed, however the user left
 // the chain (in the cup of radius 150 after 18 clicks, 3.7 units from the far side, a cut of
 // 1.6 mm; in the cup of radius 700 after 17 clicks, three copies down to 787 units). Each way of
 // leaving the chain takes those copies back with three beeps; the next edit undone gives back the
-// drawing so left, and an undo after the chain's end the drawing before its last click.
+// drawing so left, and an undo after the chain's end the drawing before its last click. With
+// DUPLICATE off the line a copy taken back was offset from had gone with its click and stayed out
+// (one line of the cup of radius 150 missing after 18 clicks and Esc): it comes back, unrouted,
+// below the copies kept, so that every line of the cup is in the drawing or has its copy beside it.
 TEST_F(OffsetChain, AChainLeftWithItsLastCopyAcrossATightCupTakesThatCopyBack) {
     struct End {
         const char* what;
@@ -596,12 +615,47 @@ TEST_F(OffsetChain, AChainLeftWithItsLastCopyAcrossATightCupTakesThatCopyBack) {
             ASSERT_FALSE(copies.empty());
             ASSERT_GT(pointsCuttingPolyline(copies.back(), cup), 0)
                 << "the last copy cuts, " << nearestToWalls(copies.back(), cup) << " from the cup";
+            auto linesIn = [&cup] {
+                std::vector<ObjectRecord> in;
+                for (int32_t j = 0; j < f().objnum; ++j) {
+                    if (std::find(cup.begin(), cup.end(), ObjectArray[j]) != cup.end()) {
+                        in.push_back(ObjectArray[j]);
+                    }
+                }
+                return in;
+            };
+            const std::vector<ObjectRecord> linesbefore = linesIn();
+            const size_t copiesbefore = copies.size();
+            const int32_t tracecnt = f().tracecnt;
             const int beeps = seam().beeps;
             e.leave();
             EXPECT_EQ(seam().beeps - beeps, 3);
             copies = copiesAmong(cup);
             for (size_t k = 0; k < copies.size(); ++k) {
                 EXPECT_EQ(pointsCuttingPolyline(copies[k], cup), 0) << "copy " << k;
+            }
+            // Duplicate off: each copy taken back gives its line back, unrouted, below the copies.
+            const std::vector<ObjectRecord> lines = linesIn();
+            EXPECT_EQ(lines.size(), linesbefore.size() + (copiesbefore - copies.size()))
+                << "a line back for each copy taken back";
+            EXPECT_EQ(f().tracecnt, tracecnt);
+            int32_t lastline = -1, firstcopy = f().objnum;
+            for (int32_t j = 0; j < f().objnum; ++j) {
+                if (std::find(cup.begin(), cup.end(), ObjectArray[j]) == cup.end()) {
+                    firstcopy = std::min(firstcopy, j);
+                } else {
+                    lastline = j;
+                    EXPECT_FALSE(RoutedFlagArray[j]) << "line " << j;
+                }
+            }
+            EXPECT_LT(lastline, firstcopy) << "the copies stay one block at the end";
+            for (size_t k = 0; k < cup.size(); ++k) {
+                const bool in = std::find(lines.begin(), lines.end(), cup[k]) != lines.end();
+                const bool beside =
+                    std::any_of(copies.begin(), copies.end(), [&](const ObjectRecord& c) {
+                        return besideAtToolRadius(c, cup[k]);
+                    });
+                EXPECT_TRUE(in || beside) << "line " << k << " neither in the drawing nor offset";
             }
             const std::vector<ObjectRecord> left(ObjectArray, ObjectArray + f().objnum);
             drawobject.Undo();
