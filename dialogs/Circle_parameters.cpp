@@ -15,6 +15,7 @@
 #include "vcl/paths.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 TForm_CircleParameters* Form_CircleParameters = nullptr;
@@ -29,6 +30,7 @@ constexpr int CentreRefusedTitle = 257;
 constexpr int ThreePointsRefusedText = 258;
 constexpr int ThreePointsRefusedTitle = 259;
 constexpr double MaxAngle = 360.0;
+constexpr int64_t FullTurn = 1296000; // 360 degrees in 1/3600 degree
 constexpr char EnterChar = 13;
 constexpr char EscChar = 27;
 
@@ -201,6 +203,13 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
     // Angles that round to one step make an arc of no sweep: it draws and cuts nothing, and
     // another program, or the DXF import, could read it back as a whole circle.
     if (machcoords.angle1 == machcoords.angle2) {
+        coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
+        return;
+    }
+    // So do ends that round onto one point short of a whole turn: the routing takes such an arc
+    // for a full circle while the cut, the drawing and the DXF take it for the sliver it is.
+    const bool oneend = machcoords.x1 == machcoords.x2 && machcoords.y1 == machcoords.y2;
+    if (oneend && int64_t(machcoords.angle2) - machcoords.angle1 < FullTurn) {
         coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
         return;
     }

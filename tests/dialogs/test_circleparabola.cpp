@@ -202,6 +202,63 @@ TEST_F(CircleParabolaTest, AnglesThatRoundToOneStepMakeNoArc) {
     }
 }
 
+// An arc whose ends round onto one point while its angles span less than a whole turn is refused
+// like one of equal angles. Stored, 10..10.0003 degrees at radius 2 cm was taken for a full circle
+// by the routing's turn test (the click's side of its start chose the direction) and for a sliver
+// by everything else: the export cut a 0.0018 mm stroke there and back, the DXF kept an arc of
+// 0.0003 degrees, a circular pocket on it cut a slot 17.5 mm long toward the centre. Whole turns
+// stay circles, whatever angle they start at; an arc whose ends lie a unit apart stays an arc.
+TEST_F(CircleParabolaTest, ArcsWhoseEndsRoundOntoOnePointShortOfATurnAreRefused) {
+    struct Case {
+        bool inches;
+        const char *r, *begin, *end;
+        int32_t angle1, angle2; // refused when both are 0
+    };
+    const Case cases[] = {
+        {false, "2", "10", "10.0003", 0, 0},   // one step
+        {false, "2", "10", "10.003", 0, 0},    // eleven steps, 0.6 unit apart
+        {false, "2", "-10.0003", "-10", 0, 0}, // below the x axis
+        {false, "2", "-350", "9.999", 0, 0},   // four steps short of a turn
+        {false, "15", "10", "10.0003", 0, 0},  // a larger radius
+        {true, "0.8", "45", "45.002", 0, 0},   // in inches
+        {true, "0.8", "-315", "44.998", 0, 0},
+        {false, "2", "10", "10.004", 36000, 36014}, // ends a unit apart
+        {true, "0.8", "10", "10.01", 36000, 36036},
+        {false, "2", "-350", "10", -1260000, 36000},     // whole turns from any angle
+        {false, "2", "-350", "9.9999", -1260000, 36000}, // rounds to a whole turn
+        {false, "2", "0", "359.9999", 0, 1296000},
+        {true, "0.8", "-360", "-0.0001", -1296000, 0},
+        {false, "2", "-360", "360", -1296000, 1296000}, // two turns, as typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.begin) + ".." + c.end + " r " + c.r +
+                     (c.inches ? " in" : " cm"));
+        if (c.inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        f().objnum = 0;
+        f().undoslot = 0;
+        refocusmain = false;
+        seam().boxes.clear();
+        const char* centre = c.inches ? "8" : "20";
+        if (c.angle1 == 0 && c.angle2 == 0) {
+            seam().QueueBox(IDOK);
+            typeCentre(centre, centre, c.r, c.begin, c.end);
+            expectRefused(CircleRefused, 0, 0);
+            expectClosed(circle());
+            continue;
+        }
+        typeCentre(centre, centre, c.r, c.begin, c.end);
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0].angle1, c.angle1);
+        EXPECT_EQ(ObjectArray[0].angle2, c.angle2);
+        expectNewestInTheSnapshot();
+    }
+}
+
 // An arc whose angles put an end on an edge of the work area ends on that edge: the right angles
 // must not put it a trace outside and have the arc refused. A degree more is still off.
 TEST_F(CircleParabolaTest, AnArcWhoseAnglesEndItOnAnEdgeIsOnTheWorkArea) {
