@@ -375,6 +375,27 @@ struct Vec {
     double y = 0.0;
 };
 
+// The length of an ARC_FEED from (x0, y0), in the call's units. Ending where it starts, an arc
+// goes once round. A circle's start is kept in whole units and its end comes from its angle, up
+// to 0.0013 mm apart, and the calls print four decimals: the end may read just ahead of the
+// start. The translator cuts no arc that short.
+inline double arcFeedLength(double x0, double y0, const Canon& c) {
+    const double ex = c.num(0), ey = c.num(1), cx = c.num(2), cy = c.num(3);
+    const int turns = int(c.num(4));
+    const double r = std::hypot(x0 - cx, y0 - cy);
+    const double pi = std::acos(-1.0);
+    double sweep = std::atan2(ey - cy, ex - cx) - std::atan2(y0 - cy, x0 - cx);
+    if (std::hypot(ex - x0, ey - y0) < 0.0015) {
+        sweep = 0.0;
+    }
+    if (turns > 0 && sweep <= 1e-12) {
+        sweep += 2 * pi;
+    } else if (turns < 0 && sweep >= -1e-12) {
+        sweep -= 2 * pi;
+    }
+    return (std::fabs(sweep) + 2 * pi * (std::abs(turns) - 1)) * r;
+}
+
 // The points a parabola record is cut through, in its own frame: every 100 units of x from the
 // first point towards the last, then the last point; the parabola through the three points by
 // Lagrange's form. Points sharing an x give the last point alone.

@@ -340,26 +340,6 @@ struct CanonTravel {
     double homex = 0.0, homey = 0.0; // where the program leaves the tool
 };
 
-double canonArcLength(double x0, double y0, const gcodecheck::Canon& c) {
-    const double ex = c.num(0), ey = c.num(1), cx = c.num(2), cy = c.num(3);
-    const int turns = int(c.num(4));
-    const double r = std::hypot(x0 - cx, y0 - cy);
-    const double pi = std::acos(-1.0);
-    double sweep = std::atan2(ey - cy, ex - cx) - std::atan2(y0 - cy, x0 - cx);
-    // Ending where it starts, an arc goes once round. A circle's start is kept in whole units and
-    // its end comes from its angle, up to 0.0013 mm apart, and the calls print four decimals: the
-    // end may read just ahead of the start. The translator cuts no arc that short.
-    if (std::hypot(ex - x0, ey - y0) < 0.0015) {
-        sweep = 0.0;
-    }
-    if (turns > 0 && sweep <= 1e-12) {
-        sweep += 2 * pi;
-    } else if (turns < 0 && sweep >= -1e-12) {
-        sweep -= 2 * pi;
-    }
-    return (std::fabs(sweep) + 2 * pi * (std::abs(turns) - 1)) * r;
-}
-
 CanonTravel canonTravel(const std::vector<gcodecheck::Canon>& calls, bool euclid) {
     CanonTravel t;
     double x = 0.0, y = 0.0, z = 0.0; // mm, Z zero at the work surface
@@ -379,7 +359,7 @@ CanonTravel canonTravel(const std::vector<gcodecheck::Canon>& calls, bool euclid
         } else if (feed) {
             t.cutting += straight(nx - x, ny - y) * UnitsPerMm;
         } else {
-            t.cutting += canonArcLength(x, y, c) * UnitsPerMm;
+            t.cutting += gcodecheck::arcFeedLength(x, y, c) * UnitsPerMm;
         }
         t.zbelow += std::fabs(std::min(z, 0.0) - std::min(nz, 0.0)) * UnitsPerMm;
         if (z < -0.0005 && nz > -0.0005) {

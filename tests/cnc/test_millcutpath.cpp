@@ -7,7 +7,8 @@
 // the clearance level, no cut may bite deeper than the depth per pass below what was cut there
 // before, every routed object must be cut along its whole length at its own depth, no cut may run
 // in the material with the spindle stopped, the units word must be the job's, and the program
-// must end with the tool lifted to the clearance and the spindle stopped.
+// must end with the tool lifted to the clearance and the spindle stopped. The cost estimate's
+// travel is measured against the same runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/Mivelta1.h"
+#include "cnc/machiningtime.h"
 #include "cnc/millgcode.h"
 #include "interaction/routing.h"
 #include "model/compute.h"
@@ -140,9 +142,10 @@ public:
     // `shallow`: some objects lie at the surface or above it, and some lines carry a tab (a
     // middle stretch left shallower than the line's ends). `oncircle`: every arc ends on its
     // circle as the drawing commands make them (within the rounding of its points), where its
-    // start may be cut from.
-    explicit JobMaker(unsigned seed, bool shallow = false, bool oncircle = false)
-        : rng_(seed), shallow_(shallow), oncircle_(oncircle) {}
+    // start may be cut from. Without `curves` the parabolas' places go to lines.
+    explicit JobMaker(unsigned seed, bool shallow = false, bool oncircle = false,
+                      bool curves = true)
+        : rng_(seed), shallow_(shallow), oncircle_(oncircle), curves_(curves) {}
 
     Job make() {
         Job job;
@@ -181,6 +184,7 @@ private:
     std::mt19937 rng_;
     const bool shallow_;
     const bool oncircle_;
+    const bool curves_;
     Vec at_;
     double depth_ = 0.4;
 
@@ -216,7 +220,7 @@ private:
                 at_.y += whole(-500, 500);
             }
             const double kind = uniform(0.0, 1.0);
-            if (kind < 0.3) {
+            if (kind < 0.3 || (!curves_ && kind >= 0.55 && kind < 0.93)) {
                 line(job);
             } else if (kind < 0.55) {
                 arc(job);
@@ -837,9 +841,8 @@ protected:
         job.objects.assign(RoutObjectArray, RoutObjectArray + f().tracecnt);
     }
 
-    // The job drawn and routed in order, then exported through the menu item into `name`.rs and
-    // `name`.nc; the G-code file to run (with a feed word first when it has none).
-    static std::string exportJob(const Job& job, const std::string& name) {
+    // The job drawn and routed in order, in a drawing of its own.
+    static void routeInOrder(const Job& job) {
         for (int32_t i = 0; i < f().objnum; ++i) {
             RoutedFlagArray[i] = false;
             RoutIndexArray[i] = -1;
@@ -849,6 +852,23 @@ protected:
         for (const ObjectRecord& o : job.objects) {
             route(add(o));
         }
+    }
+
+    // The job drawn and routed by the commands at random (a drill point routed when they left
+    // nothing routed); its objects become the rout sequence they left.
+    void routeByCommandsSeeded(Job& job, unsigned seed, const std::string& folder) {
+        std::mt19937 rng(seed);
+        routeByCommands(job, rng, folder);
+        if (job.objects.empty()) {
+            job.objects.push_back(routtest::point(40000, 40000));
+            route(add(job.objects.back()));
+        }
+    }
+
+    // The job drawn and routed in order, then exported through the menu item into `name`.rs and
+    // `name`.nc; the G-code file to run (with a feed word first when it has none).
+    static std::string exportJob(const Job& job, const std::string& name) {
+        routeInOrder(job);
         return exportRouted(job, name);
     }
 
@@ -953,12 +973,7 @@ TEST_F(MillCutPath, RandomRoutingsByTheCommandsAreCutInRoutOrderAndDirection) {
         [&](int i, const std::string& folder) {
             Job& job = jobs[size_t(i)];
             job = JobMaker(unsigned(5301 + i), i % 3 == 2, true).make();
-            std::mt19937 rng(unsigned(5301 + i));
-            routeByCommands(job, rng, folder);
-            if (job.objects.empty()) {
-                job.objects.push_back(routtest::point(40000, 40000));
-                route(add(job.objects.back()));
-            }
+            routeByCommandsSeeded(job, unsigned(5301 + i), folder);
             return exportRouted(job, folder + "/commands" + std::to_string(i));
         },
         [&](int i, const gcodecheck::Rs274Run& run) {
@@ -967,6 +982,150 @@ TEST_F(MillCutPath, RandomRoutingsByTheCommandsAreCutInRoutOrderAndDirection) {
             EXPECT_TRUE(run.accepted) << run.errors;
             const Findings found = checkRun(jobs[size_t(i)], run);
             EXPECT_TRUE(found.kinds.empty()) << found.text();
+            return true;
+        });
+}
+
+namespace {
+
+// What a run's moves cover, in machine units, as the estimate measures them: a straight move by
+// its longer axis, an arc along its circle; Z as every change of height, and each return to the
+// clearance counted.
+struct RunTravel {
+    double cutting = 0.0, rapid = 0.0, z = 0.0;
+    int lifts = 0;
+    int arcs = 0;
+    Vec end; // where the program leaves the tool
+};
+
+RunTravel runTravel(const gcodecheck::Rs274Run& run, bool metric, double clearancemm) {
+    const double mm = metric ? 1.0 : 25.4;
+    RunTravel t;
+    double x = 0.0, y = 0.0, z = clearancemm;
+    for (const gcodecheck::Canon& c : run.calls) {
+        const bool traverse = c.name == "STRAIGHT_TRAVERSE", arc = c.name == "ARC_FEED";
+        if (!traverse && !arc && c.name != "STRAIGHT_FEED") {
+            continue;
+        }
+        const double nx = c.num(0) * mm, ny = c.num(1) * mm, nz = c.num(arc ? 5 : 2) * mm;
+        const double axis = std::max(std::fabs(nx - x), std::fabs(ny - y)) * UnitsPerMm;
+        t.arcs += arc ? 1 : 0;
+        if (traverse) {
+            t.rapid += axis;
+        } else {
+            t.cutting +=
+                arc ? gcodecheck::arcFeedLength(x / mm, y / mm, c) * mm * UnitsPerMm : axis;
+        }
+        t.z += std::fabs(nz - z) * UnitsPerMm;
+        // The clearance as printed in inches lies up to 0.0013 mm off.
+        if (z < clearancemm - 0.01 && nz > clearancemm - 0.01) {
+            ++t.lifts;
+        }
+        x = nx, y = ny, z = nz;
+    }
+    t.end = {x * UnitsPerMm, y * UnitsPerMm};
+    return t;
+}
+
+// The estimate's run of the rout sequence as it stands, and the machining time Communicate >
+// Compute Cost found for it.
+struct CostedJob {
+    MachiningTimeResult time;
+    double commandseconds = 0.0;
+    int32_t material = 0;
+    bool zcompared = false;
+};
+
+} // namespace
+
+// Communicate > Compute Cost against Machine > Export for the rout sequences of the commands
+// (lines, arcs, whole circles, drill points and tabs, in chains joined or across small gaps,
+// routed by the commands one job in three), in either unit and each material: the command's
+// time must be the simulation's over the rout sequence, and the simulation's travel that of the
+// G-code as rs274 runs it. The cut, the rapid (with the way home, which the G-code leaves out)
+// and, for jobs below the surface, Z, where the estimate's retract height stands for the
+// clearance. No finishing pass and no peck drilling (the estimate has neither); parabolas are
+// measured apart (MachiningTimeAgainstGCode.RandomParabolas), and a drill point shallower than
+// its chain, where the estimate climbs to its depth at every level and the G-code leaves it,
+// keeps Z out of the comparison.
+TEST_F(MillCutPath, TheCostOfARoutingIsTheTravelOfItsGCode) {
+    SKIP_WITHOUT_RS274();
+    const int count = 45;
+    std::vector<Job> jobs(static_cast<size_t>(count));
+    std::vector<CostedJob> costed(static_cast<size_t>(count));
+    gcodecheck::runRs274Cases(
+        count,
+        [&](int i, const std::string& folder) {
+            Job& job = jobs[size_t(i)];
+            const bool shallow = i % 2 == 1;
+            job = JobMaker(unsigned(6101 + i), shallow, true, false).make();
+            if (i % 3 == 2) {
+                routeByCommandsSeeded(job, unsigned(6101 + i), folder);
+            } else {
+                routeInOrder(job);
+            }
+            job.finishdepth = 100.0;
+            job.peck = false;
+            job.zorigin = 1;
+            job.home = 3;
+            CostedJob& c = costed[size_t(i)];
+            c.material = 1 + i % 5;
+            designattr.materialcode = c.material;
+            std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut),
+                      job.singlecut);
+            const std::string file = exportRouted(job, folder + "/cost" + std::to_string(i));
+
+            MachiningTimeSettings timing;
+            timing.materialcode = c.material;
+            timing.depthofsinglecut = job.singlecut;
+            timing.holdzdistance = job.bridge;
+            c.time = SimulateMachiningTime(RoutObjectArray, f().tracecnt, timing);
+            vcltest::seam().QueueBox(IDOK);
+            f().ComputeCost1->Click();
+            c.commandseconds = f().machiningtime;
+            double deepest = 0.0, shallowestplunge = 1e9;
+            for (int32_t k = 0; k < f().tracecnt; ++k) {
+                const ObjectRecord& o = RoutObjectArray[k];
+                deepest = std::max(deepest, o.depth);
+                if (o.objtype == ObjPoint ||
+                    (o.objtype == ObjLine && o.x1 == o.x2 && o.y1 == o.y2)) {
+                    shallowestplunge = std::min(shallowestplunge, o.depth);
+                }
+            }
+            c.zcompared = !shallow && shallowestplunge >= deepest;
+            return file;
+        },
+        [&](int i, const gcodecheck::Rs274Run& run) {
+            SCOPED_TRACE("job " + std::to_string(i) + " (seed " + std::to_string(6101 + i) + ")");
+            const Job& job = jobs[size_t(i)];
+            const CostedJob& c = costed[size_t(i)];
+            EXPECT_TRUE(run.accepted) << run.errors;
+            EXPECT_TRUE(c.time.ok());
+            if (!c.time.ok()) {
+                return true;
+            }
+            EXPECT_EQ(c.commandseconds, c.time.seconds);
+            const RunTravel g = runTravel(run, job.metric, job.clearance * 10.0);
+            // What the printed calls round away: a hundredth of a unit per record in mm; in
+            // inches 1.44 units per move and, an arc's radius being known to 1.4 units, a
+            // thousandth of the smallest arc's length. The estimate takes an arc's stored radius,
+            // the controller the distance of its start from the centre, up to half a unit apart:
+            // 3.2 units over a whole turn.
+            const double records = double(c.time.records) + 1.0;
+            const double permove = job.metric ? 0.02 : 1.5;
+            const double cut =
+                g.cutting * (job.metric ? 1e-4 : 1e-3) + permove * records + 3.2 * g.arcs;
+            EXPECT_NEAR(c.time.travel.cutting, g.cutting, cut);
+            const double rapid = g.rapid + std::max(std::fabs(g.end.x), std::fabs(g.end.y));
+            EXPECT_NEAR(c.time.travel.rapid, rapid, rapid * 1e-4 + permove * records);
+            if (c.zcompared) {
+                // Each lift and the plunge after it start from the clearance in the G-code and
+                // from the retract height in the estimate.
+                const double clearance = job.clearance * UnitsPerCm;
+                const double retract = MotionParametersOf(c.material).retractheight;
+                const double z = g.z - 2.0 * (clearance - retract) * g.lifts;
+                EXPECT_NEAR(c.time.travel.z, z, 1.5 * records);
+            }
             return true;
         });
 }
