@@ -1,0 +1,185 @@
+// Generated sweeps of two generators: circular pockets on arcs of every sweep and on circles,
+// six tools, sized or not, clicked inside or outside, routed either way (rings concentric, a
+// tool radius apart at most, their ends on their rings, the routing sound, the size reached); and
+// offsets by window of rectangles, L and U shapes with tools up to 1.2 times the narrowest
+// width, inside and outside (no copy nearer than the tool radius to a wall, a rectangle's four
+// copies wherever they fit).
+#include <gtest/gtest.h>
+
+#include "cam/circularpocket.h"
+#include "interaction/clicksteps.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "tests/cam/camfixture.h"
+#include "tests/cam/offsetwindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+using namespace camtest;
+
+namespace {
+
+class GeneratedSweeps : public OffsetWindowTest {};
+
+TEST_F(GeneratedSweeps, RingsOfArcsAndCirclesStayConcentricAToolRadiusApartAndReachTheSize) {
+    std::mt19937 rng{7};
+    auto uni = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        f().objnum = 0;
+        f().tracecnt = 0;
+        for (int q = 0; q < 1100; ++q) {
+            RoutedFlagArray[q] = false;
+            RoutIndexArray[q] = -1;
+        }
+        const double tools[] = {0.0025, 0.05, 0.3175, 0.47625, 1.0, 3.0};
+        const double tool = tools[rng() % 6];
+        f().drilldiameter = tool;
+        const double r = tool * 0.5 * unitconv.unitspercm;
+        const int32_t R = int32_t(uni(std::max(2.0, r * 0.5), std::min(60000.0, r * 40 + 2000)));
+        const int32_t cx = int32_t(uni(R + 3 * r + 10, 330000 - R - 3 * r)),
+                      cy = int32_t(uni(R + 3 * r + 10, 215000 - R - 3 * r));
+        const int32_t a1 = int32_t(uni(0, 359) * Deg);
+        const bool full = rng() % 3 == 0;
+        const int32_t a2 = full ? a1 + 360 * Deg : a1 + int32_t(uni(1, 359) * Deg);
+        ObjectRecord c = arc(cx, cy, R, a1, a2);
+        const int32_t picked = add(c);
+        const bool outside = rng() % 3 == 0;
+        const double am = (a1 + a2) * 0.5 / 3600.0 * M_PI / 180.0;
+        const double d = outside ? R + uni(1, 3 * r + 10) : R - uni(1, R - 0.5);
+        const TDoublePoint side{cx + d * std::cos(am), cy + d * std::sin(am)};
+        double size = -1;
+        if (rng() % 2) {
+            size = tool * uni(1.0, 8.0);
+        }
+        const bool reversed = rng() % 2;
+        const ObjectRecord before = ObjectArray[picked];
+        const int32_t made = MakeCircularPocket(f(), picked, side, reversed, size);
+        SCOPED_TRACE("trial " + std::to_string(trial) + " R " + std::to_string(R) + " tool " +
+                     std::to_string(tool) + " size " + std::to_string(size) + " a " +
+                     std::to_string(a1) + ".." + std::to_string(a2) + (outside ? " out" : " in"));
+        EXPECT_TRUE(ObjectArray[picked] == before);
+        EXPECT_EQ(f().objnum, 1 + made);
+        EXPECT_EQ(f().tracecnt, made);
+        EXPECT_FALSE(compute.integritycheck());
+        double prev = R;
+        for (int32_t k = 1; k < f().objnum; ++k) {
+            const ObjectRecord& g = ObjectArray[k];
+            ASSERT_EQ(g.objtype, ObjCircle);
+            EXPECT_EQ(g.x3, cx);
+            EXPECT_EQ(g.y3, cy);
+            EXPECT_GE(g.radius, 1);
+            const double step = outside ? g.radius - prev : prev - g.radius;
+            // A last ring of a few hundredths of a unit rounds onto the ring before it.
+            EXPECT_GE(step, 0.0) << k;
+            EXPECT_LE(step, r + 1.0) << k;
+            if (k == 1) {
+                EXPECT_NEAR(step, r, 1.0);
+            }
+            for (int e = 0; e < 2; ++e) {
+                const double ex = e ? g.x2 : g.x1, ey = e ? g.y2 : g.y1;
+                EXPECT_NEAR(std::hypot(ex - cx, ey - cy), g.radius, 1.0);
+            }
+            EXPECT_EQ(g.angle2 - g.angle1, a2 - a1);
+            prev = g.radius;
+        }
+        if (!outside && made > 0 && size < 0 && R > r + 1) {
+            EXPECT_LE(prev, r + 1.0) << "innermost ring";
+        }
+        if (size > 0 && made > 0 && !outside && R - size * unitconv.unitspercm > r) {
+            const double reach = R - (prev - r);
+            EXPECT_NEAR(reach, size * unitconv.unitspercm, 0.5 * made + 1.0);
+        }
+    }
+}
+
+// The distance from (x, y) to the segment `l`.
+double segDist(double x, double y, const ObjectRecord& l) {
+    const double dx = double(l.x2) - l.x1, dy = double(l.y2) - l.y1;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((x - l.x1) * dx + (y - l.y1) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(l.x1 + t * dx - x, l.y1 + t * dy - y);
+}
+
+TEST_F(GeneratedSweeps, WindowOffsetsWithToolsUpToTheWidthCutIntoNoWall) {
+    std::mt19937 rng{7};
+    auto uni = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    for (int trial = 0; trial < 120; ++trial) {
+        // A rectangle, an L or a U of lines, either way round.
+        const double x0 = uni(20000, 60000), y0 = uni(20000, 60000);
+        const double W = uni(4000, 40000), H = uni(4000, 40000);
+        std::vector<std::pair<double, double>> p;
+        const int kind = int(rng() % 3);
+        if (kind == 0) {
+            p = {{x0, y0}, {x0 + W, y0}, {x0 + W, y0 + H}, {x0, y0 + H}};
+        } else if (kind == 1) {
+            const double a = uni(0.3, 0.7) * W, b = uni(0.3, 0.7) * H;
+            p = {{x0, y0},         {x0 + a, y0},     {x0 + a, y0 + b},
+                 {x0 + W, y0 + b}, {x0 + W, y0 + H}, {x0, y0 + H}};
+        } else {
+            const double a = uni(0.2, 0.4) * W, b = uni(0.3, 0.8) * H;
+            p = {{x0, y0},         {x0 + a, y0}, {x0 + a, y0 + b}, {x0 + W - a, y0 + b},
+                 {x0 + W - a, y0}, {x0 + W, y0}, {x0 + W, y0 + H}, {x0, y0 + H}};
+        }
+        if (rng() % 2) {
+            std::reverse(p.begin(), p.end());
+        }
+        std::vector<ObjectRecord> walls;
+        for (size_t k = 0; k < p.size(); ++k) {
+            const auto a = p[k], b = p[(k + 1) % p.size()];
+            walls.push_back(line(RoundHalfAway(a.first), RoundHalfAway(a.second),
+                                 RoundHalfAway(b.first), RoundHalfAway(b.second)));
+        }
+        const double narrow = std::min(W, H);
+        const double r = uni(0.05, 0.6) * narrow;
+        f().drilldiameter = 2 * r / unitconv.unitspercm;
+        f().duplicate = true;
+        drawOnly(walls);
+        // The focus two pixels beside wall 0, on the side of the shape's middle (inside) or the
+        // other.
+        const ObjectRecord& w0 = walls[0];
+        const double mx = (w0.x1 + w0.x2) * 0.5, my = (w0.y1 + w0.y2) * 0.5;
+        const double len = std::hypot(double(w0.x2) - w0.x1, double(w0.y2) - w0.y1);
+        double nx = -(w0.y2 - w0.y1) / len, ny = (w0.x2 - w0.x1) / len;
+        const double cxm = x0 + W / 2, cym = y0 + H / 2;
+        const bool outside = rng() % 3 == 0;
+        if (((cxm - mx) * nx + (cym - my) * ny < 0) != outside) {
+            nx = -nx;
+            ny = -ny;
+        }
+        const int32_t n = f().objnum;
+        offsetByWindow(mx + 600 * nx, my + 600 * ny);
+        SCOPED_TRACE("trial " + std::to_string(trial) + " kind " + std::to_string(kind) + " W " +
+                     std::to_string(W) + " H " + std::to_string(H) + " r " + std::to_string(r) +
+                     (outside ? " out" : " in"));
+        const int32_t made = f().objnum - n;
+        if (kind == 0 && !outside && r < 0.49 * narrow) {
+            EXPECT_EQ(made, 4) << "inner rectangle";
+        }
+        if (kind == 0 && outside) {
+            EXPECT_EQ(made, 4) << "outer rectangle";
+        }
+        for (int32_t i = n; i < f().objnum; ++i) {
+            const ObjectRecord& c = ObjectArray[i];
+            ASSERT_EQ(c.objtype, ObjLine);
+            for (int s = 0; s <= 50; ++s) {
+                const double x = c.x1 + (c.x2 - double(c.x1)) * s / 50.0;
+                const double y = c.y1 + (c.y2 - double(c.y1)) * s / 50.0;
+                double d = 1e18;
+                for (const ObjectRecord& w : walls) {
+                    d = std::min(d, segDist(x, y, w));
+                }
+                EXPECT_GE(d, r - 2.0) << "copy " << i - n << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+} // namespace
