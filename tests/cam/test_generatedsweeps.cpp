@@ -2,8 +2,8 @@
 // six tools, sized or not, clicked inside or outside, routed either way (rings concentric, a
 // tool radius apart at most, their ends on their rings, the routing sound, the size reached); and
 // offsets by window of rectangles, L and U shapes with tools up to 1.2 times the narrowest
-// width, inside and outside (no copy nearer than the tool radius to a wall, a rectangle's four
-// copies wherever they fit).
+// width, and of rectangles rounded by quarter arcs, inside and outside (no copy nearer than the
+// tool radius to a wall, every copy kept wherever it fits).
 #include <gtest/gtest.h>
 
 #include "cam/circularpocket.h"
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 using namespace camtest;
 
@@ -66,27 +67,33 @@ TEST_F(GeneratedSweeps, RingsOfArcsAndCirclesStayConcentricAToolRadiusApartAndRe
         EXPECT_EQ(f().objnum, 1 + made);
         EXPECT_EQ(f().tracecnt, made);
         EXPECT_FALSE(compute.integritycheck());
+        // The first ring off its place, and what is wrong with it.
         double prev = R;
-        for (int32_t k = 1; k < f().objnum; ++k) {
+        std::string fault;
+        for (int32_t k = 1; k < f().objnum && fault.empty(); ++k) {
             const ObjectRecord& g = ObjectArray[k];
-            ASSERT_EQ(g.objtype, ObjCircle);
-            EXPECT_EQ(g.x3, cx);
-            EXPECT_EQ(g.y3, cy);
-            EXPECT_GE(g.radius, 1);
             const double step = outside ? g.radius - prev : prev - g.radius;
-            // A last ring of a few hundredths of a unit rounds onto the ring before it.
-            EXPECT_GE(step, 0.0) << k;
-            EXPECT_LE(step, r + 1.0) << k;
-            if (k == 1) {
-                EXPECT_NEAR(step, r, 1.0);
-            }
+            double endoff = 0.0;
             for (int e = 0; e < 2; ++e) {
                 const double ex = e ? g.x2 : g.x1, ey = e ? g.y2 : g.y1;
-                EXPECT_NEAR(std::hypot(ex - cx, ey - cy), g.radius, 1.0);
+                endoff = std::max(endoff, std::abs(std::hypot(ex - cx, ey - cy) - g.radius));
             }
-            EXPECT_EQ(g.angle2 - g.angle1, a2 - a1);
+            if (g.objtype != ObjCircle || g.x3 != cx || g.y3 != cy || g.radius < 1) {
+                fault = "not a ring about the centre";
+            } else if (g.angle2 - g.angle1 != a2 - a1) {
+                fault = "not the arc's sweep";
+            } else if (step < 0.0 || step > r + 1.0 || (k == 1 && std::abs(step - r) > 1.0)) {
+                // A last ring of a few hundredths of a unit rounds onto the ring before it.
+                fault = "step " + std::to_string(step);
+            } else if (endoff > 1.0) {
+                fault = "an end " + std::to_string(endoff) + " off the ring";
+            }
+            if (!fault.empty()) {
+                fault = "ring " + std::to_string(k) + ": " + fault;
+            }
             prev = g.radius;
         }
+        EXPECT_EQ(fault, "");
         if (!outside && made > 0 && size < 0 && R > r + 1) {
             EXPECT_LE(prev, r + 1.0) << "innermost ring";
         }
@@ -97,13 +104,53 @@ TEST_F(GeneratedSweeps, RingsOfArcsAndCirclesStayConcentricAToolRadiusApartAndRe
     }
 }
 
-// The distance from (x, y) to the segment `l`.
-double segDist(double x, double y, const ObjectRecord& l) {
+// The distance from (x, y) to the wall `l`, a line or an arc.
+double wallDistance(double x, double y, const ObjectRecord& l) {
+    if (l.objtype == ObjCircle) {
+        const double a = std::atan2(y - l.y3, x - l.x3) * 180 / M_PI * 3600;
+        double a1 = l.angle1, a2 = l.angle2;
+        double aa = a;
+        while (aa < a1)
+            aa += 1296000;
+        while (aa > a1 + 1296000)
+            aa -= 1296000;
+        if (aa <= a2) {
+            return std::abs(std::hypot(x - l.x3, y - l.y3) - l.radius);
+        }
+        return std::min(std::hypot(x - l.x1, y - l.y1), std::hypot(x - l.x2, y - l.y2));
+    }
     const double dx = double(l.x2) - l.x1, dy = double(l.y2) - l.y1;
     const double len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((x - l.x1) * dx + (y - l.y1) * dy) / len2 : 0;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(l.x1 + t * dx - x, l.y1 + t * dy - y);
+}
+
+// 101 points along a copy, a line or an arc.
+std::vector<std::pair<double, double>> samples(const ObjectRecord& c) {
+    std::vector<std::pair<double, double>> out;
+    for (int s = 0; s <= 100; ++s) {
+        if (c.objtype == ObjCircle) {
+            const double a =
+                (c.angle1 + (c.angle2 - double(c.angle1)) * s / 100.0) / 3600.0 * M_PI / 180;
+            out.push_back({c.x3 + c.radius * std::cos(a), c.y3 + c.radius * std::sin(a)});
+        } else {
+            out.push_back({c.x1 + (c.x2 - double(c.x1)) * s / 100.0,
+                           c.y1 + (c.y2 - double(c.y1)) * s / 100.0});
+        }
+    }
+    return out;
+}
+
+// How near a copy comes to the walls, over 101 points along it.
+double nearestWall(const ObjectRecord& copy, const std::vector<ObjectRecord>& walls) {
+    double nearest = 1e18;
+    for (const auto& [x, y] : samples(copy)) {
+        for (const ObjectRecord& w : walls) {
+            nearest = std::min(nearest, wallDistance(x, y, w));
+        }
+    }
+    return nearest;
 }
 
 TEST_F(GeneratedSweeps, WindowOffsetsWithToolsUpToTheWidthCutIntoNoWall) {
@@ -169,15 +216,68 @@ TEST_F(GeneratedSweeps, WindowOffsetsWithToolsUpToTheWidthCutIntoNoWall) {
         for (int32_t i = n; i < f().objnum; ++i) {
             const ObjectRecord& c = ObjectArray[i];
             ASSERT_EQ(c.objtype, ObjLine);
-            for (int s = 0; s <= 50; ++s) {
-                const double x = c.x1 + (c.x2 - double(c.x1)) * s / 50.0;
-                const double y = c.y1 + (c.y2 - double(c.y1)) * s / 50.0;
-                double d = 1e18;
-                for (const ObjectRecord& w : walls) {
-                    d = std::min(d, segDist(x, y, w));
+            EXPECT_GE(nearestWall(c, walls), r - 2.0) << "copy " << i - n;
+        }
+    }
+}
+
+TEST_F(GeneratedSweeps, WindowOffsetsOfRoundedRectanglesCutIntoNoWallAndKeepEveryCopyThatFits) {
+    std::mt19937 rng{11};
+    auto uni = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        const int32_t x0 = int32_t(uni(30000, 60000)), y0 = int32_t(uni(30000, 60000));
+        const int32_t W = int32_t(uni(4000, 40000)), H = int32_t(uni(4000, 40000));
+        const double narrow = std::min(W, H);
+        const int32_t rho = int32_t(uni(0.01, 0.5) * narrow);
+        // Four lines and four quarter arcs, top, right, bottom and left, either way round.
+        std::vector<ObjectRecord> walls;
+        walls.push_back(line(x0 + rho, y0, x0 + W - rho, y0));
+        walls.push_back(arc(x0 + W - rho, y0 + rho, rho, 270 * Deg, 360 * Deg));
+        walls.push_back(line(x0 + W, y0 + rho, x0 + W, y0 + H - rho));
+        walls.push_back(arc(x0 + W - rho, y0 + H - rho, rho, 0, 90 * Deg));
+        walls.push_back(line(x0 + W - rho, y0 + H, x0 + rho, y0 + H));
+        walls.push_back(arc(x0 + rho, y0 + H - rho, rho, 90 * Deg, 180 * Deg));
+        walls.push_back(line(x0, y0 + H - rho, x0, y0 + rho));
+        walls.push_back(arc(x0 + rho, y0 + rho, rho, 180 * Deg, 270 * Deg));
+        if (rng() % 2) {
+            for (auto& w : walls) {
+                if (w.objtype == ObjLine) {
+                    std::swap(w.x1, w.x2);
+                    std::swap(w.y1, w.y2);
                 }
-                EXPECT_GE(d, r - 2.0) << "copy " << i - n << " at " << x << "," << y;
             }
+        }
+        if (rng() % 2)
+            std::reverse(walls.begin(), walls.end());
+        const double r = uni(0.02, 0.6) * narrow;
+        f().drilldiameter = 2 * r / unitconv.unitspercm;
+        f().duplicate = true;
+        drawOnly(walls);
+        const bool outside = rng() % 3 == 0;
+        // The focus two pixels beside the top line's middle; that line is object 0.
+        int top = 0;
+        for (size_t k = 0; k < walls.size(); ++k)
+            if (walls[k].objtype == ObjLine && walls[k].y1 == y0 && walls[k].y2 == y0)
+                top = int(k);
+        std::swap(ObjectArray[0], ObjectArray[top]);
+        const double fx = x0 + W / 2.0, fy = outside ? y0 - 600 : y0 + 600;
+        const int32_t n = f().objnum;
+        offsetByWindow(fx, fy);
+        SCOPED_TRACE("trial " + std::to_string(trial) + " W " + std::to_string(W) + " H " +
+                     std::to_string(H) + " rho " + std::to_string(rho) + " r " + std::to_string(r) +
+                     (outside ? " out" : " in"));
+        const int32_t made = f().objnum - n;
+        if (!outside && r < 0.45 * narrow && rho > r * 1.2) {
+            EXPECT_EQ(made, 8) << "all copies";
+        }
+        if (outside) {
+            EXPECT_EQ(made, 8) << "all copies outside";
+        }
+        for (int32_t i = n; i < f().objnum; ++i) {
+            const ObjectRecord& c = ObjectArray[i];
+            EXPECT_GE(nearestWall(c, walls), r - 2.0) << "copy " << i - n << " kind " << c.objtype;
         }
     }
 }

@@ -1,0 +1,119 @@
+// Zig-zag pockets of every order on zones at the shape's limits (a free width an exact multiple
+// of the step, so that the last link has no length; a zone two steps high, so that every stroke
+// has none; a zone of two steps each way), exported with Machine > Export: rs274 accepts the
+// G-code and follows the rout script, every feed runs at the one cutting depth inside the zone
+// less the step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "cnc/millgcode.h"
+#include "cnc/routscript.h"
+#include "model/objectstore.h"
+#include "render/drawobject.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/commands/allwindowsfixture.h"
+
+namespace {
+
+constexpr double MuPerMm = 566.929133858;
+
+class ZigZagExport : public allwindowstest::AllWindowsTest {
+protected:
+    void SetUp() override {
+        AllWindowsTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
+        setMillingRates();
+    }
+};
+
+TEST_F(ZigZagExport, ZonesAtTheShapesLimitsAreCutWholeAtTheirDepth) {
+    SKIP_WITHOUT_RS274();
+    struct Case {
+        int member;
+        int32_t left, top, right, bottom, step;
+    };
+    const Case cases[] = {
+        {1, 10000, 10000, 10900, 10600, 150}, // free width 600: the last link has no length
+        {2, 10000, 10000, 11000, 10300, 150}, // two steps high: no stroke has a length
+        {3, 10000, 10000, 10300, 10300, 150}, // two steps each way: three lines in one place
+        {4, 20000, 20000, 21798, 29000, 899}, {5, 10000, 10000, 11000, 10600, 150},
+        {6, 10000, 10000, 11000, 10300, 150}, {7, 20000, 20000, 29000, 21798, 899},
+        {8, 20000, 20000, 29000, 23600, 899},
+    };
+    using Member =
+        void (TForm_Mivelta::*)(TForm_Mivelta*, int32_t, int32_t, int32_t, int32_t, int32_t);
+    const Member members[8] = {
+        &TForm_Mivelta::zigzag1pocketfunc, &TForm_Mivelta::zigzag2pocketfunc,
+        &TForm_Mivelta::zigzag3pocketfunc, &TForm_Mivelta::zigzag4pocketfunc,
+        &TForm_Mivelta::zigzag5pocketfunc, &TForm_Mivelta::zigzag6pocketfunc,
+        &TForm_Mivelta::zigzag7pocketfunc, &TForm_Mivelta::zigzag8pocketfunc};
+    const std::string dir = vcltest::tempDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("member " + std::to_string(c.member));
+        f().objnum = 0;
+        f().tracecnt = 0;
+        std::fill(RoutedFlagArray, RoutedFlagArray + 100, false);
+        std::fill(RoutIndexArray, RoutIndexArray + 100, -1);
+        (f().*members[c.member - 1])(&f(), c.left, c.top, c.right, c.bottom, c.step);
+        drawobject.Undo();
+        ASSERT_GE(f().objnum, 3);
+        const std::string name = dir + "/zone" + std::to_string(c.member);
+        exportForMilling(name + ".rs", name + ".nc");
+        ASSERT_TRUE(std::filesystem::exists(name + ".nc"))
+            << (seam().boxes.empty() ? std::string() : seam().boxes.back().text);
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(name + ".nc");
+        ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(name + ".nc");
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines(name + ".rs", lines));
+        const gcodecheck::Report report =
+            gcodecheck::compare(run, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
+
+        // The feeds at the lowest depth reached: every line of the pocket, inside the zone less
+        // the step (0.002 mm).
+        double deepest = 0.0;
+        for (const gcodecheck::Canon& k : run.calls) {
+            if (k.name == "STRAIGHT_FEED") {
+                deepest = std::min(deepest, k.num(2));
+            }
+        }
+        const double x0 = (c.left + c.step) / MuPerMm - 0.002;
+        const double x1 = (c.right - c.step) / MuPerMm + 0.002;
+        const double y0 = (c.top + c.step) / MuPerMm - 0.002;
+        const double y1 = (c.bottom - c.step) / MuPerMm + 0.002;
+        double x = 0.0, y = 0.0, z = 0.0;
+        int cuts = 0;
+        for (const gcodecheck::Canon& k : run.calls) {
+            if (k.name != "STRAIGHT_TRAVERSE" && k.name != "STRAIGHT_FEED") {
+                continue;
+            }
+            const double nx = k.num(0), ny = k.num(1), nz = k.num(2);
+            if (k.name == "STRAIGHT_FEED" && std::abs(nz - deepest) < 1e-6 &&
+                std::abs(z - deepest) < 1e-6) {
+                ++cuts;
+                for (const double px : {x, nx}) {
+                    EXPECT_TRUE(px >= x0 && px <= x1) << k.line;
+                }
+                for (const double py : {y, ny}) {
+                    EXPECT_TRUE(py >= y0 && py <= y1) << k.line;
+                }
+            } else if (k.name == "STRAIGHT_FEED") {
+                // Only the plunge from the surface feeds above the depth.
+                EXPECT_TRUE(std::abs(nx - x) < 1e-9 && std::abs(ny - y) < 1e-9) << k.line;
+            }
+            x = nx;
+            y = ny;
+            z = nz;
+        }
+        EXPECT_EQ(cuts, f().tracecnt) << "every line of the pocket cut";
+        EXPECT_LT(deepest, -f().depthofcut * 10.0 + 1e-3) << "the depth of cut reached";
+    }
+}
+
+} // namespace
