@@ -1,8 +1,8 @@
 // Zig-zag pockets of every order on zones at the shape's limits (a free width an exact multiple
 // of the step, so that the last link has no length; a zone two steps high, so that every stroke
-// has none; a zone of two steps each way), exported with Machine > Export: rs274 accepts the
-// G-code and follows the rout script, every feed runs at the one cutting depth inside the zone
-// less the step.
+// has none; a zone of two steps each way), saved and opened again, and exported with Machine >
+// Export: rs274 accepts the G-code and follows the rout script, every line of the pocket is cut at
+// the one cutting depth inside the zone less the step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +63,19 @@ TEST_F(ZigZagExport, ZonesAtTheShapesLimitsAreCutWholeAtTheirDepth) {
         (f().*members[c.member - 1])(&f(), c.left, c.top, c.right, c.bottom, c.step);
         drawobject.Undo();
         ASSERT_GE(f().objnum, 3);
+        // File > Save As and File > Open give the pocket back, lines of no length included.
+        const std::vector<ObjectRecord> made(ObjectArray, ObjectArray + f().objnum);
+        const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
         const std::string name = dir + "/zone" + std::to_string(c.member);
+        seam().QueueFile(name + ".cad");
+        f().FileSaveAsClickEvent(&f());
+        seam().QueueFile(name + ".cad");
+        f().Open1Click(&f());
+        ASSERT_EQ(f().objnum, int32_t(made.size()));
+        ASSERT_EQ(f().tracecnt, int32_t(routs.size()));
+        for (size_t k = 0; k < made.size(); ++k) {
+            EXPECT_TRUE(ObjectArray[k] == made[k] && RoutObjectArray[k] == routs[k]) << k;
+        }
         exportForMilling(name + ".rs", name + ".nc");
         ASSERT_TRUE(std::filesystem::exists(name + ".nc"))
             << (seam().boxes.empty() ? std::string() : seam().boxes.back().text);
