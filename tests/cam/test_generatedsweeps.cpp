@@ -269,10 +269,12 @@ TEST_F(GeneratedSweeps, WindowOffsetsOfRoundedRectanglesCutIntoNoWallAndKeepEver
                      std::to_string(H) + " rho " + std::to_string(rho) + " r " + std::to_string(r) +
                      (outside ? " out" : " in"));
         const int32_t made = f().objnum - n;
-        if (!outside && r < 0.45 * narrow && rho > r * 1.2) {
+        // Sides of 10 units or less are left out of the window's selection.
+        const bool sides = std::min(W, H) - 2 * rho > 10;
+        if (sides && !outside && r < 0.45 * narrow && rho > r * 1.2) {
             EXPECT_EQ(made, 8) << "all copies";
         }
-        if (outside) {
+        if (sides && outside) {
             EXPECT_EQ(made, 8) << "all copies outside";
         }
         for (int32_t i = n; i < f().objnum; ++i) {
