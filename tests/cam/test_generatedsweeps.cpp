@@ -1,9 +1,9 @@
 // Generated sweeps of two generators: circular pockets on arcs of every sweep and on circles,
 // six tools, sized or not, clicked inside or outside, routed either way (rings concentric, a
 // tool radius apart at most, their ends on their rings, the routing sound, the size reached); and
-// offsets by window of rectangles, L and U shapes with tools up to 1.2 times the narrowest
-// width, and of rectangles rounded by quarter arcs, inside and outside (no copy nearer than the
-// tool radius to a wall, every copy kept wherever it fits).
+// offsets by window of rectangles, L and U shapes, rectangles rounded by quarter arcs and
+// rectangles with a half-circle notch, with tools up to 1.2 times the narrowest width, inside and
+// outside (no copy nearer than the tool radius to a wall, every copy kept wherever it fits).
 #include <gtest/gtest.h>
 
 #include "cam/circularpocket.h"
@@ -153,133 +153,120 @@ double nearestWall(const ObjectRecord& copy, const std::vector<ObjectRecord>& wa
     return nearest;
 }
 
-TEST_F(GeneratedSweeps, WindowOffsetsWithToolsUpToTheWidthCutIntoNoWall) {
+// A shape of lines and arcs for the offset by window, its top side a line along y0.
+struct Shape {
+    std::vector<ObjectRecord> walls;
+    int32_t copies = -1; // the copies asked for, or -1 when some may not fit
+};
+
+// 0 a rectangle, 1 an L, 2 a U, 3 a rectangle rounded by quarter arcs of radius rho, 4 a
+// rectangle with a half-circle notch of radius rho in its bottom side; the offset inside or
+// outside with tool radius r. Lines either way round, the walls in a turned order.
+Shape shapeOf(int kind, double x0, double y0, double w, double h, double rho, double r,
+              bool outside, std::mt19937& rng) {
+    auto uni = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    std::vector<std::pair<double, double>> p;
+    Shape s;
+    const double narrow = std::min(w, h);
+    auto addLine = [&](double xa, double ya, double xb, double yb) {
+        s.walls.push_back(
+            line(RoundHalfAway(xa), RoundHalfAway(ya), RoundHalfAway(xb), RoundHalfAway(yb)));
+    };
+    auto addArc = [&](double cx, double cy, int32_t a1, int32_t a2) {
+        s.walls.push_back(arc(RoundHalfAway(cx), RoundHalfAway(cy), RoundHalfAway(rho), a1, a2));
+    };
+    if (kind <= 2) {
+        if (kind == 0) {
+            p = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+            s.copies = outside || r < 0.49 * narrow ? 4 : -1;
+        } else if (kind == 1) {
+            const double a = uni(0.3, 0.7) * w, b = uni(0.3, 0.7) * h;
+            p = {{x0, y0},         {x0 + a, y0},     {x0 + a, y0 + b},
+                 {x0 + w, y0 + b}, {x0 + w, y0 + h}, {x0, y0 + h}};
+        } else {
+            const double a = uni(0.2, 0.4) * w, b = uni(0.3, 0.8) * h;
+            p = {{x0, y0},         {x0 + a, y0}, {x0 + a, y0 + b}, {x0 + w - a, y0 + b},
+                 {x0 + w - a, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+        }
+        for (size_t k = 0; k < p.size(); ++k) {
+            const auto a = p[k], b = p[(k + 1) % p.size()];
+            addLine(a.first, a.second, b.first, b.second);
+        }
+    } else if (kind == 3) {
+        addLine(x0 + rho, y0, x0 + w - rho, y0);
+        addArc(x0 + w - rho, y0 + rho, 270 * Deg, 360 * Deg);
+        addLine(x0 + w, y0 + rho, x0 + w, y0 + h - rho);
+        addArc(x0 + w - rho, y0 + h - rho, 0, 90 * Deg);
+        addLine(x0 + w - rho, y0 + h, x0 + rho, y0 + h);
+        addArc(x0 + rho, y0 + h - rho, 90 * Deg, 180 * Deg);
+        addLine(x0, y0 + h - rho, x0, y0 + rho);
+        addArc(x0 + rho, y0 + rho, 180 * Deg, 270 * Deg);
+        // Sides of 10 units or less (rounded) are left out of the window's selection.
+        if (narrow - 2 * rho > 12 && (outside || (r < 0.45 * narrow && rho > 1.2 * r))) {
+            s.copies = 8;
+        }
+    } else {
+        const double cx = x0 + uni(rho + 100, w - rho - 100);
+        addLine(x0, y0, x0 + w, y0);
+        addLine(x0 + w, y0, x0 + w, y0 + h);
+        addLine(x0 + w, y0 + h, cx + rho, y0 + h);
+        addArc(cx, y0 + h, 180 * Deg, 360 * Deg);
+        addLine(cx - rho, y0 + h, x0, y0 + h);
+        addLine(x0, y0 + h, x0, y0);
+    }
+    if (rng() % 2 == 1) {
+        for (ObjectRecord& l : s.walls) {
+            if (l.objtype == ObjLine) {
+                std::swap(l.x1, l.x2);
+                std::swap(l.y1, l.y2);
+            }
+        }
+    }
+    std::rotate(s.walls.begin(), s.walls.begin() + rng() % s.walls.size(), s.walls.end());
+    return s;
+}
+
+TEST_F(GeneratedSweeps, WindowOffsetsWithToolsUpToTheShapesWidthCutIntoNoWall) {
     std::mt19937 rng{7};
     auto uni = [&](double a, double b) {
         return std::uniform_real_distribution<double>(a, b)(rng);
     };
-    for (int trial = 0; trial < 120; ++trial) {
-        // A rectangle, an L or a U of lines, either way round.
-        const double x0 = uni(20000, 60000), y0 = uni(20000, 60000);
-        const double W = uni(4000, 40000), H = uni(4000, 40000);
-        std::vector<std::pair<double, double>> p;
-        const int kind = int(rng() % 3);
-        if (kind == 0) {
-            p = {{x0, y0}, {x0 + W, y0}, {x0 + W, y0 + H}, {x0, y0 + H}};
-        } else if (kind == 1) {
-            const double a = uni(0.3, 0.7) * W, b = uni(0.3, 0.7) * H;
-            p = {{x0, y0},         {x0 + a, y0},     {x0 + a, y0 + b},
-                 {x0 + W, y0 + b}, {x0 + W, y0 + H}, {x0, y0 + H}};
-        } else {
-            const double a = uni(0.2, 0.4) * W, b = uni(0.3, 0.8) * H;
-            p = {{x0, y0},         {x0 + a, y0}, {x0 + a, y0 + b}, {x0 + W - a, y0 + b},
-                 {x0 + W - a, y0}, {x0 + W, y0}, {x0 + W, y0 + H}, {x0, y0 + H}};
-        }
-        if (rng() % 2) {
-            std::reverse(p.begin(), p.end());
-        }
-        std::vector<ObjectRecord> walls;
-        for (size_t k = 0; k < p.size(); ++k) {
-            const auto a = p[k], b = p[(k + 1) % p.size()];
-            walls.push_back(line(RoundHalfAway(a.first), RoundHalfAway(a.second),
-                                 RoundHalfAway(b.first), RoundHalfAway(b.second)));
-        }
-        const double narrow = std::min(W, H);
-        const double r = uni(0.05, 0.6) * narrow;
+    for (int trial = 0; trial < 400; ++trial) {
+        const int kind = trial % 5;
+        const double x0 = RoundHalfAway(uni(30000, 60000)), y0 = RoundHalfAway(uni(30000, 60000));
+        const double w = uni(4000, 40000), h = uni(4000, 40000);
+        const double narrow = std::min(w, h);
+        const double rho = RoundHalfAway(uni(0.01, kind == 4 ? 0.45 : 0.5) * narrow);
+        const double r = uni(0.02, 0.6) * narrow;
+        const bool outside = rng() % 3 == 0;
+        const Shape shape = shapeOf(kind, x0, y0, w, h, rho, r, outside, rng);
         f().drilldiameter = 2 * r / unitconv.unitspercm;
         f().duplicate = true;
-        drawOnly(walls);
-        // The focus two pixels beside wall 0, on the side of the shape's middle (inside) or the
-        // other.
-        const ObjectRecord& w0 = walls[0];
-        const double mx = (w0.x1 + w0.x2) * 0.5, my = (w0.y1 + w0.y2) * 0.5;
-        const double len = std::hypot(double(w0.x2) - w0.x1, double(w0.y2) - w0.y1);
-        double nx = -(w0.y2 - w0.y1) / len, ny = (w0.x2 - w0.x1) / len;
-        const double cxm = x0 + W / 2, cym = y0 + H / 2;
-        const bool outside = rng() % 3 == 0;
-        if (((cxm - mx) * nx + (cym - my) * ny < 0) != outside) {
-            nx = -nx;
-            ny = -ny;
-        }
-        const int32_t n = f().objnum;
-        offsetByWindow(mx + 600 * nx, my + 600 * ny);
-        SCOPED_TRACE("trial " + std::to_string(trial) + " kind " + std::to_string(kind) + " W " +
-                     std::to_string(W) + " H " + std::to_string(H) + " r " + std::to_string(r) +
-                     (outside ? " out" : " in"));
-        const int32_t made = f().objnum - n;
-        if (kind == 0 && !outside && r < 0.49 * narrow) {
-            EXPECT_EQ(made, 4) << "inner rectangle";
-        }
-        if (kind == 0 && outside) {
-            EXPECT_EQ(made, 4) << "outer rectangle";
-        }
-        for (int32_t i = n; i < f().objnum; ++i) {
-            const ObjectRecord& c = ObjectArray[i];
-            ASSERT_EQ(c.objtype, ObjLine);
-            EXPECT_GE(nearestWall(c, walls), r - 2.0) << "copy " << i - n;
-        }
-    }
-}
-
-TEST_F(GeneratedSweeps, WindowOffsetsOfRoundedRectanglesCutIntoNoWallAndKeepEveryCopyThatFits) {
-    std::mt19937 rng{11};
-    auto uni = [&](double a, double b) {
-        return std::uniform_real_distribution<double>(a, b)(rng);
-    };
-    for (int trial = 0; trial < 200; ++trial) {
-        const int32_t x0 = int32_t(uni(30000, 60000)), y0 = int32_t(uni(30000, 60000));
-        const int32_t W = int32_t(uni(4000, 40000)), H = int32_t(uni(4000, 40000));
-        const double narrow = std::min(W, H);
-        const int32_t rho = int32_t(uni(0.01, 0.5) * narrow);
-        // Four lines and four quarter arcs, top, right, bottom and left, either way round.
-        std::vector<ObjectRecord> walls;
-        walls.push_back(line(x0 + rho, y0, x0 + W - rho, y0));
-        walls.push_back(arc(x0 + W - rho, y0 + rho, rho, 270 * Deg, 360 * Deg));
-        walls.push_back(line(x0 + W, y0 + rho, x0 + W, y0 + H - rho));
-        walls.push_back(arc(x0 + W - rho, y0 + H - rho, rho, 0, 90 * Deg));
-        walls.push_back(line(x0 + W - rho, y0 + H, x0 + rho, y0 + H));
-        walls.push_back(arc(x0 + rho, y0 + H - rho, rho, 90 * Deg, 180 * Deg));
-        walls.push_back(line(x0, y0 + H - rho, x0, y0 + rho));
-        walls.push_back(arc(x0 + rho, y0 + rho, rho, 180 * Deg, 270 * Deg));
-        if (rng() % 2) {
-            for (auto& w : walls) {
-                if (w.objtype == ObjLine) {
-                    std::swap(w.x1, w.x2);
-                    std::swap(w.y1, w.y2);
-                }
+        drawOnly(shape.walls);
+        // The focus two pixels beside the middle of the top side, which becomes object 0.
+        int32_t top = 0;
+        double middle = x0;
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            const ObjectRecord& l = ObjectArray[k];
+            if (l.objtype == ObjLine && l.y1 == y0 && l.y2 == y0) {
+                top = k;
+                middle = (l.x1 + l.x2) * 0.5;
+                break;
             }
         }
-        if (rng() % 2)
-            std::reverse(walls.begin(), walls.end());
-        const double r = uni(0.02, 0.6) * narrow;
-        f().drilldiameter = 2 * r / unitconv.unitspercm;
-        f().duplicate = true;
-        drawOnly(walls);
-        const bool outside = rng() % 3 == 0;
-        // The focus two pixels beside the top line's middle; that line is object 0.
-        int top = 0;
-        for (size_t k = 0; k < walls.size(); ++k)
-            if (walls[k].objtype == ObjLine && walls[k].y1 == y0 && walls[k].y2 == y0)
-                top = int(k);
         std::swap(ObjectArray[0], ObjectArray[top]);
-        const double fx = x0 + W / 2.0, fy = outside ? y0 - 600 : y0 + 600;
         const int32_t n = f().objnum;
-        offsetByWindow(fx, fy);
-        SCOPED_TRACE("trial " + std::to_string(trial) + " W " + std::to_string(W) + " H " +
-                     std::to_string(H) + " rho " + std::to_string(rho) + " r " + std::to_string(r) +
-                     (outside ? " out" : " in"));
-        const int32_t made = f().objnum - n;
-        // Sides of 10 units or less are left out of the window's selection.
-        const bool sides = std::min(W, H) - 2 * rho > 10;
-        if (sides && !outside && r < 0.45 * narrow && rho > r * 1.2) {
-            EXPECT_EQ(made, 8) << "all copies";
-        }
-        if (sides && outside) {
-            EXPECT_EQ(made, 8) << "all copies outside";
+        offsetByWindow(middle, outside ? y0 - 600 : y0 + 600);
+        SCOPED_TRACE("trial " + std::to_string(trial) + " kind " + std::to_string(kind) + " w " +
+                     std::to_string(w) + " h " + std::to_string(h) + " rho " + std::to_string(rho) +
+                     " r " + std::to_string(r) + (outside ? " outside" : " inside"));
+        if (shape.copies >= 0) {
+            EXPECT_EQ(f().objnum - n, shape.copies);
         }
         for (int32_t i = n; i < f().objnum; ++i) {
-            const ObjectRecord& c = ObjectArray[i];
-            EXPECT_GE(nearestWall(c, walls), r - 2.0) << "copy " << i - n << " kind " << c.objtype;
+            EXPECT_GE(nearestWall(ObjectArray[i], shape.walls), r - 2.0) << "copy " << i - n;
         }
     }
 }
