@@ -1,8 +1,9 @@
-// Zig-zag pockets of every order on zones at the shape's limits (a free width an exact multiple
-// of the step, so that the last link has no length; a zone two steps high, so that every stroke
-// has none; a zone of two steps each way), saved and opened again, and exported with Machine >
-// Export: rs274 accepts the G-code and follows the rout script, every line of the pocket is cut at
-// the one cutting depth inside the zone less the step.
+// Generated toolpaths exported with Machine > Export and run through rs274, which accepts the
+// G-code and follows the rout script. Zig-zag pockets of every order on zones at the shape's
+// limits (a free width an exact multiple of the step, so that the last link has no length; a zone
+// two steps high, so that every stroke has none; a zone of two steps each way), saved and opened
+// again first: every line is cut at the one cutting depth inside the zone less the step. Circular
+// pockets on arcs, rings routed either way: each ring cut as one arc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "app/Mivelta1.h"
 #include "cnc/millgcode.h"
+#include "cam/circularpocket.h"
 #include "cnc/routscript.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
@@ -23,7 +25,7 @@ namespace {
 
 constexpr double MuPerMm = 566.929133858;
 
-class ZigZagExport : public allwindowstest::AllWindowsTest {
+class GeneratedExport : public allwindowstest::AllWindowsTest {
 protected:
     void SetUp() override {
         AllWindowsTest::SetUp();
@@ -32,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(ZigZagExport, ZonesAtTheShapesLimitsAreCutWholeAtTheirDepth) {
+TEST_F(GeneratedExport, ZonesAtTheShapesLimitsAreCutWholeAtTheirDepth) {
     SKIP_WITHOUT_RS274();
     struct Case {
         int member;
@@ -125,6 +127,71 @@ TEST_F(ZigZagExport, ZonesAtTheShapesLimitsAreCutWholeAtTheirDepth) {
         }
         EXPECT_EQ(cuts, f().tracecnt) << "every line of the pocket cut";
         EXPECT_LT(deepest, -f().depthofcut * 10.0 + 1e-3) << "the depth of cut reached";
+    }
+}
+
+// Circular pockets on arcs starting at four angles with four sweeps up to nearly a whole turn,
+// inside without a size and outside with one, their rings routed as drawn or turned: rs274
+// accepts the export, which follows the rout script, and cuts each ring as one arc.
+TEST_F(GeneratedExport, CircularPocketsOnArcsEitherWayAreCutRingByRing) {
+    SKIP_WITHOUT_RS274();
+    const double rad = 3.14159265359 / 180.0 / 3600.0;
+    int pocket = 0;
+    for (const int32_t a1 : {0, 45 * 3600, 170 * 3600, 300 * 3600}) {
+        for (const int32_t sweep : {30 * 3600, 120 * 3600, 200 * 3600, 359 * 3600}) {
+            for (const bool inside : {true, false}) {
+                for (const bool reversed : {false, true}) {
+                    SCOPED_TRACE("arc from " + std::to_string(a1 / 3600) + " over " +
+                                 std::to_string(sweep / 3600) +
+                                 (inside ? ", inside" : ", outside") +
+                                 (reversed ? ", turned" : ""));
+                    f().objnum = 0;
+                    f().tracecnt = 0;
+                    std::fill(RoutedFlagArray, RoutedFlagArray + 100, false);
+                    std::fill(RoutIndexArray, RoutIndexArray + 100, -1);
+                    ObjectRecord c = EmptyObjectRecord;
+                    c.objtype = ObjCircle;
+                    c.x3 = 60000;
+                    c.y3 = 60000;
+                    c.radius = 12000;
+                    c.angle1 = a1;
+                    c.angle2 = a1 + sweep;
+                    c.x1 = RoundHalfAway(c.x3 + c.radius * std::cos(c.angle1 * rad));
+                    c.y1 = RoundHalfAway(c.y3 + c.radius * std::sin(c.angle1 * rad));
+                    c.x2 = RoundHalfAway(c.x3 + c.radius * std::cos(c.angle2 * rad));
+                    c.y2 = RoundHalfAway(c.y3 + c.radius * std::sin(c.angle2 * rad));
+                    c.diameter = f().drilldiameter;
+                    c.depth = f().depthofcut;
+                    ObjectArray[f().objnum++] = c;
+                    // The click on the arc's middle direction, 1000 units in or out.
+                    const double middle = (c.angle1 + c.angle2) * 0.5 * rad;
+                    const double d = inside ? 11000 : 13000;
+                    const TDoublePoint side{c.x3 + d * std::cos(middle),
+                                            c.y3 + d * std::sin(middle)};
+                    const int32_t rings =
+                        MakeCircularPocket(f(), 0, side, reversed, inside ? -1.0 : 2.0);
+                    drawobject.Undo();
+                    ASSERT_GT(rings, 0);
+                    const std::string name =
+                        vcltest::tempDir() + "/arcpocket" + std::to_string(pocket++);
+                    exportForMilling(name + ".rs", name + ".nc");
+                    ASSERT_TRUE(std::filesystem::exists(name + ".nc"));
+                    const gcodecheck::Rs274Run run = gcodecheck::runRs274(name + ".nc");
+                    ASSERT_TRUE(run.accepted) << run.errors << "\n"
+                                              << gcodecheck::readAll(name + ".nc");
+                    std::vector<std::string> lines;
+                    ASSERT_TRUE(ReadRoutScriptLines(name + ".rs", lines));
+                    const gcodecheck::Report report =
+                        gcodecheck::compare(run, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
+                    EXPECT_TRUE(report.faults.empty()) << report.text();
+                    int arcs = 0;
+                    for (const gcodecheck::Canon& call : run.calls) {
+                        arcs += call.name == "ARC_FEED" ? 1 : 0;
+                    }
+                    EXPECT_EQ(arcs, rings);
+                }
+            }
+        }
     }
 }
 
