@@ -107,14 +107,11 @@ TEST_F(GeneratedSweeps, RingsOfArcsAndCirclesStayConcentricAToolRadiusApartAndRe
 // The distance from (x, y) to the wall `l`, a line or an arc.
 double wallDistance(double x, double y, const ObjectRecord& l) {
     if (l.objtype == ObjCircle) {
-        const double a = std::atan2(y - l.y3, x - l.x3) * 180 / M_PI * 3600;
-        double a1 = l.angle1, a2 = l.angle2;
-        double aa = a;
-        while (aa < a1)
-            aa += 1296000;
-        while (aa > a1 + 1296000)
-            aa -= 1296000;
-        if (aa <= a2) {
+        // The point's angle about the centre, brought into the turn that starts at angle1.
+        const double turn = 1296000.0;
+        double a = std::atan2(y - l.y3, x - l.x3) * 180 / M_PI * 3600;
+        a -= std::floor((a - l.angle1) / turn) * turn;
+        if (a <= l.angle2) {
             return std::abs(std::hypot(x - l.x3, y - l.y3) - l.radius);
         }
         return std::min(std::hypot(x - l.x1, y - l.y1), std::hypot(x - l.x2, y - l.y2));
