@@ -2,7 +2,7 @@
 // the size that became smaller than the tool, the reverse flag by the click's side of the start
 // point) and the zig-zag zone dragged under Select > Window (the tool radius truncated as step,
 // either drag direction, the far corner where the mouse last moved, one undo snapshot, and
-// Edit > Undo taking the pockets back one at a time).
+// Edit > Undo taking the pockets back one at a time; zones dragged in random views).
 #include <gtest/gtest.h>
 
 #include "cnc/millroutscript.h"
@@ -11,12 +11,15 @@
 #include "interaction/clicksteps.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "tests/interaction/routingcheck.h"
 #include "tests/support/vcltest.h"
 #include "vcl/seam.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -313,6 +316,77 @@ TEST_F(PocketClicks, UndoTakesBackOnePocketAtATimeWithItsRouting) {
     click(100, 100);
     click(300, 250);
     expectState(first, "the first zone again");
+}
+
+// Zones dragged in random views, zoomed and moved away from the origin, scrolled or not between
+// the two corners, in either unit, with tools from the smallest to 1 cm and each of the eight
+// orders: every line inside the zone less the step (the tool radius, truncated), each line
+// starting where the one before ends, every line routed, and an undo taking the pocket back.
+TEST_F(PocketClicks, ZonesDraggedInAnyViewStayInsideTheZoneLessTheStep) {
+    std::mt19937 rng(41);
+    auto uni = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    TRadioButton* const orders[] = {Form_Pocket->RadioButton1, Form_Pocket->RadioButton2,
+                                    Form_Pocket->RadioButton3, Form_Pocket->RadioButton4,
+                                    Form_Pocket->RadioButton5, Form_Pocket->RadioButton6,
+                                    Form_Pocket->RadioButton7, Form_Pocket->RadioButton8};
+    int pockets = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        // An empty drawing whose routing entries are clear as far as a pocket reaches.
+        clearDrawing();
+        std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
+        std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
+        drawobject.Undo();
+        setView(uni(0.3, 6.0), uni(0, 800), uni(0, 800), 0, 0);
+        if (rng() % 2 == 1) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        f().drilldiameter = rng() % 2 == 1 ? 0.3175 : uni(0.0025, 1.0);
+        arm(true, 2);
+        const int member = 1 + int(rng() % 8);
+        orders[member - 1]->Checked = true;
+        // The machine point under canvas pixel (x, y) in the view of now.
+        auto machine = [](int x, int y) {
+            return std::pair<double, double>{
+                ((x + f().scrollx) / f().zoom + f().originx) * unitconv.pixtomach,
+                ((y + f().scrolly) / f().zoom + f().originy) * unitconv.pixtomach};
+        };
+        const int x1 = 50 + int(rng() % 600), y1 = 50 + int(rng() % 400);
+        const auto m1 = machine(x1, y1);
+        click(x1, y1);
+        if (rng() % 2 == 1) {
+            scrollTo(int(rng() % 200), int(rng() % 200));
+        }
+        const int x2 = 50 + int(rng() % 600), y2 = 50 + int(rng() % 400);
+        const auto m2 = machine(x2, y2);
+        click(x2, y2);
+        SCOPED_TRACE("trial " + std::to_string(trial) + " member " + std::to_string(member));
+        const double l = std::min(m1.first, m2.first), r = std::max(m1.first, m2.first);
+        const double t = std::min(m1.second, m2.second), b = std::max(m1.second, m2.second);
+        const int32_t step = int32_t(f().drilldiameter * 0.5 * unitconv.unitspercm);
+        ASSERT_EQ(f().tracecnt, f().objnum);
+        EXPECT_FALSE(compute.integritycheck());
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            const ObjectRecord& o = ObjectArray[k];
+            for (const auto& [x, y] : {std::pair{o.x1, o.y1}, std::pair{o.x2, o.y2}}) {
+                EXPECT_TRUE(x >= l + step - 1 && x <= r - step + 1) << k;
+                EXPECT_TRUE(y >= t + step - 1 && y <= b - step + 1) << k;
+            }
+            if (k > 0) {
+                EXPECT_TRUE(o.x1 == ObjectArray[k - 1].x2 && o.y1 == ObjectArray[k - 1].y2) << k;
+            }
+        }
+        pockets += f().objnum > 0 ? 1 : 0;
+        if (f().objnum > 0 && rng() % 2 == 1) {
+            f().UndoClkfunc();
+            EXPECT_EQ(f().objnum, 0);
+            EXPECT_EQ(f().tracecnt, 0);
+        }
+    }
+    EXPECT_GT(pockets, 40);
 }
 
 } // namespace
