@@ -1518,7 +1518,11 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     }
 
     // ---- the source goes, unless kept
-    if (!f.duplicate && !keep) {
+    if (!f.duplicate && !keep && skipped) {
+        // A line passed has no copy of its own, and the copy meant to meet across it may never
+        // come (the chain ends, or that copy is taken back): it stays, out of the rout sequence.
+        UnroutDrawingObject(index);
+    } else if (!f.duplicate && !keep) {
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
         DrawGeneratedObject(source);
         const bool wasfirst = index == f.firstoffsetobj;

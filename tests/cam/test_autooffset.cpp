@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -665,6 +666,181 @@ TEST_F(OffsetChain, AChainLeftWithItsLastCopyAcrossATightCupTakesThatCopyBack) {
             f().UndoClkfunc();
             EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == before)
                 << "the last click undone";
+        }
+    }
+}
+
+// Lines of a tight cup or V clicked with DUPLICATE off in orders that leave a line without its
+// copy: down one side and then down the other from its top, or from both ends in turn. A copy the
+// chain went on without that cuts into the far side is taken back and its line comes back; a line
+// whose copy the copy before consumed (passed, its neighbours' copies to meet across it) went at
+// its click and stayed out when no copy met across it: in the V of 20 degrees in lines of 1000
+// clicked down either side, the line at the bottom of the other side (1000 units of the part) was
+// neither in the drawing nor offset, and in the V of 30 degrees clicked from both ends in turn
+// one next to the bottom likewise. After every click each line is in the drawing once or has a
+// copy beside it, a line that comes back or is passed is unrouted, the routed lines still in the
+// drawing keep their rout objects and no other is routed; a click that gives a line back or passes
+// one is undone to exactly the drawing before it, made again to the same drawing, and F9 then has
+// nothing to repeat.
+TEST_F(OffsetChain, WithDuplicateOffALineLeftWithoutItsCopyStaysInTheDrawing) {
+    enum Order {
+        Down,
+        DownOtherSideFirst,
+        BothSidesFromTheTop,
+        BothSidesFromTheTopRightFirst,
+        EndsInTurn,
+        EndsInTurnRightFirst
+    };
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> lines;
+        Order order;
+        bool givesback; // a copy the chain went on without is taken back
+    };
+    const Case cases[] = {
+        {"a V of 20 degrees in lines of 1000, left to right", vOfShortLines(20.0, 1000), Down,
+         false},
+        {"a V of 20 degrees in lines of 1000, right to left", vOfShortLines(20.0, 1000),
+         DownOtherSideFirst, false},
+        {"a V of 20 degrees in lines of 1000, down the left then the right side",
+         vOfShortLines(20.0, 1000), BothSidesFromTheTop, true},
+        {"a V of 20 degrees in lines of 1000, down the right then the left side",
+         vOfShortLines(20.0, 1000), BothSidesFromTheTopRightFirst, true},
+        {"a V of 30 degrees in lines of 300, down the left then the right side",
+         vOfShortLines(30.0, 300), BothSidesFromTheTop, true},
+        {"a V of 30 degrees in lines of 300, ends in turn", vOfShortLines(30.0, 300), EndsInTurn,
+         true},
+        {"a cup of radius 150, ends in turn", cupLines(300.0, 2000), EndsInTurn, true},
+        {"a cup of radius 500, ends in turn", cupLines(1000.0, 6000), EndsInTurn, true},
+        {"a cup of radius 500, ends in turn from the right", cupLines(1000.0, 6000),
+         EndsInTurnRightFirst, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ObjectRecord>& lines = c.lines;
+        const int32_t n = int32_t(lines.size());
+        std::vector<int32_t> order;
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t half = k / 2, other = n - 1 - k / 2;
+            switch (c.order) {
+            case Down:
+                order.push_back(k);
+                break;
+            case DownOtherSideFirst:
+                order.push_back(n - 1 - k);
+                break;
+            case BothSidesFromTheTop:
+                order.push_back(k < n / 2 ? k : n - 1 - (k - n / 2));
+                break;
+            case BothSidesFromTheTopRightFirst:
+                order.push_back(k < n - n / 2 ? n - 1 - k : k - (n - n / 2));
+                break;
+            case EndsInTurn:
+                order.push_back(k % 2 == 0 ? half : other);
+                break;
+            case EndsInTurnRightFirst:
+                order.push_back(k % 2 == 0 ? other : half);
+                break;
+            }
+        }
+        // Every third line routed.
+        f().tracecnt = 0;
+        drawOnly(lines);
+        std::vector<bool> routed(size_t(n), false);
+        for (int32_t k = 0; k < n; k += 3) {
+            RoutObjectArray[f().tracecnt] = lines[size_t(k)];
+            RoutedFlagArray[k] = true;
+            RoutIndexArray[k] = f().tracecnt++;
+            routed[size_t(k)] = true;
+        }
+        f().winchk = false;
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        f().offsetauto = true;
+        f().duplicate = false;
+        drawobject.Undo();
+        std::vector<bool> taken(size_t(n), false); // out of the rout sequence
+        auto drawing = [] {
+            return std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum);
+        };
+        auto click = [&lines](int32_t k) {
+            std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
+            const int32_t at = int32_t(
+                std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) - ObjectArray);
+            P mid{}, normal{};
+            midAndNormal(lines[size_t(k)], mid, normal);
+            offset(at, mid.x + 100 * normal.x, mid.y + 100 * normal.y);
+            drawobject.Undo();
+        };
+        int givenback = 0;
+        std::set<int32_t> lost, twice; // after some click
+        for (const int32_t k : order) {
+            SCOPED_TRACE("line " + std::to_string(k) + " clicked");
+            if (std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) ==
+                ObjectArray + f().objnum) {
+                continue;
+            }
+            const std::vector<ObjectRecord> before = drawing();
+            click(k);
+            // Passed: taken, no copy made, and the line stays.
+            const bool passed = OffsetCallTookSource() &&
+                                std::count(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]);
+            taken[size_t(k)] = taken[size_t(k)] || OffsetCallTookSource();
+            const std::vector<ObjectRecord> after = drawing();
+            const std::vector<ObjectRecord> copies = copiesAmong(lines);
+            bool back = false;
+            for (int32_t j = 0; j < n; ++j) {
+                const ObjectRecord& l = lines[size_t(j)];
+                const auto count = std::count(after.begin(), after.end(), l);
+                const bool beside =
+                    std::any_of(copies.begin(), copies.end(),
+                                [&l](const ObjectRecord& o) { return besideAtToolRadius(o, l); });
+                if (count > 1) {
+                    twice.insert(j);
+                }
+                if (count == 0 && !beside) {
+                    lost.insert(j);
+                }
+                const bool wasin = std::count(before.begin(), before.end(), l) > 0;
+                back = back || (count == 1 && !wasin);
+            }
+            givenback += back;
+            int32_t routedin = 0;
+            for (int32_t o = 0; o < f().objnum; ++o) {
+                const auto j =
+                    std::find(lines.begin(), lines.end(), ObjectArray[o]) - lines.begin();
+                const bool shouldbe = j < n && routed[size_t(j)] && !taken[size_t(j)];
+                EXPECT_EQ(RoutedFlagArray[o], shouldbe) << "object " << o;
+                if (RoutedFlagArray[o]) {
+                    ++routedin;
+                    ASSERT_GE(RoutIndexArray[o], 0);
+                    ASSERT_LT(RoutIndexArray[o], f().tracecnt);
+                    EXPECT_TRUE(RoutObjectArray[RoutIndexArray[o]] == ObjectArray[o]);
+                }
+            }
+            EXPECT_EQ(f().tracecnt, routedin) << "a rout object for each routed object";
+            if (back || passed) {
+                f().UndoClkfunc();
+                EXPECT_TRUE(drawing() == before) << "the click undone";
+                click(k);
+                EXPECT_TRUE(drawing() == after) << "the click made again";
+                const int beeps = seam().beeps;
+                WORD key = VK_F9;
+                f().EscKeyPressfunc(&f(), &key);
+                EXPECT_EQ(seam().beeps, beeps + 1) << "nothing to repeat";
+                EXPECT_TRUE(drawing() == after) << "F9";
+            }
+        }
+        auto list = [](const std::set<int32_t>& v) {
+            std::string out;
+            for (const int32_t j : v) {
+                out += " " + std::to_string(j);
+            }
+            return out;
+        };
+        EXPECT_TRUE(lost.empty()) << "lines neither in the drawing nor offset:" << list(lost);
+        EXPECT_TRUE(twice.empty()) << "lines in the drawing twice:" << list(twice);
+        if (c.givesback) {
+            EXPECT_GT(givenback, 0) << "a copy the chain went on without was taken back";
         }
     }
 }
