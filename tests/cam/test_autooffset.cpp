@@ -845,6 +845,98 @@ TEST_F(OffsetChain, WithDuplicateOffALineLeftWithoutItsCopyStaysInTheDrawing) {
     }
 }
 
+// A V whose sides are clicked one after the other, each from its top down: the second side's
+// first copy does not join the first side's last, so that copy's end at the vertex was left free,
+// and the second side's last copy ended free there too. In a V of 90 degrees in lines of 2000
+// both ends lay on the other side's wall, a cut of the whole tool radius (900 units, 1.6 mm) into
+// the part at the vertex, and the same in a V of 45 degrees. The last copy now joins the copy left
+// at the vertex where their lines meet, inside or outside, either side first and either option;
+// Undo of that click gives back the drawing before it, and the click made again the same drawing.
+TEST_F(OffsetChain, SidesClickedOneAfterTheOtherMeetAtTheirCorner) {
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> lines;
+        bool inside;
+        bool rightfirst;
+    };
+    const Case cases[] = {
+        {"a V of 90 degrees in lines of 2000", vOfShortLines(90.0, 2000), true, false},
+        {"a V of 90 degrees in lines of 2000, right side first", vOfShortLines(90.0, 2000), true,
+         true},
+        {"a V of 45 degrees in lines of 5000", vOfShortLines(45.0, 5000), true, false},
+        {"a V of 45 degrees in lines of 5000, right side first", vOfShortLines(45.0, 5000), true,
+         true},
+        {"a V of 120 degrees in lines of 2500, outside", vOfShortLines(120.0, 2500), false, false},
+        {"a V of 60 degrees in lines of 2500, outside, right side first", vOfShortLines(60.0, 2500),
+         false, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ObjectRecord>& lines = c.lines;
+        const int32_t n = int32_t(lines.size());
+        std::vector<int32_t> order;
+        for (int32_t k = 0; k < n / 2; ++k) {
+            order.push_back(c.rightfirst ? n - 1 - k : k);
+        }
+        for (int32_t k = 0; k < n / 2; ++k) {
+            order.push_back(c.rightfirst ? k : n - 1 - k);
+        }
+        for (bool duplicate : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
+            drawOnly(lines);
+            f().winchk = false;
+            f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+            f().offsetauto = true;
+            f().duplicate = duplicate;
+            drawobject.Undo();
+            const int beeps = seam().beeps;
+            std::vector<ObjectRecord> before, after;
+            auto click = [&lines, &c](int32_t k) {
+                const int32_t at =
+                    int32_t(std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) -
+                            ObjectArray);
+                P mid{}, normal{};
+                midAndNormal(lines[size_t(k)], mid, normal);
+                const double d = c.inside ? 100.0 : -100.0;
+                offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
+                drawobject.Undo();
+            };
+            for (const int32_t k : order) {
+                before.assign(ObjectArray, ObjectArray + f().objnum);
+                click(k);
+            }
+            after.assign(ObjectArray, ObjectArray + f().objnum);
+            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+            const std::vector<ObjectRecord> copies = copiesAmong(lines);
+            ASSERT_EQ(copies.size(), size_t(n)) << "a copy for each line";
+            for (size_t k = 0; k < copies.size(); ++k) {
+                EXPECT_EQ(pointsCuttingPolyline(copies[k], lines), 0)
+                    << "copy " << k << ", " << nearestToWalls(copies[k], lines)
+                    << " from the walls";
+            }
+            // The copies beside the two lines at the vertex end at one point.
+            auto besideLine = [&copies](const ObjectRecord& l) {
+                return std::find_if(copies.begin(), copies.end(), [&l](const ObjectRecord& o) {
+                    return besideAtToolRadius(o, l);
+                });
+            };
+            const auto left = besideLine(lines[size_t(n / 2 - 1)]);
+            const auto right = besideLine(lines[size_t(n / 2)]);
+            ASSERT_TRUE(left != copies.end() && right != copies.end());
+            EXPECT_TRUE((left->x1 == right->x1 && left->y1 == right->y1) ||
+                        (left->x1 == right->x2 && left->y1 == right->y2) ||
+                        (left->x2 == right->x1 && left->y2 == right->y1) ||
+                        (left->x2 == right->x2 && left->y2 == right->y2))
+                << "the copies meet at the vertex";
+            f().UndoClkfunc();
+            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == before)
+                << "the last click undone";
+            click(order.back());
+            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == after)
+                << "the last click made again";
+        }
+    }
+}
+
 // A line too short for the tool between two others (a chamfer) offset inside: its copy is
 // consumed between the copies beside it, at its own join or at the next one. It was refused, and
 // the ring was left open (or, closing it, unclosed) with its neighbours' copies crossing or
