@@ -937,6 +937,104 @@ TEST_F(OffsetChain, SidesClickedOneAfterTheOtherMeetAtTheirCorner) {
     }
 }
 
+// Tight cups and Vs of short lines, and a tight parabola, offset by a window with DUPLICATE off:
+// the copies that cut into the far side go after the walk, and their sources went with the
+// others: the cup of radius 150 in 40 lines kept 22 copies and 1 line, 17 lines neither in the
+// drawing nor offset (8 of the cup of radius 700, 16 of the V of 30 degrees, 9 of the V of 20);
+// a parabola went when any of its lines' copies was made. Now the copies are those DUPLICATE on
+// makes, each line is in the drawing once or has its copy beside it, the routed lines kept keep
+// their rout objects, the parabola stays while a copy of its chain is missing, and Undo gives
+// back the drawing.
+TEST_F(OffsetChain, ByWindowWithDuplicateOffALineWhoseCopyGoesStays) {
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> lines; // or one parabola
+    };
+    const Case cases[] = {
+        {"a cup of radius 150", cupLines(300.0, 2000)},
+        {"a cup of radius 700", cupLines(1400.0, 2000)},
+        {"a V of 30 degrees in lines of 300", vOfShortLines(30.0, 300)},
+        {"a V of 20 degrees in lines of 1000", vOfShortLines(20.0, 1000)},
+        {"a parabola of radius 150", {cupParabola(300.0, 2000)}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ObjectRecord>& lines = c.lines;
+        const int32_t n = int32_t(lines.size());
+        // Inside, beside the first line (the parabola's first 100 units).
+        const ObjectRecord first =
+            lines[0].objtype == ObjSpline
+                ? line(
+                      lines[0].x1, lines[0].y1, lines[0].x1 + 100,
+                      RoundHalfAway(lines[0].coefa * (lines[0].x1 + 100.0) * (lines[0].x1 + 100.0) +
+                                    lines[0].coefb * (lines[0].x1 + 100.0) + lines[0].coefc))
+                : lines[0];
+        P mid{}, normal{};
+        midAndNormal(first, mid, normal);
+        std::vector<ObjectRecord> copieson;
+        for (bool duplicate : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
+            f().duplicate = duplicate;
+            f().tracecnt = 0;
+            drawOnly(lines);
+            std::vector<bool> routed(size_t(n), false);
+            for (int32_t k = 0; k < n; k += 3) {
+                RoutObjectArray[f().tracecnt] = lines[size_t(k)];
+                RoutedFlagArray[k] = true;
+                RoutIndexArray[k] = f().tracecnt++;
+                routed[size_t(k)] = true;
+            }
+            drawobject.Undo();
+            const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
+            offsetByWindow(mid.x + 100.0 * normal.x, mid.y + 100.0 * normal.y);
+            const std::vector<ObjectRecord> copies = copiesAmong(lines);
+            ASSERT_FALSE(copies.empty());
+            if (duplicate) {
+                copieson = copies;
+            } else {
+                EXPECT_TRUE(copies == copieson) << "the copies DUPLICATE on makes";
+            }
+            int32_t routedin = 0;
+            for (int32_t o = 0; o < f().objnum; ++o) {
+                if (RoutedFlagArray[o]) {
+                    ++routedin;
+                    ASSERT_GE(RoutIndexArray[o], 0);
+                    ASSERT_LT(RoutIndexArray[o], f().tracecnt);
+                    EXPECT_TRUE(RoutObjectArray[RoutIndexArray[o]] == ObjectArray[o]);
+                    const auto j = std::find(lines.begin(), lines.end(), ObjectArray[o]);
+                    EXPECT_TRUE(j != lines.end() && routed[size_t(j - lines.begin())])
+                        << "object " << o << " routed";
+                }
+            }
+            EXPECT_EQ(f().tracecnt, routedin);
+            std::string lost, twice;
+            for (int32_t k = 0; k < n; ++k) {
+                const ObjectRecord& l = lines[size_t(k)];
+                const auto count = std::count(ObjectArray, ObjectArray + f().objnum, l);
+                const bool beside =
+                    l.objtype == ObjLine &&
+                    std::any_of(copies.begin(), copies.end(),
+                                [&l](const ObjectRecord& o) { return besideAtToolRadius(o, l); });
+                if (count == 0 && !beside) {
+                    lost += " " + std::to_string(k);
+                }
+                if (count > 1) {
+                    twice += " " + std::to_string(k);
+                }
+                if (count == 1) {
+                    const int32_t at =
+                        int32_t(std::find(ObjectArray, ObjectArray + f().objnum, l) - ObjectArray);
+                    EXPECT_EQ(RoutedFlagArray[at], routed[size_t(k)]) << "line " << k;
+                }
+            }
+            EXPECT_EQ(lost, "") << "neither in the drawing nor offset";
+            EXPECT_EQ(twice, "") << "in the drawing twice";
+            f().UndoClkfunc();
+            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == before)
+                << "the window undone";
+        }
+    }
+}
+
 // A line too short for the tool between two others (a chamfer) offset inside: its copy is
 // consumed between the copies beside it, at its own join or at the next one. It was refused, and
 // the ring was left open (or, closing it, unclosed) with its neighbours' copies crossing or
