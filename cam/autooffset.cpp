@@ -1480,12 +1480,17 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         !withdrew && !closed && live(f, before.obj) && before.obj != at &&
         ObjectArray[before.obj] == before.prev && cutsWhenDone(f, before.obj, beforesource)) {
         // The copy before, which this one did not join, stays as it was: it is taken back, and
-        // the chain starts on this copy when that was its first.
-        const int32_t done = before.obj;
-        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-        DrawGeneratedObject(ObjectArray[done]);
-        const bool wasfirst = done == f.firstoffsetobj;
-        if (DeleteDrawingObject(done)) {
+        // the chain starts on this copy when that was its first. The copy it had joined, its end
+        // there free again, is judged so in turn, and so on back along the chain.
+        int32_t done = before.obj;
+        size_t link = chainLinks.size(); // chainLinks[link - 1] is `done`'s
+        while (true) {
+            f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+            DrawGeneratedObject(ObjectArray[done]);
+            const bool wasfirst = done == f.firstoffsetobj;
+            if (!DeleteDrawingObject(done)) {
+                break;
+            }
             for (int32_t* i : {&at, &index, &f.lastoffsetobj, &f.firstoffsetobj, &f.offsetnewobj,
                                &f.lastoffsetobjsaved, &f.offsetnewobjsaved, &firstChord.second,
                                &collapsedCorner.obj}) {
@@ -1507,9 +1512,26 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
             collapsedCorner = CollapsedCorner{};
             before.held = false;
-            if (!chainLinks.empty() && chainLinks.back().removed) {
-                pendingSources.push_back(chainLinks.back().source);
+            if (link == 0) {
+                break;
             }
+            const ChainLink taken = chainLinks[--link];
+            if (taken.removed) {
+                pendingSources.push_back(taken.source);
+            }
+            if (wasfirst || !taken.joined || link == 0) {
+                break;
+            }
+            int32_t prev = -1;
+            for (int32_t i = std::min(done, f.objnum) - 1; i >= 0 && prev < 0; --i) {
+                if (ObjectArray[i] == taken.before) {
+                    prev = i;
+                }
+            }
+            if (prev < 0 || !cutsWhenDone(f, prev, chainLinks[link - 1].source)) {
+                break;
+            }
+            done = prev;
         }
     }
     if (!chainopen || closed) {

@@ -677,7 +677,11 @@ TEST_F(OffsetChain, AChainLeftWithItsLastCopyAcrossATightCupTakesThatCopyBack) {
 // its click and stayed out when no copy met across it: in the V of 20 degrees in lines of 1000
 // clicked down either side, the line at the bottom of the other side (1000 units of the part) was
 // neither in the drawing nor offset, and in the V of 30 degrees clicked from both ends in turn
-// one next to the bottom likewise. After every click each line is in the drawing once or has a
+// one next to the bottom likewise. A copy taken back left the copy it had joined as it was, which
+// could cut into the far side as well: in the V of 30 degrees clicked down the left side and then
+// the right, the copy of the left side's last line but one stayed 470 units (0.83 mm) inside the
+// right side's walls; it is judged in turn now and taken back with its line given back, and so on
+// back along the chain. After every click each line is in the drawing once or has a
 // copy beside it, a line that comes back or is passed is unrouted, the routed lines still in the
 // drawing keep their rout objects and no other is routed; a click that gives a line back or passes
 // one is undone to exactly the drawing before it, made again to the same drawing, and F9 then has
@@ -828,6 +832,24 @@ TEST_F(OffsetChain, WithDuplicateOffALineLeftWithoutItsCopyStaysInTheDrawing) {
                 f().EscKeyPressfunc(&f(), &key);
                 EXPECT_EQ(seam().beeps, beeps + 1) << "nothing to repeat";
                 EXPECT_TRUE(drawing() == after) << "F9";
+            }
+        }
+        // Left with Esc: no copy cuts into the part, and every line is still in the drawing or
+        // offset.
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+        const std::vector<ObjectRecord> copies = copiesAmong(lines);
+        for (size_t k = 0; k < copies.size(); ++k) {
+            EXPECT_EQ(pointsCuttingPolyline(copies[k], lines), 0)
+                << "copy " << copies[k].x1 << "," << copies[k].y1 << " " << copies[k].x2 << ","
+                << copies[k].y2 << ", " << nearestToWalls(copies[k], lines) << " from the walls";
+        }
+        for (int32_t j = 0; j < n; ++j) {
+            const ObjectRecord& l = lines[size_t(j)];
+            if (std::count(ObjectArray, ObjectArray + f().objnum, l) == 0 &&
+                std::none_of(copies.begin(), copies.end(),
+                             [&l](const ObjectRecord& o) { return besideAtToolRadius(o, l); })) {
+                lost.insert(j);
             }
         }
         auto list = [](const std::set<int32_t>& v) {
