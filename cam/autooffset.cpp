@@ -581,6 +581,14 @@ int contourClearance = 0;
 // drawing once offset, and stays a wall of its contour.
 std::vector<ObjectRecord> chainSources;
 
+// The chain's copy a click elsewhere went on without (their sources do not meet), its end toward
+// the element not clicked yet still free: the copy of that element, made later, joins it there.
+struct LeftBehind {
+    bool held = false;
+    ObjectRecord copy = EmptyObjectRecord, source = EmptyObjectRecord;
+};
+LeftBehind leftBehind;
+
 bool near(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t t) {
     return std::llabs(ax - bx) < t && std::llabs(ay - by) < t;
 }
@@ -896,6 +904,82 @@ int32_t finishLastCopies(TForm_Mivelta& f) {
     return taken;
 }
 
+// The copy `at` of `source` (index `index`) joined to the copy left behind at the corner where
+// their sources meet, when both keep clear of each other's source; otherwise both stay as they
+// were.
+void joinLeftBehind(TForm_Mivelta& f, int32_t index, int32_t at, const ObjectRecord& source,
+                    double radius) {
+    const OffsetSettings s = OffsetSettingsOf(f);
+    int32_t left = -1;
+    for (int32_t i = 0; i < f.objnum && left < 0; ++i) {
+        if (i != at && ObjectArray[i] == leftBehind.copy) {
+            left = i;
+        }
+    }
+    if (left < 0) {
+        leftBehind = LeftBehind{};
+        return;
+    }
+    ObjectRecord records[4];
+    std::copy(OffsetWorkRecords, OffsetWorkRecords + 4, records);
+    const int32_t lastobj = f.lastoffsetobj;
+    const bool tieflip = f.offsettieflip;
+    const ObjectRecord was = ObjectArray[left], made = ObjectArray[at];
+    const int32_t scratch = f.objnum;
+    ObjectArray[scratch] = made;
+    work(PrevSourceRec) = leftBehind.source;
+    work(PrevOffsetRec) = was;
+    f.lastoffsetobj = left;
+    const JoinVerdict v = joinSegment(f, index, radius);
+    const ObjectRecord newjoined = ObjectArray[scratch], leftjoined = work(PrevOffsetRec);
+    ObjectArray[scratch] = EmptyObjectRecord;
+    std::copy(records, records + 4, OffsetWorkRecords);
+    f.lastoffsetobj = lastobj;
+    f.offsettieflip = tieflip;
+    ObjectArray[left] = was;
+    ObjectArray[at] = made;
+    // Only the ends toward each other move: an end either copy shares with another object (its
+    // join with the copy before it) stays.
+    auto movesAJoinedEnd = [&f, left, at](const ObjectRecord& before, const ObjectRecord& after) {
+        for (const bool second : {false, true}) {
+            const TPoint e = second ? TPoint{before.x2, before.y2} : TPoint{before.x1, before.y1};
+            const TPoint g = second ? TPoint{after.x2, after.y2} : TPoint{after.x1, after.y1};
+            if (e.x == g.x && e.y == g.y) {
+                continue;
+            }
+            for (int32_t i = 0; i < f.objnum; ++i) {
+                const ObjectRecord& o = ObjectArray[i];
+                if (i != left && i != at &&
+                    ((o.x1 == e.x && o.y1 == e.y) || (o.x2 == e.x && o.y2 == e.y))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    if (v.consumed || v.against || !shareAnEnd(newjoined, leftjoined) ||
+        !KeepsClearOf(newjoined, leftBehind.source, s) || !KeepsClearOf(leftjoined, source, s) ||
+        movesAJoinedEnd(made, newjoined) || movesAJoinedEnd(was, leftjoined)) {
+        return;
+    }
+    ObjectArray[left] = leftjoined;
+    ObjectArray[at] = newjoined;
+    for (const int32_t i : {left, at}) {
+        if (i == f.lastoffsetobj) {
+            work(PrevOffsetRec) = ObjectArray[i];
+        }
+        if (i == f.firstoffsetobj) {
+            work(FirstOffsetRec) = ObjectArray[i];
+        }
+    }
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    DrawGeneratedObject(was);
+    DrawGeneratedObject(made);
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    DrawGeneratedObject(leftjoined);
+    leftBehind = LeftBehind{};
+}
+
 // A copy of the chain that the chain went on without (a click whose copy did not join it): the
 // walls of its contour it cuts into, but for those its open ends stand in.
 bool cutsWhenDone(const TForm_Mivelta& f, int32_t at, const ObjectRecord& source) {
@@ -909,16 +993,18 @@ bool cutsWhenDone(const TForm_Mivelta& f, int32_t at, const ObjectRecord& source
 struct RememberedClearance {
     std::vector<ObjectRecord> sources;
     std::vector<ChainLink> links;
+    LeftBehind left;
 };
 RememberedClearance rememberedClearance[UndoSnapshots];
 
 void RememberContourClearance(int slot) {
-    rememberedClearance[slot - 1] = RememberedClearance{chainSources, chainLinks};
+    rememberedClearance[slot - 1] = RememberedClearance{chainSources, chainLinks, leftBehind};
 }
 
 void RecallContourClearance(int slot) {
     chainSources = rememberedClearance[slot - 1].sources;
     chainLinks = rememberedClearance[slot - 1].links;
+    leftBehind = rememberedClearance[slot - 1].left;
 }
 
 void CopyRememberedContourClearance(int from, int to) {
@@ -1394,12 +1480,17 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         !withdrew && !closed && live(f, before.obj) && before.obj != at &&
         ObjectArray[before.obj] == before.prev && cutsWhenDone(f, before.obj, beforesource)) {
         // The copy before, which this one did not join, stays as it was: it is taken back, and
-        // the chain starts on this copy when that was its first.
-        const int32_t done = before.obj;
-        f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
-        DrawGeneratedObject(ObjectArray[done]);
-        const bool wasfirst = done == f.firstoffsetobj;
-        if (DeleteDrawingObject(done)) {
+        // the chain starts on this copy when that was its first. The copy it had joined, its end
+        // there free again, is judged so in turn, and so on back along the chain.
+        int32_t done = before.obj;
+        size_t link = chainLinks.size(); // chainLinks[link - 1] is `done`'s
+        while (true) {
+            f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+            DrawGeneratedObject(ObjectArray[done]);
+            const bool wasfirst = done == f.firstoffsetobj;
+            if (!DeleteDrawingObject(done)) {
+                break;
+            }
             for (int32_t* i : {&at, &index, &f.lastoffsetobj, &f.firstoffsetobj, &f.offsetnewobj,
                                &f.lastoffsetobjsaved, &f.offsetnewobjsaved, &firstChord.second,
                                &collapsedCorner.obj}) {
@@ -1421,10 +1512,41 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
             collapsedCorner = CollapsedCorner{};
             before.held = false;
-            if (!chainLinks.empty() && chainLinks.back().removed) {
-                pendingSources.push_back(chainLinks.back().source);
+            if (link == 0) {
+                break;
             }
+            const ChainLink taken = chainLinks[--link];
+            if (taken.removed) {
+                pendingSources.push_back(taken.source);
+            }
+            if (wasfirst || !taken.joined || link == 0) {
+                break;
+            }
+            int32_t prev = -1;
+            for (int32_t i = std::min(done, f.objnum) - 1; i >= 0 && prev < 0; --i) {
+                if (ObjectArray[i] == taken.before) {
+                    prev = i;
+                }
+            }
+            if (prev < 0 || !cutsWhenDone(f, prev, chainLinks[link - 1].source)) {
+                break;
+            }
+            done = prev;
         }
+    }
+    if (!chainopen || closed) {
+        leftBehind = LeftBehind{};
+    }
+    if (leftBehind.held && contourClearance > 0 && !corner && !pastcorner && !skipped &&
+        !withdrew && live(f, at) &&
+        EndPairings(leftBehind.source, source, EndTolerance(settings)) != 0) {
+        joinLeftBehind(f, index, at, source, off.radius);
+    }
+    if (contourClearance > 0 && !corner && chainopen && before.held && !pastcorner && !skipped &&
+        !withdrew && !closed && live(f, before.obj) && before.obj != at &&
+        ObjectArray[before.obj] == before.prev &&
+        EndPairings(before.prevsource, source, EndTolerance(settings)) == 0) {
+        leftBehind = LeftBehind{true, ObjectArray[before.obj], beforesource};
     }
     if (!chainopen) {
         chainSources.clear();
@@ -1518,7 +1640,11 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     }
 
     // ---- the source goes, unless kept
-    if (!f.duplicate && !keep) {
+    if (!f.duplicate && !keep && skipped) {
+        // A line passed has no copy of its own, and the copy meant to meet across it may never
+        // come (the chain ends, or that copy is taken back): it stays, out of the rout sequence.
+        UnroutDrawingObject(index);
+    } else if (!f.duplicate && !keep) {
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
         DrawGeneratedObject(source);
         const bool wasfirst = index == f.firstoffsetobj;

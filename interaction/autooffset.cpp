@@ -123,7 +123,7 @@ namespace {
 
 // A parabola is offset through a chain of short lines that exist only during the click: each is
 // offset to the side clicked, the offsets join into one run, then the lines go (and, with
-// DUPLICATE off, the parabola).
+// DUPLICATE off, the parabola once every line has its copy).
 void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
     std::fill_n(WindowSelectionArray, ObjectCapacity, false);
     const ObjectRecord curve = ObjectArray[parabola];
@@ -143,6 +143,8 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
     const int32_t lastline = firstline + lines - 1;
 
     bool offset = false;
+    // Every line's copy made (or passed): the curve has its copy whole.
+    bool whole = true;
     if (lines > 0) {
         const TDoublePoint click = f.offsetsidepoint;
         compute.MinimumDistanceConsideringAllObjectsInWindow(RoundHalfAway(click.x),
@@ -179,6 +181,7 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
                 f.offsetsidepoint = TDoublePoint{line.x2 + sign * lo.x, line.y2 + sign * lo.y};
                 f.offsetautosegmentfunc(&f, f.offsetsidepoint.x, f.offsetsidepoint.y, k, true,
                                         false);
+                whole = whole && OffsetCallTookSource();
             }
             f.offsetside = side;
             offset = true;
@@ -190,7 +193,8 @@ void offsetParabola(TForm_Mivelta& f, int32_t parabola) {
     }
     std::fill(WindowSelectionArray + f.objnum, WindowSelectionArray + firstline + 2 * lines + 2,
               false);
-    if (offset && !f.duplicate) {
+    // A curve refused in part keeps its place, as a refused line does: no part of it is lost.
+    if (offset && whole && !f.duplicate) {
         if (DeleteDrawingObject(parabola)) {
             lowerChainIndices(f, parabola);
         }

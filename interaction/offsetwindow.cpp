@@ -134,6 +134,29 @@ bool markCopiesCuttingWalls(const TForm_Mivelta& f, int32_t n, const PocketWalls
     return any;
 }
 
+// With DUPLICATE off, a source whose copy was not kept (it passed without one, or its copy goes
+// for cutting into a wall) stays, as one whose copy was refused does; a parabola stays unless
+// every line of its chain has its copy kept.
+void keepSourcesWithoutCopies(int32_t n0, const std::vector<ParabolaChain>& chains,
+                              const std::vector<int32_t>& copyOf) {
+    auto kept = [&copyOf](int32_t k) {
+        const int32_t c = copyOf[size_t(k)];
+        return c >= 0 && !WindowSelectionArray[c];
+    };
+    for (int32_t i = 0; i < n0; ++i) {
+        if (WindowSelectionArray[i] && !isParabola(ObjectArray[i]) && !kept(i)) {
+            WindowSelectionArray[i] = false;
+        }
+    }
+    for (const ParabolaChain& c : chains) {
+        for (int32_t k = c.firstline; k < c.firstline + c.lines(); ++k) {
+            if (!kept(k)) {
+                WindowSelectionArray[c.parabola] = false;
+            }
+        }
+    }
+}
+
 // Removes the marked objects in one pass, the sources' lines and arcs and the copies first drawn
 // off the screen; the chain indices keep naming their objects.
 void removeMarked(TForm_Mivelta& f, int32_t n0, int32_t n) {
@@ -251,14 +274,28 @@ void offsetByWindow(TForm_Mivelta& f) {
     WindowWalkState state;
     state.sidepoint = f.offsetsidepoint;
     state.side = f.offsetside;
-    WalkWindowOffset(in, state, [&f, &settings](int32_t k, TDoublePoint p, bool newchain) {
+    // The copy each object's offset left (-1: none, the element passed or its copy withdrawn),
+    // while the copies keep their places (a chord given way to the copy after it shifts them).
+    std::vector<int32_t> copyOf(size_t(n), -1);
+    bool mapped = true;
+    WalkWindowOffset(in, state, [&](int32_t k, TDoublePoint p, bool newchain) {
         if (newchain) {
             f.firstpointplaced = false;
         }
         f.focusobj = k;
         f.offsetsidepoint = p;
+        const int32_t was = f.objnum;
         f.offsetautosegmentfunc(&f, p.x, p.y, k, true, false);
         const bool made = OffsetCallTookSource();
+        if (made && f.objnum == was + 1) {
+            copyOf[size_t(k)] = was;
+        } else if (made && f.objnum == was &&
+                   OffsetCallPassedLine() == OffsetLinePassed::Withdrawn) {
+            std::replace(copyOf.begin(), copyOf.end(), was - 1, -1);
+            copyOf[size_t(k)] = was - 1;
+        } else if (f.objnum < was) {
+            mapped = false;
+        }
         if (!made) {
             // A copy refused (it would cut into a wall): the walk still follows the side the
             // object lies on.
@@ -273,6 +310,9 @@ void offsetByWindow(TForm_Mivelta& f) {
 
     markRemovals(f, n0, n, chains);
     const bool cutting = markCopiesCuttingWalls(f, n, walls, settings);
+    if (mapped) {
+        keepSourcesWithoutCopies(n0, chains, copyOf);
+    }
     removeMarked(f, n0, n);
     if (cutting) {
         // The copies kept that the erased ones crossed.

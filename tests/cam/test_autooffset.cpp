@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -665,6 +666,393 @@ TEST_F(OffsetChain, AChainLeftWithItsLastCopyAcrossATightCupTakesThatCopyBack) {
             f().UndoClkfunc();
             EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == before)
                 << "the last click undone";
+        }
+    }
+}
+
+// Lines of a tight cup or V clicked with DUPLICATE off in orders that leave a line without its
+// copy: down one side and then down the other from its top, or from both ends in turn. A copy the
+// chain went on without that cuts into the far side is taken back and its line comes back; a line
+// whose copy the copy before consumed (passed, its neighbours' copies to meet across it) went at
+// its click and stayed out when no copy met across it: in the V of 20 degrees in lines of 1000
+// clicked down either side, the line at the bottom of the other side (1000 units of the part) was
+// neither in the drawing nor offset, and in the V of 30 degrees clicked from both ends in turn
+// one next to the bottom likewise. A copy taken back left the copy it had joined as it was, which
+// could cut into the far side as well: in the V of 30 degrees clicked down the left side and then
+// the right, the copy of the left side's last line but one stayed 470 units (0.83 mm) inside the
+// right side's walls; it is judged in turn now and taken back with its line given back, and so on
+// back along the chain. After every click each line is in the drawing once or has a
+// copy beside it, a line that comes back or is passed is unrouted, the routed lines still in the
+// drawing keep their rout objects and no other is routed; a click that gives a line back or passes
+// one is undone to exactly the drawing before it, made again to the same drawing, and F9 then has
+// nothing to repeat.
+TEST_F(OffsetChain, WithDuplicateOffALineLeftWithoutItsCopyStaysInTheDrawing) {
+    enum Order {
+        Down,
+        DownOtherSideFirst,
+        BothSidesFromTheTop,
+        BothSidesFromTheTopRightFirst,
+        EndsInTurn,
+        EndsInTurnRightFirst
+    };
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> lines;
+        Order order;
+        bool givesback; // a copy the chain went on without is taken back
+    };
+    const Case cases[] = {
+        {"a V of 20 degrees in lines of 1000, left to right", vOfShortLines(20.0, 1000), Down,
+         false},
+        {"a V of 20 degrees in lines of 1000, right to left", vOfShortLines(20.0, 1000),
+         DownOtherSideFirst, false},
+        {"a V of 20 degrees in lines of 1000, down the left then the right side",
+         vOfShortLines(20.0, 1000), BothSidesFromTheTop, true},
+        {"a V of 20 degrees in lines of 1000, down the right then the left side",
+         vOfShortLines(20.0, 1000), BothSidesFromTheTopRightFirst, true},
+        {"a V of 30 degrees in lines of 300, down the left then the right side",
+         vOfShortLines(30.0, 300), BothSidesFromTheTop, true},
+        {"a V of 30 degrees in lines of 300, ends in turn", vOfShortLines(30.0, 300), EndsInTurn,
+         true},
+        {"a cup of radius 150, ends in turn", cupLines(300.0, 2000), EndsInTurn, true},
+        {"a cup of radius 500, ends in turn", cupLines(1000.0, 6000), EndsInTurn, true},
+        {"a cup of radius 500, ends in turn from the right", cupLines(1000.0, 6000),
+         EndsInTurnRightFirst, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ObjectRecord>& lines = c.lines;
+        const int32_t n = int32_t(lines.size());
+        std::vector<int32_t> order;
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t half = k / 2, other = n - 1 - k / 2;
+            switch (c.order) {
+            case Down:
+                order.push_back(k);
+                break;
+            case DownOtherSideFirst:
+                order.push_back(n - 1 - k);
+                break;
+            case BothSidesFromTheTop:
+                order.push_back(k < n / 2 ? k : n - 1 - (k - n / 2));
+                break;
+            case BothSidesFromTheTopRightFirst:
+                order.push_back(k < n - n / 2 ? n - 1 - k : k - (n - n / 2));
+                break;
+            case EndsInTurn:
+                order.push_back(k % 2 == 0 ? half : other);
+                break;
+            case EndsInTurnRightFirst:
+                order.push_back(k % 2 == 0 ? other : half);
+                break;
+            }
+        }
+        // Every third line routed.
+        f().tracecnt = 0;
+        drawOnly(lines);
+        std::vector<bool> routed(size_t(n), false);
+        for (int32_t k = 0; k < n; k += 3) {
+            RoutObjectArray[f().tracecnt] = lines[size_t(k)];
+            RoutedFlagArray[k] = true;
+            RoutIndexArray[k] = f().tracecnt++;
+            routed[size_t(k)] = true;
+        }
+        f().winchk = false;
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        f().offsetauto = true;
+        f().duplicate = false;
+        drawobject.Undo();
+        std::vector<bool> taken(size_t(n), false); // out of the rout sequence
+        auto drawing = [] {
+            return std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum);
+        };
+        auto click = [&lines](int32_t k) {
+            std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
+            const int32_t at = int32_t(
+                std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) - ObjectArray);
+            P mid{}, normal{};
+            midAndNormal(lines[size_t(k)], mid, normal);
+            offset(at, mid.x + 100 * normal.x, mid.y + 100 * normal.y);
+            drawobject.Undo();
+        };
+        int givenback = 0;
+        std::set<int32_t> lost, twice; // after some click
+        for (const int32_t k : order) {
+            SCOPED_TRACE("line " + std::to_string(k) + " clicked");
+            if (std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) ==
+                ObjectArray + f().objnum) {
+                continue;
+            }
+            const std::vector<ObjectRecord> before = drawing();
+            click(k);
+            // Passed: taken, no copy made, and the line stays.
+            const bool passed = OffsetCallTookSource() &&
+                                std::count(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]);
+            taken[size_t(k)] = taken[size_t(k)] || OffsetCallTookSource();
+            const std::vector<ObjectRecord> after = drawing();
+            const std::vector<ObjectRecord> copies = copiesAmong(lines);
+            bool back = false;
+            for (int32_t j = 0; j < n; ++j) {
+                const ObjectRecord& l = lines[size_t(j)];
+                const auto count = std::count(after.begin(), after.end(), l);
+                const bool beside =
+                    std::any_of(copies.begin(), copies.end(),
+                                [&l](const ObjectRecord& o) { return besideAtToolRadius(o, l); });
+                if (count > 1) {
+                    twice.insert(j);
+                }
+                if (count == 0 && !beside) {
+                    lost.insert(j);
+                }
+                const bool wasin = std::count(before.begin(), before.end(), l) > 0;
+                back = back || (count == 1 && !wasin);
+            }
+            givenback += back;
+            int32_t routedin = 0;
+            for (int32_t o = 0; o < f().objnum; ++o) {
+                const auto j =
+                    std::find(lines.begin(), lines.end(), ObjectArray[o]) - lines.begin();
+                const bool shouldbe = j < n && routed[size_t(j)] && !taken[size_t(j)];
+                EXPECT_EQ(RoutedFlagArray[o], shouldbe) << "object " << o;
+                if (RoutedFlagArray[o]) {
+                    ++routedin;
+                    ASSERT_GE(RoutIndexArray[o], 0);
+                    ASSERT_LT(RoutIndexArray[o], f().tracecnt);
+                    EXPECT_TRUE(RoutObjectArray[RoutIndexArray[o]] == ObjectArray[o]);
+                }
+            }
+            EXPECT_EQ(f().tracecnt, routedin) << "a rout object for each routed object";
+            if (back || passed) {
+                f().UndoClkfunc();
+                EXPECT_TRUE(drawing() == before) << "the click undone";
+                click(k);
+                EXPECT_TRUE(drawing() == after) << "the click made again";
+                const int beeps = seam().beeps;
+                WORD key = VK_F9;
+                f().EscKeyPressfunc(&f(), &key);
+                EXPECT_EQ(seam().beeps, beeps + 1) << "nothing to repeat";
+                EXPECT_TRUE(drawing() == after) << "F9";
+            }
+        }
+        // Left with Esc: no copy cuts into the part, and every line is still in the drawing or
+        // offset.
+        WORD key = VK_ESCAPE;
+        f().EscKeyPressfunc(&f(), &key);
+        const std::vector<ObjectRecord> copies = copiesAmong(lines);
+        for (size_t k = 0; k < copies.size(); ++k) {
+            EXPECT_EQ(pointsCuttingPolyline(copies[k], lines), 0)
+                << "copy " << copies[k].x1 << "," << copies[k].y1 << " " << copies[k].x2 << ","
+                << copies[k].y2 << ", " << nearestToWalls(copies[k], lines) << " from the walls";
+        }
+        for (int32_t j = 0; j < n; ++j) {
+            const ObjectRecord& l = lines[size_t(j)];
+            if (std::count(ObjectArray, ObjectArray + f().objnum, l) == 0 &&
+                std::none_of(copies.begin(), copies.end(),
+                             [&l](const ObjectRecord& o) { return besideAtToolRadius(o, l); })) {
+                lost.insert(j);
+            }
+        }
+        auto list = [](const std::set<int32_t>& v) {
+            std::string out;
+            for (const int32_t j : v) {
+                out += " " + std::to_string(j);
+            }
+            return out;
+        };
+        EXPECT_TRUE(lost.empty()) << "lines neither in the drawing nor offset:" << list(lost);
+        EXPECT_TRUE(twice.empty()) << "lines in the drawing twice:" << list(twice);
+        if (c.givesback) {
+            EXPECT_GT(givenback, 0) << "a copy the chain went on without was taken back";
+        }
+    }
+}
+
+// A V whose sides are clicked one after the other, each from its top down: the second side's
+// first copy does not join the first side's last, so that copy's end at the vertex was left free,
+// and the second side's last copy ended free there too. In a V of 90 degrees in lines of 2000
+// both ends lay on the other side's wall, a cut of the whole tool radius (900 units, 1.6 mm) into
+// the part at the vertex, and the same in a V of 45 degrees. The last copy now joins the copy left
+// at the vertex where their lines meet, inside or outside, either side first and either option;
+// Undo of that click gives back the drawing before it, and the click made again the same drawing.
+TEST_F(OffsetChain, SidesClickedOneAfterTheOtherMeetAtTheirCorner) {
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> lines;
+        bool inside;
+        bool rightfirst;
+    };
+    const Case cases[] = {
+        {"a V of 90 degrees in lines of 2000", vOfShortLines(90.0, 2000), true, false},
+        {"a V of 90 degrees in lines of 2000, right side first", vOfShortLines(90.0, 2000), true,
+         true},
+        {"a V of 45 degrees in lines of 5000", vOfShortLines(45.0, 5000), true, false},
+        {"a V of 45 degrees in lines of 5000, right side first", vOfShortLines(45.0, 5000), true,
+         true},
+        {"a V of 120 degrees in lines of 2500, outside", vOfShortLines(120.0, 2500), false, false},
+        {"a V of 60 degrees in lines of 2500, outside, right side first", vOfShortLines(60.0, 2500),
+         false, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ObjectRecord>& lines = c.lines;
+        const int32_t n = int32_t(lines.size());
+        std::vector<int32_t> order;
+        for (int32_t k = 0; k < n / 2; ++k) {
+            order.push_back(c.rightfirst ? n - 1 - k : k);
+        }
+        for (int32_t k = 0; k < n / 2; ++k) {
+            order.push_back(c.rightfirst ? k : n - 1 - k);
+        }
+        for (bool duplicate : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
+            drawOnly(lines);
+            f().winchk = false;
+            f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+            f().offsetauto = true;
+            f().duplicate = duplicate;
+            drawobject.Undo();
+            const int beeps = seam().beeps;
+            std::vector<ObjectRecord> before, after;
+            auto click = [&lines, &c](int32_t k) {
+                const int32_t at =
+                    int32_t(std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) -
+                            ObjectArray);
+                P mid{}, normal{};
+                midAndNormal(lines[size_t(k)], mid, normal);
+                const double d = c.inside ? 100.0 : -100.0;
+                offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
+                drawobject.Undo();
+            };
+            for (const int32_t k : order) {
+                before.assign(ObjectArray, ObjectArray + f().objnum);
+                click(k);
+            }
+            after.assign(ObjectArray, ObjectArray + f().objnum);
+            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+            const std::vector<ObjectRecord> copies = copiesAmong(lines);
+            ASSERT_EQ(copies.size(), size_t(n)) << "a copy for each line";
+            for (size_t k = 0; k < copies.size(); ++k) {
+                EXPECT_EQ(pointsCuttingPolyline(copies[k], lines), 0)
+                    << "copy " << k << ", " << nearestToWalls(copies[k], lines)
+                    << " from the walls";
+            }
+            // The copies beside the two lines at the vertex end at one point.
+            auto besideLine = [&copies](const ObjectRecord& l) {
+                return std::find_if(copies.begin(), copies.end(), [&l](const ObjectRecord& o) {
+                    return besideAtToolRadius(o, l);
+                });
+            };
+            const auto left = besideLine(lines[size_t(n / 2 - 1)]);
+            const auto right = besideLine(lines[size_t(n / 2)]);
+            ASSERT_TRUE(left != copies.end() && right != copies.end());
+            EXPECT_TRUE((left->x1 == right->x1 && left->y1 == right->y1) ||
+                        (left->x1 == right->x2 && left->y1 == right->y2) ||
+                        (left->x2 == right->x1 && left->y2 == right->y1) ||
+                        (left->x2 == right->x2 && left->y2 == right->y2))
+                << "the copies meet at the vertex";
+            f().UndoClkfunc();
+            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == before)
+                << "the last click undone";
+            click(order.back());
+            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == after)
+                << "the last click made again";
+        }
+    }
+}
+
+// Tight cups and Vs of short lines, and a tight parabola, offset by a window with DUPLICATE off:
+// the copies that cut into the far side go after the walk, and their sources went with the
+// others: the cup of radius 150 in 40 lines kept 22 copies and 1 line, 17 lines neither in the
+// drawing nor offset (8 of the cup of radius 700, 16 of the V of 30 degrees, 9 of the V of 20);
+// a parabola went when any of its lines' copies was made. Now the copies are those DUPLICATE on
+// makes, each line is in the drawing once or has its copy beside it, the routed lines kept keep
+// their rout objects, the parabola stays while a copy of its chain is missing, and Undo gives
+// back the drawing.
+TEST_F(OffsetChain, ByWindowWithDuplicateOffALineWhoseCopyGoesStays) {
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> lines; // or one parabola
+    };
+    const Case cases[] = {
+        {"a cup of radius 150", cupLines(300.0, 2000)},
+        {"a cup of radius 700", cupLines(1400.0, 2000)},
+        {"a V of 30 degrees in lines of 300", vOfShortLines(30.0, 300)},
+        {"a V of 20 degrees in lines of 1000", vOfShortLines(20.0, 1000)},
+        {"a parabola of radius 150", {cupParabola(300.0, 2000)}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ObjectRecord>& lines = c.lines;
+        const int32_t n = int32_t(lines.size());
+        // Inside, beside the first line (the parabola's first 100 units).
+        const ObjectRecord first =
+            lines[0].objtype == ObjSpline
+                ? line(
+                      lines[0].x1, lines[0].y1, lines[0].x1 + 100,
+                      RoundHalfAway(lines[0].coefa * (lines[0].x1 + 100.0) * (lines[0].x1 + 100.0) +
+                                    lines[0].coefb * (lines[0].x1 + 100.0) + lines[0].coefc))
+                : lines[0];
+        P mid{}, normal{};
+        midAndNormal(first, mid, normal);
+        std::vector<ObjectRecord> copieson;
+        for (bool duplicate : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
+            f().duplicate = duplicate;
+            f().tracecnt = 0;
+            drawOnly(lines);
+            std::vector<bool> routed(size_t(n), false);
+            for (int32_t k = 0; k < n; k += 3) {
+                RoutObjectArray[f().tracecnt] = lines[size_t(k)];
+                RoutedFlagArray[k] = true;
+                RoutIndexArray[k] = f().tracecnt++;
+                routed[size_t(k)] = true;
+            }
+            drawobject.Undo();
+            const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
+            offsetByWindow(mid.x + 100.0 * normal.x, mid.y + 100.0 * normal.y);
+            const std::vector<ObjectRecord> copies = copiesAmong(lines);
+            ASSERT_FALSE(copies.empty());
+            if (duplicate) {
+                copieson = copies;
+            } else {
+                EXPECT_TRUE(copies == copieson) << "the copies DUPLICATE on makes";
+            }
+            int32_t routedin = 0;
+            for (int32_t o = 0; o < f().objnum; ++o) {
+                if (RoutedFlagArray[o]) {
+                    ++routedin;
+                    ASSERT_GE(RoutIndexArray[o], 0);
+                    ASSERT_LT(RoutIndexArray[o], f().tracecnt);
+                    EXPECT_TRUE(RoutObjectArray[RoutIndexArray[o]] == ObjectArray[o]);
+                    const auto j = std::find(lines.begin(), lines.end(), ObjectArray[o]);
+                    EXPECT_TRUE(j != lines.end() && routed[size_t(j - lines.begin())])
+                        << "object " << o << " routed";
+                }
+            }
+            EXPECT_EQ(f().tracecnt, routedin);
+            std::string lost, twice;
+            for (int32_t k = 0; k < n; ++k) {
+                const ObjectRecord& l = lines[size_t(k)];
+                const auto count = std::count(ObjectArray, ObjectArray + f().objnum, l);
+                const bool beside =
+                    l.objtype == ObjLine &&
+                    std::any_of(copies.begin(), copies.end(),
+                                [&l](const ObjectRecord& o) { return besideAtToolRadius(o, l); });
+                if (count == 0 && !beside) {
+                    lost += " " + std::to_string(k);
+                }
+                if (count > 1) {
+                    twice += " " + std::to_string(k);
+                }
+                if (count == 1) {
+                    const int32_t at =
+                        int32_t(std::find(ObjectArray, ObjectArray + f().objnum, l) - ObjectArray);
+                    EXPECT_EQ(RoutedFlagArray[at], routed[size_t(k)]) << "line " << k;
+                }
+            }
+            EXPECT_EQ(lost, "") << "neither in the drawing nor offset";
+            EXPECT_EQ(twice, "") << "in the drawing twice";
+            f().UndoClkfunc();
+            EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) == before)
+                << "the window undone";
         }
     }
 }

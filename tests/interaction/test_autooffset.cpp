@@ -224,7 +224,9 @@ TEST_F(OffsetFamily, AParabolaTighterThanTheToolLeavesNoCopyCuttingIntoItsFarSid
         }
         arm(false, -1);
         click(198, 156);
-        const int32_t from = duplicate ? 1 : 0;
+        // The curve stays either way: its bottom's copies are refused.
+        ASSERT_EQ(ObjectArray[cup].objtype, ObjSpline);
+        const int32_t from = cup + 1;
         int32_t left = 0, right = 0;
         for (int32_t j = from; j < f().objnum; ++j) {
             const ObjectRecord& o = ObjectArray[j];
@@ -243,6 +245,70 @@ TEST_F(OffsetFamily, AParabolaTighterThanTheToolLeavesNoCopyCuttingIntoItsFarSid
         }
         EXPECT_GT(left, 0) << "copies up the left side";
         EXPECT_GT(right, 0) << "copies up the right side";
+    }
+}
+
+// With DUPLICATE off a parabola clicked went with its click however few of its lines' copies were
+// made: a cup 4 px wide and 10 deep clicked inside refused all ten (30 beeps) and the drawing was
+// left empty; cups of 8 and 14 px kept copies up their sides only and lost their bottoms. A curve
+// with a copy refused stays, with its rout object, as a refused line does; one offset whole goes
+// with its rout object. Either way the copies are those DUPLICATE on makes, and Undo gives back
+// the routed curve.
+TEST_F(OffsetFamily, WithDuplicateOffAParabolaRefusedInPartStays) {
+    struct Case {
+        const char* what;
+        double x1, y1, xm, ym, x2, y2; // px
+        int clickx, clicky;
+        bool whole; // every line's copy made
+    };
+    const Case cases[] = {
+        {"a cup 4 px wide, clicked inside", 198, 160, 200, 150, 202, 160, 200, 155, false},
+        {"a cup 8 px wide, clicked inside", 196, 170, 200, 150, 204, 170, 200, 156, false},
+        {"a cup 14 px wide, clicked inside", 193, 184.7, 200, 150, 207, 184.7, 198, 156, false},
+        {"an arch clicked above", 100, 120, 200, 80, 300, 120, 200, 77, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<ObjectRecord> copieson;
+        for (bool duplicate : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
+            clearDrawing();
+            f().duplicate = duplicate;
+            const int32_t p = addParabola(c.x1, c.y1, c.xm, c.ym, c.x2, c.y2);
+            const ObjectRecord curve = ObjectArray[p];
+            RoutObjectArray[0] = curve;
+            RoutedFlagArray[p] = true;
+            RoutIndexArray[p] = 0;
+            f().tracecnt = 1;
+            drawobject.Undo();
+            const std::vector<ObjectRecord> before = routingtest::drawing();
+            arm(false, -1);
+            const int beeps = vcltest::seam().beeps;
+            click(c.clickx, c.clicky);
+            std::vector<ObjectRecord> copies;
+            int32_t curves = 0;
+            for (int32_t j = 0; j < f().objnum; ++j) {
+                if (ObjectArray[j] == curve) {
+                    ++curves;
+                    EXPECT_TRUE(RoutedFlagArray[j]) << "the curve keeps its rout object";
+                } else {
+                    copies.push_back(ObjectArray[j]);
+                }
+            }
+            routingtest::expectRoutingConsistent("after the click");
+            if (duplicate) {
+                copieson = copies;
+                EXPECT_EQ(curves, 1);
+                EXPECT_EQ(c.whole, copies.size() > 0 && vcltest::seam().beeps == beeps)
+                    << "every line's copy made";
+            } else {
+                EXPECT_EQ(curves, c.whole ? 0 : 1) << "the curve stays unless offset whole";
+                EXPECT_EQ(f().tracecnt, c.whole ? 0 : 1);
+                EXPECT_TRUE(copies == copieson) << "the copies DUPLICATE on makes";
+            }
+            f().UndoClkfunc();
+            EXPECT_TRUE(routingtest::drawing() == before) << "the click undone";
+            EXPECT_EQ(f().tracecnt, 1);
+        }
     }
 }
 
