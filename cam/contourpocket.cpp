@@ -49,6 +49,45 @@ unsigned continuingPairs(const ObjectRecord& cur, const ObjectRecord& cand, unsi
     return best;
 }
 
+// The gap between `cur` and `cand` at their nearest pairing among `pairs`, and whether that
+// pairing is at the end of `cur` (else at its start).
+double pairingGap(const ObjectRecord& cur, const ObjectRecord& cand, unsigned pairs, bool& atend) {
+    const unsigned through = continuingPairs(cur, cand, pairs);
+    const bool curstart = through == PairA || through == PairB;
+    const bool candstart = through == PairA || through == PairC;
+    atend = !curstart;
+    return std::hypot(double(curstart ? cur.x1 : cur.x2) - (candstart ? cand.x1 : cand.x2),
+                      double(curstart ? cur.y1 : cur.y2) - (candstart ? cand.y1 : cand.y2));
+}
+
+// The object the path goes on to from `cur`, met first at `found` with `pairs`: an element
+// shorter than the tolerance in x and y lets the object after it meet the same end of `cur`, and
+// the nearer of them is the one the path reaches first. Objects at the other end of `cur` are
+// left to their turn, as they are met.
+template <typename Eligible>
+int32_t nearestAtSameEnd(const ObjectRecord* objects, int32_t count, const ObjectRecord& cur,
+                         int32_t found, unsigned pairs, int32_t t, Eligible eligible) {
+    bool atend = false;
+    double best = pairingGap(cur, objects[found], pairs, atend);
+    int32_t chosen = found;
+    for (int32_t j = 0; j < count && best > 0.0; ++j) {
+        if (j == found || !eligible(j)) {
+            continue;
+        }
+        const unsigned other = ContourAdjacency(cur, objects[j], t);
+        if (other == 0) {
+            continue;
+        }
+        bool end = false;
+        const double gap = pairingGap(cur, objects[j], other, end);
+        if (end == atend && gap < best) {
+            best = gap;
+            chosen = j;
+        }
+    }
+    return chosen;
+}
+
 } // namespace
 
 unsigned ContourAdjacency(const ObjectRecord& cur, const ObjectRecord& cand, int32_t t) {
@@ -180,14 +219,21 @@ void WalkContourPass(const ContourPassInput& in, bool side, TDoublePoint sidepoi
                 if (!eligible(i)) {
                     continue;
                 }
-                const unsigned pairs =
-                    ContourAdjacency(in.objects[cur], in.objects[i], in.tolerance);
-                if (pairs != 0) {
-                    const unsigned through = continuingPairs(in.objects[cur], in.objects[i], pairs);
-                    visit(i, ContinuationSidePoint(in.objects[i], through, side, in.settings),
-                          false);
-                    found = true;
+                unsigned pairs = ContourAdjacency(in.objects[cur], in.objects[i], in.tolerance);
+                if (pairs == 0) {
+                    continue;
                 }
+                const int32_t next = nearestAtSameEnd(in.objects, in.count, in.objects[cur], i,
+                                                      pairs, in.tolerance, eligible);
+                if (next != i) {
+                    // Object i is met again with the new current object.
+                    pairs = ContourAdjacency(in.objects[cur], in.objects[next], in.tolerance);
+                    --i;
+                }
+                const unsigned through = continuingPairs(in.objects[cur], in.objects[next], pairs);
+                visit(next, ContinuationSidePoint(in.objects[next], through, side, in.settings),
+                      false);
+                found = true;
             }
             if (!found) {
                 break;
