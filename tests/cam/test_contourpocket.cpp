@@ -919,6 +919,60 @@ TEST_F(ContourPocket, AChamferShorterThanTheJoinToleranceIsPocketedWhateverTheDr
 #endif
 }
 
+// Three facets of `length` cutting the corner at (90000, 70000) of `squareWithCorner`, at
+// `angles` (degrees) from the bottom side, the last one ending on the right side.
+std::vector<ObjectRecord> facetedCorner(double length, const std::vector<double>& angles) {
+    double reach = 0.0;
+    for (double a : angles) {
+        reach += length * std::cos(a * Pi / 180.0);
+    }
+    P at{90000.0 - reach, 70000.0};
+    std::vector<ObjectRecord> out;
+    for (double a : angles) {
+        const P to{at.x + length * std::cos(a * Pi / 180.0),
+                   at.y + length * std::sin(a * Pi / 180.0)};
+        out.push_back(line(int32_t(std::lround(at.x)), int32_t(std::lround(at.y)),
+                           int32_t(std::lround(to.x)), int32_t(std::lround(to.y))));
+        at = to;
+    }
+    out.back().x2 = 90000;
+    return out;
+}
+
+// A corner cut by facets each too short for the tool, where the copy of one facet survives its
+// own join but a later copy consumes it: across the facet passed after it, or across the facet
+// whose copy it withdrew. It was kept, the later copy refused, and nothing was cut. It now gives
+// way too (and the copies before it in turn), and the copies of the sides meet past the whole
+// run, clear of all its walls. Facets of 150 to 300 units at various angles; one of 100 lying
+// along the bottom side, whose neighbour is shorter than the join tolerance in x and y (the path
+// collected from the top then turned back through it and left the right side out of the walls).
+TEST_F(ContourPocket, ACopyConsumedByALaterCopyAcrossAPassedFacetGivesWay) {
+    struct Corner {
+        double length;
+        std::vector<double> angles;
+    };
+    const Corner corners[] = {{150, {10, 45, 80}},     {150, {15, 45, 75}}, {220, {22.5, 45, 67.5}},
+                              {260, {22.5, 45, 67.5}}, {300, {30, 45, 60}}, {100, {0, 40, 80}}};
+    for (const Corner& c : corners) {
+        SCOPED_TRACE("facets of " + std::to_string(c.length) + " at " +
+                     std::to_string(c.angles[0]) + ", " + std::to_string(c.angles[1]) + " and " +
+                     std::to_string(c.angles[2]) + " degrees");
+        expectCornerPocketedFromEitherSide(facetedCorner(c.length, c.angles));
+    }
+    // The facet along the bottom side, clockwise, picked on the top side: the path collected
+    // from there reaches the corner from the bottom side.
+    const std::vector<ObjectRecord> cw =
+        clockwise(squareWithCorner(facetedCorner(100, {0, 40, 80})));
+    for (double size : {0.0, 0.5}) {
+        SCOPED_TRACE("facets of 100 along the bottom, clockwise, picked on the top, size " +
+                     std::to_string(size));
+        EXPECT_GE(pocketClearAndWhole(cw, 1, size), 2);
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
 // The pocket picked on an element too short for the tool, a chamfer or a corner arc: its copy
 // is consumed, and the pocket starts from the copies of its neighbours, which meet at their
 // crossing, running round the contour as it would from the picked element. Nothing was cut.
