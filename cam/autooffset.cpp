@@ -90,8 +90,19 @@ struct CollapsedCorner {
     // consumes it, the line then staying the previous source, so that the next copy and the one
     // before meet at their crossing.
     bool line = false;
+    // Such a copy joined across elements passed without a copy (their walls in path order; the
+    // source of the copy before them `runsource`): withdrawn only where a join would otherwise be
+    // refused, the elements then passed with the line.
+    std::vector<ObjectRecord> run;
+    ObjectRecord runsource = EmptyObjectRecord;
+    // The same for the copy before it, when that is such a line's copy too, and so on (nearest
+    // first, each with no `under` of its own).
+    std::vector<CollapsedCorner> under;
 };
 CollapsedCorner collapsedCorner;
+
+// The line copies that may give way in a row to one join.
+constexpr size_t MaxLinesGivingWay = 8;
 
 // A line whose copy the copy before it consumed: no copy was made, and the next join meets the
 // copy before (`prevsource` its source) at their crossing; both then keep clear of `wall`, the
@@ -102,8 +113,18 @@ struct PassedLine {
     bool held = false;
     ObjectRecord wall = EmptyObjectRecord, prevsource = EmptyObjectRecord;
     std::vector<ObjectRecord> more;
+    // The copy before the first of them, a line's copy that may still give way (`chord` as the
+    // passing left it).
+    CollapsedCorner lead;
 };
 PassedLine passedLine;
+
+// The walls of the elements passed, in path order.
+std::vector<ObjectRecord> passedWalls(const PassedLine& p) {
+    std::vector<ObjectRecord> out{p.wall};
+    out.insert(out.end(), p.more.begin(), p.more.end());
+    return out;
+}
 
 // The wall of the element passed last.
 const ObjectRecord& lastPassedWall(const PassedLine& p) {
@@ -234,6 +255,22 @@ struct ChainState {
     FirstChord chord;
     PassedLine passed;
 };
+
+// The line copies under a new line copy joined to `before` (the chain's last copy as the call
+// found it): that copy's memory, when it is a line's copy still as it was, and the ones under it.
+std::vector<CollapsedCorner> linesUnder(const ChainState& saved, const CollapsedCorner& before) {
+    const CollapsedCorner& was = saved.collapsed;
+    if (!was.held || !was.line || before.obj != saved.lastoffsetobj ||
+        !(before.prev == was.chord)) {
+        return {};
+    }
+    std::vector<CollapsedCorner> out{was};
+    out.front().under.clear();
+    for (size_t k = 0; k < was.under.size() && out.size() < MaxLinesGivingWay; ++k) {
+        out.push_back(was.under[k]);
+    }
+    return out;
+}
 
 // The chain as a snapshot of the undo ring keeps it, with the run of the command it belongs to
 // (0: none).
@@ -449,7 +486,7 @@ ObjectRecord passedStandIn(const ObjectRecord& prevsource, const ObjectRecord& p
 // stands as the chord's click left it, and the source clicked is not the chord itself.
 bool withdrawCollapsedCorner(TForm_Mivelta& f, int index) {
     const CollapsedCorner& c = collapsedCorner;
-    if (!c.held || !f.firstpointplaced || f.lastoffsetobj != f.objnum - 1 ||
+    if (!c.held || !c.run.empty() || !f.firstpointplaced || f.lastoffsetobj != f.objnum - 1 ||
         index == f.lastoffsetobj || c.obj == f.lastoffsetobj || !live(f, c.obj) ||
         !(work(PrevOffsetRec) == c.chord) || !(ObjectArray[c.obj] == c.joined)) {
         return false;
@@ -470,6 +507,46 @@ bool withdrawCollapsedCorner(TForm_Mivelta& f, int index) {
     f.offsetchaincount = c.line ? c.chaincount + 1 : c.chaincount;
     f.offsettieflip = c.tieflip;
     pulledBack = c.pulled;
+    return true;
+}
+
+// A line's copy `c` (the chain's last copy) joined across elements passed before it, or standing
+// before elements passed after it (`after`), taken out of the drawing as withdrawCollapsedCorner
+// does: the copy before it becomes the last again, and the line joins the elements passed, which
+// `run` then holds with the source of that copy.
+bool withdrawLineAcrossRun(TForm_Mivelta& f, int index, const CollapsedCorner& c,
+                           const PassedLine& after, PassedLine& run) {
+    if (!c.held || !c.line || !f.firstpointplaced || f.lastoffsetobj != f.objnum - 1 ||
+        index == f.lastoffsetobj || c.obj == f.lastoffsetobj || !live(f, c.obj) ||
+        !(work(PrevOffsetRec) == c.chord) || !(ObjectArray[f.lastoffsetobj] == c.chord) ||
+        !(ObjectArray[c.obj] == c.joined)) {
+        return false;
+    }
+    const int32_t tolerance = EndTolerance(OffsetSettingsOf(f));
+    std::vector<ObjectRecord> walls = c.run;
+    walls.push_back(c.arc);
+    ObjectRecord standin = passedStandIn(c.prevsource, c.arc, tolerance);
+    if (after.held) {
+        for (const ObjectRecord& w : passedWalls(after)) {
+            walls.push_back(w);
+            standin = passedStandIn(standin, w, tolerance);
+        }
+    }
+    --f.objnum;
+    ObjectArray[c.obj] = c.prev;
+    work(PrevOffsetRec) = c.prev;
+    work(PrevSourceRec) = standin;
+    f.lastoffsetobj = c.obj;
+    if (c.obj == f.firstoffsetobj) {
+        work(FirstOffsetRec) = c.prev;
+    }
+    f.offsettieflip = c.tieflip;
+    pulledBack = c.pulled;
+    run = PassedLine{};
+    run.held = true;
+    run.wall = walls.front();
+    run.more.assign(walls.begin() + 1, walls.end());
+    run.prevsource = c.run.empty() ? c.prevsource : c.runsource;
     return true;
 }
 
@@ -822,7 +899,7 @@ void restorePendingSources(TForm_Mivelta& f) {
         if (f.firstpointplaced) {
             for (int32_t* i : {&f.firstoffsetobj, &f.lastoffsetobj, &f.offsetnewobj,
                                &f.lastoffsetobjsaved, &f.offsetnewobjsaved, &collapsedCorner.obj,
-                               &firstChord.second, &pulledBack.obj}) {
+                               &passedLine.lead.obj, &firstChord.second, &pulledBack.obj}) {
                 if (*i >= at) {
                     ++*i;
                 }
@@ -1122,7 +1199,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             if (DeleteDrawingObject(index)) {
                 for (int32_t* i :
                      {&f.firstoffsetobj, &f.lastoffsetobj, &f.offsetnewobj, &f.lastoffsetobjsaved,
-                      &f.offsetnewobjsaved, &collapsedCorner.obj, &firstChord.second}) {
+                      &f.offsetnewobjsaved, &collapsedCorner.obj, &passedLine.lead.obj,
+                      &firstChord.second}) {
                     if (*i > index) {
                         --*i;
                     }
@@ -1264,6 +1342,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // copies keep clear of.
     const PassedLine passed = passedLine;
     bool accepted = attempt();
+    const JoinVerdict firstjoin = ownjoin;
     // This source, a line, whose copy the join before or the closing join consumed.
     const bool lineused = source.objtype == ObjLine && !off.collapsed && before.held &&
                           (ownjoin.newused || closeused);
@@ -1272,6 +1351,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     const bool closing = closed;
     // Withdrawn: a collapsed corner's chord (or a line's copy) whose place this copy took.
     bool pastcorner = false, skipped = false, withdrew = false, withdrewline = false;
+    // Withdrawn across elements passed: those elements with the line withdrawn.
+    PassedLine acrossrun;
     const OffsetSettings settings = OffsetSettingsOf(f);
     // A closing at the second copy that is not kept gives that copy back.
     auto keepSecond = [&]() {
@@ -1377,13 +1458,76 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             begin();
         }
     }
+    if (!accepted && source.objtype == ObjLine && !off.collapsed && firstjoin.prevused) {
+        // The copy consumed the chain's last copy, a line's copy that gives way as well (and,
+        // consumed in turn, the line copies before it): this copy joins the one before them all,
+        // both clear of every wall passed, or, consumed by it too, is passed with them.
+        keepSecond();
+        saved.restore(f);
+        begin();
+        CollapsedCorner c = passed.held ? passed.lead : collapsedCorner;
+        PassedLine after = passed;
+        // The copies withdrawn so far, to be put back when none of this holds.
+        std::vector<CollapsedCorner> taken;
+        while (!accepted && taken.size() <= MaxLinesGivingWay &&
+               withdrawLineAcrossRun(f, index, c, after, acrossrun)) {
+            taken.push_back(c);
+            const ChainState withdrawn(f);
+            accepted = attempt();
+            const ObjectRecord& prev = ObjectArray[c.obj];
+            const bool joinedprev = before.obj == c.obj;
+            accepted = accepted && joinedprev && clearOfPassed(acrossrun, prev, settings) &&
+                       clearOfPassed(acrossrun, ObjectArray[at], settings) &&
+                       KeepsClearOf(ObjectArray[at], acrossrun.prevsource, settings) &&
+                       KeepsClearOf(prev, source, settings);
+            if (!accepted && ownjoin.newused && !closed && joinedprev) {
+                // The copy before them all consumed this copy too: this line is passed with
+                // them, and the next copy joins that one.
+                withdrawn.restore(f);
+                pullBackFromRefused(f, source, off.segment);
+                work(PrevSourceRec) =
+                    passedStandIn(work(PrevSourceRec), source, EndTolerance(settings));
+                if (++f.offsetchaincount == 1) {
+                    firstFreeEnds =
+                        freeEndsAfterSecond(work(FirstSourceRec), source, EndTolerance(settings));
+                }
+                acrossrun.more.push_back(source);
+                skipped = accepted = true;
+            }
+            if (accepted || !ownjoin.prevused || !joinedprev || c.under.empty()) {
+                break;
+            }
+            // The copy before them consumed in turn: it gives way too, when it may.
+            withdrawn.restore(f);
+            after = acrossrun;
+            CollapsedCorner next = c.under.front();
+            next.under.assign(c.under.begin() + 1, c.under.end());
+            c = next;
+        }
+        if (accepted) {
+            withdrew = withdrewline = true;
+            f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+            for (const CollapsedCorner& t : taken) {
+                DrawGeneratedObject(t.chord);
+            }
+        } else {
+            keepSecond();
+            for (const CollapsedCorner& t : taken) {
+                ObjectArray[t.obj] = t.joined;
+            }
+            saved.restore(f);
+            begin();
+            acrossrun = PassedLine{};
+        }
+    }
     // A copy of the chain's own copy is judged by its joins alone, and so are the clicks of a
     // corner rounded by less than the tool radius and the closings past one: their chords stand in
     // the corner's walls until such a closing cuts them back.
     bool cutting = false;
     // The source of the copy before: across a line passed or withdrawn, the previous source is
     // that line.
-    const ObjectRecord beforesource = withdrewline ? cornersource
+    const ObjectRecord beforesource = acrossrun.held ? acrossrun.prevsource
+                                      : withdrewline ? cornersource
                                       : passed.held && before.prevsource == passed.wall
                                           ? passed.prevsource
                                           : before.prevsource;
@@ -1391,7 +1535,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         chainopen && (index == saved.firstoffsetobj || index == saved.lastoffsetobj);
     const bool corner = off.collapsed || pastcorner || chorddropped || atsecond ||
                         (withdrew && !withdrewline) || firstChord.held || chordused ||
-                        passedArc(passed);
+                        passedArc(passed) || passedArc(acrossrun);
     if (accepted && contourClearance > 0 && !ofcopy && !corner) {
         // The copies this click places or joins anew, against every wall of their contour.
         std::vector<JudgedCopy> placed;
@@ -1493,7 +1637,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             }
             for (int32_t* i : {&at, &index, &f.lastoffsetobj, &f.firstoffsetobj, &f.offsetnewobj,
                                &f.lastoffsetobjsaved, &f.offsetnewobjsaved, &firstChord.second,
-                               &collapsedCorner.obj}) {
+                               &collapsedCorner.obj, &passedLine.lead.obj}) {
                 if (*i > done) {
                     --*i;
                 }
@@ -1555,6 +1699,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     bool pushedlink = false;
     if (closed || pastcorner || chorddropped) {
         chainLinks.clear();
+    } else if (skipped && withdrew && !chainLinks.empty()) {
+        // Passed with the copy it withdrew, whose link goes with it.
+        chainLinks.pop_back();
     } else if (!skipped) {
         // A withdrawn copy's link goes with it.
         if (!before.held || !chainopen) {
@@ -1586,9 +1733,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
         DrawGeneratedObject(ObjectArray[chord]);
         if (DeleteDrawingObject(chord)) {
-            for (int32_t* i :
-                 {&at, &index, &f.lastoffsetobj, &f.offsetnewobj, &f.lastoffsetobjsaved,
-                  &f.offsetnewobjsaved, &firstChord.second, &collapsedCorner.obj}) {
+            for (int32_t* i : {&at, &index, &f.lastoffsetobj, &f.offsetnewobj,
+                               &f.lastoffsetobjsaved, &f.offsetnewobjsaved, &firstChord.second,
+                               &collapsedCorner.obj, &passedLine.lead.obj}) {
                 if (*i > chord) {
                     --*i;
                 }
@@ -1620,16 +1767,61 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         collapsedCorner.freeends = firstFreeEnds;
         collapsedCorner.arc = source;
         collapsedCorner.chord = ObjectArray[at];
+        if (!off.collapsed) {
+            collapsedCorner.under = linesUnder(saved, before);
+        }
+    } else if (source.objtype == ObjLine && !off.collapsed && before.held && !closed &&
+               !pastcorner && !skipped && live(f, before.obj)) {
+        // A line's copy joined across elements passed (withdrawn with a line, or passed before):
+        // it gives way only where a later join would otherwise be refused.
+        const CollapsedCorner& was = saved.collapsed;
+        std::vector<ObjectRecord> run;
+        ObjectRecord runsource = EmptyObjectRecord;
+        if (acrossrun.held) {
+            run = passedWalls(acrossrun);
+            runsource = acrossrun.prevsource;
+        } else if (withdrewline) {
+            run = was.run;
+            run.push_back(was.arc);
+            runsource = was.run.empty() ? was.prevsource : was.runsource;
+        } else if (passed.held &&
+                   EndPairings(lastPassedWall(passed), source, EndTolerance(settings)) != 0) {
+            run = passedWalls(passed);
+            runsource = passed.prevsource;
+        }
+        if (!run.empty()) {
+            collapsedCorner = before;
+            collapsedCorner.line = true;
+            collapsedCorner.joined = ObjectArray[before.obj];
+            collapsedCorner.freeends = firstFreeEnds;
+            collapsedCorner.arc = source;
+            collapsedCorner.chord = ObjectArray[at];
+            collapsedCorner.run = run;
+            collapsedCorner.runsource = runsource;
+            collapsedCorner.under = linesUnder(saved, before);
+        }
     }
 
     passedLine = PassedLine{};
-    if (skipped && passed.held) {
+    if (skipped && acrossrun.held) {
+        passedLine = acrossrun;
+    } else if (skipped && passed.held) {
         passedLine = passed;
         passedLine.more.push_back(source);
     } else if (skipped) {
         passedLine.held = true;
         passedLine.wall = source;
         passedLine.prevsource = before.prevsource;
+        // The chain's last copy before this element, a line's copy that may still give way.
+        const CollapsedCorner& was = saved.collapsed;
+        if (was.held && was.line && saved.lastoffsetobj == saved.objnum - 1 &&
+            saved.records[PrevOffsetRec] == was.chord) {
+            passedLine.lead = was;
+        }
+    }
+    if (skipped && passedLine.lead.held) {
+        // As the pull-back from this element's wall left it.
+        passedLine.lead.chord = work(PrevOffsetRec);
     }
 
     closedRing = ClosedRing{};
@@ -1657,7 +1849,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 f.offsetnewobj = f.objnum - 1;
             }
             for (int32_t* i : {&f.firstoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobjsaved,
-                               &collapsedCorner.obj, &firstChord.second}) {
+                               &collapsedCorner.obj, &passedLine.lead.obj, &firstChord.second}) {
                 if (*i > index) {
                     --*i;
                 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -49,6 +50,46 @@ unsigned continuingPairs(const ObjectRecord& cur, const ObjectRecord& cand, unsi
     return best;
 }
 
+// The gap between `cur` and `cand` at their nearest pairing among `pairs`, and whether that
+// pairing is at the end of `cur` (else at its start).
+double pairingGap(const ObjectRecord& cur, const ObjectRecord& cand, unsigned pairs, bool& atend) {
+    const unsigned through = continuingPairs(cur, cand, pairs);
+    const bool curstart = through == PairA || through == PairB;
+    const bool candstart = through == PairA || through == PairC;
+    atend = !curstart;
+    return std::hypot(double(curstart ? cur.x1 : cur.x2) - (candstart ? cand.x1 : cand.x2),
+                      double(curstart ? cur.y1 : cur.y2) - (candstart ? cand.y1 : cand.y2));
+}
+
+// The object the path goes on to from `cur`, met first at `found` with `pairs` (of the pairings
+// in `mask`): an element shorter than the tolerance in x and y lets the object after it meet the
+// same end of `cur`, and the nearer of them is the one the path reaches first. Objects at the
+// other end of `cur` are left to their turn, as they are met.
+template <typename Eligible>
+int32_t nearestAtSameEnd(const ObjectRecord* objects, int32_t count, const ObjectRecord& cur,
+                         int32_t found, unsigned pairs, unsigned mask, int32_t t,
+                         Eligible eligible) {
+    bool atend = false;
+    double best = pairingGap(cur, objects[found], pairs, atend);
+    int32_t chosen = found;
+    for (int32_t j = 0; j < count && best > 0.0; ++j) {
+        if (j == found || !eligible(j)) {
+            continue;
+        }
+        const unsigned other = ContourAdjacency(cur, objects[j], t) & mask;
+        if (other == 0) {
+            continue;
+        }
+        bool end = false;
+        const double gap = pairingGap(cur, objects[j], other, end);
+        if (end == atend && gap < best) {
+            best = gap;
+            chosen = j;
+        }
+    }
+    return chosen;
+}
+
 } // namespace
 
 unsigned ContourAdjacency(const ObjectRecord& cur, const ObjectRecord& cand, int32_t t) {
@@ -68,11 +109,12 @@ unsigned ContourAdjacency(const ObjectRecord& cur, const ObjectRecord& cand, int
     return bits;
 }
 
-bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, int32_t t,
-                    bool* selected) {
-    if (picked < 0 || picked >= count) {
-        return false;
-    }
+namespace {
+
+// The path of connected objects from `picked`, marked in `selected`; `nearest` takes, of two
+// objects at the same free end, the nearer. True when a keep-out object was left out.
+bool followPath(const ObjectRecord* objects, int32_t count, int32_t picked, int32_t t, bool nearest,
+                bool* selected) {
     selected[picked] = true;
     int32_t cur = picked;
     // The ends of the current object that the path has not come through: the path goes on from
@@ -96,9 +138,21 @@ bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, 
             if ((pairs & free) == 0) {
                 continue;
             }
-            const unsigned through = continuingPairs(objects[cur], r, pairs & free);
-            selected[i] = true;
-            cur = i;
+            int32_t next = i;
+            if (nearest) {
+                next = nearestAtSameEnd(
+                    objects, count, objects[cur], i, pairs & free, free, t, [&](int32_t j) {
+                        return !selected[j] && curve(objects[j]) && objects[j].depth > -1.0;
+                    });
+                if (next != i) {
+                    --i; // met again from the object taken
+                }
+            }
+            const unsigned through =
+                continuingPairs(objects[cur], objects[next],
+                                ContourAdjacency(objects[cur], objects[next], t) & free);
+            selected[next] = true;
+            cur = next;
             took = true;
             // Met at its start, it goes on from its end, and the other way round.
             free = (through & (PairA | PairC)) != 0 ? PairC | PairD : PairA | PairB;
@@ -108,6 +162,32 @@ bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, 
         }
     }
     return keptout;
+}
+
+} // namespace
+
+bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, int32_t t,
+                    bool* selected) {
+    if (picked < 0 || picked >= count) {
+        return false;
+    }
+    const bool keptout = followPath(objects, count, picked, t, false, selected);
+    // Past an element shorter than the tolerance in x and y the path may take the object after
+    // it first and turn back through it, leaving out a wall beyond: the path then takes the
+    // nearer object at each end. Left so, only such an element is left out, and the copies
+    // beside it pass it.
+    const std::unique_ptr<bool[]> marks(new bool[size_t(count)]());
+    const bool keptout2 = followPath(objects, count, picked, t, true, marks.get());
+    bool wallleft = false;
+    for (int32_t i = 0; i < count && !wallleft; ++i) {
+        const ObjectRecord& r = objects[i];
+        wallleft = marks[i] && !selected[i] &&
+                   !(std::llabs(int64_t(r.x2) - r.x1) < t && std::llabs(int64_t(r.y2) - r.y1) < t);
+    }
+    if (wallleft) {
+        std::copy(marks.get(), marks.get() + count, selected);
+    }
+    return wallleft ? keptout2 : keptout;
 }
 
 ContourMeasures MeasureContour(const std::vector<ObjectRecord>& routs) {
@@ -180,14 +260,21 @@ void WalkContourPass(const ContourPassInput& in, bool side, TDoublePoint sidepoi
                 if (!eligible(i)) {
                     continue;
                 }
-                const unsigned pairs =
-                    ContourAdjacency(in.objects[cur], in.objects[i], in.tolerance);
-                if (pairs != 0) {
-                    const unsigned through = continuingPairs(in.objects[cur], in.objects[i], pairs);
-                    visit(i, ContinuationSidePoint(in.objects[i], through, side, in.settings),
-                          false);
-                    found = true;
+                unsigned pairs = ContourAdjacency(in.objects[cur], in.objects[i], in.tolerance);
+                if (pairs == 0) {
+                    continue;
                 }
+                const int32_t next = nearestAtSameEnd(in.objects, in.count, in.objects[cur], i,
+                                                      pairs, AllPairings, in.tolerance, eligible);
+                if (next != i) {
+                    // Object i is met again with the new current object.
+                    pairs = ContourAdjacency(in.objects[cur], in.objects[next], in.tolerance);
+                    --i;
+                }
+                const unsigned through = continuingPairs(in.objects[cur], in.objects[next], pairs);
+                visit(next, ContinuationSidePoint(in.objects[next], through, side, in.settings),
+                      false);
+                found = true;
             }
             if (!found) {
                 break;

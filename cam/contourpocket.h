@@ -55,7 +55,8 @@ struct ContourPassInput {
 using ContourOffsetCall = std::function<bool(int32_t index, TDoublePoint sidepoint, bool newchain)>;
 
 // The walk of one pass from the start object, whose offset left side `side`: every contour
-// object sharing an end with the one the walk stands on is offset at once, on the side point that
+// object sharing an end with the one the walk stands on is offset at once (of two at the same end,
+// the nearer: an element shorter than the tolerance lies between them), on the side point that
 // continues the same side of the path; an object no chain reaches starts a new chain on the side
 // point the last offset left (object 0 never does). A scan that continues nothing ends the sweeps
 // of its round: nothing later could change.

@@ -354,6 +354,11 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                     // less than the tool radius, leaves no copy: they meet at their crossing, its
                     // own copy or chord (when made) giving way to the next.
                     const OffsetLinePassed passed = OffsetCallPassedLine();
+                    // A copy withdrawn with no copy in its place (its element passed with this
+                    // one) is no copy of the pass.
+                    while (!made.empty() && made.back().first >= f.objnum) {
+                        made.pop_back();
+                    }
                     if (passed == OffsetLinePassed::Withdrawn && !made.empty() &&
                         made.back().first == f.objnum - 1) {
                         made.back().second = k;

@@ -616,12 +616,13 @@ TEST_F(ContourPocket, ATinyCornerArcDoesNotTurnTheCollectedContourBack) {
     }
 }
 
-// Pockets `walls` from object `picked`, clicked inside `away` from its middle, with `size` (0:
-// none), and checks every routed copy against the walls: at least one pass, each copy clear of the
-// walls and inside, and (through Clipper) nothing cut beyond the walls and the band along the walls
-// that the first pass can reach cut whole.
+// Pockets `walls` (in path order) from object `picked`, clicked inside `away` from its middle,
+// with `size` (0: none), and checks every routed copy against the walls: at least one pass, each
+// copy clear of the walls and inside, and (through Clipper) nothing cut beyond the walls and the
+// band along the walls that the first pass can reach cut whole. The drawing holds the walls in
+// path order, or as `order` lists them (walls[order[0]] first).
 int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t picked, double size,
-                            double away = 300.0) {
+                            double away = 300.0, const std::vector<int32_t>& order = {}) {
     const std::vector<P> poly = outline(walls);
     P mid{}, normal{};
     midAndNormal(walls[size_t(picked)], mid, normal);
@@ -629,10 +630,16 @@ int32_t pocketClearAndWhole(const std::vector<ObjectRecord>& walls, int32_t pick
     if (!insidePolygon(poly, click)) {
         click = P{mid.x - away * normal.x, mid.y - away * normal.y};
     }
-    ContourPocket::place(walls);
+    std::vector<ObjectRecord> drawn = walls;
+    int32_t at = picked;
+    for (size_t k = 0; k < order.size(); ++k) {
+        drawn[k] = walls[size_t(order[k])];
+        at = order[k] == picked ? int32_t(k) : at;
+    }
+    ContourPocket::place(drawn);
     const int32_t n = Form_Mivelta->objnum;
     const int32_t passes =
-        MakeContourPocket(*Form_Mivelta, picked, TDoublePoint{click.x, click.y}, size);
+        MakeContourPocket(*Form_Mivelta, at, TDoublePoint{click.x, click.y}, size);
     EXPECT_GE(passes, 1);
     std::vector<ObjectRecord> routed;
     for (int32_t k = n; k < Form_Mivelta->objnum; ++k) {
@@ -866,6 +873,100 @@ TEST_F(ContourPocket, RunsOfElementsTooShortForTheToolArePassedWhole) {
     for (const Corner& c : corners) {
         SCOPED_TRACE(c.name);
         expectCornerPocketedFromEitherSide(c.elements);
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
+// A chamfer shorter than the join tolerance (100 units) along both x and y: the side after it
+// meets the side before it too. Drawn before the chamfer, it was offset first and the chamfer
+// after the rest; picked on the chamfer, every start was refused and nothing was cut. Chamfers
+// of 30 and 90 units, both ways round, drawn in orders that put the side after the chamfer
+// first, picked on every element.
+TEST_F(ContourPocket, AChamferShorterThanTheJoinToleranceIsPocketedWhateverTheDrawingOrder) {
+    for (int32_t cut : {30, 90}) {
+        // The chamfer last, from (90000 - cut, 70000) to (90000, 70000 + cut).
+        const std::vector<ObjectRecord> ccw = polygon({{90000, 70000 + cut},
+                                                       {90000, 90000},
+                                                       {70000, 90000},
+                                                       {70000, 70000},
+                                                       {90000 - cut, 70000}});
+        const std::vector<ObjectRecord> cw = clockwise(ccw); // the chamfer first
+        struct Order {
+            const char* name;
+            const std::vector<ObjectRecord>& walls;
+            std::vector<int32_t> drawn; // path indices, in drawing order
+        };
+        const Order orders[] = {{"counter-clockwise, in path order", ccw, {0, 1, 2, 3, 4}},
+                                {"counter-clockwise, bottom and left first", ccw, {0, 3, 1, 2, 4}},
+                                {"counter-clockwise, left first", ccw, {3, 0, 4, 1, 2}},
+                                {"clockwise, in path order", cw, {0, 1, 2, 3, 4}},
+                                {"clockwise, right first", cw, {1, 4, 0, 2, 3}},
+                                {"clockwise, chamfer first, left after", cw, {4, 1, 3, 0, 2}}};
+        for (const Order& o : orders) {
+            for (int32_t picked = 0; picked < 5; ++picked) {
+                for (double size : {0.0, 0.5}) {
+                    SCOPED_TRACE("chamfer " + std::to_string(cut) + ", " + o.name + ", picked " +
+                                 std::to_string(picked) + ", size " + std::to_string(size));
+                    EXPECT_GE(pocketClearAndWhole(o.walls, picked, size, 300.0, o.drawn), 2);
+                }
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
+#endif
+}
+
+// Three facets of `length` cutting the corner at (90000, 70000) of `squareWithCorner`, at
+// `angles` (degrees) from the bottom side, the last one ending on the right side.
+std::vector<ObjectRecord> facetedCorner(double length, const std::vector<double>& angles) {
+    double reach = 0.0;
+    for (double a : angles) {
+        reach += length * std::cos(a * Pi / 180.0);
+    }
+    P at{90000.0 - reach, 70000.0};
+    std::vector<ObjectRecord> out;
+    for (double a : angles) {
+        const P to{at.x + length * std::cos(a * Pi / 180.0),
+                   at.y + length * std::sin(a * Pi / 180.0)};
+        out.push_back(line(int32_t(std::lround(at.x)), int32_t(std::lround(at.y)),
+                           int32_t(std::lround(to.x)), int32_t(std::lround(to.y))));
+        at = to;
+    }
+    out.back().x2 = 90000;
+    return out;
+}
+
+// A corner cut by facets each too short for the tool, where the copy of one facet survives its
+// own join but a later copy consumes it: across the facet passed after it, or across the facet
+// whose copy it withdrew. It was kept, the later copy refused, and nothing was cut. It now gives
+// way too (and the copies before it in turn), and the copies of the sides meet past the whole
+// run, clear of all its walls. Facets of 150 to 300 units at various angles; one of 100 lying
+// along the bottom side, whose neighbour is shorter than the join tolerance in x and y (the path
+// collected from the top then turned back through it and left the right side out of the walls).
+TEST_F(ContourPocket, ACopyConsumedByALaterCopyAcrossAPassedFacetGivesWay) {
+    struct Corner {
+        double length;
+        std::vector<double> angles;
+    };
+    const Corner corners[] = {{150, {10, 45, 80}},     {150, {15, 45, 75}}, {220, {22.5, 45, 67.5}},
+                              {260, {22.5, 45, 67.5}}, {300, {30, 45, 60}}, {100, {0, 40, 80}}};
+    for (const Corner& c : corners) {
+        SCOPED_TRACE("facets of " + std::to_string(c.length) + " at " +
+                     std::to_string(c.angles[0]) + ", " + std::to_string(c.angles[1]) + " and " +
+                     std::to_string(c.angles[2]) + " degrees");
+        expectCornerPocketedFromEitherSide(facetedCorner(c.length, c.angles));
+    }
+    // The facet along the bottom side, clockwise, picked on the top side: the path collected
+    // from there reaches the corner from the bottom side.
+    const std::vector<ObjectRecord> cw =
+        clockwise(squareWithCorner(facetedCorner(100, {0, 40, 80})));
+    for (double size : {0.0, 0.5}) {
+        SCOPED_TRACE("facets of 100 along the bottom, clockwise, picked on the top, size " +
+                     std::to_string(size));
+        EXPECT_GE(pocketClearAndWhole(cw, 1, size), 2);
     }
 #ifndef MIVELTA_HAVE_CLIPPER
     GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cut band was not checked";
