@@ -570,6 +570,103 @@ TEST_F(GCodeRoundTrip, AClosedChainWithArcsCutInLevelsComesBackAsOneSetOfObjects
     }
 }
 
+// A routed drawing of random chains far from the origin: lines, arcs either way round (from a
+// tenth of a degree to nearly a whole turn, radii from 0.1 to 4 cm), parabolas, each chain at
+// its own depth, and drill points.
+std::vector<ObjectRecord> randomRouting(std::mt19937& rng, int32_t originx, int32_t originy) {
+    const auto between = [&rng](double a, double b) {
+        return std::uniform_real_distribution<>(a, b)(rng);
+    };
+    const double depths[] = {0.1, 0.4, 0.5, 0.8, 1.3};
+    std::vector<ObjectRecord> cuts;
+    for (int chain = 0; chain < 5; ++chain) {
+        const double depth = depths[rng() % 5];
+        int32_t x = originx + int32_t(between(0, 300000));
+        int32_t y = originy + int32_t(between(0, 300000));
+        for (int k = 0; k < 8; ++k) {
+            const double kind = between(0, 1);
+            ObjectRecord r;
+            if (kind < 0.35) {
+                r = lineRecord(x, y, x + int32_t(between(-20000, 20000)),
+                               y + int32_t(between(-20000, 20000)), depth);
+            } else if (kind < 0.85) {
+                const double radius = between(567, 22677);
+                const double towards = between(-Pi, Pi);
+                const int32_t cx = x + RoundHalfAway(radius * std::cos(towards));
+                const int32_t cy = y + RoundHalfAway(radius * std::sin(towards));
+                const double start = std::atan2(double(y - cy), double(x - cx)) / DegreesToRadians;
+                const bool ccw = rng() % 2 == 0;
+                const double sweep = between(0, 1) < 0.2 ? between(0.1, 2.0) : between(2.0, 359.0);
+                double end = ccw ? start + sweep : start - sweep;
+                end -= 360.0 * std::floor((end + 180.0) / 360.0); // within -180..180
+                r = arcRecord(cx, cy, x, y, end, ccw, depth);
+                if (r.angle1 == r.angle2) {
+                    continue;
+                }
+            } else {
+                const int32_t w = int32_t(between(2000, 9000));
+                r = parabolaRecord(x, y, x + w / 2, y + int32_t(between(-3000, 3000)), x + w,
+                                   y + int32_t(between(-3000, 3000)), depth);
+            }
+            cuts.push_back(r);
+            x = r.x2, y = r.y2;
+        }
+    }
+    cuts.push_back(pointRecord(originx + 1000, originy + 2000, 0.6));
+    cuts.push_back(pointRecord(originx + 250000, originy + 2000, 1.3));
+    return cuts;
+}
+
+// Random routed drawings 5 m to 180 m from the origin, exported by Machine > Export over the
+// settings matrix (and some by the lathe export), come back from the import cut for cut: each
+// displacement, arc centre, radius and direction, the deepest pass's depth, a point at every
+// plunge, every parabola step on the drawn curve; where the export puts its first rout location
+// at the drawing's own place, every cut starts where its record does. (The parabolas were cut
+// through coefficients of x itself, which far out cancel to whole units: 9 units off their ends
+// at 5 m, 250 at 18 m, and the rest of the chain shifted by as much.)
+TEST_F(GCodeRoundTrip, RandomRoutingsFarFromTheOriginComeBackCutForCut) {
+    lathemode = false;
+    std::mt19937 rng(20261217);
+    for (int k = 0; k < 18; ++k) {
+        const MatrixRow& row = Matrix[k % 6];
+        SCOPED_TRACE(std::string(row.name) + ", drawing " + std::to_string(k));
+        f().varinitnewcadobjects();
+        routAsCut(randomRouting(rng, 3000000 + int32_t(rng() % 100000000),
+                                2000000 + int32_t(rng() % 100000000)));
+        apply(row);
+        seam() = vcl::TestSeam();
+        // Two drawings in six are also turned by the lathe export, read with the lathe axes.
+        if (k % 6 < 2) {
+            lathemode = true;
+            const std::vector<RoutRecord> turned = exportJob(true);
+            const GCodeScanResult scan = importJob(true);
+            lathemode = false;
+            ASSERT_TRUE(scan.ok()) << gcodeScanErrorText(scan.error) << " at line " << scan.line;
+            ASSERT_TRUE(sameCuts(scan, expectedElements(turned, true), true))
+                << "lathe\n"
+                << gcodecheck::readAll("rt.nc");
+            seam() = vcl::TestSeam();
+        }
+        const std::vector<RoutRecord> records = exportJob(false);
+        const GCodeScanResult scan = importJob(false);
+        ASSERT_TRUE(scan.ok()) << gcodeScanErrorText(scan.error) << " at line " << scan.line;
+        const std::vector<Element> expected = expectedElements(records, false);
+        ASSERT_TRUE(sameCuts(scan, expected, false)) << gcodecheck::readAll("rt.nc");
+        if (row.firstroutlocation != 3) {
+            continue;
+        }
+        // The words are read in single precision: a place 1e8 units out (176 m) is read to
+        // within about 12 units.
+        for (std::size_t e = 0; e < expected.size(); ++e) {
+            const ObjectRecord& r = scan.project.routs[e];
+            const double near =
+                2.0 + 1.2e-7 * std::max(std::fabs(expected[e].x1), std::fabs(expected[e].y1));
+            ASSERT_LE(std::hypot(r.x1 - expected[e].x1, r.y1 - expected[e].y1), near)
+                << "cut " << e << " starts at " << r.x1 << ", " << r.y1;
+        }
+    }
+}
+
 // ---- rs274
 
 // The interpreter's feed moves in machine units, each from where the previous move ended.
