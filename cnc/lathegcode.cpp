@@ -228,35 +228,36 @@ private:
         if (s_.issueg61g64 == 1) {
             out_.line("G64");
         }
-        // y = a x² + b x + k through the three points, by Cramer's rule.
-        const double d =
-            xa * xa * (xb - xc) - xa * (xb * xb - xc * xc) + xb * xb * xc - xc * xc * xb;
-        const double a = ((xa - xb) * yc + (xb - xc) * ya - (xa - xc) * yb) / d;
-        const double b =
-            ((xa * xa - xc * xc) * yb - (xb * xb - xc * xc) * ya - (xa * xa - xb * xb) * yc) / d;
-        const double k = ((xa * xa * xb - xb * xb * xa) * yc + (xb * xb * xc - xc * xc * xb) * ya -
-                          (xa * xa * xc - xc * xc * xa) * yb) /
-                         d;
+        // y = ya + a u² + b u with u = x - xa, through the three points: taken about the first
+        // point, so that far from the origin the curve still passes through its ends (the
+        // coefficients of x itself cancel to whole units there).
+        const double ub = xb - xa, uc = xc - xa;
+        const double sb = (yb - ya) / ub, sc = (yc - ya) / uc;
+        const double a = (sb - sc) / (ub - uc);
+        const double b = sb - a * ub;
         const bool curve = r.first != r.args[0] && r.first != r.args[2] && r.args[0] != r.args[2] &&
-                           std::isfinite(a) && std::isfinite(b) && std::isfinite(k);
+                           std::isfinite(a) && std::isfinite(b);
         if (!curve) {
             // No parabola passes through points that share an x: straight to the last point.
             step(place(xc, yc));
         } else {
-            auto at = [&](double x) { return place(x, a * x * x + b * x + k); };
+            auto at = [&](int64_t x) {
+                const double u = double(x - int64_t(r.first));
+                return place(double(x), ya + (a * u + b) * u);
+            };
             const int64_t last = r.args[2];
             // Towards the last point: the middle point only shapes the curve and may lie beyond
             // either end, where it would send the steps away from the last point.
             if (last - int64_t(r.first) >= 0) {
                 for (int64_t x = r.first; x < last && !out_.stopped(); x += ParabolaStep) {
-                    step(at(double(x)));
+                    step(at(x));
                 }
             } else {
                 for (int64_t x = r.first; x > last && !out_.stopped(); x -= ParabolaStep) {
-                    step(at(double(x)));
+                    step(at(x));
                 }
             }
-            step(at(xc));
+            step(at(last));
         }
         if (s_.issueg61g64 == 1 && (r.blend == 0 || r.blend == 3)) {
             out_.line("G61");

@@ -334,19 +334,15 @@ private:
         if (modes) {
             out_.line("G64");
         }
-        // y = a x² + b x + c through the three points, by Cramer's rule.
-        const double det =
-            x1 * x1 * (xm - xe) - x1 * (xm * xm - xe * xe) + (xm * xm * xe - xe * xe * xm);
-        const double deta = y1 * (xm - xe) - x1 * (ym - ye) + (ym * xe - ye * xm);
-        const double detb =
-            x1 * x1 * (ym - ye) - y1 * (xm * xm - xe * xe) + (xm * xm * ye - xe * xe * ym);
-        const double detc = x1 * x1 * (xm * ye - xe * ym) - x1 * (xm * xm * ye - xe * xe * ym) +
-                            y1 * (xm * xm * xe - xe * xe * xm);
-        const double a = deta / det;
-        const double b = detb / det;
-        const double k = detc / det;
+        // y = y1 + a u² + b u with u = x - x1, through the three points: taken about the first
+        // point, so that far from the origin the curve still passes through its ends (the
+        // coefficients of x itself cancel to whole units there).
+        const double um = xm - x1, ue = xe - x1;
+        const double sm = (ym - y1) / um, se = (ye - y1) / ue;
+        const double a = (sm - se) / (um - ue);
+        const double b = sm - a * um;
         const bool curve = r.first != r.args[0] && r.first != r.args[2] && r.args[0] != r.args[2] &&
-                           std::isfinite(a) && std::isfinite(b) && std::isfinite(k);
+                           std::isfinite(a) && std::isfinite(b);
         // A turned parabola ends where the walk puts its end: the turned ends rounded to whole
         // units (the translation is whole, so it drops out). The next record starts there, and a
         // closed chain replayed level after level would otherwise creep by the rounding at
@@ -361,20 +357,23 @@ private:
             // No parabola passes through points that share an x: straight to the last point.
             step(rotated ? turnedEnd() : place(xe, ye));
         } else {
-            auto at = [&](double x) { return place(x, a * x * x + b * x + k); };
+            auto at = [&](int64_t x) {
+                const double u = double(x - int64_t(r.first));
+                return place(double(x), y1 + (a * u + b) * u);
+            };
             const int64_t last = r.args[2];
             // Towards the last point: the middle point only shapes the curve and may lie beyond
             // either end, where it would send the steps away from the last point.
             if (last - int64_t(r.first) >= 0) {
                 for (int64_t x = r.first; x < last && !out_.stopped(); x += ParabolaStep) {
-                    step(at(double(x)));
+                    step(at(x));
                 }
             } else {
                 for (int64_t x = r.first; x > last && !out_.stopped(); x -= ParabolaStep) {
-                    step(at(double(x)));
+                    step(at(x));
                 }
             }
-            step(rotated ? turnedEnd() : at(xe));
+            step(rotated ? turnedEnd() : at(last));
         }
         if (modes && (r.blend == 0 || r.blend == 3)) {
             out_.line("G61");

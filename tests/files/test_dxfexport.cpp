@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 #include <limits>
 
@@ -390,66 +391,146 @@ TEST(DxfExportText, AStoppedSinkIsAFailedWrite) {
 
 // ---- round trip
 
-// A drawing with every y at 0 or more comes back from the import at the same places: points,
-// lines, circles started at their right-hand point, arcs with the same centre, radius and span,
+// The import of the drawing's export gives the drawing back: points and lines at the same
+// places, circles started at their right-hand point, arcs with the same centre, radius and span,
 // parabolas as lines through their samples; every object with the import's tool.
+testing::AssertionResult comesBack(const std::vector<ObjectRecord>& drawing,
+                                   const DxfExportSettings& settings) {
+    const std::string text = textOf(drawing, settings);
+    DxfImportSettings importsettings = dxftest::testSettings();
+    importsettings.metric = !settings.metric; // the file's $MEASUREMENT decides
+    const DxfReadResult back = dxftest::readDxfText(text, importsettings);
+    if (!back.ok()) {
+        return testing::AssertionFailure()
+               << dxfReadErrorText(back.error) << " at line " << back.line;
+    }
+    // Object by object, each parabola as the lines through its samples.
+    std::vector<ObjectRecord> want;
+    for (const ObjectRecord& r : drawing) {
+        if (r.objtype == ObjSpline || r.objtype == ObjRotatedSpline) {
+            const auto v = dxfexporttest::samples(r, settings.parabolastep);
+            for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+                want.push_back(
+                    dxftest::L(v[i].first, v[i].second, v[i + 1].first, v[i + 1].second));
+            }
+        } else if (r.objtype != 0) {
+            want.push_back(dxftest::tooled(r));
+        }
+    }
+    if (back.objects.size() != want.size()) {
+        return testing::AssertionFailure()
+               << back.objects.size() << " objects for " << want.size() << ":\n"
+               << dxftest::describe(back.objects);
+    }
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const ObjectRecord& got = back.objects[i];
+        const ObjectRecord& w = want[i];
+        const auto fault = [&]() {
+            return testing::AssertionFailure() << "object " << i << ": " << dxftest::describe(got)
+                                               << " for " << dxftest::describe(w);
+        };
+        if (got.objtype != w.objtype || got.diameter != w.diameter || got.depth != w.depth ||
+            got.tapnumber != w.tapnumber) {
+            return fault();
+        }
+        if (w.objtype != ObjCircle) {
+            if (std::vector<int32_t>({got.x1, got.y1, got.x2, got.y2}) !=
+                std::vector<int32_t>({w.x1, w.y1, w.x2, w.y2})) {
+                return fault();
+            }
+            continue;
+        }
+        const int64_t span = int64_t(w.angle2) - w.angle1;
+        if (std::vector<int32_t>({got.x3, got.y3, got.radius}) !=
+                std::vector<int32_t>({w.x3, w.y3, w.radius}) ||
+            int64_t(got.angle2) - got.angle1 != span ||
+            ((int64_t(got.angle1) - w.angle1) % 1296000 + 1296000) % 1296000 != 0) {
+            return fault() << " (centre, radius or angles)";
+        }
+        // Ends computed from the centre, the radius and the angles. The file's angles have six
+        // decimals (5e-7 degree): at a radius of 1e9 units that leaves up to 9 units.
+        const auto off = [&](int32_t a, int32_t x, int32_t y) {
+            const double t = a / 3600.0 * Pi / 180.0;
+            return std::fabs(got.x3 + got.radius * std::cos(t) - x) +
+                   std::fabs(got.y3 + got.radius * std::sin(t) - y);
+        };
+        const double near = 1.5 + 2e-8 * got.radius;
+        if (off(got.angle1, got.x1, got.y1) > near || off(got.angle2, got.x2, got.y2) > near) {
+            return fault() << " (ends off the angles' points)";
+        }
+        if (span == 1296000 && (int64_t(got.x1) != int64_t(w.x3) + w.radius || got.y1 != w.y3)) {
+            return fault() << " (not started at the right-hand point)";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A drawing with every y at 0 or more comes back from the import at the same places.
 TEST(DxfExportRoundTrip, ImportGivesTheDrawingBack) {
     for (const DxfExportSettings& settings : {DxfExportSettings(), inches()}) {
         SCOPED_TRACE(settings.metric ? "millimetres" : "inches");
-        const std::vector<ObjectRecord> drawing = dxfexporttest::everyKind();
-        const std::string text = textOf(drawing, settings);
-        DxfImportSettings importsettings = dxftest::testSettings();
-        importsettings.metric = !settings.metric; // the file's $MEASUREMENT decides
-        const DxfReadResult back = dxftest::readDxfText(text, importsettings);
-        ASSERT_TRUE(back.ok()) << dxfReadErrorText(back.error) << " at line " << back.line;
+        EXPECT_TRUE(comesBack(dxfexporttest::everyKind(), settings));
+    }
+}
 
-        // Object by object, each parabola as the lines through its samples.
-        std::vector<ObjectRecord> want;
-        for (const ObjectRecord& r : drawing) {
-            if (r.objtype == ObjSpline || r.objtype == ObjRotatedSpline) {
-                const auto v = dxfexporttest::samples(r, settings.parabolastep);
-                for (std::size_t i = 0; i + 1 < v.size(); ++i) {
-                    want.push_back(
-                        dxftest::L(v[i].first, v[i].second, v[i + 1].first, v[i + 1].second));
-                }
-            } else if (r.objtype != 0) {
-                want.push_back(dxftest::tooled(r));
+// Random drawings of every kind out to the edges of the machine range (x from -2.1e9 to 2.1e9,
+// y up to 2.1e9 machine units, 3.7 km) come back whole in both units: arcs of one angle step,
+// of half a turn and a step either side, of a whole turn less a step, and of any span; circles
+// from a unit's radius to 1.8 km; parabolas plain and sideways. The six decimals of the file keep
+// every coordinate to the unit in millimetres (0.00057 unit) and in inches (0.0144 unit).
+TEST(DxfExportRoundTrip, DrawingsFarFromTheOriginComeBackInBothUnits) {
+    constexpr int32_t Edge = 2100000000;
+    std::mt19937 rng(20261217);
+    const auto between = [&rng](int64_t a, int64_t b) {
+        return int32_t(std::uniform_int_distribution<int64_t>(a, b)(rng));
+    };
+    const int32_t spans[] = {1, 647999, 648000, 648001, 1295999};
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<ObjectRecord> drawing;
+        for (int i = 0; i < 60; ++i) {
+            // A size from one unit up to 1e9, a circle about the middle of the range.
+            const int32_t size = std::max(1, between(1, 1000000000) >> between(0, 30));
+            const int32_t x = between(-Edge + size, Edge - size);
+            const int32_t y = between(size + 2000, Edge - size - 2000);
+            switch (i % 7) {
+            case 0:
+                drawing.push_back(projecttest::pointAt(x, y, i % 5));
+                break;
+            case 1:
+                drawing.push_back(
+                    projecttest::lineAt(x, y, between(-Edge, Edge), between(0, Edge)));
+                break;
+            case 2:
+                drawing.push_back(dxfexporttest::circleAt(x, y, size));
+                break;
+            case 3:
+            case 4: {
+                const int32_t a = between(-648000, 648000);
+                const int32_t span = i % 7 == 3 ? spans[between(0, 4)] : between(1, 1295999);
+                drawing.push_back(dxfexporttest::arcFromTo(x, y, size, a, a + span));
+                break;
+            }
+            case 5: { // a (u - x)(u - x - w) + y: a dip of at most 60 below y
+                const int32_t w = between(100, 3000);
+                const double a = 1.0 / 40000.0;
+                drawing.push_back(dxfexporttest::parabolaFromTo(x, x + w, a, -a * (2.0 * x + w),
+                                                                a * x * (double(x) + w) + y));
+                break;
+            }
+            default: {
+                ObjectRecord r = dxfexporttest::parabolaFromTo(
+                    -between(50, 1500), between(50, 1500), 1.0 / 5000.0, 0.0, 0.0);
+                r.objtype = ObjRotatedSpline;
+                r.radius = between(0, 1295999);
+                r.angle1 = x, r.angle2 = y;
+                drawing.push_back(r);
+                break;
+            }
             }
         }
-        ASSERT_EQ(back.objects.size(), want.size()) << dxftest::describe(back.objects);
-        for (std::size_t i = 0; i < want.size(); ++i) {
-            const ObjectRecord& got = back.objects[i];
-            const ObjectRecord& w = want[i];
-            SCOPED_TRACE("object " + std::to_string(i) + ": " + dxftest::describe(got));
-            ASSERT_EQ(got.objtype, w.objtype);
-            EXPECT_EQ(got.diameter, w.diameter);
-            EXPECT_EQ(got.depth, w.depth);
-            EXPECT_EQ(got.tapnumber, w.tapnumber);
-            if (w.objtype != ObjCircle) {
-                EXPECT_EQ(std::vector<int32_t>({got.x1, got.y1, got.x2, got.y2}),
-                          std::vector<int32_t>({w.x1, w.y1, w.x2, w.y2}));
-                continue;
-            }
-            EXPECT_EQ(std::vector<int32_t>({got.x3, got.y3, got.radius}),
-                      std::vector<int32_t>({w.x3, w.y3, w.radius}));
-            const int64_t span = int64_t(w.angle2) - w.angle1;
-            EXPECT_EQ(int64_t(got.angle2) - got.angle1, span);
-            EXPECT_EQ(((int64_t(got.angle1) - w.angle1) % 1296000 + 1296000) % 1296000, 0);
-            // Ends computed from the centre, the radius and the angles.
-            const auto at = [&](int32_t a, int32_t& x, int32_t& y) {
-                const double t = a / 3600.0 * Pi / 180.0;
-                x = RoundHalfAway(got.x3 + got.radius * std::cos(t));
-                y = RoundHalfAway(got.y3 + got.radius * std::sin(t));
-            };
-            int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            at(got.angle1, x1, y1);
-            at(got.angle2, x2, y2);
-            EXPECT_LE(std::abs(got.x1 - x1) + std::abs(got.y1 - y1), 1);
-            EXPECT_LE(std::abs(got.x2 - x2) + std::abs(got.y2 - y2), 1);
-            if (span == 1296000) {
-                EXPECT_EQ(got.x1, w.x3 + w.radius); // started at the right-hand point
-                EXPECT_EQ(got.y1, w.y3);
-            }
+        for (const DxfExportSettings& settings : {DxfExportSettings(), inches()}) {
+            ASSERT_TRUE(comesBack(drawing, settings))
+                << (settings.metric ? "millimetres" : "inches") << ", drawing " << trial;
         }
     }
 }

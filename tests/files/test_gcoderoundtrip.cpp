@@ -6,6 +6,7 @@
 // hand-written ones) and its feed moves agree with the imported rout objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "app/Mivelta1.h"
 #include "cnc/routscript.h"
 #include "files/gcodescan.h"
+#include "files/projectcommands.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "settings/C_select.h"
@@ -568,6 +570,103 @@ TEST_F(GCodeRoundTrip, AClosedChainWithArcsCutInLevelsComesBackAsOneSetOfObjects
     }
 }
 
+// A routed drawing of random chains far from the origin: lines, arcs either way round (from a
+// tenth of a degree to nearly a whole turn, radii from 0.1 to 4 cm), parabolas, each chain at
+// its own depth, and drill points.
+std::vector<ObjectRecord> randomRouting(std::mt19937& rng, int32_t originx, int32_t originy) {
+    const auto between = [&rng](double a, double b) {
+        return std::uniform_real_distribution<>(a, b)(rng);
+    };
+    const double depths[] = {0.1, 0.4, 0.5, 0.8, 1.3};
+    std::vector<ObjectRecord> cuts;
+    for (int chain = 0; chain < 5; ++chain) {
+        const double depth = depths[rng() % 5];
+        int32_t x = originx + int32_t(between(0, 300000));
+        int32_t y = originy + int32_t(between(0, 300000));
+        for (int k = 0; k < 8; ++k) {
+            const double kind = between(0, 1);
+            ObjectRecord r;
+            if (kind < 0.35) {
+                r = lineRecord(x, y, x + int32_t(between(-20000, 20000)),
+                               y + int32_t(between(-20000, 20000)), depth);
+            } else if (kind < 0.85) {
+                const double radius = between(567, 22677);
+                const double towards = between(-Pi, Pi);
+                const int32_t cx = x + RoundHalfAway(radius * std::cos(towards));
+                const int32_t cy = y + RoundHalfAway(radius * std::sin(towards));
+                const double start = std::atan2(double(y - cy), double(x - cx)) / DegreesToRadians;
+                const bool ccw = rng() % 2 == 0;
+                const double sweep = between(0, 1) < 0.2 ? between(0.1, 2.0) : between(2.0, 359.0);
+                double end = ccw ? start + sweep : start - sweep;
+                end -= 360.0 * std::floor((end + 180.0) / 360.0); // within -180..180
+                r = arcRecord(cx, cy, x, y, end, ccw, depth);
+                if (r.angle1 == r.angle2) {
+                    continue;
+                }
+            } else {
+                const int32_t w = int32_t(between(2000, 9000));
+                r = parabolaRecord(x, y, x + w / 2, y + int32_t(between(-3000, 3000)), x + w,
+                                   y + int32_t(between(-3000, 3000)), depth);
+            }
+            cuts.push_back(r);
+            x = r.x2, y = r.y2;
+        }
+    }
+    cuts.push_back(pointRecord(originx + 1000, originy + 2000, 0.6));
+    cuts.push_back(pointRecord(originx + 250000, originy + 2000, 1.3));
+    return cuts;
+}
+
+// Random routed drawings 5 m to 180 m from the origin, exported by Machine > Export over the
+// settings matrix (and some by the lathe export), come back from the import cut for cut: each
+// displacement, arc centre, radius and direction, the deepest pass's depth, a point at every
+// plunge, every parabola step on the drawn curve; where the export puts its first rout location
+// at the drawing's own place, every cut starts where its record does. (The parabolas were cut
+// through coefficients of x itself, which far out cancel to whole units: 9 units off their ends
+// at 5 m, 250 at 18 m, and the rest of the chain shifted by as much.)
+TEST_F(GCodeRoundTrip, RandomRoutingsFarFromTheOriginComeBackCutForCut) {
+    lathemode = false;
+    std::mt19937 rng(20261217);
+    for (int k = 0; k < 18; ++k) {
+        const MatrixRow& row = Matrix[k % 6];
+        SCOPED_TRACE(std::string(row.name) + ", drawing " + std::to_string(k));
+        f().varinitnewcadobjects();
+        routAsCut(randomRouting(rng, 3000000 + int32_t(rng() % 100000000),
+                                2000000 + int32_t(rng() % 100000000)));
+        apply(row);
+        seam() = vcl::TestSeam();
+        // Two drawings in six are also turned by the lathe export, read with the lathe axes.
+        if (k % 6 < 2) {
+            lathemode = true;
+            const std::vector<RoutRecord> turned = exportJob(true);
+            const GCodeScanResult scan = importJob(true);
+            lathemode = false;
+            ASSERT_TRUE(scan.ok()) << gcodeScanErrorText(scan.error) << " at line " << scan.line;
+            ASSERT_TRUE(sameCuts(scan, expectedElements(turned, true), true))
+                << "lathe\n"
+                << gcodecheck::readAll("rt.nc");
+            seam() = vcl::TestSeam();
+        }
+        const std::vector<RoutRecord> records = exportJob(false);
+        const GCodeScanResult scan = importJob(false);
+        ASSERT_TRUE(scan.ok()) << gcodeScanErrorText(scan.error) << " at line " << scan.line;
+        const std::vector<Element> expected = expectedElements(records, false);
+        ASSERT_TRUE(sameCuts(scan, expected, false)) << gcodecheck::readAll("rt.nc");
+        if (row.firstroutlocation != 3) {
+            continue;
+        }
+        // The words are read in single precision: a place 1e8 units out (176 m) is read to
+        // within about 12 units.
+        for (std::size_t e = 0; e < expected.size(); ++e) {
+            const ObjectRecord& r = scan.project.routs[e];
+            const double near =
+                2.0 + 1.2e-7 * std::max(std::fabs(expected[e].x1), std::fabs(expected[e].y1));
+            ASSERT_LE(std::hypot(r.x1 - expected[e].x1, r.y1 - expected[e].y1), near)
+                << "cut " << e << " starts at " << r.x1 << ", " << r.y1;
+        }
+    }
+}
+
 // ---- rs274
 
 // The interpreter's feed moves in machine units, each from where the previous move ended.
@@ -910,6 +1009,104 @@ TEST(GCodeScanAgainstRs274, RandomProgramsEndWhereTheMachineEnds) {
             }
             return true;
         });
+}
+
+// ---- imported, exported again
+
+// Whether two imported objects are the same element: the kind, every point within 2 units and,
+// for arcs, the span within a degree.
+bool sameElement(const ObjectRecord& a, const ObjectRecord& b) {
+    const auto near = [](int32_t u, int32_t v) { return std::abs(int64_t(u) - v) <= 2; };
+    if (a.objtype != b.objtype || !near(a.x1, b.x1) || !near(a.y1, b.y1) || !near(a.x2, b.x2) ||
+        !near(a.y2, b.y2)) {
+        return false;
+    }
+    return a.objtype != ObjCircle ||
+           (near(a.x3, b.x3) && near(a.y3, b.y3) && near(a.radius, b.radius) &&
+            std::abs((int64_t(a.angle2) - a.angle1) - (int64_t(b.angle2) - b.angle1)) < 3600);
+}
+
+std::string elementText(const ObjectRecord& r) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "kind %d (%d, %d) to (%d, %d) centre (%d, %d) r %d, %d..%d, %.5f cm", r.objtype,
+                  r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.radius, r.angle1, r.angle2, r.depth);
+    return text;
+}
+
+// Random programs a machine runs (lines, arcs both ways, helical arcs, G20 and G21, G90 and
+// G91), ending with whole circles both ways, flat and helical, in both units, are imported
+// through File > Import G-Code and exported again by Machine > Export: rs274 runs every export,
+// and its import holds every cut of the first import's rout sequence (lines, arcs in their
+// direction, drill points), lines and arcs at their depth, and no line or arc the first did not
+// (but steps of up to 2 units where an arc's rounded end meets the next cut). The export's
+// passes may plunge at more points.
+TEST_F(GCodeRoundTrip, ImportedProgramsExportedAgainComeBackAsTheSameObjects) {
+    lathemode = false;
+    const std::string circles = "G21 G91\nG2 X0 Y0 I5 J0\nG3 X0 Y0 I-3 J4 Z-0.5\nG20\n"
+                                "G3 X0 Y0 I0.2 J0\nG2 X0 Y0 I-0.1 J-0.1 Z-0.02\nM2\n";
+    const bool rs274 = !gcodecheck::rs274Program().empty();
+    std::mt19937 rng(20261217);
+    const int rows[] = {0, 2, 5}; // the first rout location where the drawing puts it
+    for (int k = 0; k < 12; ++k) {
+        RandomProgram p = randomProgram(rng);
+        p.lines.pop_back(); // its M2
+        const std::string program = joined(p.lines) + circles;
+        SCOPED_TRACE("program " + std::to_string(k));
+        std::ofstream("random.nc") << program;
+        f().varinitnewcadobjects();
+        apply(Matrix[rows[k % 3]]);
+        // The units set by hand change the work size the header holds: a changed project is
+        // offered for saving first, and not saved.
+        const bool asked = projectmodifiedcheck(f());
+        seam() = vcl::TestSeam();
+        if (asked) {
+            seam().QueueBox(IDNO);
+        }
+        seam().QueueFile("random.nc");
+        seam().QueueBox(IDNO); // no report
+        seam().QueueBox(IDNO); // no origin offset
+        f().ImportGCode1Click(f().ImportGCode1);
+        ASSERT_EQ(seam().boxes.size(), asked ? 3u : 2u);
+        const std::vector<ObjectRecord> first(RoutObjectArray, RoutObjectArray + f().tracecnt);
+        ASSERT_GT(first.size(), 100u);
+
+        seam() = vcl::TestSeam();
+        std::remove("rt.rs");
+        std::remove("rt.nc");
+        exportJob(false);
+        if (rs274) {
+            const gcodecheck::Rs274Run run =
+                gcodecheck::runRs274(gcodecheck::copyWithFeedWord("rt.nc"));
+            EXPECT_TRUE(run.accepted) << run.errors << gcodecheck::readAll("rt.nc");
+        }
+        const GCodeScanResult again = importJob(false);
+        ASSERT_TRUE(again.ok()) << gcodeScanErrorText(again.error) << " at line " << again.line;
+        // Each element of the first import is there, the deepest of its passes at its depth (a
+        // level whose incremental words add up to another rounding may lie a unit beside).
+        for (const ObjectRecord& a : first) {
+            double deepest = -1.0;
+            for (const ObjectRecord& b : again.project.routs) {
+                if (sameElement(a, b)) {
+                    deepest = std::max(deepest, b.depth);
+                }
+            }
+            ASSERT_GE(deepest, 0.0) << "lost: " << elementText(a);
+            if (a.objtype != ObjPoint) {
+                EXPECT_NEAR(deepest, a.depth, 0.0003) << elementText(a);
+            }
+        }
+        for (const ObjectRecord& b : again.project.routs) {
+            const bool step =
+                b.objtype == ObjLine && std::hypot(double(b.x2) - b.x1, double(b.y2) - b.y1) <= 2.0;
+            if (b.objtype == ObjPoint || step) {
+                continue;
+            }
+            EXPECT_TRUE(std::any_of(first.begin(), first.end(),
+                                    [&b](const ObjectRecord& a) { return sameElement(a, b); }))
+                << "new: " << elementText(b);
+        }
+    }
 }
 
 } // namespace
