@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <climits>
+#include <set>
 #include <unordered_map>
 
 #include "cam/zigzagpocket.h"
@@ -395,6 +396,13 @@ WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend
             byend[pointKey(TPoint{b.x2, b.y2})].push_back(i);
         }
     }
+    // The lines on the path by their two ends, in either order.
+    auto segmentKey = [](TPoint a, TPoint b) {
+        const int64_t ka = pointKey(a), kb = pointKey(b);
+        return std::pair<int64_t, int64_t>{std::min(ka, kb), std::max(ka, kb)};
+    };
+    std::set<std::pair<int64_t, int64_t>> passed{
+        segmentKey(TPoint{first.x1, first.y1}, TPoint{first.x2, first.y2})};
     auto walk = [&](TPoint tip) {
         size_t from = 0;
         bool took = false;
@@ -419,6 +427,14 @@ WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend
             const ObjectRecord& b = w.lines[next];
             const TPoint b1{b.x1, b.y1}, b2{b.x2, b.y2};
             w.connected[next] = true;
+            // A line drawn over one already on the path (either way round, or the first run's
+            // working line under a second run) adds nothing: going back along it would end the
+            // path there and leave the rest of the part unroughed.
+            if (!passed.insert(segmentKey(b1, b2)).second) {
+                from = next + 1;
+                took = true;
+                continue;
+            }
             tip = SamePoint(b1, tip) ? b2 : b1;
             from = next + 1;
             took = true;
@@ -436,6 +452,7 @@ WorkingContour BuildWorkingContour(const ObjectRecord* objects, int32_t chainend
                 SamePoint(TPoint{b.x1, b.y1}, startend) ? TPoint{b.x2, b.y2} : TPoint{b.x1, b.y1};
             if (!w.connected[i] && (w.startatminx ? other.x > startend.x : other.x < startend.x)) {
                 w.connected[i] = true;
+                passed.insert(segmentKey(startend, other));
                 walk(other);
                 break;
             }

@@ -875,6 +875,89 @@ TEST_F(RevolutionProfiles, NosesBeyondTheirEndsStayWholeAndTakeNoRapidThroughThe
     SKIP_WITHOUT_RS274();
 }
 
+TEST_F(RevolutionProfiles, AnObjectDrawnTwiceLeavesNoneOfTheProfileUnroughed) {
+    // A line or an arc drawn twice over itself, the second copy either way round and coming in
+    // index order before the object that goes on from it: every roughing pass still runs the
+    // whole length of the part down to its least y (the finishing allowance left over it), so
+    // that no finishing pass meets the full stock, and the lathe export stays out of the part.
+    const std::vector<ObjectRecord> step =
+        chainOf({{150000, 30000}, {100000, 30000}, {100000, 20000}, {40000, 20000}});
+    std::vector<ObjectRecord> face = {step[0], step[1], step[1], step[2]};
+    std::vector<ObjectRecord> backface = {step[0], step[1],
+                                          lineOf({100000, 20000}, {100000, 30000}), step[2]};
+    std::vector<ObjectRecord> first = {step[0], lineOf({100000, 30000}, {150000, 30000}), step[1],
+                                       step[2]};
+    std::vector<ObjectRecord> rounded = chainOf({{150000, 30000}, {110000, 30000}});
+    const ObjectRecord corner = arcOf(110000, 20000, 10000, 90 * Deg, 180 * Deg);
+    rounded.push_back(corner);
+    rounded.push_back(corner);
+    rounded.push_back(lineOf({100000, 20000}, {40000, 20000}));
+    const struct {
+        const char* name;
+        const std::vector<ObjectRecord>& profile;
+        bool inches, fromleast;
+        double finish, count;
+    } cases[] = {
+        {"face twice", face, false, false, 0.0, 0.0},
+        {"face twice", face, true, true, 0.05, 2.0},
+        {"face twice, back", backface, false, true, 0.1, 1.0},
+        {"face twice, back", backface, true, false, 0.0, 0.0},
+        {"first line twice, back", first, false, false, 0.05, 3.0},
+        {"arc twice", rounded, false, false, 0.05, 2.0},
+        {"arc twice", rounded, true, true, 0.0, 0.0},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(std::string(c.name) + (c.inches ? " in inches" : " in mm") +
+                     (c.fromleast ? ", from the least x" : ", from the greatest x") + ", finish " +
+                     std::to_string(c.finish) + " x " + std::to_string(c.count));
+        c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
+        armOn(c.profile, 0.4, c.finish, c.count);
+        const TPoint at = c.fromleast ? TPoint{40000, 20000} : TPoint{150000, 30000};
+        click(int(std::lround(at.x / unitconv.pixtomach)),
+              int(std::lround(at.y / unitconv.pixtomach)));
+        ASSERT_GT(f().tracecnt, 0);
+
+        RevolutionSettings s;
+        ASSERT_TRUE(RevolutionSettingsFromPage(0.4, c.finish, 0.3, c.count, s));
+        const int32_t allowance = s.finishflag ? s.finishallowance : 0;
+        const int32_t clearance = 30000 + allowance + s.outclearance;
+        // The roughing passes: approach point, cuts, retract point, the two points on the
+        // clearance line; the finishing passes retract above it.
+        int passes = 0;
+        int32_t lowest = INT32_MAX;
+        for (int32_t k = 0; k < f().tracecnt && RoutObjectArray[k].y1 == clearance;) {
+            ASSERT_EQ(RoutObjectArray[k].objtype, ObjPoint) << k;
+            int32_t j = k + 1;
+            int32_t low = INT32_MAX;
+            while (j < f().tracecnt && RoutObjectArray[j].objtype == ObjLine) {
+                low = std::min({low, RoutObjectArray[j].y1, RoutObjectArray[j].y2});
+                ++j;
+            }
+            ASSERT_LT(j, f().tracecnt);
+            if (RoutObjectArray[j].y1 != clearance) {
+                break; // the first finishing pass
+            }
+            ASSERT_GT(j, k + 1) << "a pass without a cut";
+            SCOPED_TRACE("roughing pass " + std::to_string(passes));
+            EXPECT_EQ(RoutObjectArray[k + 1].x1, c.fromleast ? 40000 : 150000);
+            EXPECT_EQ(RoutObjectArray[j - 1].x2, c.fromleast ? 150000 : 40000);
+            lowest = std::min(lowest, low);
+            ++passes;
+            k = j + 1;
+        }
+        EXPECT_EQ(passes, 1 + (10000 + s.roughstep - 1) / s.roughstep);
+        EXPECT_EQ(lowest, 20000 + allowance) << "the last pass over the least y";
+
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(
+            exportChecked(dir + "/twice" + std::to_string(n), c.profile, c.inches, run));
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
+
 // A turned profile from x 150000 toward smaller x, the axis toward small y, every object starting
 // where the one before it ends: flats, tapers, steps, square grooves, half circles either way,
 // parabolas (a bump, a dip or a curved taper, gentle enough that the G-code's 100-unit steps
