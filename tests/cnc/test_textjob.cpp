@@ -380,4 +380,112 @@ TEST_F(TextStrokes, EveryCharacterIsItsHersheyStrokesAtTheTypedScaleAndPlace) {
     }
 }
 
+// A text routed by one routing window around it, as a user routes a text: every glyph line gets
+// its rout object, the export passes and rs274 runs it, and each line is cut from end to end by
+// one feed at the line's depth.
+TEST_F(TextStrokes, ATextRoutedByAWindowIsCutLineByLineAtItsDepth) {
+    SKIP_WITHOUT_RS274();
+    vcltest::copyData("library/Outline");
+    vcltest::copyData("library/Verdana");
+    showMainWindow();
+    f().programdir = vcltest::tempDir();
+    f().keepout = false;
+    setMillingRates();
+    struct Case {
+        int font;
+        const char* scale;
+        bool metric;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "100", true, "Mivelta 2D &?@"},
+        {1, "30", false, "#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+        {0, "4", true, "AaBbMmWw0189"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + c.scale + " %");
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            RoutedFlagArray[k] = false;
+            RoutIndexArray[k] = -1;
+        }
+        f().objnum = 0;
+        f().tracecnt = 0;
+        f().depthofcut = 0.15 + 0.1 * n;
+        f().inputtranslation = true;
+        TForm_Text& t = *Form_Text;
+        t.Show();
+        f().Enabled = false;
+        (c.font == 0 ? t.RadioButton1 : t.RadioButton2)->Checked = true;
+        (c.font == 0 ? t.Font0OnClickEvent(nullptr) : t.Font1OnClickEvent(nullptr));
+        t.ScaleFactOnClickEvent(t.Edit2);
+        t.Edit2->Text = c.scale;
+        t.Edit1->Text = c.text;
+        t.Button1->Click();
+        ASSERT_TRUE(Form_InputParameter->Visible());
+        Form_InputParameter->Edit_X1->Text = c.metric ? "2" : "0.8";
+        Form_InputParameter->Edit_X2->Text = c.metric ? "3" : "1.2";
+        Form_InputParameter->Butn_Continue->Click();
+        f().inputtranslation = false;
+        ASSERT_FALSE(f().mergesel) << "placed";
+        ASSERT_GT(f().objnum, 10);
+
+        // The semi-automatic routing armed with the window option (as its launcher leaves it,
+        // past its reminders), then the window's two corners clicked.
+        f().routprofsemiauto = true;
+        f().winchk = true;
+        seam().QueueBox(IDOK); // the advice to pick the first object
+        ASSERT_NO_FATAL_FAILURE(realClick(20, 40));
+        ASSERT_NO_FATAL_FAILURE(realClick(500, 120));
+        f().routprofsemiauto = false;
+        f().winchk = false;
+        ASSERT_EQ(f().tracecnt, f().objnum) << "every glyph line routed";
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            ASSERT_TRUE(RoutedFlagArray[k]) << k;
+        }
+
+        const gcodecheck::Rs274Run run = exportAndRun("window" + std::to_string(n));
+        const double tomm = c.metric ? 1.0 : 25.4;
+        const double surface = f().zoriginsurface != 0 ? 0.0 : -f().clearance * 10.0;
+        const double tolerance = c.metric ? 0.005 : 0.008;
+        // Each feed as a span from where the tool stood, in mm of the drawing.
+        struct Span {
+            double x1, y1, x2, y2, depth;
+        };
+        std::vector<Span> spans;
+        double x = 0.0, y = 0.0;
+        for (const gcodecheck::Canon& m : run.calls) {
+            if (m.name != "STRAIGHT_FEED" && m.name != "STRAIGHT_TRAVERSE") {
+                continue;
+            }
+            const double nx = m.num(0) * tomm, ny = m.num(1) * tomm;
+            if (m.name == "STRAIGHT_FEED") {
+                spans.push_back({x, y, nx, ny, surface - m.num(2) * tomm});
+            }
+            x = nx, y = ny;
+        }
+        const double mm = UnitsPerCm / 10.0;
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            const ObjectRecord& r = RoutObjectArray[k];
+            const double ax = r.x1 / mm, ay = r.y1 / mm, bx = r.x2 / mm, by = r.y2 / mm;
+            auto near = [&](double px, double py, double qx, double qy) {
+                return std::hypot(px - qx, py - qy) <= tolerance;
+            };
+            const bool cut = std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
+                const bool along = (near(s.x1, s.y1, ax, ay) && near(s.x2, s.y2, bx, by)) ||
+                                   (near(s.x1, s.y1, bx, by) && near(s.x2, s.y2, ax, ay));
+                return along && std::abs(s.depth - r.depth * 10.0) <= 0.002;
+            });
+            EXPECT_TRUE(cut) << "line " << k << " (" << ax << ", " << ay << ") to (" << bx << ", "
+                             << by << ") at " << r.depth * 10.0 << " mm";
+        }
+        ++n;
+    }
+}
+
 } // namespace
