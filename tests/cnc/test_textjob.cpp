@@ -6,7 +6,7 @@
 // displacement typed in centimetres or inches, is cut where it was placed, and one Undo takes it
 // away with its routing. Every printable character of both fonts is stored as its Hershey strokes
 // (read here from the font files) at the typed scale and place, in either unit, far from the
-// origin too.
+// origin too; exported to DXF, ezdxf reads the same lines.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -30,6 +30,7 @@
 #include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "tests/cnc/jobfixture.h"
+#include "tests/files/ezdxfcheck.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
@@ -485,6 +486,79 @@ TEST_F(TextStrokes, ATextRoutedByAWindowIsCutLineByLineAtItsDepth) {
                              << by << ") at " << r.depth * 10.0 << " mm";
         }
         ++n;
+    }
+}
+
+// ezdxf's reading of a DXF export against the drawing's lines: the file audits clean, holds one
+// LINE per line and nothing else, in drawing order, each end within 0.01 unit of the drawing's
+// (millimetres or inches per the header, y negated). Arguments: the file, the units per DXF unit,
+// a text file of "x1 y1 x2 y2" per line.
+constexpr char ReadLinesBack[] = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+per = float(sys.argv[2])
+if doc.audit().errors:
+    sys.exit('audit errors')
+found = list(doc.modelspace())
+want = [list(map(int, l.split())) for l in open(sys.argv[3])]
+if any(e.dxftype() != 'LINE' for e in found) or len(found) != len(want):
+    sys.exit('%d entities for %d lines' % (len(found), len(want)))
+for k, (e, w) in enumerate(zip(found, want)):
+    got = (e.dxf.start.x * per, -e.dxf.start.y * per, e.dxf.end.x * per, -e.dxf.end.y * per)
+    if max(abs(a - b) for a, b in zip(got, w)) > 0.01:
+        sys.exit('line %d: %s for %s' % (k, got, w))
+)";
+
+TEST_F(TextStrokes, ATextExportedToDxfIsReadBackByEzdxfLineForLine) {
+    SKIP_WITHOUT_EZDXF();
+    vcltest::copyData("library/Verdana");
+    showMainWindow();
+    f().programdir = vcltest::tempDir();
+    f().keepout = false;
+    std::string printable;
+    for (int c = 32; c <= 126; ++c) {
+        printable += char(c);
+    }
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "cm" : "inches");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        f().objnum = 0;
+        f().tracecnt = 0;
+        f().inputtranslation = true;
+        TForm_Text& t = *Form_Text;
+        t.Show();
+        f().Enabled = false;
+        t.RadioButton2->Checked = true;
+        t.Font1OnClickEvent(nullptr);
+        t.ScaleFactOnClickEvent(t.Edit2);
+        t.Edit2->Text = "55";
+        t.Edit1->Text = printable;
+        t.Button1->Click();
+        ASSERT_TRUE(Form_InputParameter->Visible());
+        Form_InputParameter->Edit_X1->Text = "-7.5";
+        Form_InputParameter->Edit_X2->Text = "12000";
+        Form_InputParameter->Butn_Continue->Click();
+        f().inputtranslation = false;
+        ASSERT_FALSE(f().mergesel) << "placed";
+        ASSERT_GT(f().objnum, 500);
+
+        const std::string base = vcltest::tempDir() + (metric ? "/text_cm" : "/text_in");
+        seam().QueueFile(base + ".dxf");
+        f().FileExportDXFClickEvent(f().ExportDXF1);
+        EXPECT_TRUE(seam().boxes.empty());
+        std::ofstream lines(base + ".txt");
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            const ObjectRecord& r = ObjectArray[k];
+            lines << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2 << '\n';
+        }
+        lines.close();
+        const std::string per = metric ? "566.929133858" : "14400";
+        EXPECT_EQ(ezdxfcheck::runPython({"-c", ReadLinesBack, base + ".dxf", per, base + ".txt"}),
+                  0);
     }
 }
 
