@@ -4,7 +4,9 @@
 // routed and exported, rs274 accepts the program and its feeds follow the glyph strokes. The
 // resistor of the Electrical Symbol Wizard, routed after or before a routed contour and placed by a
 // displacement typed in centimetres or inches, is cut where it was placed, and one Undo takes it
-// away with its routing.
+// away with its routing. Every printable character of both fonts is stored as its Hershey strokes
+// (read here from the font files) at the typed scale and place, in either unit, far from the
+// origin too; exported to DXF, ezdxf reads the same lines.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -13,6 +15,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "tests/cnc/jobfixture.h"
+#include "tests/files/ezdxfcheck.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
@@ -211,6 +217,348 @@ TEST_F(SymbolJob, ARoutedSymbolPlacedByTypedValuesIsCutWhereItWasPlaced) {
                 EXPECT_EQ(RoutObjectArray[k], contour[k]) << k;
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A Hershey glyph as the font file gives it: left and right bounds and strokes, font units.
+struct HersheyGlyph {
+    int left = 0;
+    int right = 0;
+    std::vector<std::vector<std::pair<int, int>>> strokes;
+};
+
+// The glyphs of a ".jhf" file, read as one stream: each record is a five-column number, a
+// three-column count of pairs and the pairs, wrapped over lines at any column.
+std::vector<HersheyGlyph> readHershey(const std::string& name) {
+    std::ifstream in(std::string(MIVELTA_HERSHEY_DIR) + "/" + name);
+    std::string all;
+    for (std::string line; std::getline(in, line);) {
+        all += line;
+    }
+    std::vector<HersheyGlyph> glyphs;
+    size_t at = 0;
+    while (at + 8 <= all.size()) {
+        const int pairs = std::stoi(all.substr(at + 5, 3));
+        const std::string p = all.substr(at + 8, 2 * size_t(pairs));
+        at += 8 + 2 * size_t(pairs);
+        HersheyGlyph g;
+        g.left = p[0] - 'R';
+        g.right = p[1] - 'R';
+        g.strokes.emplace_back();
+        for (int k = 1; k < pairs; ++k) {
+            if (p[2 * k] == ' ') {
+                g.strokes.emplace_back();
+            } else {
+                g.strokes.back().emplace_back(p[2 * k] - 'R', p[2 * k + 1] - 'R');
+            }
+        }
+        glyphs.push_back(g);
+    }
+    return glyphs;
+}
+
+struct Stroke {
+    double x1, y1, x2, y2; // cm at 100 %, from the character's start
+};
+
+// A character's strokes as the library should hold them: the body (y -16 to 16) onto the
+// font's base height with its top at 0, the left bound at x 0, a glyph wider than its advance
+// narrowed to it.
+std::vector<Stroke> expectedStrokes(const HersheyGlyph& g, double baseheight, double advance) {
+    const double s = baseheight / 32.0;
+    const double width = (g.right - g.left) * s;
+    const double xs = width > advance ? s * advance / width : s;
+    std::vector<Stroke> out;
+    for (const auto& stroke : g.strokes) {
+        for (size_t i = 1; i < stroke.size(); ++i) {
+            out.push_back({(stroke[i - 1].first - g.left) * xs, (stroke[i - 1].second + 16) * s,
+                           (stroke[i].first - g.left) * xs, (stroke[i].second + 16) * s});
+        }
+    }
+    return out;
+}
+
+class TextStrokes : public jobtest::MillingJobTest {};
+
+TEST_F(TextStrokes, EveryCharacterIsItsHersheyStrokesAtTheTypedScaleAndPlace) {
+    vcltest::copyData("library/Outline");
+    vcltest::copyData("library/Verdana");
+    showMainWindow();
+    f().programdir = vcltest::tempDir();
+    f().keepout = false;
+    std::string printable;
+    for (int c = 32; c <= 126; ++c) {
+        printable += char(c);
+    }
+    struct Font {
+        int code;
+        const char* file;
+        double baseheight;
+    };
+    const Font fonts[] = {{0, "futuram.jhf", 1.4}, {1, "futural.jhf", 2.54}};
+    struct Case {
+        const char* scale;
+        double percent;
+        std::string text;
+        const char* x; // typed place, in the unit shown
+        const char* y;
+    };
+    const Case cases[] = {
+        {"100", 100.0, printable, "2", "3"},
+        {"1", 1.0, printable, "-1.5", "0.25"},
+        {"37.5", 37.5, printable + printable, "120000", "-100000"},
+        {"10000", 10000.0, "Wg]~ .|@", "-140000", "140000"},
+        {"10000", 10000.0, "{Mm}", "1000", "-1000"},
+    };
+    for (const Font& font : fonts) {
+        const std::vector<HersheyGlyph> glyphs = readHershey(font.file);
+        ASSERT_GE(glyphs.size(), 95u) << font.file;
+        for (const bool metric : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(font.file) + (metric ? " cm " : " in ") + c.scale + " % " +
+                             c.x + ", " + c.y);
+                if (metric) {
+                    f().metricfunc(&f());
+                } else {
+                    f().imperialfunc(&f());
+                }
+                f().objnum = 0;
+                f().tracecnt = 0;
+                f().inputtranslation = true;
+                TForm_Text& t = *Form_Text;
+                t.Show();
+                f().Enabled = false;
+                (font.code == 0 ? t.RadioButton1 : t.RadioButton2)->Checked = true;
+                (font.code == 0 ? t.Font0OnClickEvent(nullptr) : t.Font1OnClickEvent(nullptr));
+                t.ScaleFactOnClickEvent(t.Edit2);
+                t.Edit2->Text = c.scale;
+                t.Edit1->Text = c.text;
+                t.Button1->Click();
+                TForm_InputParameter* box = Form_InputParameter;
+                ASSERT_TRUE(box->Visible());
+                box->Edit_X1->Text = c.x;
+                box->Edit_X2->Text = c.y;
+                box->Butn_Continue->Click();
+                f().inputtranslation = false;
+                ASSERT_FALSE(f().mergesel) << "placed";
+
+                const double perunit = metric ? unitconv.unitspercm : unitconv.unitsperinch;
+                const double px = RoundHalfAway(std::stod(c.x) * perunit);
+                const double py = RoundHalfAway(std::stod(c.y) * perunit);
+                // The library holds its glyphs in whole units at 100 %: scaled, that rounding
+                // grows with the scale.
+                const double tolerance = 1.0 + 0.5 * c.percent / 100.0;
+                int32_t k = 0;
+                int32_t dx = 0;
+                for (size_t i = 0; i < c.text.size(); ++i) {
+                    const int code = static_cast<unsigned char>(c.text[i]);
+                    const double advance = t.txtchrwidthcmfunc(char32_t(code), font.code);
+                    for (const Stroke& s :
+                         expectedStrokes(glyphs[size_t(code - 32)], font.baseheight, advance)) {
+                        ASSERT_LT(k, f().objnum) << "character " << code;
+                        const ObjectRecord& r = ObjectArray[k++];
+                        const double m = UnitsPerCm * c.percent / 100.0;
+                        EXPECT_EQ(r.objtype, ObjLine);
+                        EXPECT_LE(std::abs(r.x1 - (px + dx + s.x1 * m)), tolerance)
+                            << "character " << code << " line " << k;
+                        EXPECT_LE(std::abs(r.y1 - (py + s.y1 * m)), tolerance)
+                            << "character " << code << " line " << k;
+                        EXPECT_LE(std::abs(r.x2 - (px + dx + s.x2 * m)), tolerance)
+                            << "character " << code << " line " << k;
+                        ASSERT_LE(std::abs(r.y2 - (py + s.y2 * m)), tolerance)
+                            << "character " << code << " line " << k;
+                    }
+                    dx += RoundHalfAway(advance * c.percent / 100.0 * UnitsPerCm);
+                }
+                EXPECT_EQ(k, f().objnum) << "no line but the characters' strokes";
+                EXPECT_EQ(f().tracecnt, 0);
+            }
+        }
+    }
+}
+
+// A text routed by one routing window around it, as a user routes a text: every glyph line gets
+// its rout object, the export passes and rs274 runs it, and each line is cut from end to end by
+// one feed at the line's depth.
+TEST_F(TextStrokes, ATextRoutedByAWindowIsCutLineByLineAtItsDepth) {
+    SKIP_WITHOUT_RS274();
+    vcltest::copyData("library/Outline");
+    vcltest::copyData("library/Verdana");
+    showMainWindow();
+    f().programdir = vcltest::tempDir();
+    f().keepout = false;
+    setMillingRates();
+    struct Case {
+        int font;
+        const char* scale;
+        bool metric;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "100", true, "Mivelta 2D &?@"},
+        {1, "30", false, "#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+        {0, "4", true, "AaBbMmWw0189"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + c.scale + " %");
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            RoutedFlagArray[k] = false;
+            RoutIndexArray[k] = -1;
+        }
+        f().objnum = 0;
+        f().tracecnt = 0;
+        f().depthofcut = 0.15 + 0.1 * n;
+        f().inputtranslation = true;
+        TForm_Text& t = *Form_Text;
+        t.Show();
+        f().Enabled = false;
+        (c.font == 0 ? t.RadioButton1 : t.RadioButton2)->Checked = true;
+        (c.font == 0 ? t.Font0OnClickEvent(nullptr) : t.Font1OnClickEvent(nullptr));
+        t.ScaleFactOnClickEvent(t.Edit2);
+        t.Edit2->Text = c.scale;
+        t.Edit1->Text = c.text;
+        t.Button1->Click();
+        ASSERT_TRUE(Form_InputParameter->Visible());
+        Form_InputParameter->Edit_X1->Text = c.metric ? "2" : "0.8";
+        Form_InputParameter->Edit_X2->Text = c.metric ? "3" : "1.2";
+        Form_InputParameter->Butn_Continue->Click();
+        f().inputtranslation = false;
+        ASSERT_FALSE(f().mergesel) << "placed";
+        ASSERT_GT(f().objnum, 10);
+
+        // The semi-automatic routing armed with the window option (as its launcher leaves it,
+        // past its reminders), then the window's two corners clicked.
+        f().routprofsemiauto = true;
+        f().winchk = true;
+        seam().QueueBox(IDOK); // the advice to pick the first object
+        ASSERT_NO_FATAL_FAILURE(realClick(20, 40));
+        ASSERT_NO_FATAL_FAILURE(realClick(500, 120));
+        f().routprofsemiauto = false;
+        f().winchk = false;
+        ASSERT_EQ(f().tracecnt, f().objnum) << "every glyph line routed";
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            ASSERT_TRUE(RoutedFlagArray[k]) << k;
+        }
+
+        const gcodecheck::Rs274Run run = exportAndRun("window" + std::to_string(n));
+        const double tomm = c.metric ? 1.0 : 25.4;
+        const double surface = f().zoriginsurface != 0 ? 0.0 : -f().clearance * 10.0;
+        const double tolerance = c.metric ? 0.005 : 0.008;
+        // Each feed as a span from where the tool stood, in mm of the drawing.
+        struct Span {
+            double x1, y1, x2, y2, depth;
+        };
+        std::vector<Span> spans;
+        double x = 0.0, y = 0.0;
+        for (const gcodecheck::Canon& m : run.calls) {
+            if (m.name != "STRAIGHT_FEED" && m.name != "STRAIGHT_TRAVERSE") {
+                continue;
+            }
+            const double nx = m.num(0) * tomm, ny = m.num(1) * tomm;
+            if (m.name == "STRAIGHT_FEED") {
+                spans.push_back({x, y, nx, ny, surface - m.num(2) * tomm});
+            }
+            x = nx, y = ny;
+        }
+        const double mm = UnitsPerCm / 10.0;
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            const ObjectRecord& r = RoutObjectArray[k];
+            const double ax = r.x1 / mm, ay = r.y1 / mm, bx = r.x2 / mm, by = r.y2 / mm;
+            auto near = [&](double px, double py, double qx, double qy) {
+                return std::hypot(px - qx, py - qy) <= tolerance;
+            };
+            const bool cut = std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
+                const bool along = (near(s.x1, s.y1, ax, ay) && near(s.x2, s.y2, bx, by)) ||
+                                   (near(s.x1, s.y1, bx, by) && near(s.x2, s.y2, ax, ay));
+                return along && std::abs(s.depth - r.depth * 10.0) <= 0.002;
+            });
+            EXPECT_TRUE(cut) << "line " << k << " (" << ax << ", " << ay << ") to (" << bx << ", "
+                             << by << ") at " << r.depth * 10.0 << " mm";
+        }
+        ++n;
+    }
+}
+
+// ezdxf's reading of a DXF export against the drawing's lines: the file audits clean, holds one
+// LINE per line and nothing else, in drawing order, each end within 0.01 unit of the drawing's
+// (millimetres or inches per the header, y negated). Arguments: the file, the units per DXF unit,
+// a text file of "x1 y1 x2 y2" per line.
+constexpr char ReadLinesBack[] = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+per = float(sys.argv[2])
+if doc.audit().errors:
+    sys.exit('audit errors')
+found = list(doc.modelspace())
+want = [list(map(int, l.split())) for l in open(sys.argv[3])]
+if any(e.dxftype() != 'LINE' for e in found) or len(found) != len(want):
+    sys.exit('%d entities for %d lines' % (len(found), len(want)))
+for k, (e, w) in enumerate(zip(found, want)):
+    got = (e.dxf.start.x * per, -e.dxf.start.y * per, e.dxf.end.x * per, -e.dxf.end.y * per)
+    if max(abs(a - b) for a, b in zip(got, w)) > 0.01:
+        sys.exit('line %d: %s for %s' % (k, got, w))
+)";
+
+TEST_F(TextStrokes, ATextExportedToDxfIsReadBackByEzdxfLineForLine) {
+    SKIP_WITHOUT_EZDXF();
+    vcltest::copyData("library/Verdana");
+    showMainWindow();
+    f().programdir = vcltest::tempDir();
+    f().keepout = false;
+    std::string printable;
+    for (int c = 32; c <= 126; ++c) {
+        printable += char(c);
+    }
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "cm" : "inches");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        f().objnum = 0;
+        f().tracecnt = 0;
+        f().inputtranslation = true;
+        TForm_Text& t = *Form_Text;
+        t.Show();
+        f().Enabled = false;
+        t.RadioButton2->Checked = true;
+        t.Font1OnClickEvent(nullptr);
+        t.ScaleFactOnClickEvent(t.Edit2);
+        t.Edit2->Text = "55";
+        t.Edit1->Text = printable;
+        t.Button1->Click();
+        ASSERT_TRUE(Form_InputParameter->Visible());
+        Form_InputParameter->Edit_X1->Text = "-7.5";
+        Form_InputParameter->Edit_X2->Text = "12000";
+        Form_InputParameter->Butn_Continue->Click();
+        f().inputtranslation = false;
+        ASSERT_FALSE(f().mergesel) << "placed";
+        ASSERT_GT(f().objnum, 500);
+
+        const std::string base = vcltest::tempDir() + (metric ? "/text_cm" : "/text_in");
+        seam().QueueFile(base + ".dxf");
+        f().FileExportDXFClickEvent(f().ExportDXF1);
+        EXPECT_TRUE(seam().boxes.empty());
+        std::ofstream lines(base + ".txt");
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            const ObjectRecord& r = ObjectArray[k];
+            lines << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2 << '\n';
+        }
+        lines.close();
+        const std::string per = metric ? "566.929133858" : "14400";
+        EXPECT_EQ(ezdxfcheck::runPython({"-c", ReadLinesBack, base + ".dxf", per, base + ".txt"}),
+                  0);
     }
 }
 
