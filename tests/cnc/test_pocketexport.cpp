@@ -5,7 +5,9 @@
 // every cut stays inside the pocket less the tool radius (0.002 mm). A circle and a rectangle
 // typed in the dialogs, in centimetres and in inches, with a pocket size typed in the wizard, are
 // cut from the wall inward to that size and no farther. A tab on a typed line, in either unit,
-// typed or "Automatic", leaves the tool at the tab's depth across the tab and its width.
+// typed or "Automatic", leaves the tool at the tab's depth across the tab and its width. A square
+// whose corner is cut by facets too short for the tool, pocketed, undone and pocketed again to a
+// typed size, is cut inside its walls less the tool radius.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -81,10 +83,14 @@ protected:
         ASSERT_EQ(w->offsetautomode, page);
     }
 
-    // An empty drawing, with no undo step behind it, in cm or inches.
+    // An empty drawing, with no undo step behind it, in cm or inches. The former drawing's
+    // routing goes with it: a routed flag left beyond the drawing makes the integrity check
+    // refuse the export.
     static void emptyDrawingIn(bool metric) {
         f().objnum = 0;
         f().tracecnt = 0;
+        std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
+        std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
         drawobject.Undo();
         if (metric) {
             f().metricfunc(&f());
@@ -469,6 +475,110 @@ TEST_F(PocketExport, ATabOnATypedLineIsCutAtItsDepthAcrossItsWidth) {
         EXPECT_NEAR(low, 5.0 - c.gap / 2.0, 0.0002);
         EXPECT_NEAR(high, 5.0 + c.gap / 2.0, 0.0002);
     }
+}
+
+// A 2 x 2 cm square, (70000, 70000) to (90000, 90000) machine units, whose corner at
+// (90000, 70000) is cut by three facets of 260 units at 22.5, 45 and 67.5 degrees: each is too
+// short for the 0.3175 cm tool, and the passes meet past them. Counter-clockwise, as corners.
+std::vector<TDoublePoint> facetedSquare() {
+    std::vector<TDoublePoint> corners{{70000, 70000}};
+    double x = 90000.0 - 260.0 * (std::cos(Pi / 8) + std::cos(Pi / 4) + std::cos(3 * Pi / 8));
+    double y = 70000.0;
+    for (double a : {Pi / 8, Pi / 4, 3 * Pi / 8}) {
+        corners.push_back({std::round(x), std::round(y)});
+        x += 260.0 * std::cos(a);
+        y += 260.0 * std::sin(a);
+    }
+    corners.push_back({90000, std::round(y)});
+    corners.push_back({90000, 90000});
+    corners.push_back({70000, 90000});
+    return corners;
+}
+
+// How far (x, y) lies inside the polygon `corners` (negative outside), in their unit.
+double insideBy(const std::vector<TDoublePoint>& corners, double x, double y) {
+    double nearest = 1e300;
+    bool inside = false;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const TDoublePoint& a = corners[k];
+        const TDoublePoint& b = corners[(k + 1) % corners.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double t =
+            std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        nearest = std::min(nearest, std::hypot(x - a.x - t * dx, y - a.y - t * dy));
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * dx / dy) {
+            inside = !inside;
+        }
+    }
+    return inside ? nearest : -nearest;
+}
+
+// A corner cut by facets too short for the tool, pocketed by the wizard and a click, undone with
+// Edit > Undo and pocketed again to a typed size of 0.5 cm: the undo takes the first pocket's
+// routing with it, and Machine > Export writes the second. rs274 accepts it and follows the rout
+// script, and every cut lies inside the walls less the tool radius, down at the depth of cut.
+TEST_F(PocketExport, AFacetedCornerPocketUndoneAndMadeAgainToASizeIsCutInsideTheWalls) {
+    const std::vector<TDoublePoint> corners = facetedSquare();
+    const int32_t walls = int32_t(corners.size());
+    for (int32_t k = 0; k < walls; ++k) {
+        const TDoublePoint& a = corners[size_t(k)];
+        const TDoublePoint& b = corners[size_t((k + 1) % walls)];
+        ObjectRecord side = EmptyObjectRecord;
+        side.objtype = ObjLine;
+        side.x1 = int32_t(a.x);
+        side.y1 = int32_t(a.y);
+        side.x2 = int32_t(b.x);
+        side.y2 = int32_t(b.y);
+        ASSERT_TRUE(AppendDrawingObject(side));
+    }
+    drawobject.Undo();
+    // Just inside the bottom side: (80000, 70500) machine units.
+    ASSERT_NO_FATAL_FAILURE(armByWizard(1));
+    ASSERT_NO_FATAL_FAILURE(realClick(282, 249));
+    ASSERT_GT(f().tracecnt, 8) << "passes down to the middle";
+    ASSERT_EQ(f().tracecnt, f().objnum - walls) << "every pass routed";
+    f().Undo2->Click();
+    ASSERT_EQ(f().objnum, walls);
+    ASSERT_EQ(f().tracecnt, 0);
+
+    ASSERT_NO_FATAL_FAILURE(armByWizard(1, "0.5"));
+    ASSERT_NO_FATAL_FAILURE(realClick(282, 249));
+    ASSERT_GT(f().tracecnt, 4) << "more than one pass";
+    ASSERT_EQ(f().tracecnt, f().objnum - walls) << "every pass routed";
+
+    SKIP_WITHOUT_RS274();
+    const gcodecheck::Rs274Run run = exportAndRun("faceted");
+    const double r = f().drilldiameter * 10.0 / 2.0;
+    // Below the surface, which lies the clearance under the G-code's zero, by the passes' depth.
+    const double depth = f().clearance * 10.0 + RoutObjectArray[0].depth * 10.0;
+    double x = 0.0, y = 0.0;
+    double deepest = 0.0, farthest = 0.0;
+    int cuts = 0;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED") {
+            continue;
+        }
+        const double nx = c.num(0), ny = c.num(1), z = c.num(2);
+        if (c.name == "STRAIGHT_FEED") {
+            deepest = std::min(deepest, z);
+            if (nx != x || ny != y) {
+                ++cuts;
+                EXPECT_NEAR(z, -depth, 0.002) << c.line;
+                // The walls are convex: a straight cut whose ends lie the tool radius inside
+                // them lies so along its whole length.
+                for (const auto& [px, py] : {std::pair{x, y}, std::pair{nx, ny}}) {
+                    const double in = insideBy(corners, px * MuPerMm, py * MuPerMm) / MuPerMm;
+                    EXPECT_GE(in, r - 0.002) << c.line;
+                    farthest = std::max(farthest, in);
+                }
+            }
+        }
+        x = nx;
+        y = ny;
+    }
+    EXPECT_NEAR(deepest, -depth, 0.002);
+    EXPECT_GE(cuts, f().tracecnt);
+    EXPECT_NEAR(farthest + r, 5.0, 0.002) << "the last pass reaches the size";
 }
 
 } // namespace
