@@ -1,0 +1,228 @@
+// Long sessions on the configuration panel: values typed on either page, boxes toggled, tools
+// and Quick Setting presets chosen, unit and language buttons pressed, APPLY, SAVE, closing and
+// opening, at random with a fixed seed. After an APPLY that took everything, a second APPLY, and
+// closing, opening and APPLY again, move no setting and warn nothing; SAVE and the file read as
+// at start give every value back within the file's six decimals, and APPLY then warns nothing;
+// with lathemode on the lathe page shows what the milling page holds.
+#include "settings/Configuration.h"
+
+#include "tests/settings/configfixture.h"
+#include "tests/support/vcltest.h"
+#include "vcl/seam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using configtest::ConfigPanelTest;
+using configtest::settingsSnapshot;
+
+class ConfigSessionTest : public ConfigPanelTest {
+protected:
+    // The real settings a file carries.
+    static std::vector<double> reals() {
+        const TForm_Mivelta& m = f();
+        return {m.workwidth,
+                m.workheight,
+                m.drilldiameter,
+                m.depthofcut,
+                m.depthofsinglecut,
+                m.depthofcutfinish,
+                m.depthofsinglecutfinish,
+                m.clearance,
+                m.rapidrate,
+                m.cuttingrate,
+                m.downcutrate,
+                m.ellipsedelta,
+                m.tracewidthcanvas,
+                m.tracewidthprint,
+                double(m.spindlerpm),
+                double(m.parabolastep),
+                double(m.wheelincrement),
+                double(m.arrowlength),
+                m.materialsinglecut[0],
+                m.materialsinglecut[1],
+                m.materialsinglecut[2],
+                m.materialsinglecut[3],
+                double(m.toolwidthpx)};
+    }
+    // The settings without the panel's scratch of the last diameter read.
+    static std::string settings() {
+        f().inputdiameter = 0.0;
+        return settingsSnapshot(f());
+    }
+    // APPLY with its boxes answered; the number of boxes shown.
+    size_t apply() {
+        const size_t before = seam().boxes.size();
+        seam().boxAnswers.assign(4, IDOK);
+        panel()->Button2->Click();
+        return seam().boxes.size() - before;
+    }
+};
+
+TEST_F(ConfigSessionTest, RandomSessionsApplyIdempotentlyAndKeepTheLathePageInStep) {
+    std::mt19937 rng(20261217);
+    const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const auto real = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    const auto text = [&](double a, double b) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", whole(0, 6), real(a, b));
+        return std::string(buffer);
+    };
+    int clean = 0;
+    for (int round = 0; round < 30; ++round) {
+        const bool lathe = round % 2 == 1;
+        lathemode = lathe;
+        readShippedSettings(whole(0, 1) == 1);
+        open();
+        TForm_ConfigPanel* p = panel();
+        std::string log;
+        for (int step = 0; step < 40; ++step) {
+            seam().boxAnswers.assign(4, IDOK); // the unit buttons' message
+            const bool metricshown = p->RadioButton5->Checked();
+            const double u = metricshown ? 1.0 : 1.0 / 2.54;
+            const int action = whole(0, 10);
+            if (action <= 3) {
+                // A value typed into an edit of either page.
+                struct Field {
+                    TEdit* milling;
+                    TEdit* twin;
+                    double low, high;
+                };
+                const std::vector<Field> fields = {
+                    {p->EditWidth, p->Edit1, 5 * u, 200 * u},
+                    {p->EditHeight, p->Edit18, 5 * u, 200 * u},
+                    {p->Edit5, p->Edit21, 0.01 * u, 1 * u},
+                    {p->Edit4, p->Edit27, 0.0, 3 * u},
+                    {p->Edit6, p->Edit22, 0.01 * u, 1 * u},
+                    {p->Edit2, p->Edit28, lathe ? 0.0 : 1 * u, lathe ? 10.0 : 3 * u},
+                    {p->Edit3, p->Edit23, 0.01 * u, 2 * u},
+                    {p->Edit7, p->Edit19, 0.0, 3 * u},
+                    {p->Edit11, p->Edit20, -30000, 30000},
+                    {p->Edit8, p->Edit24, 1 * u, 500 * u},
+                    {p->Edit9, p->Edit25, 1 * u, 500 * u},
+                    {p->Edit10, p->Edit26, 1 * u, 500 * u},
+                    {p->Edit12, nullptr, 0.2, 20},
+                    {p->Edit17, nullptr, metricshown ? 0.01 : 0.004, metricshown ? 1.0 : 0.4},
+                    {p->Edit14, nullptr, 0.5, 1.5},
+                    {p->Edit15, nullptr, 0.5, 1.5},
+                    {p->Edit16, nullptr, 2, 20},
+                    {p->Edit13, nullptr, 1, 100},
+                };
+                const Field& fl = fields[size_t(whole(0, int(fields.size()) - 1))];
+                TEdit* e = lathe && fl.twin != nullptr && whole(0, 1) == 1 ? fl.twin : fl.milling;
+                if (e->Enabled()) {
+                    const std::string t = text(fl.low, fl.high);
+                    e->Text = t;
+                    log += " type " + std::to_string(&fl - fields.data()) +
+                           (e == fl.twin ? "L" : "") + "=" + t;
+                }
+            } else if (action == 4) {
+                std::vector<TCheckBox*> boxes = {p->CheckBox6,  p->CheckBox7,  p->CheckBox1,
+                                                 p->CheckBox2,  p->CheckBox3,  p->CheckBox8,
+                                                 p->CheckBox13, p->CheckBox14, p->CheckBox15};
+                if (lathe) {
+                    boxes = {p->CheckBox16, p->CheckBox17, p->CheckBox20, p->CheckBox21,
+                             p->CheckBox18, p->CheckBox19, p->CheckBox22};
+                }
+                TCheckBox* b = boxes[size_t(whole(0, int(boxes.size()) - 1))];
+                b->Checked = !b->Checked();
+                log += " toggle " +
+                       std::to_string(std::find(boxes.begin(), boxes.end(), b) - boxes.begin());
+            } else if (action == 5) {
+                std::vector<TRadioButton*> tools = {p->RadioButton7, p->RadioButton9,
+                                                    p->RadioButton8};
+                if (lathe) {
+                    tools = {p->RadioButton57, p->RadioButton58, p->RadioButton59,
+                             p->RadioButton64};
+                }
+                TRadioButton* t = tools[size_t(whole(0, int(tools.size()) - 1))];
+                t->Checked = true;
+                log += " tool " +
+                       std::to_string(std::find(tools.begin(), tools.end(), t) - tools.begin());
+            } else if (action == 6) {
+                (metricshown ? p->RadioButton4 : p->RadioButton5)->Checked = true;
+                log += metricshown ? " inches" : " cm";
+            } else if (action == 7) {
+                TRadioButton* l[] = {p->RadioButton1, p->RadioButton2, p->RadioButton3};
+                l[whole(0, 2)]->Checked = true;
+                log += " language";
+            } else if (action == 10) {
+                // A Quick Setting preset, with its page active or not.
+                if (whole(0, 1) == 0) {
+                    p->PageControl1->ActivePage = p->TabSheet7;
+                }
+                TRadioButton* presets[] = {
+                    p->RadioButton15, p->RadioButton18, p->RadioButton17, p->RadioButton16,
+                    p->RadioButton55, p->RadioButton23, p->RadioButton24, p->RadioButton43,
+                    p->RadioButton25, p->RadioButton44, p->RadioButton46, p->RadioButton11,
+                    p->RadioButton48, p->RadioButton12, p->RadioButton47, p->RadioButton49,
+                    p->RadioButton14, p->RadioButton45, p->RadioButton52, p->RadioButton13,
+                    p->RadioButton50, p->RadioButton53, p->RadioButton54, p->RadioButton51};
+                const int k = whole(0, 23);
+                presets[k]->Checked = true;
+                log += " preset " + std::to_string(k);
+            } else if (action == 8 && whole(0, 1) == 0) {
+                // SAVE after a clean APPLY, then the file read as at a fresh start.
+                if (apply() == 0) {
+                    p->Close();
+                    open();
+                    const std::vector<double> before = reals();
+                    seam().boxAnswers.assign(4, IDOK);
+                    p->Button1->Click();
+                    f().readconfigfunc();
+                    unitconv.imperial ? f().imperialfunc(&f()) : f().metricfunc(&f());
+                    open();
+                    const std::vector<double> after = reals();
+                    for (size_t k = 0; k < before.size(); ++k) {
+                        EXPECT_NEAR(after[k], before[k], 0.0000013 + 1e-9 * std::fabs(before[k]))
+                            << "field " << k << " round " << round << log << " SAVE and read";
+                    }
+                    EXPECT_EQ(apply(), 0u) << "round " << round << log << " SAVE and read";
+                    log += " SAVE";
+                }
+            } else if (action == 8) {
+                p->Close();
+                open();
+                log += " reopen";
+            } else {
+                log += " APPLY";
+                if (apply() == 0) {
+                    ++clean;
+                    const std::string applied = settings();
+                    EXPECT_EQ(apply(), 0u) << "round " << round << log;
+                    EXPECT_EQ(settings(), applied) << "round " << round << log;
+                    p->Close();
+                    open();
+                    EXPECT_EQ(apply(), 0u) << "round " << round << log << " reopen APPLY";
+                    EXPECT_EQ(settings(), applied) << "round " << round << log << " reopen APPLY";
+                }
+            }
+            if (lathe) {
+                const std::pair<TEdit*, TEdit*> twins[] = {
+                    {p->EditWidth, p->Edit1}, {p->EditHeight, p->Edit18}, {p->Edit5, p->Edit21},
+                    {p->Edit6, p->Edit22},    {p->Edit2, p->Edit28},      {p->Edit4, p->Edit27},
+                    {p->Edit7, p->Edit19},    {p->Edit11, p->Edit20},     {p->Edit8, p->Edit24},
+                    {p->Edit9, p->Edit25},    {p->Edit10, p->Edit26}};
+                for (const auto& [m, t] : twins) {
+                    EXPECT_EQ(m->Text(), t->Text()) << "twin round " << round << log;
+                }
+            }
+            if (HasFailure()) {
+                return;
+            }
+        }
+        p->Close();
+        f().metricfunc(&f());
+    }
+    EXPECT_GT(clean, 0); // the checks after a clean APPLY ran
+}
+
+} // namespace
