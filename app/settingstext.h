@@ -18,6 +18,10 @@ constexpr std::size_t SettingsLineLimit = 254;
 // at the end of the stream. Reads the dropped part without keeping it, however long.
 bool ReadSettingsLine(std::istream& in, std::string& line);
 
+// The spindle speed the panel takes, either way (the sign is the direction); the file's line
+// beyond it is damage.
+constexpr int32_t MaxSpindleRpm = 1000000;
+
 // Leading white space, an optional sign, digits; 0 when there are none; held within int32.
 int32_t LeadingInteger(const std::string& text);
 // Leading white space, an optional sign, digits with an optional fraction and exponent; 0 when

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 
 #include "app/Mivelta1.h"
+#include "app/settingstext.h"
 #include "commands/machine.h"
 #include "dialogs/Pocket.h"
 #include "files/cadfile.h"
@@ -282,9 +283,14 @@ void TForm_Mivelta::readconfigfunc() {
         case 17:
             issuelinenumbers = switchValue(LeadingInteger(line), {0, 1}, 1) == 1;
             break;
-        case 18:
-            spindlerpm = LeadingInteger(line);
+        case 18: {
+            // Beyond what the panel takes the line is damage: the machine would be sent it.
+            const int32_t rpm = LeadingInteger(line);
+            if (rpm >= -MaxSpindleRpm && rpm <= MaxSpindleRpm) {
+                spindlerpm = rpm;
+            }
             break;
+        }
         case 19:
             feedsameline = switchValue(LeadingInteger(line), {0, 1}, 0) == 1;
             break;

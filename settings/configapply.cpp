@@ -6,6 +6,7 @@
 #include "settings/Configuration.h"
 
 #include "app/Mivelta1.h"
+#include "app/settingstext.h"
 #include "commands/machine.h"
 #include "files/cadfile.h"
 #include "model/compute.h"
@@ -377,7 +378,7 @@ void ApplyRun::machine() {
     }
 
     const std::optional<double> rpm = number(p.Edit11, f.inputvalue2);
-    const bool rpmtaken = rpm && *rpm >= -1000000.0 && *rpm <= 1000000.0;
+    const bool rpmtaken = rpm && *rpm >= -MaxSpindleRpm && *rpm <= MaxSpindleRpm;
     mark(p.Edit11, rpmtaken);
     if (rpmtaken) {
         f.spindlerpm = static_cast<int32_t>(std::trunc(*rpm)); // the sign is the direction

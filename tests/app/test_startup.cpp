@@ -629,7 +629,7 @@ TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
              EXPECT_EQ(f.continuoustolerance, 0.5);
              EXPECT_EQ(f.holdzdistance, 0.0);
              EXPECT_EQ(f.rapidrate, -1.0);
-             EXPECT_EQ(f.spindlerpm, std::numeric_limits<int32_t>::max());
+             EXPECT_EQ(f.spindlerpm, 600); // the line ignored
              EXPECT_EQ(f.ellipsedelta, 0.1);
              EXPECT_EQ(f.wheelincrement, 10);
              EXPECT_EQ(f.tracewidthcanvas, 1.0);
@@ -638,6 +638,13 @@ TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
              EXPECT_TRUE(f.workdefault[0]);
              EXPECT_TRUE(f.workdefault[1]);
          }},
+        // The panel's limits; beyond them the speed would reach the G-code ("S1500000").
+        {"a spindle speed of the panel's range is taken",
+         {{18, "-1000000"}},
+         [](TForm_Mivelta& f) { EXPECT_EQ(f.spindlerpm, -1000000); }},
+        {"a spindle speed beyond the panel's range is ignored",
+         {{18, "1500000"}},
+         [](TForm_Mivelta& f) { EXPECT_EQ(f.spindlerpm, 600); }},
         {"an inch value that overflows on conversion fails its test",
          {{1, "1"}, {5, "1e308"}, {10, "1e308"}},
          [](TForm_Mivelta& f) {
