@@ -404,10 +404,18 @@ bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
         !rebuildKeepsCircle(source, centre.x, centre.y, start.x, start.y, middleimage.x,
                             middleimage.y, end.x, end.y)) {
         // Mirrored whole: the circle's image, from the image of the end angle to that of the start.
+        // Its ends stay the images of its ends, where its neighbours' ends go, so that the contour
+        // stays joined (they lie within the rounding of the angles' points).
         ObjectRecord image = imageOf(source, ObjCircle);
         image.radius = source.radius;
-        return movedSliver(source, centre, 2.0 * line.phi * 3600.0 - source.angle2, image) &&
-               AppendTransformResult(image);
+        if (!movedSliver(source, centre, 2.0 * line.phi * 3600.0 - source.angle2, image)) {
+            return false;
+        }
+        image.x1 = end.x;
+        image.y1 = end.y;
+        image.x2 = start.x;
+        image.y2 = start.y;
+        return AppendTransformResult(image);
     }
     if (!roomToRebuild(false)) {
         return false;
@@ -543,9 +551,17 @@ bool RotateCircleObject(int32_t index, TPoint centre, double degrees, bool previ
     double cy = 0.0;
     turnAbout(r.x3, r.y3, centre, t, cx, cy);
     if (shortOfATurn(r) && !rebuildKeepsCircle(r, cx, cy, sx, sy, px, py, ex, ey)) {
-        // Turned whole: its circle turned, its angles turned with it.
+        // Turned whole: its circle turned, its angles turned with it, its ends where its
+        // neighbours' ends go.
         TPoint c;
-        return RoundPointChecked(cx, cy, c) && movedSliver(r, c, r.angle1 + degrees * 3600.0, r);
+        if (!RoundPointChecked(cx, cy, c) || !movedSliver(r, c, r.angle1 + degrees * 3600.0, r)) {
+            return false;
+        }
+        r.x1 = start.x;
+        r.y1 = start.y;
+        r.x2 = end.x;
+        r.y2 = end.y;
+        return true;
     }
     if (!roomToRebuild(preview)) {
         return false;

@@ -654,13 +654,18 @@ TEST_F(TransformTest, ShortFlatArcsKeepTheirCircle) {
                      ", sweep " + std::to_string(s.angle2 - s.angle1));
         const auto turn = [&](P2 p) { return turned(p, pt(c.x, c.y), degrees); };
         const auto mirror = [&](P2 p) { return reflected(p, pt(l.x1, l.y1), pt(l.x2, l.y2)); };
+        // A line along the arc's chord, moved the same way: its ends are where the ends of the
+        // arc's neighbours go.
+        const ObjectRecord span = LineRecord(TPoint{s.x1, s.y1}, TPoint{s.x2, s.y2});
         const struct {
             const char* name;
             ObjectRecord result;
             std::function<P2(P2)> map;
             bool reversed;
-        } results[] = {{"rotated", rotatedAbout(s, c, degrees), turn, false},
-                       {"mirrored", imageAbout(s, l), mirror, true}};
+            ObjectRecord edge;
+        } results[] = {
+            {"rotated", rotatedAbout(s, c, degrees), turn, false, rotatedAbout(span, c, degrees)},
+            {"mirrored", imageAbout(s, l), mirror, true, imageAbout(span, l)}};
         for (const auto& r : results) {
             SCOPED_TRACE(r.name);
             const ObjectRecord& m = r.result;
@@ -682,6 +687,14 @@ TEST_F(TransformTest, ShortFlatArcsKeepTheirCircle) {
                     << "point " << k << " of 8";
             }
             EXPECT_TRUE(cutAsDrawn(m));
+            // Joined to them as before: the contour stays one chain for the routing.
+            const ObjectRecord& e = r.edge;
+            const TPoint first = r.reversed ? TPoint{e.x2, e.y2} : TPoint{e.x1, e.y1};
+            const TPoint last = r.reversed ? TPoint{e.x1, e.y1} : TPoint{e.x2, e.y2};
+            EXPECT_TRUE(m.x1 == first.x && m.y1 == first.y && m.x2 == last.x && m.y2 == last.y)
+                << "ends (" << m.x1 << ", " << m.y1 << ") (" << m.x2 << ", " << m.y2
+                << ") where the chord's went (" << first.x << ", " << first.y << ") (" << last.x
+                << ", " << last.y << ")";
         }
     }
     EXPECT_GE(whole, 600) << "too few results kept the radius: " << whole;
