@@ -1,7 +1,8 @@
 // Mirror and rotation of one drawing object, one routine per kind: points, lines and full circles
 // are transformed and rounded; arcs and parabolas are rebuilt through three transformed points by
-// the three-point constructions in the free slot past the drawing. Every coordinate is checked
-// against the machine range: a result it cannot hold is refused for that object, never clamped.
+// the three-point constructions in the free slot past the drawing (an arc those points do not
+// rebuild onto its own circle is moved whole). Every coordinate is checked against the machine
+// range: a result it cannot hold is refused for that object, never clamped.
 #include "interaction/transform.h"
 
 #include "interaction/placement.h"
@@ -15,6 +16,7 @@
 #include "render/drawobject.h"
 #include "vcl/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,10 +39,10 @@ bool fullCircleEnds(TPoint centre, int32_t radius, int32_t angle1, TPoint& ends)
     return RoundPointChecked(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), ends);
 }
 
-// An arc short of a whole turn whose ends land on one point once moved (a sliver, or an arc whose
-// ends lay a unit apart) is no full circle: it keeps its sweep from the start angle `start` (1/3600
-// degree, brought within half a turn of 0) about the moved centre, its ends where the angles put
-// them. Kept at its old angles it would sit across its moved circle, centimetres from the drawing.
+// An arc short of a whole turn moved whole: it keeps its radius and its sweep from the start angle
+// `start` (1/3600 degree, brought within half a turn of 0) about the moved centre, its ends where
+// the angles put them. For arcs whose ends land on one point once moved (a sliver, or ends a unit
+// apart), which are no full circles, and for arcs the three moved points cannot rebuild.
 bool movedSliver(const ObjectRecord& source, TPoint centre, double start, ObjectRecord& r) {
     const int64_t span = int64_t(source.angle2) - source.angle1;
     int32_t a1 = 0;
@@ -69,6 +71,25 @@ bool movedSliver(const ObjectRecord& source, TPoint centre, double start, Object
 bool shortOfATurn(const ObjectRecord& r) {
     const int64_t span = int64_t(r.angle2) - r.angle1;
     return span > 0 && span < int64_t(FullTurn);
+}
+
+// Whether the arc through the three transformed points (machine units) is the source's circle
+// moved to (cx, cy): the construction takes the points, and the centre and radius it finds stray
+// from the moved ones by no more than the rounding of the points explains, 2 units or a hundredth
+// of the radius (an ordinary arc of 30 degrees may shift its radius by 30 units at 9,000 while its
+// cut and offsets stay within a unit). Past that the rounding has bent a short, flat arc onto
+// another circle, or bowed it the other way: a 0.01 degree arc of 50 cm came back with a radius
+// of 369 units. Asked quietly, before the construction that would warn.
+bool rebuildKeepsCircle(const ObjectRecord& source, double cx, double cy, double x1, double y1,
+                        double x2, double y2, double x3, double y3) {
+    ObjectRecord arc = EmptyObjectRecord;
+    if (!ArcThroughThreePoints(x1, y1, x2, y2, x3, y3, true, Form_Mivelta->arcpointtolerance,
+                               arc)) {
+        return false;
+    }
+    const double slack = std::max(2.0, std::fabs(double(source.radius)) / 100.0);
+    return std::fabs(double(arc.radius) - source.radius) <= slack &&
+           std::hypot(arc.x3 - cx, arc.y3 - cy) <= slack;
 }
 
 bool truncatedPoint(double x, double y, TPoint& out) {
@@ -378,6 +399,24 @@ bool MirrorCircleObject(const ObjectRecord& source, const MirrorLine& line) {
         image.angle2 = source.angle2;
         return AppendTransformResult(image);
     }
+    TPoint centre;
+    if (shortOfATurn(source) && MirrorPointAbout(line, TPoint{source.x3, source.y3}, centre) &&
+        !rebuildKeepsCircle(source, centre.x, centre.y, start.x, start.y, middleimage.x,
+                            middleimage.y, end.x, end.y)) {
+        // Mirrored whole: the circle's image, from the image of the end angle to that of the start.
+        // Its ends stay the images of its ends, where its neighbours' ends go, so that the contour
+        // stays joined (they lie within the rounding of the angles' points).
+        ObjectRecord image = imageOf(source, ObjCircle);
+        image.radius = source.radius;
+        if (!movedSliver(source, centre, 2.0 * line.phi * 3600.0 - source.angle2, image)) {
+            return false;
+        }
+        image.x1 = end.x;
+        image.y1 = end.y;
+        image.x2 = start.x;
+        image.y2 = start.y;
+        return AppendTransformResult(image);
+    }
     if (!roomToRebuild(false)) {
         return false;
     }
@@ -508,6 +547,22 @@ bool RotateCircleObject(int32_t index, TPoint centre, double degrees, bool previ
     double py = 0.0;
     turnAbout(centre.x + std::trunc(mx - centre.x), centre.y + std::trunc(my - centre.y), centre, t,
               px, py);
+    double cx = 0.0;
+    double cy = 0.0;
+    turnAbout(r.x3, r.y3, centre, t, cx, cy);
+    if (shortOfATurn(r) && !rebuildKeepsCircle(r, cx, cy, sx, sy, px, py, ex, ey)) {
+        // Turned whole: its circle turned, its angles turned with it, its ends where its
+        // neighbours' ends go.
+        TPoint c;
+        if (!RoundPointChecked(cx, cy, c) || !movedSliver(r, c, r.angle1 + degrees * 3600.0, r)) {
+            return false;
+        }
+        r.x1 = start.x;
+        r.y1 = start.y;
+        r.x2 = end.x;
+        r.y2 = end.y;
+        return true;
+    }
     if (!roomToRebuild(preview)) {
         return false;
     }

@@ -6,13 +6,19 @@
 // point, the second-point flag a typed rotation left behind, a drawing too full.
 #include "interaction/clicksteps.h"
 
+#include "cnc/millgcode.h"
+#include "cnc/routscript.h"
 #include "dialogs/Input_parameter.h"
 #include "interaction/routing.h"
 #include "interaction/transform.h"
 #include "model/capacityguard.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "render/miveltaattribute.h"
+#include "settings/C_select.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/interaction/curvecheck.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
 #include "vcl/forms.h"
@@ -22,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -509,6 +517,213 @@ TEST_F(MirrorRotateTest, ATypedAngleTurnsAboutTheNextClick) {
     EXPECT_EQ(ObjectArray[2].y1, c.y - (before[0].x1 - c.x));
     EXPECT_TRUE(EditMarkArray[2]);
     EXPECT_FALSE(EditMarkArray[0]);
+}
+
+// Short, flat arcs (chords of 0.03 to 1.8 mm on circles of 5 to 50 cm) as the centre dialog
+// stores them, mirrored and turned by mouse and by a typed angle, Redo turning them again, with
+// DUPLICATE on and off, in both units. Through their three moved points such an arc came back on
+// another circle or was refused and stayed behind; each must come back on its own circle moved:
+// the same radius and sweep, every point within two units of the exact transform of the source,
+// its routing gone with the source, Undo giving back each step, and the results routed and
+// exported as G-code that rs274 accepts and that cuts them where they are.
+TEST_F(MirrorRotateTest, ShortFlatArcsKeepTheirCircleWhenMirroredOrTurned) {
+    using curvecheck::LD;
+    using curvecheck::P2;
+    using curvecheck::Pi12;
+    const struct {
+        const char* name;
+        int32_t radius;
+        int32_t span;  // 1/3600 degree
+        double middle; // degrees
+    } arcs[] = {
+        {"radius 100,000, 0.01 degree", 100000, 36, -120.0},
+        {"radius 30,000, 0.2 degree", 30000, 720, -160.0},
+        {"50 cm, 0.01 degree", 283465, 36, -135.0},
+        {"radius 200,000, chord 1000 units", 200000, 1031, -100.0},
+        {"radius 40,000, chord 3 units", 40000, 15, -170.0},
+    };
+    enum Op { Mirror, MouseTurn, TypedTurn };
+    auto along = [](const ObjectRecord& r, LD s) {
+        const LD a = (r.angle1 + s * (LD(r.angle2) - r.angle1)) / 3600.0L * Pi12 / 180.0L;
+        return P2{r.x3 + r.radius * std::cos(a), r.y3 + r.radius * std::sin(a)};
+    };
+    // The moved arc against the exact transform of its source: the mirror runs it the other way.
+    auto expectMoved = [&](const ObjectRecord& source, const ObjectRecord& image,
+                           const std::function<P2(P2)>& map, bool reversed) {
+        ASSERT_EQ(image.objtype, ObjCircle);
+        EXPECT_EQ(image.radius, source.radius);
+        EXPECT_EQ(image.angle2 - image.angle1, source.angle2 - source.angle1);
+        for (int k = 0; k <= 8; ++k) {
+            const P2 want = map(along(source, LD(reversed ? 8 - k : k) / 8));
+            EXPECT_LE(double(curvecheck::apart(along(image, LD(k) / 8), want)), 2.0)
+                << "point " << k << " of 8";
+        }
+        const P2 first = map(P2{LD(source.x1), LD(source.y1)});
+        const P2 last = map(P2{LD(source.x2), LD(source.y2)});
+        const P2 start{LD(image.x1), LD(image.y1)};
+        const P2 end{LD(image.x2), LD(image.y2)};
+        // Its stored ends against those of the source moved: both rounded, and an arc moved whole
+        // has its centre rounded and its angles taken to 1/3600 degree as well.
+        EXPECT_LE(double(curvecheck::apart(start, reversed ? last : first)), 3.0);
+        EXPECT_LE(double(curvecheck::apart(end, reversed ? first : last)), 3.0);
+        EXPECT_TRUE(curvecheck::cutAsDrawn(image));
+    };
+
+    for (bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double scale = unitconv.pixtomach;
+        auto machine = [&](double pixels) { return RoundHalfAway(pixels * scale); };
+        std::vector<ObjectRecord> results;
+        for (const auto& a : arcs) {
+            // Its middle at the pixel (200, 200), its centre far below and to the right.
+            ObjectRecord arc = EmptyObjectRecord;
+            arc.objtype = ObjCircle;
+            arc.radius = a.radius;
+            arc.angle1 = RoundHalfAway(a.middle * 3600.0 - a.span / 2.0);
+            arc.angle2 = arc.angle1 + a.span;
+            const double m = (arc.angle1 + a.span / 2.0) / 3600.0 * Pi / 180.0;
+            arc.x3 = RoundHalfAway(machine(200) - a.radius * std::cos(m));
+            arc.y3 = RoundHalfAway(machine(200) - a.radius * std::sin(m));
+            const double a1 = arc.angle1 / 3600.0 * Pi / 180.0;
+            const double a2 = arc.angle2 / 3600.0 * Pi / 180.0;
+            arc.x1 = RoundHalfAway(arc.x3 + a.radius * std::cos(a1));
+            arc.y1 = RoundHalfAway(arc.y3 + a.radius * std::sin(a1));
+            arc.x2 = RoundHalfAway(arc.x3 + a.radius * std::cos(a2));
+            arc.y2 = RoundHalfAway(arc.y3 + a.radius * std::sin(a2));
+            arc.diameter = 0.3175;
+            arc.depth = 0.2;
+            ASSERT_TRUE(curvecheck::cutAsDrawn(arc)) << a.name;
+            for (Op op : {Mirror, MouseTurn, TypedTurn}) {
+                for (bool duplicate : {true, false}) {
+                    SCOPED_TRACE(std::string(a.name) +
+                                 (op == Mirror      ? ", mirror"
+                                  : op == MouseTurn ? ", mouse"
+                                                    : ", typed") +
+                                 (duplicate ? ", duplicate" : ", move"));
+                    // One command on the arc, its checks, Redo and Undo; each case runs to its end.
+                    [&] {
+                        clearDrawing();
+                        addObject(arc);
+                        addObject(lineAt(300, 100, 340, 400)); // the mirror line
+                        ASSERT_TRUE(RoutDrawingObject(f(), 0, 0, false));
+                        f().tracecnt = 1;
+                        drawobject.Undo();
+                        const std::vector<ObjectRecord> before = drawing();
+                        f().duplicate = duplicate;
+                        arm(op != Mirror, true, op == TypedTurn);
+                        takeWindow(185, 185, 215, 215);
+                        std::function<P2(P2)> map;
+                        if (op == Mirror) {
+                            click(320, 250);
+                            const ObjectRecord& l = before[1];
+                            map = [l](P2 p) {
+                                const LD dx = LD(l.x2) - l.x1;
+                                const LD dy = LD(l.y2) - l.y1;
+                                const LD t =
+                                    ((p.x - l.x1) * dx + (p.y - l.y1) * dy) / (dx * dx + dy * dy);
+                                return P2{2 * (l.x1 + t * dx) - p.x, 2 * (l.y1 + t * dy) - p.y};
+                            };
+                        } else {
+                            if (op == MouseTurn) {
+                                click(260, 230);
+                                click(320, 230); // the reference: straight right
+                                for (const TPoint& p : {TPoint{300, 260}, TPoint{280, 320},
+                                                        TPoint{230, 260}, TPoint{300, 300}}) {
+                                    move(p.x, p.y); // the preview turns the working copy
+                                }
+                                click(300, 300);
+                                EXPECT_NEAR(f().inputvalue, std::atan2(70.0, 40.0) * 180.0 / Pi,
+                                            1e-3);
+                            } else {
+                                typeAngle("-37.5");
+                                click(150, 260);
+                            }
+                            const TPoint c = f().basepoint;
+                            const LD t = f().inputvalue * Pi12 / 180.0L;
+                            map = [c, t](P2 p) {
+                                const LD dx = p.x - c.x;
+                                const LD dy = p.y - c.y;
+                                return P2{c.x + dx * std::cos(t) - dy * std::sin(t),
+                                          c.y + dx * std::sin(t) + dy * std::cos(t)};
+                            };
+                        }
+                        ASSERT_EQ(f().objnum, duplicate ? 3 : 2) << "the arc was not moved";
+                        const ObjectRecord image = ObjectArray[f().objnum - 1];
+                        expectMoved(arc, image, map, op == Mirror);
+                        EXPECT_EQ(ObjectArray[0], duplicate ? arc : before[1]);
+                        EXPECT_EQ(f().tracecnt, duplicate ? 1 : 0)
+                            << "the routing went with the arc";
+                        expectRoutingConsistent("after the command");
+                        const std::vector<ObjectRecord> after = drawing();
+                        if (op != Mirror) {
+                            // Redo turns the newest arc once more by the same angle.
+                            WORD key = VK_F9;
+                            f().EscKeyPressfunc(&f(), &key);
+                            ASSERT_EQ(f().objnum, duplicate ? 4 : 2) << "Redo did not turn the arc";
+                            expectMoved(
+                                arc, ObjectArray[f().objnum - 1],
+                                [&map](P2 p) { return map(map(p)); }, false);
+                            expectRoutingConsistent("after Redo");
+                            results.push_back(ObjectArray[f().objnum - 1]);
+                            f().UndoClkfunc();
+                            EXPECT_EQ(drawing(), after) << "Undo takes the Redo back";
+                        }
+                        results.push_back(image);
+                        f().UndoClkfunc();
+                        EXPECT_EQ(drawing(), before) << "Undo takes the command back";
+                        EXPECT_TRUE(RoutedFlagArray[0]);
+                        EXPECT_EQ(f().tracecnt, 1);
+                    }();
+                    EXPECT_TRUE(vcltest::seam().boxes.empty()) << "a message was shown";
+                    vcltest::seam().boxes.clear();
+                }
+            }
+        }
+
+        // Every result routed on its own and exported: rs274 takes the G-code, and its moves
+        // follow the routed arcs.
+        clearDrawing();
+        const double thickness = designattr.thickness;
+        designattr.thickness = 100.0; // deeper than every cut
+        f().depthwarningshown = true;
+        f().spindlerpm = 600;
+        f().cuttingrate = 60.0;
+        f().downcutrate = 20.0;
+        f().issuefeedrate = 1;
+        for (const ObjectRecord& r : results) {
+            const int32_t k = addObject(r);
+            ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, false));
+            ++f().tracecnt;
+        }
+        const std::string dir = vcltest::tempDir();
+        const std::string script = dir + (metric ? "/flatarcs_mm.rs" : "/flatarcs_in.rs");
+        const std::string gcode = dir + (metric ? "/flatarcs_mm.nc" : "/flatarcs_in.nc");
+        std::filesystem::remove(script);
+        std::filesystem::remove(gcode);
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile(script);
+        vcltest::seam().QueueFile(gcode);
+        f().Export1Click(f().Export1);
+        designattr.thickness = thickness;
+        ASSERT_TRUE(std::filesystem::exists(gcode));
+        if (gcodecheck::rs274Program().empty()) {
+            continue;
+        }
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
+        ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines(script, lines));
+        const gcodecheck::Report report =
+            gcodecheck::compare(run, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
+        EXPECT_TRUE(report.faults.empty()) << report.text() << gcodecheck::readAll(gcode);
+        vcltest::seam().boxes.clear();
+    }
+    f().metricfunc(&f());
 }
 
 // ---- faults

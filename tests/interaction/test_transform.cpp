@@ -607,4 +607,98 @@ TEST_F(TransformTest, GeneratedObjectsFollowTheirTransformWithinTwoUnits) {
     EXPECT_TRUE(vcltest::seam().boxes.empty());
 }
 
+// Generated short, flat arcs (chords of 3 to 20,000 units on circles of radius 3,000 to 600,000)
+// as the centre dialog stores them, each mirrored about a generated line and turned about a
+// generated centre by a generated angle. Through its three moved points such an arc may be
+// refused, come back on another circle or bowed the other way; every result must be the source's
+// circle moved: its centre within a hundredth of the radius (2 units at least) of the exact image
+// of the source's centre, the same radius within that much (the same exactly when moved whole),
+// and every point of it within 3 units of the exact transform of the source's point.
+TEST_F(TransformTest, ShortFlatArcsKeepTheirCircle) {
+    std::mt19937 random(4119);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const P2 middle{LD(mu(300)), LD(mu(250))};
+    int whole = 0;
+    for (int round = 0; round < 600; ++round) {
+        const double radius = std::exp(uniform(std::log(3000.0), std::log(600000.0)));
+        const double chord = std::exp(uniform(std::log(3.0), std::log(20000.0)));
+        ObjectRecord s = EmptyObjectRecord;
+        s.objtype = ObjCircle;
+        s.radius = RoundHalfAway(radius);
+        s.angle1 = RoundHalfAway(uniform(-648000, 648000));
+        s.angle2 = s.angle1 +
+                   std::max(1, RoundHalfAway(2.0 * std::asin(std::min(1.0, chord / 2.0 / radius)) *
+                                             DegreesPerRadian * 3600.0));
+        // Its middle near the middle of the work area.
+        const double m = (s.angle1 / 3600.0 + s.angle2 / 3600.0) / 2.0 * Pi / 180.0;
+        s.x3 = RoundHalfAway(double(middle.x) - s.radius * std::cos(m));
+        s.y3 = RoundHalfAway(double(middle.y) - s.radius * std::sin(m));
+        const P2 a = alongCurve(s, 1)[0];
+        const P2 b = alongCurve(s, 1)[1];
+        s.x1 = RoundHalfAway(double(a.x)), s.y1 = RoundHalfAway(double(a.y));
+        s.x2 = RoundHalfAway(double(b.x)), s.y2 = RoundHalfAway(double(b.y));
+        if (s.x1 == s.x2 && s.y1 == s.y2) {
+            continue; // a sliver: the first row of the tests above
+        }
+        const TPoint c = TPoint{RoundHalfAway(double(middle.x) + uniform(-20000, 20000)),
+                                RoundHalfAway(double(middle.y) + uniform(-20000, 20000))};
+        const double degrees = uniform(-360, 360);
+        const ObjectRecord l =
+            LineRecord(TPoint{RoundHalfAway(double(middle.x) + uniform(-40000, 40000)),
+                              RoundHalfAway(double(middle.y) + uniform(-40000, 40000))},
+                       TPoint{RoundHalfAway(double(middle.x) + uniform(-40000, 40000)),
+                              RoundHalfAway(double(middle.y) + uniform(-40000, 40000))});
+        SCOPED_TRACE("round " + std::to_string(round) + ", radius " + std::to_string(s.radius) +
+                     ", sweep " + std::to_string(s.angle2 - s.angle1));
+        const auto turn = [&](P2 p) { return turned(p, pt(c.x, c.y), degrees); };
+        const auto mirror = [&](P2 p) { return reflected(p, pt(l.x1, l.y1), pt(l.x2, l.y2)); };
+        // A line along the arc's chord, moved the same way: its ends are where the ends of the
+        // arc's neighbours go.
+        const ObjectRecord span = LineRecord(TPoint{s.x1, s.y1}, TPoint{s.x2, s.y2});
+        const struct {
+            const char* name;
+            ObjectRecord result;
+            std::function<P2(P2)> map;
+            bool reversed;
+            ObjectRecord edge;
+        } results[] = {
+            {"rotated", rotatedAbout(s, c, degrees), turn, false, rotatedAbout(span, c, degrees)},
+            {"mirrored", imageAbout(s, l), mirror, true, imageAbout(span, l)}};
+        for (const auto& r : results) {
+            SCOPED_TRACE(r.name);
+            const ObjectRecord& m = r.result;
+            if (m.objtype != ObjCircle) {
+                ADD_FAILURE() << "no arc made";
+                continue;
+            }
+            const LD slack = std::max(2.0L, LD(s.radius) / 100);
+            EXPECT_LE(double(apart(pt(m.x3, m.y3), r.map(pt(s.x3, s.y3)))), double(slack))
+                << "the centre";
+            EXPECT_LE(std::abs(m.radius - s.radius), double(slack));
+            whole += m.radius == s.radius;
+            const std::vector<P2> image = alongCurve(m, 8);
+            const std::vector<P2> source = alongCurve(s, 8);
+            for (int k = 0; k <= 8; ++k) {
+                EXPECT_LE(
+                    double(apart(image[size_t(k)], r.map(source[size_t(r.reversed ? 8 - k : k)]))),
+                    3.0)
+                    << "point " << k << " of 8";
+            }
+            EXPECT_TRUE(cutAsDrawn(m));
+            // Joined to them as before: the contour stays one chain for the routing.
+            const ObjectRecord& e = r.edge;
+            const TPoint first = r.reversed ? TPoint{e.x2, e.y2} : TPoint{e.x1, e.y1};
+            const TPoint last = r.reversed ? TPoint{e.x1, e.y1} : TPoint{e.x2, e.y2};
+            EXPECT_TRUE(m.x1 == first.x && m.y1 == first.y && m.x2 == last.x && m.y2 == last.y)
+                << "ends (" << m.x1 << ", " << m.y1 << ") (" << m.x2 << ", " << m.y2
+                << ") where the chord's went (" << first.x << ", " << first.y << ") (" << last.x
+                << ", " << last.y << ")";
+        }
+    }
+    EXPECT_GE(whole, 600) << "too few results kept the radius: " << whole;
+    EXPECT_TRUE(vcltest::seam().boxes.empty()) << "a message was shown";
+}
+
 } // namespace
