@@ -282,7 +282,33 @@ std::vector<Stroke> expectedStrokes(const HersheyGlyph& g, double baseheight, do
     return out;
 }
 
-class TextStrokes : public jobtest::MillingJobTest {};
+class TextStrokes : public jobtest::MillingJobTest {
+protected:
+    // Wizard > Text with the font (0 Outline, 1 Verdana), scale (%) and text typed, Insert Text,
+    // then the place typed in the value box: the text placed there, in an empty drawing.
+    static void typeText(int font, const std::string& scale, const std::string& text,
+                         const std::string& x, const std::string& y) {
+        f().objnum = 0;
+        f().tracecnt = 0;
+        f().inputtranslation = true;
+        TForm_Text& t = *Form_Text;
+        t.Show();
+        f().Enabled = false;
+        (font == 0 ? t.RadioButton1 : t.RadioButton2)->Checked = true;
+        (font == 0 ? t.Font0OnClickEvent(nullptr) : t.Font1OnClickEvent(nullptr));
+        t.ScaleFactOnClickEvent(t.Edit2);
+        t.Edit2->Text = scale;
+        t.Edit1->Text = text;
+        t.Button1->Click();
+        TForm_InputParameter* box = Form_InputParameter;
+        ASSERT_TRUE(box->Visible());
+        box->Edit_X1->Text = x;
+        box->Edit_X2->Text = y;
+        box->Butn_Continue->Click();
+        f().inputtranslation = false;
+        ASSERT_FALSE(f().mergesel) << "placed";
+    }
+};
 
 TEST_F(TextStrokes, EveryCharacterIsItsHersheyStrokesAtTheTypedScaleAndPlace) {
     vcltest::copyData("library/Outline");
@@ -326,25 +352,7 @@ TEST_F(TextStrokes, EveryCharacterIsItsHersheyStrokesAtTheTypedScaleAndPlace) {
                 } else {
                     f().imperialfunc(&f());
                 }
-                f().objnum = 0;
-                f().tracecnt = 0;
-                f().inputtranslation = true;
-                TForm_Text& t = *Form_Text;
-                t.Show();
-                f().Enabled = false;
-                (font.code == 0 ? t.RadioButton1 : t.RadioButton2)->Checked = true;
-                (font.code == 0 ? t.Font0OnClickEvent(nullptr) : t.Font1OnClickEvent(nullptr));
-                t.ScaleFactOnClickEvent(t.Edit2);
-                t.Edit2->Text = c.scale;
-                t.Edit1->Text = c.text;
-                t.Button1->Click();
-                TForm_InputParameter* box = Form_InputParameter;
-                ASSERT_TRUE(box->Visible());
-                box->Edit_X1->Text = c.x;
-                box->Edit_X2->Text = c.y;
-                box->Butn_Continue->Click();
-                f().inputtranslation = false;
-                ASSERT_FALSE(f().mergesel) << "placed";
+                ASSERT_NO_FATAL_FAILURE(typeText(font.code, c.scale, c.text, c.x, c.y));
 
                 const double perunit = metric ? unitconv.unitspercm : unitconv.unitsperinch;
                 const double px = RoundHalfAway(std::stod(c.x) * perunit);
@@ -356,7 +364,7 @@ TEST_F(TextStrokes, EveryCharacterIsItsHersheyStrokesAtTheTypedScaleAndPlace) {
                 int32_t dx = 0;
                 for (size_t i = 0; i < c.text.size(); ++i) {
                     const int code = static_cast<unsigned char>(c.text[i]);
-                    const double advance = t.txtchrwidthcmfunc(char32_t(code), font.code);
+                    const double advance = Form_Text->txtchrwidthcmfunc(char32_t(code), font.code);
                     for (const Stroke& s :
                          expectedStrokes(glyphs[size_t(code - 32)], font.baseheight, advance)) {
                         ASSERT_LT(k, f().objnum) << "character " << code;
@@ -415,25 +423,9 @@ TEST_F(TextStrokes, ATextRoutedByAWindowIsCutLineByLineAtItsDepth) {
             RoutedFlagArray[k] = false;
             RoutIndexArray[k] = -1;
         }
-        f().objnum = 0;
-        f().tracecnt = 0;
         f().depthofcut = 0.15 + 0.1 * n;
-        f().inputtranslation = true;
-        TForm_Text& t = *Form_Text;
-        t.Show();
-        f().Enabled = false;
-        (c.font == 0 ? t.RadioButton1 : t.RadioButton2)->Checked = true;
-        (c.font == 0 ? t.Font0OnClickEvent(nullptr) : t.Font1OnClickEvent(nullptr));
-        t.ScaleFactOnClickEvent(t.Edit2);
-        t.Edit2->Text = c.scale;
-        t.Edit1->Text = c.text;
-        t.Button1->Click();
-        ASSERT_TRUE(Form_InputParameter->Visible());
-        Form_InputParameter->Edit_X1->Text = c.metric ? "2" : "0.8";
-        Form_InputParameter->Edit_X2->Text = c.metric ? "3" : "1.2";
-        Form_InputParameter->Butn_Continue->Click();
-        f().inputtranslation = false;
-        ASSERT_FALSE(f().mergesel) << "placed";
+        ASSERT_NO_FATAL_FAILURE(
+            typeText(c.font, c.scale, c.text, c.metric ? "2" : "0.8", c.metric ? "3" : "1.2"));
         ASSERT_GT(f().objnum, 10);
 
         // The semi-automatic routing armed with the window option (as its launcher leaves it,
@@ -526,24 +518,7 @@ TEST_F(TextStrokes, ATextExportedToDxfIsReadBackByEzdxfLineForLine) {
         } else {
             f().imperialfunc(&f());
         }
-        f().objnum = 0;
-        f().tracecnt = 0;
-        f().inputtranslation = true;
-        TForm_Text& t = *Form_Text;
-        t.Show();
-        f().Enabled = false;
-        t.RadioButton2->Checked = true;
-        t.Font1OnClickEvent(nullptr);
-        t.ScaleFactOnClickEvent(t.Edit2);
-        t.Edit2->Text = "55";
-        t.Edit1->Text = printable;
-        t.Button1->Click();
-        ASSERT_TRUE(Form_InputParameter->Visible());
-        Form_InputParameter->Edit_X1->Text = "-7.5";
-        Form_InputParameter->Edit_X2->Text = "12000";
-        Form_InputParameter->Butn_Continue->Click();
-        f().inputtranslation = false;
-        ASSERT_FALSE(f().mergesel) << "placed";
+        ASSERT_NO_FATAL_FAILURE(typeText(1, "55", printable, "-7.5", "12000"));
         ASSERT_GT(f().objnum, 500);
 
         const std::string base = vcltest::tempDir() + (metric ? "/text_cm" : "/text_in");
