@@ -26,18 +26,8 @@ using routingtest::arcAt;
 using routingtest::clearDrawing;
 using routingtest::lineAt;
 
-class OffsetFamily : public EngineTest {
+class OffsetFamily : public PocketFormTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Form_Pocket = new TForm_Pocket(nullptr);
-        clearDrawing();
-    }
-    void TearDown() override {
-        delete Form_Pocket;
-        Form_Pocket = nullptr;
-        EngineTest::TearDown();
-    }
     static void arm(bool window, int32_t mode) {
         f().winchk = window;
         f().AutoContOffsetClick(f().AutomaticContourOffseting1);

@@ -19,18 +19,8 @@ using enginetest::EngineTest;
 using routingtest::clearDrawing;
 using routingtest::mu;
 
-class BoxShapeClicks : public EngineTest {
+class BoxShapeClicks : public PocketFormTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Form_Pocket = new TForm_Pocket(nullptr);
-        clearDrawing();
-    }
-    void TearDown() override {
-        delete Form_Pocket;
-        Form_Pocket = nullptr;
-        EngineTest::TearDown();
-    }
     static void arm(int32_t mode) {
         f().winchk = false;
         f().ellipsenoticeshown = true;

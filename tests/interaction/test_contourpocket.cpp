@@ -23,19 +23,8 @@ using routingtest::addObject;
 using routingtest::clearDrawing;
 using routingtest::lineAt;
 
-class ContourPocketClicks : public EngineTest {
+class ContourPocketClicks : public PocketFormTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Form_Pocket = new TForm_Pocket(nullptr);
-        clearDrawing();
-    }
-    void TearDown() override {
-        delete Form_Pocket;
-        Form_Pocket = nullptr;
-        EngineTest::TearDown();
-    }
-
     static void arm(double size) {
         f().winchk = false;
         f().AutoContOffsetClick(f().AutomaticContourOffseting1);

@@ -33,18 +33,8 @@ const std::string TooLargeText =
     "The fillet could not be created!\nThe fillet radius may be too large. Try reducing the "
     "fillet radius.\nNo intersection to snap object found.";
 
-class FilletClicks : public EngineTest {
+class FilletClicks : public PocketFormTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Form_Pocket = new TForm_Pocket(nullptr);
-        clearDrawing();
-    }
-    void TearDown() override {
-        delete Form_Pocket;
-        Form_Pocket = nullptr;
-        EngineTest::TearDown();
-    }
     static void arm(double radius) {
         f().winchk = false;
         f().AutoContOffsetClick(f().AutomaticContourOffseting1);

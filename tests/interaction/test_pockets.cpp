@@ -36,19 +36,8 @@ const std::string BelowTool =
     "The \"Pocket Size\" is Invalid because it is smaller than the tool size.\nPlease enter a "
     "value equal or greater than the tool size.";
 
-class PocketClicks : public EngineTest {
+class PocketClicks : public PocketFormTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Form_Pocket = new TForm_Pocket(nullptr);
-        clearDrawing();
-    }
-    void TearDown() override {
-        delete Form_Pocket;
-        Form_Pocket = nullptr;
-        EngineTest::TearDown();
-    }
-
     // The wizard's arming of a page, as Create leaves the main window.
     static void arm(bool window, int32_t mode) {
         f().winchk = window;

@@ -32,18 +32,8 @@ TForm_Mivelta& f() {
     return *Form_Mivelta;
 }
 
-class PolygonSweeps : public EngineTest {
+class PolygonSweeps : public PocketFormTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Form_Pocket = new TForm_Pocket(nullptr);
-        clearDrawing();
-    }
-    void TearDown() override {
-        delete Form_Pocket;
-        Form_Pocket = nullptr;
-        EngineTest::TearDown();
-    }
     static void armFillet(double radius) {
         f().winchk = false;
         f().AutoContOffsetClick(f().AutomaticContourOffseting1);
