@@ -40,6 +40,14 @@ protected:
         Form_Pocket->offsetautomode = 4;
         f().filletradius = radius;
     }
+    // Edit > Undo: the drawing as `before` again.
+    static void undoBackTo(const std::vector<ObjectRecord>& before) {
+        f().UndoClkfunc();
+        ASSERT_EQ(f().objnum, int32_t(before.size()));
+        for (size_t q = 0; q < before.size(); ++q) {
+            EXPECT_TRUE(ObjectArray[q] == before[q]) << q;
+        }
+    }
     // The canvas pixel of machine coordinate m along an axis of the view (not scrolled).
     static double px(double m, double origin) {
         return (m / unitconv.pixtomach - origin) * f().zoom;
@@ -209,11 +217,7 @@ TEST_F(PolygonSweeps, RandomCornersStayClosedWithTangentArcsAndUndo) {
             }
             EXPECT_NE(f().undoslot, slot);
             if (rng() % 2) {
-                f().UndoClkfunc();
-                ASSERT_EQ(f().objnum, int32_t(before.size()));
-                for (size_t q = 0; q < before.size(); ++q) {
-                    EXPECT_TRUE(ObjectArray[q] == before[q]) << q;
-                }
+                ASSERT_NO_FATAL_FAILURE(undoBackTo(before));
             }
         }
     }
@@ -293,11 +297,7 @@ TEST_F(PolygonSweeps, TabsClickedAlongPolygonSidesKeepTheContourClosedAndTheGapW
             const double dx = double(l.x2) - l.x1, dy = double(l.y2) - l.y1;
             EXPECT_GT((double(tab.x2) - tab.x1) * dx + (double(tab.y2) - tab.y1) * dy, 0.0);
             if (rng() % 2) {
-                f().UndoClkfunc();
-                ASSERT_EQ(f().objnum, int32_t(before.size()));
-                for (size_t q = 0; q < before.size(); ++q) {
-                    EXPECT_TRUE(ObjectArray[q] == before[q]) << q;
-                }
+                ASSERT_NO_FATAL_FAILURE(undoBackTo(before));
             }
         }
     }
