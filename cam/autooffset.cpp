@@ -153,6 +153,10 @@ bool passedArc(const PassedLine& p) {
 // How the last call passed a line whose copy was consumed.
 OffsetLinePassed lastPassed = OffsetLinePassed::None;
 
+// The copies the last call withdrew from the chain's end, a line's copy or a corner's chord and
+// the line copies before it in a row.
+int32_t lastWithdrawn = 0;
+
 // A chain that starts on a collapsed arc: its first copy is the arc's moved chord, whose free
 // start a closing join may not reach. The chain's second copy at `second`, with its source and
 // unrounded radius, can then close the chain in the chord's place. A chain started again on its
@@ -1106,6 +1110,10 @@ OffsetLinePassed OffsetCallPassedLine() {
     return lastPassed;
 }
 
+int32_t OffsetCallWithdrawnCopies() {
+    return lastWithdrawn;
+}
+
 OffsetSettings OffsetSettingsOf(const TForm_Mivelta& f) {
     OffsetSettings s;
     s.drilldiameter = f.drilldiameter;
@@ -1132,6 +1140,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     TForm_Mivelta& f = form != nullptr ? *form : *this;
     lastCallTook = false;
     lastPassed = OffsetLinePassed::None;
+    lastWithdrawn = 0;
     if (!live(f, index)) {
         return;
     }
@@ -1353,6 +1362,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     bool pastcorner = false, skipped = false, withdrew = false, withdrewline = false;
     // Withdrawn across elements passed: those elements with the line withdrawn.
     PassedLine acrossrun;
+    // The line copies so withdrawn, the chain's last first.
+    size_t acrossrunwithdrawn = 0;
     const OffsetSettings settings = OffsetSettingsOf(f);
     // A closing at the second copy that is not kept gives that copy back.
     auto keepSecond = [&]() {
@@ -1506,6 +1517,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         }
         if (accepted) {
             withdrew = withdrewline = true;
+            acrossrunwithdrawn = taken.size();
             f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
             for (const CollapsedCorner& t : taken) {
                 DrawGeneratedObject(t.chord);
@@ -1696,18 +1708,21 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         chainSources.clear();
     }
     chainSources.push_back(source);
+    lastWithdrawn = !withdrew ? 0 : acrossrun.held ? int32_t(acrossrunwithdrawn) : 1;
+    // The withdrawn copies' links go with them. The line of a copy withdrawn is passed, as one
+    // whose copy was consumed at its own click, and comes back when its click removed it.
+    for (int32_t k = 0; k < lastWithdrawn && !chainLinks.empty(); ++k) {
+        if (withdrewline && chainLinks.back().removed) {
+            pendingSources.push_back(chainLinks.back().source);
+        }
+        chainLinks.pop_back();
+    }
     bool pushedlink = false;
     if (closed || pastcorner || chorddropped) {
         chainLinks.clear();
-    } else if (skipped && withdrew && !chainLinks.empty()) {
-        // Passed with the copy it withdrew, whose link goes with it.
-        chainLinks.pop_back();
     } else if (!skipped) {
-        // A withdrawn copy's link goes with it.
         if (!before.held || !chainopen) {
             chainLinks.clear();
-        } else if (withdrew && !chainLinks.empty()) {
-            chainLinks.pop_back();
         }
         ChainLink link;
         link.joined = before.held && live(f, before.obj) && before.obj != at;

@@ -22,6 +22,10 @@ bool OffsetCallTookSource();
 enum class OffsetLinePassed { None, Skipped, Withdrawn };
 OffsetLinePassed OffsetCallPassedLine();
 
+// How many copies the last call so took out of the drawing from the chain's end (a line's copy
+// may give way with the line copies before it in a row): 0 when it withdrew none.
+int32_t OffsetCallWithdrawnCopies();
+
 // The offset's settings as the main window holds them now.
 OffsetSettings OffsetSettingsOf(const TForm_Mivelta& form);
 

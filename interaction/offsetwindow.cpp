@@ -287,13 +287,16 @@ void offsetByWindow(TForm_Mivelta& f) {
         const int32_t was = f.objnum;
         f.offsetautosegmentfunc(&f, p.x, p.y, k, true, false);
         const bool made = OffsetCallTookSource();
-        if (made && f.objnum == was + 1) {
-            copyOf[size_t(k)] = was;
-        } else if (made && f.objnum == was &&
-                   OffsetCallPassedLine() == OffsetLinePassed::Withdrawn) {
-            std::replace(copyOf.begin(), copyOf.end(), was - 1, -1);
-            copyOf[size_t(k)] = was - 1;
-        } else if (f.objnum < was) {
+        // The copies withdrawn from the chain's end, the new copy (if any) in the first's place.
+        const int32_t withdrawn = made ? OffsetCallWithdrawnCopies() : 0;
+        const int32_t from = was - withdrawn;
+        if (withdrawn > 0) {
+            std::replace_if(
+                copyOf.begin(), copyOf.end(), [from](int32_t c) { return c >= from; }, -1);
+        }
+        if (made && f.objnum == from + 1) {
+            copyOf[size_t(k)] = from;
+        } else if (f.objnum < from || (withdrawn > 0 && f.objnum != from)) {
             mapped = false;
         }
         if (!made) {

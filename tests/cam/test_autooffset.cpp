@@ -681,11 +681,14 @@ TEST_F(OffsetChain, AChainLeftWithItsLastCopyAcrossATightCupTakesThatCopyBack) {
 // could cut into the far side as well: in the V of 30 degrees clicked down the left side and then
 // the right, the copy of the left side's last line but one stayed 470 units (0.83 mm) inside the
 // right side's walls; it is judged in turn now and taken back with its line given back, and so on
-// back along the chain. After every click each line is in the drawing once or has a
-// copy beside it, a line that comes back or is passed is unrouted, the routed lines still in the
-// drawing keep their rout objects and no other is routed; a click that gives a line back or passes
-// one is undone to exactly the drawing before it, made again to the same drawing, and F9 then has
-// nothing to repeat.
+// back along the chain. A line whose copy was made and then gave way to the next copy (consumed
+// by it, alone or with the line copies before it in a row) is passed as well, but it had gone at
+// its click and did not come back: the chamfer of a square clicked round, and a line at the bottom
+// of the V of 20 degrees clicked down either side. After every click each line is in the drawing
+// once or has a copy beside it, a line that comes back or is passed is unrouted, the routed lines
+// still in the drawing keep their rout objects and no other is routed; a click that gives a line
+// back or passes one is undone to exactly the drawing before it, made again to the same drawing,
+// and F9 then has nothing to repeat.
 TEST_F(OffsetChain, WithDuplicateOffALineLeftWithoutItsCopyStaysInTheDrawing) {
     enum Order {
         Down,
@@ -718,6 +721,12 @@ TEST_F(OffsetChain, WithDuplicateOffALineLeftWithoutItsCopyStaysInTheDrawing) {
         {"a cup of radius 500, ends in turn", cupLines(1000.0, 6000), EndsInTurn, true},
         {"a cup of radius 500, ends in turn from the right", cupLines(1000.0, 6000),
          EndsInTurnRightFirst, false},
+        {"a square with a chamfer of 600, round from its first side",
+         {line(90000, 90000, 109576, 90000), line(109576, 90000, 110000, 90424),
+          line(110000, 90424, 110000, 110000), line(110000, 110000, 90000, 110000),
+          line(90000, 110000, 90000, 90000)},
+         Down,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
