@@ -31,7 +31,23 @@ using namespace camtest;
 
 namespace {
 
-class OffsetChain : public OffsetWindowTest {};
+class OffsetChain : public OffsetWindowTest {
+protected:
+    // `lines` as the whole drawing, every third routed in order; which ones are.
+    static std::vector<bool> drawEveryThirdRouted(const std::vector<ObjectRecord>& lines) {
+        const int32_t n = int32_t(lines.size());
+        f().tracecnt = 0;
+        drawOnly(lines);
+        std::vector<bool> routed(size_t(n), false);
+        for (int32_t k = 0; k < n; k += 3) {
+            RoutObjectArray[f().tracecnt] = lines[size_t(k)];
+            RoutedFlagArray[k] = true;
+            RoutIndexArray[k] = f().tracecnt++;
+            routed[size_t(k)] = true;
+        }
+        return routed;
+    }
+};
 
 bool meet(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return x1 == x2 && y1 == y2;
@@ -756,16 +772,7 @@ TEST_F(OffsetChain, WithDuplicateOffALineLeftWithoutItsCopyStaysInTheDrawing) {
                 break;
             }
         }
-        // Every third line routed.
-        f().tracecnt = 0;
-        drawOnly(lines);
-        std::vector<bool> routed(size_t(n), false);
-        for (int32_t k = 0; k < n; k += 3) {
-            RoutObjectArray[f().tracecnt] = lines[size_t(k)];
-            RoutedFlagArray[k] = true;
-            RoutIndexArray[k] = f().tracecnt++;
-            routed[size_t(k)] = true;
-        }
+        const std::vector<bool> routed = drawEveryThirdRouted(lines);
         f().winchk = false;
         f().AutoContOffsetClick(f().AutomaticContourOffseting1);
         f().offsetauto = true;
@@ -1005,15 +1012,7 @@ TEST_F(OffsetChain, ByWindowWithDuplicateOffALineWhoseCopyGoesStays) {
         for (bool duplicate : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
             f().duplicate = duplicate;
-            f().tracecnt = 0;
-            drawOnly(lines);
-            std::vector<bool> routed(size_t(n), false);
-            for (int32_t k = 0; k < n; k += 3) {
-                RoutObjectArray[f().tracecnt] = lines[size_t(k)];
-                RoutedFlagArray[k] = true;
-                RoutIndexArray[k] = f().tracecnt++;
-                routed[size_t(k)] = true;
-            }
+            const std::vector<bool> routed = drawEveryThirdRouted(lines);
             drawobject.Undo();
             const std::vector<ObjectRecord> before(ObjectArray, ObjectArray + f().objnum);
             offsetByWindow(mid.x + 100.0 * normal.x, mid.y + 100.0 * normal.y);

@@ -14,7 +14,6 @@
 
 #include "app/Mivelta1.h"
 #include "app/timer.h"
-#include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
 #include "interaction/executer.h"
 #include "model/compute.h"
@@ -23,7 +22,6 @@
 #include "model/unitconv.h"
 #include "render/miveltaattribute.h"
 #include "tests/app/mainwindowfixture.h"
-#include "tests/interaction/routingcheck.h"
 #include "vcl/graphics.h"
 #include "vcl/seam.h"
 
@@ -189,22 +187,6 @@ protected:
     }
 
     TColor background = clNone;
-};
-
-// The engine on an empty drawing with the pocket wizard's form, whose fields the offset family,
-// the pockets, the fillet and the shapes read.
-class PocketFormTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Form_Pocket = new TForm_Pocket(nullptr);
-        clearDrawing();
-    }
-    void TearDown() override {
-        delete Form_Pocket;
-        Form_Pocket = nullptr;
-        EngineTest::TearDown();
-    }
 };
 
 // Distance of pixel (x, y) from the segment a-b.

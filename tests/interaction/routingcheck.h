@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Mivelta1.h"
+#include "dialogs/Pocket.h"
 #include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
@@ -153,5 +154,21 @@ inline void expectRoutingConsistent(const std::string& when, bool emptytail = fa
         }
     }
 }
+
+// The engine on an empty drawing with the pocket wizard's form, whose fields the offset family,
+// the pockets, the fillet and the shapes read.
+class PocketFormTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Form_Pocket = new TForm_Pocket(nullptr);
+        clearDrawing();
+    }
+    void TearDown() override {
+        delete Form_Pocket;
+        Form_Pocket = nullptr;
+        EngineTest::TearDown();
+    }
+};
 
 } // namespace routingtest

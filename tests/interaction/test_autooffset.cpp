@@ -19,12 +19,12 @@
 
 namespace {
 
-using enginetest::EngineTest;
 using routingtest::addObject;
 using routingtest::addParabola;
 using routingtest::arcAt;
 using routingtest::clearDrawing;
 using routingtest::lineAt;
+using routingtest::PocketFormTest;
 
 class OffsetFamily : public PocketFormTest {
 protected:

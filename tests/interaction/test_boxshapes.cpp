@@ -15,9 +15,9 @@
 
 namespace {
 
-using enginetest::EngineTest;
 using routingtest::clearDrawing;
 using routingtest::mu;
+using routingtest::PocketFormTest;
 
 class BoxShapeClicks : public PocketFormTest {
 protected:

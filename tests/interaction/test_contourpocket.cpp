@@ -18,10 +18,10 @@
 
 namespace {
 
-using enginetest::EngineTest;
 using routingtest::addObject;
 using routingtest::clearDrawing;
 using routingtest::lineAt;
+using routingtest::PocketFormTest;
 
 class ContourPocketClicks : public PocketFormTest {
 protected:

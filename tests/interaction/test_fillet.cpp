@@ -20,12 +20,12 @@
 
 namespace {
 
-using enginetest::EngineTest;
 using routingtest::addObject;
 using routingtest::clearDrawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
 using routingtest::mu;
+using routingtest::PocketFormTest;
 
 const std::string OutsideText = "The fillet could not be created!\nMove the mouse on the inside "
                                 "of the line intersection and click again.";

@@ -26,11 +26,11 @@
 
 namespace {
 
-using enginetest::EngineTest;
 using routingtest::addObject;
 using routingtest::arcAt;
 using routingtest::clearDrawing;
 using routingtest::mu;
+using routingtest::PocketFormTest;
 
 const std::string BelowTool =
     "The \"Pocket Size\" is Invalid because it is smaller than the tool size.\nPlease enter a "

@@ -24,9 +24,9 @@
 
 namespace {
 
-using enginetest::EngineTest;
 using routingtest::addObject;
 using routingtest::clearDrawing;
+using routingtest::PocketFormTest;
 
 TForm_Mivelta& f() {
     return *Form_Mivelta;
