@@ -284,6 +284,18 @@ std::vector<Stroke> expectedStrokes(const HersheyGlyph& g, double baseheight, do
 
 class TextStrokes : public jobtest::MillingJobTest {
 protected:
+    // The main window shown, its library the copied glyphs, Keep Out off; returns the printable
+    // characters the wizard takes.
+    static std::string startWithTheLibrary() {
+        showMainWindow();
+        f().programdir = vcltest::tempDir();
+        f().keepout = false;
+        std::string printable;
+        for (int c = 32; c <= 126; ++c) {
+            printable += char(c);
+        }
+        return printable;
+    }
     // Wizard > Text with the font (0 Outline, 1 Verdana), scale (%) and text typed, Insert Text,
     // then the place typed in the value box: the text placed there, in an empty drawing.
     static void typeText(int font, const std::string& scale, const std::string& text,
@@ -313,13 +325,7 @@ protected:
 TEST_F(TextStrokes, EveryCharacterIsItsHersheyStrokesAtTheTypedScaleAndPlace) {
     vcltest::copyData("library/Outline");
     vcltest::copyData("library/Verdana");
-    showMainWindow();
-    f().programdir = vcltest::tempDir();
-    f().keepout = false;
-    std::string printable;
-    for (int c = 32; c <= 126; ++c) {
-        printable += char(c);
-    }
+    const std::string printable = startWithTheLibrary();
     struct Font {
         int code;
         const char* file;
@@ -504,13 +510,7 @@ for k, (e, w) in enumerate(zip(found, want)):
 TEST_F(TextStrokes, ATextExportedToDxfIsReadBackByEzdxfLineForLine) {
     SKIP_WITHOUT_EZDXF();
     vcltest::copyData("library/Verdana");
-    showMainWindow();
-    f().programdir = vcltest::tempDir();
-    f().keepout = false;
-    std::string printable;
-    for (int c = 32; c <= 126; ++c) {
-        printable += char(c);
-    }
+    const std::string printable = startWithTheLibrary();
     for (const bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "cm" : "inches");
         if (metric) {
