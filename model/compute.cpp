@@ -220,12 +220,7 @@ bool InsertDrawingObjectAt(int32_t index, const ObjectRecord& record) {
     moveUp(EditMarkArray + index, above, 1);
     moveUp(RedoMarkArray + index, above, 1);
     ObjectArray[index] = record;
-    RoutedFlagArray[index] = false;
-    RoutIndexArray[index] = -1;
-    WindowSelectionArray[index] = false;
-    RotateSelectionArray[index] = false;
-    EditMarkArray[index] = false;
-    RedoMarkArray[index] = false;
+    startSlotBare(index);
     form->objnum = used + 1;
     return true;
 }

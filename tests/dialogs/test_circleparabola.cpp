@@ -106,6 +106,30 @@ protected:
         EXPECT_EQ(f().undoobjnum[s], f().objnum);
         EXPECT_EQ(UndoObjectArray[s][f().objnum - 1].objtype, ObjectArray[f().objnum - 1].objtype);
     }
+
+    // In an empty drawing, the centre arc typed: refused with the dialog's box when `angle1` and
+    // `angle2` are both 0, else stored with those angles in a snapshot of its own.
+    void expectCentreArc(const std::string& x, const std::string& y, const std::string& r,
+                         const std::string& begin, const std::string& end, int32_t angle1,
+                         int32_t angle2) {
+        f().objnum = 0;
+        f().undoslot = 0;
+        refocusmain = false;
+        seam().boxes.clear();
+        if (angle1 == 0 && angle2 == 0) {
+            seam().QueueBox(IDOK);
+            typeCentre(x, y, r, begin, end);
+            expectRefused(CircleRefused, 0, 0);
+            expectClosed(circle());
+            return;
+        }
+        typeCentre(x, y, r, begin, end);
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 1);
+        EXPECT_EQ(ObjectArray[0].angle1, angle1);
+        EXPECT_EQ(ObjectArray[0].angle2, angle2);
+        expectNewestInTheSnapshot();
+    }
 };
 
 // ---- circle dialog: centre, radius and angles
@@ -182,23 +206,7 @@ TEST_F(CircleParabolaTest, AnglesThatRoundToOneStepMakeNoArc) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.begin) + ".." + c.end);
-        f().objnum = 0;
-        f().undoslot = 0;
-        refocusmain = false;
-        seam().boxes.clear();
-        if (c.angle1 == 0 && c.angle2 == 0) {
-            seam().QueueBox(IDOK);
-            typeCentre("10", "10", "2", c.begin, c.end);
-            expectRefused(CircleRefused, 0, 0);
-            expectClosed(circle());
-            continue;
-        }
-        typeCentre("10", "10", "2", c.begin, c.end);
-        EXPECT_TRUE(seam().boxes.empty());
-        ASSERT_EQ(f().objnum, 1);
-        EXPECT_EQ(ObjectArray[0].angle1, c.angle1);
-        EXPECT_EQ(ObjectArray[0].angle2, c.angle2);
-        expectNewestInTheSnapshot();
+        expectCentreArc("10", "10", "2", c.begin, c.end, c.angle1, c.angle2);
     }
 }
 
@@ -238,24 +246,8 @@ TEST_F(CircleParabolaTest, ArcsWhoseEndsRoundOntoOnePointShortOfATurnAreRefused)
         } else {
             f().metricfunc(&f());
         }
-        f().objnum = 0;
-        f().undoslot = 0;
-        refocusmain = false;
-        seam().boxes.clear();
         const char* centre = c.inches ? "8" : "20";
-        if (c.angle1 == 0 && c.angle2 == 0) {
-            seam().QueueBox(IDOK);
-            typeCentre(centre, centre, c.r, c.begin, c.end);
-            expectRefused(CircleRefused, 0, 0);
-            expectClosed(circle());
-            continue;
-        }
-        typeCentre(centre, centre, c.r, c.begin, c.end);
-        EXPECT_TRUE(seam().boxes.empty());
-        ASSERT_EQ(f().objnum, 1);
-        EXPECT_EQ(ObjectArray[0].angle1, c.angle1);
-        EXPECT_EQ(ObjectArray[0].angle2, c.angle2);
-        expectNewestInTheSnapshot();
+        expectCentreArc(centre, centre, c.r, c.begin, c.end, c.angle1, c.angle2);
     }
 }
 
