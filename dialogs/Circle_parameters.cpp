@@ -201,15 +201,12 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
         return;
     }
     // Angles that round to one step make an arc of no sweep: it draws and cuts nothing, and
-    // another program, or the DXF import, could read it back as a whole circle.
-    if (machcoords.angle1 == machcoords.angle2) {
-        coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
-        return;
-    }
-    // So do ends that round onto one point short of a whole turn: the routing takes such an arc
-    // for a full circle while the cut, the drawing and the DXF take it for the sliver it is.
+    // another program, or the DXF import, could read it back as a whole circle. So do ends that
+    // round onto one point short of a whole turn: the routing takes such an arc for a full circle
+    // while the cut, the drawing and the DXF take it for the sliver it is.
     const bool oneend = machcoords.x1 == machcoords.x2 && machcoords.y1 == machcoords.y2;
-    if (oneend && int64_t(machcoords.angle2) - machcoords.angle1 < FullTurn) {
+    if (machcoords.angle1 == machcoords.angle2 ||
+        (oneend && int64_t(machcoords.angle2) - machcoords.angle1 < FullTurn)) {
         coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
         return;
     }
