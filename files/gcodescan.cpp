@@ -305,6 +305,8 @@ private:
     // ---- modal state
     bool absolute_ = false;
     bool millimetre_ = true;
+    // After G90.1 an arc's I and J (lathe: I and K) give its centre itself, until a G91.1.
+    bool absolutecentres_ = false;
     // Where the words put the tool, as the machine sums them (machine units, not rounded), and
     // that rounded: the coordinates every element reads. Rounding each incremental word instead
     // would drift from the machine by up to half a unit a block.
@@ -333,6 +335,7 @@ private:
         words_ = Words{};
         int distance = 0; // 90, 91 or 0
         int unit = 0;     // 20, 21 or 0
+        int centres = 0;  // 90 (G90.1), 91 (G91.1) or 0
         std::size_t p = 0;
         while (p < line.size() && error_ == GCodeScanError::None) {
             if (comment_) {
@@ -355,7 +358,7 @@ private:
             } else if (c == ')') {
                 comment_ = false;
             } else if (c == 'G') {
-                p = gWord(line, p, distance, unit);
+                p = gWord(line, p, distance, unit, centres);
             }
             // N, F and M words (and the S after M03 or M04) change nothing.
         }
@@ -367,6 +370,9 @@ private:
         }
         if (unit != 0) {
             millimetre_ = unit == 21;
+        }
+        if (centres != 0) {
+            absolutecentres_ = centres == 90;
         }
         if (motion_ == Motion::None) {
             return;
@@ -398,7 +404,8 @@ private:
     }
 
     // The G word whose letter ends before `p`; returns where scanning goes on.
-    std::size_t gWord(std::string_view line, std::size_t p, int& distance, int& unit) {
+    std::size_t gWord(std::string_view line, std::size_t p, int& distance, int& unit,
+                      int& centres) {
         while (p < line.size() && line[p] == ' ') {
             ++p;
         }
@@ -407,12 +414,21 @@ private:
         const bool two = c0 == '0' && isDigit(c1);
         const char code = two ? c1 : (isDigit(c1) ? '\0' : c0);
         if (c0 == '9' && (c1 == '0' || c1 == '1')) {
-            // G90.1 and G91.1 set how arc centres are given, not the distance mode.
+            // G90.1 and G91.1 set how arc centres are given, not the distance mode; other
+            // decimals of G90 and G91 are passed over.
             const bool decimal = p + 3 < line.size() && line[p + 2] == '.' && isDigit(line[p + 3]);
             if (!decimal) {
                 distance = c1 == '0' ? 90 : 91;
+                return p + 2;
             }
-            return p + 2;
+            std::size_t q = p + 4;
+            while (q < line.size() && line[q] == '0') {
+                ++q;
+            }
+            if (line[p + 3] == '1' && (q == line.size() || !isDigit(line[q]))) {
+                centres = c1 == '0' ? 90 : 91;
+            }
+            return q;
         }
         if (c0 == '2' && (c1 == '0' || c1 == '1')) {
             unit = c1 == '0' ? 20 : 21;
@@ -719,14 +735,20 @@ private:
         if (!x.present || !y.present || !i.present || !j.present) {
             return;
         }
-        if (!(std::fabs(words_.i) > NoOffset || std::fabs(words_.j) > NoOffset)) {
-            return;
-        }
         // (x, y) from the start S to the end, (i, j) from S to the centre, all as the machine
         // takes them: from where the words put the tool, not from its rounded coordinates.
         const double dx = absolute_ ? x.units - exactx_ : x.units;
         const double dy = absolute_ ? y.units - exacty_ : y.units;
-        const double di = i.units, dj = j.units;
+        const double di = absolutecentres_ ? i.units - exactx_ : i.units;
+        const double dj = absolutecentres_ ? j.units - exacty_ : j.units;
+        // A centre on the start makes nothing: as written (from the start), or given where the
+        // start lies, within what the sums of single-precision products leave.
+        if (absolutecentres_
+                ? std::hypot(di, dj) <=
+                      WordsNoise * std::max({1.0, std::fabs(exactx_), std::fabs(exacty_)})
+                : !(std::fabs(words_.i) > NoOffset || std::fabs(words_.j) > NoOffset)) {
+            return;
+        }
         const double u = dx - di, v = dy - dj;
         if (std::hypot(u, v) < EndOnCentre) {
             fail(GCodeScanError::ArcEndOnCentre);

@@ -5,10 +5,11 @@
 //
 // The dialect is the one the exports write, read leniently: unknown words are passed over, a
 // motion word reads X only right after its G number, coordinates are incremental until a G90
-// (G90.1 and G91.1 are other words: arc centres are always taken from the start), there is no
-// modal motion, values are single precision and 999,999 or more counts as absent. The position
-// is summed as the machine sums it, each word's product unrounded, and rounded to machine units
-// where an element reads it; an arc moves the tool to the end its words give.
+// (arc centres are taken from the start, but after a G90.1 until a G91.1, where I and J are the
+// centre's own coordinates), there is no modal motion, values are single precision and 999,999
+// or more counts as absent. The position is summed as the machine sums it, each word's product
+// unrounded, and rounded to machine units where an element reads it; an arc moves the tool to
+// the end its words give.
 // With the lathe features on, X is the drawing's y and Z its x (I and K the centre), every rapid
 // with X or Z makes a point and nothing is dropped as a duplicate. Refused, never cut into pieces
 // or wrapped round: a line longer than GCodeLineLimit, a value that is not finite or whose

@@ -804,6 +804,8 @@ TEST_F(GCodeRoundTrip, Rs274AgreesWithTheImportOfHandWrittenPrograms) {
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_safetyblock.nc", true));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_helix.nc", true));
     EXPECT_TRUE(rs274Agrees(folder + "handwritten_forms.nc", true));
+    EXPECT_TRUE(rs274Agrees(folder + "handwritten_absolutecentres.nc", true));
+    EXPECT_TRUE(rs274Agrees(folder + "handwritten_absolutecentres_inch.nc", false));
 }
 
 // ---- random programs against the interpreter

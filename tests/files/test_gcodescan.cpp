@@ -405,6 +405,66 @@ TEST(GCodeScan, ArcsFromTheirCentre) {
     EXPECT_EQ(describe(r.project.routs[0]), "arc 0 0 5669 0 c 2835 0 r 2835 a 648000 0");
 }
 
+// After G90.1 (until G91.1) I and J (lathe: I and K) are the centre's own coordinates, in the
+// line's unit and whatever the distance mode; G90.1 and G91.1 take effect on their own line, as
+// G90 and G91 do. 10 mm is 5669 units, 20 mm 11339, 30 mm 17008, 50 mm 28346, 1 in 14400.
+const Case AbsoluteCentres[] = {
+    {"three quarters about (20, 0)",
+     "G90.1\nG90 G0 X10 Y0\nG3 X20 Y10 I20 J0\n",
+     "--C",
+     {"arc 5669 0 11339 5669 c 11339 0 r 5669 a -648000 324000"},
+     "-L-",
+     {"point 0 5669"}},
+    {"G90.1 on the arc's own line",
+     "G90 G0 X10 Y0\nG3 X20 Y10 I20 J0 G90.1\n",
+     "-C",
+     {"arc 5669 0 11339 5669 c 11339 0 r 5669 a -648000 324000"},
+     "L-",
+     {"point 0 5669"}},
+    {"lathe words",
+     "G90.1\nG90 G0 X10 Z0\nG3 X20 Z10 I20 K0\n",
+     "---",
+     {},
+     "-LC",
+     {"point 0 5669", "arc 0 5669 5669 11339 c 0 11339 r 5669 a -324000 0"}},
+    {"G91.1 gives the centre from the start again",
+     "G90.1\nG91.1\nG90 G0 X10 Y0\nG2 X50 Y0 I20 J0\n",
+     "---W",
+     {"arc 28346 0 5669 0 c 17008 0 r 11339 a 0 648000"},
+     "--L-",
+     {"point 0 5669"}},
+    {"inches, the distances incremental",
+     "G20 G90.1\nG91 G1 X1 Y1\nG2 X1 Y-1 I2 J1\n",
+     "-LW",
+     {"line 0 0 14400 14400", "arc 28800 0 14400 14400 c 28800 14400 r 14400 a -324000 648000"},
+     "-L-",
+     {"line 0 0 0 14400 d2.540000"}},
+    {"I0 J0 is the origin",
+     "G90 G90.1\nG0 X10 Y0\nG3 X0 Y10 I0 J0\n",
+     "--C",
+     {"arc 5669 0 0 5669 c 0 0 r 5669 a 0 324000"},
+     "-L-",
+     {"point 0 5669"}},
+    {"a whole turn about the origin",
+     "G90.1\nG91 G1 X10\nG2 X0 Y0 I0 J0\n",
+     "-LW",
+     {"line 0 0 5669 0", "arc 5669 0 5669 0 c 0 0 r 5669 a -1296000 0"},
+     "-L-",
+     {"line 0 0 0 5669"}},
+    {"a centre on the start: nothing, the position stays",
+     "G90 G90.1\nG0 X10 Y0\nG3 X20 Y0 I10 J0\nG1 X1\n",
+     "---L",
+     {"line 5669 0 567 0"},
+     "-L-L",
+     {"point 0 5669", "line 0 5669 0 567"}},
+};
+
+TEST(GCodeScan, AfterG901ArcCentresAreCoordinates) {
+    for (const Case& c : AbsoluteCentres) {
+        expectCase(c);
+    }
+}
+
 // Incremental words add up as the machine adds them: a thousand steps of 0.1 mm end 100 mm away
 // (56,692.9 units), not a thousand roundings of 56.69 units away (57,000), in lines, rapids (lathe
 // points) and arcs alike, whose rounded ends the next step does not carry either.
