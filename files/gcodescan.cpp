@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include <sys/stat.h>
@@ -45,6 +46,13 @@ bool GCodeLineCursor::next(std::string_view& line) {
     return true;
 }
 
+namespace {
+
+// Memory taken for a file's text before it is read; a larger file grows it as it comes.
+constexpr std::size_t ReserveLimit = std::size_t(64) << 20;
+
+} // namespace
+
 bool ReadGCodeFile(const std::string& path, std::string& text) {
     TraceScope trace("ReadGCodeFile");
     text.clear();
@@ -58,12 +66,27 @@ bool ReadGCodeFile(const std::string& path, std::string& text) {
     // The size is only a hint: a file that grows meanwhile is read to the end it then has.
     struct stat st;
     if (::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        text.reserve(static_cast<std::size_t>(st.st_size));
+        text.reserve(std::min(static_cast<std::size_t>(st.st_size), ReserveLimit));
     }
+    // A line too long for the import refuses the file, so reading stops after it: a file
+    // without line ends (a picture or an archive chosen by mistake) is not taken into memory
+    // whole. A line's "\r" may come on top of the limit.
+    std::size_t linelength = 0; // characters of the last line so far, its "\n" not counted
     char chunk[1 << 16];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    while (linelength <= GCodeLineLimit + 1 &&
+           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         text.append(chunk, got);
+        for (std::size_t k = 0; k < got && linelength <= GCodeLineLimit + 1;) {
+            const void* end = std::memchr(chunk + k, '\n', got - k);
+            const std::size_t next =
+                end == nullptr ? got : std::size_t(static_cast<const char*>(end) - chunk);
+            linelength += next - k;
+            if (end != nullptr && linelength <= GCodeLineLimit + 1) {
+                linelength = 0;
+            }
+            k = next + 1;
+        }
     }
     const bool read = std::ferror(file) == 0;
     std::fclose(file);

@@ -91,8 +91,9 @@ struct GCodeScanResult {
 
 GCodeScanResult ScanGCode(std::string_view text, const GCodeScanSettings& settings);
 
-// Reads a whole file into `text` once. False when it is no plain file (missing, a folder, a
-// named pipe or a device) or cannot be opened or read to its end.
+// Reads a whole file into `text` once, or up to the first line longer than GCodeLineLimit (which
+// the scan refuses). False when it is no plain file (missing, a folder, a named pipe or a device)
+// or cannot be opened or read to its end.
 bool ReadGCodeFile(const std::string& path, std::string& text);
 
 // The drawing objects made so far, found by the ten words the duplicate search compares (x1, y1,

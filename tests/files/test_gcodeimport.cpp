@@ -241,6 +241,58 @@ TEST_F(GCodeImport, OnlyAPlainFileIsRead) {
     }
 }
 
+// A file without line ends (a picture or an archive chosen by mistake) is read only as far as its
+// first line too long for the import, not whole into memory, and is refused as damaged; lines of
+// 254 characters with either line end, across the chunks a file is read in, are read whole.
+TEST_F(GCodeImport, AFileIsReadOnlyUpToItsFirstLineTooLong) {
+    const std::uintmax_t big = std::uintmax_t(256) << 20; // zeros, no line end
+    std::string cuts;
+    for (int k = 0; k < 20000; ++k) {
+        cuts += "G1 X1\n"; // 120,000 characters: the long line starts in the second chunk
+    }
+    std::string longest;
+    for (int k = 0; k < 600; ++k) {
+        longest += "G1 X1 (" + std::string(246, k % 2 == 0 ? 'A' : 'B') + ")" +
+                   (k % 3 == 0 ? "\r\n" : "\n");
+    }
+    const struct {
+        const char* name;
+        std::string text;    // the file's first characters
+        std::uintmax_t size; // the file grown to this size with zeros, or 0
+        int64_t line;        // the line refused, 0 when none
+    } cases[] = {
+        {"zeros only", "", big, 1},
+        {"a cut, then zeros", "G1 X1\n", big, 2},
+        {"cuts, a long line, then zeros", cuts + std::string(300, ' ') + "\nG1 X1\n", big, 20001},
+        {"lines of 254 characters", longest, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText("big.nc", c.text);
+        if (c.size != 0) {
+            std::filesystem::resize_file("big.nc", c.size);
+        }
+        std::string text;
+        ASSERT_TRUE(ReadGCodeFile("big.nc", text));
+        const GCodeScanResult scan = ScanGCode(text, GCodeScanSettings{});
+        EXPECT_EQ(scan.line, c.line) << gcodeScanErrorText(scan.error);
+        if (c.line == 0) {
+            EXPECT_EQ(text, c.text);
+            continue;
+        }
+        EXPECT_EQ(scan.error, GCodeScanError::LongLine);
+        EXPECT_LE(text.size(), c.text.size() + (std::size_t(1) << 17)) << "read on";
+        // Through the menu: refused, the project kept.
+        routedProject(false);
+        const DocumentImage before = document();
+        seam().QueueBox(IDOK);
+        importVia("big.nc");
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(slots::Corrupted) + "  big.nc"});
+        EXPECT_EQ(document(), before);
+    }
+    std::filesystem::remove("big.nc");
+}
+
 // A file without motion words empties the drawing without a word of its own.
 TEST_F(GCodeImport, AFileWithoutMotionGivesAnEmptyDrawing) {
     for (const char* text : {"", "(only a comment)\nM2\n"}) {
