@@ -1013,6 +1013,79 @@ TEST(GCodeScanAgainstRs274, RandomProgramsEndWhereTheMachineEnds) {
         });
 }
 
+// A program of lines and arcs in one unit whose arc centres are given now from the start (G91.1),
+// now as coordinates (G90.1), the ends absolute or incremental, some arcs helical.
+std::string centresProgram(std::mt19937& rng, bool inch) {
+    auto uniform = [&rng](double a, double b) {
+        return std::uniform_real_distribution<>(a, b)(rng);
+    };
+    auto chance = [&](double c) { return uniform(0.0, 1.0) < c; };
+    char text[40];
+    // A word's text and its value as the machine reads it (mm); four decimals, as rs274 prints
+    // its moves.
+    auto number = [&](double mm, double& read) {
+        std::snprintf(text, sizeof text, "%.4f", inch ? mm / 25.4 : mm);
+        read = std::strtod(text, nullptr) * (inch ? 25.4 : 1.0);
+        return std::string(text);
+    };
+    std::string program = std::string("G17 F100 G90 ") + (inch ? "G20" : "G21") + "\nG1 Z-1\n";
+    bool absolute = true, centres = false;
+    double x = 0, y = 0, z = -1, read = 0;
+    for (int block = 0; block < 40; ++block) {
+        std::string line;
+        if (chance(0.2)) {
+            absolute = !absolute;
+            line += absolute ? "G90 " : "G91 ";
+        }
+        if (chance(0.3)) {
+            centres = !centres;
+            line += centres ? "G90.1 " : "G91.1 ";
+        }
+        if (chance(0.25)) {
+            const double tx = x + uniform(-30.0, 30.0), ty = y + uniform(-30.0, 30.0);
+            double ex = 0, ey = 0;
+            line += "G1 X" + number(absolute ? tx : tx - x, ex);
+            line += " Y" + number(absolute ? ty : ty - y, ey);
+            x = absolute ? ex : x + ex, y = absolute ? ey : y + ey;
+        } else {
+            const double radius = uniform(1.0, 25.0);
+            const double from = uniform(-Pi, Pi);
+            const double to = from + (chance(0.5) ? 1.0 : -1.0) * uniform(0.1, 6.0);
+            double i = 0, j = 0;
+            const std::string iw = number((centres ? x : 0.0) - radius * std::cos(from), i);
+            const std::string jw = number((centres ? y : 0.0) - radius * std::sin(from), j);
+            const double cx = centres ? i : x + i, cy = centres ? j : y + j;
+            const double r = std::hypot(x - cx, y - cy);
+            double ex = 0, ey = 0;
+            const double tx = cx + r * std::cos(to), ty = cy + r * std::sin(to);
+            line += std::string(chance(0.5) ? "G2" : "G3") + " X" +
+                    number(absolute ? tx : tx - x, ex) + " Y" + number(absolute ? ty : ty - y, ey);
+            if (chance(0.2)) {
+                line += " Z" + number(absolute ? z - 0.5 : -0.5, read);
+                z = absolute ? read : z + read;
+            }
+            line += " I" + iw + " J" + jw;
+            x = absolute ? ex : x + ex, y = absolute ? ey : y + ey;
+        }
+        program += line + "\n";
+    }
+    return program + "M2\n";
+}
+
+// Random programs with arc centres given both ways, in either unit: each of rs274's feed moves
+// is the imported rout object made of it, centres included.
+TEST(GCodeScanAgainstRs274, ArcCentresGivenAsCoordinatesOrFromTheStart) {
+    SKIP_WITHOUT_RS274();
+    std::mt19937 rng(20261218);
+    for (int k = 0; k < 12; ++k) {
+        const bool inch = k % 2 == 1;
+        const std::string file = "centres.nc";
+        std::ofstream(file) << centresProgram(rng, inch);
+        EXPECT_TRUE(rs274Agrees(file, !inch)) << "program " << k << "\n"
+                                              << gcodecheck::readAll(file);
+    }
+}
+
 // ---- imported, exported again
 
 // Whether two imported objects are the same element: the kind, every point within 2 units and,
