@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -534,6 +535,90 @@ TEST_F(SnapTest, TheIntersectionKindTakesTheCrossingOfTheTwoNearestObjectsAndNee
     EXPECT_EQ(f().nearestobj2, nearest);
     EXPECT_EQ(f().closestlinepoint.x, picked.x);
     EXPECT_EQ(f().closestlinepoint.y, picked.y);
+}
+
+// In either unit, far from the drawing's origin and from far out to far in: a click beside a
+// line's ends and middle, an arc's ends (the arc passes 0 degrees) and its centre places the
+// point exactly there, and a polyline snapped through them shares those points exactly.
+TEST_F(SnapTest, InEitherUnitAFarViewAtAnyZoomSnapsOntoTheRecordedPoints) {
+    const double ox = 40000.0, oy = 30000.0; // the view's origin, unzoomed pixels
+    for (bool inches : {false, true}) {
+        if (inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        for (double zoom : {0.25, 1.0, 64.0, 4096.0}) {
+            SCOPED_TRACE(std::string(inches ? "inches" : "metric") + ", zoom " +
+                         std::to_string(zoom));
+            setView(zoom, ox, oy, 0, 0);
+            f().objnum = 0;
+            // Machine units at canvas pixel (X, Y), and the canvas pixel of a machine point.
+            const double m = unitconv.pixtomach;
+            auto at = [&](double X, double Y) {
+                return TPoint{RoundHalfAway((ox + X / zoom) * m),
+                              RoundHalfAway((oy + Y / zoom) * m)};
+            };
+            auto canvas = [&](int32_t v, double origin) {
+                return int(std::lround((v / m - origin) * zoom));
+            };
+            // Ends one unit off the pixel grid, so that no click lands on them by chance.
+            const TPoint e1 = at(100, 100), e2 = at(300, 140);
+            add(line(e1.x, e1.y, e2.x + 1, e2.y + 1));
+            const TPoint c = at(500, 300);
+            add(arc(c.x, c.y, RoundHalfAway(100 / zoom * m), -40, 60));
+            const ObjectRecord l = ObjectArray[0], a = ObjectArray[1];
+            const TPoint middle{RoundHalfAway((double(l.x1) + l.x2) / 2),
+                                RoundHalfAway((double(l.y1) + l.y2) / 2)};
+            struct Case {
+                const char* name;
+                int X, Y;
+                TPoint want;
+            };
+            const Case cases[] = {
+                {"line end 1", 102, 101, {l.x1, l.y1}},
+                {"arc start, below 0 degrees",
+                 canvas(a.x1, ox) + 1,
+                 canvas(a.y1, oy) - 1,
+                 {a.x1, a.y1}},
+                {"arc centre", 503, 298, {a.x3, a.y3}},
+                {"line middle", 201, 119, middle},
+                {"arc end", canvas(a.x2, ox) - 1, canvas(a.y2, oy) + 1, {a.x2, a.y2}},
+                {"line end 2", 299, 141, {l.x2, l.y2}},
+            };
+            snapOnly({&TForm_Mivelta::snapendpoint, &TForm_Mivelta::snapmidpoint,
+                      &TForm_Mivelta::snapcenter});
+            f().drawpoint = true;
+            for (const Case& k : cases) {
+                SCOPED_TRACE(k.name);
+                f().objnum = 2;
+                click(k.X, k.Y);
+                ASSERT_EQ(f().objnum, 3);
+                EXPECT_EQ(ObjectArray[2].x1, k.want.x);
+                EXPECT_EQ(ObjectArray[2].y1, k.want.y);
+            }
+            f().drawpoint = false;
+            f().drawline = true;
+            f().objnum = 2;
+            for (const Case& k : cases) {
+                click(k.X, k.Y);
+            }
+            ASSERT_EQ(f().objnum, 2 + int(std::size(cases)) - 1);
+            for (size_t k = 0; k + 1 < std::size(cases); ++k) {
+                SCOPED_TRACE(std::string("from ") + cases[k].name);
+                const ObjectRecord& r = ObjectArray[2 + k];
+                EXPECT_EQ(r.x1, cases[k].want.x);
+                EXPECT_EQ(r.y1, cases[k].want.y);
+                EXPECT_EQ(r.x2, cases[k + 1].want.x);
+                EXPECT_EQ(r.y2, cases[k + 1].want.y);
+            }
+            WORD esc = VK_ESCAPE;
+            f().EscKeyPressfunc(&f(), &esc);
+            f().drawline = false;
+        }
+    }
+    f().metricfunc(&f());
+    setView(1.0, 0.0, 0.0, 0, 0);
 }
 
 TEST_F(SnapTest, UnderGridSnapNoSnappedStepRuns) {
