@@ -27,17 +27,29 @@ void menuTexts(const TMenuItem* menu, Texts& out) {
     }
 }
 
-void controlTexts(const std::string& window, const TWinControl* parent, Texts& out) {
+// Left out: what the user typed, the tip (the one that stood there, translated) and the value
+// box's labels, which the command asking a value writes.
+bool noSwitchText(const TControl* c) {
+    return dynamic_cast<const TEdit*>(c) != nullptr || c == Form_Mivelta->StaticText4 ||
+           c == Form_InputParameter->Label1 || c == Form_InputParameter->Label2;
+}
+
+// Keyed by place as well as name: the dialogs' controls carry no names.
+void controlTexts(const std::string& place, const TWinControl* parent, Texts& out) {
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const TControl* c = parent->Controls(i);
-        out[window + "." + c->Name] = c->Caption() + "|" + c->Text();
+        if (noSwitchText(c)) {
+            continue;
+        }
+        const std::string key = place + "." + std::to_string(i) + " " + c->Name;
+        out[key] = c->Caption() + "|" + c->Text();
         if (const auto* w = dynamic_cast<const TWinControl*>(c)) {
-            controlTexts(window, w, out);
+            controlTexts(key, w, out);
         }
     }
 }
 
-// What the user reads after a switch, but the tip: it is the one that stood there, translated.
+// What the user reads after a switch.
 Texts shownTexts() {
     Texts out;
     menuTexts(Form_Mivelta->Menu()->Items, out);
@@ -56,7 +68,6 @@ Texts shownTexts() {
         out[std::string(name) + " window"] = window->Caption();
         controlTexts(name, window, out);
     }
-    out.erase("main.StaticText4");
     for (int i = 0; i < UiTextSlots; ++i) {
         out["slot " + std::to_string(i)] = miveltaattribute.UiTextTable[i];
     }
