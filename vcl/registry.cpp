@@ -2,8 +2,10 @@
 // OpenKey, so a changed file is seen without restarting.
 #include "vcl/registry.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "vcl/paths.h"
 #include "vcl/sysutils.h"
@@ -22,14 +24,29 @@ std::string registryFile() {
     return vcl::executableDir() + "/registry.ini";
 }
 
+// A registry file holds a few lines; one past this size is damaged, as one with a NUL byte is.
+constexpr std::streamsize RegistryFileLimit = 1 << 20;
+
+// Only a plain file is read: a named pipe would hold the start until something wrote into it,
+// and a device may never end; either holds no entries.
 vcl::IniSections readRegistry() {
-    std::ifstream in(registryFile(), std::ios::binary);
+    const std::string path = registryFile();
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return vcl::parseIni(text.str());
+    std::string text(static_cast<std::size_t>(RegistryFileLimit) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    const std::streamsize got = in.gcount();
+    if (got > RegistryFileLimit) {
+        return {};
+    }
+    text.resize(static_cast<std::size_t>(got));
+    return vcl::parseIni(text);
 }
 
 // A key exists when a section names it or a key below it (as the parents of a Windows key

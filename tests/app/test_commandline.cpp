@@ -2,9 +2,10 @@
 // saved copies and ten identical undo snapshots, its header settings the material, the work
 // size and its menu items, and it is drawn by the next paint; quoting rules of the path; a
 // missing file, an edited checksum and hostile or damaged files are refused with their message
-// and leave the document as it was.
+// and leave the document as it was; oddly named projects saved back and opened again.
 #include "app/Mivelta1.h"
 
+#include "dialogs/Point_parameters.h"
 #include "files/cadfile.h"
 #include "files/checksum.h"
 #include "model/objectstore.h"
@@ -372,6 +373,60 @@ TEST_F(CommandLineTest, AProjectFillingTheStoreIsTakenWhole) {
     EXPECT_EQ(ObjectArray[ObjectCapacity - 1].x1, ObjectCapacity - 1);
     EXPECT_EQ(f().undoobjnum[9], ObjectCapacity);
     EXPECT_EQ(UndoObjectArray[9][ObjectCapacity - 1].x1, ObjectCapacity - 1);
+}
+
+} // namespace
+
+namespace {
+
+// ---- odd names, saved back and opened again
+
+// Relative and absolute paths, blanks, signs, quotes inside, UTF-8 and Latin-1 bytes and a name
+// near the folder's limit: the project is the file named, File > Save writes it back there
+// without asking, and the next start with the same command line opens what was saved.
+TEST_F(CommandLineTest, AnOddlyNamedProjectIsSavedToItsOwnFileAndOpensAgain) {
+    std::filesystem::create_directory("my parts");
+    const std::vector<std::string> names = {
+        "my parts/part.cad",
+        "./my parts/a #1 %20 & 'b'.cad",
+        "-part.cad",
+        "pi\xC3\xA8"
+        "ce \xC3\xBC.cad",
+        "latin \xE9.cad",
+        "name \"quoted\" inside.cad",
+        std::string(240, 'n') + ".cad",
+        vcltest::tempDir() + "/my parts/absolute.cad",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(fixture("project.cad"), name);
+        open(name);
+        ASSERT_TRUE(seam().boxes.empty()) << seam().boxes.front().text;
+        ASSERT_EQ(f().objnum, 3);
+        EXPECT_EQ(f().projectfilename, name);
+
+        f().Point1->Click();
+        Form_PointParameters->Edit_X1->Text = "5";
+        Form_PointParameters->Edit_Y1->Text = "2";
+        Form_PointParameters->Butn_Continue->Click();
+        ASSERT_EQ(f().objnum, 4);
+        f().FileSaveClickEvent(&f());
+        ASSERT_TRUE(seam().boxes.empty()) << seam().boxes.front().text;
+        EXPECT_TRUE(seam().fileDialogs.empty());
+        const ObjectRecord point = ObjectArray[3];
+
+        // A new start with the same command line.
+        destroyWindows();
+        createWindows();
+        open(name);
+        ASSERT_TRUE(seam().boxes.empty()) << seam().boxes.front().text;
+        ASSERT_EQ(f().objnum, 4);
+        EXPECT_TRUE(ObjectArray[3] == point);
+        EXPECT_EQ(f().projectfilename, name);
+        EXPECT_EQ(f().Caption(), "Mivelta : " + name);
+        destroyWindows();
+        createWindows();
+    }
 }
 
 } // namespace

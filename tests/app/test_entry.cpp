@@ -29,7 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -286,6 +292,48 @@ TEST_F(LatheSwitch, OnlyZeroTurnsThemOff) {
     }
     std::ofstream(vcltest::tempDir() + "/registry.ini") << "[Other]\nLatheMode=0\n";
     EXPECT_TRUE(LatheModeFromRegistry()) << "another key's entry";
+}
+
+// registry.ini is a few lines the user may edit. Anything else in its place holds no entries, as
+// a missing file: the look-up ends at once (the lathe features on), where it would wait for good
+// for a writer on a named pipe, or read a file of any size whole each time.
+TEST_F(LatheSwitch, ARegistryThatIsNoSmallPlainFileHoldsNoEntries) {
+    namespace fs = std::filesystem;
+    const std::string path = vcltest::tempDir() + "/registry.ini";
+    std::string large = installSection + "LatheMode=0\n";
+    while (large.size() <= (1u << 20)) {
+        large += "; a comment line that makes the file grow past what a registry file holds\n";
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(path); }},
+        {"a named pipe nobody writes", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a file past a megabyte", [&] { std::ofstream(path, std::ios::binary) << large; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        c.make();
+        // In a child that the alarm ends, so that a start held by the pipe fails the case.
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            alarm(10);
+            _exit(LatheModeFromRegistry() ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the look-up did not end";
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "the lathe features are on";
+    }
+    fs::remove_all(path);
+    // The same entry in a file of registry size is read.
+    writeRegistry("LatheMode=0\n");
+    EXPECT_FALSE(LatheModeFromRegistry());
 }
 
 TEST_F(EntryTest, AFailingConstructorStopsTheCreationAndItsMessageIsShown) {
