@@ -119,6 +119,8 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
     int32_t current = picked;
     double cleared = 0.0;
     double delta = 0.0;
+    // How far from the picked circle the ring being made lies, exactly (machine units).
+    double reach = 0.0;
     int32_t rings = 0;
     for (int32_t k = 0; k < MaxRings; ++k) {
         double ringtool = tool;
@@ -130,10 +132,21 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
                 ringtool = plan.lastdiameter;
             }
         }
+        reach += ringtool * 0.5 * unitconv.unitspercm;
+        // Each ring is offset from the ring before, whose radius was rounded: offset by the
+        // tool alone, the rounding would add up ring after ring (a 1 mm tool loses 0.46 unit a
+        // ring, 92 units short of a 10 cm size). From the second ring on, the offset is the one
+        // that puts the ring where the plan has it, measured from the picked circle.
+        double calltool = ringtool;
+        if (k > 0) {
+            const double sign = delta > 0.0 ? 1.0 : -1.0;
+            const double target = pickedradius + sign * reach;
+            calltool = std::fabs(target - ObjectArray[current].radius) * 2.0 / unitconv.unitspercm;
+        }
         // A ring that would collapse to a chord or round below a radius of 1 is no ring: the
         // pocket ends with the ring before it.
         OffsetSettings settings = OffsetSettingsOf(f);
-        settings.drilldiameter = ringtool;
+        settings.drilldiameter = calltool;
         const SourceOffset next = OffsetSource(ObjectArray[current], side.x, side.y, settings);
         if (next.outcome != OffsetOutcome::Made || next.collapsed ||
             next.segment.objtype != ObjCircle || next.radius < 0.5) {
@@ -149,7 +162,7 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         }
         // Each ring stands alone: concentric rings have nothing to join.
         f.firstpointplaced = false;
-        f.drilldiameter = ringtool;
+        f.drilldiameter = calltool;
         f.offsetautosegmentfunc(&f, side.x, side.y, current, true, false);
         f.drilldiameter = tool;
         f.firstpointplaced = false;

@@ -350,4 +350,41 @@ TEST_F(CircularPocket, RingsStayInsideClearTheBandAndGoNoFurtherThanTheSize) {
     }
 }
 
+// Tools whose radius is no whole number of units (1 mm: 283.46; 2.5 mm: 708.66; 5/64 in: 562.5),
+// many rings deep, inward and outward: each ring lies where the plan puts it from the picked
+// circle, not where the rounding of the rings before would drift it, so the band reaches the size
+// within half a unit and no further, and neighbours stay a tool radius apart (within rounding).
+TEST_F(CircularPocket, SizedPocketsReachTheirSizeWhateverTheToolRadiusRoundsTo) {
+    struct Case {
+        double tool, size; // cm
+    };
+    const Case cases[] = {
+        {0.1, 10.0}, {0.1, 2.5}, {0.25, 10.0}, {0.5, 5.0}, {0.3, 7.3}, {5.0 / 64 * 2.54, 2 * 2.54},
+    };
+    f().workwidth = 100.0;
+    f().workheight = 100.0;
+    for (const Case& c : cases) {
+        for (bool outside : {false, true}) {
+            SCOPED_TRACE("tool " + std::to_string(c.tool) + " size " + std::to_string(c.size) +
+                         (outside ? " outside" : " inside"));
+            f().objnum = 0;
+            f().tracecnt = 0;
+            f().drilldiameter = c.tool;
+            const int32_t R0 = 120000;
+            const int32_t circle = add(arc(300000, 300000, R0, 0, 360 * Deg));
+            const double at = 300000.0 + R0 + (outside ? 100.0 : -100.0);
+            ASSERT_GT(MakeCircularPocket(f(), circle, TDoublePoint{at, 300000.0}, false, c.size),
+                      5);
+            const double r = c.tool * 0.5 * unitconv.unitspercm;
+            for (int32_t k = 2; k < f().objnum; ++k) {
+                EXPECT_LE(std::abs(ObjectArray[k].radius - ObjectArray[k - 1].radius), r + 1.0)
+                    << "ring " << k;
+            }
+            const int32_t last = ObjectArray[f().objnum - 1].radius;
+            const double reach = (outside ? last - R0 : R0 - last) + r;
+            EXPECT_NEAR(reach, c.size * unitconv.unitspercm, 0.5 + 1e-6);
+        }
+    }
+}
+
 } // namespace
