@@ -7,7 +7,9 @@
 // cut from the wall inward to that size and no farther. A tab on a typed line, in either unit,
 // typed or "Automatic", leaves the tool at the tab's depth across the tab and its width. A square
 // whose corner is cut by facets too short for the tool, pocketed, undone and pocketed again to a
-// typed size, is cut inside its walls less the tool radius.
+// typed size, is cut inside its walls less the tool radius. An outer circular pocket without a
+// size, near the work area's corner, in either unit, undone and made again, is cut inside the
+// work area.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
