@@ -297,24 +297,30 @@ std::string shown(double v) {
 
 TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
     SKIP_WITHOUT_RS274();
-    // Walls, size and tool in the unit shown (the G-code's unit); the tool is 0.3175 cm.
+    // Walls and size in the unit shown (the G-code's unit), the tool in cm.
     struct Case {
         bool metric;
         bool circle;
         double cx, cy, r; // the circle, or the rectangle's centre and half height
         double size;      // typed in the wizard
+        double toolcm = 0.3175;
     };
-    // Circles whose typed ends come out on the circle in whole machine units.
+    // Circles whose typed ends come out on the circle in whole machine units. The last two have
+    // tools whose radius is no whole number of units (1 mm: 283.46; 5/64 in: 562.5), over
+    // tens of rings.
     const Case cases[] = {
         {true, true, 12.5, 10.0, 4.0, 1.2},
         {false, true, 5.0, 4.0, 1.5, 0.5},
         {true, false, 12.0, 10.0, 3.0, 1.5},
         {false, false, 5.0, 4.0, 1.25, 0.75},
+        {true, true, 12.5, 10.0, 4.0, 3.5, 0.1},
+        {false, true, 5.0, 4.0, 1.5, 1.25, 5.0 / 64.0 * 2.54},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.metric ? "cm, " : "inches, ") +
-                     (c.circle ? "circle" : "rectangle"));
+                     (c.circle ? "circle" : "rectangle") + ", tool " + shown(c.toolcm) + " cm");
         emptyDrawingIn(c.metric);
+        f().drilldiameter = c.toolcm;
         const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
         const double tool = c.metric ? f().drilldiameter : f().drilldiameter / 2.54;
         const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
@@ -358,7 +364,8 @@ TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
         ASSERT_EQ(f().tracecnt, f().objnum - walls) << "every pass routed";
 
         const gcodecheck::Rs274Run run =
-            exportAndRun(std::string("sized") + (c.metric ? "cm" : "in") + (c.circle ? "c" : "r"));
+            exportAndRun(std::string("sized") + (c.metric ? "cm" : "in") + (c.circle ? "c" : "r") +
+                         std::to_string(int(c.toolcm * 10000)));
         // How far in from the wall each feed lies, in the unit shown.
         double nearest = 1e9, farthest = 0.0;
         for (const gcodecheck::Canon& m : run.calls) {
