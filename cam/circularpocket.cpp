@@ -3,12 +3,17 @@
 
 #include "app/Mivelta1.h"
 #include "cam/autooffset.h"
+#include "cam/generated.h"
+#include "interaction/autooffset.h"
 #include "interaction/routing.h"
 #include "model/capacityguard.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -74,6 +79,30 @@ void placeEndsOnRing(ObjectRecord& ring) {
     ring.y2 = RoundHalfAway(ring.y3 + ring.radius * std::sin(a2));
 }
 
+// Whether every point of the ring (its ends and, where its sweep passes them, its points due
+// east, north, west and south of the centre) lies in the work area.
+bool ringWithinWorkArea(const ObjectRecord& ring, TPoint area) {
+    constexpr int64_t QuarterTurn = 90 * 3600;
+    if (!WithinWorkArea(ring.x1, ring.y1, area) || !WithinWorkArea(ring.x2, ring.y2, area)) {
+        return false;
+    }
+    const int64_t lo = std::min<int64_t>(ring.angle1, ring.angle2);
+    const int64_t hi = std::max<int64_t>(ring.angle1, ring.angle2);
+    // The quarter turns within the sweep (a whole turn or more passes all four).
+    const int64_t first = lo >= 0 ? (lo + QuarterTurn - 1) / QuarterTurn : -(-lo / QuarterTurn);
+    const int64_t last = hi >= 0 ? hi / QuarterTurn : -((-hi + QuarterTurn - 1) / QuarterTurn);
+    const int64_t x = ring.x3, y = ring.y3, r = ring.radius;
+    for (int64_t q = first; q <= std::min(last, first + 3); ++q) {
+        const int64_t m = ((q % 4) + 4) % 4;
+        const int64_t px = m == 0 ? x + r : m == 2 ? x - r : x;
+        const int64_t py = m == 1 ? y + r : m == 3 ? y - r : y;
+        if (!WithinWorkArea(px, py, area)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, bool reversed,
@@ -90,6 +119,8 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
     int32_t current = picked;
     double cleared = 0.0;
     double delta = 0.0;
+    // How far from the picked circle the ring being made lies, exactly (machine units).
+    double reach = 0.0;
     int32_t rings = 0;
     for (int32_t k = 0; k < MaxRings; ++k) {
         double ringtool = tool;
@@ -101,10 +132,21 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
                 ringtool = plan.lastdiameter;
             }
         }
+        reach += ringtool * 0.5 * unitconv.unitspercm;
+        // Each ring is offset from the ring before, whose radius was rounded: offset by the
+        // tool alone, the rounding would add up ring after ring (a 1 mm tool loses 0.46 unit a
+        // ring, 92 units short of a 10 cm size). From the second ring on, the offset is the one
+        // that puts the ring where the plan has it, measured from the picked circle.
+        double calltool = ringtool;
+        if (k > 0) {
+            const double sign = delta > 0.0 ? 1.0 : -1.0;
+            const double target = pickedradius + sign * reach;
+            calltool = std::fabs(target - ObjectArray[current].radius) * 2.0 / unitconv.unitspercm;
+        }
         // A ring that would collapse to a chord or round below a radius of 1 is no ring: the
         // pocket ends with the ring before it.
         OffsetSettings settings = OffsetSettingsOf(f);
-        settings.drilldiameter = ringtool;
+        settings.drilldiameter = calltool;
         const SourceOffset next = OffsetSource(ObjectArray[current], side.x, side.y, settings);
         if (next.outcome != OffsetOutcome::Made || next.collapsed ||
             next.segment.objtype != ObjCircle || next.radius < 0.5) {
@@ -114,9 +156,13 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
             break;
         }
         const int32_t before = f.objnum;
+        std::array<int32_t, 5> chain{};
+        for (size_t i = 0; i < chain.size(); ++i) {
+            chain[i] = *OffsetChainIndices(f)[i];
+        }
         // Each ring stands alone: concentric rings have nothing to join.
         f.firstpointplaced = false;
-        f.drilldiameter = ringtool;
+        f.drilldiameter = calltool;
         f.offsetautosegmentfunc(&f, side.x, side.y, current, true, false);
         f.drilldiameter = tool;
         f.firstpointplaced = false;
@@ -126,6 +172,20 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         const int32_t ring = f.objnum - 1;
         ObjectArray[ring].depth = f.depthofcut;
         placeEndsOnRing(ObjectArray[ring]);
+        if (ObjectArray[ring].radius > pickedradius &&
+            !ringWithinWorkArea(ObjectArray[ring], area)) {
+            // A growing ring reaching past the work area's edge would send the tool off the
+            // machine: it is taken back, and the rings stop with the one before.
+            const TColor pen = f.Canvas->Pen->Color;
+            f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+            DrawGeneratedObject(ObjectArray[ring]);
+            f.Canvas->Pen->Color = pen;
+            DeleteDrawingObject(ring);
+            for (size_t i = 0; i < chain.size(); ++i) {
+                *OffsetChainIndices(f)[i] = chain[i];
+            }
+            break;
+        }
         // The rout sequence was checked above; should routing still fail, the ring stays
         // unrouted and the count names no empty slot.
         if (!RoutDrawingObject(f, ring, f.tracecnt, reversed)) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cam/circularpocket.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "tests/cam/camfixture.h"
@@ -12,7 +13,9 @@
 #include "tests/support/vcltest.h"
 #include "vcl/seam.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 using namespace camtest;
@@ -139,24 +142,94 @@ TEST_F(CircularPocket, RingStopsBySizeToolAndWhatIsLeft) {
     EXPECT_EQ(full.back(), 500);
 }
 
-TEST_F(CircularPocket, AnOutsideClickGrowsRingsUntilTheWorkAreaEdge) {
-    f().workwidth = 5.0; // 28346 units
-    const int32_t area = int32_t(5.0 * unitconv.unitspercm);
-    const int32_t circle = add(arc(10000, 10000, 5000, 0, 360 * Deg));
-    MakeCircularPocket(f(), circle, TDoublePoint{15100.0, 10000.0}, false, -1.0);
-    const std::vector<int32_t> rings = radii();
-    ASSERT_FALSE(rings.empty());
-    for (size_t k = 0; k < rings.size(); ++k) {
-        EXPECT_EQ(rings[k], 5900 + 900 * int32_t(k));
+// Whether every point of a ring (sampled every tenth of a degree, and its ends) lies in the
+// work area 0..W x 0..H.
+bool ringInside(const ObjectRecord& r, TPoint area) {
+    const int32_t steps = std::max(1, std::abs(r.angle2 - r.angle1) / 360);
+    for (int32_t i = 0; i <= steps; ++i) {
+        const double a =
+            (r.angle1 + double(r.angle2 - r.angle1) * i / steps) / 3600.0 * M_PI / 180.0;
+        const double x = r.x3 + r.radius * std::cos(a), y = r.y3 + r.radius * std::sin(a);
+        if (x < -0.5 || x > area.x + 0.5 || y < -0.5 || y > area.y + 0.5) {
+            return false;
+        }
     }
-    // The last ring is the first whose start point lies past the edge.
-    EXPECT_GT(ObjectArray[f().objnum - 1].x1, area);
-    EXPECT_LE(ObjectArray[f().objnum - 2].x1, area);
+    return WithinWorkArea(r.x1, r.y1, area) && WithinWorkArea(r.x2, r.y2, area);
 }
 
-// A 38.1 cm (15 in) sheet is 216000 units, though the product in double lies a hair below: rings
-// whose centre lies on the bottom edge and whose start point reaches the right edge are within
-// the work area, and the rings go on until one's start point lies past the edge.
+// Rings growing outward stop at the work area's edge: every ring kept lies inside it, and the
+// next ring a tool radius further would not. The ring that would reach past the edge is taken
+// back: not routed, the store and the rout sequence consistent with the rings kept.
+TEST_F(CircularPocket, AnOutsideClickKeepsOnlyTheRingsWithinTheWorkArea) {
+    struct Case {
+        const char* what;
+        bool metric;
+        double width, height; // in the unit shown
+        ObjectRecord circle;  // of radius 5000: rings of 5900, 6800, ... up to `outermost`
+        int32_t outermost;    // 0: no ring
+    };
+    const double in = 1.0 / 2.54;
+    const Case cases[] = {
+        {"a circle near the left edge", true, 5.0, 5.0, arc(10000, 10000, 5000, 0, 360 * Deg),
+         9500},
+        {"the same circle, inches", false, 5.0 * in, 5.0 * in,
+         arc(10000, 10000, 5000, 0, 360 * Deg), 9500},
+        // The rings stop where x would pass 0, far from the sheet's other edges.
+        {"far up a tall sheet", true, 60.0, 40.0, arc(8000, 100000, 5000, 0, 360 * Deg), 7700},
+        // A quarter arc bulging to the top right: its rings reach the right edge (34016) at
+        // 22000 + r, the circle's left side playing no part.
+        {"a quarter arc", true, 6.0, 6.0, arc(22000, 2000, 5000, 0, 90 * Deg), 11300},
+        {"a clockwise quarter arc, inches", false, 6.0 * in, 6.0 * in,
+         arc(22000, 2000, 5000, 90 * Deg, 0), 11300},
+        {"no ring fits: nothing made", true, 5.0, 5.0, arc(5500, 10000, 5000, 0, 360 * Deg), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> rings;
+        for (int32_t r = 5900; r <= c.outermost; r += 900) {
+            rings.push_back(r);
+        }
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        f().workwidth = c.width;
+        f().workheight = c.height;
+        f().objnum = 0;
+        f().tracecnt = 0;
+        std::fill(RoutedFlagArray, RoutedFlagArray + 40, false);
+        const TPoint area = PocketWorkArea(f());
+        const int32_t circle = add(c.circle);
+        // Just outside the arc's middle.
+        const double mid = (c.circle.angle1 + c.circle.angle2) / 2.0 / 3600.0 * M_PI / 180.0;
+        const double out = c.circle.radius + 100.0;
+        const int32_t made = MakeCircularPocket(
+            f(), circle,
+            TDoublePoint{c.circle.x3 + out * std::cos(mid), c.circle.y3 + out * std::sin(mid)},
+            false, -1.0);
+        EXPECT_EQ(radii(), rings);
+        EXPECT_EQ(made, int32_t(rings.size()));
+        EXPECT_EQ(f().tracecnt, int32_t(rings.size()));
+        EXPECT_FALSE(RoutedFlagArray[f().objnum]) << "the ring taken back left no routing";
+        EXPECT_FALSE(compute.integritycheck());
+        for (int32_t k = 1; k < f().objnum; ++k) {
+            EXPECT_TRUE(ringInside(ObjectArray[k], area)) << "ring " << k;
+            const int32_t t = RoutIndexArray[k];
+            EXPECT_TRUE(RoutedFlagArray[k] && t >= 0 && t < f().tracecnt &&
+                        RoutObjectArray[t] == ObjectArray[k])
+                << "ring " << k;
+        }
+        // The ring after the last kept one would have left the work area.
+        ObjectRecord next = ObjectArray[f().objnum - 1];
+        next.radius += 900;
+        EXPECT_FALSE(ringInside(next, area));
+    }
+}
+
+// A 38.1 cm (15 in) sheet is 216000 units, though the product in double lies a hair below: a
+// ring touching the right and top edges exactly lies within the work area, and the rings stop
+// with it.
 TEST_F(CircularPocket, RingsOnTheWorkAreasFarEdgesGoOn) {
     struct Case {
         const char* what;
@@ -175,12 +248,12 @@ TEST_F(CircularPocket, RingsOnTheWorkAreasFarEdgesGoOn) {
         f().workheight = c.size;
         f().objnum = 0;
         f().tracecnt = 0;
-        // Rings of radius 5900, 6800, 7700 (start point on the right edge), then 8600 past it.
-        const int32_t cx = 216000 - 7700, cy = 216000;
+        // Rings of radius 5900, 6800, 7700 (touching the right and top edges); 8600 past them.
+        const int32_t cx = 216000 - 7700, cy = 216000 - 7700;
         const int32_t circle = add(arc(cx, cy, 5000, 0, 360 * Deg));
         MakeCircularPocket(f(), circle, TDoublePoint{cx + 5100.0, double(cy)}, false, -1.0);
-        EXPECT_EQ(radii(), (std::vector<int32_t>{5900, 6800, 7700, 8600}));
-        EXPECT_EQ(f().tracecnt, 4);
+        EXPECT_EQ(radii(), (std::vector<int32_t>{5900, 6800, 7700}));
+        EXPECT_EQ(f().tracecnt, 3);
     }
 }
 
@@ -273,6 +346,43 @@ TEST_F(CircularPocket, RingsStayInsideClearTheBandAndGoNoFurtherThanTheSize) {
         } else {
             // A full pocket: the innermost ring leaves no island, its tool covers the centre.
             EXPECT_LE(inner, r + 0.5);
+        }
+    }
+}
+
+// Tools whose radius is no whole number of units (1 mm: 283.46; 2.5 mm: 708.66; 5/64 in: 562.5),
+// many rings deep, inward and outward: each ring lies where the plan puts it from the picked
+// circle, not where the rounding of the rings before would drift it, so the band reaches the size
+// within half a unit and no further, and neighbours stay a tool radius apart (within rounding).
+TEST_F(CircularPocket, SizedPocketsReachTheirSizeWhateverTheToolRadiusRoundsTo) {
+    struct Case {
+        double tool, size; // cm
+    };
+    const Case cases[] = {
+        {0.1, 10.0}, {0.1, 2.5}, {0.25, 10.0}, {0.5, 5.0}, {0.3, 7.3}, {5.0 / 64 * 2.54, 2 * 2.54},
+    };
+    f().workwidth = 100.0;
+    f().workheight = 100.0;
+    for (const Case& c : cases) {
+        for (bool outside : {false, true}) {
+            SCOPED_TRACE("tool " + std::to_string(c.tool) + " size " + std::to_string(c.size) +
+                         (outside ? " outside" : " inside"));
+            f().objnum = 0;
+            f().tracecnt = 0;
+            f().drilldiameter = c.tool;
+            const int32_t R0 = 120000;
+            const int32_t circle = add(arc(300000, 300000, R0, 0, 360 * Deg));
+            const double at = 300000.0 + R0 + (outside ? 100.0 : -100.0);
+            ASSERT_GT(MakeCircularPocket(f(), circle, TDoublePoint{at, 300000.0}, false, c.size),
+                      5);
+            const double r = c.tool * 0.5 * unitconv.unitspercm;
+            for (int32_t k = 2; k < f().objnum; ++k) {
+                EXPECT_LE(std::abs(ObjectArray[k].radius - ObjectArray[k - 1].radius), r + 1.0)
+                    << "ring " << k;
+            }
+            const int32_t last = ObjectArray[f().objnum - 1].radius;
+            const double reach = (outside ? last - R0 : R0 - last) + r;
+            EXPECT_NEAR(reach, c.size * unitconv.unitspercm, 0.5 + 1e-6);
         }
     }
 }

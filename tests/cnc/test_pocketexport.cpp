@@ -7,7 +7,9 @@
 // cut from the wall inward to that size and no farther. A tab on a typed line, in either unit,
 // typed or "Automatic", leaves the tool at the tab's depth across the tab and its width. A square
 // whose corner is cut by facets too short for the tool, pocketed, undone and pocketed again to a
-// typed size, is cut inside its walls less the tool radius.
+// typed size, is cut inside its walls less the tool radius. An outer circular pocket without a
+// size, near the work area's corner, in either unit, undone and made again, is cut inside the
+// work area.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -295,24 +297,30 @@ std::string shown(double v) {
 
 TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
     SKIP_WITHOUT_RS274();
-    // Walls, size and tool in the unit shown (the G-code's unit); the tool is 0.3175 cm.
+    // Walls and size in the unit shown (the G-code's unit), the tool in cm.
     struct Case {
         bool metric;
         bool circle;
         double cx, cy, r; // the circle, or the rectangle's centre and half height
         double size;      // typed in the wizard
+        double toolcm = 0.3175;
     };
-    // Circles whose typed ends come out on the circle in whole machine units.
+    // Circles whose typed ends come out on the circle in whole machine units. The last two have
+    // tools whose radius is no whole number of units (1 mm: 283.46; 5/64 in: 562.5), over
+    // tens of rings.
     const Case cases[] = {
         {true, true, 12.5, 10.0, 4.0, 1.2},
         {false, true, 5.0, 4.0, 1.5, 0.5},
         {true, false, 12.0, 10.0, 3.0, 1.5},
         {false, false, 5.0, 4.0, 1.25, 0.75},
+        {true, true, 12.5, 10.0, 4.0, 3.5, 0.1},
+        {false, true, 5.0, 4.0, 1.5, 1.25, 5.0 / 64.0 * 2.54},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.metric ? "cm, " : "inches, ") +
-                     (c.circle ? "circle" : "rectangle"));
+                     (c.circle ? "circle" : "rectangle") + ", tool " + shown(c.toolcm) + " cm");
         emptyDrawingIn(c.metric);
+        f().drilldiameter = c.toolcm;
         const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
         const double tool = c.metric ? f().drilldiameter : f().drilldiameter / 2.54;
         const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
@@ -356,7 +364,8 @@ TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
         ASSERT_EQ(f().tracecnt, f().objnum - walls) << "every pass routed";
 
         const gcodecheck::Rs274Run run =
-            exportAndRun(std::string("sized") + (c.metric ? "cm" : "in") + (c.circle ? "c" : "r"));
+            exportAndRun(std::string("sized") + (c.metric ? "cm" : "in") + (c.circle ? "c" : "r") +
+                         std::to_string(int(c.toolcm * 10000)));
         // How far in from the wall each feed lies, in the unit shown.
         double nearest = 1e9, farthest = 0.0;
         for (const gcodecheck::Canon& m : run.calls) {
@@ -381,6 +390,83 @@ TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
         }
         EXPECT_NEAR(nearest, tool / 2.0, 0.0002) << "the first pass touches the wall";
         EXPECT_NEAR(farthest + tool / 2.0, c.size, 0.0002) << "the last pass reaches the size";
+    }
+}
+
+// A circle typed near the work area's lower left corner, pocketed outward without a size by the
+// wizard and a click just outside it, in centimetres and in inches: the rings grow until the next
+// would pass the edge, and rs274 finds every move of the export inside the work area. Edit > Undo
+// takes the whole pocket back, routing and all, and the pocket made again is the same.
+TEST_F(PocketExport, AnOuterPocketWithoutASizeIsCutInsideTheWorkArea) {
+    struct Case {
+        bool metric;
+        double cx, cy, r; // the circle, in the unit shown
+    };
+    const Case cases[] = {{true, 4.0, 3.0, 1.0}, {false, 1.5, 1.2, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metric ? "cm" : "inches");
+        emptyDrawingIn(c.metric);
+        const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
+        const double tool = c.metric ? f().drilldiameter : f().drilldiameter / 2.54;
+        const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
+        TForm_CircleParameters* d = Form_CircleParameters;
+        f().Arc1->Click();
+        d->RadBut_CenterPointRadius->Checked = true;
+        d->Edit_XCenter->Text = shown(c.cx);
+        d->Edit_YCenter->Text = shown(c.cy);
+        d->Edit_Radius->Text = shown(c.r);
+        d->Edit_BeginAngle->Text = "0";
+        d->Edit_EndAngle->Text = "360";
+        d->Butn_Continue->Click();
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord circle = ObjectArray[0];
+
+        ASSERT_NO_FATAL_FAILURE(armByWizard(0));
+        ASSERT_LT(Form_Pocket->circpocketsize, 0.0) << "no size";
+        const double k = unitconv.machtopix * perunit;
+        ASSERT_NO_FATAL_FAILURE(realClick(int((c.cx + c.r) * k) + 1, int(c.cy * k)));
+        // Rings a tool radius apart from r + tool / 2 while they stay clear of the bottom edge.
+        const int rings = int((c.cy - c.r - tool / 2.0) / (tool / 2.0)) + 1;
+        EXPECT_EQ(f().tracecnt, rings);
+        ASSERT_EQ(f().objnum, f().tracecnt + 1) << "every ring routed";
+        EXPECT_FALSE(compute.integritycheck());
+        const std::vector<ObjectRecord> made(ObjectArray, ObjectArray + f().objnum);
+
+        f().Undo2->Click();
+        ASSERT_EQ(f().objnum, 1);
+        ASSERT_EQ(f().tracecnt, 0);
+        EXPECT_TRUE(ObjectArray[0] == circle);
+        EXPECT_FALSE(compute.integritycheck());
+        ASSERT_NO_FATAL_FAILURE(realClick(int((c.cx + c.r) * k) + 1, int(c.cy * k)));
+        ASSERT_EQ(f().objnum, int32_t(made.size()));
+        EXPECT_TRUE(std::equal(made.begin(), made.end(), ObjectArray)) << "the same pocket again";
+
+        if (gcodecheck::rs274Program().empty()) {
+            continue;
+        }
+        const gcodecheck::Rs274Run run =
+            exportAndRun(std::string("outer") + (c.metric ? "cm" : "in"));
+        // The work area in the G-code's unit; each ring is a whole circle about its centre.
+        const double w = f().workwidth * g, h = f().workheight * g, t = 0.002;
+        double x = 0.0, y = 0.0;
+        int arcs = 0;
+        for (const gcodecheck::Canon& m : run.calls) {
+            if (m.name != "STRAIGHT_TRAVERSE" && m.name != "STRAIGHT_FEED" &&
+                m.name != "ARC_FEED") {
+                continue;
+            }
+            const double nx = m.num(0), ny = m.num(1);
+            EXPECT_TRUE(nx >= -t && nx <= w + t && ny >= -t && ny <= h + t) << m.line;
+            if (m.name == "ARC_FEED") {
+                ++arcs;
+                const double ax = m.num(2), ay = m.num(3), ar = std::hypot(x - ax, y - ay);
+                EXPECT_TRUE(ax - ar >= -t && ax + ar <= w + t && ay - ar >= -t && ay + ar <= h + t)
+                    << m.line;
+            }
+            x = nx;
+            y = ny;
+        }
+        EXPECT_EQ(arcs, rings);
     }
 }
 

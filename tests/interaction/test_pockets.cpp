@@ -1,6 +1,6 @@
 // The pocket commands' clicks: the circular pocket on a clicked circle (its keep-out refusals,
 // the size that became smaller than the tool, the reverse flag by the click's side of the start
-// point) and the zig-zag zone dragged under Select > Window (the tool radius truncated as step,
+// point, circles and arcs clicked in random views) and the zig-zag zone dragged under Select > Window (the tool radius truncated as step,
 // either drag direction, the far corner where the mouse last moved, one undo snapshot, and
 // Edit > Undo taking the pockets back one at a time; zones dragged in random views).
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
+#include "cam/circularpocket.h"
+#include "tests/cam/camfixture.h"
 #include "tests/interaction/routingcheck.h"
 #include "tests/support/vcltest.h"
 #include "vcl/seam.h"
@@ -174,6 +176,104 @@ TEST_F(PocketClicks, RefusedClicksMakeNothing) {
         f().keepout = false;
         f().drilldiameter = 0.3175;
     }
+}
+
+// Circles and arcs pocketed in random views (zoomed, moved from the origin, in either unit), with
+// DUPLICATE on or off, clicked just inside or outside at a random point of the arc, sized or not:
+// the picked object stays where it was, unrouted; every ring is a routed copy about its centre on
+// the clicked side, the first a tool radius from it; a rout copy runs the other way exactly when
+// the click lies nearer the end point (or, on a circle, above its start point); growing rings stay
+// in the work area; and Edit > Undo takes the pocket back whole.
+TEST_F(PocketClicks, CirclesClickedInAnyViewKeepTheCircleAndCutTheClickedSide) {
+    std::mt19937 rng(73);
+    auto uni = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    int pockets = 0, reversedpockets = 0, outer = 0;
+    for (int trial = 0; trial < 48; ++trial) {
+        clearDrawing();
+        std::fill(RoutedFlagArray, RoutedFlagArray + 1200, false);
+        std::fill(RoutIndexArray, RoutIndexArray + 1200, -1);
+        if (rng() % 2 == 1) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        setView(uni(0.5, 4.0), uni(0, 500), uni(0, 300), 0, 0);
+        if (f().duplicate != (trial % 2 == 0)) {
+            f().Duplicate1Click(&f());
+        }
+        const bool full = rng() % 3 != 0;
+        const bool inside = rng() % 3 != 0;
+        const double size = rng() % 2 == 1 ? -1.0 : uni(0.3175, 2.0);
+        // The arc in canvas pixels, then in machine units under the view.
+        const double px = uni(250, 550), py = uni(200, 400), pr = uni(40, 150);
+        const double k = unitconv.pixtomach / f().zoom;
+        auto mx = [&](double x) {
+            return ((x + f().scrollx) / f().zoom + f().originx) * unitconv.pixtomach;
+        };
+        auto my = [&](double y) {
+            return ((y + f().scrolly) / f().zoom + f().originy) * unitconv.pixtomach;
+        };
+        const int a1 = int(rng() % 360) - 180;
+        const int sweep = full ? 360 : 60 + int(rng() % 240);
+        const ObjectRecord circle =
+            camtest::arc(RoundHalfAway(mx(px)), RoundHalfAway(my(py)), RoundHalfAway(pr * k),
+                         a1 * 3600, (a1 + sweep) * 3600);
+        addObject(circle);
+        drawobject.Undo();
+        Form_Pocket->circpocketsize = size;
+        arm(false, 0);
+        const double t = (a1 + uni(0.1, 0.9) * sweep) * M_PI / 180.0;
+        const double cr = pr + (inside ? -2.5 : 2.5);
+        const int cx = int(std::lround(px + cr * std::cos(t))),
+                  cy = int(std::lround(py + cr * std::sin(t)));
+        click(cx, cy);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_TRUE(ObjectArray[0] == circle) << "the picked object stays";
+        EXPECT_FALSE(RoutedFlagArray[0]);
+        EXPECT_EQ(f().tracecnt, f().objnum - 1);
+        EXPECT_FALSE(compute.integritycheck());
+        if (f().objnum < 2) {
+            continue;
+        }
+        ++pockets;
+        const double r = f().drilldiameter * 0.5 * unitconv.unitspercm;
+        EXPECT_NEAR(ObjectArray[1].radius, circle.radius + (inside ? -r : r), 1.0);
+        const double cmx = mx(cx), cmy = my(cy);
+        const bool reversed = circle.x1 == circle.x2 && circle.y1 == circle.y2
+                                  ? cmy < circle.y1
+                                  : std::hypot(cmx - circle.x2, cmy - circle.y2) <
+                                        std::hypot(cmx - circle.x1, cmy - circle.y1);
+        reversedpockets += reversed ? 1 : 0;
+        outer += inside ? 0 : 1;
+        const TPoint area = PocketWorkArea(f());
+        for (int32_t j = 1; j < f().objnum; ++j) {
+            const ObjectRecord& ring = ObjectArray[j];
+            EXPECT_EQ(ring.x3, circle.x3) << j;
+            EXPECT_EQ(ring.y3, circle.y3) << j;
+            EXPECT_EQ(ring.radius < circle.radius, inside) << j;
+            ASSERT_TRUE(RoutedFlagArray[j]);
+            ASSERT_EQ(RoutIndexArray[j], j - 1);
+            const ObjectRecord& c = RoutObjectArray[j - 1];
+            EXPECT_EQ(c.angle1, reversed ? ring.angle2 : ring.angle1) << j;
+            EXPECT_EQ(c.x1, reversed ? ring.x2 : ring.x1) << j;
+            for (int q = 0; q <= 100 && !inside; ++q) {
+                const double a =
+                    (ring.angle1 + (ring.angle2 - ring.angle1) * q / 100.0) / 3600.0 * M_PI / 180.0;
+                const double x = ring.x3 + ring.radius * std::cos(a);
+                const double y = ring.y3 + ring.radius * std::sin(a);
+                EXPECT_TRUE(x > -1.0 && x < area.x + 1.0 && y > -1.0 && y < area.y + 1.0) << j;
+            }
+        }
+        f().UndoClkfunc();
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(f().tracecnt, 0);
+        EXPECT_TRUE(ObjectArray[0] == circle);
+    }
+    EXPECT_GT(pockets, 36);
+    EXPECT_GT(reversedpockets, 5);
+    EXPECT_GT(outer, 5);
 }
 
 // ---- zig-zag zone
