@@ -317,10 +317,14 @@ void TForm_3DRendering::Line3D_case3(ObjectRecord line, int32_t toolradius, TCol
             x = v.x(cap.x3 + double(cap.radius) * std::cos(radians(t)));
             y = v.y(cap.y3 + double(cap.radius) * std::sin(radians(t)));
         };
-        double sx = 0, sy = 0;
+        double sx = 0, sy = 0, ex = 0, ey = 0;
         at(a1, sx, sy);
+        at(a2, ex, ey);
+        // Zoomed in far, the rounding of the cap's centre and radius alone puts its start more
+        // than a pixel from the point reached: then the nearer of its two ends tells the way.
         const bool forward =
-            std::fabs(rounded(sx) - reached.x) < 2 && std::fabs(rounded(sy) - reached.y) < 2;
+            (std::fabs(rounded(sx) - reached.x) < 2 && std::fabs(rounded(sy) - reached.y) < 2) ||
+            std::hypot(sx - reached.x, sy - reached.y) < std::hypot(ex - reached.x, ey - reached.y);
         for (int64_t k = 1;; ++k) {
             const int64_t t = forward ? a1 + k * ThirtyDegrees : a2 - k * ThirtyDegrees;
             if (forward ? t >= a2 : t <= a1) {

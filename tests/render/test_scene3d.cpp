@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/Rendering3d.h"
+#include "render/polygon.h"
 #include "tests/render/canvasfixture.h"
 
 namespace {
@@ -404,6 +405,59 @@ TEST_F(SceneTest, DamagedRoutObjectsStayBoundedAndLaterFacesStayFilled) {
     // Far from every face (the huge line crosses the window diagonally in scene terms).
     EXPECT_EQ(p().Canvas->Pixels[900][20], red);
     EXPECT_EQ(p().Canvas->Pixels[20][470], red);
+}
+
+// Whether segments ab and cd cross at a point inside both.
+bool segmentsCross(const RenderPoint& a, const RenderPoint& b, const RenderPoint& c,
+                   const RenderPoint& d) {
+    auto side = [](const RenderPoint& p, const RenderPoint& q, const RenderPoint& r) {
+        const double v = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+// Zoomed in far, one machine unit spans several pixels and the rounded end caps no longer start
+// within a pixel of the slot's sides: each cap must still be walked from the side just reached,
+// or the outline crosses itself and the face is a bow tie.
+TEST_F(SceneTest, SlantedSlotsKeepASimpleOutlineZoomedInFar) {
+    for (double zoom : {1024.0, 4096.0, 16384.0}) {
+        for (double angle : {17.0, 133.0, 251.0, 300.0}) {
+            for (double tool : {1.0, 6.0}) {
+                f().objnum = 0;
+                f().tracecnt = 0;
+                setView(zoom, 0, 0, 0, 0);
+                const double t = angle * M_PI / 180;
+                rout(lineFrom(mu(20), mu(15), mu(20 + 8 * std::cos(t)), mu(15 + 8 * std::sin(t))),
+                     tool);
+                p().makedrawobject3d();
+                const std::string what = "zoom " + std::to_string(zoom) + ", " +
+                                         std::to_string(angle) + " degrees, tool " +
+                                         std::to_string(tool);
+                ASSERT_EQ(p().objectcolourcount, 3) << what;
+                const int top = topLoop(1);
+                ASSERT_EQ(top, 15) << what;
+                const int s = p().RenderObjectStartArray[1];
+                int crossings = 0;
+                std::vector<double> xs, ys;
+                for (int i = 0; i + 1 < top; ++i) {
+                    xs.push_back(at3(s + i).x);
+                    ys.push_back(at3(s + i).y);
+                    for (int j = i + 2; j + 1 < top; ++j) {
+                        crossings +=
+                            segmentsCross(at3(s + i), at3(s + i + 1), at3(s + j), at3(s + j + 1))
+                                ? 1
+                                : 0;
+                    }
+                }
+                EXPECT_EQ(crossings, 0) << what;
+                // Two sides and two caps of six 30-degree chords each: 2 r l + 3 r^2.
+                const double k = 20.0 * zoom, r = tool / 2 * k, l = 8 * k;
+                const double area = std::fabs(PolygonArea(top - 1, xs.data(), ys.data()));
+                EXPECT_NEAR(area / (2 * r * l + 3 * r * r), 1.0, 0.01) << what;
+            }
+        }
+    }
 }
 
 } // namespace
