@@ -460,4 +460,67 @@ TEST_F(SceneTest, SlantedSlotsKeepASimpleOutlineZoomedInFar) {
     }
 }
 
+// A routed line shorter than a pixel at the view, cut with a wide tool, is a round face as wide
+// as the tool: its two sides fall on the same pixel, and its face is still outlined and filled.
+TEST_F(SceneTest, LinesShorterThanAPixelStillShowTheirCut) {
+    struct Case {
+        const char* what;
+        double zoom;
+        double dx, dy; // cm, from (10, 10) cm
+        double tool;   // cm
+    };
+    const Case cases[] = {
+        {"0.003 cm across, 1.6 cm tool", 1.0, 0.003, 0.0, 1.6},
+        {"0.01 cm slanted, 3 cm tool", 1.0, 0.008, -0.006, 3.0},
+        {"one pixel long, 2 cm tool", 1.0, 0.05, 0.0, 2.0},
+        {"0.002 cm down, 0.8 cm tool, zoomed out", 0.5, 0.0, 0.002, 0.8},
+    };
+    const TColor fill = shown(clInfoBk), red = shown(clRed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        f().tracecnt = 0;
+        setView(c.zoom, 0, 0, 0, 0);
+        rout(lineFrom(mu(10), mu(10), mu(10 + c.dx), mu(10 + c.dy)), c.tool);
+        run();
+        ASSERT_EQ(p().objectcolourcount, 3);
+        const double k = 20.0 * c.zoom, r = c.tool / 2 * k;
+        const double cx = (10 + c.dx / 2) * k, cy = (10 + c.dy / 2) * k;
+        int filled = 0, samples = 0;
+        for (int a = 0; a < 16; ++a) {
+            const double t = a * M_PI / 8;
+            // Well inside the outline, as the faces above are sampled.
+            const double in = r - 4 - 0.05 * r;
+            for (double d : {0.0, in / 2, in}) {
+                ++samples;
+                filled +=
+                    pixel(windowOf(cx + d * std::cos(t), cy + d * std::sin(t))) == fill ? 1 : 0;
+            }
+            EXPECT_EQ(pixel(windowOf(cx + (r + 4) * std::cos(t), cy + (r + 4) * std::sin(t))), red)
+                << "outside, " << a * 22.5 << " degrees";
+        }
+        EXPECT_EQ(filled, samples);
+    }
+    // A cut smaller than a pixel altogether (a tool of 0.0025 cm, 0.8 cm deep) shows no more
+    // than its pixel: its outline does not run down its side to its bottom.
+    for (bool drill : {true, false}) {
+        SCOPED_TRACE(drill ? "a drill point" : "a short line");
+        f().objnum = 0;
+        f().tracecnt = 0;
+        setView(1.0, 0, 0, 0, 0);
+        rout(drill ? pointAt(mu(10), mu(10)) : lineFrom(mu(10), mu(10), mu(10.003), mu(10)), 0.0025,
+             0.8);
+        run();
+        ASSERT_EQ(p().objectcolourcount, 3);
+        const TPoint at = windowOf(200, 200);
+        int other = 0;
+        for (int y = at.y - 30; y <= at.y + 30; ++y) {
+            for (int x = at.x - 30; x <= at.x + 30; ++x) {
+                other += p().Canvas->Pixels[x][y] != red ? 1 : 0;
+            }
+        }
+        EXPECT_LE(other, 2);
+    }
+}
+
 } // namespace
