@@ -110,6 +110,8 @@ public:
     int objectcolourcount = 0;
     // The first render point of each scene object, recorded as the object is appended.
     int RenderObjectStartArray[SceneObjectCapacity] = {};
+    // The points of each scene object's top loop, its closing point included.
+    int renderobjecttoploop[SceneObjectCapacity] = {};
     // The area command.
     int areastep = 0;         // objects picked so far for the current contour
     int areafirstobject = 0;  // ObjectArray index of the first object picked for it

@@ -111,6 +111,7 @@ bool appendSolid(TForm_3DRendering& form, const Solid& solid, double depth, cons
         *form.renderpoints[at++] = RenderPoint{p.x, p.y, z};
     };
     form.RenderObjectStartArray[form.objectcolourcount] = at;
+    form.renderobjecttoploop[form.objectcolourcount] = solid.count + 1;
     form.objectcolours[form.objectcolourcount++] = int(colour);
     for (double z : {0.0, d}) {
         for (int i = 0; i < solid.count; ++i) {
@@ -317,10 +318,14 @@ void TForm_3DRendering::Line3D_case3(ObjectRecord line, int32_t toolradius, TCol
             x = v.x(cap.x3 + double(cap.radius) * std::cos(radians(t)));
             y = v.y(cap.y3 + double(cap.radius) * std::sin(radians(t)));
         };
-        double sx = 0, sy = 0;
+        double sx = 0, sy = 0, ex = 0, ey = 0;
         at(a1, sx, sy);
+        at(a2, ex, ey);
+        // Zoomed in far, the rounding of the cap's centre and radius alone puts its start more
+        // than a pixel from the point reached: then the nearer of its two ends tells the way.
         const bool forward =
-            std::fabs(rounded(sx) - reached.x) < 2 && std::fabs(rounded(sy) - reached.y) < 2;
+            (std::fabs(rounded(sx) - reached.x) < 2 && std::fabs(rounded(sy) - reached.y) < 2) ||
+            std::hypot(sx - reached.x, sy - reached.y) < std::hypot(ex - reached.x, ey - reached.y);
         for (int64_t k = 1;; ++k) {
             const int64_t t = forward ? a1 + k * ThirtyDegrees : a2 - k * ThirtyDegrees;
             if (forward ? t >= a2 : t <= a1) {
@@ -487,30 +492,48 @@ void TForm_3DRendering::drawoneobjtop(int start, TColor colour) {
         windowy[n] = wy;
         ++n;
     };
+    // The walk stays within the top loop of the solid starting there.
+    int end = count;
+    for (int k = 0; k < std::clamp(objectcolourcount, 0, SceneObjectCapacity); ++k) {
+        if (RenderObjectStartArray[k] == start) {
+            end = std::min<int64_t>(end, int64_t(start) + renderobjecttoploop[k]);
+            break;
+        }
+    }
     int wx = windowPixel(first.x, screenoffsetx, f->scrollx);
     int wy = windowPixel(first.y, screenoffsety, f->scrolly);
     Canvas->MoveTo(wx, wy);
     keep(first, wx, wy);
     bool closed = false;
-    for (int i = start + 1; i < count; ++i) {
+    // A side shorter than a pixel (a line shorter than a pixel cut with a wide tool) comes back
+    // to the first pixel at once: the loop closes only once the outline has left that pixel.
+    bool left = false;
+    for (int i = start + 1; i < end; ++i) {
         const RenderPoint& p = *renderpoints[i];
         wx = windowPixel(p.x, screenoffsetx, f->scrollx);
         wy = windowPixel(p.y, screenoffsety, f->scrolly);
         Canvas->LineTo(wx, wy);
         Canvas->Pixels[wx][wy] = Canvas->Pen->Color;
         keep(p, wx, wy);
-        if (RoundHalfAway(p.x) == fx && RoundHalfAway(p.y) == fy) {
+        const bool atfirst = RoundHalfAway(p.x) == fx && RoundHalfAway(p.y) == fy;
+        if (atfirst && left) {
             closed = true;
             break;
         }
+        left = left || !atfirst;
     }
     // A loop longer than the polygon buffer stays an outline.
     if (!closed || overflow || n < 4) {
         return;
     }
-    // The seed: 2 pixels beside the first edge, on the side inside the polygon.
-    const double mx = (polyx[0] + polyx[1]) / 2, my = (polyy[0] + polyy[1]) / 2;
-    const double ex = polyx[1] - polyx[0], ey = polyy[1] - polyy[0];
+    // The seed: 2 pixels beside the first edge, on the side inside the polygon; the first edge
+    // of some length, where a side shorter than a pixel has none.
+    int second = 1;
+    while (second + 1 < n && polyx[second] == polyx[0] && polyy[second] == polyy[0]) {
+        ++second;
+    }
+    const double mx = (polyx[0] + polyx[second]) / 2, my = (polyy[0] + polyy[second]) / 2;
+    const double ex = polyx[second] - polyx[0], ey = polyy[second] - polyy[0];
     const double elen = std::hypot(ex, ey);
     if (!(elen > 0.0)) {
         return;

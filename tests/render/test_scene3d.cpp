@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/Rendering3d.h"
+#include "render/polygon.h"
 #include "tests/render/canvasfixture.h"
 
 namespace {
@@ -404,6 +405,122 @@ TEST_F(SceneTest, DamagedRoutObjectsStayBoundedAndLaterFacesStayFilled) {
     // Far from every face (the huge line crosses the window diagonally in scene terms).
     EXPECT_EQ(p().Canvas->Pixels[900][20], red);
     EXPECT_EQ(p().Canvas->Pixels[20][470], red);
+}
+
+// Whether segments ab and cd cross at a point inside both.
+bool segmentsCross(const RenderPoint& a, const RenderPoint& b, const RenderPoint& c,
+                   const RenderPoint& d) {
+    auto side = [](const RenderPoint& p, const RenderPoint& q, const RenderPoint& r) {
+        const double v = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+// Zoomed in far, one machine unit spans several pixels and the rounded end caps no longer start
+// within a pixel of the slot's sides: each cap must still be walked from the side just reached,
+// or the outline crosses itself and the face is a bow tie.
+TEST_F(SceneTest, SlantedSlotsKeepASimpleOutlineZoomedInFar) {
+    for (double zoom : {1024.0, 4096.0, 16384.0}) {
+        for (double angle : {17.0, 133.0, 251.0, 300.0}) {
+            for (double tool : {1.0, 6.0}) {
+                f().objnum = 0;
+                f().tracecnt = 0;
+                setView(zoom, 0, 0, 0, 0);
+                const double t = angle * M_PI / 180;
+                rout(lineFrom(mu(20), mu(15), mu(20 + 8 * std::cos(t)), mu(15 + 8 * std::sin(t))),
+                     tool);
+                p().makedrawobject3d();
+                const std::string what = "zoom " + std::to_string(zoom) + ", " +
+                                         std::to_string(angle) + " degrees, tool " +
+                                         std::to_string(tool);
+                ASSERT_EQ(p().objectcolourcount, 3) << what;
+                const int top = topLoop(1);
+                ASSERT_EQ(top, 15) << what;
+                const int s = p().RenderObjectStartArray[1];
+                int crossings = 0;
+                std::vector<double> xs, ys;
+                for (int i = 0; i + 1 < top; ++i) {
+                    xs.push_back(at3(s + i).x);
+                    ys.push_back(at3(s + i).y);
+                    for (int j = i + 2; j + 1 < top; ++j) {
+                        crossings +=
+                            segmentsCross(at3(s + i), at3(s + i + 1), at3(s + j), at3(s + j + 1))
+                                ? 1
+                                : 0;
+                    }
+                }
+                EXPECT_EQ(crossings, 0) << what;
+                // Two sides and two caps of six 30-degree chords each: 2 r l + 3 r^2.
+                const double k = 20.0 * zoom, r = tool / 2 * k, l = 8 * k;
+                const double area = std::fabs(PolygonArea(top - 1, xs.data(), ys.data()));
+                EXPECT_NEAR(area / (2 * r * l + 3 * r * r), 1.0, 0.01) << what;
+            }
+        }
+    }
+}
+
+// A routed line shorter than a pixel at the view, cut with a wide tool, is a round face as wide
+// as the tool: its two sides fall on the same pixel, and its face is still outlined and filled.
+TEST_F(SceneTest, LinesShorterThanAPixelStillShowTheirCut) {
+    struct Case {
+        const char* what;
+        double zoom;
+        double dx, dy; // cm, from (10, 10) cm
+        double tool;   // cm
+    };
+    const Case cases[] = {
+        {"0.003 cm across, 1.6 cm tool", 1.0, 0.003, 0.0, 1.6},
+        {"0.01 cm slanted, 3 cm tool", 1.0, 0.008, -0.006, 3.0},
+        {"one pixel long, 2 cm tool", 1.0, 0.05, 0.0, 2.0},
+        {"0.002 cm down, 0.8 cm tool, zoomed out", 0.5, 0.0, 0.002, 0.8},
+    };
+    const TColor fill = shown(clInfoBk), red = shown(clRed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        f().tracecnt = 0;
+        setView(c.zoom, 0, 0, 0, 0);
+        rout(lineFrom(mu(10), mu(10), mu(10 + c.dx), mu(10 + c.dy)), c.tool);
+        run();
+        ASSERT_EQ(p().objectcolourcount, 3);
+        const double k = 20.0 * c.zoom, r = c.tool / 2 * k;
+        const double cx = (10 + c.dx / 2) * k, cy = (10 + c.dy / 2) * k;
+        int filled = 0, samples = 0;
+        for (int a = 0; a < 16; ++a) {
+            const double t = a * M_PI / 8;
+            // Well inside the outline, as the faces above are sampled.
+            const double in = r - 4 - 0.05 * r;
+            for (double d : {0.0, in / 2, in}) {
+                ++samples;
+                filled +=
+                    pixel(windowOf(cx + d * std::cos(t), cy + d * std::sin(t))) == fill ? 1 : 0;
+            }
+            EXPECT_EQ(pixel(windowOf(cx + (r + 4) * std::cos(t), cy + (r + 4) * std::sin(t))), red)
+                << "outside, " << a * 22.5 << " degrees";
+        }
+        EXPECT_EQ(filled, samples);
+    }
+    // A cut smaller than a pixel altogether (a tool of 0.0025 cm, 0.8 cm deep) shows no more
+    // than its pixel: its outline does not run down its side to its bottom.
+    for (bool drill : {true, false}) {
+        SCOPED_TRACE(drill ? "a drill point" : "a short line");
+        f().objnum = 0;
+        f().tracecnt = 0;
+        setView(1.0, 0, 0, 0, 0);
+        rout(drill ? pointAt(mu(10), mu(10)) : lineFrom(mu(10), mu(10), mu(10.003), mu(10)), 0.0025,
+             0.8);
+        run();
+        ASSERT_EQ(p().objectcolourcount, 3);
+        const TPoint at = windowOf(200, 200);
+        int other = 0;
+        for (int y = at.y - 30; y <= at.y + 30; ++y) {
+            for (int x = at.x - 30; x <= at.x + 30; ++x) {
+                other += p().Canvas->Pixels[x][y] != red ? 1 : 0;
+            }
+        }
+        EXPECT_LE(other, 2);
+    }
 }
 
 } // namespace
