@@ -79,7 +79,14 @@ void wheel(TForm_Mivelta& f, int64_t notch) {
     setRange(bar, bar->Height);
     const int64_t position = std::clamp<int64_t>(bar->Position + notch, 0, bar->Max);
     bar->Position = int(position);
+    const int32_t before = f.scrolly;
     f.VertScrollfunc(&f);
+    // The mouse rests over the canvas while the drawing moves under it, and no move follows: the
+    // grid node, the nearest objects and the read-out are taken again where it rests, as after a
+    // zoom, so that the next click acts on what lies under the cursor now.
+    if (f.scrolly != before) {
+        f.MseMovedfunc(&f, f.mousepos.x, f.mousepos.y);
+    }
 }
 
 } // namespace

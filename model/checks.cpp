@@ -4,6 +4,7 @@
 #include "model/compute.h"
 
 #include "app/Mivelta1.h"
+#include "model/intersect.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -161,6 +162,169 @@ bool OutsideWorkArea(const ObjectRecord& r, int64_t a, int64_t b) {
     }
 }
 
+// ---- objects whose two ends lie beyond the work area while they pass through it
+
+// The roots in [0, 1] of A t^2 + B t + C = 0 (a little slack at both ends); `any` when every t
+// solves it.
+int UnitRoots(double A, double B, double C, double (&t)[2], bool& any) {
+    constexpr double Slack = 1e-9;
+    any = false;
+    int n = 0;
+    auto keep = [&](double r) {
+        if (std::isfinite(r) && r >= -Slack && r <= 1.0 + Slack) {
+            t[n++] = std::clamp(r, 0.0, 1.0);
+        }
+    };
+    if (A == 0.0) {
+        if (B == 0.0) {
+            any = C == 0.0;
+        } else {
+            keep(-C / B);
+        }
+        return n;
+    }
+    const double D = B * B - 4.0 * A * C;
+    if (D < 0.0) {
+        return 0;
+    }
+    // The root of larger size first, the other from the product of the roots.
+    const double q = -0.5 * (B + std::copysign(std::sqrt(D), B));
+    if (q == 0.0) {
+        keep(0.0);
+        return n;
+    }
+    keep(q / A);
+    keep(C / q);
+    return n;
+}
+
+// The four edges of the work area [0, a] x [0, b] as segments from P to P + d.
+struct Edge {
+    double px, py, dx, dy;
+};
+void WorkAreaEdges(double a, double b, Edge (&edges)[4]) {
+    edges[0] = Edge{0.0, 0.0, a, 0.0};
+    edges[1] = Edge{a, 0.0, 0.0, b};
+    edges[2] = Edge{a, b, -a, 0.0};
+    edges[3] = Edge{0.0, b, 0.0, -b};
+}
+
+// A segment clipped to the closed work area keeps a part (Liang and Barsky's clip).
+bool LineMeetsWorkArea(double x0, double y0, double x1, double y1, double a, double b) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    auto clip = [&](double p, double q) {
+        if (p == 0.0) {
+            return q >= 0.0;
+        }
+        const double t = q / p;
+        if (p < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        return t0 <= t1;
+    };
+    return clip(-dx, x0) && clip(dx, a - x0) && clip(-dy, y0) && clip(dy, b - y0);
+}
+
+// Its two ends lying outside, an arc reaches the work area only across one of its edges.
+bool ArcMeetsWorkArea(const ObjectRecord& r, double a, double b) {
+    constexpr double Turn = 1296000.0; // 360 degrees in 1/3600 degree
+    const double cx = r.x3;
+    const double cy = r.y3;
+    const double R = r.radius;
+    const double from = r.angle1;
+    const double to = r.angle2;
+    if (!(R > 0.0) || !(to >= from)) {
+        return false;
+    }
+    auto onArc = [&](double x, double y) {
+        if (to - from >= Turn) {
+            return true;
+        }
+        double angle = std::atan2(y - cy, x - cx) * (180.0 / Pi) * 3600.0;
+        angle -= std::floor((angle - from) / Turn) * Turn; // now from <= angle < from + turn
+        return angle <= to + 1.0 || angle >= from + Turn - 1.0;
+    };
+    Edge edges[4];
+    WorkAreaEdges(a, b, edges);
+    for (const Edge& e : edges) {
+        const double ox = e.px - cx;
+        const double oy = e.py - cy;
+        double t[2];
+        bool any = false;
+        const int n = UnitRoots(e.dx * e.dx + e.dy * e.dy, 2.0 * (ox * e.dx + oy * e.dy),
+                                ox * ox + oy * oy - R * R, t, any);
+        for (int k = 0; k < n; ++k) {
+            if (onArc(e.px + t[k] * e.dx, e.py + t[k] * e.dy)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Likewise a parabola, in its own frame: y = p(x) through its three points for x between its
+// ends. An edge taken into that frame crosses it where p of the edge's x equals the edge's y.
+bool ParabolaMeetsWorkArea(const ObjectRecord& r, double a, double b) {
+    const bool rotated = r.objtype == ObjRotatedSpline;
+    const ParabolaFrame frame = rotated ? FrameOf(r) : ParabolaFrame{};
+    // p(x1 + s) = c2 s^2 + c1 s + y1, from the divided differences of the three points.
+    const double x1 = r.x1, y1 = r.y1, xm = r.x3, ym = r.y3, x2 = r.x2, y2 = r.y2;
+    const double d1 = (ym - y1) / (xm - x1);
+    const double c2 = ((y2 - ym) / (x2 - xm) - d1) / (x2 - x1);
+    const double c1 = d1 - c2 * (xm - x1);
+    if (!std::isfinite(c1) || !std::isfinite(c2)) {
+        return false; // two of the points share their x: no parabola to follow
+    }
+    const double slo = std::min(0.0, x2 - x1) - 1e-6;
+    const double shi = std::max(0.0, x2 - x1) + 1e-6;
+    Edge edges[4];
+    WorkAreaEdges(a, b, edges);
+    for (const Edge& e : edges) {
+        double u0, v0, u1, v1;
+        frame.ToOwn(e.px, e.py, u0, v0);
+        frame.ToOwn(e.px + e.dx, e.py + e.dy, u1, v1);
+        const double s0 = u0 - x1;
+        const double ds = u1 - u0;
+        const double dv = v1 - v0;
+        double t[2];
+        bool any = false;
+        const int n = UnitRoots(c2 * ds * ds, 2.0 * c2 * s0 * ds + c1 * ds - dv,
+                                c2 * s0 * s0 + c1 * s0 + y1 - v0, t, any);
+        if (any) {
+            if (std::max(s0, s0 + ds) >= slo && std::min(s0, s0 + ds) <= shi) {
+                return true;
+            }
+            continue;
+        }
+        for (int k = 0; k < n; ++k) {
+            const double sk = s0 + t[k] * ds;
+            if (sk >= slo && sk <= shi) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool MeetsWorkArea(const ObjectRecord& r, int64_t a, int64_t b) {
+    switch (r.objtype) {
+    case ObjLine:
+        return LineMeetsWorkArea(r.x1, r.y1, r.x2, r.y2, double(a), double(b));
+    case ObjCircle:
+        return ArcMeetsWorkArea(r, double(a), double(b));
+    case ObjSpline:
+    case ObjRotatedSpline:
+        return ParabolaMeetsWorkArea(r, double(a), double(b));
+    default:
+        return false;
+    }
+}
+
 void EraseFromCanvas(const ObjectRecord& r) {
     switch (r.objtype) {
     case ObjPoint:
@@ -219,7 +383,9 @@ void ComputeClass::objectoutcheck() {
     int32_t i = 0;
     while (i < std::min(form->objnum, ObjectCapacity)) {
         const ObjectRecord object = ObjectArray[i];
-        if (!OutsideWorkArea(object, a, b)) {
+        // The end rule alone would also take an object that crosses the area, both its ends
+        // beyond it, such as a line corner to corner or a circle over the right edge.
+        if (!OutsideWorkArea(object, a, b) || MeetsWorkArea(object, a, b)) {
             ++i;
             continue;
         }

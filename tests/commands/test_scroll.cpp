@@ -1,7 +1,8 @@
 // The two scroll bars and the mouse wheel: the range set from the bar's length (never below 0),
 // a position that stays doing nothing at all, the drawing redrawn at the new offsets with the
-// markers and the running command's bands on their points, the wheel's notch and its clamps;
-// and real clicks on both bars and real wheel events on the shown window.
+// markers and the running command's bands on their points, the wheel's notch and its clamps, a
+// snapped click after the wheel with the mouse resting; and real clicks on both bars and real
+// wheel events on the shown window.
 #include "tests/commands/viewfixture.h"
 
 #include "tests/commands/allwindowsfixture.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using viewtest::mu;
 using viewtest::ViewTest;
 
 void horizontalTo(int position) {
@@ -228,6 +230,106 @@ TEST_F(ViewTest, AHugeWheelIncrementStillStopsAtTheEnds) {
     EXPECT_EQ(f().scrolly, 536);
     wheelUp();
     EXPECT_EQ(f().scrolly, 0);
+}
+
+// ---- a click after the wheel, the mouse resting
+
+// The wheel moves the drawing under a resting mouse and no mouse move follows. A line's second
+// point is then clicked where the mouse rests: under grid snap it is the grid node nearest to the
+// drawing point now under the cursor (one notch of 10 pixels is not a whole number of steps in
+// these views, so the node found before the wheel, moved with it, lies off the grid).
+TEST_F(ViewTest, AGridSnappedClickAfterTheWheelTakesTheNodeUnderTheRestingCursor) {
+    struct Case {
+        const char* name;
+        bool imperial;
+        double zoom;
+        double originx, originy; // unzoomed pixels, whole steps
+        int32_t step;
+        int down, up; // notches of 10 pixels, the mouse resting through them
+        TPoint cursor;
+    };
+    const Case cases[] = {
+        {"zoom 1, 1.25 cm step, down", false, 1.0, 0.0, 0.0, 25, 1, 0, {410, 290}},
+        {"zoom 2, down then up", false, 2.0, 100.0, 60.0, 10, 2, 1, {333, 257}},
+        {"zoomed out, two down", false, 0.25, 0.0, 0.0, 50, 2, 0, {123, 456}},
+        {"inches, far out, zoom 4", true, 4.0, 200000.0, 150000.0, 5, 1, 0, {505, 401}},
+        {"inches, zoom 3, up only", true, 3.0, 30.0, 20.0, 2, 0, 1, {222, 112}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.imperial) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        const double scale = unitconv.pixtomach;
+        f().objnum = 0;
+        f().gridstep = c.step;
+        f().snapon = f().snapgrid = true;
+        f().drawline = true;
+        f().ScrollBar2->Position = 0;
+        verticalTo(0);
+        setView(c.zoom, c.originx, c.originy, 0, 0);
+        // An up notch needs room above: the view starts one notch down.
+        if (c.up > 0) {
+            verticalTo(10);
+            f().scrollyprev = f().scrolly;
+        }
+        click(200, 200);
+        ASSERT_TRUE(f().oriset);
+        move(c.cursor.x, c.cursor.y);
+        for (int k = 0; k < c.down; ++k) {
+            wheelDown();
+        }
+        for (int k = 0; k < c.up; ++k) {
+            wheelUp();
+        }
+        f().MseDwnClkEventfunc(&f(), c.cursor.x, c.cursor.y);
+        ASSERT_EQ(f().objnum, 1);
+
+        // The node nearest to the drawing point under the cursor in the view shown now.
+        auto node = [&](int canvas, int32_t scroll, double origin) {
+            const double view = (canvas + scroll) / c.zoom + origin;
+            return RoundHalfAway(std::round(view / c.step) * c.step * scale);
+        };
+        const ObjectRecord line = ObjectArray[0];
+        EXPECT_EQ(line.x2, node(c.cursor.x, f().scrollx, c.originx));
+        EXPECT_EQ(line.y2, node(c.cursor.y, f().scrolly, c.originy));
+        f().drawline = f().oriset = false;
+        f().polylinepoints = 0;
+    }
+    f().snapon = f().snapgrid = false;
+}
+
+// Two lines 30 pixels apart, the cursor resting 3 pixels below the upper one's right end. Two
+// notches bring the lower line under the cursor: the snapped click starts the line at the lower
+// line's end, the nearest to the cursor now; one notch back up, the upper one's end again.
+TEST_F(ViewTest, AnObjectSnapAfterTheWheelTakesTheObjectUnderTheRestingCursor) {
+    addLine(100, 100, 300, 100);
+    addLine(100, 130, 300, 130);
+    f().snapon = true;
+    struct Case {
+        int down, up;
+        double endy; // unzoomed pixels
+    };
+    for (const Case& c : {Case{2, 0, 130}, Case{2, 1, 100}, Case{0, 0, 100}}) {
+        SCOPED_TRACE(testing::Message() << c.down << " down, " << c.up << " up");
+        f().drawline = true;
+        f().oriset = false;
+        verticalTo(0);
+        move(290, 103);
+        for (int k = 0; k < c.down; ++k) {
+            wheelDown();
+        }
+        for (int k = 0; k < c.up; ++k) {
+            wheelUp();
+        }
+        f().MseDwnClkEventfunc(&f(), 290, 103);
+        ASSERT_TRUE(f().oriset);
+        EXPECT_EQ(ObjectArray[f().objnum].x1, mu(300));
+        EXPECT_EQ(ObjectArray[f().objnum].y1, mu(c.endy));
+    }
+    f().snapon = f().drawline = f().oriset = false;
 }
 
 // ---- real events on the shown window

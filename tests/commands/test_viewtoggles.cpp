@@ -111,6 +111,43 @@ TEST_F(AllWindowsTest, RefreshEndsEveryCommandAndDeletesWhatLiesOutside) {
     EXPECT_EQ(seam().beeps, 3);
 }
 
+// Circles drawn by mouse on the large sheet, then the small sheet chosen: the circle over the small
+// sheet's right edge (its start point, at 0 degrees, beyond it) stays with Refresh, in either
+// unit; the small one wholly beyond the edge goes, with the warning.
+TEST_F(AllWindowsTest, RefreshAfterASmallerSheetKeepsACircleOverItsEdge) {
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "cm" : "in");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        f().Work24x32Click(nullptr);
+        f().objnum = 0;
+        const int edge = metric ? 762 : 750; // the small sheet's width in pixels
+        auto circle = [](int cx, int cy, int rimy) {
+            f().drawcircle = true;
+            for (const TPoint p : {TPoint{cx, cy}, TPoint{cx, rimy}}) {
+                f().MseMovedfunc(&f(), p.x, p.y);
+                f().MseDwnClkEventfunc(&f(), p.x, p.y);
+            }
+            f().drawcircle = false;
+        };
+        circle(edge - 20, 200, 240);
+        circle(edge + 6, 100, 104);
+        ASSERT_EQ(f().objnum, 2);
+        const ObjectRecord over = ObjectArray[0];
+
+        f().Work12x16Click(nullptr);
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        f().Refresh2->Click();
+        ASSERT_EQ(f().objnum, 1);
+        EXPECT_TRUE(ObjectArray[0] == over);
+        EXPECT_EQ(seam().boxes.size(), 1u);
+    }
+}
+
 // Points on the far edges of the work area, as the program stores a typed edge coordinate or a
 // grid point on the edge, belong to the work area in either unit; one machine unit further out
 // they do not.

@@ -12,6 +12,7 @@
 #include "vcl/graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -33,6 +34,28 @@ ObjectRecord circleRecord(int32_t cx, int32_t cy, int32_t r) {
     c.y1 = c.y2 = cy;
     c.angle2 = 1296000;
     return c;
+}
+
+// An arc about (cx, cy) from one angle to another, in degrees.
+ObjectRecord arcRecord(int32_t cx, int32_t cy, int32_t r, int from, int to) {
+    ObjectRecord c = circleRecord(cx, cy, r);
+    c.angle1 = from * 3600;
+    c.angle2 = to * 3600;
+    c.x1 = RoundHalfAway(cx + r * std::cos(from * Pi / 180.0));
+    c.y1 = RoundHalfAway(cy + r * std::sin(from * Pi / 180.0));
+    c.x2 = RoundHalfAway(cx + r * std::cos(to * Pi / 180.0));
+    c.y2 = RoundHalfAway(cy + r * std::sin(to * Pi / 180.0));
+    return c;
+}
+
+// A parabola through its first, middle and last points.
+ObjectRecord parabolaRecord(int32_t x1, int32_t y1, int32_t xm, int32_t ym, int32_t x2,
+                            int32_t y2) {
+    ObjectRecord p = lineRecord(x1, y1, x2, y2);
+    p.objtype = ObjSpline;
+    p.x3 = xm;
+    p.y3 = ym;
+    return p;
 }
 
 // Own-frame end points, rotation in degrees, translation.
@@ -201,6 +224,8 @@ TEST_F(ChecksTest, TheIntegrityWarningNamesTheCorrection) {
 
 // ---- objects outside the work area
 
+// Outside by their ends: a point beyond an edge, a line or curve with both ends beyond edges of the
+// same kind (left or top; right or bottom), unless it passes through the area between them.
 TEST_F(ChecksTest, OutsideObjectsAreThoseBeyondTheWorkAreaByTheirEnds) {
     struct Case {
         const char* name;
@@ -213,7 +238,14 @@ TEST_F(ChecksTest, OutsideObjectsAreThoseBeyondTheWorkAreaByTheirEnds) {
         {"a line left of the area", lineRecord(-10, 5, -1, 5), true, true},
         {"a line across the area", lineRecord(-10, 5, 2000, 5), true, false},
         {"a line above the area", lineRecord(5, -3, 900, -1), true, true},
-        {"a line with ends right of and below the area", lineRecord(1001, 5, 5, 801), true, true},
+        {"a line from right of to below the area across it", lineRecord(1001, 5, 5, 801), true,
+         false},
+        {"a line from above to left of the area across it", lineRecord(-100, 300, 300, -100), true,
+         false},
+        {"a line past the near corner", lineRecord(-100, 50, 50, -100), true, true},
+        {"a line past the far corner", lineRecord(1100, 750, 950, 900), true, true},
+        {"a line from right of to below the area through the far corner",
+         lineRecord(1100, 700, 900, 900), true, false},
         {"a line on the far corner", lineRecord(1000, 800, 1000, 800), true, false},
         {"a point on the far corner", pointRecord(1000, 800), true, false},
         {"a point right of the area", pointRecord(1001, 0), true, true},
@@ -221,6 +253,28 @@ TEST_F(ChecksTest, OutsideObjectsAreThoseBeyondTheWorkAreaByTheirEnds) {
         {"a point below the area", pointRecord(5, 801), true, true},
         {"a circle below the area", circleRecord(500, 900, 50), true, true},
         {"a circle over the bottom edge", circleRecord(500, 700, 50), true, false},
+        {"a circle over the right edge", circleRecord(980, 400, 50), true, false},
+        {"a circle over the top edge", circleRecord(500, -20, 50), true, false},
+        {"a circle right of the area", circleRecord(1100, 400, 50), true, true},
+        {"a circle round the whole area", circleRecord(500, 400, 5000), true, true},
+        {"an arc past the right edge", arcRecord(980, 400, 50, -60, 60), true, true},
+        {"an arc over the right edge into the area", arcRecord(1060, 400, 80, 120, 240), true,
+         false},
+        {"an arc over the right edge turned away from it", arcRecord(1060, 400, 80, -120, 120),
+         true, true},
+        {"a parabola from below the area into it", parabolaRecord(400, 900, 500, 700, 600, 900),
+         true, false},
+        {"a parabola below the area", parabolaRecord(400, 900, 500, 850, 600, 900), true, true},
+        {"a rotated parabola from below the area into it",
+         [] {
+             ObjectRecord p = parabolaRecord(-100, 0, 0, 100, 100, 0);
+             p.objtype = ObjRotatedSpline;
+             p.radius = 180 * 3600;
+             p.angle1 = 500;
+             p.angle2 = 850;
+             return p;
+         }(),
+         true, false},
         {"a parabola right of the area",
          [] {
              ObjectRecord p = lineRecord(1100, 10, 1200, 20);
@@ -260,12 +314,12 @@ TEST_F(ChecksTest, OutsideObjectsAreThoseBeyondTheWorkAreaByTheirEnds) {
         compute.objectoutcheck();
 
         if (c.deleted) {
-            ASSERT_EQ(f().objnum, 2);
+            EXPECT_EQ(f().objnum, 2);
             EXPECT_EQ(ObjectArray[1].x1, 12);
             EXPECT_EQ(vcltest::seam().beeps, 3);
-            ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+            EXPECT_EQ(vcltest::seam().boxes.size(), 1u);
         } else {
-            ASSERT_EQ(f().objnum, 3);
+            EXPECT_EQ(f().objnum, 3);
             EXPECT_TRUE(ObjectArray[1] == c.object);
             EXPECT_EQ(vcltest::seam().beeps, 0);
             EXPECT_TRUE(vcltest::seam().boxes.empty());
