@@ -330,6 +330,71 @@ TEST_F(CurveClicksTest, BreakingAnArcAnywhereLeavesTwoPiecesThatMeetAtTheCrossin
     }
 }
 
+// Whole circles as the commands store them, starting at 0 (the circle by clicks), at 90 degrees
+// (typed -270..90), at -360 and at 180 (typed -180..180), cut by a radial line just past their
+// start, just before it, across the opposite side and near a quarter: two pieces that meet at the
+// crossing and make up the whole turn; a cut at the start itself (within ten units) breaks nothing.
+TEST_F(CurveClicksTest, BreakingAWholeCircleNearItsStartLeavesTwoPiecesOfTheWholeTurn) {
+    const P2 c{300, 280};
+    const LD r = 100; // 28,346 units: 0.05 degree is 25 units
+    const LD starts[][2] = {{0, 360}, {-270, 90}, {-360, 0}, {-180, 180}};
+    const LD cuts[] = {0.05, -0.05, 180, 91, 0.005};
+    for (const auto& range : starts) {
+        for (const LD offset : cuts) {
+            SCOPED_TRACE("circle " + std::to_string(double(range[0])) + ".." +
+                         std::to_string(double(range[1])) + ", cut at start + " +
+                         std::to_string(double(offset)));
+            clearDrawing();
+            noCommand();
+            ObjectRecord circle = EmptyObjectRecord;
+            circle.objtype = ObjCircle;
+            circle.x3 = mu(double(c.x));
+            circle.y3 = mu(double(c.y));
+            circle.radius = mu(double(r));
+            circle.angle1 = int32_t(range[0] * 3600);
+            circle.angle2 = int32_t(range[1] * 3600);
+            const P2 s = onCircle(P2{LD(circle.x3), LD(circle.y3)}, circle.radius, range[0]);
+            circle.x1 = circle.x2 = int32_t(std::lround(double(s.x)));
+            circle.y1 = circle.y2 = int32_t(std::lround(double(s.y)));
+            addObject(circle);
+            const LD cut = range[0] + offset;
+            const P2 in = onCircle(c, r - 30, cut);
+            const P2 out = onCircle(c, r + 30, cut);
+            addObject(lineAt(double(in.x), double(in.y), double(out.x), double(out.y)));
+            drawobject.Undo();
+
+            f().breakseg = true;
+            const P2 onarc = onCircle(c, r, cut + 120);
+            click(int(std::lround(double(onarc.x))), int(std::lround(double(onarc.y))));
+            ASSERT_TRUE(f().breaksegsel);
+            const P2 onsupport = onCircle(c, r + 10, cut);
+            click(int(std::lround(double(onsupport.x))), int(std::lround(double(onsupport.y))));
+            expectRoutingConsistent("after the break");
+            if (offset == LD(0.005)) {
+                EXPECT_EQ(f().objnum, 2) << "a cut at the start breaks nothing";
+                continue;
+            }
+            ASSERT_EQ(f().objnum, 3);
+            const ObjectRecord& first = ObjectArray[1];
+            const ObjectRecord& second = ObjectArray[2];
+            EXPECT_EQ(first.angle1, circle.angle1);
+            EXPECT_EQ(second.angle2, circle.angle2);
+            EXPECT_EQ(first.angle2, second.angle1);
+            EXPECT_LT(first.angle1, first.angle2);
+            EXPECT_LT(second.angle1, second.angle2);
+            EXPECT_EQ(first.x2, second.x1);
+            EXPECT_EQ(first.y2, second.y1);
+            EXPECT_EQ(first.x1, circle.x1);
+            EXPECT_EQ(second.x2, circle.x2);
+            EXPECT_TRUE(cutAsDrawn(first)) << first.angle1 << ".." << first.angle2;
+            EXPECT_TRUE(cutAsDrawn(second)) << second.angle1 << ".." << second.angle2;
+            // The split angle names the crossing, a whole turn either way.
+            const LD at = std::remainder(LD(first.angle2) / 3600.0L - cut, 360.0L);
+            EXPECT_NEAR(double(at), 0.0, 0.01);
+        }
+    }
+}
+
 TEST_F(CurveClicksTest, SnappedPointsLieOnTheCurves) {
     // The nearest point of an arc of any start, from a click beside it.
     for (int round = 0; round < 150; ++round) {
