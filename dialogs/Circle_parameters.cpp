@@ -268,10 +268,17 @@ void CircleParametersAttributeClass::GetThreePointsData() {
     // circle are.
     ObjectRecord arc = EmptyObjectRecord;
     if (ArcThroughThreePoints(p[0], p[1], p[2], p[3], p[4], p[5], false,
-                              Form_Mivelta->arcpointtolerance, arc) &&
-        arc.radius < 1) {
-        coordinateentry::Refuse(ArcPointsMessageSlot, ArcPointsTitleSlot);
-        return;
+                              Form_Mivelta->arcpointtolerance, arc)) {
+        if (arc.radius < 1) {
+            coordinateentry::Refuse(ArcPointsMessageSlot, ArcPointsTitleSlot);
+            return;
+        }
+        // First and third points closer than a machine unit, short of a whole turn: refused as
+        // the centre page refuses ends that meet.
+        if (ArcEndsMeetShortOfATurn(arc)) {
+            coordinateentry::Refuse(ThreePointsRefusedText, ThreePointsRefusedTitle);
+            return;
+        }
     }
     NewArcThroughPoints(*Form_Mivelta, p, false);
 }

@@ -327,6 +327,11 @@ bool ArcThroughThreePoints(double x1, double y1, double x2, double y2, double x3
     return buildArc(x1, y1, x2, y2, x3, y3, machine, tolerance, arc);
 }
 
+bool ArcEndsMeetShortOfATurn(const ObjectRecord& arc) {
+    constexpr int64_t FullTurn = 1296000; // 360 degrees in 1/3600 degree
+    return arc.x1 == arc.x2 && arc.y1 == arc.y2 && int64_t(arc.angle2) - arc.angle1 < FullTurn;
+}
+
 // ---- DrawObjectClass
 
 void DrawObjectClass::ArcUsing3Points(double x1, double y1, double x2, double y2, double x3,
@@ -344,7 +349,9 @@ void DrawObjectClass::ArcUsing3Points(double x1, double y1, double x2, double y2
         return;
     }
     ObjectRecord arc = EmptyObjectRecord;
-    const bool built = buildArc(x1, y1, x2, y2, x3, y3, machine, form->arcpointtolerance, arc);
+    // Ends that round onto one point short of a whole turn are no arc either.
+    const bool built = buildArc(x1, y1, x2, y2, x3, y3, machine, form->arcpointtolerance, arc) &&
+                       !ArcEndsMeetShortOfATurn(arc);
     ObjectRecord& slot = ObjectArray[form->objnum];
     if (!built) {
         slot.objtype = ObjEmpty;

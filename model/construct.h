@@ -42,3 +42,7 @@ bool FitParabolaThroughPoints(ObjectRecord& record);
 // ends by more than `tolerance` machine units; `arc` then holds the words it had reached.
 bool ArcThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3,
                            bool machine, int32_t tolerance, ObjectRecord& arc);
+
+// Whether the arc's stored ends are one point while its angles span less than a whole turn: the
+// routing takes such an arc for a full circle, the cut, the drawing and the DXF for a sliver.
+bool ArcEndsMeetShortOfATurn(const ObjectRecord& arc);

@@ -1,17 +1,14 @@
 // Arcs whose two ends round onto one point while their angles span less than a whole turn reach
-// the drawing by other ways than the centre dialog, which refuses them: a three-point arc a few
-// thousandths of a degree short of a whole turn, and DXF arcs narrower than a unit or a few steps
-// short of a turn. Routed by a click and exported, each is cut as the sweep it stores: rs274
-// accepts the program, a sliver is cut as its chord (no circle) and
-// an arc short of a turn round its whole circle.
+// the drawing from DXF (the circle dialog and the arc by clicks refuse them): arcs narrower than a
+// unit or a few steps short of a turn. Routed by a click and exported, each is cut as the sweep it
+// stores: rs274 accepts the program, a sliver is cut as its chord (no circle) and an arc short of
+// a turn round its whole circle.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "app/Mivelta1.h"
-#include "dialogs/Circle_parameters.h"
 #include "files/projectcommands.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
@@ -20,7 +17,6 @@
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/jobfixture.h"
 #include "vcl/seam.h"
-#include "vcl/stdctrls.h"
 
 namespace {
 
@@ -72,17 +68,6 @@ protected:
         TakeSavedCopies(f());
     }
 
-    static void typeThreePoints(const std::vector<std::string>& texts) {
-        f().Arc1->Click();
-        TForm_CircleParameters* d = Form_CircleParameters;
-        d->RadBut_3Points->Checked = true;
-        TEdit* edits[6] = {d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3};
-        for (size_t k = 0; k < 6; ++k) {
-            edits[k]->Text = texts[k];
-        }
-        d->Butn_Continue->Click();
-    }
-
     static void importDxf(const std::string& text) {
         const std::string path = vcltest::tempDir() + "/sliver.dxf";
         exportkit::writeText(path, text);
@@ -98,26 +83,15 @@ TEST_F(SliverJob, ArcsWhoseEndsMeetAreCutAsTheSweepTheyStore) {
     setMillingRates();
     struct Case {
         const char* what;
-        std::vector<std::string> points; // typed three points (cm), else a DXF arc
-        const char *start, *end;
-        bool whole; // cut round its circle
+        const char *start, *end; // a DXF arc
+        bool whole;              // cut round its circle
         bool inches = false;
     };
     const Case cases[] = {
-        {"three points, 0.0014 degree short of a turn",
-         {"12", "10", "8", "10", "12", "10.00005"},
-         "",
-         "",
-         true},
-        {"DXF, 0.0003 degree", {}, "349.9997", "350", false},
-        {"DXF, 0.003 degree across 0", {}, "359.9985", "0.0015", false},
-        {"DXF, 0.001 degree short of a turn", {}, "350.001", "350", true},
-        {"three points in inches, 0.0014 degree short of a turn",
-         {"4.8", "4", "3.2", "4", "4.8", "4.00002"},
-         "",
-         "",
-         true,
-         true},
+        {"0.0003 degree", "349.9997", "350", false},
+        {"0.003 degree across 0", "359.9985", "0.0015", false},
+        {"0.001 degree short of a turn", "350.001", "350", true},
+        {"in inches, 0.001 degree short of a turn", "350.001", "350", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,11 +102,7 @@ TEST_F(SliverJob, ArcsWhoseEndsMeetAreCutAsTheSweepTheyStore) {
         }
         emptyDrawing();
         seam().boxes.clear();
-        if (!c.points.empty()) {
-            typeThreePoints(c.points);
-        } else {
-            importDxf(dxfArc(c.start, c.end));
-        }
+        importDxf(dxfArc(c.start, c.end));
         ASSERT_EQ(f().objnum, 1);
         const ObjectRecord arc = ObjectArray[0];
         ASSERT_EQ(arc.objtype, ObjCircle);

@@ -439,6 +439,58 @@ TEST_F(CircleParabolaTest, ThreePointsCloserThanAMachineUnitMakeNoArc) {
     }
 }
 
+// A first and a third point less than half a machine unit apart round onto one end. Short of a
+// whole turn such an arc was stored: 0.0014 degree short of a turn at radius 2 cm, or a sliver of
+// 11 degrees at radius 2 units, each with both ends on one point, which the routing takes for a
+// full circle and everything else for the sweep it stores (the centre page refuses the same ends).
+// They are refused with the page's own warning, nothing added and no snapshot, whichever end comes
+// first and in either unit. Points whose angles round to a whole turn stay a circle; ends a unit
+// apart stay an arc.
+TEST_F(CircleParabolaTest, ThreePointsWhoseEndsRoundOntoOnePointShortOfATurnAreRefused) {
+    struct Case {
+        const char* what;
+        bool inches;
+        std::vector<std::string> points;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"short of a turn", false, {"12", "10", "8", "10", "12", "10.00005"}, true},
+        {"the other end first", false, {"12", "10.00005", "8", "10", "12", "10"}, true},
+        {"short of a turn at 90 degrees", false, {"10", "12", "10", "8", "10.00005", "12"}, true},
+        {"at the right edge", false, {"58.6", "20", "50", "20", "58.6", "20.00008"}, true},
+        {"in inches", true, {"4.8", "4", "3.2", "4", "4.8", "4.00002"}, true},
+        {"a sliver", false, {"10", "10", "10.00004", "10.000002", "10.00008", "10"}, true},
+        {"ends a unit apart", false, {"12", "10", "8", "10", "12", "10.0002"}, false},
+        {"rounds to a whole turn", false, {"8", "9.999997", "12", "10", "8", "10.000003"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        f().objnum = 0;
+        f().undoslot = 0;
+        refocusmain = false;
+        seam().boxes.clear();
+        if (c.refused) {
+            seam().QueueBox(IDOK);
+            typeArcPoints(c.points);
+            expectRefused(slot(258), 0, 0);
+            EXPECT_EQ(arcfailed, 0);
+            expectClosed(circle());
+            continue;
+        }
+        typeArcPoints(c.points);
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord& a = ObjectArray[0];
+        EXPECT_FALSE(ArcEndsMeetShortOfATurn(a)) << a.angle1 << ".." << a.angle2;
+        expectNewestInTheSnapshot();
+    }
+}
+
 // ---- parabola dialog
 
 TEST_F(CircleParabolaTest, TypedParabolasUprightAndSideways) {

@@ -330,6 +330,146 @@ TEST_F(CurveClicksTest, BreakingAnArcAnywhereLeavesTwoPiecesThatMeetAtTheCrossin
     }
 }
 
+// Whole circles as the commands store them, starting at 0 (the circle by clicks), at 90 degrees
+// (typed -270..90), at -360 and at 180 (typed -180..180), cut by a radial line just past their
+// start, just before it, across the opposite side and near a quarter: two pieces that meet at the
+// crossing and make up the whole turn; a cut at the start itself (within ten units) breaks nothing.
+TEST_F(CurveClicksTest, BreakingAWholeCircleNearItsStartLeavesTwoPiecesOfTheWholeTurn) {
+    const P2 c{300, 280};
+    const LD r = 100; // 28,346 units: 0.05 degree is 25 units
+    const LD starts[][2] = {{0, 360}, {-270, 90}, {-360, 0}, {-180, 180}};
+    const LD cuts[] = {0.05, -0.05, 180, 91, 0.005};
+    for (const auto& range : starts) {
+        for (const LD offset : cuts) {
+            SCOPED_TRACE("circle " + std::to_string(double(range[0])) + ".." +
+                         std::to_string(double(range[1])) + ", cut at start + " +
+                         std::to_string(double(offset)));
+            clearDrawing();
+            noCommand();
+            ObjectRecord circle = EmptyObjectRecord;
+            circle.objtype = ObjCircle;
+            circle.x3 = mu(double(c.x));
+            circle.y3 = mu(double(c.y));
+            circle.radius = mu(double(r));
+            circle.angle1 = int32_t(range[0] * 3600);
+            circle.angle2 = int32_t(range[1] * 3600);
+            const P2 s = onCircle(P2{LD(circle.x3), LD(circle.y3)}, circle.radius, range[0]);
+            circle.x1 = circle.x2 = int32_t(std::lround(double(s.x)));
+            circle.y1 = circle.y2 = int32_t(std::lround(double(s.y)));
+            addObject(circle);
+            const LD cut = range[0] + offset;
+            const P2 in = onCircle(c, r - 30, cut);
+            const P2 out = onCircle(c, r + 30, cut);
+            addObject(lineAt(double(in.x), double(in.y), double(out.x), double(out.y)));
+            drawobject.Undo();
+
+            f().breakseg = true;
+            const P2 onarc = onCircle(c, r, cut + 120);
+            click(int(std::lround(double(onarc.x))), int(std::lround(double(onarc.y))));
+            ASSERT_TRUE(f().breaksegsel);
+            const P2 onsupport = onCircle(c, r + 10, cut);
+            click(int(std::lround(double(onsupport.x))), int(std::lround(double(onsupport.y))));
+            expectRoutingConsistent("after the break");
+            if (offset == LD(0.005)) {
+                EXPECT_EQ(f().objnum, 2) << "a cut at the start breaks nothing";
+                continue;
+            }
+            ASSERT_EQ(f().objnum, 3);
+            const ObjectRecord& first = ObjectArray[1];
+            const ObjectRecord& second = ObjectArray[2];
+            EXPECT_EQ(first.angle1, circle.angle1);
+            EXPECT_EQ(second.angle2, circle.angle2);
+            EXPECT_EQ(first.angle2, second.angle1);
+            EXPECT_LT(first.angle1, first.angle2);
+            EXPECT_LT(second.angle1, second.angle2);
+            EXPECT_EQ(first.x2, second.x1);
+            EXPECT_EQ(first.y2, second.y1);
+            EXPECT_EQ(first.x1, circle.x1);
+            EXPECT_EQ(second.x2, circle.x2);
+            EXPECT_TRUE(cutAsDrawn(first)) << first.angle1 << ".." << first.angle2;
+            EXPECT_TRUE(cutAsDrawn(second)) << second.angle1 << ".." << second.angle2;
+            // The split angle names the crossing, a whole turn either way.
+            const LD at = std::remainder(LD(first.angle2) / 3600.0L - cut, 360.0L);
+            EXPECT_NEAR(double(at), 0.0, 0.01);
+        }
+    }
+}
+
+// Arcs broken by crossing arcs and whole circles: random arcs on either side of 0 and 180 degrees,
+// each crossed away from its ends by a support whose centre lies 30 to 150 degrees off the arc's
+// radius there, the support picked a little along itself from the crossing. Two pieces that meet
+// on both circles at the crossing and are cut as drawn.
+TEST_F(CurveClicksTest, ArcsBrokenByArcsAndCirclesMeetOnBothCircles) {
+    int broken = 0;
+    const int cases = 80;
+    for (int n = 0; n < cases; ++n) {
+        clearDrawing();
+        noCommand();
+        const P2 c1{LD(uniform(250, 450)), LD(uniform(200, 350))};
+        const LD r1 = uniform(30, 120);
+        const LD from = uniform(-180, 180), span = uniform(40, 340);
+        const LD at = uniform(0.1, 0.9);
+        arcFromTo(c1, r1, from, span);
+        const LD cut = from + span * at;
+        const P2 X = onCircle(c1, r1, cut);
+        const LD r2 = uniform(20, 120);
+        const LD phi = cut + (coin() ? 1 : -1) * uniform(30, 150);
+        const P2 c2{X.x + r2 * std::cos(phi * Pi12 / 180), X.y + r2 * std::sin(phi * Pi12 / 180)};
+        const LD back = phi + 180; // the crossing seen from the support's centre
+        const bool whole = coin();
+        if (whole) {
+            ObjectRecord circle = EmptyObjectRecord;
+            circle.objtype = ObjCircle;
+            circle.x3 = mu(double(c2.x));
+            circle.y3 = mu(double(c2.y));
+            circle.radius = mu(double(r2));
+            circle.angle2 = 1296000;
+            circle.x1 = circle.x2 = circle.x3 + circle.radius;
+            circle.y1 = circle.y2 = circle.y3;
+            addObject(circle);
+        } else {
+            const LD s2 = uniform(40, 200);
+            arcFromTo(c2, r2, back - s2 * uniform(0.2, 0.8), s2);
+        }
+        drawobject.Undo();
+        const ObjectRecord arc = ObjectArray[0];
+        const ObjectRecord support = ObjectArray[1];
+        const std::string where = "case " + std::to_string(n) + (whole ? ", circle" : ", arc");
+        SCOPED_TRACE(where);
+        f().breakseg = true;
+        const P2 onarc = onCircle(c1, r1, cut + (at < 0.5 ? 0.3L : -0.3L) * span);
+        click(int(std::lround(double(onarc.x))), int(std::lround(double(onarc.y))));
+        const P2 onsupport = onCircle(c2, r2, back + 4.0L / r2 * 180 / Pi12);
+        f().MseMovedfunc(&f(), int(std::lround(double(onsupport.x))),
+                         int(std::lround(double(onsupport.y))));
+        if (!f().breaksegsel || f().breakobj != 0 || f().nearestobj != 1) {
+            f().breakseg = f().breaksegsel = false;
+            continue; // the other object lies nearer the click
+        }
+        click(int(std::lround(double(onsupport.x))), int(std::lround(double(onsupport.y))));
+        f().breakseg = f().breaksegsel = false;
+        expectRoutingConsistent("after the break");
+        ASSERT_EQ(f().objnum, 3) << "arc " << arc.angle1 << ".." << arc.angle2 << ", support "
+                                 << support.angle1 << ".." << support.angle2;
+        ++broken;
+        const ObjectRecord& first = ObjectArray[1];
+        const ObjectRecord& second = ObjectArray[2];
+        EXPECT_EQ(first.angle1, arc.angle1);
+        EXPECT_EQ(second.angle2, arc.angle2);
+        EXPECT_EQ(first.angle2, second.angle1);
+        EXPECT_EQ(first.x2, second.x1);
+        EXPECT_EQ(first.y2, second.y1);
+        const double px = first.x2, py = first.y2;
+        EXPECT_NEAR(std::hypot(px - arc.x3, py - arc.y3), arc.radius, 3);
+        EXPECT_NEAR(std::hypot(px - support.x3, py - support.y3), support.radius, 3);
+        EXPECT_NEAR(px, mu(double(X.x)), 30);
+        EXPECT_NEAR(py, mu(double(X.y)), 30);
+        EXPECT_TRUE(cutAsDrawn(first)) << first.angle1 << ".." << first.angle2;
+        EXPECT_TRUE(cutAsDrawn(second)) << second.angle1 << ".." << second.angle2;
+    }
+    EXPECT_GT(broken, cases * 9 / 10);
+}
+
 TEST_F(CurveClicksTest, SnappedPointsLieOnTheCurves) {
     // The nearest point of an arc of any start, from a click beside it.
     for (int round = 0; round < 150; ++round) {

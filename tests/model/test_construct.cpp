@@ -257,6 +257,10 @@ TEST_F(ConstructTest, ArcRefusesPointsThatDefineNoArc) {
         {"not a number", {NAN, 0}, {100, 0}, {0, 100}},
         {"infinite", {0, 0}, {inf, 0}, {0, 100}},
         {"far beyond a record word", {3e9, 0}, {0, 3e9}, {-3e9, 0}},
+        // Stored ends on one point short of a whole turn: the routing would take the arc for a
+        // full circle, everything else for the sweep it stores.
+        {"ends rounding onto one point short of a turn", {1000, 0.2}, {-1000, 0}, {1000, -0.2}},
+        {"a sliver whose ends round onto one point", {0, 0}, {0.2, 0.01}, {0.4, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
