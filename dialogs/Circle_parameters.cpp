@@ -30,7 +30,6 @@ constexpr int CentreRefusedTitle = 257;
 constexpr int ThreePointsRefusedText = 258;
 constexpr int ThreePointsRefusedTitle = 259;
 constexpr double MaxAngle = 360.0;
-constexpr int64_t FullTurn = 1296000; // 360 degrees in 1/3600 degree
 constexpr char EnterChar = 13;
 constexpr char EscChar = 27;
 
@@ -204,12 +203,6 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
     // another program, or the DXF import, could read it back as a whole circle. So do ends that
     // round onto one point short of a whole turn: the routing takes such an arc for a full circle
     // while the cut, the drawing and the DXF take it for the sliver it is.
-    const bool oneend = machcoords.x1 == machcoords.x2 && machcoords.y1 == machcoords.y2;
-    if (machcoords.angle1 == machcoords.angle2 ||
-        (oneend && int64_t(machcoords.angle2) - machcoords.angle1 < FullTurn)) {
-        coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
-        return;
-    }
     ObjectRecord circle = EmptyObjectRecord;
     circle.x1 = machcoords.x1;
     circle.y1 = machcoords.y1;
@@ -221,6 +214,10 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
     circle.angle1 = machcoords.angle1;
     circle.angle2 = machcoords.angle2;
     circle.objtype = ObjCircle;
+    if (circle.angle1 == circle.angle2 || ArcEndsMeetShortOfATurn(circle)) {
+        coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
+        return;
+    }
     coordinateentry::AppendTypedObject(circle, 0);
 }
 
