@@ -6,13 +6,22 @@
 // each undo gives back exactly the drawing, rout sequence and routing the last command that took a
 // snapshot started from; and runs of mirror, rotation and break, with zoom windows between their
 // clicks, where single mirrored and rotated objects are also checked against the reflection or
-// turn of their ends and middles, and the pieces of a break against the object broken.
+// turn of their ends and middles, and the pieces of a break against the object broken; the undo
+// ring walked past its depth after one-object edits; and one-object edits in both units far from
+// the origin with Esc, F9 and F1, exported and read by rs274.
 #include "interaction/clicksteps.h"
+
+#include "cnc/millgcode.h"
+#include "cnc/routscript.h"
 
 #include "dialogs/Input_parameter.h"
 #include "interaction/routing.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
 #include "render/drawobject.h"
+#include "render/miveltaattribute.h"
+#include "settings/C_select.h"
+#include "tests/cnc/gcodecheck.h"
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/routingcheck.h"
 #include "tests/interaction/sessionsteps.h"
@@ -24,6 +33,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <utility>
@@ -714,6 +725,371 @@ TEST_F(EditSequenceTest, MirrorRotateAndBreakRunsKeepTheRoutingAndUndoBack) {
         }
     }
     noTransform();
+}
+
+// Fifteen one-object edits by click (attributes, erase rout, erase, copy and move) after a project
+// open fill the ring past its depth: nine undos give back the states after edits 14 down to 6 and
+// later undos stay at the state after edit 6. A copy abandoned with Esc between the undos, which
+// takes a snapshot and undoes it at once, changes nothing in that walk.
+TEST_F(EditSequenceTest, FifteenOneObjectEditsUndoNineStepsBackThenStayAtTheOldest) {
+    std::mt19937 rng(11);
+    f().nothingselectedshown = true;
+    routedDrawing(rng);
+    ASSERT_FALSE(HasFatalFailure());
+    sessionsteps::openedAsProject();
+    f().drilldiameter = 0.25;
+
+    std::vector<Document> states{document()};
+    for (int edit = 1; edit <= 15; ++edit) {
+        noCommand();
+        const std::string when = "edit " + std::to_string(edit);
+        // An object to click on: a routed one for the erase rout.
+        const int op = edit % 5;
+        int32_t target = (edit * 7) % f().objnum;
+        if (op == 1) {
+            const int32_t* routed = std::find_if(RoutIndexArray, RoutIndexArray + f().objnum,
+                                                 [](int32_t k) { return k >= 0; });
+            ASSERT_NE(routed, RoutIndexArray + f().objnum) << when;
+            target = int32_t(routed - RoutIndexArray);
+        }
+        const ObjectRecord& r = ObjectArray[target];
+        const bool turned = r.objtype == ObjRotatedSpline;
+        const TPoint at = shownAt(turned ? r.angle1 : r.x1, turned ? r.angle2 : r.y1);
+        const int32_t slot = f().undoslot;
+        f().depthofcut = 0.1 * edit;
+        switch (op) {
+        case 0:
+            f().modify = true;
+            click(at.x, at.y);
+            break;
+        case 1:
+            f().eraserout = true;
+            click(at.x, at.y);
+            break;
+        case 2:
+            f().eraseseg = true;
+            click(at.x, at.y);
+            break;
+        default:
+            f().copyseg = true;
+            f().duplicate = op == 3;
+            click(at.x, at.y);
+            click(300, 300);
+            click(310 + edit, 320);
+            break;
+        }
+        ASSERT_EQ(f().undoslot, slot % 10 + 1) << when << ": one snapshot";
+        expectRoutingConsistent(when);
+        states.push_back(document());
+        EXPECT_FALSE(states.back() == states[states.size() - 2]) << when << " changed nothing";
+    }
+
+    for (int undo = 1; undo <= 12; ++undo) {
+        noCommand();
+        if (undo == 4 || undo == 11) {
+            // A copy chosen, its base point given, then abandoned.
+            const Document before = document();
+            const ObjectRecord& r = ObjectArray[0];
+            const bool turned = r.objtype == ObjRotatedSpline;
+            const TPoint at = shownAt(turned ? r.angle1 : r.x1, turned ? r.angle2 : r.y1);
+            f().copyseg = true;
+            click(at.x, at.y);
+            click(300, 300);
+            move(340, 360);
+            f().EscStepBack();
+            EXPECT_TRUE(document() == before) << "Esc before undo " << undo;
+            noCommand();
+        }
+        f().UndoClkfunc();
+        const size_t expected = size_t(std::max(15 - undo, 6));
+        EXPECT_TRUE(document() == states[expected])
+            << "undo " << undo << " should give the state after edit " << expected;
+        expectRoutingConsistent("undo " + std::to_string(undo));
+    }
+}
+
+// One-object edits by click in both units, in views at the origin and near the far corner of the
+// largest work area, with keep-out objects among them: each copy abandoned at a random step by
+// the Esc key or the right button, F9 and Undo after a placed copy, F1 on an object. After every
+// step the routing is consistent, an abandoned copy leaves the document and the ring as they were
+// and the next click picks a new object, each undo gives back what the ring should hold, and the
+// panel shows the object's first point as cut and its tool in the unit shown; what stays routed
+// is exported and rs274 follows the rout script.
+TEST_F(EditSequenceTest, OneObjectEditsFarOutInBothUnitsWithEscF9AndF1) {
+    // Where machine point (x, y) shows in the view, in the unit now set.
+    const auto inView = [](double x, double y) {
+        return TPoint{
+            int(std::lround((x * unitconv.machtopix - f().originx) * f().zoom - f().scrollx)),
+            int(std::lround((y * unitconv.machtopix - f().originy) * f().zoom - f().scrolly))};
+    };
+    // The number after the label of an information line.
+    const auto infoNumber = [](const std::string& line) {
+        const size_t at = line.find_last_of("=:");
+        return at == std::string::npos ? std::nan("") : std::atof(line.c_str() + at + 1);
+    };
+    const int runs = sessionsteps::huntSetting("MIVELTA_EDITKEYS_RUNS", 16);
+    const int steps = sessionsteps::huntSetting("MIVELTA_EDITKEYS_STEPS", 10);
+    std::mt19937 rng(uint32_t(sessionsteps::huntSetting("MIVELTA_EDITKEYS_SEED", 23)));
+    f().nothingselectedshown = true;
+    for (int run = 0; run < runs; ++run) {
+        noCommand();
+        const bool imperial = run % 2 == 1;
+        if (imperial) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        const bool far = run % 4 >= 2;
+        const double zooms[] = {0.5, 1.0, 2.0};
+        const double zoom = zooms[rng() % 3];
+        // The view's origin in unzoomed pixels: the drawing is made there.
+        const double ox = far ? 1.5e5 + double(rng() % 1000) : 0.0;
+        const double oy = far ? 1.2e5 + double(rng() % 1000) : 0.0;
+        setView(zoom, ox, oy, 0, 0);
+        clearDrawing();
+        // Objects in machine units about the view's top-left corner.
+        const double base = unitconv.pixtomach;
+        auto at = [&](double px, double py) {
+            return std::make_pair(RoundHalfAway((ox + px / zoom) * base),
+                                  RoundHalfAway((oy + py / zoom) * base));
+        };
+        for (int k = 0; k < 8; ++k) {
+            const auto a = at(50 + (k % 4) * 130, 80 + (k / 4) * 150);
+            const auto b = at(130 + (k % 4) * 130, 80 + (k / 4) * 150 + 10 * (k % 2));
+            ObjectRecord r = EmptyObjectRecord;
+            r.objtype = k % 3 == 2 ? ObjPoint : ObjLine;
+            r.x1 = a.first;
+            r.y1 = a.second;
+            r.x2 = r.objtype == ObjPoint ? a.first : b.first;
+            r.y2 = r.objtype == ObjPoint ? a.second : b.second;
+            r.diameter = 0.3;
+            r.depth = k == 5 ? KeepOutDepth : 0.2;
+            addObject(r);
+        }
+        {
+            const auto p1 = at(100, 420), pm = at(150, 380), p2 = at(200, 420);
+            ObjectArray[f().objnum] = EmptyObjectRecord;
+            drawobject.SpineUsing3Points(p1.first, p1.second, pm.first, pm.second, p2.first,
+                                         p2.second, true, false);
+            const auto q1 = at(300, 420), qm = at(340, 460), q2 = at(300, 500);
+            ObjectArray[f().objnum] = EmptyObjectRecord;
+            drawobject.SpineUsing3Points(q1.first, q1.second, qm.first, qm.second, q2.first,
+                                         q2.second, true, true);
+            ASSERT_EQ(f().objnum, 10) << "run " << run;
+            ObjectRecord arc = EmptyObjectRecord;
+            const auto c = at(500, 450), e1 = at(540, 450), e2 = at(500, 450 + 40);
+            arc.objtype = ObjCircle;
+            arc.x3 = c.first;
+            arc.y3 = c.second;
+            arc.x1 = e1.first;
+            arc.y1 = e1.second;
+            arc.x2 = e2.first;
+            arc.y2 = e2.second;
+            arc.radius = e1.first - c.first;
+            arc.angle1 = 0;
+            arc.angle2 = 90 * 3600;
+            arc.depth = 0.2;
+            addObject(arc);
+        }
+        std::vector<int32_t> order;
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            if (k != 5) {
+                order.push_back(k);
+            }
+        }
+        std::shuffle(order.begin(), order.end(), rng);
+        for (size_t i = 0; i < 7; ++i) {
+            ASSERT_TRUE(RoutDrawingObject(f(), order[i], f().tracecnt, rng() % 2 == 1));
+            ++f().tracecnt;
+        }
+        sessionsteps::openedAsProject();
+
+        // The ring as it should stand: the document opened in all ten snapshots.
+        std::vector<Document> ring(10, document());
+        int32_t ringslot = f().undoslot;
+        // A snapshot taken since the ring was last noted.
+        const auto noteSnapshot = [&](const std::string& when) {
+            if (f().undoslot != ringslot) {
+                EXPECT_EQ(f().undoslot, ringslot % 10 + 1) << when << ": one snapshot";
+                ringslot = f().undoslot;
+                ring[size_t(ringslot - 1)] = document();
+            }
+        };
+        // Edit > Undo: the snapshot before the current one comes back and the slot left takes
+        // the oldest state.
+        const auto undo = [&](const std::string& when) {
+            f().UndoClkfunc();
+            const int32_t previous = ringslot == 1 ? 10 : ringslot - 1;
+            const int32_t next = ringslot == 10 ? 1 : ringslot + 1;
+            EXPECT_TRUE(document() == ring[size_t(previous - 1)]) << when << ": undo";
+            ring[size_t(ringslot - 1)] = ring[size_t(next - 1)];
+            ringslot = previous;
+            EXPECT_EQ(f().undoslot, ringslot) << when;
+        };
+        for (int step = 0; step < steps && f().objnum > 0; ++step) {
+            noCommand();
+            const std::string when =
+                "run " + std::to_string(run) + ", step " + std::to_string(step);
+            const int op = int(rng() % 8);
+            const int32_t target = int32_t(rng() % uint32_t(f().objnum));
+            const ObjectRecord& r = ObjectArray[target];
+            const std::pair<double, double> end = sessionsteps::firstEnd(r);
+            const TPoint p = inView(end.first, end.second);
+            const Document before = document();
+            const int32_t slot = f().undoslot;
+            const int stage = int(rng() % 3);
+            f().keepout = rng() % 2 == 1;
+            f().duplicate = rng() % 2 == 1;
+            f().depthofcut = 0.05 * double(1 + rng() % 20);
+            f().drilldiameter = 0.1 * double(1 + rng() % 10);
+            f().tap = int(rng() % 19);
+            WORD esc = VK_ESCAPE;
+            switch (op) {
+            case 0:
+                f().eraseseg = true;
+                click(p.x, p.y);
+                break;
+            case 1:
+                f().eraserout = true;
+                click(p.x, p.y);
+                break;
+            case 2:
+                f().modify = true;
+                click(p.x, p.y);
+                break;
+            case 3:
+            case 4: {
+                f().copyseg = true;
+                click(p.x, p.y);
+                if (op == 4 && stage == 0) {
+                    f().EscKeyPressfunc(&f(), &esc);
+                } else {
+                    click(300, 300);
+                    move(330, 340);
+                    if (op == 4) {
+                        if (stage == 1) {
+                            f().MseDwnClkEvent(&f(), mbRight, TShiftState(), 330, 340);
+                        } else {
+                            f().EscKeyPressfunc(&f(), &esc);
+                        }
+                    } else {
+                        click(350 + step, 310);
+                    }
+                }
+                if (op == 4) {
+                    EXPECT_TRUE(document() == before) << when << ": Esc rolls the copy back";
+                    EXPECT_EQ(f().undoslot, slot) << when;
+                    EXPECT_TRUE(f().copyseg && !f().copysegsel && !f().pasteseg) << when;
+                    // The next click on an object starts a new copy.
+                    const std::pair<double, double> again = sessionsteps::firstEnd(ObjectArray[0]);
+                    const TPoint q = inView(again.first, again.second);
+                    click(q.x, q.y);
+                    EXPECT_TRUE(f().copysegsel && f().objnum == int32_t(before.objects.size()) + 1)
+                        << when << ": the click after Esc picks a new object";
+                    f().EscKeyPressfunc(&f(), &esc);
+                    EXPECT_TRUE(document() == before) << when;
+                } else if (stage == 0 && f().lastoperation[0]) {
+                    // F9 repeats the copy or move once more, and Undo takes that back.
+                    noteSnapshot(when);
+                    const int32_t placedslot = f().undoslot;
+                    WORD f9 = VK_F9;
+                    f().EscKeyPressfunc(&f(), &f9);
+                    expectRoutingConsistent(when + ", after F9");
+                    noteSnapshot(when + ", F9");
+                    if (f().undoslot != placedslot) {
+                        undo(when + ", after F9");
+                    }
+                }
+                break;
+            }
+            case 5:
+                undo(when);
+                break;
+            case 6: {
+                // F1 on the object: its first point as cut (a turned parabola's turned and
+                // moved) and its tool, in the unit shown.
+                move(p.x, p.y);
+                WORD f1 = VK_F1;
+                f().EscKeyPressfunc(&f(), &f1);
+                if (f().propobj == target) {
+                    const ObjectRecord& shown =
+                        RoutedFlagArray[target] ? RoutObjectArray[RoutIndexArray[target]] : r;
+                    const double per = imperial ? unitconv.inchperunit : unitconv.cmperunit;
+                    const std::pair<double, double> first = sessionsteps::firstEnd(shown);
+                    const auto near = [&](const std::string& line, double expected) {
+                        EXPECT_NEAR(infoNumber(line), expected, 1e-5 + 1e-6 * std::fabs(expected))
+                            << when << ", " << line;
+                    };
+                    near(f().Edit2->Text(), first.first * per);
+                    near(f().Edit3->Text(), first.second * per);
+                    // The tool line of each kind.
+                    TEdit* const sizes[] = {f().Edit14, f().Edit8, f().Edit14, f().Edit17,
+                                            f().Edit4};
+                    ASSERT_TRUE(r.objtype >= ObjSpline && r.objtype <= ObjPoint) << when;
+                    TEdit* const size = sizes[r.objtype - ObjSpline];
+                    near(size->Text(), r.diameter / (imperial ? 2.54 : 1.0));
+                    if (r.objtype == ObjCircle) {
+                        near(f().Edit4->Text(), r.x3 * per);
+                        near(f().Edit5->Text(), r.y3 * per);
+                        near(f().Edit8->Text(), r.radius * per);
+                    }
+                } else if (f().propobj >= 0) {
+                    EXPECT_LT(f().propobj, f().objnum) << when;
+                }
+                f().EscKeyPressfunc(&f(), &esc);
+                EXPECT_EQ(f().propobj, -1) << when;
+                break;
+            }
+            default:
+                // The right button with nothing running changes nothing.
+                f().MseDwnClkEvent(&f(), mbRight, TShiftState(), p.x, p.y);
+                EXPECT_TRUE(document() == before) << when;
+                break;
+            }
+            expectRoutingConsistent(when);
+            sessionsteps::expectObjectsSound();
+            ASSERT_FALSE(HasFailure()) << when;
+            if (op != 5) {
+                noteSnapshot(when);
+            }
+        }
+        noCommand();
+        if (f().tracecnt == 0) {
+            continue;
+        }
+        // What is left routed is exported: rs274 takes the G-code and its moves follow the
+        // rout script.
+        const double thickness = designattr.thickness;
+        designattr.thickness = 100.0; // deeper than every cut
+        f().depthwarningshown = true;
+        f().spindlerpm = 600;
+        f().cuttingrate = 60.0;
+        f().downcutrate = 20.0;
+        f().issuefeedrate = 1;
+        const std::string dir = vcltest::tempDir();
+        const std::string script = dir + "/edited" + std::to_string(run) + ".rs";
+        const std::string gcode = dir + "/edited" + std::to_string(run) + ".nc";
+        std::filesystem::remove(script);
+        std::filesystem::remove(gcode);
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile(script);
+        vcltest::seam().QueueFile(gcode);
+        f().Export1Click(f().Export1);
+        designattr.thickness = thickness;
+        ASSERT_TRUE(std::filesystem::exists(gcode)) << "run " << run;
+        vcltest::seam().boxes.clear();
+        if (gcodecheck::rs274Program().empty()) {
+            continue;
+        }
+        const gcodecheck::Rs274Run ran = gcodecheck::runRs274(gcode);
+        ASSERT_TRUE(ran.accepted) << ran.errors << "\n" << gcodecheck::readAll(gcode);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines(script, lines));
+        const gcodecheck::Report report =
+            gcodecheck::compare(ran, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
+        EXPECT_TRUE(report.faults.empty()) << "run " << run << "\n" << report.text();
+    }
+    f().metricfunc(&f());
 }
 
 } // namespace
