@@ -147,6 +147,12 @@ public:
                       bool curves = true)
         : rng_(seed), shallow_(shallow), oncircle_(oncircle), curves_(curves) {}
 
+    // The chains placed around `at` instead of near the origin.
+    JobMaker& around(Vec at) {
+        around_ = at;
+        return *this;
+    }
+
     Job make() {
         Job job;
         job.metric = coin();
@@ -186,6 +192,7 @@ private:
     const bool oncircle_;
     const bool curves_;
     Vec at_;
+    Vec around_;
     double depth_ = 0.4;
 
     double uniform(double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(rng_); }
@@ -205,7 +212,7 @@ private:
     }
 
     void chain(Job& job) {
-        at_ = {double(whole(20000, 90000)), double(whole(20000, 90000))};
+        at_ = {around_.x + double(whole(20000, 90000)), around_.y + double(whole(20000, 90000))};
         const Vec first = at_;
         depth_ = pick({0.1, 0.25, 0.4, 0.5, 0.7, 1.0, 1.4});
         if (coin(0.2)) {
@@ -291,14 +298,14 @@ private:
             return int32_t(std::lround(y1 + b * (x - x1) + a * (x - x1) * (x - x2)));
         };
         const int32_t y3 = y(x3), y2 = y(x2);
-        // Lagrange's form through the three stored points.
-        const double d1 = double(x1 - x3) * (x1 - x2), d3 = double(x3 - x1) * (x3 - x2),
-                     d2 = double(x2 - x1) * (x2 - x3);
-        const double ca = y1 / d1 + y3 / d3 + y2 / d2;
-        const double cb = -(y1 * double(x3 + x2) / d1 + y3 * double(x1 + x2) / d3 +
-                            y2 * double(x1 + x3) / d2);
-        const double cc = y1 * double(x3) * x2 / d1 + y3 * double(x1) * x2 / d3 +
-                          y2 * double(x1) * x3 / d2;
+        // The curve through the three stored points, fitted about the first one and expanded
+        // in extended precision, so that far from the origin its coefficients still place it
+        // within a fraction of a unit.
+        const long double u3 = x3 - x1, u2 = x2 - x1;
+        const long double s3 = (y3 - y1) / u3, s2 = (y2 - y1) / u2;
+        const long double A = (s3 - s2) / (u3 - u2), B = s3 - A * u3, X = x1;
+        const double ca = double(A), cb = double(B - 2 * A * X),
+                     cc = double(y1 - B * X + A * X * X);
         return routtest::parabola(x1, y1, x3, y3, x2, y2, ca, cb, cc);
     }
 
@@ -920,6 +927,30 @@ TEST_F(MillCutPath, RandomJobsCutEveryRoutedObjectAtItsDepthAndNothingElse) {
         [&](int i, const gcodecheck::Rs274Run& run) {
             SCOPED_TRACE("job " + std::to_string(i) + " (seed " + std::to_string(7001 + i) +
                          ")");
+            EXPECT_TRUE(run.accepted) << run.errors;
+            const Findings found = checkRun(jobs[size_t(i)], run);
+            EXPECT_TRUE(found.kinds.empty()) << found.text();
+            return true;
+        });
+}
+
+// Far from the origin in either direction, out to 265 m, in both units: the same checks, each
+// record cut where its object lies.
+TEST_F(MillCutPath, RandomJobsFarFromTheOriginAreCutOnTheirObjects) {
+    SKIP_WITHOUT_RS274();
+    const Vec places[] = {{4.0e6, -2.5e6}, {-3.0e7, 1.2e7}, {1.5e8, -1.0e8}, {-1.5e8, 1.5e8}};
+    const int count = 16;
+    std::vector<Job> jobs;
+    for (int i = 0; i < count; ++i) {
+        jobs.push_back(JobMaker(unsigned(8301 + i), i % 2 == 1).around(places[i % 4]).make());
+    }
+    gcodecheck::runRs274Cases(
+        count,
+        [&](int i, const std::string& folder) {
+            return exportJob(jobs[size_t(i)], folder + "/far" + std::to_string(i));
+        },
+        [&](int i, const gcodecheck::Rs274Run& run) {
+            SCOPED_TRACE("job " + std::to_string(i) + " (seed " + std::to_string(8301 + i) + ")");
             EXPECT_TRUE(run.accepted) << run.errors;
             const Findings found = checkRun(jobs[size_t(i)], run);
             EXPECT_TRUE(found.kinds.empty()) << found.text();

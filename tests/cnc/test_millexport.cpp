@@ -1,12 +1,13 @@
 // Machine > Export for milling, driven as its menu item drives it with the dialogs and boxes
 // answered through the test seam: both files of a two-line job byte for byte, every question and
 // its answers, the integrity refusal, the material's depth of single cut, the once-per-run depth
-// warning, and failing writes (a parent that is a file, a file-size limit) that leave no file
-// looking complete.
+// warning, and failing writes (a parent that is a file, a read-only folder, a file-size limit) that
+// leave no file looking complete.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "settings/C_select.h"
+#include "tests/cnc/exportkit.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/routfixture.h"
 #include "tests/model/documentfixture.h"
@@ -430,5 +432,63 @@ TEST_F(MillExport, FileSizeLimitLeavesNoFileLookingComplete) {
             << c.what;
         EXPECT_EQ(routtest::readWhole("part.nc"), "old g-code") << c.what;
         EXPECT_EQ(folderNames(), (std::set<std::string>{"part.nc", "part.rs"})) << c.what;
+    }
+}
+
+// A folder its user may not write: the script's name is refused with "File not saved." whether
+// a file of that name is there or not, no G-code is asked for, and files already there keep
+// their contents (the export runs as a user without root's rights).
+TEST_F(MillExport, AReadOnlyFolderSaysFileNotSavedAndKeepsItsFiles) {
+    struct Case {
+        const char* what;
+        bool old; // part.rs and part.nc there before, writable by the user
+    } cases[] = {{"a new name", false}, {"over writable files", true}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all("locked");
+        std::filesystem::create_directory("locked");
+        std::filesystem::current_path("locked");
+        if (c.old) {
+            writeText("part.rs", "old script");
+            writeText("part.nc", "old g-code");
+        }
+        // The user the export runs as owns the folder and its files.
+        if (geteuid() == 0) {
+            for (const char* name : {".", "part.rs", "part.nc"}) {
+                ASSERT_TRUE(chown(name, 65534, 65534) == 0 || std::string(name) != ".") << name;
+            }
+        }
+        ASSERT_EQ(chmod(".", 0555), 0);
+        seam().boxes.clear();
+        seam().fileDialogs.clear();
+        seam().QueueBox(IDOK);
+        seam().QueueFile("part.rs");
+        if (c.old) {
+            seam().QueueBox(IDYES);
+        }
+        seam().QueueFile("part.nc");
+        seam().QueueBox(IDYES);
+        seam().QueueBox(IDOK);
+        const int code = exportkit::inChildWithFileLimit(RLIM_INFINITY, [] {
+            // Root writes wherever it likes: the export runs as a user without that right.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                return 100;
+            }
+            exportMilling();
+            const bool notsaved = !seam().boxes.empty() && seam().boxes.back().text == NotSaved;
+            return (notsaved ? 1 : 0) + 2 * int(seam().fileDialogs.size()) +
+                   8 * int(seam().boxes.size());
+        });
+        ASSERT_EQ(chmod(".", 0777), 0);
+        // The reminder, the overwrite question when there is a file, "File not saved."; one
+        // dialog.
+        EXPECT_EQ(code, 1 + 2 * 1 + 8 * (c.old ? 3 : 2)) << c.what;
+        if (c.old) {
+            EXPECT_EQ(folderNames(), (std::set<std::string>{"part.nc", "part.rs"})) << c.what;
+            EXPECT_EQ(routtest::readWhole("part.rs"), "old script") << c.what;
+            EXPECT_EQ(routtest::readWhole("part.nc"), "old g-code") << c.what;
+        } else {
+            EXPECT_EQ(folderNames(), std::set<std::string>{}) << c.what;
+        }
+        std::filesystem::current_path("..");
     }
 }
