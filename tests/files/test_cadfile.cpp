@@ -436,6 +436,20 @@ TEST(CadRead, HeaderSkippedIsNotExamined) {
     EXPECT_EQ(r.project.objects, std::vector<ObjectRecord>{ExpectedLine});
 }
 
+// A file cut short anywhere (a full disk, a copy broken off), in either line end, is refused as
+// damaged: the end marker or the checksum that follows it is gone or changed.
+TEST(CadRead, AFileCutShortAnywhereIsRefused) {
+    const std::string lf = readText(fixturePath("allkinds.cad"));
+    for (const std::string& whole : {lf, withCrLf(lf)}) {
+        ASSERT_TRUE(readCadProject(writeText("whole.cad", whole)).ok());
+        for (std::size_t length = 0; length < whole.size(); ++length) {
+            const CadReadResult r = readCadProject(writeText("cut.cad", whole.substr(0, length)));
+            EXPECT_EQ(r.error, CadReadError::CheckSum)
+                << length << " of " << whole.size() << " bytes: " << describe(r);
+        }
+    }
+}
+
 TEST(CadRead, FileThatCannotBeOpened) {
     EXPECT_EQ(readCadProject("missing.cad").error, CadReadError::NotOpen);
     // A folder opens for reading on this system but is no file: not open, not damaged.

@@ -3,12 +3,15 @@
 // loaded project as the saved state and every undo snapshot; the closing steps.
 #include "tests/files/projectfixture.h"
 
+#include "model/construct.h"
 #include "model/undo.h"
 #include "render/drawobject.h"
+#include "tests/cnc/gcodecheck.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -68,6 +71,54 @@ TEST_F(ProjectOpen, SavedOpenedAndSavedAgainKeepsBytesAndStore) {
     EXPECT_FALSE(dialog.save);
     EXPECT_EQ(dialog.title, "Open cad Format File");
     EXPECT_EQ(dialog.filter, "\"cad Files\"|*.cad");
+}
+
+// Every kind routed, near the origin and tens of metres out on either side, in either unit:
+// saved and opened again, the project exports the G-code it exported before, byte for byte, and
+// rs274 runs it (with the feed rate the controller supplies).
+TEST_F(ProjectOpen, AReopenedProjectExportsTheSameGCodeInEitherUnitFarFromTheOrigin) {
+    SKIP_WITHOUT_RS274();
+    auto exportGCode = [](const std::string& name) {
+        for (const char* extension : {".rs", ".nc"}) {
+            std::filesystem::remove(name + extension);
+        }
+        seam().QueueBox(IDOK); // the reminder before the export
+        seam().QueueFile(name + ".rs");
+        seam().QueueFile(name + ".nc");
+        f().Export1Click(f().Export1);
+        return readText(name + ".nc");
+    };
+    for (const bool inches : {false, true}) {
+        for (const int32_t o : {0, 30000000, -30000000}) {
+            SCOPED_TRACE((inches ? "inches, " : "cm, ") + std::to_string(o));
+            freshDocument();
+            unitconv.metric = !inches;
+            unitconv.imperial = inches;
+            ObjectRecord curve = projecttest::parabolaAt(o, o);
+            curve.x3 = o + 7200, curve.y3 = o - 3600;
+            curve.x2 = o + 14400, curve.y2 = o;
+            ASSERT_TRUE(FitParabolaThroughPoints(curve));
+            for (const ObjectRecord& r : {projecttest::lineAt(o, o, o + 14400, o + 7200),
+                                          projecttest::pointAt(o, o - 3000, 0),
+                                          projecttest::arcAt(o + 20000, o + 20000, 7200), curve,
+                                          projecttest::rotatedParabolaAt(o + 5000, o + 9000)}) {
+                route(add(r));
+            }
+            const std::string before = exportGCode("before");
+            ASSERT_FALSE(before.empty());
+            std::filesystem::remove("project.cad");
+            seam().QueueFile("project.cad");
+            f().FileSaveAsClickEvent(&f());
+            freshDocument();
+            seam().QueueFile("project.cad");
+            f().Open1Click(&f());
+            ASSERT_EQ(f().objnum, 5);
+            EXPECT_EQ(exportGCode("after"), before);
+            const gcodecheck::Rs274Run run =
+                gcodecheck::runRs274(gcodecheck::copyWithFeedWord("after.nc"));
+            EXPECT_TRUE(run.accepted) << run.errors;
+        }
+    }
 }
 
 TEST_F(ProjectOpen, TheCommittedFilesOpenAsTheirProjects) {
