@@ -3,6 +3,7 @@
 // loaded project as the saved state and every undo snapshot; the closing steps.
 #include "tests/files/projectfixture.h"
 
+#include "model/compute.h"
 #include "model/construct.h"
 #include "model/undo.h"
 #include "render/drawobject.h"
@@ -119,6 +120,34 @@ TEST_F(ProjectOpen, AReopenedProjectExportsTheSameGCodeInEitherUnitFarFromTheOri
             EXPECT_TRUE(run.accepted) << run.errors;
         }
     }
+}
+
+// A drawing at the capacity, every object routed in reverse order, saved and opened through the
+// commands: the same store, unchanged, its routing sound; a part merged into it then is refused
+// with the capacity warning before anything changes.
+TEST_F(ProjectOpen, AFullProjectSavedAndOpenedAgainIsTheSameStore) {
+    for (int32_t i = 0; i < ObjectCapacity; ++i) {
+        add(projecttest::lineAt(i * 3, -i, i * 3 + 2000000, i));
+    }
+    for (int32_t i = ObjectCapacity - 1; i >= 0; --i) {
+        route(i);
+    }
+    saveAs("full.cad");
+    const DocumentImage full = document();
+    freshDocument();
+    open("full.cad");
+    EXPECT_TRUE(document() == full);
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_FALSE(projectmodifiedcheck(f()));
+    EXPECT_FALSE(compute.integritycheck());
+
+    const ObjectRecord line = projecttest::lineAt(0, 0, 14400, 0);
+    seam().QueueFile(projecttest::writePart("part.cad", {line}, {line}, {0}));
+    seam().QueueBox(IDOK);
+    f().Merge1->Click();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(415)});
+    EXPECT_TRUE(document() == full);
+    EXPECT_FALSE(f().mergesel);
 }
 
 TEST_F(ProjectOpen, TheCommittedFilesOpenAsTheirProjects) {
