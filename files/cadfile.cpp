@@ -196,9 +196,11 @@ CadReadError readHeader(const std::vector<std::string_view>& fields, CadHeader& 
     if (header.thickness <= 0.0) {
         header.thickness = StartupThickness;
     }
-    if (header.thickness > MaxCadLengthCm || header.workwidth <= 0.0 ||
-        header.workwidth > MaxCadLengthCm || header.workheight <= 0.0 ||
-        header.workheight > MaxCadLengthCm) {
+    // "%f" may write a size at the end of the range up to half its last decimal higher: the
+    // largest thickness and work size the windows take must open again.
+    const double largest = MaxCadLengthCm + 0.0000005;
+    if (header.thickness > largest || header.workwidth <= 0.0 || header.workwidth > largest ||
+        header.workheight <= 0.0 || header.workheight > largest) {
         return CadReadError::BadHeaderValue;
     }
     return CadReadError::None;

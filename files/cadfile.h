@@ -18,7 +18,8 @@
 //   blank, two blanks in a row) is refused.
 // - Header: the first six fields are read; fields 7 and 8 are neither read nor checked. A
 //   thickness of zero or less is read as the start-up 0.635 cm; a work width or height of zero or
-//   less, or a thickness or work size beyond the machine's coordinate range, is refused.
+//   less, or a thickness or work size beyond the machine's coordinate range (by more than the
+//   half of the last decimal "%f" may add), is refused.
 // - Objects: a depth beyond the machine's coordinate range is refused, and so is a depth below 0
 //   on a rout object or between -1 and 0 on a drawing object (keep-out marks lie at -1,000,000
 //   cm; -1 or below is kept out of routing). A circle or arc of negative radius, or whose start

@@ -196,6 +196,9 @@ TEST(CadRead, RefusedFiles) {
         {"work width beyond the coordinate range",
          sealed(body("", "", "", "1 0.635 3 400000 38.4 0 112819 -1\n")),
          CadReadError::BadHeaderValue, 1},
+        {"work height a millionth and a half beyond the coordinate range",
+         sealed(body("", "", "", "1 0.635 3 58.7 378792.254403 0 112819 -1\n")),
+         CadReadError::BadHeaderValue, 1},
         {"thickness beyond the coordinate range",
          sealed(body("", "", "", "1 400000 3 58.7 38.4 0 112819 -1\n")),
          CadReadError::BadHeaderValue, 1},
@@ -315,6 +318,14 @@ TEST(CadRead, AcceptedEdges) {
         {"negative thickness reads as the start-up thickness",
          sealed(body("", "", "", "1 -2.5 3 58.7 38.4 0 112819 -1\n")),
          [](const CadProject& p) { EXPECT_EQ(p.header.thickness, StartupThickness); }},
+        // The largest the windows take, 378792.254401568 cm, as "%f" writes it.
+        {"thickness and work size at the end of the coordinate range",
+         sealed(body("", "", "", "1 378792.254402 3 378792.254402 378792.254402 0 112819 -1\n")),
+         [](const CadProject& p) {
+             EXPECT_EQ(p.header.thickness, 378792.254402);
+             EXPECT_EQ(p.header.workwidth, 378792.254402);
+             EXPECT_EQ(p.header.workheight, 378792.254402);
+         }},
         {"smooth edges only for 1, fields 7 and 8 unread",
          sealed(body("", "", "", "4 0.635 1 58.7 38.4 2\n")),
          [](const CadProject& p) {

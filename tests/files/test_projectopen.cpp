@@ -5,7 +5,9 @@
 
 #include "model/compute.h"
 #include "model/construct.h"
+#include "files/cadwriter.h"
 #include "model/undo.h"
+#include "settings/C_select.h"
 #include "render/drawobject.h"
 #include "tests/cnc/gcodecheck.h"
 #include "vcl/menus.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -148,6 +151,59 @@ TEST_F(ProjectOpen, AFullProjectSavedAndOpenedAgainIsTheSameStore) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(415)});
     EXPECT_TRUE(document() == full);
     EXPECT_FALSE(f().mergesel);
+}
+
+// The header keeps six decimals: a thickness or work size just under the largest the material
+// window or the configuration panel take (the machine's coordinate range, 378792.254401568 cm)
+// may be written half a millionth above it, and must open again.
+TEST_F(ProjectOpen, TheLargestThicknessAndWorkSizeOpenAgain) {
+    struct Case {
+        const char* name;
+        bool inches;
+        std::function<void()> set;
+    };
+    const std::vector<Case> cases = {
+        {"thickness typed in cm", false,
+         [] {
+             f().MaterialSelection1->Click();
+             Form_DesignSelect->Other->Checked = true;
+             Form_DesignSelect->ThickMatEdit->Text = "378792.25440156";
+             Form_DesignSelect->Button1->Click();
+         }},
+        {"thickness typed in inches", true,
+         [] {
+             f().MaterialSelection1->Click();
+             Form_DesignSelect->Other->Checked = true;
+             Form_DesignSelect->ThickMatEdit->Text = "149130.8088195";
+             Form_DesignSelect->Button1->Click();
+         }},
+        // As the configuration panel or config.txt leave the largest size they take.
+        {"work size in cm", false,
+         [] {
+             f().workwidth = MaxCadLengthCm;
+             f().workheight = 378792.2544015;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshDocument();
+        unitconv.metric = !c.inches;
+        unitconv.imperial = c.inches;
+        workedExample();
+        c.set();
+        const CadHeader saved = cadHeaderOfDocument(f());
+        std::filesystem::remove("edge.cad");
+        saveAs("edge.cad");
+        freshDocument();
+        designattr.thickness = 0.635;
+        f().workwidth = 58.7;
+        f().workheight = 38.4;
+        TakeSavedCopies(f());
+        open("edge.cad");
+        EXPECT_TRUE(boxTexts().empty());
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(cadHeaderText(cadHeaderOfDocument(f())), cadHeaderText(saved));
+    }
 }
 
 TEST_F(ProjectOpen, TheCommittedFilesOpenAsTheirProjects) {
