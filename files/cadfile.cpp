@@ -42,16 +42,21 @@ const char* cadReadErrorText(CadReadError error) {
 
 namespace {
 
-// One field of an object line: an integer or a decimal member of the record.
+// One field of an object line: an integer or a decimal member of the record, the latter written
+// with "%f" (six decimals) or, for a parabola's coefficients, "%.20f".
 struct FieldSlot {
     int32_t ObjectRecord::*whole;
     double ObjectRecord::*decimal;
+    int decimals;
 };
 constexpr FieldSlot W(int32_t ObjectRecord::*m) {
-    return {m, nullptr};
+    return {m, nullptr, 0};
 }
 constexpr FieldSlot D(double ObjectRecord::*m) {
-    return {nullptr, m};
+    return {nullptr, m,
+            m == &ObjectRecord::coefa || m == &ObjectRecord::coefb || m == &ObjectRecord::coefc
+                ? 20
+                : 6};
 }
 
 using R = ObjectRecord;
@@ -97,6 +102,15 @@ KindFields objectFields(int32_t kind) {
     }
 }
 
+// The characters "%d" writes for `v`.
+std::size_t wholeTextLength(int32_t v) {
+    std::size_t length = v < 0 ? 2 : 1;
+    for (int64_t rest = v < 0 ? -int64_t(v) : int64_t(v); rest >= 10; rest /= 10) {
+        ++length;
+    }
+    return length;
+}
+
 CadReadError readObject(int32_t kind, const KindFields& layout,
                         const std::vector<std::string_view>& fields, bool rout,
                         ObjectRecord& record) {
@@ -113,6 +127,19 @@ CadReadError readObject(int32_t kind, const KindFields& layout,
         if (!number) {
             return CadReadError::BadNumber;
         }
+    }
+    // A number in a short form ("1e300", "-1e18") may take far more characters as the saving
+    // commands write it: a record whose line would then pass the limit every reader takes made
+    // the project one that opens but can never be saved again.
+    std::size_t written = wholeTextLength(kind);
+    for (std::size_t i = 0; i < layout.count; ++i) {
+        const FieldSlot& slot = layout.slots[i];
+        written +=
+            1 + (slot.whole != nullptr ? wholeTextLength(record.*slot.whole)
+                                       : CadFixedTextLength(record.*slot.decimal, slot.decimals));
+    }
+    if (written > CadLineLimit) {
+        return CadReadError::LongLine;
     }
     // No depth box takes a depth the machine units cannot hold; read, such a depth became the
     // finish depth of Depth of Cut : Custom and every export after it failed. "%f" may write a
@@ -169,9 +196,11 @@ CadReadError readHeader(const std::vector<std::string_view>& fields, CadHeader& 
     if (header.thickness <= 0.0) {
         header.thickness = StartupThickness;
     }
-    if (header.thickness > MaxCadLengthCm || header.workwidth <= 0.0 ||
-        header.workwidth > MaxCadLengthCm || header.workheight <= 0.0 ||
-        header.workheight > MaxCadLengthCm) {
+    // "%f" may write a size at the end of the range up to half its last decimal higher: the
+    // largest thickness and work size the windows take must open again.
+    const double largest = MaxCadLengthCm + 0.0000005;
+    if (header.thickness > largest || header.workwidth <= 0.0 || header.workwidth > largest ||
+        header.workheight <= 0.0 || header.workheight > largest) {
         return CadReadError::BadHeaderValue;
     }
     return CadReadError::None;

@@ -18,15 +18,18 @@
 //   blank, two blanks in a row) is refused.
 // - Header: the first six fields are read; fields 7 and 8 are neither read nor checked. A
 //   thickness of zero or less is read as the start-up 0.635 cm; a work width or height of zero or
-//   less, or a thickness or work size beyond the machine's coordinate range, is refused.
+//   less, or a thickness or work size beyond the machine's coordinate range (by more than the
+//   half of the last decimal "%f" may add), is refused.
 // - Objects: a depth beyond the machine's coordinate range is refused, and so is a depth below 0
 //   on a rout object or between -1 and 0 on a drawing object (keep-out marks lie at -1,000,000
 //   cm; -1 or below is kept out of routing). A circle or arc of negative radius, or whose start
 //   or end angle, or whose sweep between them, is more than MaxCadArcAngle is refused.
 // - Lines: a line longer than CadLineLimit is refused (a 255-character buffer cut it into lines
-//   of its own); the line after the header is not examined; an empty line is skipped in the
-//   object sections and refused among the rout indexes (where atoi made it rout index 0); a line
-//   whose first field is an integer but no object kind or marker is skipped.
+//   of its own), and so is a record whose line as the writer writes it ("%.20f" and "%f" of
+//   numbers given in a short form, such as "1e300") would be longer; the line after the header is
+//   not examined; an empty line is skipped in the object sections and refused among the rout
+//   indexes (where atoi made it rout index 0); a line whose first field is an integer but no object
+//   kind or marker is skipped.
 // - Rout indexes: a value below 0 or of 100,000 or more leaves its object not routed (-1); a
 //   value from 0 to 99,999 must name a rout object of this file, or the file is refused.
 // - Counts: more than ObjectCapacity drawing objects, rout objects or rout-index lines are
@@ -88,7 +91,7 @@ enum class CadReadError {
     None,
     NotOpen,        // missing, unreadable, or no plain file (a folder, a named pipe)
     CheckSum,       // the stored checksum does not match, or the checksum pass failed
-    LongLine,       // a line longer than CadLineLimit
+    LongLine,       // a line, or a record as the writer writes it, longer than CadLineLimit
     BadNumber,      // a field that is not a whole number of its kind, or an empty field
     MissingField,   // a line with fewer fields than its kind carries
     TooManyRecords, // more than ObjectCapacity objects, rout objects or rout-index lines

@@ -120,6 +120,14 @@ bool parseCadDecimal(std::string_view text, double& value) {
     return true;
 }
 
+std::size_t CadFixedTextLength(double value, int decimals) {
+    // The largest double has 309 integer digits; sign, point and 20 decimals fit beside.
+    char buffer[400];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? std::size_t(r.ptr - buffer) : sizeof buffer;
+}
+
 bool splitCadFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {

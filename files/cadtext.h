@@ -49,6 +49,10 @@ bool parseCadInteger(std::string_view text, int32_t& value);
 // small for a double are refused; the result is finite. Independent of the locale.
 bool parseCadDecimal(std::string_view text, double& value);
 
+// The number of characters "%.*f" writes for a finite value with `decimals` decimals (at most
+// 20), as the project writer formats it.
+std::size_t CadFixedTextLength(double value, int decimals);
+
 // Splits a line into its fields: trailing blanks and tabs dropped, then fields separated by one
 // blank each. False when a field is empty (a leading blank or two blanks in a row). An empty line
 // has no fields.

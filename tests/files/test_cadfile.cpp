@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/cadwriter.h"
 #include "files/dxfreader.h"
 #include "tests/files/cadtestfiles.h"
 
@@ -41,6 +42,17 @@ const ObjectRecord ExpectedPoint = record(ObjPoint, [](ObjectRecord& r) {
     r.diameter = 0.47625;
     r.tapnumber = 5;
 });
+
+// A rotated parabola kept out of routing whose numbers are written in short forms; as the saving
+// commands write it (coefficients with 20 decimals, the depth with 6) its line is 251 characters
+// and the text of `turn`.
+std::string turnedParabolaLine(const std::string& turn) {
+    std::string line = "5";
+    for (int i = 0; i < 7; ++i) {
+        line += " -2147483648";
+    }
+    return line + " " + turn + " 0 -1e18 -1e18 -1e18 0.317500 -1e18\n";
+}
 
 std::string describe(const CadReadResult& r) {
     return std::string(cadReadErrorText(r.error)) + " at line " + std::to_string(r.line);
@@ -184,13 +196,16 @@ TEST(CadRead, RefusedFiles) {
         {"work width beyond the coordinate range",
          sealed(body("", "", "", "1 0.635 3 400000 38.4 0 112819 -1\n")),
          CadReadError::BadHeaderValue, 1},
+        {"work height a millionth and a half beyond the coordinate range",
+         sealed(body("", "", "", "1 0.635 3 58.7 378792.254403 0 112819 -1\n")),
+         CadReadError::BadHeaderValue, 1},
         {"thickness beyond the coordinate range",
          sealed(body("", "", "", "1 400000 3 58.7 38.4 0 112819 -1\n")),
          CadReadError::BadHeaderValue, 1},
         // A depth no depth box takes, as deep as no machine unit reaches: once on the drawing,
         // Depth of Cut : Custom made it the finish depth and every export after was refused.
-        {"line depth beyond the coordinate range",
-         sealed(body("3 0 0 14400 0 0.317500 400000\n")), CadReadError::BadObjectValue, 3},
+        {"line depth beyond the coordinate range", sealed(body("3 0 0 14400 0 0.317500 400000\n")),
+         CadReadError::BadObjectValue, 3},
         {"point depth of a billion cm", sealed(body("6 0 0 0.317500 1e9 0\n")),
          CadReadError::BadObjectValue, 3},
         {"rout object depth beyond the coordinate range",
@@ -244,6 +259,16 @@ TEST(CadRead, RefusedFiles) {
          sealed(
              body(LineObject, "4 0 0 1000 0 -1000 0 -1000 0 648000 0.317500 0.400000\n", "-1 \n")),
          CadReadError::BadObjectValue, 5},
+        // Numbers in short forms whose record, written again as the saving commands write it
+        // ("%.20f", "%f"), needs a longer line than the readers take: opened, the project could
+        // never be saved again ("File not saved." at every try).
+        {"rotated parabola written back as a line of 255", sealed(body(turnedParabolaLine("-999"))),
+         CadReadError::LongLine, 3},
+        {"rout parabola of coefficients 1e300 and -1e300",
+         sealed(body(LineObject,
+                     "5 0 0 14400 14400 7200 3600 324000 100 -200 1e300 -1e300 0 0.635 0.2\n",
+                     "-1 \n")),
+         CadReadError::LongLine, 5},
         {"3,000-character line", sealed(body(LineObject + padded(3000))), CadReadError::LongLine,
          4},
         {"255-character line", sealed(body(padded(255))), CadReadError::LongLine, 3},
@@ -293,6 +318,14 @@ TEST(CadRead, AcceptedEdges) {
         {"negative thickness reads as the start-up thickness",
          sealed(body("", "", "", "1 -2.5 3 58.7 38.4 0 112819 -1\n")),
          [](const CadProject& p) { EXPECT_EQ(p.header.thickness, StartupThickness); }},
+        // The largest the windows take, 378792.254401568 cm, as "%f" writes it.
+        {"thickness and work size at the end of the coordinate range",
+         sealed(body("", "", "", "1 378792.254402 3 378792.254402 378792.254402 0 112819 -1\n")),
+         [](const CadProject& p) {
+             EXPECT_EQ(p.header.thickness, 378792.254402);
+             EXPECT_EQ(p.header.workwidth, 378792.254402);
+             EXPECT_EQ(p.header.workheight, 378792.254402);
+         }},
         {"smooth edges only for 1, fields 7 and 8 unread",
          sealed(body("", "", "", "4 0.635 1 58.7 38.4 2\n")),
          [](const CadProject& p) {
@@ -381,6 +414,12 @@ TEST(CadRead, AcceptedEdges) {
              EXPECT_EQ(p.routs[0].angle1, 1296000);
              EXPECT_EQ(p.routs[0].angle2, -1296000);
          }},
+        {"rotated parabola written back as a line of 254", sealed(body(turnedParabolaLine("-99"))),
+         [](const CadProject& p) {
+             ASSERT_EQ(p.objects.size(), 1u);
+             EXPECT_EQ(p.objects[0].coefc, -1e18);
+             EXPECT_EQ(p.objects[0].depth, -1e18);
+         }},
         {"no objects at all", sealed(body("")),
          [](const CadProject& p) {
              EXPECT_TRUE(p.objects.empty() && p.routs.empty() && p.routindexes.empty());
@@ -392,6 +431,9 @@ TEST(CadRead, AcceptedEdges) {
         const CadReadResult r = readCadProject(writeText("accepted.cad", c.text));
         ASSERT_TRUE(r.ok()) << describe(r);
         c.check(r.project);
+        // What opens can be saved again.
+        const CadWriteResult w = writeCadProject("again.cad", r.project, -1);
+        EXPECT_TRUE(w.ok()) << cadWriteErrorText(w.error);
     }
 }
 
@@ -403,6 +445,20 @@ TEST(CadRead, HeaderSkippedIsNotExamined) {
     ASSERT_TRUE(r.ok()) << describe(r);
     EXPECT_FALSE(r.project.hasheader);
     EXPECT_EQ(r.project.objects, std::vector<ObjectRecord>{ExpectedLine});
+}
+
+// A file cut short anywhere (a full disk, a copy broken off), in either line end, is refused as
+// damaged: the end marker or the checksum that follows it is gone or changed.
+TEST(CadRead, AFileCutShortAnywhereIsRefused) {
+    const std::string lf = readText(fixturePath("allkinds.cad"));
+    for (const std::string& whole : {lf, withCrLf(lf)}) {
+        ASSERT_TRUE(readCadProject(writeText("whole.cad", whole)).ok());
+        for (std::size_t length = 0; length < whole.size(); ++length) {
+            const CadReadResult r = readCadProject(writeText("cut.cad", whole.substr(0, length)));
+            EXPECT_EQ(r.error, CadReadError::CheckSum)
+                << length << " of " << whole.size() << " bytes: " << describe(r);
+        }
+    }
 }
 
 TEST(CadRead, FileThatCannotBeOpened) {

@@ -3,12 +3,19 @@
 // loaded project as the saved state and every undo snapshot; the closing steps.
 #include "tests/files/projectfixture.h"
 
+#include "model/compute.h"
+#include "model/construct.h"
+#include "files/cadwriter.h"
 #include "model/undo.h"
+#include "settings/C_select.h"
 #include "render/drawobject.h"
+#include "tests/cnc/gcodecheck.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -68,6 +75,135 @@ TEST_F(ProjectOpen, SavedOpenedAndSavedAgainKeepsBytesAndStore) {
     EXPECT_FALSE(dialog.save);
     EXPECT_EQ(dialog.title, "Open cad Format File");
     EXPECT_EQ(dialog.filter, "\"cad Files\"|*.cad");
+}
+
+// Every kind routed, near the origin and tens of metres out on either side, in either unit:
+// saved and opened again, the project exports the G-code it exported before, byte for byte, and
+// rs274 runs it (with the feed rate the controller supplies).
+TEST_F(ProjectOpen, AReopenedProjectExportsTheSameGCodeInEitherUnitFarFromTheOrigin) {
+    SKIP_WITHOUT_RS274();
+    auto exportGCode = [](const std::string& name) {
+        for (const char* extension : {".rs", ".nc"}) {
+            std::filesystem::remove(name + extension);
+        }
+        seam().QueueBox(IDOK); // the reminder before the export
+        seam().QueueFile(name + ".rs");
+        seam().QueueFile(name + ".nc");
+        f().Export1Click(f().Export1);
+        return readText(name + ".nc");
+    };
+    for (const bool inches : {false, true}) {
+        for (const int32_t o : {0, 30000000, -30000000}) {
+            SCOPED_TRACE((inches ? "inches, " : "cm, ") + std::to_string(o));
+            freshDocument();
+            unitconv.metric = !inches;
+            unitconv.imperial = inches;
+            ObjectRecord curve = projecttest::parabolaAt(o, o);
+            curve.x3 = o + 7200, curve.y3 = o - 3600;
+            curve.x2 = o + 14400, curve.y2 = o;
+            ASSERT_TRUE(FitParabolaThroughPoints(curve));
+            for (const ObjectRecord& r : {projecttest::lineAt(o, o, o + 14400, o + 7200),
+                                          projecttest::pointAt(o, o - 3000, 0),
+                                          projecttest::arcAt(o + 20000, o + 20000, 7200), curve,
+                                          projecttest::rotatedParabolaAt(o + 5000, o + 9000)}) {
+                route(add(r));
+            }
+            const std::string before = exportGCode("before");
+            ASSERT_FALSE(before.empty());
+            std::filesystem::remove("project.cad");
+            seam().QueueFile("project.cad");
+            f().FileSaveAsClickEvent(&f());
+            freshDocument();
+            seam().QueueFile("project.cad");
+            f().Open1Click(&f());
+            ASSERT_EQ(f().objnum, 5);
+            EXPECT_EQ(exportGCode("after"), before);
+            const gcodecheck::Rs274Run run =
+                gcodecheck::runRs274(gcodecheck::copyWithFeedWord("after.nc"));
+            EXPECT_TRUE(run.accepted) << run.errors;
+        }
+    }
+}
+
+// A drawing at the capacity, every object routed in reverse order, saved and opened through the
+// commands: the same store, unchanged, its routing sound; a part merged into it then is refused
+// with the capacity warning before anything changes.
+TEST_F(ProjectOpen, AFullProjectSavedAndOpenedAgainIsTheSameStore) {
+    for (int32_t i = 0; i < ObjectCapacity; ++i) {
+        add(projecttest::lineAt(i * 3, -i, i * 3 + 2000000, i));
+    }
+    for (int32_t i = ObjectCapacity - 1; i >= 0; --i) {
+        route(i);
+    }
+    saveAs("full.cad");
+    const DocumentImage full = document();
+    freshDocument();
+    open("full.cad");
+    EXPECT_TRUE(document() == full);
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_FALSE(projectmodifiedcheck(f()));
+    EXPECT_FALSE(compute.integritycheck());
+
+    const ObjectRecord line = projecttest::lineAt(0, 0, 14400, 0);
+    seam().QueueFile(projecttest::writePart("part.cad", {line}, {line}, {0}));
+    seam().QueueBox(IDOK);
+    f().Merge1->Click();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(415)});
+    EXPECT_TRUE(document() == full);
+    EXPECT_FALSE(f().mergesel);
+}
+
+// The header keeps six decimals: a thickness or work size just under the largest the material
+// window or the configuration panel take (the machine's coordinate range, 378792.254401568 cm)
+// may be written half a millionth above it, and must open again.
+TEST_F(ProjectOpen, TheLargestThicknessAndWorkSizeOpenAgain) {
+    struct Case {
+        const char* name;
+        bool inches;
+        std::function<void()> set;
+    };
+    const std::vector<Case> cases = {
+        {"thickness typed in cm", false,
+         [] {
+             f().MaterialSelection1->Click();
+             Form_DesignSelect->Other->Checked = true;
+             Form_DesignSelect->ThickMatEdit->Text = "378792.25440156";
+             Form_DesignSelect->Button1->Click();
+         }},
+        {"thickness typed in inches", true,
+         [] {
+             f().MaterialSelection1->Click();
+             Form_DesignSelect->Other->Checked = true;
+             Form_DesignSelect->ThickMatEdit->Text = "149130.8088195";
+             Form_DesignSelect->Button1->Click();
+         }},
+        // As the configuration panel or config.txt leave the largest size they take.
+        {"work size in cm", false,
+         [] {
+             f().workwidth = MaxCadLengthCm;
+             f().workheight = 378792.2544015;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshDocument();
+        unitconv.metric = !c.inches;
+        unitconv.imperial = c.inches;
+        workedExample();
+        c.set();
+        const CadHeader saved = cadHeaderOfDocument(f());
+        std::filesystem::remove("edge.cad");
+        saveAs("edge.cad");
+        freshDocument();
+        designattr.thickness = 0.635;
+        f().workwidth = 58.7;
+        f().workheight = 38.4;
+        TakeSavedCopies(f());
+        open("edge.cad");
+        EXPECT_TRUE(boxTexts().empty());
+        EXPECT_EQ(f().objnum, 1);
+        EXPECT_EQ(cadHeaderText(cadHeaderOfDocument(f())), cadHeaderText(saved));
+    }
 }
 
 TEST_F(ProjectOpen, TheCommittedFilesOpenAsTheirProjects) {
