@@ -295,6 +295,19 @@ std::string shown(double v) {
     return text;
 }
 
+// A whole circle typed on the circle dialog's centre page, in the unit shown.
+void typeWholeCircle(double cx, double cy, double r) {
+    TForm_CircleParameters* d = Form_CircleParameters;
+    Form_Mivelta->Arc1->Click();
+    d->RadBut_CenterPointRadius->Checked = true;
+    d->Edit_XCenter->Text = shown(cx);
+    d->Edit_YCenter->Text = shown(cy);
+    d->Edit_Radius->Text = shown(r);
+    d->Edit_BeginAngle->Text = "0";
+    d->Edit_EndAngle->Text = "360";
+    d->Butn_Continue->Click();
+}
+
 TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
     SKIP_WITHOUT_RS274();
     // Walls and size in the unit shown (the G-code's unit), the tool in cm.
@@ -325,15 +338,7 @@ TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
         const double tool = c.metric ? f().drilldiameter : f().drilldiameter / 2.54;
         const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
         if (c.circle) {
-            TForm_CircleParameters* d = Form_CircleParameters;
-            f().Arc1->Click();
-            d->RadBut_CenterPointRadius->Checked = true;
-            d->Edit_XCenter->Text = shown(c.cx);
-            d->Edit_YCenter->Text = shown(c.cy);
-            d->Edit_Radius->Text = shown(c.r);
-            d->Edit_BeginAngle->Text = "0";
-            d->Edit_EndAngle->Text = "360";
-            d->Butn_Continue->Click();
+            typeWholeCircle(c.cx, c.cy, c.r);
             ASSERT_EQ(f().objnum, 1);
         } else {
             // Twice as wide as high, drawn as four typed lines.
@@ -409,15 +414,7 @@ TEST_F(PocketExport, AnOuterPocketWithoutASizeIsCutInsideTheWorkArea) {
         const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
         const double tool = c.metric ? f().drilldiameter : f().drilldiameter / 2.54;
         const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
-        TForm_CircleParameters* d = Form_CircleParameters;
-        f().Arc1->Click();
-        d->RadBut_CenterPointRadius->Checked = true;
-        d->Edit_XCenter->Text = shown(c.cx);
-        d->Edit_YCenter->Text = shown(c.cy);
-        d->Edit_Radius->Text = shown(c.r);
-        d->Edit_BeginAngle->Text = "0";
-        d->Edit_EndAngle->Text = "360";
-        d->Butn_Continue->Click();
+        typeWholeCircle(c.cx, c.cy, c.r);
         ASSERT_EQ(f().objnum, 1);
         const ObjectRecord circle = ObjectArray[0];
 
