@@ -20,6 +20,7 @@
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/placementcheck.h"
 #include "tests/interaction/routingcheck.h"
+#include "tests/interaction/sessionsteps.h"
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
 
@@ -790,11 +791,12 @@ TPoint machineAt(int X, int Y) {
 // every copy is its source moved by the clicked displacement, every F9 moves the newest copies
 // once more by it, and Undo and F9 in turn give back exactly the same objects, routing and marks.
 TEST_F(RedoTest, RandomWindowCopiesRepeatAndUndoExactly) {
-    std::mt19937 random(20261217);
+    std::mt19937 random(uint32_t(sessionsteps::huntSetting("MIVELTA_REDO_SEED", 20261217)));
     auto pick = [&random](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(random);
     };
-    for (int trial = 0; trial < 24; ++trial) {
+    const int trials = sessionsteps::huntSetting("MIVELTA_REDO_TRIALS", 24);
+    for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         startRandomTrial(trial, random);
         const bool snap = trial % 3 == 2;
@@ -922,11 +924,12 @@ TEST_F(RedoTest, RandomWindowCopiesRepeatAndUndoExactly) {
 // arcs' ends with it and their circles through them; each F9 maps the newest ring by the factor it
 // advanced to; Undo and F9 in turn give back exactly the same objects, routing and marks.
 TEST_F(RedoTest, RandomWindowProtrusionsMapAboutTheFocusAndUndoExactly) {
-    std::mt19937 random(1217);
+    std::mt19937 random(uint32_t(sessionsteps::huntSetting("MIVELTA_REDO_SEED", 1217)));
     auto pick = [&random](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(random);
     };
-    for (int trial = 0; trial < 16; ++trial) {
+    const int trials = sessionsteps::huntSetting("MIVELTA_REDO_TRIALS", 16);
+    for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         startRandomTrial(trial, random);
         f().duplicate = pick(0, 1) == 1;
