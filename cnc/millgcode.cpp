@@ -8,6 +8,7 @@
 
 #include "app/Mivelta1.h"
 #include "cnc/gcodelines.h"
+#include "cnc/parabolasteps.h"
 #include "cnc/routpoints.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -357,23 +358,34 @@ private:
             // No parabola passes through points that share an x: straight to the last point.
             step(rotated ? turnedEnd() : place(xe, ye));
         } else {
-            auto at = [&](int64_t x) {
-                const double u = double(x - int64_t(r.first));
-                return place(double(x), y1 + (a * u + b) * u);
+            // u measured from the first point; a piece of a step lies between two whole units.
+            auto atu = [&](double u) { return place(double(r.first) + u, y1 + (a * u + b) * u); };
+            auto at = [&](int64_t x) { return atu(double(x - int64_t(r.first))); };
+            // Each step from the last x reached: in pieces where one chord would leave the curve.
+            int64_t reached = r.first;
+            auto stepTo = [&](int64_t x, const Vector& point) {
+                const double from = double(reached - int64_t(r.first));
+                const double width = double(x - reached);
+                const int64_t pieces = ParabolaStepPieces(a, width);
+                for (int64_t k = 1; k < pieces && !out_.stopped(); ++k) {
+                    step(atu(from + width * double(k) / double(pieces)));
+                }
+                step(point);
+                reached = x;
             };
             const int64_t last = r.args[2];
             // Towards the last point: the middle point only shapes the curve and may lie beyond
             // either end, where it would send the steps away from the last point.
             if (last - int64_t(r.first) >= 0) {
                 for (int64_t x = r.first; x < last && !out_.stopped(); x += ParabolaStep) {
-                    step(at(x));
+                    stepTo(x, at(x));
                 }
             } else {
                 for (int64_t x = r.first; x > last && !out_.stopped(); x -= ParabolaStep) {
-                    step(at(x));
+                    stepTo(x, at(x));
                 }
             }
-            step(rotated ? turnedEnd() : at(last));
+            stepTo(last, rotated ? turnedEnd() : at(last));
         }
         if (modes && (r.blend == 0 || r.blend == 3)) {
             out_.line("G61");

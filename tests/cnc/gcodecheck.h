@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "cnc/millgcode.h"
+#include "cnc/parabolasteps.h"
 #include "cnc/routscript.h"
 
 namespace gcodecheck {
@@ -397,8 +398,9 @@ inline double arcFeedLength(double x0, double y0, const Canon& c) {
 }
 
 // The points a parabola record is cut through, in its own frame: every 100 units of x from the
-// first point towards the last, then the last point; the parabola through the three points by
-// Lagrange's form. Points sharing an x give the last point alone.
+// first point towards the last, then the last point, each step in the pieces the translators cut
+// it in where the curve turns sharply; the parabola through the three points by Lagrange's form.
+// Points sharing an x give the last point alone.
 inline std::vector<Vec> parabolaPoints(const RoutRecord& r) {
     const double x1 = r.first, y1 = r.second;
     const double xm = r.args[0], ym = r.args[1];
@@ -408,12 +410,25 @@ inline std::vector<Vec> parabolaPoints(const RoutRecord& r) {
                ym * (x - x1) * (x - xe) / ((xm - x1) * (xm - xe)) +
                ye * (x - x1) * (x - xm) / ((xe - x1) * (xe - xm));
     };
+    const double a =
+        y1 / ((x1 - xm) * (x1 - xe)) + ym / ((xm - x1) * (xm - xe)) + ye / ((xe - x1) * (xe - xm));
     std::vector<Vec> points;
+    double reached = x1;
+    auto stepTo = [&](double x) {
+        const int64_t pieces = ParabolaStepPieces(a, x - reached);
+        for (int64_t k = 1; k < pieces; ++k) {
+            const double at = reached + (x - reached) * double(k) / double(pieces);
+            points.push_back({at, curve(at)});
+        }
+        reached = x;
+    };
     if (r.first != r.args[0] && r.first != r.args[2] && r.args[0] != r.args[2]) {
         const bool up = r.args[2] >= r.first;
         for (int64_t x = r.first; up ? x < r.args[2] : x > r.args[2]; x += up ? 100 : -100) {
+            stepTo(double(x));
             points.push_back({double(x), curve(double(x))});
         }
+        stepTo(xe);
     }
     points.push_back({xe, ye});
     return points;

@@ -4,6 +4,7 @@
 // numbers), a settings matrix over a small lathe job checked by LinuxCNC's rs274 in the X-Z plane,
 // and failed writes that leave no file that looks complete.
 #include "cnc/lathegcode.h"
+#include "cnc/parabolasteps.h"
 #include "cnc/routpoints.h"
 
 #include <gtest/gtest.h>
@@ -743,6 +744,38 @@ TEST(LatheGCodeChecked, AParabolaWhoseMiddleLiesBeyondAnEndIsCutAlongItsCurve) {
         // its chord is 10000.
         const double unit = s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54);
         EXPECT_NEAR(fedLength(readWhole("parabola.nc")), curve * unit, curve * unit * 1e-4);
+    }
+}
+
+// A narrow, tall parabola (113 units wide, 164,409 high: 0.02 by 29 cm), upright and turned a
+// quarter: the tool runs the length of the curve up to its tip and back. Cut in chords a whole
+// step of 100 units wide, it turned 17 cm below the tip: 236 mm fed of the curve's 580.
+TEST(LatheGCodeChecked, ANarrowTallParabolaIsCutUpToItsTip) {
+    SKIP_WITHOUT_RS274();
+    // The curve through (0, 0), (57, 164409), (113, 0), its length summed in fine chords.
+    const double a = -164409.0 / (57.0 * 56.0);
+    double curve = 0.0;
+    for (int i = 0; i < 1130000; ++i) {
+        const double x = (i + 0.5) * 1e-4;
+        const double slope = a * (2.0 * x - 113.0);
+        curve += std::sqrt(1.0 + slope * slope) * 1e-4;
+    }
+    const char* const cases[] = {"0 0 p 57 164409 113 0 0 0", "0 0 q 57 164409 113 0 324000 0 0"};
+    for (const char* record : cases) {
+        SCOPED_TRACE(record);
+        const std::vector<RoutRecord> script = records({"20000 20000 m", record});
+        ASSERT_EQ(script.size(), 2u);
+        GCodeSettings s;
+        ASSERT_TRUE(WriteLatheGCodeFile("tall.nc", script, s).ok());
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::latheCopy("tall.nc", false));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const gcodecheck::Report report = gcodecheck::compareLathe(run, script, s, false);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
+        const double unit = s.cmperunit * 10.0;
+        // Short by no more than the tip a chord may leave on either side.
+        EXPECT_NEAR(fedLength(readWhole("tall.nc")), curve * unit,
+                    2.0 * ParabolaChordTolerance * unit);
     }
 }
 
