@@ -662,13 +662,46 @@ int contourClearance = 0;
 // drawing once offset, and stays a wall of its contour.
 std::vector<ObjectRecord> chainSources;
 
-// The chain's copy a click elsewhere went on without (their sources do not meet), its end toward
-// the element not clicked yet still free: the copy of that element, made later, joins it there.
+// A copy of the chain and the next copy, which did not join it (their sources do not meet), each
+// with an end toward an element not clicked yet still free: the copy of that element, made later
+// in the command's run, joins it there, whichever chain either belongs to.
 struct LeftBehind {
-    bool held = false;
     ObjectRecord copy = EmptyObjectRecord, source = EmptyObjectRecord;
 };
-LeftBehind leftBehind;
+struct LeftBehindCopies {
+    uint64_t run = 0;
+    std::vector<LeftBehind> copies;
+};
+LeftBehindCopies leftBehind;
+// Older copies are forgotten (left as they are) past this many: each undo snapshot keeps them.
+constexpr size_t MaxLeftBehind = 256;
+
+// Remembers `copy` of `source` as left behind.
+void rememberLeftBehind(const ObjectRecord& copy, const ObjectRecord& source) {
+    if (leftBehind.run != chainRun) {
+        leftBehind = LeftBehindCopies{chainRun, {}};
+    }
+    std::vector<LeftBehind>& c = leftBehind.copies;
+    c.erase(
+        std::remove_if(c.begin(), c.end(), [&copy](const LeftBehind& l) { return l.copy == copy; }),
+        c.end());
+    c.push_back(LeftBehind{copy, source});
+    if (c.size() > MaxLeftBehind) {
+        c.erase(c.begin());
+    }
+}
+
+// A copy left behind that a join of this click rewrote (`was` as it stood) is held as it now is.
+void refreshLeftBehind(const ObjectRecord& was, const ObjectRecord& now) {
+    if (leftBehind.run != chainRun || was == now) {
+        return;
+    }
+    for (LeftBehind& l : leftBehind.copies) {
+        if (l.copy == was) {
+            l.copy = now;
+        }
+    }
+}
 
 bool near(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t t) {
     return std::llabs(ax - bx) < t && std::llabs(ay - by) < t;
@@ -985,21 +1018,24 @@ int32_t finishLastCopies(TForm_Mivelta& f) {
     return taken;
 }
 
-// The copy `at` of `source` (index `index`) joined to the copy left behind at the corner where
-// their sources meet, when both keep clear of each other's source; otherwise both stay as they
-// were.
-void joinLeftBehind(TForm_Mivelta& f, int32_t index, int32_t at, const ObjectRecord& source,
-                    double radius) {
+// The copy `at` of `source` (index `index`) joined to the copy left behind `held` at the corner
+// where their sources meet, when both keep clear of each other's source; otherwise both stay as
+// they were. False when that copy is no longer in the drawing.
+bool joinLeftBehind(TForm_Mivelta& f, int32_t index, int32_t at, const ObjectRecord& source,
+                    double radius, LeftBehind& held) {
     const OffsetSettings s = OffsetSettingsOf(f);
     int32_t left = -1;
     for (int32_t i = 0; i < f.objnum && left < 0; ++i) {
-        if (i != at && ObjectArray[i] == leftBehind.copy) {
+        if (i != at && ObjectArray[i] == held.copy) {
             left = i;
         }
     }
     if (left < 0) {
-        leftBehind = LeftBehind{};
-        return;
+        return false;
+    }
+    if (shareAnEnd(ObjectArray[left], ObjectArray[at])) {
+        // They meet already.
+        return true;
     }
     ObjectRecord records[4];
     std::copy(OffsetWorkRecords, OffsetWorkRecords + 4, records);
@@ -1008,7 +1044,7 @@ void joinLeftBehind(TForm_Mivelta& f, int32_t index, int32_t at, const ObjectRec
     const ObjectRecord was = ObjectArray[left], made = ObjectArray[at];
     const int32_t scratch = f.objnum;
     ObjectArray[scratch] = made;
-    work(PrevSourceRec) = leftBehind.source;
+    work(PrevSourceRec) = held.source;
     work(PrevOffsetRec) = was;
     f.lastoffsetobj = left;
     const JoinVerdict v = joinSegment(f, index, radius);
@@ -1039,9 +1075,9 @@ void joinLeftBehind(TForm_Mivelta& f, int32_t index, int32_t at, const ObjectRec
         return false;
     };
     if (v.consumed || v.against || !shareAnEnd(newjoined, leftjoined) ||
-        !KeepsClearOf(newjoined, leftBehind.source, s) || !KeepsClearOf(leftjoined, source, s) ||
+        !KeepsClearOf(newjoined, held.source, s) || !KeepsClearOf(leftjoined, source, s) ||
         movesAJoinedEnd(made, newjoined) || movesAJoinedEnd(was, leftjoined)) {
-        return;
+        return true;
     }
     ObjectArray[left] = leftjoined;
     ObjectArray[at] = newjoined;
@@ -1058,7 +1094,9 @@ void joinLeftBehind(TForm_Mivelta& f, int32_t index, int32_t at, const ObjectRec
     DrawGeneratedObject(made);
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     DrawGeneratedObject(leftjoined);
-    leftBehind = LeftBehind{};
+    // Its other end may still be free.
+    held.copy = leftjoined;
+    return true;
 }
 
 // A copy of the chain that the chain went on without (a click whose copy did not join it): the
@@ -1074,7 +1112,7 @@ bool cutsWhenDone(const TForm_Mivelta& f, int32_t at, const ObjectRecord& source
 struct RememberedClearance {
     std::vector<ObjectRecord> sources;
     std::vector<ChainLink> links;
-    LeftBehind left;
+    LeftBehindCopies left;
 };
 RememberedClearance rememberedClearance[UndoSnapshots];
 
@@ -1632,6 +1670,13 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         return;
     }
     lastCallTook = true;
+    // The copies this click's joins rewrote, as a copy left behind.
+    if (before.held && live(f, before.obj)) {
+        refreshLeftBehind(before.prev, ObjectArray[before.obj]);
+    }
+    if (closed) {
+        refreshLeftBehind(saved.first, work(FirstOffsetRec));
+    }
     if (contourClearance > 0 && !corner && chainopen && before.held && !pastcorner && !skipped &&
         !withdrew && !closed && live(f, before.obj) && before.obj != at &&
         ObjectArray[before.obj] == before.prev && cutsWhenDone(f, before.obj, beforesource)) {
@@ -1690,19 +1735,30 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             done = prev;
         }
     }
-    if (!chainopen || closed) {
-        leftBehind = LeftBehind{};
+    if (leftBehind.run != chainRun) {
+        leftBehind = LeftBehindCopies{chainRun, {}};
     }
-    if (leftBehind.held && contourClearance > 0 && !corner && !pastcorner && !skipped &&
-        !withdrew && live(f, at) &&
-        EndPairings(leftBehind.source, source, EndTolerance(settings)) != 0) {
-        joinLeftBehind(f, index, at, source, off.radius);
+    const bool leftfree = contourClearance > 0 && !corner && !pastcorner && !skipped && !withdrew;
+    if (leftfree && live(f, at)) {
+        std::vector<LeftBehind>& held = leftBehind.copies;
+        for (size_t k = 0; k < held.size();) {
+            if (EndPairings(held[k].source, source, EndTolerance(settings)) != 0 &&
+                !joinLeftBehind(f, index, at, source, off.radius, held[k])) {
+                held.erase(held.begin() + std::ptrdiff_t(k));
+            } else {
+                ++k;
+            }
+        }
     }
-    if (contourClearance > 0 && !corner && chainopen && before.held && !pastcorner && !skipped &&
-        !withdrew && !closed && live(f, before.obj) && before.obj != at &&
-        ObjectArray[before.obj] == before.prev &&
+    // The copy before and this one, which did not join it: each keeps an end free.
+    const bool beforefree = before.held && live(f, before.obj) && before.obj != at &&
+                            ObjectArray[before.obj] == before.prev;
+    if (leftfree && chainopen && beforefree &&
         EndPairings(before.prevsource, source, EndTolerance(settings)) == 0) {
-        leftBehind = LeftBehind{true, ObjectArray[before.obj], beforesource};
+        rememberLeftBehind(ObjectArray[before.obj], beforesource);
+        if (live(f, at)) {
+            rememberLeftBehind(ObjectArray[at], source);
+        }
     }
     if (!chainopen) {
         chainSources.clear();

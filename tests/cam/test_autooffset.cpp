@@ -7,6 +7,9 @@
 #include "cam/autooffset.h"
 #include "cam/generated.h"
 #include "cam/offsetgeometry.h"
+#include "cnc/millgcode.h"
+#include "cnc/millroutscript.h"
+#include "cnc/routscript.h"
 #include "cnc/routwalk.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
@@ -16,6 +19,8 @@
 #include "tests/cam/camfixture.h"
 #include "tests/cam/contourgen.h"
 #include "tests/cam/offsetwindow.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/support/vcltest.h"
 
 #ifdef MIVELTA_HAVE_CLIPPER
 #include <polyclipping/clipper.hpp>
@@ -23,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -444,11 +451,12 @@ std::vector<ObjectRecord> vOfShortLines(double degrees, int32_t step) {
     return polylineOf(points);
 }
 
-// The points of `o` nearer than the tool radius (less rounding) to the polyline `walls`: by
-// sampled distance, and (where Clipper is installed) inside the round-ended band Clipper draws
-// round it.
-int pointsCuttingPolyline(const ObjectRecord& o, const std::vector<ObjectRecord>& walls) {
-    int cutting = nearestToWalls(o, walls) < R - 2.0;
+// The points of `o` nearer than the tool radius (less rounding and `allowance`) to the polyline
+// `walls`: by sampled distance, and (where Clipper is installed) inside the round-ended band
+// Clipper draws round it.
+int pointsCuttingPolyline(const ObjectRecord& o, const std::vector<ObjectRecord>& walls,
+                          double allowance = 0.0) {
+    int cutting = nearestToWalls(o, walls) < R - 2.0 - allowance;
 #ifdef MIVELTA_HAVE_CLIPPER
     ClipperLib::Path path;
     for (const ObjectRecord& s : walls) {
@@ -458,7 +466,7 @@ int pointsCuttingPolyline(const ObjectRecord& o, const std::vector<ObjectRecord>
     ClipperLib::ClipperOffset co(2.0, 0.25);
     co.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenRound);
     ClipperLib::Paths band;
-    co.Execute(band, R - 3.0);
+    co.Execute(band, R - 3.0 - allowance);
     for (int t = 0; t <= 20; ++t) {
         const ClipperLib::IntPoint q(std::llround(o.x1 + (o.x2 - o.x1) * t / 20.0),
                                      std::llround(o.y1 + (o.y2 - o.y1) * t / 20.0));
@@ -973,6 +981,259 @@ TEST_F(OffsetChain, SidesClickedOneAfterTheOtherMeetAtTheirCorner) {
                 << "the last click made again";
         }
     }
+}
+
+// The copies beside `walls`, routed in path order (the wall each lies nearest) with no gap bridged,
+// exported for milling and run through rs274: every feed move keeps the tool's centre the tool
+// radius (less 0.002 mm, a unit of the words' rounding and `allowance`) from the walls.
+void expectExportClearOfPolyline(const std::vector<ObjectRecord>& walls,
+                                 const std::vector<ObjectRecord>& copies, double allowance,
+                                 const std::string& name) {
+    TForm_Mivelta& f = *Form_Mivelta;
+    std::vector<std::pair<double, ObjectRecord>> order;
+    for (const ObjectRecord& o : copies) {
+        const double mx = (o.x1 + o.x2) / 2.0, my = (o.y1 + o.y2) / 2.0;
+        double best = 1e300, along = 0.0;
+        for (size_t k = 0; k < walls.size(); ++k) {
+            const ObjectRecord& w = walls[k];
+            const double dx = double(w.x2) - w.x1, dy = double(w.y2) - w.y1;
+            const double t =
+                std::clamp(((mx - w.x1) * dx + (my - w.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            const double d = std::hypot(w.x1 + t * dx - mx, w.y1 + t * dy - my);
+            if (d < best) {
+                best = d;
+                along = double(k) + t;
+            }
+        }
+        order.emplace_back(along, o);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ObjectRecord> routs;
+    for (const auto& o : order) {
+        routs.push_back(o.second);
+    }
+    MillingScriptSettings ms = MillingScriptSettingsOf(f);
+    ms.holdzdistance = -1.0;
+    const std::string dir = vcltest::tempDir();
+    const std::string script = dir + "/" + name + ".rs", gcode = dir + "/" + name + ".nc";
+    ASSERT_TRUE(WriteMillingRoutScriptFile(script, routs.data(), int32_t(routs.size()),
+                                           std::vector<int32_t>(routs.size(), 0), ms)
+                    .ok());
+    std::vector<RoutRecord> records;
+    ASSERT_TRUE(ReadRoutScriptRecords(script, records));
+    GCodeSettings gs = GCodeSettingsOf(f);
+    gs.issuefeedrate = 1;
+    gs.rapidrate = 300.0;
+    gs.cuttingrate = 120.0;
+    gs.downcutrate = 40.0;
+    ASSERT_TRUE(WriteMillingGCodeFile(gcode, records, gs).ok());
+    const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
+    ASSERT_TRUE(run.accepted) << run.errors;
+    const double perunit = gs.metric ? 566.929133858 : 14400.0; // machine units per file unit
+    double x = 0.0, y = 0.0, nearest = 1e300;
+    int feeds = 0;
+    std::string worst;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED") {
+            continue;
+        }
+        const double nx = c.num(0) * perunit, ny = c.num(1) * perunit;
+        if (c.name == "STRAIGHT_FEED") {
+            ++feeds;
+            for (int k = 0; k <= 50; ++k) {
+                const ObjectRecord p = line(int32_t(std::lround(x + (nx - x) * k / 50.0)),
+                                            int32_t(std::lround(y + (ny - y) * k / 50.0)),
+                                            int32_t(std::lround(x + (nx - x) * k / 50.0)),
+                                            int32_t(std::lround(y + (ny - y) * k / 50.0)));
+                const double d = nearestToWalls(p, walls);
+                if (d < nearest) {
+                    nearest = d;
+                    worst = c.line;
+                }
+            }
+        }
+        x = nx;
+        y = ny;
+    }
+    EXPECT_GE(feeds, int(copies.size()));
+    EXPECT_GE(nearest, R - 0.002 * 566.929133858 - 1.0 - allowance) << worst;
+}
+
+// Copies left with a free end by a click elsewhere, met later by the copy of the element beside
+// that end, in any order of clicks: the sides of a V clicked from both ends in turn (0, n - 1, 1,
+// n - 2, ...) closed a three-click chain at each third click and forgot the copy it went on
+// without, so the two copies at the vertex ended free, each on the other side's wall (V of 90 and
+// 45 degrees: a cut of the whole tool radius; a cup of radius 700: 19.4 units, 0.03 mm). Now each
+// such copy is joined where a later copy meets it, when both keep clear of each other's wall:
+// after Esc no copy lies within the tool radius of the part (Clipper), no end is left free
+// between two copies where every click made its copy, the last three clicks undone give back the
+// drawings before them and made again the same, and the copies routed and exported keep clear
+// under rs274.
+TEST_F(OffsetChain, CopiesLeftFreeMeetTheCopiesClickedBesideThemInAnyOrder) {
+    struct Shape {
+        const char* what;
+        std::vector<ObjectRecord> lines;
+        bool insideall; // every click makes its copy inside too (outside they all do)
+        // A copy whose neighbour's click is refused keeps the end the neighbours' joins allow: at
+        // the bottom of the cup up to 3.3 units into that neighbour's wall.
+        double allowance;
+    };
+    const Shape shapes[] = {
+        {"a V of 20 degrees in lines of 1000", vOfShortLines(20.0, 1000), false, 0.0},
+        {"a V of 45 degrees in lines of 5000", vOfShortLines(45.0, 5000), true, 0.0},
+        {"a V of 90 degrees in lines of 2000", vOfShortLines(90.0, 2000), true, 0.0},
+        {"a V of 120 degrees in lines of 2500", vOfShortLines(120.0, 2500), true, 0.0},
+        {"a cup of radius 700", cupLines(1400.0, 2000), false, 4.0},
+    };
+    struct Order {
+        const char* what;
+        std::vector<int32_t> (*of)(int32_t n);
+    };
+    const Order orders[] = {
+        {"from both ends in turn",
+         [](int32_t n) {
+             std::vector<int32_t> o;
+             for (int32_t k = 0; k < n - 1 - k; ++k) {
+                 o.insert(o.end(), {k, n - 1 - k});
+             }
+             return o;
+         }},
+        {"from both ends in turn, the right first",
+         [](int32_t n) {
+             std::vector<int32_t> o;
+             for (int32_t k = 0; k < n - 1 - k; ++k) {
+                 o.insert(o.end(), {n - 1 - k, k});
+             }
+             return o;
+         }},
+        {"from the vertex out in turn",
+         [](int32_t n) {
+             std::vector<int32_t> o;
+             for (int32_t k = 0; k < n / 2; ++k) {
+                 o.insert(o.end(), {n / 2 - 1 - k, n / 2 + k});
+             }
+             return o;
+         }},
+        {"every other line, then the rest",
+         [](int32_t n) {
+             std::vector<int32_t> o;
+             for (int32_t start : {0, 1}) {
+                 for (int32_t k = start; k < n; k += 2) {
+                     o.push_back(k);
+                 }
+             }
+             return o;
+         }},
+        {"shuffled",
+         [](int32_t n) {
+             std::vector<int32_t> o(size_t(n), 0);
+             std::iota(o.begin(), o.end(), 0);
+             std::mt19937 random(20261217);
+             std::shuffle(o.begin(), o.end(), random);
+             return o;
+         }},
+    };
+    for (const bool metric : {true, false}) {
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        for (const Shape& shape : shapes) {
+            const std::vector<ObjectRecord>& lines = shape.lines;
+            const int32_t n = int32_t(lines.size());
+            for (const Order& order : orders) {
+                for (const bool inside : {true, false}) {
+                    for (const bool duplicate : {true, false}) {
+                        const std::string what =
+                            std::string(shape.what) + ", " + order.what +
+                            (inside ? ", inside" : ", outside") +
+                            (duplicate ? ", DUPLICATE on" : ", DUPLICATE off") +
+                            (metric ? ", mm" : ", inches");
+                        SCOPED_TRACE(what);
+                        drawOnly(lines);
+                        f().winchk = false;
+                        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+                        f().offsetauto = true;
+                        f().duplicate = duplicate;
+                        drawobject.Undo();
+                        const int beeps = seam().beeps;
+                        auto click = [&lines, inside](int32_t k) {
+                            const int32_t at = int32_t(
+                                std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) -
+                                ObjectArray);
+                            P mid{}, normal{};
+                            midAndNormal(lines[size_t(k)], mid, normal);
+                            const double d = inside ? 100.0 : -100.0;
+                            offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
+                            drawobject.Undo();
+                        };
+                        const std::vector<int32_t> clicks = order.of(n);
+                        std::vector<std::vector<ObjectRecord>> drawings;
+                        for (const int32_t k : clicks) {
+                            drawings.emplace_back(ObjectArray, ObjectArray + f().objnum);
+                            click(k);
+                        }
+                        const std::vector<ObjectRecord> after(ObjectArray,
+                                                              ObjectArray + f().objnum);
+                        // The last three clicks undone, then made again.
+                        const size_t again = std::min<size_t>(3, clicks.size());
+                        for (size_t j = 1; j <= again; ++j) {
+                            f().UndoClkfunc();
+                            EXPECT_TRUE(
+                                std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
+                                drawings[drawings.size() - j])
+                                << j << " clicks undone";
+                        }
+                        for (size_t j = clicks.size() - again; j < clicks.size(); ++j) {
+                            click(clicks[j]);
+                        }
+                        EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray,
+                                                              ObjectArray + f().objnum) == after)
+                            << "the clicks made again";
+                        WORD key = VK_ESCAPE;
+                        f().EscKeyPressfunc(&f(), &key);
+                        const std::vector<ObjectRecord> copies = copiesAmong(lines);
+                        for (size_t k = 0; k < copies.size(); ++k) {
+                            EXPECT_EQ(pointsCuttingPolyline(copies[k], lines, shape.allowance), 0)
+                                << "copy " << k << ", " << nearestToWalls(copies[k], lines)
+                                << " from the walls";
+                        }
+                        if (shape.insideall || !inside) {
+                            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+                            EXPECT_EQ(copies.size(), size_t(n)) << "a copy for each line";
+                            // Every end meets another copy's, but beside the contour's two ends.
+                            const TPoint open[] = {{lines.front().x1, lines.front().y1},
+                                                   {lines.back().x2, lines.back().y2}};
+                            for (const ObjectRecord& o : copies) {
+                                for (const TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+                                    const bool atopen = std::any_of(
+                                        std::begin(open), std::end(open), [&e](TPoint p) {
+                                            return std::hypot(double(e.x) - p.x,
+                                                              double(e.y) - p.y) < R + 5.0;
+                                        });
+                                    const bool met = std::any_of(
+                                        copies.begin(), copies.end(),
+                                        [&o, &e](const ObjectRecord& c) {
+                                            return !(c == o) && ((c.x1 == e.x && c.y1 == e.y) ||
+                                                                 (c.x2 == e.x && c.y2 == e.y));
+                                        });
+                                    EXPECT_TRUE(atopen || met)
+                                        << "an end left free at " << e.x << "," << e.y;
+                                }
+                            }
+                        }
+                        if (order.of == orders[0].of && !duplicate &&
+                            !gcodecheck::rs274Program().empty()) {
+                            expectExportClearOfPolyline(lines, copies, shape.allowance, "leftfree");
+                        }
+                    }
+                }
+            }
+        }
+    }
+    f().metricfunc(&f());
 }
 
 // Tight cups and Vs of short lines, and a tight parabola, offset by a window with DUPLICATE off:
