@@ -1,11 +1,12 @@
-// How the G-code translators cut a parabola between two of its steps along x.
+// How the G-code translators and the DXF export follow a parabola between two of its steps
+// along x.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-// How far a chord of a parabola's cut may leave the curve, in machine units: 0.05 mm, above what
-// the steps of 100 units leave on the parabolas they suit (25 units on y = 2x - x²/100).
+// How far a chord of a parabola's cut or polyline may leave the curve, in machine units: 0.05 mm,
+// above what the steps of 100 units leave on the parabolas they suit (25 units on y = 2x - x²/100).
 constexpr double ParabolaChordTolerance = 0.005 * 5669.29133858;
 
 // How many equal pieces the stretch of `width` machine units along x of the parabola

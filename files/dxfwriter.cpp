@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "cnc/parabolasteps.h"
 #include "files/safefile.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -43,7 +44,9 @@ bool exported(const ObjectRecord& r) {
 // ---- parabola samples
 
 // A parabola's vertices in its own frame: x from x1 in steps while below x2, y from the
-// coefficients rounded half away from zero, then the stored end (x2, y2).
+// coefficients rounded half away from zero, then the stored end (x2, y2). A step whose one chord
+// would leave the curve too far (a narrow, tall parabola) gets vertices between them, unrounded,
+// at equal pieces of the step.
 class Samples {
 public:
     Samples(const ObjectRecord& r, int32_t step) : r_(r), step_(step) {}
@@ -51,21 +54,49 @@ public:
     // Vertices written under code 90, the end vertex included.
     int64_t count() const {
         const int64_t span = int64_t(r_.x2) - r_.x1;
-        return span > 0 ? (span + step_ - 1) / step_ + 1 : 1;
+        if (span <= 0) {
+            return 1;
+        }
+        const int64_t steps = (span + step_ - 1) / step_;
+        const int64_t lastwidth = span - (steps - 1) * step_;
+        return 1 + (steps - 1) * ParabolaStepPieces(r_.coefa, double(step_)) +
+               ParabolaStepPieces(r_.coefa, double(lastwidth));
     }
 
-    // Visits every vertex in order; false as soon as a y is not finite or leaves int32, or
-    // `visit` returns false.
+    // Visits every vertex in order, `whole` for those at a step or the end; false as soon as a y
+    // is not finite or leaves int32, or `visit` returns false.
     template <class Visit> bool walk(Visit&& visit) const {
-        for (int64_t x = r_.x1; x < r_.x2; x += step_) {
-            const double u = double(x);
-            const double y = r_.coefa * u * u + r_.coefb * u + r_.coefc;
+        const auto y = [this](double u) { return r_.coefa * u * u + r_.coefb * u + r_.coefc; };
+        // The pieces of the step from `from` to `to`, their own ends left out.
+        const auto pieces = [&](int64_t from, int64_t to) {
+            const double width = double(to - from);
+            const int64_t n = ParabolaStepPieces(r_.coefa, width);
+            for (int64_t k = 1; k < n; ++k) {
+                const double u = double(from) + width * double(k) / double(n);
+                const double v = y(u);
+                int32_t rounded = 0;
+                if (!std::isfinite(v) || !RoundHalfAwayChecked(v, rounded) || !visit(u, v, false)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        int64_t x = r_.x1;
+        for (; x < r_.x2; x += step_) {
+            if (x != r_.x1 && !pieces(x - step_, x)) {
+                return false;
+            }
+            const double v = y(double(x));
             int32_t rounded = 0;
-            if (!std::isfinite(y) || !RoundHalfAwayChecked(y, rounded) || !visit(x, rounded)) {
+            if (!std::isfinite(v) || !RoundHalfAwayChecked(v, rounded) ||
+                !visit(double(x), double(rounded), true)) {
                 return false;
             }
         }
-        return visit(int64_t(r_.x2), int32_t(r_.y2));
+        if (x != r_.x1 && !pieces(x - step_, r_.x2)) {
+            return false;
+        }
+        return visit(double(r_.x2), double(r_.y2), true);
     }
 
 private:
@@ -83,11 +114,17 @@ public:
     }
 
     // The own-frame point in the drawing, rounded half away from zero; false outside int32.
-    bool apply(int64_t x, int64_t y, int32_t& X, int32_t& Y) const {
-        const double u = double(x);
-        const double v = double(y);
+    bool apply(double u, double v, int32_t& X, int32_t& Y) const {
         return RoundHalfAwayChecked(u * c_ - v * s_ + tx_, X) &&
                RoundHalfAwayChecked(u * s_ + v * c_ + ty_, Y);
+    }
+
+    // The same point unrounded, for a vertex between whole units; false outside int32.
+    bool apply(double u, double v, double& X, double& Y) const {
+        X = u * c_ - v * s_ + tx_;
+        Y = u * s_ + v * c_ + ty_;
+        int32_t word = 0;
+        return RoundHalfAwayChecked(X, word) && RoundHalfAwayChecked(Y, word);
     }
 
 private:
@@ -138,7 +175,7 @@ bool checkAndBox(const ObjectRecord& r, int32_t step, Box& box) {
         box.take(r.x1, r.y1);
         box.take(r.x3, r.y3);
         box.take(r.x2, r.y2);
-        return samples.walk([](int64_t, int32_t) { return true; });
+        return samples.walk([](double, double, bool) { return true; });
     }
     const Turn turn(r);
     for (const auto& [x, y] : {std::pair{r.x1, r.y1}, {r.x3, r.y3}, {r.x2, r.y2}}) {
@@ -148,8 +185,8 @@ bool checkAndBox(const ObjectRecord& r, int32_t step, Box& box) {
         }
         box.take(X, Y);
     }
-    return samples.walk([&turn](int64_t x, int32_t y) {
-        int32_t X = 0, Y = 0;
+    return samples.walk([&turn](double x, double y, bool) {
+        double X = 0.0, Y = 0.0;
         return turn.apply(x, y, X, Y);
     });
 }
@@ -182,8 +219,8 @@ public:
     }
 
     // A length or coordinate in machine units, in the file's unit; y values come negated.
-    void length(const char* code, int64_t units) {
-        number(code, metric_ ? double(units) * cmperunit_ * 10.0 : double(units) * inchperunit_);
+    void length(const char* code, double units) {
+        number(code, metric_ ? units * cmperunit_ * 10.0 : units * inchperunit_);
     }
 
     void hex(const char* code, int64_t value) {
@@ -266,7 +303,7 @@ void entityStart(DxfText& out, const char* type, int64_t handle, const char* sub
 }
 
 // A point of the drawing at codes 1x and 2x, mirrored.
-void vertex(DxfText& out, const char* xcode, const char* ycode, int64_t x, int64_t y) {
+void vertex(DxfText& out, const char* xcode, const char* ycode, double x, double y) {
     out.length(xcode, x);
     out.length(ycode, -y);
 }
@@ -308,17 +345,24 @@ void entity(DxfText& out, const ObjectRecord& r, int32_t step, int64_t handle) {
     out.pair("70", "0");
     out.pair("43", "0.0");
     if (r.objtype == ObjSpline) {
-        samples.walk([&out](int64_t x, int32_t y) {
+        samples.walk([&out](double x, double y, bool) {
             vertex(out, "10", "20", x, y);
             return true;
         });
         return;
     }
     const Turn turn(r);
-    samples.walk([&out, &turn](int64_t x, int32_t y) {
-        int32_t X = 0, Y = 0;
-        turn.apply(x, y, X, Y); // checked by the first pass
-        vertex(out, "10", "20", X, Y);
+    samples.walk([&out, &turn](double x, double y, bool whole) {
+        // checked by the first pass
+        if (whole) {
+            int32_t X = 0, Y = 0;
+            turn.apply(x, y, X, Y);
+            vertex(out, "10", "20", X, Y);
+        } else {
+            double X = 0.0, Y = 0.0;
+            turn.apply(x, y, X, Y);
+            vertex(out, "10", "20", X, Y);
+        }
         return true;
     });
 }

@@ -231,11 +231,21 @@ TEST(DxfExportText, ParabolaSampledEveryStep) {
     const std::vector<Case> cases = {
         {"0 to 1000 by 100", parabolaFromTo(0, 1000, 0.0, 0.0, 0.0), 100, {}, {}},
         {"0 to 1000 by 300",
-         parabolaFromTo(0, 1000, a, 0.0, 10.0),
+         parabolaFromTo(0, 1000, a / 10.0, 0.0, 10.0),
          300,
          {"0.000000", "0.529167", "1.058333", "1.587500", "1.763889"},
-         // 10, 235, 910, 2035 units, then the stored end 2510.
-         {"-0.017639", "-0.414514", "-1.605139", "-3.589514", "-4.427361"}},
+         // 10, 32.5, 100, 212.5 units rounded, then the stored end 260.
+         {"-0.017639", "-0.058208", "-0.176389", "-0.375708", "-0.458611"}},
+        // A chord of 300 units would leave this curve by 56 units (0.1 mm): each step is halved,
+        // the middle vertices unrounded, the last step of 100 units is not.
+        {"0 to 1000 by 300, steps halved",
+         parabolaFromTo(0, 1000, a, 0.0, 10.0),
+         300,
+         {"0.000000", "0.264583", "0.529167", "0.793750", "1.058333", "1.322917", "1.587500",
+          "1.763889"},
+         // 10, 66.25, 235, 516.25, 910, 1416.25, 2035 units, then the stored end 2510.
+         {"-0.017639", "-0.116858", "-0.414514", "-0.910608", "-1.605139", "-2.498108", "-3.589514",
+          "-4.427361"}},
         {"x1 not below x2",
          parabolaFromTo(500, 500, 0.0, 0.0, 7.0),
          100,
