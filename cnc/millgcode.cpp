@@ -41,9 +41,6 @@ bool GCodeSettingsUsable(const GCodeSettings& s) {
 
 namespace {
 
-// The parabola's fixed x step, machine units.
-constexpr int64_t ParabolaStep = 100;
-
 struct Vector {
     double x = 0.0;
     double y = 0.0;
@@ -359,33 +356,11 @@ private:
             step(rotated ? turnedEnd() : place(xe, ye));
         } else {
             // u measured from the first point; a piece of a step lies between two whole units.
-            auto atu = [&](double u) { return place(double(r.first) + u, y1 + (a * u + b) * u); };
-            auto at = [&](int64_t x) { return atu(double(x - int64_t(r.first))); };
-            // Each step from the last x reached: in pieces where one chord would leave the curve.
-            int64_t reached = r.first;
-            auto stepTo = [&](int64_t x, const Vector& point) {
-                const double from = double(reached - int64_t(r.first));
-                const double width = double(x - reached);
-                const int64_t pieces = ParabolaStepPieces(a, width);
-                for (int64_t k = 1; k < pieces && !out_.stopped(); ++k) {
-                    step(atu(from + width * double(k) / double(pieces)));
-                }
-                step(point);
-                reached = x;
-            };
+            auto at = [&](double u) { return place(double(r.first) + u, y1 + (a * u + b) * u); };
             const int64_t last = r.args[2];
-            // Towards the last point: the middle point only shapes the curve and may lie beyond
-            // either end, where it would send the steps away from the last point.
-            if (last - int64_t(r.first) >= 0) {
-                for (int64_t x = r.first; x < last && !out_.stopped(); x += ParabolaStep) {
-                    stepTo(x, at(x));
-                }
-            } else {
-                for (int64_t x = r.first; x > last && !out_.stopped(); x -= ParabolaStep) {
-                    stepTo(x, at(x));
-                }
-            }
-            stepTo(last, rotated ? turnedEnd() : at(last));
+            WalkParabolaCut(
+                r.first, last, a, rotated ? turnedEnd() : at(double(last - int64_t(r.first))), at,
+                [&](const Vector& p) { step(p); }, [&] { return out_.stopped(); });
         }
         if (modes && (r.blend == 0 || r.blend == 3)) {
             out_.line("G61");

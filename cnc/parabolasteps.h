@@ -22,3 +22,30 @@ inline int64_t ParabolaStepPieces(double a, double width) {
     }
     return int64_t(pieces < MostPieces ? pieces : MostPieces);
 }
+
+// The G-code translators' walk along a parabola from x `first` to x `last`: a point every
+// ParabolaCutStep units of x from `first` towards `last` (the middle point only shapes the
+// curve and may lie beyond either end, where it would send the steps away from the last point),
+// then `end`, each step in the pieces ParabolaStepPieces gives. `at(u)` is the point u units of x
+// from `first`, `cut(point)` moves there, and the walk ends early once `stopped()` holds.
+constexpr int64_t ParabolaCutStep = 100;
+template <class Point, class At, class Cut, class Stopped>
+void WalkParabolaCut(int64_t first, int64_t last, double a, const Point& end, At&& at, Cut&& cut,
+                     Stopped&& stopped) {
+    int64_t reached = first;
+    const auto stepTo = [&](int64_t x, const Point& point) {
+        const double from = double(reached - first);
+        const double width = double(x - reached);
+        const int64_t pieces = ParabolaStepPieces(a, width);
+        for (int64_t k = 1; k < pieces && !stopped(); ++k) {
+            cut(at(from + width * double(k) / double(pieces)));
+        }
+        cut(point);
+        reached = x;
+    };
+    const int64_t step = last - first >= 0 ? ParabolaCutStep : -ParabolaCutStep;
+    for (int64_t x = first; (step > 0 ? x < last : x > last) && !stopped(); x += step) {
+        stepTo(x, at(double(x - first)));
+    }
+    stepTo(last, end);
+}
