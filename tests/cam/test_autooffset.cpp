@@ -54,6 +54,16 @@ protected:
         }
         return routed;
     }
+
+    // The click-by-click offset armed as its menu arms it, DUPLICATE as given, on the drawing as
+    // it stands (its undo snapshot taken).
+    static void armContourOffset(bool duplicate) {
+        f().winchk = false;
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        f().offsetauto = true;
+        f().duplicate = duplicate;
+        drawobject.Undo();
+    }
 };
 
 bool meet(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -781,11 +791,7 @@ TEST_F(OffsetChain, WithDuplicateOffALineLeftWithoutItsCopyStaysInTheDrawing) {
             }
         }
         const std::vector<bool> routed = drawEveryThirdRouted(lines);
-        f().winchk = false;
-        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
-        f().offsetauto = true;
-        f().duplicate = false;
-        drawobject.Undo();
+        armContourOffset(false);
         std::vector<bool> taken(size_t(n), false); // out of the rout sequence
         auto drawing = [] {
             return std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum);
@@ -929,11 +935,7 @@ TEST_F(OffsetChain, SidesClickedOneAfterTheOtherMeetAtTheirCorner) {
         for (bool duplicate : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
             drawOnly(lines);
-            f().winchk = false;
-            f().AutoContOffsetClick(f().AutomaticContourOffseting1);
-            f().offsetauto = true;
-            f().duplicate = duplicate;
-            drawobject.Undo();
+            armContourOffset(duplicate);
             const int beeps = seam().beeps;
             std::vector<ObjectRecord> before, after;
             auto click = [&lines, &c](int32_t k) {
@@ -1153,11 +1155,7 @@ TEST_F(OffsetChain, CopiesLeftFreeMeetTheCopiesClickedBesideThemInAnyOrder) {
                             (metric ? ", mm" : ", inches");
                         SCOPED_TRACE(what);
                         drawOnly(lines);
-                        f().winchk = false;
-                        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
-                        f().offsetauto = true;
-                        f().duplicate = duplicate;
-                        drawobject.Undo();
+                        armContourOffset(duplicate);
                         const int beeps = seam().beeps;
                         auto click = [&lines, inside](int32_t k) {
                             const int32_t at = int32_t(
