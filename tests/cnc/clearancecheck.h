@@ -32,13 +32,9 @@ inline double outsideBy(double x, double y, double x0, double y0, double x1, dou
 inline void expectCutClearOfRectangle(const TForm_Mivelta& form, const std::string& script,
                                       const std::string& gcode, double x0, double y0, double x1,
                                       double y1, int feeds) {
-    const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
-    ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
-    std::vector<std::string> lines;
-    ASSERT_TRUE(ReadRoutScriptLines(script, lines));
-    const gcodecheck::Report report =
-        gcodecheck::compare(run, ParseRoutLines(lines), GCodeSettingsOf(form), true);
-    EXPECT_TRUE(report.faults.empty()) << report.text();
+    gcodecheck::Rs274Run run;
+    ASSERT_NO_FATAL_FAILURE(
+        gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(form), run));
 
     const double r = form.drilldiameter * 10.0 / 2.0;
     double x = 0.0, y = 0.0;

@@ -907,6 +907,19 @@ inline Report compareLathe(const Rs274Run& run, const std::vector<RoutRecord>& r
     return LatheComparer(run.calls, settings, checkfeeds).compare(records);
 }
 
+// A milling export checked whole: the `gcode` file run by rs274 (fatal when it refuses it) and its
+// moves followed against the rout script file `script` it was translated from, feed words
+// written; the run is left in `run` for further checks.
+inline void expectExportFollowsScript(const std::string& gcode, const std::string& script,
+                                      const GCodeSettings& settings, Rs274Run& run) {
+    run = runRs274(gcode);
+    ASSERT_TRUE(run.accepted) << run.errors << "\n" << readAll(gcode);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadRoutScriptLines(script, lines)) << script;
+    const Report report = compare(run, ParseRoutLines(lines), settings, true);
+    EXPECT_TRUE(report.faults.empty()) << report.text() << readAll(gcode);
+}
+
 // ---- where the words put the tool against where the records do
 
 // The farthest, in millionths of the file's unit, that the words of a translation (added up as

@@ -81,13 +81,9 @@ TEST_F(GeneratedExport, ZonesAtTheShapesLimitsAreCutWholeAtTheirDepth) {
         exportForMilling(name + ".rs", name + ".nc");
         ASSERT_TRUE(std::filesystem::exists(name + ".nc"))
             << (seam().boxes.empty() ? std::string() : seam().boxes.back().text);
-        const gcodecheck::Rs274Run run = gcodecheck::runRs274(name + ".nc");
-        ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(name + ".nc");
-        std::vector<std::string> lines;
-        ASSERT_TRUE(ReadRoutScriptLines(name + ".rs", lines));
-        const gcodecheck::Report report =
-            gcodecheck::compare(run, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
-        EXPECT_TRUE(report.faults.empty()) << report.text();
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(name + ".nc", name + ".rs",
+                                                                      GCodeSettingsOf(f()), run));
 
         // The feeds at the lowest depth reached: every line of the pocket, inside the zone less
         // the step (0.002 mm).
@@ -176,14 +172,9 @@ TEST_F(GeneratedExport, CircularPocketsOnArcsEitherWayAreCutRingByRing) {
                         vcltest::tempDir() + "/arcpocket" + std::to_string(pocket++);
                     exportForMilling(name + ".rs", name + ".nc");
                     ASSERT_TRUE(std::filesystem::exists(name + ".nc"));
-                    const gcodecheck::Rs274Run run = gcodecheck::runRs274(name + ".nc");
-                    ASSERT_TRUE(run.accepted) << run.errors << "\n"
-                                              << gcodecheck::readAll(name + ".nc");
-                    std::vector<std::string> lines;
-                    ASSERT_TRUE(ReadRoutScriptLines(name + ".rs", lines));
-                    const gcodecheck::Report report =
-                        gcodecheck::compare(run, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
-                    EXPECT_TRUE(report.faults.empty()) << report.text();
+                    gcodecheck::Rs274Run run;
+                    ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
+                        name + ".nc", name + ".rs", GCodeSettingsOf(f()), run));
                     int arcs = 0;
                     for (const gcodecheck::Canon& call : run.calls) {
                         arcs += call.name == "ARC_FEED" ? 1 : 0;

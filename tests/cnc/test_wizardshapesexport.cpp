@@ -106,13 +106,9 @@ TEST_F(WizardShapesExport, AFilletedRectangleWithATabIsCutAsDrawn) {
     ASSERT_TRUE(std::filesystem::exists(gcode));
 
     SKIP_WITHOUT_RS274();
-    const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
-    ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
-    std::vector<std::string> lines;
-    ASSERT_TRUE(ReadRoutScriptLines(script, lines));
-    const gcodecheck::Report report =
-        gcodecheck::compare(run, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
-    EXPECT_TRUE(report.faults.empty()) << report.text();
+    gcodecheck::Rs274Run run;
+    ASSERT_NO_FATAL_FAILURE(
+        gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
 
     // Walk the moves: the position before each call, the deepest cut along each drawing object.
     // Z zero is the clearance level here: the work surface lies the clearance below it.

@@ -1081,13 +1081,10 @@ TEST_F(EditSequenceTest, OneObjectEditsFarOutInBothUnitsWithEscF9AndF1) {
         if (gcodecheck::rs274Program().empty()) {
             continue;
         }
-        const gcodecheck::Rs274Run ran = gcodecheck::runRs274(gcode);
-        ASSERT_TRUE(ran.accepted) << ran.errors << "\n" << gcodecheck::readAll(gcode);
-        std::vector<std::string> lines;
-        ASSERT_TRUE(ReadRoutScriptLines(script, lines));
-        const gcodecheck::Report report =
-            gcodecheck::compare(ran, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
-        EXPECT_TRUE(report.faults.empty()) << "run " << run << "\n" << report.text();
+        SCOPED_TRACE("run " + std::to_string(run));
+        gcodecheck::Rs274Run ran;
+        ASSERT_NO_FATAL_FAILURE(
+            gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), ran));
     }
     f().metricfunc(&f());
 }

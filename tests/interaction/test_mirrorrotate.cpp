@@ -714,13 +714,9 @@ TEST_F(MirrorRotateTest, ShortFlatArcsKeepTheirCircleWhenMirroredOrTurned) {
         if (gcodecheck::rs274Program().empty()) {
             continue;
         }
-        const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
-        ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
-        std::vector<std::string> lines;
-        ASSERT_TRUE(ReadRoutScriptLines(script, lines));
-        const gcodecheck::Report report =
-            gcodecheck::compare(run, ParseRoutLines(lines), GCodeSettingsOf(f()), true);
-        EXPECT_TRUE(report.faults.empty()) << report.text() << gcodecheck::readAll(gcode);
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(
+            gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
         vcltest::seam().boxes.clear();
     }
     f().metricfunc(&f());
