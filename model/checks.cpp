@@ -209,25 +209,11 @@ void WorkAreaEdges(double a, double b, Edge (&edges)[4]) {
     edges[3] = Edge{0.0, b, 0.0, -b};
 }
 
-// A segment clipped to the closed work area keeps a part (Liang and Barsky's clip).
+// A segment clipped to the closed work area keeps a part.
 bool LineMeetsWorkArea(double x0, double y0, double x1, double y1, double a, double b) {
     double t0 = 0.0;
     double t1 = 1.0;
-    const double dx = x1 - x0;
-    const double dy = y1 - y0;
-    auto clip = [&](double p, double q) {
-        if (p == 0.0) {
-            return q >= 0.0;
-        }
-        const double t = q / p;
-        if (p < 0.0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-        return t0 <= t1;
-    };
-    return clip(-dx, x0) && clip(dx, a - x0) && clip(-dy, y0) && clip(dy, b - y0);
+    return ClipSegmentToBox(x0, y0, x1 - x0, y1 - y0, 0.0, 0.0, a, b, t0, t1);
 }
 
 // Its two ends lying outside, an arc reaches the work area only across one of its edges.

@@ -6,10 +6,38 @@
 // answers in the main window's fields.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "model/objectrecord.h"
 #include "vcl/types.h"
+
+// The part of the segment from (ax, ay) along (dx, dy) that lies in the closed box [x0, x1] x
+// [y0, y1], as the parameters t0 <= t1 within [0, 1] (Liang and Barsky's clip); false when the
+// segment misses the box.
+inline bool ClipSegmentToBox(double ax, double ay, double dx, double dy, double x0, double y0,
+                             double x1, double y1, double& t0, double& t1) {
+    t0 = 0.0;
+    t1 = 1.0;
+    // Each side of the box narrows the part of the segment inside it.
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    return t0 <= t1;
+}
 
 // ---- answers
 constexpr int32_t EmptyCrossing = 10000000;    // both coordinates of a slot holding no crossing

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Mivelta1.h"
+#include "model/intersect.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/drawhelpers.h"
@@ -135,24 +136,7 @@ bool BringDashIn(double& ax, double& ay, double& bx, double& by) {
     double t1 = 1.0;
     const double dx = bx - ax;
     const double dy = by - ay;
-    // Liang-Barsky: each side of the box narrows the part of the segment inside it.
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {ax + DashReach, DashReach - ax, ay + DashReach, DashReach - ay};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0.0) {
-            if (q[k] < 0.0) {
-                return false;
-            }
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0.0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-    }
-    if (t0 > t1) {
+    if (!ClipSegmentToBox(ax, ay, dx, dy, -DashReach, -DashReach, DashReach, DashReach, t0, t1)) {
         return false;
     }
     const double nax = ax + t0 * dx, nay = ay + t0 * dy;
