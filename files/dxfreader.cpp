@@ -232,6 +232,7 @@ struct Entity {
     double value[SlotCount] = {};
     bool seen[SlotCount] = {};
     int32_t flags = 0; // LWPOLYLINE 70
+    bool paperspace = false; // 67 set: on a paper-space layout, not in the drawing
     std::vector<Vertex> vertices;
 
     bool has(std::initializer_list<Slot> slots) const {
@@ -295,6 +296,9 @@ private:
 
     Entity entity;
     std::vector<ObjectRecord> objects;
+    // What lies on a paper-space layout: the sheet (frame, title block) drawn beside the drawing.
+    std::vector<ObjectRecord> sheet;
+    bool sheetoverflow = false;
 };
 
 DxfReadResult DrawingReader::run() {
@@ -354,6 +358,14 @@ DxfReadResult DrawingReader::run() {
         fail(DxfReadError::CutOff, pairs.codeline + 1);
     }
     if (error == DxfReadError::None && finishEntity()) {
+        // A drawing made on its sheet alone has nothing else to come in.
+        if (objects.empty() && sheetoverflow) {
+            fail(DxfReadError::TooManyObjects, 0);
+        } else if (objects.empty()) {
+            objects = std::move(sheet);
+        }
+    }
+    if (error == DxfReadError::None) {
         mirror();
     }
     result.error = error;
@@ -395,6 +407,14 @@ bool DrawingReader::feed() {
     const auto number = [&](double& out) {
         return parseCadDecimal(pairs.value, out) || fail(DxfReadError::BadNumber, valueline);
     };
+    if (pairs.code == 67) {
+        int32_t space = 0;
+        if (!parseCadInteger(pairs.value, space)) {
+            return fail(DxfReadError::BadNumber, valueline);
+        }
+        entity.paperspace = space != 0;
+        return true;
+    }
     if (entity.kind == Kind::LwPolyline) {
         std::vector<Vertex>& vertices = entity.vertices;
         switch (pairs.code) {
@@ -463,12 +483,21 @@ bool DrawingReader::finishEntity() {
 }
 
 bool DrawingReader::add(ObjectRecord record) {
-    if (objects.size() >= std::size_t(ObjectCapacity)) {
-        return fail(DxfReadError::TooManyObjects, entity.line);
-    }
     record.diameter = settings.diameter;
     record.depth = settings.depth;
     record.tapnumber = settings.tap;
+    if (entity.paperspace) {
+        // Kept only for a drawing with nothing in model space; too many refuse only then.
+        if (sheet.size() < std::size_t(ObjectCapacity)) {
+            sheet.push_back(record);
+        } else {
+            sheetoverflow = true;
+        }
+        return true;
+    }
+    if (objects.size() >= std::size_t(ObjectCapacity)) {
+        return fail(DxfReadError::TooManyObjects, entity.line);
+    }
     objects.push_back(record);
     return true;
 }

@@ -7,8 +7,10 @@
 // value, so a value "0" or "70" is never taken for a code. Comments (code 999) are passed over
 // wherever they stand. An entity is its pairs up to the next code 0. Only the ENTITIES section
 // is looked at, and only six names, compared whole with case ignored: POINT, LINE, CIRCLE, ARC,
-// LWPOLYLINE, ELLIPSE; everything else is passed over. The HEADER's $MEASUREMENT (code 70: 0
-// inches, 1 millimetres) gives the units; without it the program's own unit decides
+// LWPOLYLINE, ELLIPSE; everything else is passed over, and so is every entity of a paper-space
+// layout (code 67 other than 0: a sheet's frame and title block, no part of the drawing) unless
+// nothing at all comes from model space (a drawing made on its sheet). The HEADER's $MEASUREMENT
+// (code 70: 0 inches, 1 millimetres) gives the units; without it the program's own unit decides
 // (centimetres: millimetres, inches: inches).
 //
 // What is made, every object with the settings' tool diameter, depth and tap:

@@ -146,12 +146,44 @@ def r2000_hatch_line(doc, msp):
     msp.add_line((0, 20), (30, 20))
 
 
+def paper_space_frame(doc):
+    """A sheet frame, a title block and a circle on the active paper-space layout: no part of
+    the drawing."""
+    sheet = doc.layout("Layout1")
+    corners = [(0, 0), (420, 0), (420, 297), (0, 297)]
+    if doc.dxfversion == "AC1009":  # R12 has no LWPOLYLINE
+        for a, b in zip(corners, corners[1:] + corners[:1]):
+            sheet.add_line(a, b)
+    else:
+        sheet.add_lwpolyline(corners, close=True)
+    sheet.add_line((300, 0), (300, 40))
+    sheet.add_line((300, 40), (420, 40))
+    sheet.add_circle((400, 280), 8)
+    sheet.add_arc((20, 280), 8, 0, 180)
+    sheet.add_point((410, 10))
+
+
+def r12_paper_space(doc, msp):
+    paper_space_frame(doc)
+    msp.add_line((10, 20), (60, 45))
+    msp.add_circle((40, 40), 12.5)
+
+
+def r2000_paper_space(doc, msp):
+    paper_space_frame(doc)
+    msp.add_line((10, 20), (60, 45))
+    msp.add_ellipse((150, 80), (20, 10), 0.5)
+    msp.add_arc((80, 40), 15, 350, 10)
+
+
 FILES = [
     ("r12_every_kind", "R12", r12_every_kind),
     ("r2000_every_kind", "R2000", r2000_every_kind),
     ("r2000_ellipses_from_below", "R2000", r2000_ellipses_from_below),
     ("r12_polyline_line_circle", "R12", r12_polyline_line_circle),
     ("r2000_hatch_line", "R2000", r2000_hatch_line),
+    ("r12_paper_space", "R12", r12_paper_space),
+    ("r2000_paper_space", "R2000", r2000_paper_space),
 ]
 
 

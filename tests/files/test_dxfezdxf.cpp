@@ -1,7 +1,7 @@
 // DXF files written by ezdxf (R12 and R2000) with every kind the import reads (ellipses also seen
 // from below) and the kinds it passes over between them: each imported object lies within one
-// machine unit of the geometry ezdxf itself gives for its entity, and a LINE after a POLYLINE or
-// a HATCH is kept.
+// machine unit of the geometry ezdxf itself gives for its entity, a LINE after a POLYLINE or a
+// HATCH is kept, and a paper-space layout's entities are left out.
 #include "tests/files/dxftestfiles.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/support/vcltest.h"
@@ -155,6 +155,14 @@ TEST_F(DxfFromEzdxf, LineAfterPolylineOrHatchIsKept) {
     objects = importAndCompare("r2000_hatch_line");
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].objtype, ObjLine);
+}
+
+// A frame, a title block, a circle, an arc and a point on the active paper-space layout are
+// written into the ENTITIES section beside the drawing: only the model space comes in.
+TEST_F(DxfFromEzdxf, PaperSpaceLayoutIsLeftOut) {
+    EXPECT_EQ(importAndCompare("r12_paper_space").size(), 2u);
+    // Line, 72 chords, arc.
+    EXPECT_EQ(importAndCompare("r2000_paper_space").size(), 74u);
 }
 
 } // namespace

@@ -258,6 +258,49 @@ TEST(DxfReader, OnlyTheSixNamesOfTheEntitiesSection) {
         << describe(result.objects);
 }
 
+// Entities of a paper-space layout (code 67 set) are the sheet around the drawing, not part of
+// it: passed over, whatever their kind, and their height does not place the mirror line; only a
+// drawing with nothing in model space comes in from its sheet.
+TEST(DxfReader, PaperSpaceEntitiesArePassedOver) {
+    const Pairs frame =
+        Pairs{{0, "LINE"}, {67, "1"},     {8, "0"},     {10, "0.0"},
+              {20, "0.0"}, {11, "420.0"}, {21, "297.0"}} +
+        Pairs{{0, "CIRCLE"}, {8, "0"}, {67, "  1"}, {10, "50.0"}, {20, "50.0"}, {40, "5.0"}} +
+        Pairs{{0, "ARC"},  {67, "1"},   {10, "50.0"}, {20, "50.0"},
+              {40, "5.0"}, {50, "0.0"}, {51, "90.0"}} +
+        Pairs{{0, "POINT"}, {67, "1"}, {10, "9.0"}, {20, "900.0"}} +
+        Pairs{{0, "LWPOLYLINE"}, {67, "1"},   {90, "2"},     {70, "1"},
+              {10, "0.0"},       {20, "0.0"}, {10, "400.0"}, {20, "280.0"}} +
+        Pairs{{0, "ELLIPSE"}, {67, "1"},   {10, "0.0"}, {20, "0.0"},
+              {11, "20.0"},   {21, "0.0"}, {40, "0.5"}};
+    // Model space: without 67, or with 67 0.
+    const Pairs model = linePairs("0.0", "10.0", "10.0", "10.0") +
+                        Pairs{{0, "POINT"}, {67, "0"}, {10, "5.0"}, {20, "0.0"}};
+    for (const bool paperfirst : {true, false}) {
+        SCOPED_TRACE(paperfirst ? "paper space first" : "model space first");
+        const DxfReadResult result =
+            readDxfText(dxfFile(paperfirst ? frame + model : model + frame));
+        ASSERT_TRUE(result.ok()) << dxfReadErrorText(result.error) << " " << result.line;
+        EXPECT_EQ(result.objects,
+                  (std::vector<ObjectRecord>{L(0, 5669, 5669, 5669), P(2835, 11338)}))
+            << describe(result.objects);
+    }
+    // A drawing made on its sheet alone (beside a text in model space) comes in from the sheet.
+    const Pairs sheet =
+        Pairs{{0, "TEXT"}, {10, "1.0"}, {20, "1.0"}, {40, "2.5"}, {1, "A"}} +
+        Pairs{{0, "LINE"}, {67, "1"}, {10, "0.0"}, {20, "10.0"}, {11, "10.0"}, {21, "10.0"}} +
+        Pairs{{0, "POINT"}, {67, "1"}, {10, "5.0"}, {20, "0.0"}};
+    const DxfReadResult drawnonsheet = readDxfText(dxfFile(sheet));
+    ASSERT_TRUE(drawnonsheet.ok()) << dxfReadErrorText(drawnonsheet.error);
+    EXPECT_EQ(drawnonsheet.objects,
+              (std::vector<ObjectRecord>{L(0, 5669, 5669, 5669), P(2835, 11338)}))
+        << describe(drawnonsheet.objects);
+    // The flag is a number like every other.
+    const DxfReadResult bad =
+        readDxfText(dxfFile(linePairs("0.0", "0.0", "1.0", "1.0") + Pairs{{67, "paper"}}));
+    EXPECT_EQ(bad.error, DxfReadError::BadNumber);
+}
+
 // ---- polylines
 
 TEST(DxfReader, PolylineReadsEveryVertexAndBendsBulgedSegments) {
@@ -512,14 +555,17 @@ TEST(DxfReader, LineLimitAndTenMegabyteLine) {
 
 // ---- capacity
 
-std::string manyLines(int n) {
+// `n` lines, on the paper-space sheet when `sheet`, after the `first` entities.
+std::string manyLines(int n, bool sheet = false, const Pairs& first = {}) {
     std::string entities;
-    entities.reserve(std::size_t(n) * 60);
+    entities.reserve(std::size_t(n) * 66);
+    const std::string space = sheet ? " 67\n1\n" : "";
     for (int i = 0; i < n; ++i) {
         const std::string x = std::to_string(i % 1000);
-        entities += "  0\nLINE\n  8\n0\n 10\n" + x + "\n 20\n0\n 11\n" + x + "\n 21\n5\n";
+        entities +=
+            "  0\nLINE\n" + space + "  8\n0\n 10\n" + x + "\n 20\n0\n 11\n" + x + "\n 21\n5\n";
     }
-    return pairsText({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
+    return pairsText(Pairs{{0, "SECTION"}, {2, "ENTITIES"}} + first) + entities +
            pairsText({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
@@ -536,6 +582,14 @@ std::string longPolyline(int vertices, bool closed) {
 TEST(DxfReader, AtMostTheStoreCapacityOfObjects) {
     EXPECT_EQ(readDxfText(manyLines(ObjectCapacity)).objects.size(), std::size_t(ObjectCapacity));
     EXPECT_EQ(readDxfText(manyLines(ObjectCapacity + 1)).error, DxfReadError::TooManyObjects);
+    // A sheet too large for the store matters only when the drawing is on it alone.
+    const DxfReadResult besidesheet =
+        readDxfText(manyLines(ObjectCapacity + 1, true, linePairs("1.0", "2.0", "3.0", "2.0")));
+    ASSERT_TRUE(besidesheet.ok()) << dxfReadErrorText(besidesheet.error);
+    EXPECT_EQ(besidesheet.objects, std::vector<ObjectRecord>{L(567, 1134, 1701, 1134)});
+    EXPECT_EQ(readDxfText(manyLines(ObjectCapacity, true)).objects.size(),
+              std::size_t(ObjectCapacity));
+    EXPECT_EQ(readDxfText(manyLines(ObjectCapacity + 1, true)).error, DxfReadError::TooManyObjects);
     // One vertex more than segments: an open polyline of capacity + 1 vertices fits, closed not.
     EXPECT_EQ(readDxfText(longPolyline(ObjectCapacity + 1, false)).objects.size(),
               std::size_t(ObjectCapacity));
