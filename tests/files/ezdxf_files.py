@@ -10,6 +10,7 @@ holds one line per object, in the file's order, in machine units (1/14400 inch),
   A cx cy r sx sy ex ey    an arc counter-clockwise from (sx, sy) to (ex, ey)
 """
 import math
+import random
 import sys
 
 import ezdxf
@@ -176,6 +177,51 @@ def r2000_paper_space(doc, msp):
     msp.add_arc((80, 40), 15, 350, 10)
 
 
+def seeded_mix(doc, msp, seed):
+    """Every kind the version has at random places, sizes, angles and bulges, seen from above or
+    below, with a paper-space sheet, block references and extended data between them."""
+    rng = random.Random(seed)
+    r12 = doc.dxfversion == "AC1009"
+    with_block(doc)
+    sheet = doc.layout("Layout1")
+
+    def place():
+        return (rng.uniform(-100, 100), rng.uniform(-100, 100))
+
+    def side():
+        return {"extrusion": (0, 0, rng.choice([1, -1]))}
+
+    def bulge():
+        return rng.choice([0, rng.uniform(0.2, 3), -rng.uniform(0.2, 3)])
+
+    kinds = ["line", "point", "circle", "arc"] + ([] if r12 else ["polyline", "ellipse"])
+    for _ in range(60):
+        kind = rng.choice(kinds)
+        if kind == "line":
+            line = msp.add_line(place(), place())
+            if rng.random() < 0.3:
+                line.set_xdata("ACAD", [(1000, "0"), (1010, (10, 20, 0)), (1040, 70.0)])
+        elif kind == "point":
+            msp.add_point(place())
+        elif kind == "circle":
+            msp.add_circle(place(), rng.uniform(1, 60), dxfattribs=side())
+        elif kind == "arc":
+            msp.add_arc(place(), rng.uniform(1, 60), rng.uniform(-720, 720),
+                        rng.uniform(-720, 720), dxfattribs=side())
+        elif kind == "polyline":
+            vertices = [(*place(), 0, 0, bulge()) for _ in range(rng.randint(2, 6))]
+            msp.add_lwpolyline(vertices, format="xyseb", close=rng.random() < 0.5,
+                               dxfattribs=side())
+        else:
+            msp.add_ellipse(place(), (rng.uniform(-60, 60), rng.uniform(-60, 60)),
+                            rng.uniform(0.05, 1), start_param=rng.uniform(-7, 7),
+                            end_param=rng.uniform(-7, 7), dxfattribs=side())
+        if rng.random() < 0.15:
+            between(msp, doc, rng.uniform(-100, 100))
+        if rng.random() < 0.15:
+            sheet.add_line(place(), place())
+
+
 FILES = [
     ("r12_every_kind", "R12", r12_every_kind),
     ("r2000_every_kind", "R2000", r2000_every_kind),
@@ -184,6 +230,9 @@ FILES = [
     ("r2000_hatch_line", "R2000", r2000_hatch_line),
     ("r12_paper_space", "R12", r12_paper_space),
     ("r2000_paper_space", "R2000", r2000_paper_space),
+    ("r12_seeded_mix", "R12", lambda doc, msp: seeded_mix(doc, msp, 12)),
+    ("r2000_seeded_mix", "R2000", lambda doc, msp: seeded_mix(doc, msp, 2000)),
+    ("r2018_seeded_mix", "R2018", lambda doc, msp: seeded_mix(doc, msp, 2018)),
 ]
 
 

@@ -1,7 +1,8 @@
 // DXF files written by ezdxf (R12 and R2000) with every kind the import reads (ellipses also seen
 // from below) and the kinds it passes over between them: each imported object lies within one
 // machine unit of the geometry ezdxf itself gives for its entity, a LINE after a POLYLINE or a
-// HATCH is kept, and a paper-space layout's entities are left out.
+// HATCH is kept, a paper-space layout's entities are left out, and seeded mixes of every kind
+// agree.
 #include "tests/files/dxftestfiles.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/support/vcltest.h"
@@ -163,6 +164,15 @@ TEST_F(DxfFromEzdxf, PaperSpaceLayoutIsLeftOut) {
     EXPECT_EQ(importAndCompare("r12_paper_space").size(), 2u);
     // Line, 72 chords, arc.
     EXPECT_EQ(importAndCompare("r2000_paper_space").size(), 74u);
+}
+
+// Sixty entities at seeded random places, sizes, angles, parameters and bulges, seen from above
+// or below, between skipped kinds, extended data and a paper-space sheet, in R12, R2000 and R2018:
+// every object within a unit of ezdxf's geometry, in the file's order.
+TEST_F(DxfFromEzdxf, SeededMixesWithinOneUnit) {
+    for (const char* name : {"r12_seeded_mix", "r2000_seeded_mix", "r2018_seeded_mix"}) {
+        EXPECT_GE(importAndCompare(name).size(), 60u) << name;
+    }
 }
 
 } // namespace
