@@ -232,7 +232,8 @@ struct Entity {
     double value[SlotCount] = {};
     bool seen[SlotCount] = {};
     int32_t flags = 0; // LWPOLYLINE 70
-    bool paperspace = false; // 67 set: on a paper-space layout, not in the drawing
+    bool paperspace = false;   // 67 set: on a paper-space layout, not in the drawing
+    bool nonedeclared = false; // LWPOLYLINE 90 reads 0: a polyline emptied, not damaged
     std::vector<Vertex> vertices;
 
     bool has(std::initializer_list<Slot> slots) const {
@@ -439,6 +440,11 @@ bool DrawingReader::feed() {
         case 70:
             return parseCadInteger(pairs.value, entity.flags) ||
                    fail(DxfReadError::BadNumber, valueline);
+        case 90: {
+            int32_t count = -1;
+            entity.nonedeclared = parseCadInteger(pairs.value, count) && count == 0;
+            return true;
+        }
         default:
             break;
         }
@@ -609,6 +615,9 @@ bool DrawingReader::circleOrArc() {
 
 bool DrawingReader::polyline() {
     std::vector<Vertex>& v = entity.vertices;
+    if (v.empty() && entity.nonedeclared) {
+        return true; // places nothing, as a single vertex does
+    }
     if (v.empty() || !v.back().hasy) {
         return fail(DxfReadError::MissingCode, entity.line);
     }

@@ -18,7 +18,8 @@
 // - ARC: an arc whose angles run counter-clockwise from start to end over (0, one turn] whatever
 //   finite angles the file gives (equal angles: one whole turn).
 // - LWPOLYLINE: one object per segment, every vertex read; a segment with a bulge is an arc, a
-//   closed polyline's last vertex bends the closing segment; a single vertex makes nothing.
+//   closed polyline's last vertex bends the closing segment; a single vertex makes nothing, and
+//   so does a polyline whose vertex count (90) is 0.
 // - ELLIPSE: chords at the settings' angular step, over the same (0, one turn] parameter span.
 // - Extrusion (0, 0, -1) is read as DXF defines it (the object's own x axis reversed); any other
 //   tilt refuses the file.

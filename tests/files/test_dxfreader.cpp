@@ -337,12 +337,18 @@ TEST(DxfReader, ClosedPolylineLastVertexBendsTheClosingSegment) {
         << describe(result.objects);
 }
 
-TEST(DxfReader, SingleVertexPolylineMakesNothing) {
+// A polyline of one vertex, or one whose vertex count is 0 and that has none (another program's
+// emptied polyline, which ezdxf reads and audits clean), makes nothing; the line after it stays.
+TEST(DxfReader, PolylineOfOneVertexOrNoneDeclaredMakesNothing) {
     for (const char* flags : {"0", "1"}) {
-        const Pairs polyline = {{0, "LWPOLYLINE"}, {8, "0"}, {70, flags}, {10, "3.0"}, {20, "4.0"}};
-        const DxfReadResult result = readDxfText(dxfFile(polyline + linePairs("0", "0", "1", "0")));
-        ASSERT_TRUE(result.ok()) << flags;
-        EXPECT_EQ(result.objects.size(), 1u) << flags;
+        const Pairs single = {{0, "LWPOLYLINE"}, {8, "0"}, {70, flags}, {10, "3.0"}, {20, "4.0"}};
+        const Pairs empty = {{0, "LWPOLYLINE"}, {8, "0"}, {90, "  0"}, {70, flags}, {43, "0.0"}};
+        for (const Pairs& polyline : {single, empty}) {
+            const DxfReadResult result =
+                readDxfText(dxfFile(polyline + linePairs("0", "0", "1", "0")));
+            ASSERT_TRUE(result.ok()) << flags << ": " << dxfReadErrorText(result.error);
+            EXPECT_EQ(result.objects, std::vector<ObjectRecord>{L(0, 0, 567, 0)}) << flags;
+        }
     }
 }
 
@@ -497,6 +503,8 @@ TEST(DxfReader, DamagedFilesAreRefusedWhole) {
         {"arc lacking 51", entity({{0, "ARC"}, {10, "1"}, {20, "1"}, {40, "1"}, {50, "1"}}),
          DxfReadError::MissingCode, 0},
         {"polyline without vertices", entity({{0, "LWPOLYLINE"}, {70, "1"}}),
+         DxfReadError::MissingCode, 0},
+        {"polyline of 2 vertices without any", entity({{0, "LWPOLYLINE"}, {90, "2"}, {70, "1"}}),
          DxfReadError::MissingCode, 0},
         {"vertex lacking 20", entity({{0, "LWPOLYLINE"}, {10, "1"}, {10, "2"}, {20, "2"}}),
          DxfReadError::MissingCode, 0},
