@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -413,6 +414,58 @@ TEST_F(Print, EveryKindOfObjectPrintsWhereTheScreenShowsItScaledToPaper) {
             const double ratio = PrinterPxPerCm / ScreenPxPerCm;
             EXPECT_TRUE(inkNear(page(), sx * ratio, sy * ratio, printerPen + 1)) << "on paper";
         }
+    }
+}
+
+// Routed drill points print as discs as wide as the tap table makes them on the screen, in
+// centimetres of paper: the tool, the tool times a tap factor, or a dot where the screen shows
+// one pixel (a tapped hole too small for its drill), never a disc wider than the drill.
+TEST_F(Print, RoutedDrillPointsPrintAsWideAsTheScreenDrawsThem) {
+    f().printfilename = false;
+    f().showroutelements = true;
+    f().printcolor = 1;
+    designattr.thickness = 1.0;
+    struct Case {
+        const char* what;
+        double diameter;
+        int32_t tap;
+        int pixels; // the disc's width on paper at 600 ppi
+    };
+    const Case cases[] = {
+        {"4.76 mm drill, no tap: the drill", 0.47625, 0, 113},
+        {"4.76 mm drill, tap 5: times 1.136 x 1.25", 0.47625, 5, 159},
+        {"4.76 mm drill, tap 3: the screen's one pixel", 0.47625, 3, 11},
+        {"4.76 mm drill, tap 12: the screen's one pixel", 0.47625, 12, 11},
+        {"3.175 mm drill, tap 3: times 1.25 x 1.25", 0.3175, 3, 117},
+    };
+    double x = 2.0;
+    std::vector<double> at;
+    for (const Case& c : cases) {
+        ObjectRecord p = rendertest::pointAt(mu(x), mu(3));
+        p.diameter = c.diameter;
+        p.depth = 0.5;
+        p.tapnumber = c.tap;
+        route(add(p));
+        at.push_back(x);
+        x += 2.0;
+    }
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    print();
+    const int y = int(std::lround(3 * PrinterPxPerCm));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        const int cx = int(std::lround(at[k] * PrinterPxPerCm));
+        ASSERT_TRUE(inked(page(), cx, y));
+        int left = cx;
+        int right = cx;
+        while (inked(page(), left - 1, y)) {
+            --left;
+        }
+        while (inked(page(), right + 1, y)) {
+            ++right;
+        }
+        // The disc spans its pen width rounded up to even (half the width each side).
+        EXPECT_NEAR(right - left + 1, cases[k].pixels, 1);
     }
 }
 
