@@ -9,13 +9,14 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -621,6 +622,67 @@ TEST_F(Print, APdfStoppedPartWayKeepsTheOlderFile) {
 }
 
 // ---- the PDF read back
+
+// The names a person gives a PDF: blanks and accents in the file and its folder write it, its
+// title the caption as it stands; a folder that does not exist, or a file its user may not write
+// (run as a user without that right, in a folder anyone may write), is one error naming the
+// file, and the file is left as it was.
+TEST_F(Print, APdfIsWrittenUnderAnyNameOrRefusedWithTheFileLeft) {
+    SKIP_WITHOUT_POPPLER();
+    f().Caption = "Mivelta : /home/anne/Pièces été/équerre n°5.cad";
+    addLine(2, 3, 10);
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+
+    std::filesystem::create_directory("Pièces été");
+    const std::string accented = "Pièces été/équerre n°5 (copie).pdf";
+    seam().boxes.clear();
+    print(vcl::PrinterSettings::Target::PdfFile, accented);
+    ASSERT_TRUE(seam().boxes.empty());
+    EXPECT_EQ(pdfcheck::info(accented).pages, 1);
+    int status = 0;
+    EXPECT_EQ(pdfcheck::run("pdfinfo " + pdfcheck::quoted(accented) + " | sed -n 's/^Title: *//p'",
+                            status),
+              f().Caption() + "\n");
+
+    seam().boxes.clear();
+    seam().QueueBox(IDOK);
+    print(vcl::PrinterSettings::Target::PdfFile, "no such folder/job.pdf");
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_NE(seam().boxes[0].text.find("\"no such folder/job.pdf\""), std::string::npos)
+        << seam().boxes[0].text;
+    EXPECT_FALSE(std::filesystem::exists("no such folder"));
+
+    std::filesystem::create_directory("shared");
+    ASSERT_EQ(::chmod("shared", 0777), 0);
+    std::ofstream("shared/kept.pdf") << "%PDF kept";
+    ASSERT_EQ(::chmod("shared/kept.pdf", 0444), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root writes whatever it likes: the job runs as a user without that right.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            std::_Exit(10);
+        }
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        print(vcl::PrinterSettings::Target::PdfFile, "shared/kept.pdf");
+        const bool oneError = seam().boxes.size() == 1 &&
+                              seam().boxes[0].text.find("\"shared/kept.pdf\"") != std::string::npos;
+        std::_Exit(oneError ? 0 : 2);
+    }
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not one error naming the file";
+    std::ifstream in("shared/kept.pdf");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(text.str() == "%PDF kept") << "the file replaced";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("shared"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no file beside it";
+}
 
 TEST_F(Print, ThePdfHoldsTheDrawingAtRealSizeWithItsCaptionAndArrows) {
     SKIP_WITHOUT_POPPLER();
