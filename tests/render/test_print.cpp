@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -467,6 +468,134 @@ TEST_F(Print, RoutedDrillPointsPrintAsWideAsTheScreenDrawsThem) {
         }
         // The disc spans its pen width rounded up to even (half the width each side).
         EXPECT_NEAR(right - left + 1, cases[k].pixels, 1);
+    }
+}
+
+// Random drawings of lines, arcs either side of 0 degrees, parabolas and parabolas turned by any
+// angle, half of them routed, partly off the page: every object's own curve, computed here from
+// its record, is inked along its length on paper, and no ink lies off the objects. The
+// parabolas stay clear of near-vertical ends, where the walk's whole-pixel ends may pass them.
+TEST_F(Print, RandomDrawingsPrintOnTheirOwnCurves) {
+    f().printfilename = false;
+    f().printcolor = 1;
+    f().showroutarrows = false;
+    f().showroutelements = true;
+    designattr.thickness = 1.0;
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    std::mt19937 random(2026);
+    auto in = [&random](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    // The parabola through three points of a record's frame, at x.
+    auto through = [](const ObjectRecord& r, double x) {
+        const double x1 = r.x1, y1 = r.y1, xm = r.x3, ym = r.y3, x2 = r.x2, y2 = r.y2;
+        return y1 * (x - xm) * (x - x2) / ((x1 - xm) * (x1 - x2)) +
+               ym * (x - x1) * (x - x2) / ((xm - x1) * (xm - x2)) +
+               y2 * (x - x1) * (x - xm) / ((x2 - x1) * (x2 - xm));
+    };
+    auto onPaper = [](double x, double y) {
+        return QPointF(x / UnitsPerCm * PrinterPxPerCm, y / UnitsPerCm * PrinterPxPerCm);
+    };
+    constexpr int Samples = 1000;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        f().objnum = 0;
+        f().tracecnt = 0;
+        std::fill(RoutedFlagArray, RoutedFlagArray + 8, 0);
+        std::vector<std::vector<QPointF>> curves;
+        for (int k = 0; k < 6; ++k) {
+            ObjectRecord r = EmptyObjectRecord;
+            std::vector<QPointF> curve;
+            const int kind = int(random() % 4);
+            if (kind == 0) {
+                r = rendertest::lineFrom(mu(in(-5, 25)), mu(in(-5, 32)), mu(in(-5, 25)),
+                                         mu(in(-5, 32)));
+                for (int t = 0; t <= Samples; ++t) {
+                    curve.push_back(onPaper(r.x1 + (r.x2 - r.x1) * t / double(Samples),
+                                            r.y1 + (r.y2 - r.y1) * t / double(Samples)));
+                }
+            } else if (kind == 1) {
+                const int from = int(in(-360, 300));
+                const int to = from + int(in(3, 360));
+                r = rendertest::arcAbout(mu(in(0, 20)), mu(in(0, 27)), mu(in(0.3, 8)), from, to);
+                for (int t = 0; t <= Samples; ++t) {
+                    const double a = (from + (to - from) * t / double(Samples)) * Pi / 180;
+                    curve.push_back(
+                        onPaper(r.x3 + r.radius * std::cos(a), r.y3 + r.radius * std::sin(a)));
+                }
+            } else {
+                const double x1 = in(-3, 18);
+                const double x2 = x1 + in(3, 10);
+                const double xm = in(x1 + (x2 - x1) / 3, x2 - (x2 - x1) / 3);
+                const double y = in(0, 24);
+                r = rendertest::parabolaThrough(mu(x1), mu(y + in(0, 6)), mu(xm), mu(y + in(0, 6)),
+                                                mu(x2), mu(y + in(0, 6)));
+                double c = 1.0, sn = 0.0, tx = 0.0, ty = 0.0;
+                if (kind == 3) {
+                    // The same curve in its own frame, turned and moved into the page.
+                    r.objtype = ObjRotatedSpline;
+                    const double turn = in(-180, 180);
+                    r.radius = RoundHalfAway(turn * 3600);
+                    r.angle1 = mu(in(3, 17));
+                    r.angle2 = mu(in(3, 24));
+                    r.x1 -= mu(x1 + 1);
+                    r.x3 -= mu(x1 + 1);
+                    r.x2 -= mu(x1 + 1);
+                    c = std::cos(r.radius / 3600.0 * Pi / 180);
+                    sn = std::sin(r.radius / 3600.0 * Pi / 180);
+                    tx = r.angle1;
+                    ty = r.angle2;
+                }
+                for (int t = 0; t <= Samples; ++t) {
+                    const double u = r.x1 + (r.x2 - r.x1) * t / double(Samples);
+                    const double v = through(r, u);
+                    curve.push_back(onPaper(tx + c * u - sn * v, ty + sn * u + c * v));
+                }
+            }
+            r.diameter = 0.3175; // 75 printer pixels when routed
+            r.depth = 0.5;
+            const int32_t i = add(r);
+            if (random() % 2 == 0) {
+                route(i);
+            }
+            curves.push_back(curve);
+        }
+        print();
+        const QImage& sheet = page();
+
+        // Ink within half the routed pen and a few pixels of a curve.
+        constexpr int Reach = 45;
+        QImage near(sheet.size(), QImage::Format_Grayscale8);
+        near.fill(0);
+        for (const auto& curve : curves) {
+            for (const QPointF& q : curve) {
+                const QRect box =
+                    QRect(int(q.x()) - Reach, int(q.y()) - Reach, 2 * Reach + 1, 2 * Reach + 1)
+                        .intersected(near.rect());
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    std::fill_n(near.scanLine(y) + box.left(), box.width(), 1);
+                }
+            }
+        }
+        int stray = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(sheet.constScanLine(y));
+            const uchar* mask = near.constScanLine(y);
+            for (int x = 0; x < sheet.width(); ++x) {
+                stray += (row[x] & 0xFFFFFFu) != 0xFFFFFFu && mask[x] == 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(stray, 0) << "ink off the objects";
+        for (size_t k = 0; k < curves.size(); ++k) {
+            for (int t = Samples / 40; t <= Samples - Samples / 40; t += 10) {
+                const QPointF q = curves[k][size_t(t)];
+                if (sheet.rect().adjusted(8, 8, -8, -8).contains(q.toPoint())) {
+                    ASSERT_TRUE(inkNear(sheet, q.x(), q.y(), 6))
+                        << "object " << k << " of type " << ObjectArray[k].objtype << " at "
+                        << q.x() << ", " << q.y();
+                }
+            }
+        }
     }
 }
 
