@@ -691,32 +691,55 @@ TEST_F(Print, APdfThatCannotBeWrittenGivesOneErrorAndPutsEverythingBack) {
 }
 
 // A page the printer layer refuses (margins that leave no printable area, as a custom paper made
-// narrow under its old margins gives) is an error shown after the repaint: no job, the setup kept.
+// narrow under its old margins gives, or margins that leave less than a printer pixel between
+// them) is an error shown after the repaint: no job, the setup kept.
 TEST_F(Print, APageWithoutPrintableAreaFromADialogIsAnErrorNotACrash) {
     ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
     vcl::PrinterSettings narrow = letterWithSideMargins();
     narrow.paperWidth = 30.0; // under 18 + 18 pt of side margins
-    const ScaleAndView before = ScaleAndView::Of(f());
+    vcl::PrinterSettings thin = letterWithSideMargins();
+    thin.marginLeft = thin.marginRight = 305.97; // 0.06 pt between them: half a pixel
+    vcl::PrinterSettings low = a4Landscape();
+    low.marginTop = 297.5;
+    low.marginBottom = 297.7; // 0.076 pt: 0.6 of a pixel
+    const std::pair<const char*, vcl::PrinterSettings> pages[] = {
+        {"paper under its margins", narrow},
+        {"under a pixel between the side margins", thin},
+        {"under a pixel between the top and bottom margins, turned", low},
+    };
+    for (const auto& [what, page] : pages) {
+        SCOPED_TRACE(what);
+        const ScaleAndView before = ScaleAndView::Of(f());
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        seam().QueuePrint(page);
+        refocusmain = false;
+        EXPECT_NO_THROW(f().Print1->Click());
+        ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
+        EXPECT_EQ(seam().boxes[0].text, "Invalid page setup");
+        EXPECT_TRUE(refocusmain);
+        EXPECT_FALSE(Printer()->Printing());
+        EXPECT_TRUE(Printer()->Settings().paperWidth == 612.0 &&
+                    Printer()->Settings().marginLeft == 18.0 &&
+                    Printer()->Settings().marginTop == 0.0)
+            << "the setup kept";
+        EXPECT_TRUE(ScaleAndView::Of(f()) == before);
 
-    seam().boxes.clear();
-    seam().QueueBox(IDOK);
-    seam().QueuePrint(narrow);
-    refocusmain = false;
-    EXPECT_NO_THROW(f().Print1->Click());
-    ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
-    EXPECT_TRUE(refocusmain);
-    EXPECT_FALSE(Printer()->Printing());
-    EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
-    EXPECT_TRUE(ScaleAndView::Of(f()) == before);
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        seam().QueuePrint(page);
+        EXPECT_NO_THROW(f().PrintSetup1->Click());
+        ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
+        EXPECT_FALSE(Form_ManualPageSetup->Visible());
+        EXPECT_TRUE(f().Enabled());
+        EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
+        EXPECT_EQ(Printer()->Settings().marginLeft, 18.0);
 
-    seam().boxes.clear();
-    seam().QueueBox(IDOK);
-    seam().QueuePrint(narrow);
-    EXPECT_NO_THROW(f().PrintSetup1->Click());
-    ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
-    EXPECT_FALSE(Form_ManualPageSetup->Visible());
-    EXPECT_TRUE(f().Enabled());
-    EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
+        // The page as set up still prints.
+        print();
+        EXPECT_EQ(Printer()->PageCount(), 1);
+        EXPECT_EQ(Printer()->PageWidth(), 4800);
+    }
 }
 
 TEST_F(Print, APdfStoppedPartWayKeepsTheOlderFile) {
