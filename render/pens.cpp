@@ -59,7 +59,9 @@ double TapSize(const ObjectRecord& o, PenKind kind) {
 double ToolBase(const ObjectRecord& o, PenKind kind, bool screen) {
     const double size = TapSize(o, kind);
     if (size == SizeOnePixel) {
-        return 1.0;
+        // On paper the screen's one pixel in centimetres, not a whole centimetre: a tapped
+        // 4.76 mm hole would print as a 10 mm disc.
+        return screen ? 1.0 : StandardDrill / PixelsPerStandardDrill;
     }
     const double diameter = size == SizePlain ? o.diameter : o.diameter * size * 1.25;
     return screen ? diameter / StandardDrill * PixelsPerStandardDrill : diameter;

@@ -35,7 +35,14 @@ bool validSettings(const vcl::PrinterSettings& s) {
     }
     const double wide = s.landscape ? s.paperHeight : s.paperWidth;
     const double high = s.landscape ? s.paperWidth : s.paperHeight;
-    return s.marginLeft + s.marginRight < wide && s.marginTop + s.marginBottom < high;
+    if (!(s.marginLeft + s.marginRight < wide && s.marginTop + s.marginBottom < high)) {
+        return false;
+    }
+    // Margins that leave less than a pixel between them leave no page to draw on either.
+    int width = 0;
+    int height = 0;
+    vcl::PrintableArea(s, kDpi, width, height);
+    return width >= 1 && height >= 1;
 }
 
 // A write-only, sequential device over the safe file: each write is checked by it, and a failed

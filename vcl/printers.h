@@ -64,7 +64,8 @@ public:
     // The pixels per inch of the printer canvas and its font.
     int PixelsPerInch() const;
 
-    // The paper, margins and target; the dialogs write them. Raises Exception while printing.
+    // The paper, margins and target; the dialogs write them. Raises Exception while printing, and
+    // for a page whose margins leave no printable pixel (the settings are then kept).
     const vcl::PrinterSettings& Settings() const;
     void SetSettings(const vcl::PrinterSettings& settings);
 

@@ -9,12 +9,15 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -416,6 +419,186 @@ TEST_F(Print, EveryKindOfObjectPrintsWhereTheScreenShowsItScaledToPaper) {
     }
 }
 
+// Routed drill points print as discs as wide as the tap table makes them on the screen, in
+// centimetres of paper: the tool, the tool times a tap factor, or a dot where the screen shows
+// one pixel (a tapped hole too small for its drill), never a disc wider than the drill.
+TEST_F(Print, RoutedDrillPointsPrintAsWideAsTheScreenDrawsThem) {
+    f().printfilename = false;
+    f().showroutelements = true;
+    f().printcolor = 1;
+    designattr.thickness = 1.0;
+    struct Case {
+        const char* what;
+        double diameter;
+        int32_t tap;
+        int pixels; // the disc's width on paper at 600 ppi
+    };
+    const Case cases[] = {
+        {"4.76 mm drill, no tap: the drill", 0.47625, 0, 113},
+        {"4.76 mm drill, tap 5: times 1.136 x 1.25", 0.47625, 5, 159},
+        {"4.76 mm drill, tap 3: the screen's one pixel", 0.47625, 3, 11},
+        {"4.76 mm drill, tap 12: the screen's one pixel", 0.47625, 12, 11},
+        {"3.175 mm drill, tap 3: times 1.25 x 1.25", 0.3175, 3, 117},
+    };
+    double x = 2.0;
+    std::vector<double> at;
+    for (const Case& c : cases) {
+        ObjectRecord p = rendertest::pointAt(mu(x), mu(3));
+        p.diameter = c.diameter;
+        p.depth = 0.5;
+        p.tapnumber = c.tap;
+        route(add(p));
+        at.push_back(x);
+        x += 2.0;
+    }
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    print();
+    const int y = int(std::lround(3 * PrinterPxPerCm));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        const int cx = int(std::lround(at[k] * PrinterPxPerCm));
+        ASSERT_TRUE(inked(page(), cx, y));
+        int left = cx;
+        int right = cx;
+        while (inked(page(), left - 1, y)) {
+            --left;
+        }
+        while (inked(page(), right + 1, y)) {
+            ++right;
+        }
+        // The disc spans its pen width rounded up to even (half the width each side).
+        EXPECT_NEAR(right - left + 1, cases[k].pixels, 1);
+    }
+}
+
+// Random drawings of lines, arcs either side of 0 degrees, parabolas and parabolas turned by any
+// angle, half of them routed, partly off the page: every object's own curve, computed here from
+// its record, is inked along its length on paper, and no ink lies off the objects. The
+// parabolas stay clear of near-vertical ends, where the walk's whole-pixel ends may pass them.
+TEST_F(Print, RandomDrawingsPrintOnTheirOwnCurves) {
+    f().printfilename = false;
+    f().printcolor = 1;
+    f().showroutarrows = false;
+    f().showroutelements = true;
+    designattr.thickness = 1.0;
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+    std::mt19937 random(2026);
+    auto in = [&random](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    // The parabola through three points of a record's frame, at x.
+    auto through = [](const ObjectRecord& r, double x) {
+        const double x1 = r.x1, y1 = r.y1, xm = r.x3, ym = r.y3, x2 = r.x2, y2 = r.y2;
+        return y1 * (x - xm) * (x - x2) / ((x1 - xm) * (x1 - x2)) +
+               ym * (x - x1) * (x - x2) / ((xm - x1) * (xm - x2)) +
+               y2 * (x - x1) * (x - xm) / ((x2 - x1) * (x2 - xm));
+    };
+    auto onPaper = [](double x, double y) {
+        return QPointF(x / UnitsPerCm * PrinterPxPerCm, y / UnitsPerCm * PrinterPxPerCm);
+    };
+    constexpr int Samples = 1000;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        f().objnum = 0;
+        f().tracecnt = 0;
+        std::fill(RoutedFlagArray, RoutedFlagArray + 8, 0);
+        std::vector<std::vector<QPointF>> curves;
+        for (int k = 0; k < 6; ++k) {
+            ObjectRecord r = EmptyObjectRecord;
+            std::vector<QPointF> curve;
+            const int kind = int(random() % 4);
+            if (kind == 0) {
+                r = rendertest::lineFrom(mu(in(-5, 25)), mu(in(-5, 32)), mu(in(-5, 25)),
+                                         mu(in(-5, 32)));
+                for (int t = 0; t <= Samples; ++t) {
+                    curve.push_back(onPaper(r.x1 + (r.x2 - r.x1) * t / double(Samples),
+                                            r.y1 + (r.y2 - r.y1) * t / double(Samples)));
+                }
+            } else if (kind == 1) {
+                const int from = int(in(-360, 300));
+                const int to = from + int(in(3, 360));
+                r = rendertest::arcAbout(mu(in(0, 20)), mu(in(0, 27)), mu(in(0.3, 8)), from, to);
+                for (int t = 0; t <= Samples; ++t) {
+                    const double a = (from + (to - from) * t / double(Samples)) * Pi / 180;
+                    curve.push_back(
+                        onPaper(r.x3 + r.radius * std::cos(a), r.y3 + r.radius * std::sin(a)));
+                }
+            } else {
+                const double x1 = in(-3, 18);
+                const double x2 = x1 + in(3, 10);
+                const double xm = in(x1 + (x2 - x1) / 3, x2 - (x2 - x1) / 3);
+                const double y = in(0, 24);
+                r = rendertest::parabolaThrough(mu(x1), mu(y + in(0, 6)), mu(xm), mu(y + in(0, 6)),
+                                                mu(x2), mu(y + in(0, 6)));
+                double c = 1.0, sn = 0.0, tx = 0.0, ty = 0.0;
+                if (kind == 3) {
+                    // The same curve in its own frame, turned and moved into the page.
+                    r.objtype = ObjRotatedSpline;
+                    const double turn = in(-180, 180);
+                    r.radius = RoundHalfAway(turn * 3600);
+                    r.angle1 = mu(in(3, 17));
+                    r.angle2 = mu(in(3, 24));
+                    r.x1 -= mu(x1 + 1);
+                    r.x3 -= mu(x1 + 1);
+                    r.x2 -= mu(x1 + 1);
+                    c = std::cos(r.radius / 3600.0 * Pi / 180);
+                    sn = std::sin(r.radius / 3600.0 * Pi / 180);
+                    tx = r.angle1;
+                    ty = r.angle2;
+                }
+                for (int t = 0; t <= Samples; ++t) {
+                    const double u = r.x1 + (r.x2 - r.x1) * t / double(Samples);
+                    const double v = through(r, u);
+                    curve.push_back(onPaper(tx + c * u - sn * v, ty + sn * u + c * v));
+                }
+            }
+            r.diameter = 0.3175; // 75 printer pixels when routed
+            r.depth = 0.5;
+            const int32_t i = add(r);
+            if (random() % 2 == 0) {
+                route(i);
+            }
+            curves.push_back(curve);
+        }
+        print();
+        const QImage& sheet = page();
+
+        // Ink within half the routed pen and a few pixels of a curve.
+        constexpr int Reach = 45;
+        QImage near(sheet.size(), QImage::Format_Grayscale8);
+        near.fill(0);
+        for (const auto& curve : curves) {
+            for (const QPointF& q : curve) {
+                const QRect box =
+                    QRect(int(q.x()) - Reach, int(q.y()) - Reach, 2 * Reach + 1, 2 * Reach + 1)
+                        .intersected(near.rect());
+                for (int y = box.top(); y <= box.bottom(); ++y) {
+                    std::fill_n(near.scanLine(y) + box.left(), box.width(), 1);
+                }
+            }
+        }
+        int stray = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(sheet.constScanLine(y));
+            const uchar* mask = near.constScanLine(y);
+            for (int x = 0; x < sheet.width(); ++x) {
+                stray += (row[x] & 0xFFFFFFu) != 0xFFFFFFu && mask[x] == 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(stray, 0) << "ink off the objects";
+        for (size_t k = 0; k < curves.size(); ++k) {
+            for (int t = Samples / 40; t <= Samples - Samples / 40; t += 10) {
+                const QPointF q = curves[k][size_t(t)];
+                if (sheet.rect().adjusted(8, 8, -8, -8).contains(q.toPoint())) {
+                    ASSERT_TRUE(inkNear(sheet, q.x(), q.y(), 6))
+                        << "object " << k << " of type " << ObjectArray[k].objtype << " at "
+                        << q.x() << ", " << q.y();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Print, AZoomedScrolledViewPrintsTheSamePageAndEveryFieldComesBack) {
     f().printfilename = false;
     addLine(2, 3, 10);
@@ -508,32 +691,55 @@ TEST_F(Print, APdfThatCannotBeWrittenGivesOneErrorAndPutsEverythingBack) {
 }
 
 // A page the printer layer refuses (margins that leave no printable area, as a custom paper made
-// narrow under its old margins gives) is an error shown after the repaint: no job, the setup kept.
+// narrow under its old margins gives, or margins that leave less than a printer pixel between
+// them) is an error shown after the repaint: no job, the setup kept.
 TEST_F(Print, APageWithoutPrintableAreaFromADialogIsAnErrorNotACrash) {
     ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
     vcl::PrinterSettings narrow = letterWithSideMargins();
     narrow.paperWidth = 30.0; // under 18 + 18 pt of side margins
-    const ScaleAndView before = ScaleAndView::Of(f());
+    vcl::PrinterSettings thin = letterWithSideMargins();
+    thin.marginLeft = thin.marginRight = 305.97; // 0.06 pt between them: half a pixel
+    vcl::PrinterSettings low = a4Landscape();
+    low.marginTop = 297.5;
+    low.marginBottom = 297.7; // 0.076 pt: 0.6 of a pixel
+    const std::pair<const char*, vcl::PrinterSettings> pages[] = {
+        {"paper under its margins", narrow},
+        {"under a pixel between the side margins", thin},
+        {"under a pixel between the top and bottom margins, turned", low},
+    };
+    for (const auto& [what, page] : pages) {
+        SCOPED_TRACE(what);
+        const ScaleAndView before = ScaleAndView::Of(f());
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        seam().QueuePrint(page);
+        refocusmain = false;
+        EXPECT_NO_THROW(f().Print1->Click());
+        ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
+        EXPECT_EQ(seam().boxes[0].text, "Invalid page setup");
+        EXPECT_TRUE(refocusmain);
+        EXPECT_FALSE(Printer()->Printing());
+        EXPECT_TRUE(Printer()->Settings().paperWidth == 612.0 &&
+                    Printer()->Settings().marginLeft == 18.0 &&
+                    Printer()->Settings().marginTop == 0.0)
+            << "the setup kept";
+        EXPECT_TRUE(ScaleAndView::Of(f()) == before);
 
-    seam().boxes.clear();
-    seam().QueueBox(IDOK);
-    seam().QueuePrint(narrow);
-    refocusmain = false;
-    EXPECT_NO_THROW(f().Print1->Click());
-    ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
-    EXPECT_TRUE(refocusmain);
-    EXPECT_FALSE(Printer()->Printing());
-    EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
-    EXPECT_TRUE(ScaleAndView::Of(f()) == before);
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        seam().QueuePrint(page);
+        EXPECT_NO_THROW(f().PrintSetup1->Click());
+        ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
+        EXPECT_FALSE(Form_ManualPageSetup->Visible());
+        EXPECT_TRUE(f().Enabled());
+        EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
+        EXPECT_EQ(Printer()->Settings().marginLeft, 18.0);
 
-    seam().boxes.clear();
-    seam().QueueBox(IDOK);
-    seam().QueuePrint(narrow);
-    EXPECT_NO_THROW(f().PrintSetup1->Click());
-    ASSERT_EQ(seam().boxes.size(), 1u) << "one error";
-    EXPECT_FALSE(Form_ManualPageSetup->Visible());
-    EXPECT_TRUE(f().Enabled());
-    EXPECT_EQ(Printer()->Settings().paperWidth, 612.0);
+        // The page as set up still prints.
+        print();
+        EXPECT_EQ(Printer()->PageCount(), 1);
+        EXPECT_EQ(Printer()->PageWidth(), 4800);
+    }
 }
 
 TEST_F(Print, APdfStoppedPartWayKeepsTheOlderFile) {
@@ -568,6 +774,67 @@ TEST_F(Print, APdfStoppedPartWayKeepsTheOlderFile) {
 }
 
 // ---- the PDF read back
+
+// The names a person gives a PDF: blanks and accents in the file and its folder write it, its
+// title the caption as it stands; a folder that does not exist, or a file its user may not write
+// (run as a user without that right, in a folder anyone may write), is one error naming the
+// file, and the file is left as it was.
+TEST_F(Print, APdfIsWrittenUnderAnyNameOrRefusedWithTheFileLeft) {
+    SKIP_WITHOUT_POPPLER();
+    f().Caption = "Mivelta : /home/anne/Pièces été/équerre n°5.cad";
+    addLine(2, 3, 10);
+    ASSERT_NO_FATAL_FAILURE(setUpPage(letterWithSideMargins(), 0));
+
+    std::filesystem::create_directory("Pièces été");
+    const std::string accented = "Pièces été/équerre n°5 (copie).pdf";
+    seam().boxes.clear();
+    print(vcl::PrinterSettings::Target::PdfFile, accented);
+    ASSERT_TRUE(seam().boxes.empty());
+    EXPECT_EQ(pdfcheck::info(accented).pages, 1);
+    int status = 0;
+    EXPECT_EQ(pdfcheck::run("pdfinfo " + pdfcheck::quoted(accented) + " | sed -n 's/^Title: *//p'",
+                            status),
+              f().Caption() + "\n");
+
+    seam().boxes.clear();
+    seam().QueueBox(IDOK);
+    print(vcl::PrinterSettings::Target::PdfFile, "no such folder/job.pdf");
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_NE(seam().boxes[0].text.find("\"no such folder/job.pdf\""), std::string::npos)
+        << seam().boxes[0].text;
+    EXPECT_FALSE(std::filesystem::exists("no such folder"));
+
+    std::filesystem::create_directory("shared");
+    ASSERT_EQ(::chmod("shared", 0777), 0);
+    std::ofstream("shared/kept.pdf") << "%PDF kept";
+    ASSERT_EQ(::chmod("shared/kept.pdf", 0444), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root writes whatever it likes: the job runs as a user without that right.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            std::_Exit(10);
+        }
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        print(vcl::PrinterSettings::Target::PdfFile, "shared/kept.pdf");
+        const bool oneError = seam().boxes.size() == 1 &&
+                              seam().boxes[0].text.find("\"shared/kept.pdf\"") != std::string::npos;
+        std::_Exit(oneError ? 0 : 2);
+    }
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not one error naming the file";
+    std::ifstream in("shared/kept.pdf");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(text.str() == "%PDF kept") << "the file replaced";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("shared"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no file beside it";
+}
 
 TEST_F(Print, ThePdfHoldsTheDrawingAtRealSizeWithItsCaptionAndArrows) {
     SKIP_WITHOUT_POPPLER();
