@@ -43,14 +43,19 @@ double TForm_Mivelta::ComputeCostfunc(TForm_Mivelta* form, ObjectRecord* routs, 
     job.materialcode = f.costmaterialcode;
     job.colourindex = f.costcolourindex;
     job.smoothing = smoothing;
+    double singlecut = f.depthofsinglecut;
     if (count > 0) {
-        // As the milling export does, and kept afterwards.
-        f.depthofsinglecut =
+        // As the milling export does, and kept afterwards; on the lathe the field is the
+        // revolution page's roughing depth per pass, which pricing must not change.
+        singlecut =
             MaterialSingleCut(designattr.materialcode, f.materialsinglecut, f.depthofsinglecut);
+        if (!lathemode) {
+            f.depthofsinglecut = singlecut;
+        }
     }
     MachiningTimeSettings timing;
     timing.materialcode = f.costmaterialcode;
-    timing.depthofsinglecut = f.depthofsinglecut;
+    timing.depthofsinglecut = singlecut;
     timing.holdzdistance = f.holdzdistance;
     const CostEstimate estimate = EstimateCost(job, f.costcoefficients, routs, count, timing);
     if (!estimate.ok()) {

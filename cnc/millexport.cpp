@@ -84,8 +84,9 @@ void TForm_Mivelta::Export1Click(TObject*) {
     const RoutScriptResult written =
         WriteMillingRoutScriptFile(script, RoutObjectArray, count, flags, settings);
     // The material's depth is kept once the file has been created, as when it is fixed just
-    // after the file is opened.
-    if (written.ok() || written.status == RoutScriptStatus::WriteFailed) {
+    // after the file is opened; on the lathe the field is the revolution page's roughing depth
+    // per pass and stays.
+    if (!lathemode && (written.ok() || written.status == RoutScriptStatus::WriteFailed)) {
         depthofsinglecut = settings.depthofsinglecut;
     }
     if (!written.ok()) {

@@ -49,6 +49,7 @@ protected:
         TraceBuffer.tracedisabled = true;
         unitconv.metric = true;
         unitconv.imperial = false;
+        lathemode = true; // as the program ships
         DocumentTest::TearDown();
     }
 
@@ -197,8 +198,9 @@ TEST_F(CostCommand, MachiningTimeWithTheTraceOn) {
 
 // The estimate changes nothing of the document and does not end the running command; the
 // material's depth of single cut stays after it, as after the milling export, when something
-// was costed.
+// was costed (with the lathe features on, see below).
 TEST_F(CostCommand, ChangesOnlyTheCostFieldsAndTheDepthOfSingleCut) {
+    lathemode = false;
     routeAll({OneLine[0], routtest::point(20000, 20000, 0.8)});
     add(routtest::line(0, 30000, 5000, 30000));
     f().depthofsinglecut = 0.7;
@@ -233,6 +235,23 @@ TEST_F(CostCommand, ChangesOnlyTheCostFieldsAndTheDepthOfSingleCut) {
     setMaterial({1, 0.3, -1});
     computeCost();
     EXPECT_EQ(f().depthofsinglecut, 0.2);
+
+    // With the lathe features on the field is also the revolution page's roughing depth per pass:
+    // the estimate steps by the material's depth and leaves the field as it was.
+    f().tracecnt = tracecnt;
+    TraceBuffer.tracedisabled = false;
+    for (const auto& [code, depth] : depths) {
+        setMaterial({code, 0.3, -1});
+        lathemode = true;
+        f().depthofsinglecut = 0.7;
+        seam().boxes.clear();
+        const std::vector<std::string> lathe = computeCost();
+        EXPECT_EQ(f().depthofsinglecut, 0.7) << code;
+        lathemode = false;
+        seam().boxes.clear();
+        EXPECT_EQ(computeCost(), lathe) << code; // the same total and time
+        EXPECT_EQ(f().depthofsinglecut, depth) << code;
+    }
 }
 
 // A damaged rout object (a keep-out depth) is not priced as if it were not there: a warning, no
@@ -311,7 +330,13 @@ TEST_F(CostCommand, HostileCostFileValuesNeverReachTheTotal) {
 
 namespace {
 
-class CostOnShownWindow : public allwindowstest::AllWindowsTest {};
+class CostOnShownWindow : public allwindowstest::AllWindowsTest {
+protected:
+    void TearDown() override {
+        lathemode = true; // as the program ships
+        AllWindowsTest::TearDown();
+    }
+};
 
 struct UndoRing {
     int32_t slot;
@@ -369,6 +394,13 @@ TEST_F(CostOnShownWindow, AJobRoutedByMouse) {
     EXPECT_EQ(std::vector<ObjectRecord>(RoutObjectArray, RoutObjectArray + f().tracecnt), routs);
     EXPECT_TRUE(undoRing(f()) == ring);
 
+    // With the lathe features on, as the program ships, that depth is also the revolution page's
+    // roughing depth per pass, and stays; milling only, the material's depth is shown.
+    f().TimerEvent(nullptr);
+    EXPECT_EQ(f().DepthofSingleCutcm->Caption(), "Depth of Single Cut : 0.40cm");
+    lathemode = false;
+    seam().QueueBox(IDOK);
+    f().ComputeCost1->Click();
     f().TimerEvent(nullptr);
     EXPECT_EQ(f().DepthofSingleCutcm->Caption(), "Depth of Single Cut : 6.00cm");
 }

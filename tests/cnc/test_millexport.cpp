@@ -86,6 +86,7 @@ protected:
         std::filesystem::current_path(vcltest::tempDir());
         unitconv.metric = true;
         unitconv.imperial = false;
+        lathemode = true; // as the program ships
         DocumentTest::TearDown();
     }
 
@@ -311,7 +312,9 @@ TEST_F(MillExport, EmptyRoutSequenceWritesBothFiles) {
 }
 
 // The material chooses the depth of single cut, which stays after the export; no material keeps
-// the current one; a cancelled dialog changes nothing.
+// the current one; a cancelled dialog changes nothing. With the lathe features on the field is
+// also the revolution page's roughing depth per pass: the script is cut at the material's depth
+// and the field stays.
 TEST_F(MillExport, MaterialFixesTheDepthOfSingleCut) {
     const double singlecut[4] = {0.31, 0.17, 1.9, 0.77};
     struct Case {
@@ -320,7 +323,12 @@ TEST_F(MillExport, MaterialFixesTheDepthOfSingleCut) {
         double expected;
     } cases[] = {{1, false, 0.31}, {2, false, 0.17}, {5, false, 0.17}, {3, false, 1.9},
                  {4, false, 0.77}, {-1, false, 0.5}, {3, true, 0.5}};
-    for (const Case& c : cases) {
+    const size_t count = std::size(cases);
+    for (size_t run = 0; run < 2 * count; ++run) {
+        const Case& c = cases[run % count];
+        const bool lathe = run >= count;
+        SCOPED_TRACE(lathe ? "lathe features on" : "milling only");
+        lathemode = lathe;
         std::copy(std::begin(singlecut), std::end(singlecut), f().materialsinglecut);
         f().depthofsinglecut = 0.5;
         designattr.materialcode = c.material;
@@ -336,7 +344,7 @@ TEST_F(MillExport, MaterialFixesTheDepthOfSingleCut) {
             seam().QueueBox(IDYES);
         }
         exportMilling();
-        EXPECT_EQ(f().depthofsinglecut, c.expected) << "material " << c.material;
+        EXPECT_EQ(f().depthofsinglecut, lathe ? 0.5 : c.expected) << "material " << c.material;
         if (!c.cancel) {
             // The first level is cut at the new step, truncated plus one: 0.4 cm is 2268.
             std::vector<std::string> lines;

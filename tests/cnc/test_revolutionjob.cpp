@@ -271,4 +271,72 @@ TEST_F(RevolutionJob, TheRoughingDepthPerPassOutlastsCostingExportingAndARestart
     }
 }
 
+// Before any Create on the revolution page the roughing depth per pass is the one the settings
+// gave at start-up (0.4 cm with the shipped settings, whose depths are linked to the material).
+// Pricing the job, or exporting it for milling, takes the material's depth of single cut for its
+// own levels and leaves the lathe's depth as it was: with "Other" the page came back with one
+// roughing pass of 6 cm, with wood of 2.54 cm, with aluminium of 0.2 cm.
+TEST_F(RevolutionJob, PricingOrMillingAJobLeavesTheStartUpRoughingDepthPerPass) {
+    const struct {
+        const char* material;
+        int32_t code;
+    } rows[] = {{"other", 4}, {"wood", 3}, {"aluminium 2024-T3", 5}, {"plastic", 1}};
+    const std::string dir = vcltest::tempDir();
+    for (const auto& row : rows) {
+        for (const bool pricing : {true, false}) {
+            SCOPED_TRACE(std::string(row.material) + (pricing ? ", Compute Cost" : ", export"));
+            std::remove(vcl::userSettingsPath("config.txt").c_str()); // the shipped settings
+            ASSERT_NO_FATAL_FAILURE(showMainWindow());
+            ASSERT_EQ(Form_Pocket->roughdepthperpass, 0.4);
+            designattr.materialcode = row.code;
+            designattr.thickness = 10.0;
+
+            // One routed line of a profile.
+            ObjectRecord o = modeltest::lineRecord(mu(400), mu(100), mu(100), mu(100));
+            o.diameter = f().drilldiameter;
+            o.depth = f().depthofcut;
+            add(o);
+            RoutObjectArray[0] = o;
+            RoutedFlagArray[0] = true;
+            RoutIndexArray[0] = 0;
+            f().tracecnt = 1;
+            drawobject.Undo();
+
+            seam().boxes.clear();
+            if (pricing) {
+                seam().QueueBox(IDOK);
+                f().ComputeCost1->Click();
+                ASSERT_EQ(seam().boxes.size(), 1u);
+                EXPECT_EQ(seam().boxes[0].caption, miveltaattribute.UiTextTable[466]);
+            } else {
+                const std::string name = dir + "/" + row.material;
+                exportForMilling(name + ".rs", name + ".nc");
+                ASSERT_TRUE(std::filesystem::exists(name + ".nc"));
+            }
+            EXPECT_EQ(f().depthofsinglecut, 0.4);
+
+            f().Pocket1->Click();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Pocket->widget(), 10000));
+            auto* tabs = Form_Pocket->PocketPageControl->widget()->findChild<QTabBar*>();
+            ASSERT_NE(tabs, nullptr);
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabRect(RevolutionPage).center());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return Form_Pocket->PocketPageControl->ActivePageIndex() == RevolutionPage; },
+                10000));
+            EXPECT_EQ(Form_Pocket->EditDepthRoughContRev->Text(), "0.400");
+            EXPECT_EQ(Form_Pocket->roughdepthperpass, 0.4);
+            Form_Pocket->widget()->close();
+            Application->ProcessMessages();
+
+            destroyWindows();
+            createWindows();
+            f().ClientWidth = 794;
+            f().ClientHeight = 600;
+            f().metricfunc(&f());
+            designattr.materialcode = 4;
+        }
+    }
+}
+
 } // namespace
