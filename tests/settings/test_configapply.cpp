@@ -2,14 +2,17 @@
 // menu ticks and captions, edit colours and boxes each gives; a text that is no number refused
 // like any invalid entry while the rest of the run is applied; a plain APPLY after the shipped
 // start changing nothing (the standard sheet in inches included); the default-size boxes taken
-// at APPLY.
+// at APPLY; the machine options ticked on the panel and applied reach the G-code that rs274 runs.
 #include "settings/Configuration.h"
 
 #include "dialogs/Input_parameter.h"
 #include "dialogs/Pocket.h"
 #include "model/objectrecord.h"
+#include "model/objectstore.h"
 #include "render/miveltaattribute.h"
 #include "settings/configfile.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/interaction/routingcheck.h"
 #include "tests/settings/configfixture.h"
 #include "tests/support/vcltest.h"
 #include "vcl/graphics.h"
@@ -17,6 +20,8 @@
 #include "vcl/seam.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -790,6 +795,102 @@ TEST_F(ConfigApplyTest, ACheckedDefaultSizeBoxGivesItsShownSizeWhenTheOtherSizeI
         EXPECT_TRUE(f().WorkCustom2->Checked());
         EXPECT_EQ(f().WorkCustom2->Caption(), c.caption);
         p->Close();
+    }
+}
+
+// ---- into the G-code
+
+// A routed square; every machine option of the panel set away from the shipped file's, in cm and
+// then, the unit switched on the panel, in inches, with a depth per pass, a clearance and rates
+// typed, applied, and the square exported each time: rs274
+// runs the G-code along the rout script under the applied settings, the words take the forms
+// ticked, and the square is cut at every level of the typed depth per pass.
+TEST_F(ConfigApplyTest, MachineOptionsTickedOnThePanelReachTheGCode) {
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    lathemode = false;
+    readShippedSettings(true);
+    for (const auto& [x1, y1, x2, y2] : {std::array<int, 4>{100, 100, 200, 100},
+                                         {200, 100, 200, 200},
+                                         {200, 200, 100, 200},
+                                         {100, 200, 100, 100}}) {
+        ASSERT_TRUE(AppendDrawingObject(routingtest::lineAt(x1, y1, x2, y2)));
+    }
+    ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
+    ASSERT_EQ(f().tracecnt, 4);
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "cm" : "in");
+        open();
+        TForm_ConfigPanel* p = panel();
+        if (!metric) {
+            seam().QueueBox(IDOK); // the unit button's message
+            p->RadioButton4->Checked = true;
+        }
+        seam().boxes.clear();
+        // Passes of 0.1 cm (0.04 in) and a clearance of 0.5 cm (0.2 in).
+        p->CheckBox3->Checked = false;
+        p->Edit5->Text = metric ? "0.1" : "0.04";
+        p->Edit7->Text = metric ? "0.5" : "0.2";
+        const std::pair<TCheckBox*, TEdit*> rates[] = {
+            {p->CheckBox13, p->Edit8}, {p->CheckBox14, p->Edit9}, {p->CheckBox15, p->Edit10}};
+        for (const auto& [box, edit] : rates) {
+            box->Checked = false;
+            edit->Text = metric ? "50" : "20";
+        }
+        p->Edit11->Text = "12000";
+        p->RadioButton6->Checked = true;  // machine home first
+        p->RadioButton22->Checked = true; // Z origin at the work surface
+        p->CheckBox4->Checked = true;     // X inverted with Y
+        p->CheckBox5->Checked = true;     // F words
+        p->CheckBox12->Checked = false;   // no G61 and G64
+        p->RadioButton20->Checked = true; // G00 G01
+        p->CheckBox9->Checked = false;    // no line numbers
+        p->CheckBox10->Checked = true;    // feeds on the motion lines
+        ASSERT_TRUE(apply(0).empty());
+        p->Close();
+        EXPECT_EQ(f().firstroutlocation, 1);
+        EXPECT_EQ(f().zoriginsurface, 1);
+        EXPECT_EQ(f().spindlerpm, 12000);
+
+        EXPECT_EQ(unitconv.metric, metric);
+        const std::string name = vcltest::tempDir() + (metric ? "/cm" : "/in");
+        seam().boxes.clear();
+        exportForMilling(name + ".rs", name + ".nc");
+        ASSERT_EQ(seam().boxes.size(), 1u) << "the reminder only";
+
+        const std::string gcode = gcodecheck::readAll(name + ".nc");
+        const std::vector<std::string> lines = gcodecheck::linesOf(gcode);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), metric ? "G21" : "G20"), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "M03 S12000"), lines.end()) << gcode;
+        for (const std::string& line : lines) {
+            EXPECT_NE(line.rfind('N', 0), 0u) << line;
+            EXPECT_EQ(line.find("G61"), std::string::npos) << line;
+            EXPECT_EQ(line.find("G64"), std::string::npos) << line;
+            EXPECT_FALSE(line.rfind("G1 ", 0) == 0 || line.rfind("G0 ", 0) == 0) << line;
+        }
+
+        SKIP_WITHOUT_RS274();
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(name + ".nc", name + ".rs",
+                                                                      GCodeSettingsOf(f()), run));
+        // The depth of each feed below the surface, in mm, by level.
+        std::vector<double> levels;
+        for (const gcodecheck::Canon& k : run.calls) {
+            if (k.name == "STRAIGHT_FEED" && k.num(2) < -0.001) {
+                const double mm = metric ? k.num(2) : k.num(2) * 25.4;
+                if (std::none_of(levels.begin(), levels.end(),
+                                 [mm](double l) { return std::fabs(l - mm) < 0.01; })) {
+                    levels.push_back(mm);
+                }
+            }
+        }
+        std::sort(levels.begin(), levels.end());
+        const std::vector<double> wanted = metric
+                                               ? std::vector<double>{-4.0, -3.0, -2.0, -1.0}
+                                               : std::vector<double>{-4.0, -3.048, -2.032, -1.016};
+        ASSERT_EQ(levels.size(), wanted.size()) << gcode;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            EXPECT_NEAR(levels[i], wanted[i], 0.01) << i;
+        }
     }
 }
 

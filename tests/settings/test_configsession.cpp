@@ -3,8 +3,12 @@
 // opening, at random with a fixed seed. After an APPLY that took everything, a second APPLY, and
 // closing, opening and APPLY again, move no setting and warn nothing; SAVE and the file read as
 // at start give every value back within the file's six decimals, and APPLY then warns nothing;
-// with lathemode on the lathe page shows what the milling page holds.
+// with lathemode on the lathe page shows what the milling page holds. Values set through the
+// Machine menu (custom work area, tool and depth at the ends of their ranges, standard items,
+// material, language, unit) are taken back by an untouched APPLY in either unit.
 #include "settings/Configuration.h"
+
+#include "dialogs/Input_parameter.h"
 
 #include "tests/settings/configfixture.h"
 #include "tests/support/vcltest.h"
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -223,6 +228,150 @@ TEST_F(ConfigSessionTest, RandomSessionsApplyIdempotentlyAndKeepTheLathePageInSt
         f().metricfunc(&f());
     }
     EXPECT_GT(clean, 0); // the checks after a clean APPLY ran
+}
+
+// Machine menu steps at random with a fixed seed (custom work area, tool and depth typed at the
+// ends of their ranges or between, the standard items, the material, the language, the unit),
+// then the panel opened, its unit button pressed none, once or there and back, and APPLY with
+// nothing typed: no setting moves but the unit with the work size it converts, and nothing is
+// refused. Two outcomes are the panel's own rules: a linked depth per pass gives each material
+// its linked depth, and a finish depth below the depth per pass is refused with its warning.
+TEST_F(ConfigSessionTest, MachineMenuValuesSurviveAnUntouchedApplyInEitherUnit) {
+    std::mt19937 rng(20261217);
+    const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const auto real = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    const auto span = [&](double a, double b) { return std::exp(real(std::log(a), std::log(b))); };
+    const auto text = [&](double v, int lowdigits, int highdigits) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", whole(lowdigits, highdigits), v);
+        return std::string(buffer);
+    };
+    // The value box's Continue with its texts; its boxes answered.
+    const auto enter = [](const std::string& first, const std::string& second) {
+        Form_InputParameter->Edit_X1->Text = first;
+        Form_InputParameter->Edit_X2->Text = second;
+        seam().boxAnswers.assign(4, IDOK);
+        Form_InputParameter->Butn_ContinueClickEventfunc(Form_InputParameter);
+    };
+    const double linkedsingle[4] = {0.4, 0.2, 2.54, 6.0};
+    for (int round = 0; round < 48; ++round) {
+        lathemode = round % 3 == 2;
+        TForm_Mivelta& m = f();
+        // The start's depths, which the file's linked lines leave as they are.
+        m.depthofcut = m.depthofsinglecut = m.depthofsinglecutfinish = m.depthofcutfinish = 0.4;
+        std::copy(std::begin(linkedsingle), std::end(linkedsingle), m.materialsinglecut);
+        readShippedSettings(whole(0, 1) == 1);
+        std::string log;
+        for (int step = 0; step < 12; ++step) {
+            const bool metric = unitconv.metric;
+            seam().boxAnswers.assign(4, IDOK);
+            switch (whole(0, 9)) {
+            case 0:
+                m.UnitMetricClickEvent(&m);
+                log += " cm";
+                break;
+            case 1:
+                m.UnitImperialClickEvent(&m);
+                log += " in";
+                break;
+            case 2:
+                whole(0, 1) == 1 ? m.Work12x16Click(&m) : m.Work24x32Click(&m);
+                log += " sheet";
+                break;
+            case 3:
+                whole(0, 1) == 1 ? m.BiteDremel181Click(&m) : m.DrillDiameter04763cm1Click(&m);
+                log += " drill";
+                break;
+            case 4:
+                m.DepthofCut500cm1Click(&m);
+                log += " 0.40";
+                break;
+            case 5: {
+                const double low = metric ? 1.0 : 0.4;
+                const double high = metric ? 10000.0 : 4000.0;
+                const int k = whole(0, 3);
+                const std::string w = text(k == 0 ? low : k == 1 ? high : real(low, high), 0, 6);
+                const std::string h = text(k == 2 ? low : real(low, high), 0, 6);
+                m.WorkCustom2Click(&m);
+                enter(w, h);
+                log += " work " + w + "x" + h;
+                break;
+            }
+            case 6: {
+                const double low = metric ? 0.0025 : 0.001;
+                const double high = metric ? 26.0 : 10.1;
+                const int k = whole(0, 3);
+                const std::string d = text(k == 0 ? low : k == 1 ? high : span(low, high), 4, 8);
+                m.DrillCustom1Click(&m);
+                enter(d, "");
+                log += " tool " + d;
+                break;
+            }
+            case 7: {
+                const double high = metric ? 3.0 : 1.2;
+                const std::string d = text(real(0.0, high), 1, 6);
+                const std::string s = text(span(metric ? 0.001 : 0.0004, high), 4, 6);
+                m.DepthofCut1Click(&m);
+                enter(d, s);
+                log += " depth " + d + "/" + s;
+                break;
+            }
+            case 8:
+                whole(0, 2) == 0   ? m.English1Click(&m)
+                : whole(0, 1) == 1 ? m.French1Click(&m)
+                                   : m.Spanish1Click(&m);
+                log += " language";
+                break;
+            default:
+                designattr.materialcode = whole(1, 5);
+                log += " material " + std::to_string(designattr.materialcode);
+                break;
+            }
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + (lathemode ? " lathe" : "") + log);
+
+        // What APPLY's own rules make of the settings.
+        if (m.linkedtomaterial[0]) {
+            std::copy(std::begin(linkedsingle), std::end(linkedsingle), m.materialsinglecut);
+            m.depthofsinglecut = 0.4;
+        }
+        const bool finishrefused =
+            !lathemode && !m.linkedtomaterial[3] && m.depthofcutfinish + 0.001 < m.depthofsinglecut;
+        const std::string before = settings();
+        const bool imperial = unitconv.imperial;
+        const double width = m.workwidth;
+        const double height = m.workheight;
+
+        open();
+        TForm_ConfigPanel* p = panel();
+        const int presses = whole(0, 2);
+        seam().boxAnswers.assign(4, IDOK);
+        if (presses >= 1) {
+            (imperial ? p->RadioButton5 : p->RadioButton4)->Checked = true;
+        }
+        if (presses == 2) {
+            (imperial ? p->RadioButton4 : p->RadioButton5)->Checked = true;
+        }
+        seam().boxes.clear();
+        EXPECT_EQ(apply(), finishrefused ? 2u : 0u) << presses << " presses";
+        if (presses == 1) {
+            // Back to the unit of before to compare the rest.
+            EXPECT_EQ(unitconv.imperial, !imperial);
+            imperial ? m.imperialfunc(&m) : m.metricfunc(&m);
+            EXPECT_NEAR(m.workwidth, width, 1e-9 * width);
+            EXPECT_NEAR(m.workheight, height, 1e-9 * height);
+            m.workwidth = width;
+            m.workheight = height;
+        }
+        EXPECT_EQ(settings(), before) << presses << " presses";
+        p->Close();
+        f().metricfunc(&f());
+        if (HasFailure()) {
+            return;
+        }
+    }
 }
 
 } // namespace
