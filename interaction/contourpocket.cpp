@@ -194,6 +194,61 @@ bool sideFromBeside(const ObjectRecord& o, TDoublePoint at, const OffsetSettings
              std::hypot(at.x - o.x3, at.y - o.y3) >= o.radius);
 }
 
+// The parabolas (not keep-out) with an end within `t` of an end of a contour object, as the short
+// lines that stand for them. The collection takes lines and arcs only, so a contour closed through
+// a parabola is open there; the passes must still keep the tool out of it.
+std::vector<ObjectRecord> parabolaWalls(const TForm_Mivelta& f, const bool* selected, int32_t t) {
+    std::vector<TPoint> ends;
+    for (int32_t i = 0; i < f.objnum; ++i) {
+        if (selected[i]) {
+            ends.push_back(TPoint{ObjectArray[i].x1, ObjectArray[i].y1});
+            ends.push_back(TPoint{ObjectArray[i].x2, ObjectArray[i].y2});
+        }
+    }
+    std::sort(ends.begin(), ends.end(), [](TPoint a, TPoint b) { return a.x < b.x; });
+    auto meets = [&](TPoint p) {
+        auto it = std::lower_bound(ends.begin(), ends.end(), int64_t(p.x) - t + 1,
+                                   [](TPoint e, int64_t x) { return e.x < x; });
+        for (; it != ends.end() && int64_t(it->x) < int64_t(p.x) + t; ++it) {
+            if (std::llabs(int64_t(it->y) - p.y) < t) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<ObjectRecord> walls;
+    for (int32_t i = 0; i < f.objnum; ++i) {
+        const ObjectRecord& o = ObjectArray[i];
+        if ((o.objtype != ObjSpline && o.objtype != ObjRotatedSpline) || !(o.depth > -1.0)) {
+            continue;
+        }
+        const ObjectEnds e = EndsOf(o);
+        if (!meets(e.first) && !meets(e.second)) {
+            continue;
+        }
+        // Lines of at most 100 units (the default step) whatever step the drawing's parabolas
+        // are cut in, so that they keep close to the curve; at most 10,000 of them.
+        const int64_t extent = std::llabs(int64_t(o.x2) - o.x1);
+        const int32_t step =
+            int32_t(std::max<int64_t>(std::min<int64_t>(f.parabolastep, 100), extent / 10000 + 1));
+        bool toolong = false;
+        std::vector<TPoint> points = ParabolaChainPoints(o, step, 10000, toolong);
+        if (points.size() < 2) {
+            points = {e.first, e.second};
+        }
+        for (size_t k = 0; k + 1 < points.size(); ++k) {
+            ObjectRecord line = EmptyObjectRecord;
+            line.objtype = ObjLine;
+            line.x1 = points[k].x;
+            line.y1 = points[k].y;
+            line.x2 = points[k + 1].x;
+            line.y2 = points[k + 1].y;
+            walls.push_back(line);
+        }
+    }
+    return walls;
+}
+
 } // namespace
 
 int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
@@ -239,6 +294,9 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             if (WindowSelectionArray[i]) {
                 contour.push_back(ObjectArray[i]);
             }
+        }
+        for (const ObjectRecord& w : parabolaWalls(f, WindowSelectionArray, t)) {
+            contour.push_back(w);
         }
         const PocketWalls walls(std::move(contour));
         f.nearestobj = picked;

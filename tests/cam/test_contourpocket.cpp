@@ -1255,4 +1255,77 @@ TEST_F(ContourPocket, APocketPickedOnACornerArcSmallerThanTheToolIsMadeOnTheClic
 #endif
 }
 
+// The parabola `p` (plain, y = a x^2 + b x + c) as lines between its exact points every 20 units.
+std::vector<ObjectRecord> sampledParabola(const ObjectRecord& p) {
+    std::vector<ObjectRecord> out;
+    auto y = [&p](double x) {
+        return int32_t(std::lround(p.coefa * x * x + p.coefb * x + p.coefc));
+    };
+    for (int32_t x = p.x1; x < p.x2; x += 20) {
+        const int32_t next = std::min(x + 20, p.x2);
+        out.push_back(line(x, y(x), next, y(next)));
+    }
+    return out;
+}
+
+// A cup of three lines closed by a parabola: the collection takes lines and arcs only, so the
+// contour stood open at the lid and the passes ran out through it (picked on a side: 22 passes,
+// the tool's centre on the lid, 900 units into it; picked on the bottom, the bottom's copy ran
+// to the far side and its centre stood on that wall). The lid is now a wall the passes keep the
+// tool radius from. A parabola meeting a closed contour away from its pocket changes nothing.
+TEST_F(ContourPocket, AParabolaMeetingTheContourIsAWallThePassesKeepClearOf) {
+    for (double k : {40000.0, -40000.0, 1e6, -1e6}) {
+        // The lid y = 150000 + (x - 100000)^2 / k from x 80000 to 120000, the cup 30000 deep.
+        const ObjectRecord lid = cupParabola(k, 20000);
+        const int32_t top = lid.y1;
+        const int32_t bottom = top > 150000 ? top - 30000 : top + 30000;
+        const int32_t in = bottom < top ? 300 : -300;
+        const std::vector<ObjectRecord> lines{line(80000, top, 80000, bottom),
+                                              line(80000, bottom, 120000, bottom),
+                                              line(120000, bottom, 120000, top)};
+        std::vector<ObjectRecord> walls = sampledParabola(lid);
+        walls.insert(walls.end(), lines.begin(), lines.end());
+        const struct {
+            const char* name;
+            int32_t picked;
+            P click;
+        } picks[] = {{"a side", 0, {80000.0 + std::abs(in), (top + bottom) / 2.0}},
+                     {"the bottom", 1, {100000.0, double(bottom + in)}}};
+        for (const auto& pick : picks) {
+            for (double size : {0.0, 1.0}) {
+                SCOPED_TRACE("lid " + std::to_string(k) + ", picked on " + pick.name + ", size " +
+                             std::to_string(size));
+                place({lines[0], lines[1], lines[2], lid});
+                MakeContourPocket(f(), pick.picked, TDoublePoint{pick.click.x, pick.click.y}, size);
+                for (int32_t c = 4; c < f().objnum; ++c) {
+                    EXPECT_GE(nearest(ObjectArray[c], walls), R - 2.0) << "copy " << c;
+                }
+            }
+        }
+    }
+    // A square with a parabola leaving its corner (100000, 100000) outward.
+    const std::vector<ObjectRecord> square =
+        polygon({{60000, 60000}, {100000, 60000}, {100000, 100000}, {60000, 100000}});
+    ObjectRecord tail = EmptyObjectRecord;
+    tail.objtype = ObjSpline;
+    tail.coefa = 1.0 / 40000.0;
+    tail.coefb = -2.0 * 100000.0 / 40000.0;
+    tail.coefc = 100000.0 + 100000.0 * 100000.0 / 40000.0;
+    tail.x1 = tail.y1 = 100000;
+    tail.x2 = 120000;
+    tail.y2 = 110000;
+    std::vector<ObjectRecord> alone, beside;
+    for (bool withtail : {false, true}) {
+        std::vector<ObjectRecord> drawing = square;
+        if (withtail) {
+            drawing.push_back(tail);
+        }
+        place(drawing);
+        const int32_t n = f().objnum;
+        EXPECT_EQ(MakeContourPocket(f(), 0, TDoublePoint{80000.0, 60300.0}, 0.0), 22);
+        (withtail ? beside : alone).assign(ObjectArray + n, ObjectArray + f().objnum);
+    }
+    EXPECT_TRUE(alone == beside) << "the same passes beside the parabola";
+}
+
 } // namespace

@@ -9,7 +9,8 @@
 // whose corner is cut by facets too short for the tool, pocketed, undone and pocketed again to a
 // typed size, is cut inside its walls less the tool radius. An outer circular pocket without a
 // size, near the work area's corner, in either unit, undone and made again, is cut inside the
-// work area.
+// work area. An L with corners rounded both ways, pocketed to a size, saved and opened again, is
+// cut clear of its walls in either unit.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -662,6 +663,143 @@ TEST_F(PocketExport, AFacetedCornerPocketUndoneAndMadeAgainToASizeIsCutInsideThe
     EXPECT_NEAR(deepest, -depth, 0.002);
     EXPECT_GE(cuts, f().tracecnt);
     EXPECT_NEAR(farthest + r, 5.0, 0.002) << "the last pass reaches the size";
+}
+
+// An L of lines whose six corners are rounded by arcs of 4000 units (7.1 mm), five bowing out
+// and the inner one in, in centimetres and in inches: pocketed to a typed 1 cm (0.4 in) from a
+// click just inside its bottom side, saved, opened again and exported. The project holds the
+// passes as made, with their arcs run either way; rs274 accepts the export and follows the rout
+// script, and no point of any cut comes nearer to a wall than the tool radius.
+TEST_F(PocketExport, AnLWithRoundedCornersPocketedSavedAndOpenedIsCutClearOfItsWalls) {
+    const double rho = 4000.0;
+    const std::vector<TDoublePoint> l{{28000, 28000}, {85000, 28000}, {85000, 48000},
+                                      {51000, 48000}, {51000, 71000}, {28000, 71000}};
+    // Each side between its corners' arcs, and each corner's arc from the side before it to the
+    // side after it (stored counter-clockwise).
+    std::vector<ObjectRecord> walls;
+    const size_t n = l.size();
+    const double pi = std::acos(-1.0);
+    for (size_t k = 0; k < n; ++k) {
+        const TDoublePoint a = l[(k + n - 1) % n], b = l[k], c = l[(k + 1) % n];
+        const TDoublePoint in{(b.x - a.x) / std::hypot(b.x - a.x, b.y - a.y),
+                              (b.y - a.y) / std::hypot(b.x - a.x, b.y - a.y)};
+        const TDoublePoint out{(c.x - b.x) / std::hypot(c.x - b.x, c.y - b.y),
+                               (c.y - b.y) / std::hypot(c.x - b.x, c.y - b.y)};
+        const TDoublePoint centre{b.x - rho * in.x + rho * out.x, b.y - rho * in.y + rho * out.y};
+        const bool left = in.x * out.y - in.y * out.x > 0.0;
+        auto angle = [&](const TDoublePoint& v) {
+            return int32_t(std::lround(std::atan2(v.y, v.x) * 180.0 / pi * 3600.0));
+        };
+        ObjectRecord arc = EmptyObjectRecord;
+        arc.objtype = ObjCircle;
+        arc.x3 = int32_t(centre.x);
+        arc.y3 = int32_t(centre.y);
+        arc.radius = int32_t(rho);
+        const int32_t toentry = angle({-out.x, -out.y}), toexit = angle({in.x, in.y});
+        arc.angle1 = left ? toentry : toexit;
+        arc.angle2 = left ? toexit : toentry;
+        if (arc.angle2 <= arc.angle1) {
+            arc.angle2 += 360 * 3600;
+        }
+        const TDoublePoint entry{b.x - rho * in.x, b.y - rho * in.y};
+        const TDoublePoint exit{b.x + rho * out.x, b.y + rho * out.y};
+        const TDoublePoint first = left ? entry : exit, second = left ? exit : entry;
+        arc.x1 = int32_t(first.x);
+        arc.y1 = int32_t(first.y);
+        arc.x2 = int32_t(second.x);
+        arc.y2 = int32_t(second.y);
+        ObjectRecord side = EmptyObjectRecord;
+        side.objtype = ObjLine;
+        side.x1 = int32_t(exit.x);
+        side.y1 = int32_t(exit.y);
+        side.x2 = int32_t(c.x - rho * out.x);
+        side.y2 = int32_t(c.y - rho * out.y);
+        walls.push_back(arc);
+        walls.push_back(side);
+    }
+    // The distance of (x, y) from a wall, machine units.
+    auto fromWall = [](const ObjectRecord& w, double x, double y) {
+        auto toEnd = [&] {
+            return std::min(std::hypot(x - w.x1, y - w.y1), std::hypot(x - w.x2, y - w.y2));
+        };
+        if (w.objtype == ObjCircle) {
+            double a = std::atan2(y - w.y3, x - w.x3) * 180.0 / std::acos(-1.0) * 3600.0 - w.angle1;
+            a -= 1296000.0 * std::floor(a / 1296000.0);
+            return a <= double(w.angle2 - w.angle1)
+                       ? std::fabs(std::hypot(x - w.x3, y - w.y3) - w.radius)
+                       : toEnd();
+        }
+        const double dx = double(w.x2) - w.x1, dy = double(w.y2) - w.y1;
+        const double u =
+            std::clamp(((x - w.x1) * dx + (y - w.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(x - (w.x1 + u * dx), y - (w.y1 + u * dy));
+    };
+    for (bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "cm" : "inches");
+        emptyDrawingIn(metric);
+        for (const ObjectRecord& w : walls) {
+            ASSERT_TRUE(AppendDrawingObject(w));
+        }
+        drawobject.Undo();
+        const int32_t count = int32_t(walls.size());
+        ASSERT_NO_FATAL_FAILURE(armByWizard(1, metric ? "1" : "0.4"));
+        // Just inside the bottom side: (70000, 28630) machine units.
+        ASSERT_NO_FATAL_FAILURE(realClick(int(70000 * unitconv.machtopix), 101));
+        ASSERT_GT(f().tracecnt, 2 * count) << "more than two passes";
+        ASSERT_EQ(f().tracecnt, f().objnum - count) << "every pass routed";
+        const std::vector<ObjectRecord> drawing(ObjectArray, ObjectArray + f().objnum);
+        const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
+        const std::string project = vcltest::tempDir() + (metric ? "/lcm.cad" : "/lin.cad");
+        seam().QueueFile(project);
+        f().FileSaveAsClickEvent(&f());
+        seam().QueueFile(project);
+        f().Open1Click(&f());
+        ASSERT_EQ(f().objnum, int32_t(drawing.size()));
+        ASSERT_EQ(f().tracecnt, int32_t(routs.size()));
+        EXPECT_TRUE(std::equal(drawing.begin(), drawing.end(), ObjectArray));
+        EXPECT_TRUE(std::equal(routs.begin(), routs.end(), RoutObjectArray));
+
+        SKIP_WITHOUT_RS274();
+        const gcodecheck::Rs274Run run = exportAndRun(metric ? "lcm" : "lin");
+        const double perg = metric ? MuPerMm : unitconv.unitsperinch; // units per G-code unit
+        const double r = f().drilldiameter * 0.5 * unitconv.unitspercm;
+        double x = 0.0, y = 0.0, nearest = 1e18;
+        int feeds = 0;
+        for (const gcodecheck::Canon& c : run.calls) {
+            if (c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED" &&
+                c.name != "ARC_FEED") {
+                continue;
+            }
+            const double nx = c.num(0), ny = c.num(1);
+            if (c.name != "STRAIGHT_TRAVERSE") {
+                ++feeds;
+                // Points of the move every 1/200 of it: along the line, or round the arc.
+                const double sweep = c.name == "ARC_FEED"
+                                         ? gcodecheck::arcFeedLength(x, y, c) /
+                                               std::hypot(x - c.num(2), y - c.num(3)) *
+                                               (c.num(4) > 0 ? 1.0 : -1.0)
+                                         : 0.0;
+                const double a0 = std::atan2(y - c.num(3), x - c.num(2));
+                const double radius = std::hypot(x - c.num(2), y - c.num(3));
+                for (int t = 0; t <= 200; ++t) {
+                    const double u = t / 200.0;
+                    const double px = c.name == "ARC_FEED"
+                                          ? c.num(2) + radius * std::cos(a0 + sweep * u)
+                                          : x + (nx - x) * u;
+                    const double py = c.name == "ARC_FEED"
+                                          ? c.num(3) + radius * std::sin(a0 + sweep * u)
+                                          : y + (ny - y) * u;
+                    for (const ObjectRecord& w : walls) {
+                        nearest = std::min(nearest, fromWall(w, px * perg, py * perg));
+                    }
+                }
+            }
+            x = nx;
+            y = ny;
+        }
+        EXPECT_GE(feeds, f().tracecnt);
+        EXPECT_GE(nearest, r - 0.002 * MuPerMm) << "units from a wall (tool radius " << r << ")";
+    }
 }
 
 } // namespace
