@@ -79,7 +79,10 @@ bool shortOfATurn(const ObjectRecord& r) {
 // of the radius (an ordinary arc of 30 degrees may shift its radius by 30 units at 9,000 while its
 // cut and offsets stay within a unit). Past that the rounding has bent a short, flat arc onto
 // another circle, or bowed it the other way: a 0.01 degree arc of 50 cm came back with a radius
-// of 369 units. Asked quietly, before the construction that would warn.
+// of 369 units. Nor may the arc leave the moved circle by more than 2 units anywhere along its
+// sweep: an arc a little short of a whole turn has its ends close together, and mirrored through
+// their rounded images it tipped onto a circle whose far side lay 44 units off (359.5 degrees at
+// 2 cm). Asked quietly, before the construction that would warn.
 bool rebuildKeepsCircle(const ObjectRecord& source, double cx, double cy, double x1, double y1,
                         double x2, double y2, double x3, double y3) {
     ObjectRecord arc = EmptyObjectRecord;
@@ -88,8 +91,31 @@ bool rebuildKeepsCircle(const ObjectRecord& source, double cx, double cy, double
         return false;
     }
     const double slack = std::max(2.0, std::fabs(double(source.radius)) / 100.0);
-    return std::fabs(double(arc.radius) - source.radius) <= slack &&
-           std::hypot(arc.x3 - cx, arc.y3 - cy) <= slack;
+    const double dx = arc.x3 - cx;
+    const double dy = arc.y3 - cy;
+    if (!(std::fabs(double(arc.radius) - source.radius) <= slack && std::hypot(dx, dy) <= slack)) {
+        return false;
+    }
+    // How far the built arc lies off the moved circle at an angle (degrees) of the built one.
+    auto offAt = [&](double degrees) {
+        const double t = radians(degrees);
+        return std::fabs(std::hypot(dx + arc.radius * std::cos(t), dy + arc.radius * std::sin(t)) -
+                         source.radius);
+    };
+    // Farthest off at an end of the sweep, or where it faces along the shift of the centre.
+    const double from = arc.angle1 / 3600.0;
+    const double sweep = (double(arc.angle2) - arc.angle1) / 3600.0;
+    double worst = std::max(offAt(from), offAt(from + sweep));
+    if (dx != 0.0 || dy != 0.0) {
+        const double along = std::atan2(dy, dx) * 180.0 / Pi;
+        for (const double a : {along, along + 180.0}) {
+            const double past = std::fmod(std::fmod(a - from, 360.0) + 360.0, 360.0);
+            if (past <= sweep) {
+                worst = std::max(worst, offAt(a));
+            }
+        }
+    }
+    return worst <= 2.0;
 }
 
 bool truncatedPoint(double x, double y, TPoint& out) {

@@ -21,6 +21,7 @@
 namespace {
 
 using routingtest::addObject;
+using routingtest::arcAt;
 using routingtest::clearDrawing;
 using routingtest::expectRoutingConsistent;
 using routingtest::lineAt;
@@ -235,6 +236,7 @@ TEST_F(FilletClicks, RefusalsLeaveTheDrawingAsItWas) {
         double radius;
         std::string text; // "" for no message
         int32_t arctolerance;
+        bool arcatcorner = false; // the second object an arc from the corner, not a line
     };
     // The arc builder refuses every arc with a negative tolerance: its own warning, no beep.
     const std::string arcText = miveltaattribute.UiTextTable[ArcPointsMessageSlot];
@@ -243,13 +245,14 @@ TEST_F(FilletClicks, RefusalsLeaveTheDrawingAsItWas) {
         {"outside the corner", 115, 98, 0.5, OutsideText, 10},
         {"radius too large", 115, 102, 6.0, TooLargeText, 10},
         {"no connected line", 185, 102, 0.5, "", 10},
+        {"a line meeting an arc at the corner", 130, 101, 0.5, "", 10, true},
         {"the arc refused after the corner was found", 115, 102, 0.5, arcText, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearDrawing();
         addObject(lineAt(100, 100, 200, 100));
-        addObject(lineAt(100, 200, 100, 100));
+        addObject(c.arcatcorner ? arcAt(100, 150, 50, 270, 360) : lineAt(100, 200, 100, 100));
         addObject(lineAt(300, 300, 400, 300));
         routAsDrawn(0);
         routAsDrawn(2);

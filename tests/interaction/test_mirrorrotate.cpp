@@ -722,6 +722,105 @@ TEST_F(MirrorRotateTest, ShortFlatArcsKeepTheirCircleWhenMirroredOrTurned) {
     f().metricfunc(&f());
 }
 
+// A circle left open for an entry (355 degrees, radius 2 cm, routed) mirrored by its clicks about
+// sloping lines, with DUPLICATE on and off, in both units. Its ends lie close together, and
+// through their rounded images the three-point construction tipped it onto another circle: its
+// far side came back up to tens of units off its mirror image while its ends stayed joined. The
+// image must be the source's circle mirrored (centre, radius and every point within the
+// rounding), its ends the images of the source's ends, and Undo must give the drawing back.
+TEST_F(MirrorRotateTest, AnArcNearlyAWholeTurnMirroredKeepsItsCircle) {
+    using curvecheck::LD;
+    using curvecheck::P2;
+    const double slopes[] = {37.0, 101.0, 128.0};
+    for (bool metric : {true, false}) {
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double scale = unitconv.pixtomach;
+        for (const double slope : slopes) {
+            for (bool duplicate : {true, false}) {
+                SCOPED_TRACE(std::string(metric ? "metric" : "imperial") + ", slope " +
+                             std::to_string(slope) + (duplicate ? ", duplicate" : ", move"));
+                clearDrawing();
+                // About the pixel (200, 250), its gap on the right, through three rounded points.
+                const double radius = 2.0 * unitconv.unitspercm;
+                double p[3][2];
+                for (int k = 0; k < 3; ++k) {
+                    const double t = (2.5 + 355.0 * k / 2.0 + slope / 10.0) * Pi / 180.0;
+                    p[k][0] = RoundHalfAway(200 * scale + radius * std::cos(t));
+                    p[k][1] = RoundHalfAway(250 * scale + radius * std::sin(t));
+                }
+                ObjectArray[0] = EmptyObjectRecord;
+                ObjectArray[0].diameter = 0.3175;
+                ObjectArray[0].depth = 0.2;
+                drawobject.ArcUsing3Points(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1],
+                                           true);
+                ASSERT_EQ(f().objnum, 1);
+                const ObjectRecord arc = ObjectArray[0];
+                // The mirror line through the pixel (330, 250).
+                const double t = slope * Pi / 180.0;
+                ObjectRecord line = EmptyObjectRecord;
+                line.objtype = ObjLine;
+                line.x1 = RoundHalfAway((330 - 120 * std::cos(t)) * scale);
+                line.y1 = RoundHalfAway((250 - 120 * std::sin(t)) * scale);
+                line.x2 = RoundHalfAway((330 + 120 * std::cos(t)) * scale);
+                line.y2 = RoundHalfAway((250 + 120 * std::sin(t)) * scale);
+                addObject(line);
+                ASSERT_TRUE(RoutDrawingObject(f(), 0, 0, false));
+                f().tracecnt = 1;
+                drawobject.Undo();
+                const std::vector<ObjectRecord> before = drawing();
+                f().duplicate = duplicate;
+                arm(false, false);
+                click(160, 250); // on the arc, opposite its gap
+                ASSERT_TRUE(f().mirrorsegsel);
+                click(330, 250); // on the line
+                ASSERT_EQ(f().objnum, duplicate ? 3 : 2);
+                EXPECT_EQ(f().tracecnt, duplicate ? 1 : 0);
+                expectRoutingConsistent("after the mirror");
+                const ObjectRecord image = ObjectArray[f().objnum - 1];
+                ASSERT_EQ(image.objtype, ObjCircle);
+                const auto mirror = [&](P2 q) {
+                    const LD dx = LD(line.x2) - line.x1;
+                    const LD dy = LD(line.y2) - line.y1;
+                    const LD u =
+                        ((q.x - line.x1) * dx + (q.y - line.y1) * dy) / (dx * dx + dy * dy);
+                    return P2{2 * (line.x1 + u * dx) - q.x, 2 * (line.y1 + u * dy) - q.y};
+                };
+                EXPECT_LE(double(curvecheck::apart(P2{LD(image.x3), LD(image.y3)},
+                                                   mirror(P2{LD(arc.x3), LD(arc.y3)}))),
+                          3.0)
+                    << "the centre";
+                EXPECT_LE(std::abs(image.radius - arc.radius), 2);
+                LD worst = 0;
+                for (int k = 0; k <= 72; ++k) {
+                    const LD a = (arc.angle1 + LD(k) / 72 * (LD(arc.angle2) - arc.angle1)) /
+                                 3600.0L * curvecheck::Pi12 / 180.0L;
+                    const P2 q{arc.x3 + arc.radius * std::cos(a),
+                               arc.y3 + arc.radius * std::sin(a)};
+                    worst = std::max(worst, curvecheck::offCurve(image, mirror(q)));
+                }
+                EXPECT_LE(double(worst), 3.0) << "the farthest mirrored point off the image";
+                // Mirrored, it runs from the image of the source's end to that of its start.
+                EXPECT_LE(double(curvecheck::apart(P2{LD(image.x1), LD(image.y1)},
+                                                   mirror(P2{LD(arc.x2), LD(arc.y2)}))),
+                          1.0);
+                EXPECT_LE(double(curvecheck::apart(P2{LD(image.x2), LD(image.y2)},
+                                                   mirror(P2{LD(arc.x1), LD(arc.y1)}))),
+                          1.0);
+                EXPECT_TRUE(curvecheck::cutAsDrawn(image));
+                f().UndoClkfunc();
+                EXPECT_EQ(drawing(), before) << "Undo takes the mirror back";
+                EXPECT_EQ(f().tracecnt, 1);
+                EXPECT_TRUE(vcltest::seam().boxes.empty()) << "a message was shown";
+            }
+        }
+    }
+    f().metricfunc(&f());
+}
+
 // ---- faults
 
 TEST_F(MirrorRotateTest, AMirrorLineOfZeroLengthChangesNothingAndTheCommandWaits) {

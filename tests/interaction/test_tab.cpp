@@ -173,10 +173,21 @@ TEST_F(TabClicks, RefusalsLeaveTheDrawingAsItWas) {
     ObjectRecord closeEnd = lineAroundClick(false);
     closeEnd.x2 = C + 2317 + 6; // the gap ends 6 units from it
     ObjectRecord far = lineAt(100, 200, 150, 200);
+    // Parabolas made by their construction, their vertex at the click.
+    auto parabolaAt = [](bool sideways) {
+        clearDrawing();
+        const ObjectRecord r =
+            sideways ? ObjectArray[routingtest::addParabola(110, 80, 100, 100, 110, 120, true)]
+                     : ObjectArray[routingtest::addParabola(80, 110, 100, 100, 120, 110)];
+        clearDrawing();
+        return r;
+    };
     const Case cases[] = {
         {"gap past an end", nearEnd, tooBig, false},
         {"gap ending at an end", closeEnd, tooClose, false},
         {"an arc", arcAt(100, 110, 10, 0, 360), notALine, true},
+        {"a parabola", parabolaAt(false), notALine, true},
+        {"a rotated parabola", parabolaAt(true), notALine, true},
         {"a line the circle misses", far, "", true},
         {"a point", routingtest::pointAt(100, 105), "", true},
     };

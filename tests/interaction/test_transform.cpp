@@ -701,4 +701,84 @@ TEST_F(TransformTest, ShortFlatArcsKeepTheirCircle) {
     EXPECT_TRUE(vcltest::seam().boxes.empty()) << "a message was shown";
 }
 
+// Arcs a little short of a whole turn (a circle left open for an entry or a tab, 340 to 359.5
+// degrees) on circles of 1 to 5 cm, as the three-point arcs are stored, mirrored about sloping
+// lines and turned. Their ends lie close together: through the rounded images of the ends the
+// construction found another circle, and a 359.5-degree arc of 2 cm came back with its far side
+// 44 units off its mirror image. Every result must be the source's circle moved: its centre and
+// radius within the rounding (3 and 2 units), every moved point of the source within 3 units of
+// it, its sweep kept, and its ends where the moved chord's ends go (the ends of its neighbours).
+TEST_F(TransformTest, NearlyWholeArcsKeepTheirCircle) {
+    const double radii[] = {5669.29, 11338.58, 28346.46}; // 1, 2 and 5 cm
+    const double sweeps[] = {340.0, 350.0, 355.0, 358.0, 359.5};
+    const double slopes[] = {37.0, 101.0, -143.0};
+    const P2 middle{LD(mu(300)), LD(mu(250))};
+    int round = 0;
+    for (const double radius : radii) {
+        for (const double sweep : sweeps) {
+            for (const double slope : slopes) {
+                ++round;
+                // The arc through three rounded points of it, its gap turning from case to case.
+                const double from = slope + 13.0 * round;
+                double p[3][2];
+                for (int k = 0; k < 3; ++k) {
+                    const double t = (from + sweep * k / 2.0) * Pi / 180.0;
+                    p[k][0] = RoundHalfAway(double(middle.x) + radius * std::cos(t));
+                    p[k][1] = RoundHalfAway(double(middle.y) + radius * std::sin(t));
+                }
+                f().objnum = 0;
+                drawobject.ArcUsing3Points(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1],
+                                           true);
+                ASSERT_EQ(arcfailed, 0);
+                const ObjectRecord s = ObjectArray[0];
+                const double t = slope * Pi / 180.0;
+                const TPoint la{RoundHalfAway(double(middle.x) + 3000.0),
+                                RoundHalfAway(double(middle.y) - 2000.0)};
+                const TPoint lb{RoundHalfAway(la.x + 50000.0 * std::cos(t)),
+                                RoundHalfAway(la.y + 50000.0 * std::sin(t))};
+                const ObjectRecord l = LineRecord(la, lb);
+                const TPoint c{RoundHalfAway(double(middle.x) - 7000.0),
+                               RoundHalfAway(double(middle.y) + 4000.0)};
+                const ObjectRecord chord = LineRecord(TPoint{s.x1, s.y1}, TPoint{s.x2, s.y2});
+                const struct {
+                    const char* name;
+                    ObjectRecord result;
+                    std::function<P2(P2)> map;
+                    bool reversed;
+                    ObjectRecord edge;
+                } results[] = {{"mirrored", imageAbout(s, l),
+                                [&](P2 q) { return reflected(q, pt(l.x1, l.y1), pt(l.x2, l.y2)); },
+                                true, imageAbout(chord, l)},
+                               {"turned", rotatedAbout(s, c, slope),
+                                [&](P2 q) { return turned(q, pt(c.x, c.y), slope); }, false,
+                                rotatedAbout(chord, c, slope)}};
+                for (const auto& r : results) {
+                    SCOPED_TRACE(std::string(r.name) + ", radius " + std::to_string(s.radius) +
+                                 ", sweep " + std::to_string(s.angle2 - s.angle1) + ", slope " +
+                                 std::to_string(slope));
+                    const ObjectRecord& m = r.result;
+                    ASSERT_EQ(m.objtype, ObjCircle);
+                    EXPECT_LE(double(apart(pt(m.x3, m.y3), r.map(pt(s.x3, s.y3)))), 3.0)
+                        << "the centre";
+                    EXPECT_LE(std::abs(m.radius - s.radius), 2);
+                    EXPECT_NEAR(m.angle2 - m.angle1, s.angle2 - s.angle1, 36) << "the sweep";
+                    LD worst = 0;
+                    for (P2 q : alongCurve(s, 72)) {
+                        worst = std::max(worst, offCurve(m, r.map(q)));
+                    }
+                    EXPECT_LE(double(worst), 3.0) << "the farthest moved point off the result";
+                    const ObjectRecord& e = r.edge;
+                    const TPoint first = r.reversed ? TPoint{e.x2, e.y2} : TPoint{e.x1, e.y1};
+                    const TPoint last = r.reversed ? TPoint{e.x1, e.y1} : TPoint{e.x2, e.y2};
+                    EXPECT_TRUE(m.x1 == first.x && m.y1 == first.y && m.x2 == last.x &&
+                                m.y2 == last.y)
+                        << "the ends";
+                    EXPECT_TRUE(cutAsDrawn(m));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(vcltest::seam().boxes.empty()) << "a message was shown";
+}
+
 } // namespace
