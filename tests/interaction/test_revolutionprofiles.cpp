@@ -1170,4 +1170,80 @@ TEST_F(RevolutionProfiles, TurnedProfilesFinishAtTheAllowanceOutOfThePartRapidOv
     SKIP_WITHOUT_RS274();
 }
 
+TEST_F(RevolutionProfiles, AJobFarFromTheOriginExportsOutOfThePartAndAlikeAfterSaveAndOpen) {
+    // A profile of an end face, a rounded shoulder, a flat, a parabola and a face to the other
+    // end, drawn far from the origin either way and clicked through a view placed there, roughed
+    // and finished, in millimetres and inches, from either end. Its lathe export is accepted by
+    // rs274, follows its script, never enters the part and rapids only over the stock; saved and
+    // opened again, the drawing and the rout sequence are the same and so is every byte of the
+    // export.
+    const struct {
+        int32_t dx, dy;
+        bool inches, fromleast;
+    } cases[] = {
+        {100000000, 50000000, false, false},
+        {-500000000, -300000000, true, true},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE("moved by " + std::to_string(c.dx) + ", " + std::to_string(c.dy) +
+                     (c.inches ? " in inches" : " in mm") +
+                     (c.fromleast ? ", from the least x" : ", from the greatest x"));
+        auto at = [&c](int32_t x, int32_t y) { return TPoint{x + c.dx, y + c.dy}; };
+        std::vector<ObjectRecord> profile =
+            chainOf({at(150000, 10000), at(150000, 30000), at(100000, 30000)});
+        profile.push_back(arcOf(100000 + c.dx, 20000 + c.dy, 10000, 90 * Deg, 180 * Deg));
+        for (const ObjectRecord& o : chainOf({at(90000, 20000), at(70000, 20000)})) {
+            profile.push_back(o);
+        }
+        TPoint ends[2];
+        profile.push_back(
+            parabolaOf(at(50000, 26000), at(60000, 21000), at(70000, 20000), 0, {}, ends));
+        for (const ObjectRecord& o :
+             chainOf({at(50000, 26000), at(40000, 26000), at(40000, 5000)})) {
+            profile.push_back(o);
+        }
+        c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
+        armOn(profile, 0.37, 0.05, 3.0);
+        // The view with the clicked end at pixel (400, 300).
+        const TPoint end = c.fromleast ? at(40000, 5000) : at(150000, 10000);
+        const double ux = end.x / unitconv.pixtomach, uy = end.y / unitconv.pixtomach;
+        setView(1.0, std::floor(ux) - 400, std::floor(uy) - 300, 0, 0);
+        click(400 + int(std::lround(ux - std::floor(ux))),
+              300 + int(std::lround(uy - std::floor(uy))));
+        ASSERT_GT(f().tracecnt, 0);
+        for (size_t i = 0; i < profile.size(); ++i) {
+            EXPECT_TRUE(ObjectArray[i] == profile[i]) << "the profile as drawn, object " << i;
+        }
+
+        const std::string stem = dir + "/far" + std::to_string(n);
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(exportChecked(stem + "-made", profile, c.inches, run));
+        const std::vector<ObjectRecord> objects(ObjectArray, ObjectArray + f().objnum);
+        const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
+        vcltest::seam().QueueFile(stem + ".cad");
+        f().FileSaveAsClickEvent(&f());
+        vcltest::seam().QueueFile(stem + ".cad");
+        f().Open1Click(&f());
+        ASSERT_EQ(f().objnum, int32_t(objects.size()));
+        ASSERT_EQ(f().tracecnt, int32_t(routs.size()));
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            ASSERT_TRUE(ObjectArray[k] == objects[size_t(k)]) << "object " << k;
+        }
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            ASSERT_TRUE(RoutObjectArray[k] == routs[size_t(k)]) << "rout object " << k;
+        }
+        std::vector<std::string> lines;
+        ASSERT_NO_FATAL_FAILURE(exportRun(stem + "-opened", lines));
+        for (const char* kind : {".rs", ".nc"}) {
+            EXPECT_TRUE(gcodecheck::readAll(stem + "-made" + kind) ==
+                        gcodecheck::readAll(stem + "-opened" + kind))
+                << kind << " differs after Save and Open";
+        }
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
+
 } // namespace
