@@ -26,8 +26,15 @@ double radiansOf(double recordangle) {
     return recordangle / 3600.0 * Pi / 180.0;
 }
 
+// The curve at u, taken about the middle of its x range: far from the origin the three terms are
+// huge and nearly cancel, and summed plainly they would jitter from one walked sample to the next
+// by more than the gap changes, freezing the walk's stages before they reach the crossing.
 double parabolaAt(const ObjectRecord& p, double u) {
-    return p.coefa * u * u + p.coefb * u + p.coefc;
+    const double m = 0.5 * (double(p.x1) + double(p.x2));
+    const double d = u - m;
+    const double atm = (p.coefa * m + p.coefb) * m + p.coefc;
+    const double slope = 2.0 * p.coefa * m + p.coefb;
+    return atm + d * (slope + p.coefa * d);
 }
 
 double distance(double ax, double ay, double bx, double by) {

@@ -470,6 +470,102 @@ TEST_F(CurveClicksTest, ArcsBrokenByArcsAndCirclesMeetOnBothCircles) {
     EXPECT_GT(broken, cases * 9 / 10);
 }
 
+// A parabola and a whole circle 1.5 km and 1 km out, seen at zoom 8, crossing twice 8.7 mm apart.
+// The parabola's stored coefficients are some 1e14 there: the walk must still catch the crossing
+// the click is near, for the parabola broken by the circle and the circle by the parabola.
+TEST_F(CurveClicksTest, FarOutEachCrossingOfAParabolaAndACircleBreaksWhereClicked) {
+    const LD x0 = -850379528, y0 = -595267269;
+    const LD a = -0.000545144245, h = x0 + 1714, k = y0 + 1602;
+    ObjectRecord parabola = EmptyObjectRecord;
+    parabola.objtype = ObjSpline;
+    parabola.coefa = double(a);
+    parabola.coefb = double(-2 * a * h);
+    parabola.coefc = double(a * h * h + k);
+    auto curve = [&](LD x) { return parabola.coefa * x * x + parabola.coefb * x + parabola.coefc; };
+    parabola.x1 = int32_t(x0 - 4000);
+    parabola.x2 = int32_t(x0 + 4000);
+    parabola.x3 = int32_t(x0);
+    parabola.y1 = int32_t(std::lround(double(curve(parabola.x1))));
+    parabola.y2 = int32_t(std::lround(double(curve(parabola.x2))));
+    parabola.y3 = int32_t(std::lround(double(curve(parabola.x3))));
+    ObjectRecord circle = EmptyObjectRecord;
+    circle.objtype = ObjCircle;
+    circle.x3 = int32_t(x0 + 914);
+    circle.y3 = int32_t(y0 - 1132);
+    circle.radius = 2658;
+    circle.angle2 = 1296000;
+    circle.x1 = circle.x2 = circle.x3 + circle.radius;
+    circle.y1 = circle.y2 = circle.y3;
+    // The two crossings, as angles on the circle: where the circle passes the curve's height.
+    auto side = [&](LD t) {
+        const LD u = circle.x3 + circle.radius * std::cos(t);
+        return circle.y3 + circle.radius * std::sin(t) - curve(u);
+    };
+    std::vector<LD> crossings;
+    const int steps = 3600;
+    for (int k = 0; k < steps; ++k) {
+        LD lo = 2 * Pi12 * k / steps, hi = 2 * Pi12 * (k + 1) / steps;
+        if ((side(lo) < 0) == (side(hi) < 0)) {
+            continue;
+        }
+        for (int i = 0; i < 80; ++i) {
+            const LD m = (lo + hi) / 2;
+            ((side(m) < 0) == (side(lo) < 0) ? lo : hi) = m;
+        }
+        crossings.push_back(lo);
+    }
+    ASSERT_EQ(crossings.size(), 2u) << "fixture";
+    const double scale = unitconv.pixtomach;
+    setView(8, x0 / scale - 50, y0 / scale - 35, 0, 0);
+    auto pixel = [&](P2 m) {
+        return std::pair<int, int>{int(std::lround(double((m.x / scale - f().originx) * 8))),
+                                   int(std::lround(double((m.y / scale - f().originy) * 8)))};
+    };
+    auto onCircleAt = [&](LD t) {
+        return P2{circle.x3 + circle.radius * std::cos(t), circle.y3 + circle.radius * std::sin(t)};
+    };
+    for (const bool parabolaBroken : {true, false}) {
+        for (const LD t : crossings) {
+            const P2 X = onCircleAt(t);
+            SCOPED_TRACE(std::string(parabolaBroken ? "parabola" : "circle") + " broken at (" +
+                         std::to_string(double(X.x)) + ", " + std::to_string(double(X.y)) + ")");
+            clearDrawing();
+            noCommand();
+            addObject(parabolaBroken ? parabola : circle);
+            addObject(parabolaBroken ? circle : parabola);
+            drawobject.Undo();
+            // The object to break picked away from both crossings.
+            const P2 pick = parabolaBroken ? P2{x0 - 3000, curve(x0 - 3000)}
+                                           : onCircleAt(crossings[0] / 2 + crossings[1] / 2 + Pi12);
+            f().breakseg = true;
+            const auto [px, py] = pixel(pick);
+            click(px, py);
+            ASSERT_TRUE(f().breaksegsel);
+            ASSERT_EQ(f().breakobj, 0);
+            // The support picked a little along itself beside the crossing.
+            const P2 near =
+                parabolaBroken ? onCircleAt(t + 0.05L) : P2{X.x + 150, curve(X.x + 150)};
+            const auto [sx, sy] = pixel(near);
+            move(sx, sy);
+            ASSERT_EQ(f().nearestobj, 1);
+            click(sx, sy);
+            ASSERT_EQ(f().objnum, 3) << "not broken";
+            const ObjectRecord& first = ObjectArray[1];
+            const ObjectRecord& second = ObjectArray[2];
+            EXPECT_EQ(first.x2, second.x1);
+            EXPECT_EQ(first.y2, second.y1);
+            const P2 cut{LD(first.x2), LD(first.y2)};
+            EXPECT_LT(apart(cut, X), 15.0L) << "cut at (" << first.x2 << ", " << first.y2 << ")";
+            const ObjectRecord& broken = parabolaBroken ? parabola : circle;
+            EXPECT_LT(offCurve(broken, cut), 11.0L);
+            EXPECT_EQ(first.x1, broken.x1);
+            EXPECT_EQ(second.x2, broken.x2);
+            f().UndoClkfunc();
+            EXPECT_EQ(drawing()[0], broken);
+        }
+    }
+}
+
 TEST_F(CurveClicksTest, SnappedPointsLieOnTheCurves) {
     // The nearest point of an arc of any start, from a click beside it.
     for (int round = 0; round < 150; ++round) {
