@@ -70,6 +70,19 @@ protected:
         QTest::keyClicks(widget, QString::fromStdString(text));
         ASSERT_TRUE(QTest::qWaitFor([&] { return edit->Text() == text; }, 10000));
     }
+
+    // Pocket window opened on its Contour of Revolution page by a click on the tab.
+    static void openRevolutionPage() {
+        f().Pocket1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Pocket->widget(), 10000));
+        auto* tabs = Form_Pocket->PocketPageControl->widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(RevolutionPage).center());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return Form_Pocket->PocketPageControl->ActivePageIndex() == RevolutionPage; },
+            10000));
+    }
 };
 
 TEST_F(RevolutionJob, FinishedProfileExportsForTheLatheOutOfThePart) {
@@ -195,17 +208,6 @@ TEST_F(RevolutionJob, TheRoughingDepthPerPassOutlastsCostingExportingAndARestart
         out << configtest::settingsSnapshot(f()) << " " << Form_Pocket->roughdepthperpass;
         return out.str();
     };
-    const auto openRevolutionPage = [] {
-        f().Pocket1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Pocket->widget(), 10000));
-        auto* tabs = Form_Pocket->PocketPageControl->widget()->findChild<QTabBar*>();
-        ASSERT_NE(tabs, nullptr);
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
-                          tabs->tabRect(RevolutionPage).center());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] { return Form_Pocket->PocketPageControl->ActivePageIndex() == RevolutionPage; },
-            10000));
-    };
     const std::string dir = vcltest::tempDir();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.material);
@@ -315,15 +317,7 @@ TEST_F(RevolutionJob, PricingOrMillingAJobLeavesTheStartUpRoughingDepthPerPass) 
             }
             EXPECT_EQ(f().depthofsinglecut, 0.4);
 
-            f().Pocket1->Click();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_Pocket->widget(), 10000));
-            auto* tabs = Form_Pocket->PocketPageControl->widget()->findChild<QTabBar*>();
-            ASSERT_NE(tabs, nullptr);
-            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
-                              tabs->tabRect(RevolutionPage).center());
-            ASSERT_TRUE(QTest::qWaitFor(
-                [] { return Form_Pocket->PocketPageControl->ActivePageIndex() == RevolutionPage; },
-                10000));
+            ASSERT_NO_FATAL_FAILURE(openRevolutionPage());
             EXPECT_EQ(Form_Pocket->EditDepthRoughContRev->Text(), "0.400");
             EXPECT_EQ(Form_Pocket->roughdepthperpass, 0.4);
             Form_Pocket->widget()->close();
