@@ -671,6 +671,8 @@ struct LeftBehind {
 struct LeftBehindCopies {
     uint64_t run = 0;
     std::vector<LeftBehind> copies;
+    // The sources the run's clicks took out of the drawing, oldest first, up to the capacity.
+    std::vector<ObjectRecord> removed;
 };
 LeftBehindCopies leftBehind;
 // Older copies are forgotten (left as they are) past this many: each undo snapshot keeps them.
@@ -679,7 +681,7 @@ constexpr size_t MaxLeftBehind = 256;
 // Remembers `copy` of `source` as left behind.
 void rememberLeftBehind(const ObjectRecord& copy, const ObjectRecord& source) {
     if (leftBehind.run != chainRun) {
-        leftBehind = LeftBehindCopies{chainRun, {}};
+        leftBehind = LeftBehindCopies{chainRun, {}, {}};
     }
     std::vector<LeftBehind>& c = leftBehind.copies;
     c.erase(
@@ -708,8 +710,9 @@ bool near(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t t) {
 }
 
 // The contour of `from`: they, and every line and arc of the drawing (a parabola as the chain of
-// lines that stands for it) met end to end from them within the tolerance, the objects from
-// `copies` on (the copy being placed) and the records in `skip` (the chain's copies) left out.
+// lines that stands for it) or taken out of it by the command's run met end to end from them
+// within the tolerance, the objects from `copies` on (the copy being placed) and the records in
+// `skip` (the chain's copies) left out.
 std::vector<ObjectRecord> contourWalls(const TForm_Mivelta& f, std::vector<ObjectRecord> from,
                                        int32_t copies, const std::vector<ObjectRecord>& skip,
                                        int32_t tolerance) {
@@ -744,6 +747,19 @@ std::vector<ObjectRecord> contourWalls(const TForm_Mivelta& f, std::vector<Objec
             const int32_t id = -1 - int32_t(chains.size() - 1);
             ends.push_back({points[k].x, points[k].y, id});
             ends.push_back({points[k + 1].x, points[k + 1].y, id});
+        }
+    }
+    // The elements the command's run took out of the drawing (DUPLICATE off) stay walls of their
+    // contour.
+    if (leftBehind.run == chainRun) {
+        for (const ObjectRecord& r : leftBehind.removed) {
+            if (std::find(skip.begin(), skip.end(), r) != skip.end()) {
+                continue;
+            }
+            chains.push_back(r);
+            const int32_t id = -1 - int32_t(chains.size() - 1);
+            ends.push_back({r.x1, r.y1, id});
+            ends.push_back({r.x2, r.y2, id});
         }
     }
     std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
@@ -1736,7 +1752,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         }
     }
     if (leftBehind.run != chainRun) {
-        leftBehind = LeftBehindCopies{chainRun, {}};
+        leftBehind = LeftBehindCopies{chainRun, {}, {}};
     }
     const bool leftfree = contourClearance > 0 && !corner && !pastcorner && !skipped && !withdrew;
     if (leftfree && live(f, at)) {
@@ -1764,6 +1780,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         chainSources.clear();
     }
     chainSources.push_back(source);
+    if (contourClearance > 0 && !f.duplicate &&
+        leftBehind.removed.size() < size_t(ObjectCapacity)) {
+        leftBehind.removed.push_back(source);
+    }
     lastWithdrawn = !withdrew ? 0 : acrossrun.held ? int32_t(acrossrunwithdrawn) : 1;
     // The withdrawn copies' links go with them. The line of a copy withdrawn is passed, as one
     // whose copy was consumed at its own click, and comes back when its click removed it.
