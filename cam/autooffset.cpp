@@ -667,25 +667,32 @@ std::vector<ObjectRecord> chainSources;
 // in the command's run, joins it there, whichever chain either belongs to.
 struct LeftBehind {
     ObjectRecord copy = EmptyObjectRecord, source = EmptyObjectRecord;
+    // Its click took the source out of the drawing (DUPLICATE off).
+    bool removed = false;
 };
 struct LeftBehindCopies {
     uint64_t run = 0;
     std::vector<LeftBehind> copies;
+    // The sources the run's clicks took out of the drawing, oldest first, up to the capacity.
+    std::vector<ObjectRecord> removed;
 };
 LeftBehindCopies leftBehind;
 // Older copies are forgotten (left as they are) past this many: each undo snapshot keeps them.
 constexpr size_t MaxLeftBehind = 256;
 
 // Remembers `copy` of `source` as left behind.
-void rememberLeftBehind(const ObjectRecord& copy, const ObjectRecord& source) {
+void rememberLeftBehind(const ObjectRecord& copy, const ObjectRecord& source, bool removed) {
     if (leftBehind.run != chainRun) {
-        leftBehind = LeftBehindCopies{chainRun, {}};
+        leftBehind = LeftBehindCopies{chainRun, {}, {}};
     }
     std::vector<LeftBehind>& c = leftBehind.copies;
+    for (const LeftBehind& l : c) {
+        removed = removed || (l.copy == copy && l.removed);
+    }
     c.erase(
         std::remove_if(c.begin(), c.end(), [&copy](const LeftBehind& l) { return l.copy == copy; }),
         c.end());
-    c.push_back(LeftBehind{copy, source});
+    c.push_back(LeftBehind{copy, source, removed});
     if (c.size() > MaxLeftBehind) {
         c.erase(c.begin());
     }
@@ -708,8 +715,9 @@ bool near(int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t t) {
 }
 
 // The contour of `from`: they, and every line and arc of the drawing (a parabola as the chain of
-// lines that stands for it) met end to end from them within the tolerance, the objects from
-// `copies` on (the copy being placed) and the records in `skip` (the chain's copies) left out.
+// lines that stands for it) or taken out of it by the command's run met end to end from them
+// within the tolerance, the objects from `copies` on (the copy being placed) and the records in
+// `skip` (the chain's copies) left out.
 std::vector<ObjectRecord> contourWalls(const TForm_Mivelta& f, std::vector<ObjectRecord> from,
                                        int32_t copies, const std::vector<ObjectRecord>& skip,
                                        int32_t tolerance) {
@@ -744,6 +752,19 @@ std::vector<ObjectRecord> contourWalls(const TForm_Mivelta& f, std::vector<Objec
             const int32_t id = -1 - int32_t(chains.size() - 1);
             ends.push_back({points[k].x, points[k].y, id});
             ends.push_back({points[k + 1].x, points[k + 1].y, id});
+        }
+    }
+    // The elements the command's run took out of the drawing (DUPLICATE off) stay walls of their
+    // contour.
+    if (leftBehind.run == chainRun) {
+        for (const ObjectRecord& r : leftBehind.removed) {
+            if (std::find(skip.begin(), skip.end(), r) != skip.end()) {
+                continue;
+            }
+            chains.push_back(r);
+            const int32_t id = -1 - int32_t(chains.size() - 1);
+            ends.push_back({r.x1, r.y1, id});
+            ends.push_back({r.x2, r.y2, id});
         }
     }
     std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
@@ -791,14 +812,18 @@ double wallLength(const ObjectRecord& w) {
     return std::hypot(double(w.x2) - w.x1, double(w.y2) - w.y1);
 }
 
-// The walls ahead of the end of `source` at `end`, along the contour, that a later join may cut
-// the copy's free end back from: those meeting the source there, and those the contour reaches
-// within `reach` of that end (a tool diameter: the end's own tool circle reaches no farther along
-// a contour running on).
-std::vector<ObjectRecord> wallsAhead(const ObjectRecord& source, TPoint end,
-                                     const std::vector<ObjectRecord>& walls, int32_t tolerance,
-                                     double reach) {
-    std::vector<ObjectRecord> out;
+// A wall met going on along the contour, with the end the way enters it by.
+struct WallOnTheWay {
+    ObjectRecord wall;
+    bool atstart;
+};
+
+// The walls met going on from the end of `source` at `end` along the contour, nearest first: those
+// meeting the source there, and those the contour reaches within `reach` of that end.
+std::vector<WallOnTheWay> wallsOnTheWay(const ObjectRecord& source, TPoint end,
+                                        const std::vector<ObjectRecord>& walls, int32_t tolerance,
+                                        double reach) {
+    std::vector<WallOnTheWay> out;
     std::vector<bool> taken(walls.size(), false);
     struct Stop {
         TPoint at;
@@ -817,12 +842,26 @@ std::vector<ObjectRecord> wallsAhead(const ObjectRecord& source, TPoint end,
                 continue;
             }
             taken[k] = true;
-            out.push_back(w);
+            out.push_back({w, atstart});
             const double along = stop.along + wallLength(w);
             if (along < reach) {
                 stops.push_back({atstart ? TPoint{w.x2, w.y2} : TPoint{w.x1, w.y1}, along});
             }
         }
+    }
+    return out;
+}
+
+// The walls ahead of the end of `source` at `end`, along the contour, that a later join may cut
+// the copy's free end back from: those meeting the source there, and those the contour reaches
+// within `reach` of that end (a tool diameter: the end's own tool circle reaches no farther along
+// a contour running on).
+std::vector<ObjectRecord> wallsAhead(const ObjectRecord& source, TPoint end,
+                                     const std::vector<ObjectRecord>& walls, int32_t tolerance,
+                                     double reach) {
+    std::vector<ObjectRecord> out;
+    for (const WallOnTheWay& w : wallsOnTheWay(source, end, walls, tolerance, reach)) {
+        out.push_back(w.wall);
     }
     return out;
 }
@@ -961,8 +1000,8 @@ std::vector<ObjectRecord> chainWalls(const TForm_Mivelta& f, const ObjectRecord&
 // back from the refused wall) is done: judged with every wall of its contour but those its open
 // ends stand in, it is taken back when it still cuts into one (the far side of a cup it was
 // placed across), and the chain goes on from the copy before it, which is judged so in turn, or
-// ends.
-int32_t finishLastCopies(TForm_Mivelta& f) {
+// ends. The sources of the copies taken back go to `givenup`, when given.
+int32_t finishLastCopies(TForm_Mivelta& f, std::vector<ObjectRecord>* givenup = nullptr) {
     const OffsetSettings s = OffsetSettingsOf(f);
     int32_t taken = 0;
     while (!chainLinks.empty() && f.firstpointplaced && chainIntact(f) &&
@@ -984,6 +1023,9 @@ int32_t finishLastCopies(TForm_Mivelta& f) {
         chainLinks.pop_back();
         if (link.removed) {
             pendingSources.push_back(link.source);
+        }
+        if (givenup != nullptr) {
+            givenup->push_back(link.source);
         }
         pulledBack = PulledBack{};
         collapsedCorner = CollapsedCorner{};
@@ -1106,6 +1148,219 @@ bool cutsWhenDone(const TForm_Mivelta& f, int32_t at, const ObjectRecord& source
     const std::vector<ObjectRecord> walls = chainWalls(f, source, f.objnum, {ObjectArray[at]}, s);
     return !clearOfContour(f, {JudgedCopy{at, ObjectArray[at], source}}, walls,
                            std::min(f.firstoffsetobj, at), 0.0, s);
+}
+
+// The way along `source` into its end (`intoend`) or its start: `copy` lies on its left.
+bool leftOfWay(const ObjectRecord& source, const ObjectRecord& copy, bool intoend) {
+    double mx = (double(copy.x1) + copy.x2) / 2.0, my = (double(copy.y1) + copy.y2) / 2.0;
+    if (copy.objtype == ObjCircle) {
+        const double a = (double(copy.angle1) + copy.angle2) / 2.0 / 3600.0 * OffsetPi / 180.0;
+        mx = copy.x3 + copy.radius * std::cos(a);
+        my = copy.y3 + copy.radius * std::sin(a);
+    }
+    if (source.objtype == ObjCircle) {
+        // Along an arc from its start to its end the way turns left, about the centre.
+        const bool inside = std::hypot(mx - source.x3, my - source.y3) < double(source.radius);
+        return inside == intoend;
+    }
+    const TPoint from = intoend ? TPoint{source.x1, source.y1} : TPoint{source.x2, source.y2};
+    const TPoint to = intoend ? TPoint{source.x2, source.y2} : TPoint{source.x1, source.y1};
+    return (double(to.x) - from.x) * (my - from.y) - (double(to.y) - from.y) * (mx - from.x) > 0.0;
+}
+
+// The copy of `wall` on the left (`left`) or right of the way entering it by its start
+// (`atstart`) or end, as a click beside its middle makes it.
+SourceOffset wallCopyBeside(const ObjectRecord& wall, bool atstart, bool left,
+                            const OffsetSettings& s) {
+    double x = 0.0, y = 0.0;
+    if (wall.objtype == ObjCircle) {
+        const double a = (double(wall.angle1) + wall.angle2) / 2.0 / 3600.0 * OffsetPi / 180.0;
+        const double h = std::min(100.0, wall.radius / 2.0);
+        // Left of a way running from the start to the end lies inside.
+        const double k = left == atstart ? wall.radius - h : wall.radius + h;
+        x = wall.x3 + k * std::cos(a);
+        y = wall.y3 + k * std::sin(a);
+    } else {
+        const TPoint from = atstart ? TPoint{wall.x1, wall.y1} : TPoint{wall.x2, wall.y2};
+        const TPoint to = atstart ? TPoint{wall.x2, wall.y2} : TPoint{wall.x1, wall.y1};
+        const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+        const double len = std::hypot(dx, dy);
+        if (!(len > 0.0)) {
+            return SourceOffset{};
+        }
+        const double k = left ? 100.0 : -100.0;
+        x = (double(from.x) + to.x) / 2.0 - k * dy / len;
+        y = (double(from.y) + to.y) / 2.0 + k * dx / len;
+    }
+    return OffsetSource(wall, x, y, s);
+}
+
+// A copy of the drawing rewritten in place (`was` as it stood): the chain's records and memories
+// that name it by its record name it as it now is.
+void rewriteCopy(TForm_Mivelta& f, int32_t i, const ObjectRecord& was, const ObjectRecord& now) {
+    ObjectArray[i] = now;
+    if (i == f.lastoffsetobj && work(PrevOffsetRec) == was) {
+        work(PrevOffsetRec) = now;
+    }
+    if (i == f.firstoffsetobj && work(FirstOffsetRec) == was) {
+        work(FirstOffsetRec) = now;
+    }
+    for (ChainLink& l : chainLinks) {
+        if (l.before == was) {
+            l.before = now;
+        }
+    }
+    for (ObjectRecord* r : {&closedRing.firstcopy, &closedRing.lastcopy}) {
+        if (*r == was) {
+            *r = now;
+        }
+    }
+    refreshLeftBehind(was, now);
+}
+
+// Whether no other line or arc of the drawing but object `self` ends at `e`.
+bool freeEnd(const TForm_Mivelta& f, TPoint e, int32_t self) {
+    for (int32_t j = 0; j < f.objnum; ++j) {
+        const ObjectRecord& o = ObjectArray[j];
+        if (j != self && (o.objtype == ObjLine || o.objtype == ObjCircle) &&
+            ((o.x1 == e.x && o.y1 == e.y) || (o.x2 == e.x && o.y2 == e.y))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The copy `copy` of `source` (object `self`) with each free end cut back from the walls of
+// `walls` it comes within the tool radius of, going on from its source's end there (the walls
+// meeting the source by the joins' neighbour allowance, the others up to `reach` along the
+// contour): to its crossing with that wall's own copy on the copy's side, which keeps the tool
+// out. False when a cut does not clear the wall or would move a joined end.
+bool cutBackFreeEnds(const TForm_Mivelta& f, int32_t self, const ObjectRecord& source,
+                     const std::vector<ObjectRecord>& walls, double reach, ObjectRecord& copy) {
+    const OffsetSettings s = OffsetSettingsOf(f);
+    const int32_t tolerance = EndTolerance(s);
+    OffsetSettings neighbour = s;
+    neighbour.drilldiameter = s.drilldiameter - 2.0 * tolerance / s.unitspercm;
+    const ObjectRecord made = copy;
+    for (const bool second : {false, true}) {
+        const TPoint e = second ? TPoint{copy.x2, copy.y2} : TPoint{copy.x1, copy.y1};
+        if (!freeEnd(f, e, self)) {
+            continue;
+        }
+        const ObjectRecord& q = source;
+        const bool atstart = std::hypot(double(e.x) - q.x1, double(e.y) - q.y1) <
+                             std::hypot(double(e.x) - q.x2, double(e.y) - q.y2);
+        const bool left = leftOfWay(q, made, !atstart);
+        const TPoint v = atstart ? TPoint{q.x1, q.y1} : TPoint{q.x2, q.y2};
+        for (const WallOnTheWay& w : wallsOnTheWay(q, v, walls, tolerance, reach)) {
+            const OffsetSettings& t = EndPairings(q, w.wall, tolerance) != 0 ? neighbour : s;
+            if (KeepsClearOf(copy, w.wall, t)) {
+                continue;
+            }
+            const SourceOffset wallcopy = wallCopyBeside(w.wall, w.atstart, left, s);
+            const ObjectRecord cut = wallcopy.outcome == OffsetOutcome::Made
+                                         ? PullBackFromWall(copy, w.wall, wallcopy.segment, s)
+                                         : copy;
+            const bool kept = second ? cut.x1 == copy.x1 && cut.y1 == copy.y1
+                                     : cut.x2 == copy.x2 && cut.y2 == copy.y2;
+            if (cut == copy || !kept) {
+                return false;
+            }
+            copy = cut;
+        }
+    }
+    return true;
+}
+
+// The copy at `i` (`was`) cut back to `now`, or (`now` none) taken out of the drawing, its source
+// coming back when its click removed it (`removed`).
+void settleCopy(TForm_Mivelta& f, int32_t i, const ObjectRecord& was, const ObjectRecord* now,
+                const ObjectRecord& source, bool removed) {
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
+    DrawGeneratedObject(was);
+    if (now != nullptr) {
+        rewriteCopy(f, i, was, *now);
+        f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+        DrawGeneratedObject(*now);
+        return;
+    }
+    f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
+    if (!DeleteDrawingObject(i)) {
+        return;
+    }
+    for (int32_t* x : {&f.firstoffsetobj, &f.lastoffsetobj, &f.offsetnewobj, &f.lastoffsetobjsaved,
+                       &f.offsetnewobjsaved, &collapsedCorner.obj, &passedLine.lead.obj,
+                       &firstChord.second, &pulledBack.obj}) {
+        if (*x > i) {
+            --*x;
+        }
+    }
+    if (removed &&
+        std::find(ObjectArray, ObjectArray + f.objnum, source) == ObjectArray + f.objnum) {
+        pendingSources.push_back(source);
+    }
+}
+
+// The copies left behind whose join at a free end will not come: the element there (`given`,
+// whose click was refused or whose copy was taken back; none: every element, the command's run
+// ending) has no copy joined to theirs. A copy whose free end comes within the tool radius of
+// such an element, or, the run ending, of the elements the contour runs on to within a tool
+// diameter, is cut back to its crossing with that element's own copy; where no such cut clears
+// it, it is taken back (`maydelete`; otherwise left for the run's end). The open chain's own ends
+// are left to its clicks until the run ends. How many copies changed.
+int32_t settleLeftBehind(TForm_Mivelta& f, const ObjectRecord* given, bool maydelete) {
+    if (leftBehind.run != chainRun || f.objnum < 0 || f.objnum > ObjectCapacity) {
+        return 0;
+    }
+    const OffsetSettings s = OffsetSettingsOf(f);
+    const int32_t tolerance = EndTolerance(s);
+    const double reach = given != nullptr ? 0.0 : 2.0 * ToolRadius(s);
+    const bool open = f.firstpointplaced && chainIntact(f);
+    std::vector<ObjectRecord> copies;
+    for (const LeftBehind& l : leftBehind.copies) {
+        copies.push_back(l.copy);
+    }
+    int32_t changed = 0;
+    std::vector<LeftBehind>& held = leftBehind.copies;
+    for (size_t k = 0; k < held.size();) {
+        const LeftBehind l = held[k];
+        int32_t i = -1;
+        for (int32_t j = 0; j < f.objnum && i < 0; ++j) {
+            if (ObjectArray[j] == l.copy) {
+                i = j;
+            }
+        }
+        if (i < 0) {
+            held.erase(held.begin() + std::ptrdiff_t(k));
+            continue;
+        }
+        if (given != nullptr && ((open && (i == f.firstoffsetobj || i == f.lastoffsetobj)) ||
+                                 EndPairings(l.source, *given, tolerance) == 0)) {
+            ++k;
+            continue;
+        }
+        std::vector<ObjectRecord> walls;
+        if (given != nullptr) {
+            walls.push_back(*given);
+        } else {
+            walls = contourWalls(f, {l.source}, f.objnum, copies, tolerance);
+        }
+        ObjectRecord copy = l.copy;
+        const bool cut = cutBackFreeEnds(f, i, l.source, walls, reach, copy);
+        if ((cut && copy == l.copy) || (!cut && !maydelete)) {
+            ++k;
+            continue;
+        }
+        ++changed;
+        if (cut) {
+            settleCopy(f, i, l.copy, &copy, l.source, l.removed);
+            ++k;
+        } else {
+            held.erase(held.begin() + std::ptrdiff_t(k));
+            settleCopy(f, i, l.copy, nullptr, l.source, l.removed);
+        }
+    }
+    return changed;
 }
 
 // The clearance's memory of the chain beside each snapshot of the undo ring.
@@ -1660,8 +1915,15 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         RoutedFlagArray[f.objnum] = false;
         RoutIndexArray[f.objnum] = -1;
         pullBackFromRefused(f, source, off.segment);
+        // The copies left behind that waited for this element's copy, or for those taken back.
+        std::vector<ObjectRecord> givenup{source};
         if (cutting) {
-            finishLastCopies(f);
+            finishLastCopies(f, &givenup);
+        }
+        if (contourClearance > 0) {
+            for (const ObjectRecord& w : givenup) {
+                settleLeftBehind(f, &w, !keep);
+            }
         }
         if (!keep) {
             restorePendingSources(f);
@@ -1677,6 +1939,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     if (closed) {
         refreshLeftBehind(saved.first, work(FirstOffsetRec));
     }
+    // The sources of the copies this click takes back.
+    std::vector<ObjectRecord> givenup;
     if (contourClearance > 0 && !corner && chainopen && before.held && !pastcorner && !skipped &&
         !withdrew && !closed && live(f, before.obj) && before.obj != at &&
         ObjectArray[before.obj] == before.prev && cutsWhenDone(f, before.obj, beforesource)) {
@@ -1685,6 +1949,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         // there free again, is judged so in turn, and so on back along the chain.
         int32_t done = before.obj;
         size_t link = chainLinks.size(); // chainLinks[link - 1] is `done`'s
+        givenup.push_back(beforesource);
         while (true) {
             f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
             DrawGeneratedObject(ObjectArray[done]);
@@ -1733,10 +1998,11 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 break;
             }
             done = prev;
+            givenup.push_back(chainLinks[link - 1].source);
         }
     }
     if (leftBehind.run != chainRun) {
-        leftBehind = LeftBehindCopies{chainRun, {}};
+        leftBehind = LeftBehindCopies{chainRun, {}, {}};
     }
     const bool leftfree = contourClearance > 0 && !corner && !pastcorner && !skipped && !withdrew;
     if (leftfree && live(f, at)) {
@@ -1755,15 +2021,22 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                             ObjectArray[before.obj] == before.prev;
     if (leftfree && chainopen && beforefree &&
         EndPairings(before.prevsource, source, EndTolerance(settings)) == 0) {
-        rememberLeftBehind(ObjectArray[before.obj], beforesource);
+        const bool beforeremoved = !chainLinks.empty() &&
+                                   chainLinks.back().source == beforesource &&
+                                   chainLinks.back().removed;
+        rememberLeftBehind(ObjectArray[before.obj], beforesource, beforeremoved);
         if (live(f, at)) {
-            rememberLeftBehind(ObjectArray[at], source);
+            rememberLeftBehind(ObjectArray[at], source, !f.duplicate && !keep);
         }
     }
     if (!chainopen) {
         chainSources.clear();
     }
     chainSources.push_back(source);
+    if (contourClearance > 0 && !f.duplicate &&
+        leftBehind.removed.size() < size_t(ObjectCapacity)) {
+        leftBehind.removed.push_back(source);
+    }
     lastWithdrawn = !withdrew ? 0 : acrossrun.held ? int32_t(acrossrunwithdrawn) : 1;
     // The withdrawn copies' links go with them. The line of a copy withdrawn is passed, as one
     // whose copy was consumed at its own click, and comes back when its click removed it.
@@ -1943,6 +2216,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         closedRing.firstcopy = ObjectArray[f.firstoffsetobj];
         closedRing.lastcopy = ObjectArray[f.lastoffsetobj];
     }
+    // The copies left behind that waited for the copies taken back.
+    for (const ObjectRecord& w : givenup) {
+        settleLeftBehind(f, &w, !keep);
+    }
     if (!keep) {
         restorePendingSources(f);
     }
@@ -2033,12 +2310,14 @@ void EndOffsetChainRun() {
 bool FinishOffsetChain(TForm_Mivelta& f) {
     const bool contouroffset =
         f.offsetauto && !f.winchk && (Form_Pocket == nullptr || Form_Pocket->offsetautomode < 0);
-    if (!contouroffset || !f.firstpointplaced || chainLinks.empty()) {
+    if (!contouroffset) {
         return false;
     }
-    const int32_t taken = finishLastCopies(f);
+    const int32_t taken = f.firstpointplaced && !chainLinks.empty() ? finishLastCopies(f) : 0;
+    // No copy left behind will be joined now.
+    const int32_t settled = settleLeftBehind(f, nullptr, true);
     restorePendingSources(f);
-    if (taken == 0) {
+    if (taken == 0 && settled == 0) {
         return false;
     }
     threeBeeps();

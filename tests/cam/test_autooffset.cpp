@@ -752,7 +752,8 @@ TEST_F(OffsetChain, WithDuplicateOffALineLeftWithoutItsCopyStaysInTheDrawing) {
         {"a V of 30 degrees in lines of 300, ends in turn", vOfShortLines(30.0, 300), EndsInTurn,
          true},
         {"a cup of radius 150, ends in turn", cupLines(300.0, 2000), EndsInTurn, true},
-        {"a cup of radius 500, ends in turn", cupLines(1000.0, 6000), EndsInTurn, true},
+        // A copy placed across lines offset before, taken back later, is now refused at once.
+        {"a cup of radius 500, ends in turn", cupLines(1000.0, 6000), EndsInTurn, false},
         {"a cup of radius 500, ends in turn from the right", cupLines(1000.0, 6000),
          EndsInTurnRightFirst, false},
         {"a square with a chamfer of 600, round from its first side",
@@ -1568,5 +1569,143 @@ TEST_F(OffsetChain, GeneratorAppendsRouteEachCutOrOnlyDrawIt) {
     f().tracecnt = 3;
 }
 
-} // namespace
+// Copies left with a free end by clicks in any order waited for a join that never came where the
+// neighbour's click was refused or its copy taken back: a V of 20 degrees in lines of 1000 clicked
+// inside in random orders kept a copy 502.7 units from the other side's wall, and a cup of radius
+// 700 one 834.1 units from its bottom (a cut of 66 units). With DUPLICATE off a line offset in an
+// earlier chain of the command's run was no wall for the later clicks: a V of 45 degrees in lines
+// of 2500 clicked 7 4 5 6 3 1 2 0 inside kept the copy of line 3 reaching across the vertex, 0.2
+// units from the wall of line 4 (whose click was refused) and 868 from line 5, and in the V of 20
+// degrees a copy lay 1.0 unit from such a wall. Now, right after a click refuses a line or takes
+// its copy back, no copy beside a neighbour of that line but the open chain's ends comes within the
+// tool radius of it, less the joins' neighbour allowance; after Esc no copy lies so near the part
+// (Clipper and sampled distances) and every line is in the drawing or has its copy beside it; the
+// last click undone gives back the drawing before it and made again the same; and the copies
+// exported keep the tool radius from the walls under rs274.
+TEST_F(OffsetChain, CopiesWhoseJoinWillNotComeKeepClearOfThePart) {
+    struct Shape {
+        const char* what;
+        std::vector<ObjectRecord> lines;
+    };
+    const Shape shapes[] = {
+        {"a V of 20 degrees in lines of 1000", vOfShortLines(20.0, 1000)},
+        {"a V of 45 degrees in lines of 2500", vOfShortLines(45.0, 2500)},
+        {"a V of 90 degrees in lines of 2000", vOfShortLines(90.0, 2000)},
+        {"a V of 120 degrees in lines of 2500", vOfShortLines(120.0, 2500)},
+        {"a cup of radius 700", cupLines(1400.0, 2000)},
+    };
+    // The joins' allowance beside a copy's own neighbours (the end tolerance), and rounding.
+    const double allowance = 45.0;
+    for (const Shape& shape : shapes) {
+        const std::vector<ObjectRecord>& lines = shape.lines;
+        const int32_t n = int32_t(lines.size());
+        std::vector<std::vector<int32_t>> orders;
+        if (n == 8) {
+            orders.push_back({7, 4, 5, 6, 3, 1, 2, 0});
+        }
+        std::mt19937 random(7);
+        for (int k = 0; k < 20; ++k) {
+            std::vector<int32_t> o(size_t(n), 0);
+            std::iota(o.begin(), o.end(), 0);
+            std::shuffle(o.begin(), o.end(), random);
+            orders.push_back(o);
+        }
+        for (size_t which = 0; which < orders.size(); ++which) {
+            const std::vector<int32_t>& clicks = orders[which];
+            std::string named;
+            for (const int32_t k : clicks) {
+                named += " " + std::to_string(k);
+            }
+            for (const bool inside : {true, false}) {
+                for (const bool duplicate : {true, false}) {
+                    SCOPED_TRACE(std::string(shape.what) + ", clicked" + named +
+                                 (inside ? ", inside" : ", outside") +
+                                 (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
+                    drawOnly(lines);
+                    armContourOffset(duplicate);
+                    auto click = [&lines, inside](int32_t k) {
+                        const int32_t at = int32_t(
+                            std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) -
+                            ObjectArray);
+                        if (at == f().objnum) {
+                            return; // passed with the copies beside it
+                        }
+                        P mid{}, normal{};
+                        midAndNormal(lines[size_t(k)], mid, normal);
+                        const double d = inside ? 100.0 : -100.0;
+                        offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
+                        drawobject.Undo();
+                    };
+                    std::vector<ObjectRecord> before;
+                    for (const int32_t k : clicks) {
+                        before.assign(ObjectArray, ObjectArray + f().objnum);
+                        const int beeps = seam().beeps;
+                        click(k);
+                        const bool refused = seam().beeps > beeps && !OffsetCallTookSource();
+                        // The lines this click refused or took the copy of back: no copy beside a
+                        // neighbour, but the open chain's ends, waits for their copies now.
+                        const std::vector<ObjectRecord> copies = copiesAmong(lines);
+                        for (int32_t g = 0; g < n; ++g) {
+                            const ObjectRecord& l = lines[size_t(g)];
+                            auto beside = [&l](const ObjectRecord& o) {
+                                return besideAtToolRadius(o, l);
+                            };
+                            const bool takenback =
+                                std::any_of(before.begin(), before.end(), beside) &&
+                                std::none_of(copies.begin(), copies.end(), beside);
+                            if (!(refused && g == k) && !takenback) {
+                                continue;
+                            }
+                            for (int32_t j = 0; j < f().objnum; ++j) {
+                                const ObjectRecord& o = ObjectArray[j];
+                                const bool chainend =
+                                    f().firstpointplaced &&
+                                    (j == f().firstoffsetobj || j == f().lastoffsetobj);
+                                const bool neighbour =
+                                    (g > 0 && besideAtToolRadius(o, lines[size_t(g - 1)])) ||
+                                    (g + 1 < n && besideAtToolRadius(o, lines[size_t(g + 1)]));
+                                if (!chainend && neighbour) {
+                                    EXPECT_EQ(pointsCuttingPolyline(o, {l}, allowance), 0)
+                                        << "line " << k << " clicked, line " << g
+                                        << " without its copy, copy " << o.x1 << "," << o.y1 << " "
+                                        << o.x2 << "," << o.y2;
+                                }
+                            }
+                        }
+                    }
+                    const std::vector<ObjectRecord> after(ObjectArray, ObjectArray + f().objnum);
+                    f().UndoClkfunc();
+                    EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
+                                before)
+                        << "the last click undone";
+                    click(clicks.back());
+                    EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray, ObjectArray + f().objnum) ==
+                                after)
+                        << "the last click made again";
+                    WORD key = VK_ESCAPE;
+                    f().EscKeyPressfunc(&f(), &key);
+                    const std::vector<ObjectRecord> copies = copiesAmong(lines);
+                    for (const ObjectRecord& o : copies) {
+                        EXPECT_EQ(pointsCuttingPolyline(o, lines, allowance), 0)
+                            << "copy " << o.x1 << "," << o.y1 << " " << o.x2 << "," << o.y2 << ", "
+                            << nearestToWalls(o, lines) << " from the walls";
+                    }
+                    for (int32_t j = 0; j < n; ++j) {
+                        const ObjectRecord& l = lines[size_t(j)];
+                        EXPECT_TRUE(std::count(ObjectArray, ObjectArray + f().objnum, l) == 1 ||
+                                    std::any_of(copies.begin(), copies.end(),
+                                                [&l](const ObjectRecord& o) {
+                                                    return besideAtToolRadius(o, l);
+                                                }))
+                            << "line " << j << " neither in the drawing once nor offset";
+                    }
+                    if (which == 0 && inside && !duplicate && !gcodecheck::rs274Program().empty()) {
+                        expectExportClearOfPolyline(lines, copies, allowance, "waiting");
+                    }
+                }
+            }
+        }
+    }
+}
 
+} // namespace
