@@ -244,3 +244,50 @@ TEST_F(BoxShapeClicks, UnderGridSnapTheCornersAreGridNodes) {
 }
 
 } // namespace
+
+// The unit switched between the corners changes the screen scale, not the corner placed: the
+// rectangle's first corner stays on the drawing point first clicked, the second is read at the
+// new scale. Both directions, in a zoomed and scrolled view.
+TEST_F(BoxShapeClicks, AUnitSwitchBetweenTheCornersKeepsTheFirstCorner) {
+    struct Case {
+        bool toimperial;
+        double firstscale, secondscale; // units per unzoomed pixel before and after the switch
+    };
+    const Case cases[] = {{true, enginetest::MetricScale, 288.0},
+                          {false, 288.0, enginetest::MetricScale}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toimperial ? "metric to imperial" : "imperial to metric");
+        if (c.toimperial) {
+            f().UnitMetricClickEvent(nullptr);
+        } else {
+            f().UnitImperialClickEvent(nullptr);
+        }
+        clearDrawing();
+        setView(2.0, 0.0, 0.0, 100, 60);
+        arm(6);
+        click(300, 260); // unzoomed pixel (200, 160)
+        ASSERT_TRUE(f().firstpointplaced);
+        if (c.toimperial) {
+            f().UnitImperialClickEvent(nullptr);
+        } else {
+            f().UnitMetricClickEvent(nullptr);
+        }
+        ASSERT_TRUE(f().firstpointplaced);
+        click(500, 360); // unzoomed pixel (300, 210)
+        ASSERT_EQ(f().objnum, 4);
+        const int32_t l = RoundHalfAway(200 * c.firstscale), t = RoundHalfAway(160 * c.firstscale);
+        const int32_t r = RoundHalfAway(300 * c.secondscale),
+                      b = RoundHalfAway(210 * c.secondscale);
+        const int32_t want[4][4] = {{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}};
+        for (int k = 0; k < 4; ++k) {
+            const ObjectRecord& line = ObjectArray[k];
+            EXPECT_EQ(line.x1, want[k][0]) << k;
+            EXPECT_EQ(line.y1, want[k][1]) << k;
+            EXPECT_EQ(line.x2, want[k][2]) << k;
+            EXPECT_EQ(line.y2, want[k][3]) << k;
+        }
+        EXPECT_EQ(f().markers[0], -1.0) << "the corner's marker is taken off";
+    }
+    f().UnitMetricClickEvent(nullptr);
+    setView(1.0, 0.0, 0.0, 0, 0);
+}

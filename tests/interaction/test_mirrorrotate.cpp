@@ -1006,4 +1006,73 @@ TEST_F(MirrorRotateTest, ADrawingTooFullTakesNothing) {
     }
 }
 
+// A unit switched while a mouse rotation waits for its reference or its final point changes the
+// screen scale only: the turn is the angle between the drawing points clicked, whichever unit
+// each click was read in, both ways round.
+TEST_F(MirrorRotateTest, AUnitSwitchDuringAMouseTurnTurnsByTheAngleOfTheDrawingPoints) {
+    struct Case {
+        const char* name;
+        bool startimperial;
+        int switchbefore; // 1: the reference click, 2: the final click
+    };
+    const Case cases[] = {{"metric, switched before the reference", false, 1},
+                          {"metric, switched before the final point", false, 2},
+                          {"imperial, switched before the reference", true, 1},
+                          {"imperial, switched before the final point", true, 2}};
+    auto unit = [](bool imperial) {
+        if (imperial) {
+            f().UnitImperialClickEvent(nullptr);
+        } else {
+            f().UnitMetricClickEvent(nullptr);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit(c.startimperial);
+        clearDrawing();
+        // Units per unzoomed pixel of each click's unit.
+        const double first = c.startimperial ? 288.0 : enginetest::MetricScale;
+        const double second = c.startimperial ? enginetest::MetricScale : 288.0;
+        ObjectRecord source = lineAt(230, 150, 270, 150);
+        source.x1 = RoundHalfAway(230 * first);
+        source.x2 = RoundHalfAway(270 * first);
+        source.y1 = source.y2 = RoundHalfAway(150 * first);
+        addObject(source);
+        drawobject.Undo();
+        arm(true, false, false);
+        click(250, 150);
+        ASSERT_TRUE(f().mirrorsegsel);
+        click(200, 200);
+        if (c.switchbefore == 1) {
+            unit(!c.startimperial);
+        }
+        click(260, 200);
+        if (c.switchbefore == 2) {
+            unit(!c.startimperial);
+        }
+        move(230, 250);
+        click(200, 260);
+        ASSERT_EQ(f().objnum, 2);
+        // The clicked points in machine units, each read at its click's scale.
+        auto at = [](double pixels, double scale) { return double(RoundHalfAway(pixels * scale)); };
+        const double cx = at(200, first), cy = at(200, first);
+        const double rs = c.switchbefore == 1 ? second : first;
+        const double turn = std::atan2(at(260, second) - cy, at(200, second) - cx) -
+                            std::atan2(at(200, rs) - cy, at(260, rs) - cx);
+        EXPECT_NEAR(f().inputvalue, turn * 180.0 / M_PI, 1e-6);
+        const ObjectRecord& copy = ObjectArray[1];
+        const double ends[2][2] = {{double(source.x1), double(source.y1)},
+                                   {double(source.x2), double(source.y2)}};
+        const double got[2][2] = {{double(copy.x1), double(copy.y1)},
+                                  {double(copy.x2), double(copy.y2)}};
+        for (int k = 0; k < 2; ++k) {
+            const double dx = ends[k][0] - cx, dy = ends[k][1] - cy;
+            EXPECT_NEAR(got[k][0], cx + dx * std::cos(turn) - dy * std::sin(turn), 1.0) << k;
+            EXPECT_NEAR(got[k][1], cy + dx * std::sin(turn) + dy * std::cos(turn), 1.0) << k;
+        }
+        EXPECT_TRUE(ObjectArray[0] == source) << "the source stays with Duplicate on";
+    }
+    f().UnitMetricClickEvent(nullptr);
+}
+
 } // namespace
