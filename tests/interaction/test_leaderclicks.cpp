@@ -1,7 +1,7 @@
 // The leaders' clicks: points held in the free record behind the drawing, the measurement's ten
 // lines and the reference's identifier, connector and arrowhead appended with one snapshot, the
-// refused coincident points, the side click taken where the mouse is, Keep Out, and the free
-// records counted before anything is placed.
+// refused coincident points, the side click taken where the mouse is, Keep Out, the free records
+// counted before anything is placed, and a seeded sweep of both kinds in both units and far views.
 #include <gtest/gtest.h>
 
 #include "dialogs/Leader.h"
