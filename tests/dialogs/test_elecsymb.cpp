@@ -1,7 +1,7 @@
 // The Electrical Symbol Wizard with the installed symbols: no symbol chosen, scales refused with
 // the window's message, the resistor drawn only at 200 %, routed left to right after or before
-// the existing routing, every old routed object keeping its own rout object, and a typed place
-// refused.
+// the existing routing, every old routed object keeping its own rout object, a typed place
+// refused, both symbols at 1 % and 10000 %, and a symbol refused whole without room.
 #include "dialogs/Elecsymb.h"
 #include "dialogs/Input_parameter.h"
 #include "model/objectstore.h"
@@ -214,5 +214,80 @@ TEST_F(ElecSymbTest, ARefusedTypedPlacementEndsItWithTheSymbolWholeWhereItWasRea
     }
 }
 
-} // namespace
+// Both symbols at the smallest and the largest scale, routed left to right: every line in whole,
+// none shrunk to nothing, each with its own rout object, the symbol as tall as the scale makes it.
+TEST_F(ElecSymbTest, AtTheScaleBoundsBothSymbolsComeInWholeWithTheirRouting) {
+    struct Case {
+        const char* scale;
+        bool battery;
+        int32_t objects;
+        int32_t height; // the stored 1 cm (5669 units) scaled
+    };
+    const Case cases[] = {
+        {"1", false, ResistorObjects, 57},
+        {"1", true, 7, 57},
+        {"10000", false, ResistorObjects, 566900},
+        {"10000", true, 7, 566900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.battery ? "battery " : "resistor ") + c.scale);
+        oldRouting();
+        open();
+        (c.battery ? e().Image2 : e().Image1)->OnClick(c.battery ? e().Image2 : e().Image1);
+        e().Edit2->Text = c.scale;
+        e().RadioButton7->Checked = true;
+        e().Button1->Click();
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 2 + c.objects);
+        ASSERT_EQ(f().tracecnt, 2 + c.objects);
+        int32_t bottom = 0;
+        for (int32_t k = 2; k < f().objnum; ++k) {
+            const ObjectRecord& r = ObjectArray[k];
+            EXPECT_TRUE(r.x1 != r.x2 || r.y1 != r.y2) << "line " << k << " kept its length";
+            ASSERT_TRUE(RoutedFlagArray[k]);
+            EXPECT_EQ(RoutObjectArray[RoutIndexArray[k]], r) << k;
+            bottom = std::max({bottom, r.y1, r.y2});
+        }
+        EXPECT_EQ(bottom, c.height);
+        ClearSlots(WindowSelectionArray);
+        f().mergesel = f().copyseg = f().drawline = f().oriset = false;
+    }
+}
 
+// With no room for the symbol's drawing objects, or for its rout objects, the symbol is refused
+// whole with one capacity warning: nothing comes in and nothing waits to be placed.
+TEST_F(ElecSymbTest, WithoutRoomForItsObjectsOrItsRoutsTheSymbolIsRefusedWhole) {
+    struct Case {
+        const char* what;
+        int32_t objnum, tracecnt;
+    };
+    const Case cases[] = {
+        {"drawing full", ObjectCapacity - ResistorObjects + 1, 2},
+        {"routing full", 2, ObjectCapacity - ResistorObjects + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        oldRouting();
+        f().objnum = c.objnum;
+        f().tracecnt = c.tracecnt;
+        open();
+        e().Image1->OnClick(e().Image1);
+        e().Edit2->Text = "100";
+        e().RadioButton7->Checked = true;
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        e().Button1->Click();
+        ASSERT_EQ(seam().boxes.size(), 1u);
+        EXPECT_EQ(seam().boxes[0].text, allwindowstest::slot(415));
+        EXPECT_EQ(f().objnum, c.objnum);
+        EXPECT_EQ(f().tracecnt, c.tracecnt);
+        EXPECT_FALSE(f().mergesel) << "nothing to place";
+        EXPECT_EQ(std::count(WindowSelectionArray, WindowSelectionArray + f().objnum, true), 0);
+        EXPECT_FALSE(e().Visible());
+        EXPECT_TRUE(f().Enabled());
+    }
+    f().objnum = 0;
+    f().tracecnt = 0;
+}
+
+} // namespace
