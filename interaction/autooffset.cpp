@@ -18,6 +18,7 @@
 #include "interaction/tab.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -105,12 +106,7 @@ TDoublePoint LineSideVector(const ObjectRecord& line, double r) {
 void AppendParabolaChainLines(TForm_Mivelta& f, const ObjectRecord& curve,
                               const std::vector<TPoint>& points) {
     for (size_t k = 0; k + 1 < points.size(); ++k) {
-        ObjectRecord line = EmptyObjectRecord;
-        line.objtype = ObjLine;
-        line.x1 = points[k].x;
-        line.y1 = points[k].y;
-        line.x2 = points[k + 1].x;
-        line.y2 = points[k + 1].y;
+        ObjectRecord line = LineRecord(points[k], points[k + 1]);
         line.diameter = curve.diameter;
         line.depth = curve.depth;
         line.tapnumber = 0;

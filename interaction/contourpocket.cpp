@@ -14,6 +14,7 @@
 #include "interaction/routing.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
@@ -237,13 +238,7 @@ std::vector<ObjectRecord> parabolaWalls(const TForm_Mivelta& f, const bool* sele
             points = {e.first, e.second};
         }
         for (size_t k = 0; k + 1 < points.size(); ++k) {
-            ObjectRecord line = EmptyObjectRecord;
-            line.objtype = ObjLine;
-            line.x1 = points[k].x;
-            line.y1 = points[k].y;
-            line.x2 = points[k + 1].x;
-            line.y2 = points[k + 1].y;
-            walls.push_back(line);
+            walls.push_back(LineRecord(points[k], points[k + 1]));
         }
     }
     return walls;
