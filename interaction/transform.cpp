@@ -1,8 +1,9 @@
 // Mirror and rotation of one drawing object, one routine per kind: points, lines and full circles
 // are transformed and rounded; arcs and parabolas are rebuilt through three transformed points by
 // the three-point constructions in the free slot past the drawing (an arc those points do not
-// rebuild onto its own circle is moved whole). Every coordinate is checked against the machine
-// range: a result it cannot hold is refused for that object, never clamped.
+// rebuild onto its own circle is moved whole; a mirrored parabola is its own frame turned over).
+// Every coordinate is checked against the machine range: a result it cannot hold is refused for
+// that object, never clamped.
 #include "interaction/transform.h"
 
 #include "interaction/placement.h"
@@ -226,36 +227,97 @@ ObjectRecord imageOf(const ObjectRecord& source, int32_t objtype) {
     return image;
 }
 
-// The parabola through three drawing points mirrored about the line: the new frame starts at
-// the image of the vertex (of the first end when the machine range holds no vertex) and is turned
-// by a' = 2 phi - a - 180 degrees, which turns the image's own frame over left to right, so that
-// the image is again a function of its own x.
-// `w` holds the first end, the middle point and the second end.
-bool mirrorParabolaThrough(const ObjectRecord& source, const TPoint (&w)[3], double a,
-                           const MirrorLine& line) {
-    TPoint m[3];
+// The image of (x, y) in the infinite line through the mirror line's ends, unrounded.
+void mirroredAbout(const MirrorLine& line, long double x, long double y, long double& ix,
+                   long double& iy) {
+    using LD = long double;
+    const ObjectRecord& l = line.line;
+    const LD dx = LD(l.x2) - l.x1;
+    const LD dy = LD(l.y2) - l.y1;
+    const LD t = ((x - l.x1) * dx + (y - l.y1) * dy) / (dx * dx + dy * dy);
+    ix = 2 * (l.x1 + t * dx) - x;
+    iy = 2 * (l.y1 + t * dy) - y;
+}
+
+// The image's own frame turned by a' = 2 phi - a - 180 degrees is the source's frame turned over
+// left to right: the source's own points flipped about its vertex in whole units,
+// (-(x - vx), y - vy), lie on the source's curve flipped, and the frame placed at the image of
+// that vertex makes the image exact but for the rounding of its origin (under 0.71 unit). Through
+// the rounded images of its three points instead, a parabola whose middle point lies near an end
+// came back whole units off along its length, the more the nearer the end. False, quietly, when the
+// source has no vertex, a flipped point or the origin leaves the machine range, or the flipped
+// points make no parabola (a damaged record).
+bool flippedAboutVertex(const ObjectRecord& source, const MirrorLine& line, TPoint& origin,
+                        double (&local)[3][2]) {
+    ObjectRecord own = source;
+    own.objtype = ObjSpline; // the vertex in the source's own frame
+    compute.MinimumDistanceToSpline(own, 0, 0, true);
+    const TPoint v = Form_Mivelta->splinevertex;
+    if (noVertex(v)) {
+        return false;
+    }
+    ObjectRecord probe = EmptyObjectRecord;
+    probe.objtype = ObjSpline;
+    const int32_t points[3][2] = {
+        {source.x1, source.y1}, {source.x3, source.y3}, {source.x2, source.y2}};
+    int32_t* words[3][2] = {{&probe.x1, &probe.y1}, {&probe.x3, &probe.y3}, {&probe.x2, &probe.y2}};
     for (int k = 0; k < 3; ++k) {
-        if (!MirrorPointAbout(line, w[k], m[k])) {
+        const int64_t x = int64_t(v.x) - points[k][0];
+        const int64_t y = int64_t(points[k][1]) - v.y;
+        if (!FitsInt32(x) || !FitsInt32(y)) {
             return false;
         }
+        *words[k][0] = int32_t(x);
+        *words[k][1] = int32_t(y);
+        local[k][0] = double(x);
+        local[k][1] = double(y);
     }
-    TPoint vertex;
-    TPoint origin;
-    if (!parabolaVertex(source, vertex) || !MirrorPointAbout(line, vertex, origin)) {
-        origin = m[0];
+    if (!FitParabolaThroughPoints(probe)) {
+        return false;
     }
+    double wx = v.x;
+    double wy = v.y;
+    if (source.objtype == ObjRotatedSpline) {
+        FrameOf(source).ToWorld(v.x, v.y, wx, wy);
+    }
+    long double ix = 0.0L;
+    long double iy = 0.0L;
+    mirroredAbout(line, wx, wy, ix, iy);
+    return RoundPointChecked(double(ix), double(iy), origin);
+}
+
+// The mirror image of a plain (a = 0) or rotated parabola, turned by a' = 2 phi - a - 180
+// degrees: built exactly from its own frame turned over, or else through the images of its three
+// drawing points `w` (first end, middle point, second end), framed at the image of the vertex
+// (of the first end when the machine range holds no vertex).
+bool mirrorParabolaThrough(const ObjectRecord& source, const TPoint (&w)[3], double a,
+                           const MirrorLine& line) {
     const double turn = 2.0 * (line.phi * 3600.0) - a - HalfTurn;
     int32_t radius = 0;
     if (!RoundHalfAwayChecked(turn, radius) || !roomToRebuild(false)) {
         return false;
     }
-    const double t = radians(-turn / 3600.0);
+    TPoint origin;
     double local[3][2];
-    for (int k = 0; k < 3; ++k) {
-        const double dx = double(m[k].x) - origin.x;
-        const double dy = double(m[k].y) - origin.y;
-        local[k][0] = dx * std::cos(t) - dy * std::sin(t);
-        local[k][1] = dx * std::sin(t) + dy * std::cos(t);
+    if (!flippedAboutVertex(source, line, origin, local)) {
+        // No exact frame: the curve through the images of its three points.
+        TPoint m[3];
+        for (int k = 0; k < 3; ++k) {
+            if (!MirrorPointAbout(line, w[k], m[k])) {
+                return false;
+            }
+        }
+        TPoint vertex;
+        if (!parabolaVertex(source, vertex) || !MirrorPointAbout(line, vertex, origin)) {
+            origin = m[0];
+        }
+        const double t = radians(-turn / 3600.0);
+        for (int k = 0; k < 3; ++k) {
+            const double dx = double(m[k].x) - origin.x;
+            const double dy = double(m[k].y) - origin.y;
+            local[k][0] = dx * std::cos(t) - dy * std::sin(t);
+            local[k][1] = dx * std::sin(t) + dy * std::cos(t);
+        }
     }
     ObjectRecord image;
     return buildRotatedParabola(source, local, radius, origin, image) &&
@@ -346,13 +408,9 @@ bool MakeMirrorLine(const ObjectRecord& line, MirrorLine& out) {
 bool MirrorPointAbout(const MirrorLine& line, TPoint p, TPoint& image) {
     // Twice the foot of the perpendicular minus p, rounded once: exact for a line along an axis,
     // within half a unit of the true image otherwise (twice a rounded foot could be a unit off).
-    using LD = long double;
-    const ObjectRecord& l = line.line;
-    const LD dx = LD(l.x2) - l.x1;
-    const LD dy = LD(l.y2) - l.y1;
-    const LD t = ((LD(p.x) - l.x1) * dx + (LD(p.y) - l.y1) * dy) / (dx * dx + dy * dy);
-    const LD x = 2 * (l.x1 + t * dx) - p.x;
-    const LD y = 2 * (l.y1 + t * dy) - p.y;
+    long double x = 0.0L;
+    long double y = 0.0L;
+    mirroredAbout(line, p.x, p.y, x, y);
     return RoundPointChecked(double(x), double(y), image);
 }
 

@@ -1,8 +1,9 @@
 // Mirror and rotation of one drawing object, one routine per kind, shared by the completing click
 // of Edit > Mirror and Edit > Rotate, the rotation preview and Redo: the direction of a vector and
 // of a mirror line, the mirror image of a point, and the transforms themselves. Arcs and
-// parabolas are rebuilt through three transformed points in the free slot past the drawing; a
-// plain parabola becomes a rotated parabola whose own frame starts at a point of the curve.
+// parabolas are rebuilt through three transformed points in the free slot past the drawing (a
+// mirrored parabola through its own points turned over about its vertex); a plain parabola
+// becomes a rotated parabola whose own frame starts at a point of the curve.
 // No transform clamps: a result that the machine range cannot hold is refused for that object.
 #pragma once
 

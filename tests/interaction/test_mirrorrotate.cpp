@@ -823,6 +823,197 @@ TEST_F(MirrorRotateTest, AnArcNearlyAWholeTurnMirroredKeepsItsCircle) {
 
 // ---- faults
 
+// Parabolas, plain and turned, whose middle point lies 1 or 5 % of the span from an end, routed
+// and mirrored by their clicks about a sloping line with DUPLICATE on and off, in both units.
+// Through the rounded images of its three points such a parabola came back whole units off its
+// mirror image. Every point of the image must lie within 2 units of the exact image of the
+// source's curve, its ends the images of the source's ends; the routing goes with a moved source,
+// Redo (F9) repeats no mirror, Undo gives the drawing back, and the images routed and exported
+// are cut along the exact images (rs274).
+TEST_F(MirrorRotateTest, MirroredParabolasAreTheExactImageAndAreCutThere) {
+    using curvecheck::LD;
+    using curvecheck::P2;
+    // y = 230 - k (x - 140)^2 in pixels, from x = 150 to x = 250.
+    auto pixelY = [](double x) { return 230.0 - 0.006 * (x - 140.0) * (x - 140.0); };
+    const int32_t turns[] = {0, 437777}; // 1/3600 degree: plain, and turned by 121.6 degrees
+    const double fractions[] = {0.01, 0.05};
+    for (bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        auto machine = [&](double pixels) {
+            return double(RoundHalfAway(pixels * unitconv.pixtomach));
+        };
+        std::vector<ObjectRecord> sources;
+        std::vector<ObjectRecord> images;
+        ObjectRecord mirrorline;
+        for (const int32_t turn : turns) {
+            for (const double fraction : fractions) {
+                const double xm = 150.0 + 100.0 * fraction;
+                f().objnum = 0;
+                drawobject.SpineUsing3Points(machine(150), machine(pixelY(150)), machine(xm),
+                                             machine(pixelY(xm)), machine(250),
+                                             machine(pixelY(250)), true, false);
+                ASSERT_FALSE(splinefailed);
+                ObjectRecord source = ObjectArray[0];
+                if (turn != 0) {
+                    // Its own points about its vertex, the frame at (190, 200).
+                    const int32_t vx = int32_t(machine(140));
+                    const int32_t vy = int32_t(machine(230));
+                    f().objnum = 0;
+                    drawobject.SpineUsing3Points(source.x1 - vx, source.y1 - vy, source.x3 - vx,
+                                                 source.y3 - vy, source.x2 - vx, source.y2 - vy,
+                                                 true, false);
+                    ASSERT_FALSE(splinefailed);
+                    source = ObjectArray[0];
+                    source.objtype = ObjRotatedSpline;
+                    source.radius = turn;
+                    source.angle1 = int32_t(machine(190));
+                    source.angle2 = int32_t(machine(200));
+                }
+                source.diameter = 0.3175;
+                source.depth = 0.2;
+                for (bool duplicate : {true, false}) {
+                    SCOPED_TRACE(std::string(turn != 0 ? "turned" : "plain") + ", middle at " +
+                                 std::to_string(fraction) + (duplicate ? ", duplicate" : ", move"));
+                    [&] {
+                        clearDrawing();
+                        addObject(source);
+                        ObjectRecord line = EmptyObjectRecord;
+                        line.objtype = ObjLine;
+                        line.x1 = int32_t(machine(340));
+                        line.y1 = int32_t(machine(40));
+                        line.x2 = int32_t(machine(460));
+                        line.y2 = int32_t(machine(430));
+                        line.depth = KeepOutDepth;
+                        mirrorline = line;
+                        addObject(line);
+                        ASSERT_TRUE(RoutDrawingObject(f(), 0, 0, false));
+                        f().tracecnt = 1;
+                        drawobject.Undo();
+                        const std::vector<ObjectRecord> before = drawing();
+                        f().duplicate = duplicate;
+                        arm(false, true);
+                        takeWindow(60, 70, 315, 330);
+                        click(400, 235); // on the line
+                        ASSERT_EQ(f().objnum, duplicate ? 3 : 2) << "no image";
+                        const ObjectRecord image = ObjectArray[f().objnum - 1];
+                        ASSERT_EQ(image.objtype, ObjRotatedSpline);
+                        const auto mirror = [&](P2 p) {
+                            const LD dx = LD(line.x2) - line.x1;
+                            const LD dy = LD(line.y2) - line.y1;
+                            const LD t =
+                                ((p.x - line.x1) * dx + (p.y - line.y1) * dy) / (dx * dx + dy * dy);
+                            return P2{2 * (line.x1 + t * dx) - p.x, 2 * (line.y1 + t * dy) - p.y};
+                        };
+                        LD worst = 0;
+                        for (int k = 0; k <= 200; ++k) {
+                            const LD x = source.x1 + LD(k) / 200 * (LD(source.x2) - source.x1);
+                            const P2 p = curvecheck::world(
+                                source, x, source.coefa * x * x + source.coefb * x + source.coefc);
+                            worst = std::max(worst, curvecheck::offCurve(image, mirror(p)));
+                        }
+                        EXPECT_LE(double(worst), 2.0) << "off the exact image along the curve";
+                        const P2 a = mirror(curvecheck::world(source, source.x1, source.y1));
+                        const P2 b = mirror(curvecheck::world(source, source.x2, source.y2));
+                        const P2 s = curvecheck::world(image, image.x1, image.y1);
+                        const P2 e = curvecheck::world(image, image.x2, image.y2);
+                        EXPECT_LE(double(std::min(
+                                      std::max(curvecheck::apart(s, a), curvecheck::apart(e, b)),
+                                      std::max(curvecheck::apart(s, b), curvecheck::apart(e, a)))),
+                                  2.0)
+                            << "the ends";
+                        EXPECT_EQ(ObjectArray[0], duplicate ? source : before[1]);
+                        EXPECT_EQ(f().tracecnt, duplicate ? 1 : 0);
+                        expectRoutingConsistent("after the mirror");
+                        EXPECT_FALSE(f().lastoperation[2]);
+                        const std::vector<ObjectRecord> after = drawing();
+                        WORD key = VK_F9;
+                        f().EscKeyPressfunc(&f(), &key);
+                        EXPECT_EQ(drawing(), after) << "Redo repeats no mirror";
+                        ASSERT_EQ(vcltest::seam().boxes.size(), 1u);
+                        EXPECT_EQ(vcltest::seam().boxes[0].text, "Nothing to Redo !");
+                        vcltest::seam().boxes.clear();
+                        f().UndoClkfunc();
+                        EXPECT_EQ(drawing(), before) << "Undo takes the mirror back";
+                        EXPECT_TRUE(RoutedFlagArray[0]);
+                        EXPECT_EQ(f().tracecnt, 1);
+                        images.push_back(image);
+                        sources.push_back(source);
+                    }();
+                    EXPECT_TRUE(vcltest::seam().boxes.empty()) << "a message was shown";
+                    vcltest::seam().boxes.clear();
+                }
+            }
+        }
+
+        // The images routed and exported: rs274 takes the G-code and follows the script, and
+        // every cut point lies on the exact image of one of the sources.
+        ASSERT_NE(f().firstroutlocation, 1) << "positions are absolute";
+        clearDrawing();
+        const double thickness = designattr.thickness;
+        designattr.thickness = 100.0; // deeper than every cut
+        f().depthwarningshown = true;
+        f().spindlerpm = 600;
+        f().cuttingrate = 60.0;
+        f().downcutrate = 20.0;
+        f().issuefeedrate = 1;
+        for (const ObjectRecord& r : images) {
+            const int32_t k = addObject(r);
+            ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, false));
+            ++f().tracecnt;
+        }
+        const std::string dir = vcltest::tempDir();
+        const std::string script = dir + (metric ? "/parabolas_mm.rs" : "/parabolas_in.rs");
+        const std::string gcode = dir + (metric ? "/parabolas_mm.nc" : "/parabolas_in.nc");
+        std::filesystem::remove(script);
+        std::filesystem::remove(gcode);
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile(script);
+        vcltest::seam().QueueFile(gcode);
+        f().Export1Click(f().Export1);
+        designattr.thickness = thickness;
+        ASSERT_TRUE(std::filesystem::exists(gcode));
+        vcltest::seam().boxes.clear();
+        if (gcodecheck::rs274Program().empty()) {
+            continue;
+        }
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(
+            gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
+        const ObjectRecord& line = mirrorline;
+        const auto mirror = [&](P2 p) {
+            const LD dx = LD(line.x2) - line.x1;
+            const LD dy = LD(line.y2) - line.y1;
+            const LD t = ((p.x - line.x1) * dx + (p.y - line.y1) * dy) / (dx * dx + dy * dy);
+            return P2{2 * (line.x1 + t * dx) - p.x, 2 * (line.y1 + t * dy) - p.y};
+        };
+        // G-code units to machine units.
+        const LD unit = metric ? LD(unitconv.unitspercm) / 10 : LD(unitconv.unitsperinch);
+        int cuts = 0;
+        LD worst = 0;
+        for (const gcodecheck::Canon& c : gcodecheck::parseCanon(run.output)) {
+            if (c.name != "STRAIGHT_FEED") {
+                continue;
+            }
+            // The cut point mirrored back lies on a source's curve.
+            const P2 q = mirror(P2{c.num(0) * unit, c.num(1) * unit});
+            LD nearest = 1e30L;
+            for (const ObjectRecord& s : sources) {
+                nearest = std::min(nearest, curvecheck::offCurve(s, q));
+            }
+            worst = std::max(worst, nearest);
+            ++cuts;
+        }
+        EXPECT_GE(cuts, int(images.size()) * 10);
+        EXPECT_LE(double(worst), 2.0) << "a cut off the exact images";
+    }
+    f().metricfunc(&f());
+}
+
 TEST_F(MirrorRotateTest, AMirrorLineOfZeroLengthChangesNothingAndTheCommandWaits) {
     addObject(lineAt(150, 150, 200, 150));
     ObjectRecord dot = lineAt(300, 200, 300, 200);

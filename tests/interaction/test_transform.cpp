@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -470,6 +471,85 @@ TEST_F(TransformTest, AStraightParabolaIsFramedAtItsFirstEnd) {
     const P2 b = reflected(pt(straight.x2, straight.y2), pt(l.x1, l.y1), pt(l.x2, l.y2));
     EXPECT_TRUE(sameEnds(endsOf(m), {a, b}, 2.0));
     EXPECT_NEAR(double(m.angle1), double(a.x), 1.0);
+}
+
+// Parabolas typed in either unit through three points whose middle one lies 1 to 50 % of the
+// span from an end, plain and turned, near the origin and far from it, each mirrored about lines
+// at odd angles: every point of the source's curve mirrored exactly lies within 2 units of the
+// image, and its ends are the mirrored ends. Through the rounded images of the three points, a
+// middle point 1 or 5 % from an end left the image up to 14 units off along its length.
+TEST_F(TransformTest, MirroredParabolasFollowTheExactImageWhereverTheMiddlePointLies) {
+    struct Source {
+        const char* name;
+        bool metric;
+        double span;      // machine units
+        double curvature; // a of y = a (x - vertex)^2, machine units
+        int32_t turn;     // 1/3600 degree; 0 for a plain parabola
+        TPoint at;        // the frame's origin of a turned one, the first end of a plain one
+    };
+    const Source sources[] = {
+        {"plain, metric, near the origin", true, 40000, 3e-5, 0, {20000, 30000}},
+        {"plain, inches, far out", false, 6000, -4e-4, 0, {1500000, 900000}},
+        {"turned, metric, far out", true, 50000, -2e-5, 437777, {1200000, 1400000}},
+        {"turned, inches", false, 12000, 1e-4, -1003333, {300000, 250000}},
+    };
+    const double fractions[] = {0.01, 0.05, 0.2, 0.5};
+    const ObjectRecord lines[] = {lineAt(120, 310, 470, 95), lineAt(410, 60, 233, 480),
+                                  lineAt(35, 70, 440, 121)};
+    for (const Source& src : sources) {
+        if (src.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double unit = src.metric ? unitconv.unitspercm : unitconv.unitsperinch;
+        for (const double fraction : fractions) {
+            // The vertex a fifth of the span before the first end; typed as the dialog takes it,
+            // in the unit, three decimals.
+            const double x0 = src.turn == 0 ? src.at.x : -src.span / 3.0;
+            const double y0 = src.turn == 0 ? src.at.y : -1000.0;
+            auto typed = [&](double machine) { return std::round(machine / unit * 1000) / 1000; };
+            auto at = [&](double s) {
+                const double x = x0 + s * src.span;
+                const double d = x - (x0 - src.span / 5.0);
+                return std::array<double, 2>{typed(x), typed(y0 + src.curvature * d * d)};
+            };
+            const auto a = at(0.0);
+            const auto m = at(fraction);
+            const auto b = at(1.0);
+            f().objnum = 0;
+            drawobject.SpineUsing3Points(a[0], a[1], m[0], m[1], b[0], b[1], false, false);
+            ASSERT_FALSE(splinefailed);
+            ObjectRecord s = ObjectArray[0];
+            if (src.turn != 0) {
+                s.objtype = ObjRotatedSpline;
+                s.radius = src.turn;
+                s.angle1 = src.at.x;
+                s.angle2 = src.at.y;
+            }
+            for (const ObjectRecord& l : lines) {
+                SCOPED_TRACE(std::string(src.name) + ", middle at " + std::to_string(fraction) +
+                             ", line " + std::to_string(l.x1) + "," + std::to_string(l.y1));
+                const auto mirror = [&](P2 p) {
+                    return reflected(p, pt(l.x1, l.y1), pt(l.x2, l.y2));
+                };
+                const ObjectRecord image = imageAbout(s, l);
+                ASSERT_EQ(image.objtype, ObjRotatedSpline);
+                EXPECT_EQ(image.radius,
+                          RoundHalfAway(2.0 * mirrorAbout(l).phi * 3600.0 - src.turn - 648000.0))
+                    << "the angle a'";
+                const std::vector<P2> ends = endsOf(s);
+                EXPECT_TRUE(sameEnds(endsOf(image), {mirror(ends[0]), mirror(ends[1])}, 2.0));
+                LD worst = 0;
+                for (const P2 p : alongCurve(s, 200)) {
+                    worst = std::max(worst, offCurve(image, mirror(p)));
+                }
+                EXPECT_LE(double(worst), 2.0) << "off the exact image along the curve";
+            }
+        }
+    }
+    f().metricfunc(&f());
+    EXPECT_TRUE(vcltest::seam().boxes.empty());
 }
 
 // Generated objects of every kind, each mirrored about a generated line and rotated about a
