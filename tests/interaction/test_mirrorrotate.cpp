@@ -101,6 +101,37 @@ protected:
         EXPECT_TRUE(noneSet(RotateSelectionArray));
         EXPECT_EQ(f().mirrorobj, -1);
     }
+
+    // `objects` alone in the drawing, each routed on its own and exported to `name`.rs and
+    // `name`.nc in a fresh folder (cut deeper than none, feed words on); the G-code's path, or
+    // empty when no G-code was written.
+    static std::string exportRoutedEach(const std::vector<ObjectRecord>& objects,
+                                        const std::string& name, std::string& script) {
+        clearDrawing();
+        const double thickness = designattr.thickness;
+        designattr.thickness = 100.0; // deeper than every cut
+        f().depthwarningshown = true;
+        f().spindlerpm = 600;
+        f().cuttingrate = 60.0;
+        f().downcutrate = 20.0;
+        f().issuefeedrate = 1;
+        for (const ObjectRecord& r : objects) {
+            const int32_t k = addObject(r);
+            EXPECT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, false));
+            ++f().tracecnt;
+        }
+        const std::string dir = vcltest::tempDir();
+        script = dir + "/" + name + ".rs";
+        const std::string gcode = dir + "/" + name + ".nc";
+        std::filesystem::remove(script);
+        std::filesystem::remove(gcode);
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile(script);
+        vcltest::seam().QueueFile(gcode);
+        f().Export1Click(f().Export1);
+        designattr.thickness = thickness;
+        return std::filesystem::exists(gcode) ? gcode : std::string();
+    }
 };
 
 // ---- picking
@@ -687,30 +718,10 @@ TEST_F(MirrorRotateTest, ShortFlatArcsKeepTheirCircleWhenMirroredOrTurned) {
 
         // Every result routed on its own and exported: rs274 takes the G-code, and its moves
         // follow the routed arcs.
-        clearDrawing();
-        const double thickness = designattr.thickness;
-        designattr.thickness = 100.0; // deeper than every cut
-        f().depthwarningshown = true;
-        f().spindlerpm = 600;
-        f().cuttingrate = 60.0;
-        f().downcutrate = 20.0;
-        f().issuefeedrate = 1;
-        for (const ObjectRecord& r : results) {
-            const int32_t k = addObject(r);
-            ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, false));
-            ++f().tracecnt;
-        }
-        const std::string dir = vcltest::tempDir();
-        const std::string script = dir + (metric ? "/flatarcs_mm.rs" : "/flatarcs_in.rs");
-        const std::string gcode = dir + (metric ? "/flatarcs_mm.nc" : "/flatarcs_in.nc");
-        std::filesystem::remove(script);
-        std::filesystem::remove(gcode);
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(script);
-        vcltest::seam().QueueFile(gcode);
-        f().Export1Click(f().Export1);
-        designattr.thickness = thickness;
-        ASSERT_TRUE(std::filesystem::exists(gcode));
+        std::string script;
+        const std::string gcode =
+            exportRoutedEach(results, metric ? "flatarcs_mm" : "flatarcs_in", script);
+        ASSERT_FALSE(gcode.empty()) << "no G-code written";
         if (gcodecheck::rs274Program().empty()) {
             continue;
         }
@@ -953,30 +964,10 @@ TEST_F(MirrorRotateTest, MirroredParabolasAreTheExactImageAndAreCutThere) {
         // The images routed and exported: rs274 takes the G-code and follows the script, and
         // every cut point lies on the exact image of one of the sources.
         ASSERT_NE(f().firstroutlocation, 1) << "positions are absolute";
-        clearDrawing();
-        const double thickness = designattr.thickness;
-        designattr.thickness = 100.0; // deeper than every cut
-        f().depthwarningshown = true;
-        f().spindlerpm = 600;
-        f().cuttingrate = 60.0;
-        f().downcutrate = 20.0;
-        f().issuefeedrate = 1;
-        for (const ObjectRecord& r : images) {
-            const int32_t k = addObject(r);
-            ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, false));
-            ++f().tracecnt;
-        }
-        const std::string dir = vcltest::tempDir();
-        const std::string script = dir + (metric ? "/parabolas_mm.rs" : "/parabolas_in.rs");
-        const std::string gcode = dir + (metric ? "/parabolas_mm.nc" : "/parabolas_in.nc");
-        std::filesystem::remove(script);
-        std::filesystem::remove(gcode);
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(script);
-        vcltest::seam().QueueFile(gcode);
-        f().Export1Click(f().Export1);
-        designattr.thickness = thickness;
-        ASSERT_TRUE(std::filesystem::exists(gcode));
+        std::string script;
+        const std::string gcode =
+            exportRoutedEach(images, metric ? "parabolas_mm" : "parabolas_in", script);
+        ASSERT_FALSE(gcode.empty()) << "no G-code written";
         vcltest::seam().boxes.clear();
         if (gcodecheck::rs274Program().empty()) {
             continue;
