@@ -71,6 +71,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return edit->Text() == text; }, 10000));
     }
 
+    // Windows made anew as at a start, in centimetres with "Other" chosen, as the next row expects.
+    void restartMetricOnOther() {
+        destroyWindows();
+        createWindows();
+        f().ClientWidth = 794;
+        f().ClientHeight = 600;
+        f().metricfunc(&f());
+        designattr.materialcode = 4;
+    }
+
     // Pocket window opened on its Contour of Revolution page by a click on the tab.
     static void openRevolutionPage() {
         f().Pocket1->Click();
@@ -264,12 +274,7 @@ TEST_F(RevolutionJob, TheRoughingDepthPerPassOutlastsCostingExportingAndARestart
         EXPECT_EQ(settings(), kept);
         EXPECT_EQ(f().depthofsinglecut, 0.2);
 
-        destroyWindows();
-        createWindows();
-        f().ClientWidth = 794;
-        f().ClientHeight = 600;
-        f().metricfunc(&f());
-        designattr.materialcode = 4;
+        restartMetricOnOther();
     }
 }
 
@@ -323,12 +328,7 @@ TEST_F(RevolutionJob, PricingOrMillingAJobLeavesTheStartUpRoughingDepthPerPass) 
             Form_Pocket->widget()->close();
             Application->ProcessMessages();
 
-            destroyWindows();
-            createWindows();
-            f().ClientWidth = 794;
-            f().ClientHeight = 600;
-            f().metricfunc(&f());
-            designattr.materialcode = 4;
+            restartMetricOnOther();
         }
     }
 }
