@@ -701,14 +701,35 @@ bool DrawingReader::ellipse() {
     if (!extrusion(flipped)) {
         return false;
     }
-    const double ratio = entity.value[Length];
-    if (!(ratio > 0.0 && ratio <= 1.0)) {
+    double ratio = entity.value[Length];
+    if (!(ratio > 0.0) || !std::isfinite(ratio)) {
         return fail(DxfReadError::BadValue, entity.line);
     }
     const double cx = machine(entity.value[X]);
     const double cy = machine(entity.value[Y]);
-    const double mx = machine(entity.value[X2]);
-    const double my = machine(entity.value[Y2]);
+    double mx = machine(entity.value[X2]);
+    double my = machine(entity.value[Y2]);
+    double filestart = entity.get(Start, 0.0);
+    double fileend = entity.get(End, TwoPi);
+    if (ratio <= 1.0 + 1e-6) {
+        // Other programs write a circle drawn as an ellipse a rounding step above 1.
+        ratio = std::min(ratio, 1.0);
+    } else {
+        // A minor axis longer than the major one: the axes exchanged as ezdxf's audit does, the
+        // minor axis made the major one, so the same points are drawn a quarter turn of the
+        // parameter earlier; a whole ellipse (0 to one turn) keeps its parameters.
+        const double minor = flipped ? -ratio : ratio;
+        const double nx = -minor * my;
+        my = minor * mx;
+        mx = nx;
+        ratio = 1.0 / ratio;
+        const bool whole = filestart == 0.0 &&
+                           std::fabs(fileend - TwoPi) <= 1e-9 * std::max(std::fabs(fileend), TwoPi);
+        if (!whole) {
+            filestart -= TwoPi / 4.0;
+            fileend -= TwoPi / 4.0;
+        }
+    }
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(mx) || !std::isfinite(my) ||
         !std::isfinite(mx * mx + my * my)) {
         return fail(DxfReadError::OutOfRange, entity.line);
@@ -718,8 +739,8 @@ bool DrawingReader::ellipse() {
     }
     // Seen from below, the minor axis points the other way.
     const double minor = flipped ? -ratio : ratio;
-    double start = reducedParameter(entity.get(Start, 0.0));
-    double end = reducedParameter(entity.get(End, TwoPi));
+    double start = reducedParameter(filestart);
+    double end = reducedParameter(fileend);
     if (std::fabs(end - start) < 1e-9) {
         end = start + TwoPi;
     } else if (end < start) {
