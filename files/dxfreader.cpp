@@ -741,7 +741,8 @@ bool DrawingReader::ellipse() {
     const double minor = flipped ? -ratio : ratio;
     double start = reducedParameter(filestart);
     double end = reducedParameter(fileend);
-    if (std::fabs(end - start) < 1e-9) {
+    const bool closed = std::fabs(end - start) < 1e-9;
+    if (closed) {
         end = start + TwoPi;
     } else if (end < start) {
         start -= TwoPi;
@@ -763,11 +764,18 @@ bool DrawingReader::ellipse() {
     if (!at(start, r.x2, r.y2)) {
         return fail(DxfReadError::OutOfRange, entity.line);
     }
+    const int32_t firstx = r.x2;
+    const int32_t firsty = r.y2;
     for (int k = 1; k <= steps; ++k) {
         r.x1 = r.x2;
         r.y1 = r.y2;
         if (!at(k == steps ? end : start + k * step, r.x2, r.y2)) {
             return fail(DxfReadError::OutOfRange, entity.line);
+        }
+        if (k == steps && closed) {
+            // A turn later the sine and cosine may round the same point to the next unit.
+            r.x2 = firstx;
+            r.y2 = firsty;
         }
         if (!add(r)) {
             return false;

@@ -20,9 +20,9 @@
 // - LWPOLYLINE: one object per segment, every vertex read; a segment with a bulge is an arc, a
 //   closed polyline's last vertex bends the closing segment; a single vertex makes nothing, and
 //   so does a polyline whose vertex count (90) is 0.
-// - ELLIPSE: chords at the settings' angular step, over the same (0, one turn] parameter span;
-//   a ratio up to 1e-6 above 1 is read as 1 (a circle), a larger one exchanges the axes (the
-//   same points, as ezdxf's audit reads it).
+// - ELLIPSE: chords at the settings' angular step, over the same (0, one turn] parameter span (a
+//   whole one ends on its first point); a ratio up to 1e-6 above 1 is read as 1 (a circle), a
+//   larger one exchanges the axes (the same points, as ezdxf's audit reads it).
 // - Extrusion (0, 0, -1) is read as DXF defines it (the object's own x axis reversed); any other
 //   tilt refuses the file.
 // Then the drawing is mirrored about the line y = r, r the largest y1 or y2 of all objects (0

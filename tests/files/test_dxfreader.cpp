@@ -109,6 +109,53 @@ TEST(DxfReader, FullEllipseGivesSeventyTwoChordsAtFiveDegrees) {
     EXPECT_EQ(result.objects[0].x1, 39685); // parameter 0: the end of the major axis
 }
 
+// A whole ellipse is a closed loop of chords: its last chord ends on the first one's start, though
+// the point a turn later may round to the next unit (here inch drawings on a 1/128 inch grid,
+// whose points fall on half units).
+TEST(DxfReader, WholeEllipseEndsOnItsFirstPoint) {
+    struct Case {
+        const char *cx, *cy, *ax, *ay, *ratio, *start, *end, *z;
+    };
+    const char* const quarter = "1.5707963267948966";
+    const char* const half = "3.141592653589793";
+    const char* const turn = "6.283185307179586";
+    const std::vector<Case> cases = {
+        {"0", "0.0003125", "1", "0", "0.5", "0", turn, "1"},
+        {"-2.4140625", "5.390625", "0", "2.4609375", "0.5", "0", turn, "1"},
+        {"-2.15625", "-2.4453125", "3.3515625", "0", "0.5", "0", turn, "-1"},
+        {"5.8515625", "-3.140625", "3.0078125", "2.6171875", "0.125", "0", turn, "-1"},
+        {"-4.3203125", "14.40625", "2.625", "0", "1", quarter, quarter, "1"},
+        {"-5.8359375", "-13.9140625", "0", "3.7578125", "1", half, half, "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("centre ") + c.cx + ", " + c.cy + " axis " + c.ax + ", " + c.ay +
+                     " from " + c.start + ", extrusion z " + c.z);
+        std::string text = dxfFile({{0, "ELLIPSE"},
+                                    {10, c.cx},
+                                    {20, c.cy},
+                                    {11, c.ax},
+                                    {21, c.ay},
+                                    {40, c.ratio},
+                                    {41, c.start},
+                                    {42, c.end},
+                                    {210, "0"},
+                                    {220, "0"},
+                                    {230, c.z}});
+        const std::string millimetres = "$MEASUREMENT\n 70\n1\n";
+        text.replace(text.find(millimetres), millimetres.size(), "$MEASUREMENT\n 70\n0\n");
+        const DxfReadResult result = readDxfText(text);
+        ASSERT_TRUE(result.ok()) << dxfReadErrorText(result.error);
+        const std::vector<ObjectRecord>& chords = result.objects;
+        ASSERT_EQ(chords.size(), 72u);
+        for (std::size_t i = 0; i < chords.size(); ++i) {
+            const ObjectRecord& next = chords[(i + 1) % chords.size()];
+            EXPECT_TRUE(chords[i].x2 == next.x1 && chords[i].y2 == next.y1)
+                << "chord " << i << " " << describe(chords[i]) << " does not meet "
+                << describe(next);
+        }
+    }
+}
+
 // From 5.5 - 2 pi up to 0.8 through parameter 0: 19 chords, the ends at the two parameters.
 TEST(DxfReader, EllipticalArcRunsThroughParameterZero) {
     const std::string text = readText(fixturePath(Dxf + "ellipse_partial.dxf"));
