@@ -701,14 +701,35 @@ bool DrawingReader::ellipse() {
     if (!extrusion(flipped)) {
         return false;
     }
-    const double ratio = entity.value[Length];
-    if (!(ratio > 0.0 && ratio <= 1.0)) {
+    double ratio = entity.value[Length];
+    if (!(ratio > 0.0) || !std::isfinite(ratio)) {
         return fail(DxfReadError::BadValue, entity.line);
     }
     const double cx = machine(entity.value[X]);
     const double cy = machine(entity.value[Y]);
-    const double mx = machine(entity.value[X2]);
-    const double my = machine(entity.value[Y2]);
+    double mx = machine(entity.value[X2]);
+    double my = machine(entity.value[Y2]);
+    double filestart = entity.get(Start, 0.0);
+    double fileend = entity.get(End, TwoPi);
+    if (ratio <= 1.0 + 1e-6) {
+        // Other programs write a circle drawn as an ellipse a rounding step above 1.
+        ratio = std::min(ratio, 1.0);
+    } else {
+        // A minor axis longer than the major one: the axes exchanged as ezdxf's audit does, the
+        // minor axis made the major one, so the same points are drawn a quarter turn of the
+        // parameter earlier; a whole ellipse (0 to one turn) keeps its parameters.
+        const double minor = flipped ? -ratio : ratio;
+        const double nx = -minor * my;
+        my = minor * mx;
+        mx = nx;
+        ratio = 1.0 / ratio;
+        const bool whole = filestart == 0.0 &&
+                           std::fabs(fileend - TwoPi) <= 1e-9 * std::max(std::fabs(fileend), TwoPi);
+        if (!whole) {
+            filestart -= TwoPi / 4.0;
+            fileend -= TwoPi / 4.0;
+        }
+    }
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(mx) || !std::isfinite(my) ||
         !std::isfinite(mx * mx + my * my)) {
         return fail(DxfReadError::OutOfRange, entity.line);
@@ -718,9 +739,10 @@ bool DrawingReader::ellipse() {
     }
     // Seen from below, the minor axis points the other way.
     const double minor = flipped ? -ratio : ratio;
-    double start = reducedParameter(entity.get(Start, 0.0));
-    double end = reducedParameter(entity.get(End, TwoPi));
-    if (std::fabs(end - start) < 1e-9) {
+    double start = reducedParameter(filestart);
+    double end = reducedParameter(fileend);
+    const bool closed = std::fabs(end - start) < 1e-9;
+    if (closed) {
         end = start + TwoPi;
     } else if (end < start) {
         start -= TwoPi;
@@ -742,11 +764,18 @@ bool DrawingReader::ellipse() {
     if (!at(start, r.x2, r.y2)) {
         return fail(DxfReadError::OutOfRange, entity.line);
     }
+    const int32_t firstx = r.x2;
+    const int32_t firsty = r.y2;
     for (int k = 1; k <= steps; ++k) {
         r.x1 = r.x2;
         r.y1 = r.y2;
         if (!at(k == steps ? end : start + k * step, r.x2, r.y2)) {
             return fail(DxfReadError::OutOfRange, entity.line);
+        }
+        if (k == steps && closed) {
+            // A turn later the sine and cosine may round the same point to the next unit.
+            r.x2 = firstx;
+            r.y2 = firsty;
         }
         if (!add(r)) {
             return false;

@@ -20,7 +20,9 @@
 // - LWPOLYLINE: one object per segment, every vertex read; a segment with a bulge is an arc, a
 //   closed polyline's last vertex bends the closing segment; a single vertex makes nothing, and
 //   so does a polyline whose vertex count (90) is 0.
-// - ELLIPSE: chords at the settings' angular step, over the same (0, one turn] parameter span.
+// - ELLIPSE: chords at the settings' angular step, over the same (0, one turn] parameter span (a
+//   whole one ends on its first point); a ratio up to 1e-6 above 1 is read as 1 (a circle), a
+//   larger one exchanges the axes (the same points, as ezdxf's audit reads it).
 // - Extrusion (0, 0, -1) is read as DXF defines it (the object's own x axis reversed); any other
 //   tilt refuses the file.
 // Then the drawing is mirrored about the line y = r, r the largest y1 or y2 of all objects (0
@@ -29,7 +31,7 @@
 //
 // Refused (nothing of the result is kept): a code that is no integer, a needed value that is no
 // finite number, an entity lacking a code that places it, a radius of zero or less, an ellipse
-// ratio outside (0, 1], a tilted extrusion, a coordinate outside the machine's int32 range
+// ratio of zero or less, a tilted extrusion, a coordinate outside the machine's int32 range
 // (before or after the mirror), a line longer than DxfLineLimit, a file cut off inside a section
 // or between a code and its value, and more than ObjectCapacity objects.
 #pragma once

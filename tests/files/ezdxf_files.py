@@ -222,6 +222,58 @@ def seeded_mix(doc, msp, seed):
             sheet.add_line(place(), place())
 
 
+def ellipse_ratios(doc, msp):
+    """Seeded ellipses whose ratio of minor to major axis is written above 1, as other programs
+    write a circle drawn as an ellipse or an ellipse with its axes exchanged: whole and partial,
+    seen from above and below. Returns the ratios, put into the file once it is written."""
+    rng = random.Random(6120)
+    ratios = []
+    for k in range(40):
+        ratio = rng.choice([1.0000000000000002, 1.000001, 1.0000011, 1.5, 3.0, 40.0])
+        if k % 4 == 0:
+            start, end = 0.0, math.tau  # whole, as written by most programs
+        elif k % 4 == 1:
+            start = end = rng.uniform(-7, 7)  # whole from elsewhere
+        else:
+            start, end = rng.uniform(-7, 7), rng.uniform(-7, 7)
+        major = rng.uniform(1, 60)
+        turn = rng.uniform(0, math.tau)
+        msp.add_ellipse((rng.uniform(-100, 100), rng.uniform(-100, 100)),
+                        (major * math.cos(turn), major * math.sin(turn)), 0.5,
+                        start_param=start, end_param=end,
+                        dxfattribs={"extrusion": (0, 0, rng.choice([1, -1]))})
+        ratios.append(ratio)
+    return ratios
+
+
+def put_ratios(path, ratios):
+    """Writes the ratios into the ELLIPSE entities of a file in their order (ezdxf itself writes
+    none above 1)."""
+    with open(path) as f:
+        lines = f.read().split("\n")
+    ellipse = False
+    left = list(ratios)
+    for i in range(0, len(lines) - 1, 2):
+        code, value = lines[i].strip(), lines[i + 1].strip()
+        if code == "0":
+            ellipse = value == "ELLIPSE"
+        elif ellipse and code == "40":
+            lines[i + 1] = repr(left.pop(0))
+    assert not left
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+
+
+def audited(doc):
+    """The drawing as ezdxf's audit mends it; a ratio within 1e-6 above 1 is read as 1 (a circle
+    whose ratio was rounded up), a larger one has its axes exchanged by the audit."""
+    for entity in doc.modelspace().query("ELLIPSE"):
+        if 1 < entity.dxf.ratio <= 1 + 1e-6:
+            entity.dxf.ratio = 1.0
+    doc.audit()
+    return doc
+
+
 FILES = [
     ("r12_every_kind", "R12", r12_every_kind),
     ("r2000_every_kind", "R2000", r2000_every_kind),
@@ -233,6 +285,7 @@ FILES = [
     ("r12_seeded_mix", "R12", lambda doc, msp: seeded_mix(doc, msp, 12)),
     ("r2000_seeded_mix", "R2000", lambda doc, msp: seeded_mix(doc, msp, 2000)),
     ("r2018_seeded_mix", "R2018", lambda doc, msp: seeded_mix(doc, msp, 2018)),
+    ("r2000_ellipse_ratios", "R2000", ellipse_ratios),
 ]
 
 
@@ -241,11 +294,15 @@ def main(folder):
         doc = ezdxf.new(version)
         doc.header["$MEASUREMENT"] = 1
         msp = doc.modelspace()
-        build(doc, msp)
+        ratios = build(doc, msp)
         path = f"{folder}/{name}.dxf"
         doc.saveas(path)
+        if ratios:
+            put_ratios(path, ratios)
         # What ezdxf reads back from the file it wrote.
         back = ezdxf.readfile(path)
+        if ratios:
+            back = audited(back)
         lines = []
         for entity in back.modelspace():
             lines += expected(entity)

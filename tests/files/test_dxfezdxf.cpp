@@ -1,8 +1,8 @@
 // DXF files written by ezdxf (R12 and R2000) with every kind the import reads (ellipses also seen
-// from below) and the kinds it passes over between them: each imported object lies within one
-// machine unit of the geometry ezdxf itself gives for its entity, a LINE after a POLYLINE or a
-// HATCH is kept, a paper-space layout's entities are left out, and seeded mixes of every kind
-// agree.
+// from below, and with ratios above 1) and the kinds it passes over between them: each imported
+// object lies within one machine unit of the geometry ezdxf itself gives for its entity, a LINE
+// after a POLYLINE or a HATCH is kept, a paper-space layout's entities are left out, and seeded
+// mixes of every kind agree.
 #include "tests/files/dxftestfiles.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/support/vcltest.h"
@@ -145,6 +145,13 @@ TEST_F(DxfFromEzdxf, R2000EveryKindWithinOneUnit) {
 TEST_F(DxfFromEzdxf, EllipsesSeenFromBelowWithinOneUnit) {
     const std::vector<ObjectRecord> objects = importAndCompare("r2000_ellipses_from_below");
     EXPECT_EQ(objects.size(), 93u);
+}
+
+// An ELLIPSE whose ratio is written above 1: one rounding step or up to 1e-6 above it, a circle
+// drawn as an ellipse, read as 1; further above, its axes exchanged as ezdxf's audit does. Forty
+// seeded ellipses, whole and partial, seen from above and below, the file read whole.
+TEST_F(DxfFromEzdxf, EllipseRatiosAboveOneAreReadAsEzdxfAuditsThem) {
+    EXPECT_GE(importAndCompare("r2000_ellipse_ratios").size(), 40u);
 }
 
 // The LINE after a POLYLINE (R12) and after a HATCH (R2000) is kept.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,53 @@ TEST(DxfReader, FullEllipseGivesSeventyTwoChordsAtFiveDegrees) {
         EXPECT_TRUE(a.x2 == b.x1 && a.y2 == b.y1) << "chord " << i << " does not meet the next";
     }
     EXPECT_EQ(result.objects[0].x1, 39685); // parameter 0: the end of the major axis
+}
+
+// A whole ellipse is a closed loop of chords: its last chord ends on the first one's start, though
+// the point a turn later may round to the next unit (here inch drawings on a 1/128 inch grid,
+// whose points fall on half units).
+TEST(DxfReader, WholeEllipseEndsOnItsFirstPoint) {
+    struct Case {
+        const char *cx, *cy, *ax, *ay, *ratio, *start, *end, *z;
+    };
+    const char* const quarter = "1.5707963267948966";
+    const char* const half = "3.141592653589793";
+    const char* const turn = "6.283185307179586";
+    const std::vector<Case> cases = {
+        {"0", "0.0003125", "1", "0", "0.5", "0", turn, "1"},
+        {"-2.4140625", "5.390625", "0", "2.4609375", "0.5", "0", turn, "1"},
+        {"-2.15625", "-2.4453125", "3.3515625", "0", "0.5", "0", turn, "-1"},
+        {"5.8515625", "-3.140625", "3.0078125", "2.6171875", "0.125", "0", turn, "-1"},
+        {"-4.3203125", "14.40625", "2.625", "0", "1", quarter, quarter, "1"},
+        {"-5.8359375", "-13.9140625", "0", "3.7578125", "1", half, half, "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("centre ") + c.cx + ", " + c.cy + " axis " + c.ax + ", " + c.ay +
+                     " from " + c.start + ", extrusion z " + c.z);
+        std::string text = dxfFile({{0, "ELLIPSE"},
+                                    {10, c.cx},
+                                    {20, c.cy},
+                                    {11, c.ax},
+                                    {21, c.ay},
+                                    {40, c.ratio},
+                                    {41, c.start},
+                                    {42, c.end},
+                                    {210, "0"},
+                                    {220, "0"},
+                                    {230, c.z}});
+        const std::string millimetres = "$MEASUREMENT\n 70\n1\n";
+        text.replace(text.find(millimetres), millimetres.size(), "$MEASUREMENT\n 70\n0\n");
+        const DxfReadResult result = readDxfText(text);
+        ASSERT_TRUE(result.ok()) << dxfReadErrorText(result.error);
+        const std::vector<ObjectRecord>& chords = result.objects;
+        ASSERT_EQ(chords.size(), 72u);
+        for (std::size_t i = 0; i < chords.size(); ++i) {
+            const ObjectRecord& next = chords[(i + 1) % chords.size()];
+            EXPECT_TRUE(chords[i].x2 == next.x1 && chords[i].y2 == next.y1)
+                << "chord " << i << " " << describe(chords[i]) << " does not meet "
+                << describe(next);
+        }
+    }
 }
 
 // From 5.5 - 2 pi up to 0.8 through parameter 0: 19 chords, the ends at the two parameters.
@@ -448,6 +496,74 @@ TEST(DxfReader, EllipseWithAHugeEndParameterMakesOneTurnAtMost) {
     EXPECT_LE(result.objects.size(), 72u);
 }
 
+// A ratio one rounding step or up to 1e-6 above 1 is a circle drawn as an ellipse: the chords of
+// ratio 1. Further above, the axes are exchanged: (10, 0) mm at ratio 2 is the ellipse of major
+// axis (0, 20) mm (seen from below: (0, -20)) at ratio 0.5, its parameters a quarter turn
+// earlier, but for a whole ellipse from 0 to one turn, which keeps them.
+TEST(DxfReader, EllipseRatioAboveOneIsReadAsTheSameEllipse) {
+    const auto ellipse = [](const char* ax, const char* ay, const char* ratio, double start,
+                            double end, const char* z) {
+        const auto text = [](double v) {
+            std::ostringstream out;
+            out.precision(17);
+            out << v;
+            return out.str();
+        };
+        return dxfFile(Pairs{{0, "ELLIPSE"},
+                             {10, "30"},
+                             {20, "40"},
+                             {11, ax},
+                             {21, ay},
+                             {40, ratio},
+                             {41, text(start)},
+                             {42, text(end)},
+                             {210, "0"},
+                             {220, "0"},
+                             {230, z}});
+    };
+    const double quarter = M_PI / 2;
+    const double turn = 2 * M_PI;
+    struct Case {
+        const char* name;
+        std::string file, same;
+    };
+    for (const char* z : {"1", "-1"}) {
+        const char* swapped = z[0] == '-' ? "-20" : "20";
+        const std::vector<Case> cases = {
+            {"one step above 1, partial", ellipse("10", "0", "1.0000000000000002", 0.3, 2, z),
+             ellipse("10", "0", "1", 0.3, 2, z)},
+            {"1e-6 above 1, whole", ellipse("10", "0", "1.000001", 0, turn, z),
+             ellipse("10", "0", "1", 0, turn, z)},
+            {"ratio 2, partial", ellipse("10", "0", "2", 0.3, 2, z),
+             ellipse("0", swapped, "0.5", 0.3 - quarter, 2 - quarter, z)},
+            {"ratio 2, across parameter 0", ellipse("10", "0", "2", 5.5, 0.8, z),
+             ellipse("0", swapped, "0.5", 5.5 - quarter, 0.8 - quarter, z)},
+            {"ratio 2, whole from 1", ellipse("10", "0", "2", 1, 1, z),
+             ellipse("0", swapped, "0.5", 1 - quarter, 1 - quarter, z)},
+            {"ratio 2, whole", ellipse("10", "0", "2", 0, turn, z),
+             ellipse("0", swapped, "0.5", 0, turn, z)},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", extrusion z " + z);
+            const DxfReadResult result = readDxfText(c.file);
+            const DxfReadResult expected = readDxfText(c.same);
+            ASSERT_TRUE(expected.ok());
+            EXPECT_TRUE(result.ok()) << dxfReadErrorText(result.error);
+            EXPECT_EQ(result.objects.size(), expected.objects.size());
+            if (result.objects.size() != expected.objects.size()) {
+                continue;
+            }
+            for (std::size_t i = 0; i < result.objects.size(); ++i) {
+                const ObjectRecord& a = result.objects[i];
+                const ObjectRecord& b = expected.objects[i];
+                EXPECT_TRUE(std::abs(a.x1 - b.x1) <= 1 && std::abs(a.y1 - b.y1) <= 1 &&
+                            std::abs(a.x2 - b.x2) <= 1 && std::abs(a.y2 - b.y2) <= 1)
+                    << "chord " << i << ": " << describe(a) << " against " << describe(b);
+            }
+        }
+    }
+}
+
 // ---- the mirror line
 
 // The largest y of the whole drawing: a polyline's upper vertex counts though a lower line
@@ -521,9 +637,12 @@ TEST(DxfReader, DamagedFilesAreRefusedWhole) {
          DxfReadError::BadValue, 0},
         {"ratio 0", entity({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, "0"}}),
          DxfReadError::BadValue, 0},
-        {"ratio 1.5",
-         entity({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, "1.5"}}),
+        {"ratio -0.5",
+         entity({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, "-0.5"}}),
          DxfReadError::BadValue, 0},
+        {"ratio 1e300, a minor axis beyond any range",
+         entity({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, "1e300"}}),
+         DxfReadError::OutOfRange, 0},
         {"zero major axis",
          entity({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "0"}, {40, "0.5"}}),
          DxfReadError::BadValue, 0},
