@@ -69,11 +69,12 @@ struct Root {
     double v = 0.0;
 };
 
-// The line's box, from its rounded ends, that a rounded root must lie in (ends included); the y
-// range is not tested for a horizontal line. A line of no length is no horizontal line: its
-// roots come from the vertical through it and must lie at its point.
+// The line's box, from its rounded ends and widened by `lineend` units each way, that a rounded
+// root must lie in (ends included); the y range is not tested for a horizontal line. A line of
+// no length is no horizontal line: its roots come from the vertical through it and must lie at
+// its point.
 struct LineBox {
-    int32_t xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    int64_t xlo = 0, xhi = 0, ylo = 0, yhi = 0;
     bool horizontal = false;
 
     bool Contains(TPoint p) const {
@@ -81,12 +82,13 @@ struct LineBox {
     }
 };
 
-LineBox boxOf(int32_t xa, int32_t ya, int32_t xb, int32_t yb) {
+LineBox boxOf(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int32_t lineend) {
+    const int64_t w = std::max<int32_t>(lineend, 0);
     LineBox box;
-    box.xlo = std::min(xa, xb);
-    box.xhi = std::max(xa, xb);
-    box.ylo = std::min(ya, yb);
-    box.yhi = std::max(ya, yb);
+    box.xlo = std::min(xa, xb) - w;
+    box.xhi = std::max(xa, xb) + w;
+    box.ylo = std::min(ya, yb) - w;
+    box.yhi = std::max(ya, yb) + w;
     box.horizontal = ya == yb && xa != xb;
     return box;
 }
@@ -306,7 +308,7 @@ ParabolaFrame FrameOf(const ObjectRecord& rotated) {
 
 // ======== the closed forms
 
-Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2) {
+Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2, int32_t lineend) {
     Crossings out;
     out.secondslot = false;
     const ObjectRecord a = leftFirst(line1);
@@ -352,8 +354,8 @@ Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2
     }
     out.world[0] = p;
     out.held[0] = true;
-    const LineBox boxa = boxOf(a.x1, a.y1, a.x2, a.y2);
-    const LineBox boxb = boxOf(b.x1, b.y1, b.x2, b.y2);
+    const LineBox boxa = boxOf(a.x1, a.y1, a.x2, a.y2, lineend);
+    const LineBox boxb = boxOf(b.x1, b.y1, b.x2, b.y2, lineend);
     auto within = [&p](const LineBox& box) {
         return p.x >= box.xlo && p.x <= box.xhi && p.y >= box.ylo && p.y <= box.yhi;
     };
@@ -405,7 +407,8 @@ Crossings IntersectLineArc(const ObjectRecord& line, const ObjectRecord& arc, do
     auto onArc = [&arc](double u, double v) {
         return compute.PointWithinArcAngularRange(arc, u, v);
     };
-    return placeRoots(roots, onArc, boxOf(l.x1, l.y1, l.x2, l.y2), identityFrame, false, x, y);
+    return placeRoots(roots, onArc, boxOf(l.x1, l.y1, l.x2, l.y2, tol.lineend), identityFrame,
+                      false, x, y);
 }
 
 Crossings IntersectLineSpline(const ObjectRecord& line, const ObjectRecord& parabola, double x,
@@ -418,7 +421,8 @@ Crossings IntersectLineSpline(const ObjectRecord& line, const ObjectRecord& para
     auto onParabola = [&parabola, &tol](double u, double) {
         return u >= parabola.x1 - tol.extent && u <= parabola.x2 + tol.extent;
     };
-    return placeRoots(roots, onParabola, boxOf(l.x1, l.y1, l.x2, l.y2), identityFrame, false, x, y);
+    return placeRoots(roots, onParabola, boxOf(l.x1, l.y1, l.x2, l.y2, tol.lineend), identityFrame,
+                      false, x, y);
 }
 
 Crossings IntersectLineRotatedSpline(const ObjectRecord& line, const ObjectRecord& rotated,
@@ -441,7 +445,8 @@ Crossings IntersectLineRotatedSpline(const ObjectRecord& line, const ObjectRecor
     auto onParabola = [&rotated, &tol](double u, double) {
         return u >= rotated.x1 - tol.extent && u <= rotated.x2 + tol.extent;
     };
-    return placeRoots(roots, onParabola, boxOf(rax, ray, rbx, rby), worldOf(frame), true, x, y);
+    return placeRoots(roots, onParabola, boxOf(rax, ray, rbx, rby, tol.lineend), worldOf(frame),
+                      true, x, y);
 }
 
 // ======== the marching walks
@@ -539,7 +544,7 @@ Crossings IntersectPair(const ObjectRecord& a, const ObjectRecord& b, double x, 
     case ObjLine:
         switch (q.objtype) {
         case ObjLine:
-            return IntersectLineLine(p, q);
+            return IntersectLineLine(p, q, tol.lineend);
         case ObjCircle:
             return IntersectLineArc(p, q, x, y, tol);
         case ObjRotatedSpline:
@@ -622,8 +627,12 @@ CrossingTolerances CrossingTolerancesOf(const TForm_Mivelta* form) {
 
 namespace {
 
+// A line drawn with its end snapped onto an object must meet that object for break and the
+// intersection snap, though its stored end and the crossing are both rounded.
 CrossingTolerances tolerances() {
-    return CrossingTolerancesOf(Form_Mivelta);
+    CrossingTolerances tol = CrossingTolerancesOf(Form_Mivelta);
+    tol.lineend = 1;
+    return tol;
 }
 
 // The answer into the main window's slots: slot 1 always, slot 2 unless the routine answers in
@@ -646,7 +655,7 @@ long double publish(const Crossings& c) {
 
 long double ComputeClass::FindIntersectionLineLine(ObjectRecord line1, ObjectRecord line2) {
     TraceScope trace("ComputeClass::FindIntersectionLineLine");
-    return publish(IntersectLineLine(line1, line2));
+    return publish(IntersectLineLine(line1, line2, tolerances().lineend));
 }
 
 long double ComputeClass::FindIntersectionLineArc(ObjectRecord line, ObjectRecord arc, double x,

@@ -56,6 +56,11 @@ struct CrossingTolerances {
     double geom = 0.001;            // added to the line/parabola discriminants
     double discriminant = 100000.0; // added to the line/circle discriminant
     double extent = 10.0;           // how far past a line's or parabola's x range a root counts
+    // How far, in units each way, a rounded crossing may lie outside a line's box. A line drawn
+    // to a snapped point ends there only up to the rounding of its stored end, and the crossing
+    // is rounded too: break and the intersection snap take 1, so that such a line still meets
+    // the object it was snapped onto.
+    int32_t lineend = 0;
 };
 class TForm_Mivelta;
 // The main window's tolerances (the defaults without one).
@@ -92,10 +97,12 @@ struct ParabolaFrame {
 ParabolaFrame FrameOf(const ObjectRecord& rotated);
 
 // ---- the closed forms: a line first (its end order does not matter)
-// The crossing of two segments, ends included; parallel, both vertical or both horizontal lines
-// (overlapping or not) have none. Slot 1 receives the rounded crossing of the infinite lines even
-// when it lies outside a segment (result NoCrossing), and stays empty when there is none.
-Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2);
+// The crossing of two segments, ends included, each box widened by `lineend` units; parallel,
+// both vertical or both horizontal lines (overlapping or not) have none. Slot 1 receives the
+// rounded crossing of the infinite lines even when it lies outside a segment (result
+// NoCrossing), and stays empty when there is none.
+Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2,
+                            int32_t lineend = 0);
 Crossings IntersectLineArc(const ObjectRecord& line, const ObjectRecord& arc, double x, double y,
                            const CrossingTolerances& tol);
 Crossings IntersectLineSpline(const ObjectRecord& line, const ObjectRecord& parabola, double x,

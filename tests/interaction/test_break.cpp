@@ -3,8 +3,8 @@
 // unrouted), an arc by a line, a parabola by an arc, a horizontal parabola by a line, drill points
 // that break nothing, supports that cross nothing (the curve itself, a line of no length), cuts
 // at either end of a line, a full drawing, a crossing far from a rotated parabola's vertex, an
-// object taken away by Undo between the clicks, and the window mode turned back to Segment; Undo
-// restores each break.
+// object taken away by Undo between the clicks, the window mode turned back to Segment, and
+// objects broken by lines drawn with their end snapped onto them; Undo restores each break.
 #include "app/Mivelta1.h"
 
 #include "model/compute.h"
@@ -13,7 +13,9 @@
 #include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "tests/commands/allwindowsfixture.h"
+#include "tests/interaction/curvecheck.h"
 #include "tests/interaction/routingcheck.h"
+#include "tests/model/curvefixture.h"
 #include "vcl/menus.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -452,6 +455,133 @@ TEST_F(BreakTest, AClickInWindowModeTurnsSegmentBackOn) {
     EXPECT_TRUE(f().breaksegsel) << "the click still picked the object to break";
     ASSERT_NO_FATAL_FAILURE(realClick(200, 150));
     EXPECT_EQ(f().objnum, 3);
+}
+
+// Lines drawn by mouse, the first point free and the second snapped (F3, nearest) onto a line,
+// an arc, a whole circle or a parabola, 35 to 65 degrees to it: the stored end is the snapped
+// point rounded, up to 0.71 units off the object, and the line's crossing with the object may
+// lie a unit past it. The object broken by the line, clicked near that end, is cut there: two
+// pieces that meet and keep the object's ends, the line as drawn; Undo gives back the drawing.
+TEST_F(BreakTest, AnObjectIsBrokenWhereALineSnappedOntoItEnds) {
+    using curvecheck::LD;
+    using curvecheck::P2;
+    enum Kind { Line, Arc, Circle, Parabola };
+    const char* const names[] = {"line", "arc", "whole circle", "parabola"};
+    const double unit = enginetest::MetricScale;
+    std::mt19937 random(78);
+    auto uniform = [&random](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    f().Nearest1->Click(); // nearest points only
+    ASSERT_TRUE(f().snapnearest);
+    for (int n = 0; n < 40; ++n) {
+        const Kind kind = Kind(n % 4);
+        SCOPED_TRACE(std::string(names[kind]) + ", case " + std::to_string(n / 4));
+        if (f().snapon) {
+            QTest::keyClick(f().containerWidget(), Qt::Key_F3);
+            ASSERT_TRUE(QTest::qWaitFor([] { return !f().snapon; }, 10000));
+        }
+        f().objnum = 0;
+        // The object, a point S of it and its direction there, and a point Q of it away from S
+        // where it is picked (pixels).
+        P2 S{}, Q{};
+        double tx = 0, ty = 0;
+        const double cx = uniform(260, 340), cy = uniform(210, 290);
+        if (kind == Line) {
+            const double a = uniform(0, 2 * Pi), h = 120, s = uniform(-0.5, 0.5);
+            const double q = s > 0 ? -0.8 : 0.8;
+            tx = std::cos(a), ty = std::sin(a);
+            put(lineAt(cx - h * tx, cy - h * ty, cx + h * tx, cy + h * ty));
+            S = P2{cx + s * h * tx, cy + s * h * ty};
+            Q = P2{cx + q * h * tx, cy + q * h * ty};
+        } else if (kind == Arc || kind == Circle) {
+            const double r = uniform(60, 110), at = uniform(-180, 180);
+            const double back = kind == Arc ? uniform(40, 120) : 180;
+            put(kind == Arc
+                    ? curvetest::arc(mu(cx), mu(cy), mu(r), at - back, at + uniform(40, 120))
+                    : curvetest::circle(mu(cx), mu(cy), mu(r)));
+            const double t = at * Pi / 180, q = (at - 0.6 * back) * Pi / 180;
+            S = P2{cx + r * std::cos(t), cy + r * std::sin(t)};
+            Q = P2{cx + r * std::cos(q), cy + r * std::sin(q)};
+            tx = -std::sin(t), ty = std::cos(t);
+        } else {
+            const double y1 = cy + uniform(-60, 60), ym = cy + uniform(40, 120);
+            const double y2 = cy + uniform(-60, 60);
+            const int32_t k = addParabola(cx - 150, y1, cx, ym, cx + 150, y2);
+            const ObjectRecord& p = ObjectArray[k];
+            const double s = uniform(0.3, 0.7);
+            const double x = p.x1 + s * (p.x2 - p.x1);
+            const double qx = p.x1 + (s > 0.5 ? 0.1 : 0.9) * (p.x2 - p.x1);
+            S = P2{x / unit, curvetest::curveAt(p, x) / unit};
+            Q = P2{qx / unit, curvetest::curveAt(p, qx) / unit};
+            const double slope = 2 * p.coefa * x + p.coefb;
+            tx = 1 / std::hypot(1.0, slope), ty = slope / std::hypot(1.0, slope);
+        }
+        drawn();
+        const ObjectRecord object = ObjectArray[0];
+
+        // The line's free start, 90 to 140 pixels from S on either side of the object.
+        // 35 to 65 degrees off the object either way: the shallower a line, the farther past its
+        // end the crossing; at 35 degrees it lies at most 1.24 units past.
+        const double off = uniform(35, 65), length = uniform(90, 140);
+        const double phi = (uniform(0, 1) < 0.5 ? off : 180 - off) * Pi / 180;
+        double side = uniform(0, 1) < 0.5 ? -1 : 1;
+        int ax = 0, ay = 0;
+        auto startInView = [&] {
+            ax = int(std::lround(double(S.x) +
+                                 length * (std::cos(phi) * tx - side * std::sin(phi) * ty)));
+            ay = int(std::lround(double(S.y) +
+                                 length * (std::cos(phi) * ty + side * std::sin(phi) * tx)));
+            return ax > 30 && ax < 560 && ay > 30 && ay < 420;
+        };
+        if (!startInView()) {
+            side = -side;
+            ASSERT_TRUE(startInView());
+        }
+        f().Line1->Click();
+        TForm_LineParameters* d = Form_LineParameters;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+        if (!d->ChkBox_UseMouse->Checked()) {
+            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+        }
+        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+        ASSERT_NO_FATAL_FAILURE(realClick(ax, ay));
+        QTest::keyClick(f().containerWidget(), Qt::Key_F3);
+        ASSERT_TRUE(QTest::qWaitFor([] { return f().snapon; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(
+            realClick(int(std::lround(double(S.x))), int(std::lround(double(S.y)))));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        Application->ProcessMessages();
+        ASSERT_EQ(f().objnum, 2) << "no line drawn";
+        const ObjectRecord line = ObjectArray[1];
+        const P2 end{LD(line.x2), LD(line.y2)};
+        ASSERT_LE(curvecheck::offCurve(object, end), 0.75L) << "the snapped end lies on the object";
+        const std::vector<ObjectRecord> before = drawing();
+
+        // Break: the object, then the line 8 pixels back from its end.
+        const double len = std::hypot(double(line.x1 - line.x2), double(line.y1 - line.y2));
+        const int bx = int(std::lround(line.x2 / unit + 8 * (line.x1 - line.x2) / len));
+        const int by = int(std::lround(line.y2 / unit + 8 * (line.y1 - line.y2) / len));
+        ASSERT_NO_FATAL_FAILURE(
+            breakBy(int(std::lround(double(Q.x))), int(std::lround(double(Q.y))), bx, by));
+        ASSERT_EQ(f().objnum, 3) << "not broken; line (" << line.x1 << ", " << line.y1 << ") to ("
+                                 << line.x2 << ", " << line.y2 << ")";
+        // A broken line keeps its place with its first piece; a curve makes way for both.
+        const ObjectRecord& first = ObjectArray[kind == Line ? 0 : 1];
+        const ObjectRecord& second = ObjectArray[2];
+        EXPECT_EQ(ObjectArray[kind == Line ? 1 : 0], line);
+        EXPECT_EQ(first.x1, object.x1);
+        EXPECT_EQ(first.y1, object.y1);
+        EXPECT_EQ(second.x2, object.x2);
+        EXPECT_EQ(second.y2, object.y2);
+        EXPECT_EQ(first.x2, second.x1);
+        EXPECT_EQ(first.y2, second.y1);
+        EXPECT_LE(curvecheck::apart(P2{LD(first.x2), LD(first.y2)}, end), 3.0L)
+            << "cut at (" << first.x2 << ", " << first.y2 << ")";
+        undo();
+        EXPECT_EQ(drawing(), before);
+    }
 }
 
 } // namespace

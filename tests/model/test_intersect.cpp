@@ -1,7 +1,8 @@
 // Curve intersections: the closed forms' edge cases (segment ends, overlap, the arc's range, the
 // tangent, a parabola that is a straight line, ties, rounding of negative points), the staged gap
-// tracker, the marching walks' bounds, the rotated frame, and the dispatcher that intersects the
-// object nearest a point with the next nearest, leaving nearestobj and the store as they were.
+// tracker, the marching walks' bounds, the rotated frame, the dispatcher that intersects the
+// object nearest a point with the next nearest, leaving nearestobj and the store as they were, and
+// the unit past a line's end that break and the snap allow.
 #include "model/intersect.h"
 
 #include "app/Mivelta1.h"
@@ -567,6 +568,81 @@ TEST_F(IntersectTest, DispatcherWithNoOtherEligibleObjectAnswersNothing) {
     f().nearestobj = 7;
     EXPECT_EQ(compute.FindIntersectionConsideringAllObjects(900, 0), 1e9L);
     EXPECT_EQ(store(), before);
+}
+
+TEST_F(IntersectTest, ALineEndingAUnitShortOfAnObjectMeetsItForBreakAndTheSnap) {
+    // A line drawn to a snapped point ends at that point rounded: its crossing with the object
+    // may lie a unit past its end each way. Break and the intersection snap take such a crossing,
+    // as rounded; two units short stays no crossing, and the routines' own box (as the tab
+    // command uses it) stays exact.
+    struct Case {
+        const char* what;
+        ObjectRecord object;
+        int32_t sx, sy;         // the line's start
+        int32_t ex, ey, fx, fy; // its end a unit short each way, and two units short
+        TPoint crossing;
+    };
+    const Case cases[] = {
+        {"line/line, square", line(0, 0, 1000, 0), 500, 1000, 500, 1, 500, 2, {500, 0}},
+        {"line/line, diagonal", line(0, 0, 1000, 1000), 0, 1000, 499, 501, 498, 502, {500, 500}},
+        {"line/circle, diagonal",
+         circle(0, 0, 1000),
+         -3000,
+         -3000,
+         -708,
+         -708,
+         -709,
+         -709,
+         {-707, -707}},
+        {"line/arc", arc(0, 0, 1000, 180.0, 360.0), 0, -5000, 0, -1001, 0, -1002, {0, -1000}},
+        {"line/parabola",
+         parabola(0.001, 0.0, 0.0, -1000, 1000),
+         500,
+         -1000,
+         500,
+         249,
+         500,
+         248,
+         {500, 250}},
+        // X = -Y²/1000 in the drawing: the line is vertical in the parabola's own frame.
+        {"line/rotated parabola",
+         rotated(0.001, 0.0, 0.0, -1000, 1000, 324000, 0, 0),
+         -1000,
+         500,
+         -251,
+         500,
+         -252,
+         500,
+         {-250, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool short2 : {false, true}) {
+            SCOPED_TRACE(short2 ? "two units short" : "a unit short");
+            const ObjectRecord support =
+                line(c.sx, c.sy, short2 ? c.fx : c.ex, short2 ? c.fy : c.ey);
+            f().objnum = 0;
+            add(c.object);
+            const int32_t s = add(support);
+            // The snap's query, asked at the line's end with the line nearest.
+            f().nearestobj = s;
+            const long double d =
+                compute.FindIntersectionConsideringAllObjects(support.x2, support.y2);
+            EXPECT_EQ(d < 1.0e9L, !short2);
+            if (!short2) {
+                EXPECT_POINT(f().intersection[0], c.crossing.x, c.crossing.y);
+            }
+            // Break's query, the object to break first.
+            EXPECT_EQ(compute.FindIntersectionOfPair(c.object, support, support.x2, support.y2),
+                      short2 ? NoCrossing : CrossingFound);
+            if (!short2) {
+                EXPECT_POINT(f().intersection[0], c.crossing.x, c.crossing.y);
+            }
+            bool known = false;
+            EXPECT_EQ(IntersectPair(c.object, support, support.x2, support.y2, Tol, known).result,
+                      NoCrossing);
+        }
+    }
 }
 
 } // namespace
