@@ -4,7 +4,8 @@
 // is left behind the counts, the integrity check passes, the document at rest is the one the undo
 // ring holds as its current state, each undo gives back the state the model kept for it (also
 // after nine undos and more), and an undo of a redo followed by the same redo gives back exactly
-// the same store. And every appending command at the capacity, with one free slot and with none.
+// the same store; so also with the drawing a slot short of the capacity. And every appending
+// command at the capacity, with one free slot and with none.
 #include "interaction/clicksteps.h"
 
 #include "dialogs/Input_parameter.h"
@@ -185,10 +186,21 @@ protected:
         return endOf(k);
     }
 
+    // The first object of the drawing the runs edit; those before it stand far off the view.
+    static inline int32_t sceneBase = 0;
+
     // Lines (some crossing others, for the break), points, an arc, a circle and both parabola
-    // kinds; about half routed, in a shuffled order, some turned.
-    static void startDrawing(std::mt19937& rng) {
+    // kinds; about half routed, in a shuffled order, some turned. With `free` of 0 or more, far
+    // objects fill the drawing before them up to that many free slots.
+    static void startDrawing(std::mt19937& rng, int32_t free = -1) {
+        constexpr int32_t SceneSize = 18;
         sessionsteps::emptyStore();
+        sceneBase = 0;
+        if (free >= 0) {
+            RaiseDocumentExtent(ObjectCapacity, 1);
+            std::fill(ObjectArray, ObjectArray + ObjectCapacity, lineAt(2000, 1500, 2001, 1500));
+            f().objnum = sceneBase = ObjectCapacity - free - SceneSize;
+        }
         for (int k = 0; k < 6; ++k) {
             const int x = 60 + (k % 3) * 200;
             const int y = 80 + (k / 3) * 160;
@@ -201,9 +213,10 @@ protected:
         addParabola(300, 400, 340, 440, 300, 480, true);
         addObject(arcAt(480, 330, 40, 0, 90));
         addObject(arcAt(650, 420, 30, 0, 360));
-        std::vector<int32_t> order(size_t(f().objnum));
+        ASSERT_EQ(f().objnum - sceneBase, SceneSize);
+        std::vector<int32_t> order(static_cast<size_t>(SceneSize));
         for (size_t k = 0; k < order.size(); ++k) {
-            order[k] = int32_t(k);
+            order[k] = sceneBase + int32_t(k);
         }
         std::shuffle(order.begin(), order.end(), rng);
         for (size_t i = 0; i < order.size() / 2; ++i) {
@@ -236,26 +249,29 @@ protected:
         }
         EXPECT_FALSE(compute.integritycheck()) << "the integrity check corrected the document";
     }
+
+    void randomEditRuns(int runs, uint32_t seed, int32_t free, int steps);
 };
 
-TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExactly) {
+// `runs` runs of `steps` random steps, from `seed` on; `free` as startDrawing takes it.
+void EditModelTest::randomEditRuns(int runs, uint32_t seed, int32_t free, int steps) {
     GoingOnSeam seam;
     TForm_InputParameter* box = Form_InputParameter;
     const char* const angles[] = {"90", "-45", "30", "180", "12.5"};
     const double factors[] = {50.0, 150.0, 200.0, 80.0, 125.0};
     int undos = 0;
     int redochecks = 0;
-    for (int run = 0; run < 30; ++run) {
-        std::mt19937 rng(1000 + run);
+    for (int run = 0; run < runs; ++run) {
+        std::mt19937 rng(seed + uint32_t(run));
         noCommand();
         const double zooms[] = {0.5, 1.0, 2.0};
         setView(zooms[rng() % 3], 0.0, 0.0, int(rng() % 2) * 100, int(rng() % 2) * 60);
-        startDrawing(rng);
+        startDrawing(rng, free);
         ASSERT_FALSE(HasFatalFailure());
         std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
         // The states the ring should hold, oldest first: at most ten.
         std::deque<Store> history{live()};
-        for (int step = 0; step < 40; ++step) {
+        for (int step = 0; step < steps; ++step) {
             noCommand();
             f().keepout = rng() % 4 == 0;
             f().duplicate = rng() % 2 == 1;
@@ -268,9 +284,10 @@ TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExac
             const std::string when = "run " + std::to_string(run) + ", step " +
                                      std::to_string(step) + ", op " + std::to_string(op);
             SCOPED_TRACE(when);
-            const bool any = f().objnum > 0;
-            const int32_t pick = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
-            const int32_t other = any ? int32_t(rng() % uint32_t(f().objnum)) : -1;
+            const bool any = f().objnum > sceneBase;
+            const uint32_t span = uint32_t(f().objnum - sceneBase);
+            const int32_t pick = any ? sceneBase + int32_t(rng() % span) : -1;
+            const int32_t other = any ? sceneBase + int32_t(rng() % span) : -1;
             const TPoint end = any ? endOf(pick) : TPoint{300, 300};
             int wx, wy, wx2, wy2;
             sessionsteps::randomWindow(rng, {400, 300, 80, 300, 250}, wx, wy, wx2, wy2);
@@ -548,6 +565,11 @@ TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExac
             }
             }
             const bool window = f().winchk;
+            if (free >= 0) {
+                // A window refused as too full leaves the command waiting for another, which
+                // the step's later clicks may draw: the step ends as a user leaves it.
+                f().EscStepBack();
+            }
             noCommand();
             expectStoreSound(when);
             ASSERT_FALSE(HasFailure());
@@ -581,6 +603,16 @@ TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExac
     }
     EXPECT_GT(undos, 0);
     EXPECT_GT(redochecks, 0);
+}
+
+TEST_F(EditModelTest, RandomEditRunsKeepTheStoreAndTheUndoRingAndRedoRepeatsExactly) {
+    randomEditRuns(30, 1000, -1, 40);
+}
+
+// The same runs with the drawing a few slots short of the capacity: commands refused there and
+// made again once an erase or an undo frees room, Undo and Redo between them.
+TEST_F(EditModelTest, RandomEditRunsNearTheCapacityKeepTheStoreAndTheUndoRing) {
+    randomEditRuns(1, 5000, 1, 25);
 }
 
 // Every command that appends, with one free slot and with none. Each either makes its objects in
