@@ -5,6 +5,8 @@
 
 #include "cam/windowoffset.h"
 #include "model/compute.h"
+#include "model/construct.h"
+#include "model/unitconv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -398,6 +400,286 @@ bool PocketWalls::ClearOf(const ObjectRecord& copy, const OffsetSettings& s) con
         // Both ways: two lines that do not cross are nearest at an end of one of them.
         if ((copy.objtype == ObjLine && w.objtype == ObjLine && linesMeet(copy, w)) ||
             !KeepsClearOf(copy, w, s) || !KeepsClearOf(w, copy, s)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- islands
+
+namespace {
+
+// A point of a parabola's own frame in the drawing, rounded.
+TPoint drawn(const ObjectRecord& p, double x, double y) {
+    if (p.objtype != ObjRotatedSpline) {
+        return TPoint{RoundHalfAway(x), RoundHalfAway(y)};
+    }
+    const double phi = p.radius / 3600.0 * OffsetPi / 180.0;
+    const double c = std::cos(phi), sn = std::sin(phi);
+    return TPoint{RoundHalfAway(x * c - y * sn + p.angle1),
+                  RoundHalfAway(x * sn + y * c + p.angle2)};
+}
+
+// The box of a parabola (plain or rotated): its own-frame box from its ends and its vertex, turned
+// and moved into the drawing for a rotated one.
+PocketWalls::Box parabolaBox(const ObjectRecord& p) {
+    const double x0 = std::min(p.x1, p.x2), x1 = std::max(p.x1, p.x2);
+    double y0 = std::min(p.y1, p.y2), y1 = std::max(p.y1, p.y2);
+    if (p.coefa != 0.0) {
+        const double vx = -p.coefb / (2.0 * p.coefa);
+        if (vx > x0 && vx < x1) {
+            const double vy = p.coefa * vx * vx + p.coefb * vx + p.coefc;
+            y0 = std::min(y0, vy);
+            y1 = std::max(y1, vy);
+        }
+    }
+    if (p.objtype != ObjRotatedSpline) {
+        return {x0, y0, x1, y1};
+    }
+    const double phi = p.radius / 3600.0 * OffsetPi / 180.0;
+    const double c = std::cos(phi), sn = std::sin(phi);
+    PocketWalls::Box b{1e300, 1e300, -1e300, -1e300};
+    for (double x : {x0, x1}) {
+        for (double y : {y0, y1}) {
+            const double tx = x * c - y * sn + p.angle1, ty = x * sn + y * c + p.angle2;
+            b = {std::min(b.x0, tx), std::min(b.y0, ty), std::max(b.x1, tx), std::max(b.y1, ty)};
+        }
+    }
+    return b;
+}
+
+bool boxesWithin(const PocketWalls::Box& a, const PocketWalls::Box& b, double reach) {
+    return a.x0 <= b.x1 + reach && b.x0 <= a.x1 + reach && a.y0 <= b.y1 + reach &&
+           b.y0 <= a.y1 + reach;
+}
+
+// Points along a line or arc no farther than `spacing` apart, ends included; false (nothing
+// visited) when that would take more than `most` points.
+template <typename Visit>
+bool walkAlong(const ObjectRecord& o, double spacing, double most, Visit visit) {
+    double sweep = 0.0, length = 0.0;
+    if (o.objtype == ObjCircle) {
+        sweep = double(o.angle2) - o.angle1;
+        length = std::fabs(sweep) / 3600.0 * OffsetPi / 180.0 * o.radius;
+    } else {
+        length = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1);
+    }
+    const double steps = std::ceil(length / spacing);
+    if (!(steps <= most)) {
+        return false;
+    }
+    for (int64_t k = 0, n = int64_t(steps) + 1; k <= n; ++k) {
+        const double t = double(k) / double(n);
+        if (o.objtype == ObjCircle) {
+            const double a = (o.angle1 + t * sweep) / 3600.0 * OffsetPi / 180.0;
+            visit(o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a));
+        } else {
+            visit(o.x1 + t * (double(o.x2) - o.x1), o.y1 + t * (double(o.y2) - o.y1));
+        }
+    }
+    return true;
+}
+
+// A parabola's chain lies within this of the curve (see chainOf).
+constexpr double MostSlack = 64.0;
+// An island is listed in every cell its box comes within reach of, unless that takes more cells
+// than this: it is then compared with every copy.
+constexpr int64_t MostCells = 1024;
+
+} // namespace
+
+PocketIslands::PocketIslands(const ObjectRecord* objects, std::vector<int32_t> candidates,
+                             const OffsetSettings& s)
+    : objects_(objects), candidates_(std::move(candidates)), reach_(ToolRadius(s) + MostSlack) {
+    candidates_.erase(std::remove_if(candidates_.begin(), candidates_.end(),
+                                     [this](int32_t i) {
+                                         const int32_t t = objects_[i].objtype;
+                                         return t != ObjLine && t != ObjCircle && t != ObjSpline &&
+                                                t != ObjRotatedSpline;
+                                     }),
+                      candidates_.end());
+}
+
+PocketWalls::Box PocketIslands::boxOfIsland(int32_t i) const {
+    const ObjectRecord& o = objects_[i];
+    return o.objtype == ObjLine || o.objtype == ObjCircle ? boxOf(o) : parabolaBox(o);
+}
+
+void PocketIslands::index(const PocketWalls::Box& region) const {
+    region_ = region;
+    islands_.clear();
+    for (int32_t i : candidates_) {
+        if (boxesWithin(boxOfIsland(i), region, reach_)) {
+            islands_.push_back(i);
+        }
+    }
+    seen_.assign(islands_.size(), 0);
+    chains_.clear();
+    // A grid over the region, about as many cells as islands (at most 1000 a side, none smaller
+    // than the reach).
+    const double w = region.x1 - region.x0, h = region.y1 - region.y0;
+    cell_ = std::max({reach_, std::sqrt(w * h / double(std::max<size_t>(islands_.size(), 1))),
+                      w / 1000.0, h / 1000.0});
+    x0_ = region.x0;
+    y0_ = region.y0;
+    nx_ = int64_t(w / cell_) + 1;
+    ny_ = int64_t(h / cell_) + 1;
+    // Each island is listed in the cells within reach and half a cell of its box (a copy is walked
+    // in steps of half a cell), unless that takes too many: it is then compared with every copy.
+    // Counted, then filled: the islands of a cell lie together.
+    first_.assign(size_t(nx_ * ny_ + 1), 0);
+    large_.clear();
+    auto each = [&](size_t k, auto visit) {
+        const PocketWalls::Box b = boxOfIsland(islands_[k]);
+        const double grow = reach_ + cell_ * 0.5;
+        const int64_t c0 = column(b.x0 - grow), c1 = column(b.x1 + grow);
+        const int64_t r0 = row(b.y0 - grow), r1 = row(b.y1 + grow);
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > MostCells) {
+            return false;
+        }
+        for (int64_t y = r0; y <= r1; ++y) {
+            for (int64_t x = c0; x <= c1; ++x) {
+                visit(size_t(y * nx_ + x));
+            }
+        }
+        return true;
+    };
+    for (size_t k = 0; k < islands_.size(); ++k) {
+        if (!each(k, [&](size_t c) { ++first_[c + 1]; })) {
+            large_.push_back(int32_t(k));
+        }
+    }
+    for (size_t c = 1; c < first_.size(); ++c) {
+        first_[c] += first_[c - 1];
+    }
+    listed_.resize(size_t(first_.back()));
+    std::vector<int32_t> at(first_.begin(), first_.end() - 1);
+    for (size_t k = 0; k < islands_.size(); ++k) {
+        each(k, [&](size_t c) { listed_[size_t(at[c]++)] = int32_t(k); });
+    }
+    indexed_ = true;
+}
+
+int64_t PocketIslands::column(double x) const {
+    return std::clamp<int64_t>(int64_t(std::clamp((x - x0_) / cell_, 0.0, 1e9)), 0, nx_ - 1);
+}
+
+int64_t PocketIslands::row(double y) const {
+    return std::clamp<int64_t>(int64_t(std::clamp((y - y0_) / cell_, 0.0, 1e9)), 0, ny_ - 1);
+}
+
+const PocketIslands::Chain& PocketIslands::chainOf(int32_t island) const {
+    const auto found = chains_.find(island);
+    if (found != chains_.end()) {
+        return found->second;
+    }
+    Chain& chain = chains_[island];
+    ObjectRecord p = objects_[island];
+    if (p.x1 > p.x2) {
+        std::swap(p.x1, p.x2);
+        std::swap(p.y1, p.y2);
+    }
+    // Steps short enough that a chord keeps within half a unit of the curve (a x^2 bows by
+    // a h^2 / 4 over a step h), at most 100 units and at most 10,000 lines.
+    const double a = std::fabs(p.coefa);
+    const int64_t extent = int64_t(p.x2) - p.x1;
+    double step = a > 0.0 ? std::floor(std::sqrt(2.0 / a)) : 100.0;
+    step = std::max({1.0, std::min(step, 100.0), double(extent / 10000 + 1)});
+    bool toolong = false;
+    std::vector<TPoint> points = ParabolaChainPoints(p, int32_t(step), 10000, toolong);
+    if (points.size() < 2) {
+        points = {drawn(p, p.x1, p.y1), drawn(p, p.x2, p.y2)}; // no longer than a step
+    }
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        chain.lines.push_back(LineRecord(points[k], points[k + 1]));
+    }
+    // The points are rounded to whole units: up to 0.71 off the curve.
+    chain.slack = std::min(a * step * step / 4.0 + 0.71, MostSlack);
+    return chain;
+}
+
+bool PocketIslands::ClearOf(const std::vector<ObjectRecord>& copies,
+                            const OffsetSettings& s) const {
+    if (candidates_.empty()) {
+        return true;
+    }
+    PocketWalls::Box pass{1e300, 1e300, -1e300, -1e300};
+    for (const ObjectRecord& c : copies) {
+        if (c.objtype == ObjLine || c.objtype == ObjCircle) {
+            const PocketWalls::Box b = boxOf(c);
+            pass = {std::min(pass.x0, b.x0), std::min(pass.y0, b.y0), std::max(pass.x1, b.x1),
+                    std::max(pass.y1, b.y1)};
+        }
+    }
+    if (!(pass.x0 <= pass.x1)) {
+        return true;
+    }
+    // Only the islands near the passes are indexed: the region round the first pass, grown by a
+    // quarter of its size on each side, and grown again whenever a pass reaches beyond it.
+    const PocketWalls::Box need{pass.x0 - reach_, pass.y0 - reach_, pass.x1 + reach_,
+                                pass.y1 + reach_};
+    if (!indexed_ || need.x0 < region_.x0 || need.y0 < region_.y0 || need.x1 > region_.x1 ||
+        need.y1 > region_.y1) {
+        PocketWalls::Box grown = need;
+        if (indexed_) {
+            grown = {std::min(grown.x0, region_.x0), std::min(grown.y0, region_.y0),
+                     std::max(grown.x1, region_.x1), std::max(grown.y1, region_.y1)};
+        }
+        const double margin = 0.25 * std::max(grown.x1 - grown.x0, grown.y1 - grown.y0);
+        index({grown.x0 - margin, grown.y0 - margin, grown.x1 + margin, grown.y1 + margin});
+    }
+    if (islands_.empty()) {
+        return true;
+    }
+    const double r = ToolRadius(s);
+    for (const ObjectRecord& c : copies) {
+        if (c.objtype != ObjLine && c.objtype != ObjCircle) {
+            continue;
+        }
+        ++stamp_;
+        const PocketWalls::Box cb = boxOf(c);
+        bool clear = true;
+        auto check = [&](int32_t k) {
+            if (!clear || seen_[size_t(k)] == stamp_) {
+                return;
+            }
+            seen_[size_t(k)] = stamp_;
+            const int32_t i = islands_[size_t(k)];
+            if (!boxesWithin(boxOfIsland(i), cb, reach_)) {
+                return;
+            }
+            const ObjectRecord& o = objects_[i];
+            if (o.objtype == ObjLine || o.objtype == ObjCircle) {
+                clear = !(SegmentGap(c, o) < r - 2.0);
+                return;
+            }
+            // A chain line may lie its slack nearer than the curve it stands for.
+            const Chain& chain = chainOf(i);
+            for (const ObjectRecord& piece : chain.lines) {
+                if (boxesWithin(boxOf(piece), cb, r + chain.slack) &&
+                    SegmentGap(c, piece) < r - 2.0 + chain.slack) {
+                    clear = false;
+                    return;
+                }
+            }
+        };
+        for (int32_t k : large_) {
+            check(k);
+        }
+        const bool walked = walkAlong(c, cell_ * 0.5, 4e6, [&](double x, double y) {
+            const size_t at = size_t(row(y) * nx_ + column(x));
+            for (int32_t j = first_[at]; j < first_[at + 1] && clear; ++j) {
+                check(listed_[size_t(j)]);
+            }
+        });
+        if (!walked) {
+            // Too long to walk cell by cell: every island.
+            for (size_t k = 0; k < islands_.size() && clear; ++k) {
+                check(int32_t(k));
+            }
+        }
+        if (!clear) {
             return false;
         }
     }

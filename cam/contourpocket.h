@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Mivelta1.h"
@@ -93,4 +94,47 @@ private:
     std::vector<ObjectRecord> walls_; // lines and arcs, by their boxes' left edges
     std::vector<Box> boxes_;
     double widest_ = 0.0;
+};
+
+// The drawing's cut objects beside the pocket's contour (islands within it, or what crosses into
+// it): walls the passes keep the tool radius from, measured exactly. The islands near the passes
+// are listed in the cells of a grid that their boxes come within reach of, so that a copy is
+// compared only with the islands of the cells it runs through; a parabola becomes its chain of
+// short lines only once a copy comes that near.
+class PocketIslands {
+public:
+    // The objects `candidates` (indices) of `objects`, which stay in place while the pocket is
+    // made: lines, arcs and parabolas (plain or rotated), the others left out. `s` gives the tool.
+    PocketIslands(const ObjectRecord* objects, std::vector<int32_t> candidates,
+                  const OffsetSettings& s);
+    // No point of any of `copies` (one pass) nearer than the tool radius (of `s`, the same tool)
+    // to an island, within rounding.
+    bool ClearOf(const std::vector<ObjectRecord>& copies, const OffsetSettings& s) const;
+
+private:
+    struct Chain {
+        std::vector<ObjectRecord> lines;
+        double slack = 0.0; // how far the lines may lie from the curve
+    };
+    PocketWalls::Box boxOfIsland(int32_t i) const;
+    void index(const PocketWalls::Box& region) const;
+    const Chain& chainOf(int32_t island) const;
+    int64_t column(double x) const;
+    int64_t row(double y) const;
+
+    const ObjectRecord* objects_;
+    std::vector<int32_t> candidates_;
+    double reach_ = 0.0; // the tool radius and the most a parabola's chain lies off its curve
+    // The grid over the region indexed last.
+    mutable bool indexed_ = false;
+    mutable PocketWalls::Box region_{0.0, 0.0, 0.0, 0.0};
+    mutable std::vector<int32_t> islands_; // the candidates near the region
+    mutable double cell_ = 1.0, x0_ = 0.0, y0_ = 0.0;
+    mutable int64_t nx_ = 0, ny_ = 0;
+    mutable std::vector<int32_t> first_;  // per cell, where its islands start in listed_
+    mutable std::vector<int32_t> listed_; // positions in islands_, cell by cell
+    mutable std::vector<int32_t> large_;  // islands spanning too many cells: every copy's
+    mutable std::unordered_map<int32_t, Chain> chains_;
+    mutable std::vector<uint32_t> seen_; // the copy an island was last compared with
+    mutable uint32_t stamp_ = 0;
 };

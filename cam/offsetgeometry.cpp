@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -731,6 +732,115 @@ bool KeepsClearOf(const ObjectRecord& seg, const ObjectRecord& wall, const Offse
         }
     }
     return true;
+}
+
+namespace {
+
+// An arc's ends where its angles put them.
+Pt arcPoint(const ObjectRecord& arc, double angle) {
+    const double a = radians(angle / 3600.0);
+    return Pt{arc.x3 + arc.radius * std::cos(a), arc.y3 + arc.radius * std::sin(a)};
+}
+
+// The distance from p to a line or arc, the arc's ends taken where its angles put them.
+double gapToPoint(Pt p, const ObjectRecord& seg) {
+    if (seg.objtype == ObjCircle && !onArc(seg, p)) {
+        return std::min(distance(p, arcPoint(seg, seg.angle1)),
+                        distance(p, arcPoint(seg, seg.angle2)));
+    }
+    return distanceToSource(p, seg);
+}
+
+std::vector<Pt> endsOf(const ObjectRecord& seg) {
+    if (seg.objtype == ObjCircle) {
+        return {arcPoint(seg, seg.angle1), arcPoint(seg, seg.angle2)};
+    }
+    return {start(seg), end(seg)};
+}
+
+// An arc's angles moved by whole turns so that the first lies within (-360, 180] degrees and the
+// second within (-180, 360], where the turn tests find every direction; its sweep as the angles
+// give it (turns added to one of none or less), at most a turn.
+ObjectRecord spanFromHalfTurn(ObjectRecord arc) {
+    if (arc.objtype != ObjCircle) {
+        return arc;
+    }
+    int64_t sweep = int64_t(arc.angle2) - arc.angle1;
+    if (sweep <= 0) {
+        sweep += (-sweep / FullTurn + 1) * int64_t(FullTurn);
+    }
+    sweep = std::min<int64_t>(sweep, FullTurn);
+    int64_t from = int64_t(arc.angle1) % FullTurn;
+    if (from > FullTurn / 2) {
+        from -= FullTurn;
+    } else if (from <= -FullTurn / 2) {
+        from += FullTurn;
+    }
+    if (from + sweep > FullTurn) {
+        from -= FullTurn;
+    }
+    arc.angle1 = int32_t(from);
+    arc.angle2 = int32_t(from + sweep);
+    return arc;
+}
+
+// Two lines that cross or touch (not along one line: their ends then hold the distance).
+bool linesCross(const ObjectRecord& a, const ObjectRecord& b) {
+    auto side = [](Pt p, Pt q, Pt x) {
+        const double c = (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
+        return (c > 0.0) - (c < 0.0);
+    };
+    const int a1 = side(start(a), end(a), start(b)), a2 = side(start(a), end(a), end(b));
+    const int b1 = side(start(b), end(b), start(a)), b2 = side(start(b), end(b), end(a));
+    return a1 * a2 <= 0 && b1 * b2 <= 0 && !(a1 == 0 && a2 == 0) && !(b1 == 0 && b2 == 0);
+}
+
+} // namespace
+
+double SegmentGap(const ObjectRecord& first, const ObjectRecord& second) {
+    const ObjectRecord a = spanFromHalfTurn(first), b = spanFromHalfTurn(second);
+    const bool aline = a.objtype == ObjLine, bline = b.objtype == ObjLine;
+    if (aline && bline ? linesCross(a, b) : !segmentCrossings(a, b).empty()) {
+        return 0.0;
+    }
+    // Nearest at an end of one of them, or where both are square to the line between the points:
+    // an arc's point whose radius runs square to the line, or both arcs' points on the line
+    // through their centres.
+    double gap = std::numeric_limits<double>::infinity();
+    for (Pt p : endsOf(a)) {
+        gap = std::min(gap, gapToPoint(p, b));
+    }
+    for (Pt p : endsOf(b)) {
+        gap = std::min(gap, gapToPoint(p, a));
+    }
+    auto radial = [&gap](const ObjectRecord& arc, double ux, double uy, const ObjectRecord& other) {
+        for (double sign : {1.0, -1.0}) {
+            const Pt p{arc.x3 + sign * arc.radius * ux, arc.y3 + sign * arc.radius * uy};
+            if (onArc(arc, p)) {
+                gap = std::min(gap, gapToPoint(p, other));
+            }
+        }
+    };
+    if (aline != bline) {
+        const ObjectRecord& line = aline ? a : b;
+        const ObjectRecord& arc = aline ? b : a;
+        const double dx = double(line.x2) - line.x1, dy = double(line.y2) - line.y1;
+        const double len = std::hypot(dx, dy);
+        if (len > 0.0) {
+            radial(arc, -dy / len, dx / len, line);
+        }
+    } else if (!aline) {
+        const double dx = double(b.x3) - a.x3, dy = double(b.y3) - a.y3;
+        const double d = std::hypot(dx, dy);
+        if (d > 0.0) {
+            radial(a, dx / d, dy / d, b);
+            radial(b, dx / d, dy / d, a);
+        } else if (onArc(b, endsOf(a)[0]) || onArc(b, endsOf(a)[1]) || onArc(a, endsOf(b)[0])) {
+            // One centre: where their spans overlap the radii differ by the whole gap.
+            gap = std::min(gap, std::fabs(double(a.radius) - b.radius));
+        }
+    }
+    return gap;
 }
 
 ObjectRecord PullBackFromWall(const ObjectRecord& seg, const ObjectRecord& wall,

@@ -91,6 +91,9 @@ bool JoinRunsAgainst(const ObjectRecord& newsource, const ObjectRecord& prevsour
 bool KeepsClearOf(const ObjectRecord& seg, const ObjectRecord& wall, const OffsetSettings& s);
 ObjectRecord PullBackFromWall(const ObjectRecord& seg, const ObjectRecord& wall,
                               const ObjectRecord& wallcopy, const OffsetSettings& s);
+// The least distance between two lines or arcs (an arc's ends where its angles put them),
+// machine units; 0 when they cross or touch.
+double SegmentGap(const ObjectRecord& a, const ObjectRecord& b);
 // A join left `after` of segment `before` running the other way, of no length, or as an arc of
 // no sweep: the segment was consumed.
 bool SegmentConsumed(const ObjectRecord& before, const ObjectRecord& after);

@@ -244,6 +244,21 @@ std::vector<ObjectRecord> parabolaWalls(const TForm_Mivelta& f, const bool* sele
     return walls;
 }
 
+// The cut objects that are no part of the contour (`selected`): objects that are neither keep-out
+// nor routed (the island walls take lines, arcs and parabolas). Routed objects are paths of the
+// rout sequence (the passes and toolpaths made before are routed as they are made); drill points
+// are holes in the floor the pocket clears.
+std::vector<int32_t> islandObjects(const TForm_Mivelta& f, const bool* selected) {
+    std::vector<int32_t> islands;
+    for (int32_t i = 0; i < f.objnum; ++i) {
+        if (!selected[i] && !RoutedFlagArray[i] && ObjectArray[i].depth > RoutingKeepOutLimit &&
+            ObjectArray[i].objtype != ObjPoint) {
+            islands.push_back(i);
+        }
+    }
+    return islands;
+}
+
 } // namespace
 
 int32_t ContourPocketClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
@@ -294,6 +309,8 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             contour.push_back(w);
         }
         const PocketWalls walls(std::move(contour));
+        // The drawing stays in place while passes are added after it and taken back.
+        const PocketIslands islands(ObjectArray, islandObjects(f, WindowSelectionArray), base);
         f.nearestobj = picked;
         f.offsetsidepoint = at;
         const ObjectRecord& p = ObjectArray[picked];
@@ -426,12 +443,16 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                     return f.offsetside;
                 });
             // Joins rewrite a copy after it was made: the pass is judged whole, against its
-            // sources and against the pocket's walls (with the tool that cuts it).
+            // sources, the pocket's walls and the islands (with the tool that cuts it).
             if (refused ||
-                std::any_of(made.begin(), made.end(), [&](const std::pair<int32_t, int32_t>& m) {
-                    return PassSegmentAgainstSource(ObjectArray[m.second], ObjectArray[m.first]) ||
-                           !walls.ClearOf(ObjectArray[m.first], base);
-                })) {
+                std::any_of(made.begin(), made.end(),
+                            [&](const std::pair<int32_t, int32_t>& m) {
+                                return PassSegmentAgainstSource(ObjectArray[m.second],
+                                                                ObjectArray[m.first]) ||
+                                       !walls.ClearOf(ObjectArray[m.first], base);
+                            }) ||
+                !islands.ClearOf(
+                    std::vector<ObjectRecord>(ObjectArray + first, ObjectArray + f.objnum), base)) {
                 removePass(f, first);
                 f.drilldiameter = tool;
                 rearmChain(f);

@@ -1328,4 +1328,330 @@ TEST_F(ContourPocket, AParabolaMeetingTheContourIsAWallThePassesKeepClearOf) {
     EXPECT_TRUE(alone == beside) << "the same passes beside the parabola";
 }
 
+// ---- islands
+
+// An island about `at` with half width `half`: a square, a whole circle, an arc, a parabola, or a
+// line from `at` out beyond the contours (crossing into the pocket).
+enum class IslandKind { Square, Circle, Arc, Parabola, Crossing };
+
+std::vector<ObjectRecord> island(IslandKind kind, P at, double half, std::mt19937& rng) {
+    const int32_t cx = int32_t(std::lround(at.x)), cy = int32_t(std::lround(at.y));
+    const int32_t h = int32_t(std::lround(half));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    switch (kind) {
+    case IslandKind::Square:
+        return polygon({{at.x - h, at.y - h},
+                        {at.x + h, at.y - h},
+                        {at.x + h, at.y + h},
+                        {at.x - h, at.y + h}});
+    case IslandKind::Circle:
+        return {arc(cx, cy, h, 0, 360 * Deg)};
+    case IslandKind::Arc: {
+        const int32_t from = int32_t(unit(rng) * 360) * Deg;
+        return {arc(cx, cy, h, from, from + int32_t(90 + unit(rng) * 210) * Deg)};
+    }
+    case IslandKind::Parabola: {
+        // y = at.y + (x - at.x)^2 / k, rising or falling by half to two halves at its ends.
+        const double k = (unit(rng) < 0.5 ? 1.0 : -1.0) * half * (0.5 + 1.5 * unit(rng));
+        ObjectRecord p = EmptyObjectRecord;
+        p.objtype = ObjSpline;
+        p.coefa = 1.0 / k;
+        p.coefb = -2.0 * cx / k;
+        p.coefc = cy + double(cx) * cx / k;
+        p.x1 = cx - h;
+        p.x2 = cx + h;
+        p.y1 = p.y2 = int32_t(std::lround(cy + double(h) * h / k));
+        p.x3 = cx;
+        p.y3 = cy;
+        return {p};
+    }
+    case IslandKind::Crossing: {
+        const double a = unit(rng) * 2 * Pi;
+        return {line(cx, cy, int32_t(100000 + 60000 * std::cos(a)),
+                     int32_t(100000 + 60000 * std::sin(a)))};
+    }
+    }
+    return {};
+}
+
+// The points of a parabola every two units of x, exact; of a line or arc, as `along` gives them,
+// every unit of length at most (an arc's chords within a twentieth of a unit of it).
+std::vector<P> islandPoints(const ObjectRecord& o) {
+    std::vector<P> out;
+    if (o.objtype == ObjSpline) {
+        for (double x = o.x1; x < o.x2; x += 2.0) {
+            out.push_back(P{x, o.coefa * x * x + o.coefb * x + o.coefc});
+        }
+        out.push_back(P{double(o.x2), double(o.y2)});
+        return out;
+    }
+    int steps = 1;
+    if (o.objtype == ObjCircle) {
+        steps = int(std::ceil(span(o) / 3600.0 * Pi / 180 /
+                              (2 * std::acos(1.0 - 0.05 / std::max(1, o.radius)))));
+    }
+    for (int k = 0; k <= steps; ++k) {
+        out.push_back(along(o, double(k) / steps));
+    }
+    return out;
+}
+
+// How far apart the boxes of `a` and `b` lie (an arc's box holds its whole circle; a parabola's
+// its ends and vertex), 0 when they meet.
+double boxGap(const ObjectRecord& a, const ObjectRecord& b) {
+    auto box = [](const ObjectRecord& o, double& x0, double& y0, double& x1, double& y1) {
+        if (o.objtype == ObjCircle) {
+            x0 = o.x3 - o.radius, y0 = o.y3 - o.radius, x1 = o.x3 + o.radius, y1 = o.y3 + o.radius;
+            return;
+        }
+        x0 = std::min(o.x1, o.x2), x1 = std::max(o.x1, o.x2);
+        y0 = std::min({o.y1, o.y2, o.objtype == ObjSpline ? o.y3 : o.y1});
+        y1 = std::max({o.y1, o.y2, o.objtype == ObjSpline ? o.y3 : o.y1});
+    };
+    double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    box(a, ax0, ay0, ax1, ay1);
+    box(b, bx0, by0, bx1, by1);
+    return std::hypot(std::max({0.0, ax0 - bx1, bx0 - ax1}), std::max({0.0, ay0 - by1, by0 - ay1}));
+}
+
+// The least distance of `o` from the islands (within a tool diameter; farther ones count as
+// 1e18): the points of `o` every 10 units from a line or arc, the points of a parabola every two
+// units from `o`.
+double nearestIsland(const ObjectRecord& o, const std::vector<ObjectRecord>& islands) {
+    double worst = 1e18;
+    for (const ObjectRecord& i : islands) {
+        if (boxGap(o, i) > 2 * R) {
+            continue;
+        }
+        if (i.objtype != ObjSpline) {
+            worst = std::min(worst, nearest(o, {i}));
+            continue;
+        }
+        for (P p : islandPoints(i)) {
+            worst = std::min(worst, toObject(p, o));
+        }
+    }
+    return worst;
+}
+
+#ifdef MIVELTA_HAVE_CLIPPER
+constexpr double Fine = 8.0; // Clipper units per machine unit
+
+Path finePath(const std::vector<P>& points) {
+    Path path;
+    for (P p : points) {
+        path.push_back(IntPoint(std::llround(p.x * Fine), std::llround(p.y * Fine)));
+    }
+    return path;
+}
+
+// The region a tool of radius `r` sweeps along `objects`, in units of 1/8 machine unit.
+Paths sweptFine(const std::vector<ObjectRecord>& objects, double r) {
+    ClipperLib::ClipperOffset co(2.0, 0.05 * Fine);
+    for (const ObjectRecord& o : objects) {
+        co.AddPath(finePath(islandPoints(o)), ClipperLib::jtRound, ClipperLib::etOpenRound);
+    }
+    Paths out;
+    co.Execute(out, r * Fine);
+    return clip(out, {}, ClipperLib::ctUnion);
+}
+
+// How much of the open `paths` lies within `region`, machine units.
+double lengthWithin(const Paths& paths, const Paths& region) {
+    ClipperLib::Clipper c;
+    c.AddPaths(paths, ClipperLib::ptSubject, false);
+    c.AddPaths(region, ClipperLib::ptClip, true);
+    ClipperLib::PolyTree tree;
+    c.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    Paths within;
+    ClipperLib::OpenPathsFromPolyTree(tree, within);
+    double length = 0.0;
+    for (const Path& p : within) {
+        for (size_t k = 0; k + 1 < p.size(); ++k) {
+            length += std::hypot(double(p[k + 1].X - p[k].X), double(p[k + 1].Y - p[k].Y));
+        }
+    }
+    return length / Fine;
+}
+#endif
+
+// Objects drawn inside the contour, crossing into it or, for an outside pocket, beside it are
+// walls of the pocket as the contour is: the passes kept the tool radius from the picked contour
+// only and ran over them (a 10000 square inside a 40000 square: 600 units into it; a circle: 900).
+// A pass that would come nearer than the tool radius to one is taken back with the passes after
+// it, and the passes made are those of the pocket without it. Seeded islands of each kind in a
+// square and in generated contours, pocketed inside without a size and to 1 cm and outside to
+// 2 cm, are checked by sampling and (through Clipper) against the region the tool sweeps.
+TEST_F(ContourPocket, IslandsAreWallsThePassesKeepTheToolRadiusFrom) {
+    std::mt19937 rng(78);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Shape> shapes{
+        {"square", polygon({{80000, 80000}, {120000, 80000}, {120000, 120000}, {80000, 120000}}),
+         true}};
+    for (bool arcs : {false, true}) {
+        std::vector<ObjectRecord> c;
+        while (c.empty()) {
+            c = contour(rng, arcs);
+        }
+        shapes.push_back({arcs ? "generated with arcs" : "generated", c, false});
+    }
+    const struct {
+        const char* name;
+        bool inside;
+        double size;
+    } modes[] = {
+        {"inside", true, 0.0}, {"inside to 1 cm", true, 1.0}, {"outside to 2 cm", false, 2.0}};
+    const struct {
+        const char* name;
+        IslandKind kind;
+        bool closed;
+    } kinds[] = {{"square", IslandKind::Square, true},
+                 {"circle", IslandKind::Circle, true},
+                 {"arc", IslandKind::Arc, false},
+                 {"parabola", IslandKind::Parabola, false},
+                 {"line crossing in", IslandKind::Crossing, false}};
+    int pockets = 0, takenback = 0;
+    for (const Shape& shape : shapes) {
+        const std::vector<P> poly = outline(shape.contour);
+        for (const auto& mode : modes) {
+            P mid{}, normal{};
+            midAndNormal(shape.contour[0], mid, normal);
+            P click{mid.x + 300 * normal.x, mid.y + 300 * normal.y};
+            if (insidePolygon(poly, click) != mode.inside) {
+                click = P{mid.x - 300 * normal.x, mid.y - 300 * normal.y};
+            }
+            place(shape.contour);
+            const int32_t n = f().objnum;
+            MakeContourPocket(f(), 0, TDoublePoint{click.x, click.y}, mode.size);
+            const std::vector<ObjectRecord> alone(ObjectArray + n, ObjectArray + f().objnum);
+            for (const auto& kind : kinds) {
+                for (int draw = 0; draw < 3; ++draw) {
+                    // Inside: within 8000 of the middle; outside: 500 to 8000 beyond the contour.
+                    const double half = 1500 + 4500 * unit(rng);
+                    const double a = unit(rng) * 2 * Pi;
+                    double d = 8000 * std::sqrt(unit(rng));
+                    if (!mode.inside) {
+                        d = 0;
+                        while (insidePolygon(
+                            poly, P{100000 + d * std::cos(a), 100000 + d * std::sin(a)})) {
+                            d += 100;
+                        }
+                        d += 500 + 7500 * unit(rng) + half;
+                    }
+                    const P at{100000 + d * std::cos(a), 100000 + d * std::sin(a)};
+                    const std::vector<ObjectRecord> islands = island(kind.kind, at, half, rng);
+                    SCOPED_TRACE(shape.name + ", " + mode.name + ", a " + kind.name + " of " +
+                                 std::to_string(int(half)) + " at " + std::to_string(int(at.x)) +
+                                 "," + std::to_string(int(at.y)));
+                    std::vector<ObjectRecord> drawing = shape.contour;
+                    drawing.insert(drawing.end(), islands.begin(), islands.end());
+                    place(drawing);
+                    const int32_t m = f().objnum;
+                    MakeContourPocket(f(), 0, TDoublePoint{click.x, click.y}, mode.size);
+                    const std::vector<ObjectRecord> made(ObjectArray + m, ObjectArray + f().objnum);
+                    ++pockets;
+                    // Taken back, never made another way: the passes of the pocket alone, as far
+                    // as they go.
+                    ASSERT_LE(made.size(), alone.size());
+                    EXPECT_TRUE(std::equal(made.begin(), made.end(), alone.begin()));
+                    EXPECT_EQ(f().tracecnt, int32_t(made.size())) << "every copy routed";
+                    std::vector<double> gaps;
+                    for (size_t c = 0; c < made.size(); ++c) {
+                        gaps.push_back(nearestIsland(made[c], islands));
+                        EXPECT_GE(gaps.back(), R - 2.0) << "copy " << c;
+                    }
+                    if (made.size() < alone.size()) {
+                        // The pass left out (a copy of each contour object, or fewer) would have
+                        // come within the tool radius.
+                        ++takenback;
+                        double next = 1e18;
+                        for (size_t c = made.size();
+                             c < std::min(alone.size(), made.size() + shape.contour.size()); ++c) {
+                            next = std::min(next, nearestIsland(alone[c], islands));
+                        }
+                        EXPECT_LT(next, R) << "the first pass taken back";
+                    }
+#ifdef MIVELTA_HAVE_CLIPPER
+                    Paths open;
+                    for (const ObjectRecord& i : islands) {
+                        open.push_back(finePath(islandPoints(i)));
+                    }
+                    // The copies within a tool diameter of the island sweep all that may reach it.
+                    std::vector<ObjectRecord> near;
+                    for (size_t c = 0; c < made.size(); ++c) {
+                        if (gaps[c] < 2 * R) {
+                            near.push_back(made[c]);
+                        }
+                    }
+                    const Paths cut = sweptFine(near, R - 2.0);
+                    EXPECT_LT(lengthWithin(open, cut), 0.1)
+                        << "units of the island within the tool radius of a pass";
+                    if (kind.closed) {
+                        Path inside;
+                        for (const ObjectRecord& i : islands) {
+                            const Path p = finePath(islandPoints(i));
+                            inside.insert(inside.end(), p.begin(), p.end());
+                        }
+                        EXPECT_LT(area(clip(cut, {inside}, ClipperLib::ctIntersection)) /
+                                      (Fine * Fine),
+                                  1.0)
+                            << "units2 of the island cut";
+                    }
+#endif
+                }
+            }
+        }
+    }
+    std::printf("%d pockets beside islands, %d with passes taken back\n", pockets, takenback);
+    EXPECT_GT(takenback, pockets / 2);
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the swept region was not "
+                    "checked against the islands";
+#endif
+}
+
+// What is no island: a drill point (a hole in the floor the pocket clears), a keep-out square,
+// and the passes of a pocket made before (routed as they are made, like every toolpath the
+// commands make). A square pocketed inside beside them gets the passes it gets alone; after a
+// pocket round an island inside it, the island is the wall and not that pocket's passes.
+TEST_F(ContourPocket, DrillPointsKeepOutObjectsAndEarlierPassesAreNoIslands) {
+    const std::vector<ObjectRecord> square =
+        polygon({{80000, 80000}, {120000, 80000}, {120000, 120000}, {80000, 120000}});
+    const std::vector<ObjectRecord> inner =
+        polygon({{95000, 95000}, {105000, 95000}, {105000, 105000}, {95000, 105000}});
+    const TDoublePoint click{100000.0, 80300.0};
+    // The passes made round the square (object 0) in `drawing`.
+    auto passes = [&](const std::vector<ObjectRecord>& drawing) {
+        place(drawing);
+        const int32_t n = f().objnum;
+        MakeContourPocket(f(), 0, click, 0.0);
+        return std::vector<ObjectRecord>(ObjectArray + n, ObjectArray + f().objnum);
+    };
+    const std::vector<ObjectRecord> alone = passes(square);
+    ASSERT_EQ(alone.size(), 22u * 4u);
+    ObjectRecord point = EmptyObjectRecord;
+    point.objtype = ObjPoint;
+    point.x1 = point.x2 = 100000;
+    point.y1 = point.y2 = 100000;
+    std::vector<ObjectRecord> keptout = inner;
+    for (ObjectRecord& o : keptout) {
+        o.depth = KeepOutDepth;
+    }
+    for (const auto& extra : {std::vector<ObjectRecord>{point}, keptout}) {
+        std::vector<ObjectRecord> drawing = square;
+        drawing.insert(drawing.end(), extra.begin(), extra.end());
+        EXPECT_TRUE(passes(drawing) == alone) << (extra.size() == 1 ? "drill point" : "keep-out");
+    }
+    std::vector<ObjectRecord> drawing = square;
+    drawing.insert(drawing.end(), inner.begin(), inner.end());
+    const std::vector<ObjectRecord> beside = passes(drawing);
+    EXPECT_LT(beside.size(), alone.size()) << "the island is a wall";
+    place(drawing);
+    // Round the island first, outside it to 0.5 cm.
+    ASSERT_GE(MakeContourPocket(f(), 4, TDoublePoint{100000.0, 94700.0}, 0.5), 2);
+    const int32_t n = f().objnum;
+    MakeContourPocket(f(), 0, click, 0.0);
+    EXPECT_TRUE(std::vector<ObjectRecord>(ObjectArray + n, ObjectArray + f().objnum) == beside);
+}
+
 } // namespace

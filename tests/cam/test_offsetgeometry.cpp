@@ -4,8 +4,11 @@
 
 #include "cam/offsetgeometry.h"
 #include "tests/cam/camfixture.h"
+#include "tests/cam/contourgen.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -426,3 +429,66 @@ TEST(OffsetParabolaChain, PointsEveryStepThenTheLastPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// The least distance of the points of `a`, taken every `every` units of its length (an arc's where
+// its angles put them, over its sweep, turns added to one of none), from `b`, and of `b`'s from
+// `a`.
+double sampledGap(const ObjectRecord& a, const ObjectRecord& b, double every) {
+    auto from = [every](const ObjectRecord& o, const ObjectRecord& other) {
+        const double k = 3.14159265359 / 180.0 / 3600.0;
+        double sweep = double(o.angle2) - o.angle1;
+        while (sweep <= 0) {
+            sweep += 1296000.0;
+        }
+        const double length = o.objtype == ObjCircle
+                                  ? sweep * k * o.radius
+                                  : std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1);
+        const int n = std::max(1, int(length / every));
+        double least = 1e18;
+        for (int t = 0; t <= n; ++t) {
+            const double u = double(t) / n;
+            P p{o.x1 + u * (double(o.x2) - o.x1), o.y1 + u * (double(o.y2) - o.y1)};
+            if (o.objtype == ObjCircle) {
+                const double angle = (o.angle1 + u * sweep) * k;
+                p = P{o.x3 + o.radius * std::cos(angle), o.y3 + o.radius * std::sin(angle)};
+            }
+            least = std::min(least, toSegment(p, other));
+        }
+        return least;
+    };
+    return std::min(from(a, b), from(b, a));
+}
+
+} // namespace
+
+// The distance between two lines or arcs, as the pocket's islands are kept clear by it: random
+// pairs (arcs with angles beyond a turn or below -180 degrees, whole circles, zero-length lines,
+// lines and circles through each other) against the least distance of the points of each, every
+// 5 units, from the other, which lies at most 2.5 units above it and never below (an arc's ends
+// are rounded to whole units: half a unit either way).
+TEST(OffsetSegmentGap, TheLeastDistanceOfTwoLinesOrArcs) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int32_t> coord(0, 20000), radius(1, 8000), angle(-360, 360),
+        sweep(1, 400);
+    auto random = [&](int kind) {
+        if (kind == 0) {
+            const int32_t x = coord(rng), y = coord(rng);
+            return rng() % 8 == 0 ? line(x, y, x, y) : line(x, y, coord(rng), coord(rng));
+        }
+        const int32_t a1 = angle(rng) * Deg;
+        return arc(coord(rng), coord(rng), radius(rng), a1,
+                   kind == 2 ? a1 + 360 * Deg : a1 + std::min(360, sweep(rng)) * Deg);
+    };
+    int crossing = 0;
+    for (int k = 0; k < 600; ++k) {
+        const ObjectRecord a = random(int(rng() % 3)), b = random(int(rng() % 3));
+        const double gap = SegmentGap(a, b), sampled = sampledGap(a, b, 5.0);
+        SCOPED_TRACE("pair " + std::to_string(k));
+        EXPECT_LE(gap, sampled + 0.75);
+        EXPECT_GE(gap, sampled - 3.25);
+        crossing += gap == 0.0;
+    }
+    EXPECT_GT(crossing, 60) << "pairs that cross";
+}

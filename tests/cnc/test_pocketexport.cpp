@@ -665,6 +665,42 @@ TEST_F(PocketExport, AFacetedCornerPocketUndoneAndMadeAgainToASizeIsCutInsideThe
     EXPECT_NEAR(farthest + r, 5.0, 0.002) << "the last pass reaches the size";
 }
 
+// The least distance `from` gives (machine units) over the points of every feed of `run`, each
+// move every 1/200 of it along the line or round the arc; `perg` machine units per G-code unit.
+// `feeds` counts the feeds.
+template <typename From>
+double nearestFeed(const gcodecheck::Rs274Run& run, double perg, int& feeds, From from) {
+    double x = 0.0, y = 0.0, nearest = 1e18;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED" && c.name != "ARC_FEED") {
+            continue;
+        }
+        const double nx = c.num(0), ny = c.num(1);
+        if (c.name != "STRAIGHT_TRAVERSE") {
+            ++feeds;
+            const double sweep = c.name == "ARC_FEED" ? gcodecheck::arcFeedLength(x, y, c) /
+                                                            std::hypot(x - c.num(2), y - c.num(3)) *
+                                                            (c.num(4) > 0 ? 1.0 : -1.0)
+                                                      : 0.0;
+            const double a0 = std::atan2(y - c.num(3), x - c.num(2));
+            const double radius = std::hypot(x - c.num(2), y - c.num(3));
+            for (int t = 0; t <= 200; ++t) {
+                const double u = t / 200.0;
+                const double px = c.name == "ARC_FEED"
+                                      ? c.num(2) + radius * std::cos(a0 + sweep * u)
+                                      : x + (nx - x) * u;
+                const double py = c.name == "ARC_FEED"
+                                      ? c.num(3) + radius * std::sin(a0 + sweep * u)
+                                      : y + (ny - y) * u;
+                nearest = std::min(nearest, from(px * perg, py * perg));
+            }
+        }
+        x = nx;
+        y = ny;
+    }
+    return nearest;
+}
+
 // An L of lines whose six corners are rounded by arcs of 4000 units (7.1 mm), five bowing out
 // and the inner one in, in centimetres and in inches: pocketed to a typed 1 cm (0.4 in) from a
 // click just inside its bottom side, saved, opened again and exported. The project holds the
@@ -763,42 +799,74 @@ TEST_F(PocketExport, AnLWithRoundedCornersPocketedSavedAndOpenedIsCutClearOfItsW
         const gcodecheck::Rs274Run run = exportAndRun(metric ? "lcm" : "lin");
         const double perg = metric ? MuPerMm : unitconv.unitsperinch; // units per G-code unit
         const double r = f().drilldiameter * 0.5 * unitconv.unitspercm;
-        double x = 0.0, y = 0.0, nearest = 1e18;
         int feeds = 0;
-        for (const gcodecheck::Canon& c : run.calls) {
-            if (c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED" &&
-                c.name != "ARC_FEED") {
-                continue;
+        const double nearest = nearestFeed(run, perg, feeds, [&](double x, double y) {
+            double d = 1e18;
+            for (const ObjectRecord& w : walls) {
+                d = std::min(d, fromWall(w, x, y));
             }
-            const double nx = c.num(0), ny = c.num(1);
-            if (c.name != "STRAIGHT_TRAVERSE") {
-                ++feeds;
-                // Points of the move every 1/200 of it: along the line, or round the arc.
-                const double sweep = c.name == "ARC_FEED"
-                                         ? gcodecheck::arcFeedLength(x, y, c) /
-                                               std::hypot(x - c.num(2), y - c.num(3)) *
-                                               (c.num(4) > 0 ? 1.0 : -1.0)
-                                         : 0.0;
-                const double a0 = std::atan2(y - c.num(3), x - c.num(2));
-                const double radius = std::hypot(x - c.num(2), y - c.num(3));
-                for (int t = 0; t <= 200; ++t) {
-                    const double u = t / 200.0;
-                    const double px = c.name == "ARC_FEED"
-                                          ? c.num(2) + radius * std::cos(a0 + sweep * u)
-                                          : x + (nx - x) * u;
-                    const double py = c.name == "ARC_FEED"
-                                          ? c.num(3) + radius * std::sin(a0 + sweep * u)
-                                          : y + (ny - y) * u;
-                    for (const ObjectRecord& w : walls) {
-                        nearest = std::min(nearest, fromWall(w, px * perg, py * perg));
-                    }
-                }
-            }
-            x = nx;
-            y = ny;
-        }
+            return d;
+        });
         EXPECT_GE(feeds, f().tracecnt);
         EXPECT_GE(nearest, r - 0.002 * MuPerMm) << "units from a wall (tool radius " << r << ")";
+    }
+}
+
+// A square with a circle drawn inside it, typed in centimetres and in inches, saved and opened
+// again, then pocketed from a click just inside its bottom side to a size that reaches past the
+// circle: the passes keep
+// the tool radius from the circle as from the square's sides and stop before they would cut into
+// it, leaving less than a tool diameter round it; rs274 accepts the export and follows the rout
+// script. The passes ran over the circle before and cut it away.
+TEST_F(PocketExport, AContourPocketRoundACircleInsideItIsCutClearOfTheCircle) {
+    SKIP_WITHOUT_RS274();
+    for (bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "cm" : "inches");
+        emptyDrawingIn(metric);
+        // The square from 5 to 13 cm, the circle of 1.5 cm about its middle (in inches the same
+        // divided by 2.54).
+        const double u = metric ? 1.0 : 1.0 / 2.54;
+        const double corners[5][2] = {{5, 5}, {13, 5}, {13, 13}, {5, 13}, {5, 5}};
+        TForm_LineParameters* d = Form_LineParameters;
+        for (int k = 0; k < 4; ++k) {
+            f().Line1->Click();
+            d->RadioButton1->Checked = true;
+            d->Edit_X1->Text = shown(corners[k][0] * u);
+            d->Edit_Y1->Text = shown(corners[k][1] * u);
+            d->Edit_X2->Text = shown(corners[k + 1][0] * u);
+            d->Edit_Y2->Text = shown(corners[k + 1][1] * u);
+            d->Butn_Continue->Click();
+        }
+        typeWholeCircle(9 * u, 9 * u, 1.5 * u);
+        ASSERT_EQ(f().objnum, 5);
+        const ObjectRecord circle = ObjectArray[4];
+        ASSERT_EQ(circle.objtype, ObjCircle);
+        const std::string project =
+            vcltest::tempDir() + (metric ? "/islandcm.cad" : "/islandin.cad");
+        seam().QueueFile(project);
+        f().FileSaveAsClickEvent(&f());
+        seam().QueueFile(project);
+        f().Open1Click(&f());
+        ASSERT_EQ(f().objnum, 5);
+
+        // Sized to reach 3 cm (1.2 in) in, past the circle 2.5 cm from the walls.
+        ASSERT_NO_FATAL_FAILURE(armByWizard(1, metric ? "3" : "1.2"));
+        const double k = unitconv.machtopix * unitconv.unitspercm;
+        ASSERT_NO_FATAL_FAILURE(realClick(int(9 * k), int(5 * k) + 2));
+        ASSERT_GT(f().tracecnt, 4 * 10) << "more than ten passes";
+        ASSERT_EQ(f().tracecnt, f().objnum - 5) << "every pass routed";
+
+        const gcodecheck::Rs274Run run = exportAndRun(metric ? "islandcm" : "islandin");
+        const double perg = metric ? MuPerMm : unitconv.unitsperinch;
+        const double r = f().drilldiameter * 0.5 * unitconv.unitspercm;
+        int feeds = 0;
+        const double nearest = nearestFeed(run, perg, feeds, [&](double x, double y) {
+            return std::fabs(std::hypot(x - circle.x3, y - circle.y3) - circle.radius);
+        });
+        EXPECT_GE(feeds, f().tracecnt);
+        // Two units of rounding in the passes, and the G-code's.
+        EXPECT_GE(nearest, r - 2.0 - 0.001 * MuPerMm) << "units from the circle";
+        EXPECT_LT(nearest, 2.0 * r) << "the passes came up to the circle";
     }
 }
 

@@ -109,8 +109,10 @@ TEST_F(ContourPocketClicks, AKeepOutObjectIsLeftOutWithOneNoteAndEndsTheContour)
               "be excluded\nwhen creating the contour pocket.");
     EXPECT_EQ(vcltest::seam().beeps, 1);
     // The path from the picked side reaches the side after it and stops at the keep-out one:
-    // the fourth side, beyond it, is not part of the contour.
-    EXPECT_EQ(f().objnum, 6) << "copies of the first two sides only";
+    // the fourth side, beyond it, is not part of the contour but a wall. The picked side's copy
+    // runs up to it, a tool radius into it, so the pass is taken back and nothing is made.
+    EXPECT_EQ(f().objnum, 4) << "no pass";
+    EXPECT_EQ(f().tracecnt, 0);
     EXPECT_FALSE(f().keepout);
 }
 
