@@ -368,6 +368,8 @@ void joinNewSegment(TForm_Mivelta& f, int source, double radius) {
     f.intersection[0] = j.point;
 }
 
+void refreshLeftBehind(const ObjectRecord& was, const ObjectRecord& now);
+
 // A refused copy leaves its source's wall where the previous copy (or, when the refused copy
 // would have closed the chain, the first) ends a tool radius off that source's end, inside the
 // wall: that end is pulled back so the tool stays out, the corner open.
@@ -395,6 +397,7 @@ void pullBackFromRefused(TForm_Mivelta& f, const ObjectRecord& source, const Obj
             if (f.lastoffsetobj == f.firstoffsetobj) {
                 work(FirstOffsetRec) = now;
             }
+            refreshLeftBehind(was, now);
             redraw(was, now);
         }
     }
@@ -405,6 +408,7 @@ void pullBackFromRefused(TForm_Mivelta& f, const ObjectRecord& source, const Obj
         if (!(now == was)) {
             work(FirstOffsetRec) = now;
             ObjectArray[f.firstoffsetobj] = now;
+            refreshLeftBehind(was, now);
             redraw(was, now);
         }
     }
@@ -669,12 +673,20 @@ struct LeftBehind {
     ObjectRecord copy = EmptyObjectRecord, source = EmptyObjectRecord;
     // Its click took the source out of the drawing (DUPLICATE off).
     bool removed = false;
+    // Its click kept the source with DUPLICATE off: a parabola's line, the parabola itself going
+    // once its lines are all offset.
+    bool ofcurve = false;
 };
 struct LeftBehindCopies {
     uint64_t run = 0;
     std::vector<LeftBehind> copies;
     // The sources the run's clicks took out of the drawing, oldest first, up to the capacity.
     std::vector<ObjectRecord> removed;
+    // Every copy the run's clicks made, as it now stands, with its source, up to the capacity:
+    // when the run ends, no join will reach a free end of any of them.
+    std::vector<LeftBehind> made;
+    // How many of them were still in the drawing when those no longer in it were last forgotten.
+    size_t madekept = 0;
 };
 LeftBehindCopies leftBehind;
 // Older copies are forgotten (left as they are) past this many: each undo snapshot keeps them.
@@ -683,7 +695,7 @@ constexpr size_t MaxLeftBehind = 256;
 // Remembers `copy` of `source` as left behind.
 void rememberLeftBehind(const ObjectRecord& copy, const ObjectRecord& source, bool removed) {
     if (leftBehind.run != chainRun) {
-        leftBehind = LeftBehindCopies{chainRun, {}, {}};
+        leftBehind = LeftBehindCopies{chainRun, {}, {}, {}, 0};
     }
     std::vector<LeftBehind>& c = leftBehind.copies;
     for (const LeftBehind& l : c) {
@@ -703,10 +715,50 @@ void refreshLeftBehind(const ObjectRecord& was, const ObjectRecord& now) {
     if (leftBehind.run != chainRun || was == now) {
         return;
     }
-    for (LeftBehind& l : leftBehind.copies) {
-        if (l.copy == was) {
-            l.copy = now;
+    for (std::vector<LeftBehind>* list : {&leftBehind.copies, &leftBehind.made}) {
+        for (LeftBehind& l : *list) {
+            if (l.copy == was) {
+                l.copy = now;
+            }
         }
+    }
+}
+
+// The ends of a line or arc, as one number.
+uint64_t endsKey(const ObjectRecord& r) {
+    uint64_t h = 0;
+    for (const int32_t v : {r.x1, r.y1, r.x2, r.y2}) {
+        h = (h ^ uint32_t(v)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+    }
+    return h;
+}
+
+// Remembers `copy` of `source` as made by the run's click. Those taken out of the drawing since
+// are forgotten now and then, so that a long run's clicks keep their pace.
+void rememberMade(const TForm_Mivelta& f, const ObjectRecord& copy, const ObjectRecord& source,
+                  bool removed, bool ofcurve) {
+    if (leftBehind.run != chainRun) {
+        leftBehind = LeftBehindCopies{chainRun, {}, {}, {}, 0};
+    }
+    std::vector<LeftBehind>& made = leftBehind.made;
+    if (made.size() >= std::max<size_t>(512, 2 * leftBehind.madekept) && f.objnum >= 0 &&
+        f.objnum <= ObjectCapacity) {
+        std::vector<uint64_t> keys;
+        keys.reserve(size_t(f.objnum));
+        for (int32_t j = 0; j < f.objnum; ++j) {
+            keys.push_back(endsKey(ObjectArray[j]));
+        }
+        std::sort(keys.begin(), keys.end());
+        made.erase(std::remove_if(made.begin(), made.end(),
+                                  [&keys](const LeftBehind& l) {
+                                      return !std::binary_search(keys.begin(), keys.end(),
+                                                                 endsKey(l.copy));
+                                  }),
+                   made.end());
+        leftBehind.madekept = made.size();
+    }
+    if (made.size() < size_t(ObjectCapacity)) {
+        made.push_back(LeftBehind{copy, source, removed, ofcurve});
     }
 }
 
@@ -1136,6 +1188,7 @@ bool joinLeftBehind(TForm_Mivelta& f, int32_t index, int32_t at, const ObjectRec
     DrawGeneratedObject(made);
     f.Canvas->Pen->Color = f.pencolorfunc(&f, clRed, false);
     DrawGeneratedObject(leftjoined);
+    refreshLeftBehind(was, leftjoined);
     // Its other end may still be free.
     held.copy = leftjoined;
     return true;
@@ -1301,14 +1354,36 @@ void settleCopy(TForm_Mivelta& f, int32_t i, const ObjectRecord& was, const Obje
     }
 }
 
-// The copies left behind whose join at a free end will not come: the element there (`given`,
-// whose click was refused or whose copy was taken back; none: every element, the command's run
-// ending) has no copy joined to theirs. A copy whose free end comes within the tool radius of
-// such an element, or, the run ending, of the elements the contour runs on to within a tool
-// diameter, is cut back to its crossing with that element's own copy; where no such cut clears
-// it, it is taken back (`maydelete`; otherwise left for the run's end). The open chain's own ends
-// are left to its clicks until the run ends. How many copies changed.
-int32_t settleLeftBehind(TForm_Mivelta& f, const ObjectRecord* given, bool maydelete) {
+// A parabola of the drawing runs through `line` as one of the lines that stand for it.
+bool curveStands(const TForm_Mivelta& f, const ObjectRecord& line) {
+    for (int32_t j = 0; j < f.objnum; ++j) {
+        const ObjectRecord& r = ObjectArray[j];
+        if (r.objtype != ObjSpline && r.objtype != ObjRotatedSpline) {
+            continue;
+        }
+        bool toolong = false;
+        const std::vector<TPoint> points =
+            ParabolaChainPoints(r, f.parabolastep, ObjectCapacity, toolong);
+        for (size_t k = 0; k + 1 < points.size(); ++k) {
+            if (points[k].x == line.x1 && points[k].y == line.y1 && points[k + 1].x == line.x2 &&
+                points[k + 1].y == line.y2) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The copies of `held` whose join at a free end will not come: the element there (`given`, whose
+// click was refused or whose copy was taken back; none: every element, the command's run ending)
+// has no copy joined to theirs. A copy whose free end comes within the tool radius of such an
+// element, or, the run ending, of the elements the contour runs on to within a tool diameter, is
+// cut back to its crossing with that element's own copy; where no such cut clears it, it is taken
+// back (`maydelete`; otherwise left for the run's end). The open chain's own ends are left to its
+// clicks until the run ends. Only the copies with an end no other line or arc meets are judged
+// (`onlyfree`). How many copies changed.
+int32_t settleCopies(TForm_Mivelta& f, std::vector<LeftBehind>& held, const ObjectRecord* given,
+                     bool maydelete, bool onlyfree) {
     if (leftBehind.run != chainRun || f.objnum < 0 || f.objnum > ObjectCapacity) {
         return 0;
     }
@@ -1316,14 +1391,42 @@ int32_t settleLeftBehind(TForm_Mivelta& f, const ObjectRecord* given, bool mayde
     const int32_t tolerance = EndTolerance(s);
     const double reach = given != nullptr ? 0.0 : 2.0 * ToolRadius(s);
     const bool open = f.firstpointplaced && chainIntact(f);
+    // The run's copies, which are no walls of their contour.
     std::vector<ObjectRecord> copies;
-    for (const LeftBehind& l : leftBehind.copies) {
-        copies.push_back(l.copy);
+    for (const std::vector<LeftBehind>* list : {&leftBehind.copies, &leftBehind.made}) {
+        for (const LeftBehind& l : *list) {
+            copies.push_back(l.copy);
+        }
     }
+    // The ends of the drawing's lines and arcs, to find the copies with a free end at once.
+    std::vector<std::pair<int32_t, int32_t>> ends;
+    if (onlyfree) {
+        ends.reserve(2 * size_t(f.objnum));
+        for (int32_t j = 0; j < f.objnum; ++j) {
+            const ObjectRecord& o = ObjectArray[j];
+            if (o.objtype == ObjLine || o.objtype == ObjCircle) {
+                ends.emplace_back(o.x1, o.y1);
+                ends.emplace_back(o.x2, o.y2);
+            }
+        }
+        std::sort(ends.begin(), ends.end());
+    }
+    auto hasFreeEnd = [&ends](const ObjectRecord& c) {
+        for (const std::pair<int32_t, int32_t> e : {std::pair{c.x1, c.y1}, std::pair{c.x2, c.y2}}) {
+            const auto met = std::equal_range(ends.begin(), ends.end(), e);
+            if (met.second - met.first < 2) {
+                return true;
+            }
+        }
+        return false;
+    };
     int32_t changed = 0;
-    std::vector<LeftBehind>& held = leftBehind.copies;
     for (size_t k = 0; k < held.size();) {
         const LeftBehind l = held[k];
+        if (onlyfree && !hasFreeEnd(l.copy)) {
+            ++k;
+            continue;
+        }
         int32_t i = -1;
         for (int32_t j = 0; j < f.objnum && i < 0; ++j) {
             if (ObjectArray[j] == l.copy) {
@@ -1347,7 +1450,10 @@ int32_t settleLeftBehind(TForm_Mivelta& f, const ObjectRecord* given, bool mayde
         }
         ObjectRecord copy = l.copy;
         const bool cut = cutBackFreeEnds(f, i, l.source, walls, reach, copy);
-        if ((cut && copy == l.copy) || (!cut && !maydelete)) {
+        // A parabola's line whose parabola went with its offset would come back with neither:
+        // its copy is only cut back.
+        if ((cut && copy == l.copy) ||
+            (!cut && (!maydelete || (l.ofcurve && !curveStands(f, l.source))))) {
             ++k;
             continue;
         }
@@ -1358,6 +1464,26 @@ int32_t settleLeftBehind(TForm_Mivelta& f, const ObjectRecord* given, bool mayde
         } else {
             held.erase(held.begin() + std::ptrdiff_t(k));
             settleCopy(f, i, l.copy, nullptr, l.source, l.removed);
+        }
+    }
+    return changed;
+}
+
+// The copies left behind (settleCopies) whose element `given` will not be joined to them.
+int32_t settleLeftBehind(TForm_Mivelta& f, const ObjectRecord* given, bool maydelete) {
+    return settleCopies(f, leftBehind.copies, given, maydelete, false);
+}
+
+// The command's run ending: the copies left behind, then every other copy the run made that still
+// has a free end, are judged so; a copy taken back frees the end of the copy it met, which is
+// judged in turn. How many copies changed.
+int32_t settleRunCopies(TForm_Mivelta& f) {
+    int32_t changed = settleLeftBehind(f, nullptr, true);
+    for (size_t pass = 0; leftBehind.run == chainRun && pass <= leftBehind.made.size(); ++pass) {
+        const int32_t more = settleCopies(f, leftBehind.made, nullptr, true, true);
+        changed += more;
+        if (more == 0) {
+            break;
         }
     }
     return changed;
@@ -1653,6 +1779,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     const bool closing = closed;
     // Withdrawn: a collapsed corner's chord (or a line's copy) whose place this copy took.
     bool pastcorner = false, skipped = false, withdrew = false, withdrewline = false;
+    // The copy the last one withdrawn had joined, as that join left it.
+    ObjectRecord rejoinedwas = EmptyObjectRecord;
     // Withdrawn across elements passed: those elements with the line withdrawn.
     PassedLine acrossrun;
     // The line copies so withdrawn, the chain's last first.
@@ -1691,6 +1819,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             withdrawCollapsedCorner(f, index)) {
             withdrew = true;
             withdrewline = c.line;
+            rejoinedwas = c.joined;
             // The copy joins the one before the withdrawn chord, both clear of the rounded
             // corner's wall and of each other's.
             accepted = attempt();
@@ -1811,6 +1940,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         if (accepted) {
             withdrew = withdrewline = true;
             acrossrunwithdrawn = taken.size();
+            rejoinedwas = taken.back().joined;
             f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
             for (const CollapsedCorner& t : taken) {
                 DrawGeneratedObject(t.chord);
@@ -1936,8 +2066,12 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     if (before.held && live(f, before.obj)) {
         refreshLeftBehind(before.prev, ObjectArray[before.obj]);
     }
-    if (closed) {
+    if (closed || pastcorner) {
         refreshLeftBehind(saved.first, work(FirstOffsetRec));
+    }
+    if (withdrew && live(f, before.obj)) {
+        // The copy the withdrawn ones had joined, joined anew.
+        refreshLeftBehind(rejoinedwas, ObjectArray[before.obj]);
     }
     // The sources of the copies this click takes back.
     std::vector<ObjectRecord> givenup;
@@ -2002,7 +2136,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         }
     }
     if (leftBehind.run != chainRun) {
-        leftBehind = LeftBehindCopies{chainRun, {}, {}};
+        leftBehind = LeftBehindCopies{chainRun, {}, {}, {}, 0};
     }
     const bool leftfree = contourClearance > 0 && !corner && !pastcorner && !skipped && !withdrew;
     if (leftfree && live(f, at)) {
@@ -2073,6 +2207,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
 
     if (chorddropped) {
         // The chain's first copy, the chord, gives way to its second.
+        refreshLeftBehind(secondBefore, ObjectArray[firstChord.second]);
         const int32_t chord = f.firstoffsetobj;
         f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
         DrawGeneratedObject(ObjectArray[chord]);
@@ -2173,6 +2308,10 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         closedRing.run = chainRun;
         closedRing.firstsource = work(FirstSourceRec);
         closedRing.lastsource = source;
+    }
+
+    if (contourClearance > 0 && !pastcorner && !skipped && live(f, at)) {
+        rememberMade(f, ObjectArray[at], source, !f.duplicate && !keep, !f.duplicate && keep);
     }
 
     // ---- the source goes, unless kept
@@ -2314,8 +2453,8 @@ bool FinishOffsetChain(TForm_Mivelta& f) {
         return false;
     }
     const int32_t taken = f.firstpointplaced && !chainLinks.empty() ? finishLastCopies(f) : 0;
-    // No copy left behind will be joined now.
-    const int32_t settled = settleLeftBehind(f, nullptr, true);
+    // No copy of the run will be joined now.
+    const int32_t settled = settleRunCopies(f);
     restorePendingSources(f);
     if (taken == 0 && settled == 0) {
         return false;

@@ -42,10 +42,10 @@ void EndOffsetChainRun();
 // The automatic offset's open chain ends (the Esc step-back, which the right button, the other
 // commands, the file commands and the exports pass through): its last copy, whose free end no
 // later click will cut back, is judged as a click going on from it would judge it, and taken back
-// with three beeps when it still cuts into its contour (then the copy before it, in turn). The
-// copies left with a free end that no join will reach now are cut back where they come within the
-// tool radius of the part (or taken back), with the same beeps. True when a copy was taken or cut
-// back.
+// with three beeps when it still cuts into its contour (then the copy before it, in turn). Every
+// copy of the command's run left with a free end, which no join will reach now, is cut back where
+// it comes within the tool radius of the part (or taken back), with the same beeps. True when a
+// copy was taken or cut back.
 bool FinishOffsetChain(TForm_Mivelta& form);
 
 // The sources (DUPLICATE off) of copies taken back in a click that offset with its sources kept

@@ -1586,13 +1586,15 @@ TEST_F(OffsetChain, CopiesWhoseJoinWillNotComeKeepClearOfThePart) {
     struct Shape {
         const char* what;
         std::vector<ObjectRecord> lines;
+        // Orders shuffled from these seeds too, each with its export.
+        std::vector<unsigned> seeds;
     };
     const Shape shapes[] = {
-        {"a V of 20 degrees in lines of 1000", vOfShortLines(20.0, 1000)},
-        {"a V of 45 degrees in lines of 2500", vOfShortLines(45.0, 2500)},
-        {"a V of 90 degrees in lines of 2000", vOfShortLines(90.0, 2000)},
-        {"a V of 120 degrees in lines of 2500", vOfShortLines(120.0, 2500)},
-        {"a cup of radius 700", cupLines(1400.0, 2000)},
+        {"a V of 20 degrees in lines of 1000", vOfShortLines(20.0, 1000), {}},
+        {"a V of 45 degrees in lines of 2500", vOfShortLines(45.0, 2500), {}},
+        {"a V of 90 degrees in lines of 2000", vOfShortLines(90.0, 2000), {}},
+        {"a V of 120 degrees in lines of 2500", vOfShortLines(120.0, 2500), {}},
+        {"a cup of radius 700", cupLines(1400.0, 2000), {166, 222}},
     };
     // The joins' allowance beside a copy's own neighbours (the end tolerance), and rounding.
     const double allowance = 45.0;
@@ -1600,15 +1602,27 @@ TEST_F(OffsetChain, CopiesWhoseJoinWillNotComeKeepClearOfThePart) {
         const std::vector<ObjectRecord>& lines = shape.lines;
         const int32_t n = int32_t(lines.size());
         std::vector<std::vector<int32_t>> orders;
-        if (n == 8) {
-            orders.push_back({7, 4, 5, 6, 3, 1, 2, 0});
-        }
-        std::mt19937 random(7);
-        for (int k = 0; k < 20; ++k) {
+        // The orders exported after Esc: the named one and the seeded ones.
+        std::vector<bool> exported;
+        auto shuffled = [n](std::mt19937& random) {
             std::vector<int32_t> o(size_t(n), 0);
             std::iota(o.begin(), o.end(), 0);
             std::shuffle(o.begin(), o.end(), random);
-            orders.push_back(o);
+            return o;
+        };
+        if (n == 8) {
+            orders.push_back({7, 4, 5, 6, 3, 1, 2, 0});
+            exported.push_back(true);
+        }
+        std::mt19937 random(7);
+        for (int k = 0; k < 20; ++k) {
+            orders.push_back(shuffled(random));
+            exported.push_back(orders.size() == 1);
+        }
+        for (const unsigned seed : shape.seeds) {
+            std::mt19937 seeded(seed);
+            orders.push_back(shuffled(seeded));
+            exported.push_back(true);
         }
         for (size_t which = 0; which < orders.size(); ++which) {
             const std::vector<int32_t>& clicks = orders[which];
@@ -1699,9 +1713,66 @@ TEST_F(OffsetChain, CopiesWhoseJoinWillNotComeKeepClearOfThePart) {
                                                 }))
                             << "line " << j << " neither in the drawing once nor offset";
                     }
-                    if (which == 0 && inside && !duplicate && !gcodecheck::rs274Program().empty()) {
+                    if (exported[which] && inside && !duplicate &&
+                        !gcodecheck::rs274Program().empty()) {
                         expectExportClearOfPolyline(lines, copies, allowance, "waiting");
                     }
+                }
+            }
+        }
+    }
+}
+
+// A chain left open ends where its last click left it: inside a square of sides 20000 the copy of
+// a side clicked alone, or of the first and last sides clicked in a row, ran on to the side not
+// clicked beside it, its end on that side's wall (a cut of the whole tool radius, 900 units),
+// whatever the command's end, while two sides apart were cut back clear. Now every copy with a free
+// end is cut back there when the command ends, with three beeps; outside, where the copies keep
+// clear, nothing moves and Esc is silent.
+TEST_F(OffsetChain, AChainLeftOpenEndsClearOfTheSidesNotClicked) {
+    const std::vector<ObjectRecord> square = {
+        line(90000, 90000, 110000, 90000), line(110000, 90000, 110000, 110000),
+        line(110000, 110000, 90000, 110000), line(90000, 110000, 90000, 90000)};
+    const std::vector<std::vector<int32_t>> orders = {{0}, {0, 1}, {1, 0}, {0, 1, 2}, {0, 2}};
+    for (const std::vector<int32_t>& clicks : orders) {
+        for (const bool inside : {true, false}) {
+            for (const bool duplicate : {true, false}) {
+                std::string named;
+                for (const int32_t k : clicks) {
+                    named += " " + std::to_string(k);
+                }
+                SCOPED_TRACE("clicked" + named + (inside ? ", inside" : ", outside") +
+                             (duplicate ? ", DUPLICATE on" : ", DUPLICATE off"));
+                drawOnly(square);
+                armContourOffset(duplicate);
+                for (const int32_t k : clicks) {
+                    const int32_t at = int32_t(
+                        std::find(ObjectArray, ObjectArray + f().objnum, square[size_t(k)]) -
+                        ObjectArray);
+                    P mid{}, normal{};
+                    midAndNormal(square[size_t(k)], mid, normal);
+                    const double d = inside ? 100.0 : -100.0;
+                    offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
+                    drawobject.Undo();
+                }
+                const std::vector<ObjectRecord> made = copiesAmong(square);
+                const int beeps = seam().beeps;
+                WORD key = VK_ESCAPE;
+                f().EscKeyPressfunc(&f(), &key);
+                const std::vector<ObjectRecord> copies = copiesAmong(square);
+                ASSERT_EQ(copies.size(), clicks.size()) << "a copy for each side clicked";
+                for (size_t j = 0; j < clicks.size(); ++j) {
+                    const ObjectRecord& o = copies[j];
+                    EXPECT_TRUE(besideAtToolRadius(o, square[size_t(clicks[j])])) << "copy " << j;
+                    EXPECT_EQ(pointsCuttingPolyline(o, square), 0)
+                        << "copy " << o.x1 << "," << o.y1 << " " << o.x2 << "," << o.y2 << ", "
+                        << nearestToWalls(o, square) << " from the sides";
+                }
+                if (!inside) {
+                    EXPECT_TRUE(copies == made) << "the copies as they were";
+                    EXPECT_EQ(seam().beeps, beeps);
+                } else {
+                    EXPECT_EQ(seam().beeps - beeps, 3);
                 }
             }
         }
