@@ -275,25 +275,50 @@ private:
             }
             return;
         }
-        if (ArcFallsShortOfItsTurn(sx * unit_, sy * unit_, px, py, sweep)) {
-            // Its end lies just past its start (within the start's rounding): the controller would
-            // cut that sliver in place of the circle. It goes round the whole circle to its start.
-            dx = 0.0;
-            dy = 0.0;
-        }
         bool counter = sweep > 0;
         if (s_.invertxy == 1) {
             counter = !counter;
         }
+        if (ArcFallsShortOfItsTurn(sx * unit_, sy * unit_, px, py, sweep)) {
+            // Its end lies just past its start: the controller would cut that sliver in place of
+            // the circle.
+            if (end.x == r.first && end.y == r.second) {
+                // Past it only as printed: round the whole circle to its start, which is its end.
+                dx = 0.0;
+                dy = 0.0;
+            } else {
+                // Some units past it (a start stored off its angle's point): round the whole
+                // circle back to the start would leave the tool short of the end, where the next
+                // record starts, and a closed chain would creep by that much at every level. It
+                // is cut in two halves, each turning the way the record does.
+                const ArcEndOffset half = ArcEndFromCentre(
+                    r.args[0], int32_t((int64_t(r.args[1]) + int64_t(r.args[2])) / 2));
+                arcWords(counter, double(half.x - int64_t(r.first)) * s_.cmperunit,
+                         double(half.y - int64_t(r.second)) * s_.cmperunit, sx, sy);
+                arcWords(counter, double(end.x - half.x) * s_.cmperunit,
+                         double(end.y - half.y) * s_.cmperunit, double(half.x) * s_.cmperunit,
+                         double(half.y) * s_.cmperunit);
+                if (modes && r.blend == 3) {
+                    out_.line("G61");
+                }
+                return;
+            }
+        }
+        arcWords(counter, dx, dy, sx, sy);
+        if (modes && r.blend == 3) {
+            out_.line("G61");
+        }
+    }
+
+    // One arc word from where the tool stands, by (dx, dy) cm, about the centre that lies
+    // (-sx, -sy) cm from it.
+    void arcWords(bool counter, double dx, double dy, double sx, double sy) {
         out_.begin();
         out_.word(counter ? GCodeWord::CounterClockwise : GCodeWord::Clockwise);
         pair(" X", x_.by(dx * unit_), " Y", y_.by(dy * unit_));
         pair(" I", -sx * unit_, " J", -sy * unit_);
         out_.suffix();
         out_.end();
-        if (modes && r.blend == 3) {
-            out_.line("G61");
-        }
     }
 
     // Equal angles sweep nothing, and a G02 ending where it starts would cut a whole circle: no

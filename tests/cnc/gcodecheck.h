@@ -740,8 +740,26 @@ private:
         const Vec centre = machine(-double(r.first), -double(r.second));
         const Vec endfromcentre = machine(r.args[0] * std::cos(end), r.args[0] * std::sin(end));
         const Vec dend{centre.x + endfromcentre.x, centre.y + endfromcentre.y};
-        const double ex = c->num(0), ey = c->num(1), cx = c->num(2), cy = c->num(3);
+        double ex = c->num(0), ey = c->num(1);
+        const double cx = c->num(2), cy = c->num(3);
         const int rotation = int(c->num(4));
+        // An arc of more than half a turn may be cut in two pieces about its centre, turning the
+        // same way, the second ending where the record does (its end just past its start).
+        if ((!same(ex - x_, dend.x) || !same(ey - y_, dend.y)) &&
+            std::llabs(int64_t(r.args[2]) - int64_t(r.args[1])) > 648000) {
+            const size_t mark = at_;
+            const Canon* rest = next();
+            if (rest != nullptr && rest->name == "ARC_FEED" && same(rest->num(2), cx) &&
+                same(rest->num(3), cy) && int(rest->num(4)) == rotation &&
+                same(rest->num(5), c->num(5))) {
+                report_.arc(c->line, mm(std::hypot(x_ - cx, y_ - cy)),
+                            mm(std::hypot(ex - cx, ey - cy)));
+                ex = rest->num(0), ey = rest->num(1);
+                c = rest;
+            } else {
+                at_ = mark;
+            }
+        }
         if (!same(ex - x_, dend.x) || !same(ey - y_, dend.y)) {
             fault("an arc ends away from the record's end point", c);
         }

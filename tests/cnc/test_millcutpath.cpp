@@ -23,6 +23,7 @@
 #include "app/Mivelta1.h"
 #include "cnc/machiningtime.h"
 #include "cnc/millgcode.h"
+#include "files/gcodescan.h"
 #include "interaction/routing.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -1284,6 +1285,90 @@ TEST_F(MillCutPath, AClosedChainOfArcsComesBackToItsStartAtEveryLevel) {
             x = call.num(0), y = call.num(1), z = nz;
         }
         EXPECT_GE(plunges, 12);
+        const Findings found = checkRun(job, run);
+        EXPECT_TRUE(found.kinds.empty()) << found.text();
+    }
+}
+
+// A whole circle 1.0 cm deep cut in steps of 0.05 cm (twenty levels) whose end, which comes from
+// its end angle, lies whole units past its stored start in the circle's own direction: a circle
+// read from a G-code file keeps the tool's point as its start and its centre and radius rounded
+// apart (about one imported circle in four ends a unit past its start), and an arc's stored points
+// may lie some units off its angles' (8 here). Such a circle was cut round to its start and the
+// tool then taken on as if it stood at the end: the closed chain, replayed without a move, crept
+// by that many units at every level (0.035 mm after twenty levels for one unit, 0.28 mm for 8).
+// Each level must come back to the chain's first point, where every change of depth happens,
+// and the program must follow its script.
+TEST_F(MillCutPath, AWholeCircleStartingOffItsAngleComesBackToItsStartAtEveryLevel) {
+    SKIP_WITHOUT_RS274();
+    // A whole circle about (50000, 50000) of radius 10000 from angle 0, its stored start `off`
+    // units from the angle's point along y.
+    auto offcircle = [](int32_t off, int32_t sweep) {
+        return std::vector<ObjectRecord>{routtest::arc(50000, 50000, 10000, 0, sweep, 60000,
+                                                       50000 + off, 60000, 50000 + off, 1.0)};
+    };
+    // The rout objects of a whole circle read from G-code, 10 mm deep: the plunge's drill point
+    // and the circle.
+    auto imported = [](bool clockwise, const char* at, const char* centre) {
+        const std::string text = std::string("G21 G90\nG0 ") + at + " Z1\nG1 Z-10 F100\n" +
+                                 (clockwise ? "G2 " : "G3 ") + at + " " + centre + "\nM2\n";
+        const GCodeScanResult scanned = ScanGCode(text, GCodeScanSettings{});
+        EXPECT_TRUE(scanned.ok()) << text;
+        return scanned.project.routs;
+    };
+    struct Case {
+        const char* what;
+        std::vector<ObjectRecord> routs;
+        bool metric;
+        int invert;
+    } cases[] = {
+        {"counter-clockwise, 8 units before, millimetres", offcircle(-8, 1296000), true, 0},
+        {"counter-clockwise, 1 unit before, inches, axes exchanged", offcircle(-1, 1296000), false,
+         1},
+        {"clockwise, 8 units before, millimetres", offcircle(8, -1296000), true, 0},
+        {"read from G-code, G2, millimetres",
+         imported(true, "X159.224 Y121.657", "I18.947 J13.801"), true, 0},
+        {"read from G-code, G3, inches", imported(false, "X194.313 Y197.830", "I22.248 J-37.988"),
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.routs.empty());
+        ASSERT_EQ(c.routs.back().objtype, ObjCircle);
+        Job job;
+        job.objects = c.routs;
+        job.metric = c.metric;
+        job.invert = c.invert;
+        job.singlecut = 0.05;
+        job.finishstep = 0.05;
+        job.finishdepth = 1.0;
+        job.zorigin = 1;
+        job.home = 1;
+        job.feeds = 1;
+        const std::string name = "circle" + std::to_string(&c - cases);
+        const std::string gcode = exportJob(job, name);
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(
+            gcodecheck::expectExportFollowsScript(gcode, name + ".rs", GCodeSettingsOf(f()), run));
+        // The chain's first point is the home location: X0 Y0.
+        const double near = c.metric ? 0.002 : 0.0001;
+        int plunges = 0;
+        double x = 0.0, y = 0.0, z = 0.0;
+        for (const gcodecheck::Canon& call : run.calls) {
+            if (call.name != "STRAIGHT_FEED" && call.name != "STRAIGHT_TRAVERSE" &&
+                call.name != "ARC_FEED") {
+                continue;
+            }
+            const bool arc = call.name == "ARC_FEED";
+            const double nz = call.num(arc ? 5 : 2);
+            if (!arc && nz != z && call.num(0) == x && call.num(1) == y) {
+                ++plunges;
+                EXPECT_NEAR(x, 0.0, near) << call.line;
+                EXPECT_NEAR(y, 0.0, near) << call.line;
+            }
+            x = call.num(0), y = call.num(1), z = nz;
+        }
+        EXPECT_GE(plunges, 20);
         const Findings found = checkRun(job, run);
         EXPECT_TRUE(found.kinds.empty()) << found.text();
     }

@@ -1101,6 +1101,18 @@ bool sameElement(const ObjectRecord& a, const ObjectRecord& b) {
             std::abs((int64_t(a.angle2) - a.angle1) - (int64_t(b.angle2) - b.angle1)) < 3600);
 }
 
+// Whether `b` is one of the two halves a whole circle `a` whose end lies whole units past its
+// start is cut in (so that the tool ends at its end): about its centre, half its span, from its
+// start or to its end.
+bool halfOfCircle(const ObjectRecord& a, const ObjectRecord& b) {
+    const auto near = [](int32_t u, int32_t v) { return std::abs(int64_t(u) - v) <= 2; };
+    const int64_t span = int64_t(a.angle2) - a.angle1;
+    return a.objtype == ObjCircle && b.objtype == ObjCircle && std::llabs(span) == 1296000 &&
+           near(a.x3, b.x3) && near(a.y3, b.y3) && near(a.radius, b.radius) &&
+           std::llabs(2 * (int64_t(b.angle2) - b.angle1) - span) < 7200 &&
+           ((near(a.x1, b.x1) && near(a.y1, b.y1)) || (near(a.x2, b.x2) && near(a.y2, b.y2)));
+}
+
 std::string elementText(const ObjectRecord& r) {
     char text[200];
     std::snprintf(text, sizeof text,
@@ -1114,7 +1126,8 @@ std::string elementText(const ObjectRecord& r) {
 // through File > Import G-Code and exported again by Machine > Export: rs274 runs every export,
 // and its import holds every cut of the first import's rout sequence (lines, arcs in their
 // direction, drill points), lines and arcs at their depth, and no line or arc the first did not
-// (but steps of up to 2 units where an arc's rounded end meets the next cut). The export's
+// (but steps of up to 2 units where an arc's rounded end meets the next cut; a whole circle whose
+// end lies a unit past its start comes back as its two halves). The export's
 // passes may plunge at more points.
 TEST_F(GCodeRoundTrip, ImportedProgramsExportedAgainComeBackAsTheSameObjects) {
     lathemode = false;
@@ -1161,8 +1174,13 @@ TEST_F(GCodeRoundTrip, ImportedProgramsExportedAgainComeBackAsTheSameObjects) {
         // level whose incremental words add up to another rounding may lie a unit beside).
         for (const ObjectRecord& a : first) {
             double deepest = -1.0;
-            for (const ObjectRecord& b : again.project.routs) {
-                if (sameElement(a, b)) {
+            const std::vector<ObjectRecord>& routs = again.project.routs;
+            for (size_t i = 0; i < routs.size(); ++i) {
+                const ObjectRecord& b = routs[i];
+                const bool halves = i + 1 < routs.size() && halfOfCircle(a, b) &&
+                                    halfOfCircle(a, routs[i + 1]) && b.x2 == routs[i + 1].x1 &&
+                                    b.y2 == routs[i + 1].y1;
+                if (sameElement(a, b) || halves) {
                     deepest = std::max(deepest, b.depth);
                 }
             }
@@ -1177,8 +1195,9 @@ TEST_F(GCodeRoundTrip, ImportedProgramsExportedAgainComeBackAsTheSameObjects) {
             if (b.objtype == ObjPoint || step) {
                 continue;
             }
-            EXPECT_TRUE(std::any_of(first.begin(), first.end(),
-                                    [&b](const ObjectRecord& a) { return sameElement(a, b); }))
+            EXPECT_TRUE(std::any_of(
+                first.begin(), first.end(),
+                [&b](const ObjectRecord& a) { return sameElement(a, b) || halfOfCircle(a, b); }))
                 << "new: " << elementText(b);
         }
     }
