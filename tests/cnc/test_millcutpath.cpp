@@ -1209,6 +1209,32 @@ TEST_F(MillCutPath, AClosedChainWithATurnedParabolaComesBackToItsStartAtEveryLev
     EXPECT_TRUE(found.kinds.empty()) << found.text();
 }
 
+namespace {
+
+// How often the depth changes without a move in X and Y, each such change expected at the home
+// location (X0 Y0) within `near` (the file's unit): a chain replayed level after level.
+int depthChangesAtHome(const gcodecheck::Rs274Run& run, double near) {
+    int plunges = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    for (const gcodecheck::Canon& call : run.calls) {
+        if (call.name != "STRAIGHT_FEED" && call.name != "STRAIGHT_TRAVERSE" &&
+            call.name != "ARC_FEED") {
+            continue;
+        }
+        const bool arc = call.name == "ARC_FEED";
+        const double nz = call.num(arc ? 5 : 2);
+        if (!arc && nz != z && call.num(0) == x && call.num(1) == y) {
+            ++plunges;
+            EXPECT_NEAR(x, 0.0, near) << call.line;
+            EXPECT_NEAR(y, 0.0, near) << call.line;
+        }
+        x = call.num(0), y = call.num(1), z = nz;
+    }
+    return plunges;
+}
+
+} // namespace
+
 // A closed chain of lines and arcs around a filleted rectangle, 1.0 cm deep in steps of 0.3 cm
 // and then 0.05 cm (twelve levels): a bump of odd angles whose ends are its angles' points
 // rounded, and four fillets whose stored ends lie 4 to 12 units off their end angles' points
@@ -1268,22 +1294,7 @@ TEST_F(MillCutPath, AClosedChainOfArcsComesBackToItsStartAtEveryLevel) {
         ASSERT_TRUE(run.accepted) << run.errors;
         // The chain's first point is the home location: X0 Y0.
         const double near = c.metric ? 0.002 : 0.0001;
-        int plunges = 0;
-        double x = 0.0, y = 0.0, z = 0.0;
-        for (const gcodecheck::Canon& call : run.calls) {
-            if (call.name != "STRAIGHT_FEED" && call.name != "STRAIGHT_TRAVERSE" &&
-                call.name != "ARC_FEED") {
-                continue;
-            }
-            const bool arc = call.name == "ARC_FEED";
-            const double nz = call.num(arc ? 5 : 2);
-            if (!arc && nz != z && call.num(0) == x && call.num(1) == y) {
-                ++plunges;
-                EXPECT_NEAR(x, 0.0, near) << call.line;
-                EXPECT_NEAR(y, 0.0, near) << call.line;
-            }
-            x = call.num(0), y = call.num(1), z = nz;
-        }
+        const int plunges = depthChangesAtHome(run, near);
         EXPECT_GE(plunges, 12);
         const Findings found = checkRun(job, run);
         EXPECT_TRUE(found.kinds.empty()) << found.text();
@@ -1352,22 +1363,7 @@ TEST_F(MillCutPath, AWholeCircleStartingOffItsAngleComesBackToItsStartAtEveryLev
             gcodecheck::expectExportFollowsScript(gcode, name + ".rs", GCodeSettingsOf(f()), run));
         // The chain's first point is the home location: X0 Y0.
         const double near = c.metric ? 0.002 : 0.0001;
-        int plunges = 0;
-        double x = 0.0, y = 0.0, z = 0.0;
-        for (const gcodecheck::Canon& call : run.calls) {
-            if (call.name != "STRAIGHT_FEED" && call.name != "STRAIGHT_TRAVERSE" &&
-                call.name != "ARC_FEED") {
-                continue;
-            }
-            const bool arc = call.name == "ARC_FEED";
-            const double nz = call.num(arc ? 5 : 2);
-            if (!arc && nz != z && call.num(0) == x && call.num(1) == y) {
-                ++plunges;
-                EXPECT_NEAR(x, 0.0, near) << call.line;
-                EXPECT_NEAR(y, 0.0, near) << call.line;
-            }
-            x = call.num(0), y = call.num(1), z = nz;
-        }
+        const int plunges = depthChangesAtHome(run, near);
         EXPECT_GE(plunges, 20);
         const Findings found = checkRun(job, run);
         EXPECT_TRUE(found.kinds.empty()) << found.text();
