@@ -64,6 +64,18 @@ protected:
         f().duplicate = duplicate;
         drawobject.Undo();
     }
+
+    // A click `inside` (along its normal) or outside beside the middle of `line`, which the
+    // drawing holds, as the user offsets it; its undo snapshot taken.
+    static void clickBeside(const ObjectRecord& line, bool inside) {
+        const int32_t at =
+            int32_t(std::find(ObjectArray, ObjectArray + f().objnum, line) - ObjectArray);
+        P mid{}, normal{};
+        midAndNormal(line, mid, normal);
+        const double d = inside ? 100.0 : -100.0;
+        offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
+        drawobject.Undo();
+    }
 };
 
 bool meet(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -939,16 +951,7 @@ TEST_F(OffsetChain, SidesClickedOneAfterTheOtherMeetAtTheirCorner) {
             armContourOffset(duplicate);
             const int beeps = seam().beeps;
             std::vector<ObjectRecord> before, after;
-            auto click = [&lines, &c](int32_t k) {
-                const int32_t at =
-                    int32_t(std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) -
-                            ObjectArray);
-                P mid{}, normal{};
-                midAndNormal(lines[size_t(k)], mid, normal);
-                const double d = c.inside ? 100.0 : -100.0;
-                offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
-                drawobject.Undo();
-            };
+            auto click = [&lines, &c](int32_t k) { clickBeside(lines[size_t(k)], c.inside); };
             for (const int32_t k : order) {
                 before.assign(ObjectArray, ObjectArray + f().objnum);
                 click(k);
@@ -1159,14 +1162,7 @@ TEST_F(OffsetChain, CopiesLeftFreeMeetTheCopiesClickedBesideThemInAnyOrder) {
                         armContourOffset(duplicate);
                         const int beeps = seam().beeps;
                         auto click = [&lines, inside](int32_t k) {
-                            const int32_t at = int32_t(
-                                std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) -
-                                ObjectArray);
-                            P mid{}, normal{};
-                            midAndNormal(lines[size_t(k)], mid, normal);
-                            const double d = inside ? 100.0 : -100.0;
-                            offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
-                            drawobject.Undo();
+                            clickBeside(lines[size_t(k)], inside);
                         };
                         const std::vector<int32_t> clicks = order.of(n);
                         std::vector<std::vector<ObjectRecord>> drawings;
@@ -1638,17 +1634,11 @@ TEST_F(OffsetChain, CopiesWhoseJoinWillNotComeKeepClearOfThePart) {
                     drawOnly(lines);
                     armContourOffset(duplicate);
                     auto click = [&lines, inside](int32_t k) {
-                        const int32_t at = int32_t(
-                            std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) -
-                            ObjectArray);
-                        if (at == f().objnum) {
+                        if (std::find(ObjectArray, ObjectArray + f().objnum, lines[size_t(k)]) ==
+                            ObjectArray + f().objnum) {
                             return; // passed with the copies beside it
                         }
-                        P mid{}, normal{};
-                        midAndNormal(lines[size_t(k)], mid, normal);
-                        const double d = inside ? 100.0 : -100.0;
-                        offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
-                        drawobject.Undo();
+                        clickBeside(lines[size_t(k)], inside);
                     };
                     std::vector<ObjectRecord> before;
                     for (const int32_t k : clicks) {
@@ -1746,14 +1736,7 @@ TEST_F(OffsetChain, AChainLeftOpenEndsClearOfTheSidesNotClicked) {
                 drawOnly(square);
                 armContourOffset(duplicate);
                 for (const int32_t k : clicks) {
-                    const int32_t at = int32_t(
-                        std::find(ObjectArray, ObjectArray + f().objnum, square[size_t(k)]) -
-                        ObjectArray);
-                    P mid{}, normal{};
-                    midAndNormal(square[size_t(k)], mid, normal);
-                    const double d = inside ? 100.0 : -100.0;
-                    offset(at, mid.x + d * normal.x, mid.y + d * normal.y);
-                    drawobject.Undo();
+                    clickBeside(square[size_t(k)], inside);
                 }
                 const std::vector<ObjectRecord> made = copiesAmong(square);
                 const int beeps = seam().beeps;
