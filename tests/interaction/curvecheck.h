@@ -23,6 +23,20 @@ inline LD apart(P2 a, P2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// The reflection of p in the infinite line through a and b.
+inline P2 reflected(P2 p, P2 a, P2 b) {
+    const LD dx = b.x - a.x;
+    const LD dy = b.y - a.y;
+    const LD t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+    const P2 foot{a.x + t * dx, a.y + t * dy};
+    return P2{2 * foot.x - p.x, 2 * foot.y - p.y};
+}
+
+// The reflection of p in the infinite line through a drawn line's ends.
+inline P2 reflected(P2 p, const ObjectRecord& line) {
+    return reflected(p, P2{LD(line.x1), LD(line.y1)}, P2{LD(line.x2), LD(line.y2)});
+}
+
 // Whether the milling export takes the object as it is drawn: an arc's stored ends must lie where
 // its centre, radius and angles put them, or the cut would turn about another centre.
 inline bool cutAsDrawn(const ObjectRecord& r) {

@@ -652,13 +652,7 @@ TEST_F(MirrorRotateTest, ShortFlatArcsKeepTheirCircleWhenMirroredOrTurned) {
                         if (op == Mirror) {
                             click(320, 250);
                             const ObjectRecord& l = before[1];
-                            map = [l](P2 p) {
-                                const LD dx = LD(l.x2) - l.x1;
-                                const LD dy = LD(l.y2) - l.y1;
-                                const LD t =
-                                    ((p.x - l.x1) * dx + (p.y - l.y1) * dy) / (dx * dx + dy * dy);
-                                return P2{2 * (l.x1 + t * dx) - p.x, 2 * (l.y1 + t * dy) - p.y};
-                            };
+                            map = [l](P2 p) { return curvecheck::reflected(p, l); };
                         } else {
                             if (op == MouseTurn) {
                                 click(260, 230);
@@ -793,13 +787,7 @@ TEST_F(MirrorRotateTest, AnArcNearlyAWholeTurnMirroredKeepsItsCircle) {
                 expectRoutingConsistent("after the mirror");
                 const ObjectRecord image = ObjectArray[f().objnum - 1];
                 ASSERT_EQ(image.objtype, ObjCircle);
-                const auto mirror = [&](P2 q) {
-                    const LD dx = LD(line.x2) - line.x1;
-                    const LD dy = LD(line.y2) - line.y1;
-                    const LD u =
-                        ((q.x - line.x1) * dx + (q.y - line.y1) * dy) / (dx * dx + dy * dy);
-                    return P2{2 * (line.x1 + u * dx) - q.x, 2 * (line.y1 + u * dy) - q.y};
-                };
+                const auto mirror = [&](P2 q) { return curvecheck::reflected(q, line); };
                 EXPECT_LE(double(curvecheck::apart(P2{LD(image.x3), LD(image.y3)},
                                                    mirror(P2{LD(arc.x3), LD(arc.y3)}))),
                           3.0)
@@ -913,13 +901,7 @@ TEST_F(MirrorRotateTest, MirroredParabolasAreTheExactImageAndAreCutThere) {
                         ASSERT_EQ(f().objnum, duplicate ? 3 : 2) << "no image";
                         const ObjectRecord image = ObjectArray[f().objnum - 1];
                         ASSERT_EQ(image.objtype, ObjRotatedSpline);
-                        const auto mirror = [&](P2 p) {
-                            const LD dx = LD(line.x2) - line.x1;
-                            const LD dy = LD(line.y2) - line.y1;
-                            const LD t =
-                                ((p.x - line.x1) * dx + (p.y - line.y1) * dy) / (dx * dx + dy * dy);
-                            return P2{2 * (line.x1 + t * dx) - p.x, 2 * (line.y1 + t * dy) - p.y};
-                        };
+                        const auto mirror = [&](P2 p) { return curvecheck::reflected(p, line); };
                         LD worst = 0;
                         for (int k = 0; k <= 200; ++k) {
                             const LD x = source.x1 + LD(k) / 200 * (LD(source.x2) - source.x1);
@@ -976,12 +958,7 @@ TEST_F(MirrorRotateTest, MirroredParabolasAreTheExactImageAndAreCutThere) {
         ASSERT_NO_FATAL_FAILURE(
             gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
         const ObjectRecord& line = mirrorline;
-        const auto mirror = [&](P2 p) {
-            const LD dx = LD(line.x2) - line.x1;
-            const LD dy = LD(line.y2) - line.y1;
-            const LD t = ((p.x - line.x1) * dx + (p.y - line.y1) * dy) / (dx * dx + dy * dy);
-            return P2{2 * (line.x1 + t * dx) - p.x, 2 * (line.y1 + t * dy) - p.y};
-        };
+        const auto mirror = [&](P2 p) { return curvecheck::reflected(p, line); };
         // G-code units to machine units.
         const LD unit = metric ? LD(unitconv.unitspercm) / 10 : LD(unitconv.unitsperinch);
         int cuts = 0;

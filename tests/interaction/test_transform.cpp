@@ -46,15 +46,6 @@ P2 turned(P2 p, P2 c, LD degrees) {
     return P2{c.x + dx * std::cos(t) - dy * std::sin(t), c.y + dx * std::sin(t) + dy * std::cos(t)};
 }
 
-// The reflection of p in the infinite line through a and b.
-P2 reflected(P2 p, P2 a, P2 b) {
-    const LD dx = b.x - a.x;
-    const LD dy = b.y - a.y;
-    const LD t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
-    const P2 foot{a.x + t * dx, a.y + t * dy};
-    return P2{2 * foot.x - p.x, 2 * foot.y - p.y};
-}
-
 P2 pt(int32_t x, int32_t y) {
     return P2{LD(x), LD(y)};
 }
@@ -467,8 +458,8 @@ TEST_F(TransformTest, AStraightParabolaIsFramedAtItsFirstEnd) {
     const ObjectRecord l = lineAt(100, 100, 400, 300);
     const ObjectRecord m = imageAbout(straight, l);
     ASSERT_EQ(m.objtype, ObjRotatedSpline);
-    const P2 a = reflected(pt(straight.x1, straight.y1), pt(l.x1, l.y1), pt(l.x2, l.y2));
-    const P2 b = reflected(pt(straight.x2, straight.y2), pt(l.x1, l.y1), pt(l.x2, l.y2));
+    const P2 a = reflected(pt(straight.x1, straight.y1), l);
+    const P2 b = reflected(pt(straight.x2, straight.y2), l);
     EXPECT_TRUE(sameEnds(endsOf(m), {a, b}, 2.0));
     EXPECT_NEAR(double(m.angle1), double(a.x), 1.0);
 }
@@ -530,9 +521,7 @@ TEST_F(TransformTest, MirroredParabolasFollowTheExactImageWhereverTheMiddlePoint
             for (const ObjectRecord& l : lines) {
                 SCOPED_TRACE(std::string(src.name) + ", middle at " + std::to_string(fraction) +
                              ", line " + std::to_string(l.x1) + "," + std::to_string(l.y1));
-                const auto mirror = [&](P2 p) {
-                    return reflected(p, pt(l.x1, l.y1), pt(l.x2, l.y2));
-                };
+                const auto mirror = [&](P2 p) { return reflected(p, l); };
                 const ObjectRecord image = imageAbout(s, l);
                 ASSERT_EQ(image.objtype, ObjRotatedSpline);
                 EXPECT_EQ(image.radius,
@@ -658,7 +647,7 @@ TEST_F(TransformTest, GeneratedObjectsFollowTheirTransformWithinTwoUnits) {
             const TPoint lb = pointNear(middle, 40000);
             const ObjectRecord l = LineRecord(la, lb);
             const auto turn = [&](P2 p) { return turned(p, pt(c.x, c.y), degrees); };
-            const auto mirror = [&](P2 p) { return reflected(p, pt(l.x1, l.y1), pt(l.x2, l.y2)); };
+            const auto mirror = [&](P2 p) { return reflected(p, l); };
 
             const ObjectRecord r = rotatedAbout(s, c, degrees);
             const ObjectRecord m = imageAbout(s, l);
@@ -733,7 +722,7 @@ TEST_F(TransformTest, ShortFlatArcsKeepTheirCircle) {
         SCOPED_TRACE("round " + std::to_string(round) + ", radius " + std::to_string(s.radius) +
                      ", sweep " + std::to_string(s.angle2 - s.angle1));
         const auto turn = [&](P2 p) { return turned(p, pt(c.x, c.y), degrees); };
-        const auto mirror = [&](P2 p) { return reflected(p, pt(l.x1, l.y1), pt(l.x2, l.y2)); };
+        const auto mirror = [&](P2 p) { return reflected(p, l); };
         // A line along the arc's chord, moved the same way: its ends are where the ends of the
         // arc's neighbours go.
         const ObjectRecord span = LineRecord(TPoint{s.x1, s.y1}, TPoint{s.x2, s.y2});
@@ -826,8 +815,7 @@ TEST_F(TransformTest, NearlyWholeArcsKeepTheirCircle) {
                     std::function<P2(P2)> map;
                     bool reversed;
                     ObjectRecord edge;
-                } results[] = {{"mirrored", imageAbout(s, l),
-                                [&](P2 q) { return reflected(q, pt(l.x1, l.y1), pt(l.x2, l.y2)); },
+                } results[] = {{"mirrored", imageAbout(s, l), [&](P2 q) { return reflected(q, l); },
                                 true, imageAbout(chord, l)},
                                {"turned", rotatedAbout(s, c, slope),
                                 [&](P2 q) { return turned(q, pt(c.x, c.y), slope); }, false,
