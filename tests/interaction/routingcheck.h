@@ -120,6 +120,15 @@ inline ObjectRecord routCopy(ObjectRecord r, bool turned) {
     return r;
 }
 
+// The export's feed words on: spindle at 600, cutting rate 60, down-cut rate 20.
+inline void feedWordsOn() {
+    TForm_Mivelta& f = *Form_Mivelta;
+    f.spindlerpm = 600;
+    f.cuttingrate = 60.0;
+    f.downcutrate = 20.0;
+    f.issuefeedrate = 1;
+}
+
 // Routed exactly when the rout index is one; the indexes distinct and covering 0..tracecnt-1;
 // each rout object the copy (turned or not) of its drawing object; with `emptytail` (as every
 // routing command leaves them) the slots past tracecnt empty.

@@ -1062,10 +1062,7 @@ TEST_F(EditSequenceTest, OneObjectEditsFarOutInBothUnitsWithEscF9AndF1) {
         const double thickness = designattr.thickness;
         designattr.thickness = 100.0; // deeper than every cut
         f().depthwarningshown = true;
-        f().spindlerpm = 600;
-        f().cuttingrate = 60.0;
-        f().downcutrate = 20.0;
-        f().issuefeedrate = 1;
+        routingtest::feedWordsOn();
         const std::string dir = vcltest::tempDir();
         const std::string script = dir + "/edited" + std::to_string(run) + ".rs";
         const std::string gcode = dir + "/edited" + std::to_string(run) + ".nc";

@@ -111,10 +111,7 @@ protected:
         const double thickness = designattr.thickness;
         designattr.thickness = 100.0; // deeper than every cut
         f().depthwarningshown = true;
-        f().spindlerpm = 600;
-        f().cuttingrate = 60.0;
-        f().downcutrate = 20.0;
-        f().issuefeedrate = 1;
+        routingtest::feedWordsOn();
         for (const ObjectRecord& r : objects) {
             const int32_t k = addObject(r);
             EXPECT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, false));

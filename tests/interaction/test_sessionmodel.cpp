@@ -198,11 +198,8 @@ protected:
         refocusmain = false;
         designattr.materialcode = 0; // none: the depth per pass is the one set
         designattr.thickness = 100.0;
-        f().spindlerpm = 600;
+        routingtest::feedWordsOn();
         f().rapidrate = 300.0;
-        f().cuttingrate = 60.0;
-        f().downcutrate = 20.0;
-        f().issuefeedrate = 1;
         f().zoriginsurface = 1;
         f().clearance = 0.5;
         f().firstroutlocation = 3;

@@ -41,11 +41,8 @@ protected:
         f().routadviceshown = true;
         f().depthwarningshown = true;
         f().nothingselectedshown = true;
-        f().spindlerpm = 600;
+        routingtest::feedWordsOn();
         f().rapidrate = 300.0;
-        f().cuttingrate = 60.0;
-        f().downcutrate = 20.0;
-        f().issuefeedrate = 1;
         f().zoriginsurface = 1;
         f().clearance = 0.5;
         f().firstroutlocation = 3;
