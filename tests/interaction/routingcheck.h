@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +128,17 @@ inline void feedWordsOn() {
     f.cuttingrate = 60.0;
     f.downcutrate = 20.0;
     f.issuefeedrate = 1;
+}
+
+// Machine > Export for milling into `script` and `gcode`, both removed first, with the reminder
+// acknowledged and both files chosen.
+inline void exportForMilling(const std::string& script, const std::string& gcode) {
+    std::filesystem::remove(script);
+    std::filesystem::remove(gcode);
+    vcltest::seam().QueueBox(IDOK);
+    vcltest::seam().QueueFile(script);
+    vcltest::seam().QueueFile(gcode);
+    Form_Mivelta->Export1Click(Form_Mivelta->Export1);
 }
 
 // Routed exactly when the rout index is one; the indexes distinct and covering 0..tracecnt-1;

@@ -1066,12 +1066,7 @@ TEST_F(EditSequenceTest, OneObjectEditsFarOutInBothUnitsWithEscF9AndF1) {
         const std::string dir = vcltest::tempDir();
         const std::string script = dir + "/edited" + std::to_string(run) + ".rs";
         const std::string gcode = dir + "/edited" + std::to_string(run) + ".nc";
-        std::filesystem::remove(script);
-        std::filesystem::remove(gcode);
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(script);
-        vcltest::seam().QueueFile(gcode);
-        f().Export1Click(f().Export1);
+        routingtest::exportForMilling(script, gcode);
         designattr.thickness = thickness;
         ASSERT_TRUE(std::filesystem::exists(gcode)) << "run " << run;
         vcltest::seam().boxes.clear();

@@ -120,12 +120,7 @@ protected:
         const std::string dir = vcltest::tempDir();
         script = dir + "/" + name + ".rs";
         const std::string gcode = dir + "/" + name + ".nc";
-        std::filesystem::remove(script);
-        std::filesystem::remove(gcode);
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(script);
-        vcltest::seam().QueueFile(gcode);
-        f().Export1Click(f().Export1);
+        routingtest::exportForMilling(script, gcode);
         designattr.thickness = thickness;
         return std::filesystem::exists(gcode) ? gcode : std::string();
     }
