@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -484,6 +485,118 @@ TEST_F(TextStrokes, ATextRoutedByAWindowIsCutLineByLineAtItsDepth) {
                              << by << ") at " << r.depth * 10.0 << " mm";
         }
         ++n;
+    }
+}
+
+// The distance from p to the segment a-b (any unit).
+double segmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0.0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
+// Seeded texts of random characters in either font and unit, 20 % to 320 %, near the origin or a
+// few metres out, routed by one click on a stroke as Machine > Rout Automatically takes it, and
+// exported at random depths with or without finishing passes and bridged gaps. rs274 runs the
+// program and it follows the script; every feed below the work surface runs along a glyph stroke
+// (within 2.5 units), but for a straight bridge no longer than the bridged gap: the tool lifts
+// between strokes that do not meet, no groove runs across a letter or between letters; and every
+// stroke is cut down to its own depth and no deeper.
+TEST_F(TextStrokes, RandomTextsRoutedByOneClickAreCutAlongTheirStrokesOnly) {
+    SKIP_WITHOUT_RS274();
+    vcltest::copyData("library/Outline");
+    vcltest::copyData("library/Verdana");
+    showMainWindow();
+    f().programdir = vcltest::tempDir();
+    f().keepout = false;
+    setMillingRates();
+    std::mt19937 rng(2112);
+    for (int n = 0; n < 12; ++n) {
+        const bool metric = rng() % 2 == 0;
+        const int font = int(rng() % 2);
+        std::string text;
+        for (int i = 3 + int(rng() % 10); i > 0; --i) {
+            text += char(33 + rng() % 94);
+        }
+        const std::string scale = std::to_string(20 + rng() % 300);
+        const std::string x = std::to_string(rng() % 2 ? 1 + rng() % 10 : 100 + rng() % 200);
+        const std::string y = std::to_string(1 + rng() % 10);
+        const double depth = 0.05 + 0.05 * double(rng() % 10);
+        f().depthofcutfinish = rng() % 2 ? 0.4 : depth * 0.8;
+        f().depthofsinglecutfinish = 0.03;
+        const double gaps[] = {-1.0, 0.05, 0.15875};
+        f().holdzdistance = gaps[rng() % 3];
+        SCOPED_TRACE("'" + text + "' in font " + std::to_string(font) + " at " + scale + " % at (" +
+                     x + ", " + y + (metric ? ") cm" : ") in") + ", depth " +
+                     std::to_string(depth) + " cm, bridged gap " +
+                     std::to_string(f().holdzdistance) + " cm");
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
+        std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
+        f().depthofcut = depth;
+        ASSERT_NO_FATAL_FAILURE(typeText(font, scale, text, x, y));
+
+        // Scrolled to a stroke, Machine > Rout Automatically and a click on its first end.
+        const ObjectRecord& picked = ObjectArray[rng() % uint32_t(f().objnum)];
+        f().scrollx = int32_t(std::lround(picked.x1 * unitconv.machtopix)) - 300;
+        f().scrolly = int32_t(std::lround(picked.y1 * unitconv.machtopix)) - 200;
+        f().Rout1->Click();
+        if (!f().routautowarningshown && f().objnum >= 11) {
+            seam().QueueBox(IDOK); // the once-a-run warning that routing takes time
+        }
+        f().MseMovedfunc(&f(), 300, 200);
+        f().MseDwnClkEventfunc(&f(), 300, 200);
+        ASSERT_FALSE(f().routprof);
+        ASSERT_EQ(f().tracecnt, f().objnum) << "every glyph line routed";
+
+        const gcodecheck::Rs274Run run = exportAndRun("random" + std::to_string(n));
+        const double g = metric ? 10.0 / UnitsPerCm : 1.0 / 14400.0; // G-code units per unit
+        const double gz = metric ? 10.0 : 1.0 / 2.54;                // G-code units per cm
+        const double surface = -f().clearance * gz;
+        const double tolerance = 2.5 * g;
+        const double bridge = f().holdzdistance * UnitsPerCm * g;
+        auto fromStroke = [&](int32_t k, double px, double py) {
+            const ObjectRecord& r = ObjectArray[k];
+            return segmentDistance(px, py, r.x1 * g, r.y1 * g, r.x2 * g, r.y2 * g);
+        };
+        std::vector<double> deepest(size_t(f().objnum), 0.0);
+        double ax = 0.0, ay = 0.0, az = 0.0;
+        for (const gcodecheck::Canon& m : run.calls) {
+            if (m.name != "STRAIGHT_FEED" && m.name != "STRAIGHT_TRAVERSE") {
+                ASSERT_NE(m.name, "ARC_FEED") << "glyphs are lines";
+                continue;
+            }
+            const double bx = m.num(0), by = m.num(1), bz = m.num(2);
+            const double length = std::hypot(bx - ax, by - ay);
+            if (m.name == "STRAIGHT_FEED" && std::max(az, bz) < surface - 1e-4 && length > 0.0) {
+                double off = 0.0;
+                for (int s = 0; s <= 20; ++s) {
+                    const double px = ax + (bx - ax) * s / 20.0, py = ay + (by - ay) * s / 20.0;
+                    double nearest = HUGE_VAL;
+                    for (int32_t k = 0; k < f().objnum; ++k) {
+                        nearest = std::min(nearest, fromStroke(k, px, py));
+                    }
+                    off = std::max(off, nearest);
+                }
+                EXPECT_TRUE(off <= tolerance || length <= bridge + tolerance)
+                    << m.line << " from (" << ax << ", " << ay << "): " << off / g
+                    << " units off the strokes";
+                for (int32_t k = 0; k < f().objnum; ++k) {
+                    if (fromStroke(k, ax, ay) <= tolerance && fromStroke(k, bx, by) <= tolerance) {
+                        deepest[size_t(k)] = std::min(deepest[size_t(k)], bz);
+                    }
+                }
+            }
+            ax = bx, ay = by, az = bz;
+        }
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            EXPECT_NEAR(deepest[size_t(k)], surface - ObjectArray[k].depth * gz, 0.001)
+                << "glyph line " << k;
+        }
     }
 }
 
