@@ -2,6 +2,7 @@
 // chunks of whole lines.
 #include "cnc/gcodelines.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 
@@ -20,6 +21,18 @@ const GCodeLines::Word ShortWords[] = {{"G0", 2}, {"G1", 2}, {"G2", 2}, {"G3", 2
 // Room kept past a chunk: the longest line the translators make (a block number, a word, four
 // numbers of FixedTextMax characters and a feed word) fits several times.
 constexpr std::size_t LineRoom = 8 * 1024;
+
+// A feed word's value truncated to six decimals. A rate a whole millionth short only by the
+// rounding of its way through cm per minute (20 in/min comes back as 19.999999999999996) keeps
+// that millionth: the word gives what the user typed, not F19.999999.
+double FeedWordValue(double value) {
+    const double millionths = value * 1000000.0;
+    const double nearest = std::round(millionths);
+    if (std::fabs(millionths - nearest) <= 16.0 * DBL_EPSILON * std::fabs(millionths)) {
+        return nearest / 1000000.0;
+    }
+    return std::trunc(millionths) / 1000000.0;
+}
 
 } // namespace
 
@@ -101,8 +114,7 @@ void GCodeLines::feed(double rate, double unit) {
                 return;
             }
         }
-        feedwords_.emplace_back(value,
-                                " F" + FloatToStr(std::trunc(value * 1000000.0) / 1000000.0));
+        feedwords_.emplace_back(value, " F" + FloatToStr(FeedWordValue(value)));
         suffix_ = int(feedwords_.size() - 1);
         return;
     }

@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +199,56 @@ TEST_F(ConfigJob, SettingsTypedInCentimetresReachTheGCodeAfterAFreshStart) {
 
 TEST_F(ConfigJob, SettingsTypedInInchesReachTheGCodeAfterAFreshStart) {
     roundTrip(false, {"G20", "M3 S18000", "G0 Z-0.250000", "F35.000000"});
+}
+
+// Mach 3 takes its feed words on the motion lines. Rates chosen on the inch panel (the Servo
+// X-Y-Z preset's 94.488) and typed there (20, 12.5) are held in cm per minute; the feed words
+// must give back what the user chose, not a millionth less (F19.999999, F94.487999).
+TEST_F(ConfigJob, RatesChosenInInchesReachTheFeedWordsOnTheMotionLinesAsShown) {
+    lathemode = false;
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    TForm_ConfigPanel* p = panel();
+    f().OpenConfigurationPanel1->Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p->widget(), 10000));
+    page(p->TabSheet1);
+    click(p->RadioButton4);
+    ASSERT_FALSE(p->RadioButton5->Checked());
+    page(p->TabSheet7);
+    click(p->RadioButton44); // Servo X-Y-Z
+    click(p->RadioButton11); // Mach 3
+    ASSERT_TRUE(p->CheckBox10->Checked());
+    ASSERT_EQ(p->Edit8->Text(), "94.488");
+    page(p->TabSheet3);
+    ASSERT_NO_FATAL_FAILURE(type(p->Edit9, "20"));
+    ASSERT_NO_FATAL_FAILURE(type(p->Edit10, "12.5"));
+    click(p->Button2);
+    ASSERT_EQ(p->Label34->Caption(), "(Settings are current.)");
+    p->Close();
+
+    ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 120, 300, 120));
+    ASSERT_NO_FATAL_FAILURE(routByClick(200, 120));
+    const std::string dir = vcltest::tempDir();
+    exportForMilling(dir + "/job.rs", dir + "/job.nc");
+    const std::string gcode = gcodecheck::readAll(dir + "/job.nc");
+    std::vector<std::string> feeds;
+    for (const std::string& line : gcodecheck::linesOf(gcode)) {
+        const size_t at = line.find(" F");
+        if (at != std::string::npos &&
+            std::find(feeds.begin(), feeds.end(), line.substr(at)) == feeds.end()) {
+            feeds.push_back(line.substr(at));
+        }
+    }
+    std::sort(feeds.begin(), feeds.end());
+    EXPECT_EQ(feeds, (std::vector<std::string>{" F12.5", " F20", " F94.488"})) << gcode;
+
+    SKIP_WITHOUT_RS274();
+    std::vector<std::string> script;
+    ASSERT_TRUE(ReadRoutScriptLines(dir + "/job.rs", script));
+    const gcodecheck::Rs274Run run = gcodecheck::runRs274(dir + "/job.nc");
+    ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcode;
+    const gcodecheck::Report report =
+        gcodecheck::compare(run, ParseRoutLines(script), GCodeSettingsOf(f()), true);
+    EXPECT_TRUE(report.faults.empty()) << report.text() << gcode;
 }
 
 // The second process of the tests above (run only by them): starts with the saved settings,

@@ -148,6 +148,17 @@ std::vector<EdgeCase> edgeCases() {
          {"0 0 m", "1440 0 r 0 0"},
          {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000", "G91",
           "G01 X0.000000 Z0.100000 F23.622047", "G90", "M05", "M02"}},
+        {"feed words on the motion lines in inches: a rate typed as 32.3 in/min, held in cm per "
+         "minute, is F32.3, not a millionth less",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.issuefeedrate = 1;
+             s.feedsameline = true;
+             s.cuttingrate = 32.3 * 2.54;
+         }),
+         {"0 0 m", "1440 0 r 0 0"},
+         {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000", "G91",
+          "G01 X0.000000 Z0.100000 F32.3", "G90", "M05", "M02"}},
         {"machine home: the first move goes to X0 Z0, later ones relative to its point",
          settingsWith([](GCodeSettings& s) {
              inchPlain(s);
@@ -523,7 +534,7 @@ TEST(LatheGCodeChecked, EdgeCasesAreAcceptedAndFollowTheirScripts) {
             ++runs;
         }
     }
-    EXPECT_EQ(runs, 12);
+    EXPECT_EQ(runs, 13);
 }
 
 // Records a writer never makes but a damaged script may hold: an arc of no sweep, parabolas
