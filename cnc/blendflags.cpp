@@ -89,6 +89,12 @@ double fold(double direction) {
     return direction;
 }
 
+// A point, or a line of no length (a polyline's vertex written twice): no direction of travel,
+// so nothing can run into it or out of it smoothly.
+bool hasNoDirection(const ObjectRecord& o) {
+    return o.objtype == ObjPoint || (o.objtype == ObjLine && o.x1 == o.x2 && o.y1 == o.y2);
+}
+
 bool continuesChain(const std::vector<int32_t>& flags, int32_t i) {
     return i > 0 && (flags[i - 1] == BlendFirst || flags[i - 1] == BlendInner);
 }
@@ -155,8 +161,8 @@ std::vector<int32_t> ComputeBlendFlags(const ObjectRecord* routs, int32_t count,
         } else {
             const ObjectRecord& next = routs[i + 1];
             const bool pair = std::fabs(here.depth - next.depth) < 1e-6 &&
-                              RoutEnd(here) == RoutStart(next) && here.objtype != ObjPoint &&
-                              next.objtype != ObjPoint;
+                              RoutEnd(here) == RoutStart(next) && !hasNoDirection(here) &&
+                              !hasNoDirection(next);
             if (!pair) {
                 if (inchain && continuesChain(flags, i)) {
                     flags[i] = BlendLast;
@@ -185,7 +191,7 @@ std::vector<int32_t> ComputeBlendFlags(const ObjectRecord* routs, int32_t count,
                 }
             }
         }
-        if (here.objtype == ObjPoint) {
+        if (hasNoDirection(here)) {
             flags[i] = BlendNone;
         }
     }

@@ -766,9 +766,9 @@ bool DrawingReader::ellipse() {
     }
     const int32_t firstx = r.x2;
     const int32_t firsty = r.y2;
+    int32_t lastx = firstx;
+    int32_t lasty = firsty;
     for (int k = 1; k <= steps; ++k) {
-        r.x1 = r.x2;
-        r.y1 = r.y2;
         if (!at(k == steps ? end : start + k * step, r.x2, r.y2)) {
             return fail(DxfReadError::OutOfRange, entity.line);
         }
@@ -777,9 +777,19 @@ bool DrawingReader::ellipse() {
             r.x2 = firstx;
             r.y2 = firsty;
         }
+        // A chord that rounds to a point is no line: the next one starts where the last one
+        // kept ended, and an ellipse all of whose chords vanish comes to nothing, as a circle
+        // under a unit does.
+        if (r.x2 == lastx && r.y2 == lasty) {
+            continue;
+        }
+        r.x1 = lastx;
+        r.y1 = lasty;
         if (!add(r)) {
             return false;
         }
+        lastx = r.x2;
+        lasty = r.y2;
     }
     return true;
 }

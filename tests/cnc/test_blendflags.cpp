@@ -1,5 +1,6 @@
 // Blend flags: which rout objects run into each other within the tangent tolerance, over lines,
-// arcs in both senses, parabolas and rotated parabolas, and what breaks a blend chain.
+// arcs in both senses, parabolas and rotated parabolas, and what breaks a blend chain (a point, a
+// line of no length).
 #include "cnc/blendflags.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,20 @@ TEST(BlendFlags, FlagsOfSmallSequences) {
         {"a point cuts the chain short",
          {line(0, 0, 1000, 0), line(1000, 0, 2000, 0), point(2000, 0), line(2000, 0, 3000, 0),
           line(3000, 0, 4000, 0)},
+         0.5,
+         {1, 3, 0, 1, 3}},
+        // A polyline's vertex written twice: a line of no length, which runs no way.
+        {"a line of no length after an upward line, before a right angle",
+         {line(0, 1000, 0, 0), line(0, 0, 0, 0), line(0, 0, 1000, 0)},
+         0.5,
+         {0, 0, 0}},
+        {"a line of no length after a right angle, before an upward line",
+         {line(-1000, 0, 0, 0), line(0, 0, 0, 0), line(0, 0, 0, -1000)},
+         0.5,
+         {0, 0, 0}},
+        {"a line of no length cuts a chain of upward lines short",
+         {line(0, 4000, 0, 3000), line(0, 3000, 0, 2000), line(0, 2000, 0, 2000),
+          line(0, 2000, 0, 1000), line(0, 1000, 0, 0)},
          0.5,
          {1, 3, 0, 1, 3}},
         {"a chain starts after a sharp corner",

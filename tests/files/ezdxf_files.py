@@ -23,6 +23,11 @@ def units(v):
     return v * UNITS_PER_MM
 
 
+def rounded(p):
+    """A point in machine units, each coordinate rounded half away from zero as the import does."""
+    return tuple(math.copysign(math.floor(abs(units(v)) + 0.5), v) for v in (p.x, p.y))
+
+
 def point_line(p):
     return f"{units(p.x)!r} {units(p.y)!r}"
 
@@ -67,8 +72,17 @@ def expected(entity):
         return out
     if kind == "ELLIPSE":
         tool = entity.construction_tool()
-        points = list(tool.vertices(ellipse_params(entity.dxf.start_param, entity.dxf.end_param)))
-        return [f"L {point_line(a)} {point_line(b)}" for a, b in zip(points, points[1:])]
+        params = ellipse_params(entity.dxf.start_param, entity.dxf.end_param)
+        points = list(tool.vertices(params))
+        if abs(params[-1] - params[0] - 2 * math.pi) < 1e-9:
+            points[-1] = points[0]  # a whole ellipse closes on its first point
+        # A chord whose ends round to one machine unit is no line: the next one starts where the
+        # last one kept ended.
+        kept = [points[0]]
+        for p in points[1:]:
+            if rounded(p) != rounded(kept[-1]):
+                kept.append(p)
+        return [f"L {point_line(a)} {point_line(b)}" for a, b in zip(kept, kept[1:])]
     return []  # not one of the six: passed over
 
 
@@ -246,6 +260,27 @@ def ellipse_ratios(doc, msp):
     return ratios
 
 
+def small_ellipses(doc, msp):
+    """Ellipses whose chords partly or wholly round to one machine unit (0.00176 mm): smaller than
+    a unit, thin and short, seeded; and ordinary ones beside them."""
+    rng = random.Random(6121)
+    # All of it within a third of a unit of its centre, a whole unit: every chord vanishes.
+    msp.add_ellipse((0, 10), (0.0006, 0), 0.5)
+    msp.add_ellipse((25.4, 10), (0, 0.0005), 0.2, start_param=1, end_param=4)
+    for _ in range(30):
+        major = rng.choice([rng.uniform(0.0002, 0.004), rng.uniform(0.05, 0.6)])
+        ratio = rng.choice([rng.uniform(1e-6, 0.01), rng.uniform(0.01, 1)])
+        turn = rng.uniform(0, math.tau)
+        start, end = rng.choice([(0.0, math.tau), (rng.uniform(-7, 7), rng.uniform(-7, 7))])
+        msp.add_ellipse((rng.uniform(0, 100), rng.uniform(5, 100)),
+                        (major * math.cos(turn), major * math.sin(turn)), ratio,
+                        start_param=start, end_param=end,
+                        dxfattribs={"extrusion": (0, 0, rng.choice([1, -1]))})
+    msp.add_ellipse((150, 80), (20, 10), 0.5)
+    msp.add_ellipse((150, 130), (0, 15), 0.001, start_param=5.5, end_param=0.8)
+    msp.add_line((0, 0), (0, 200))
+
+
 def put_ratios(path, ratios):
     """Writes the ratios into the ELLIPSE entities of a file in their order (ezdxf itself writes
     none above 1)."""
@@ -286,6 +321,7 @@ FILES = [
     ("r2000_seeded_mix", "R2000", lambda doc, msp: seeded_mix(doc, msp, 2000)),
     ("r2018_seeded_mix", "R2018", lambda doc, msp: seeded_mix(doc, msp, 2018)),
     ("r2000_ellipse_ratios", "R2000", ellipse_ratios),
+    ("r2000_small_ellipses", "R2000", small_ellipses),
 ]
 
 

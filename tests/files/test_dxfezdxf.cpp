@@ -1,8 +1,8 @@
 // DXF files written by ezdxf (R12 and R2000) with every kind the import reads (ellipses also seen
-// from below, and with ratios above 1) and the kinds it passes over between them: each imported
-// object lies within one machine unit of the geometry ezdxf itself gives for its entity, a LINE
-// after a POLYLINE or a HATCH is kept, a paper-space layout's entities are left out, and seeded
-// mixes of every kind agree.
+// from below, with ratios above 1, and smaller than a unit) and the kinds it passes over between
+// them: each imported object lies within one machine unit of the geometry ezdxf itself gives for
+// its entity, a LINE after a POLYLINE or a HATCH is kept, a paper-space layout's entities are left
+// out, and seeded mixes of every kind agree.
 #include "tests/files/dxftestfiles.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/support/vcltest.h"
@@ -152,6 +152,18 @@ TEST_F(DxfFromEzdxf, EllipsesSeenFromBelowWithinOneUnit) {
 // seeded ellipses, whole and partial, seen from above and below, the file read whole.
 TEST_F(DxfFromEzdxf, EllipseRatiosAboveOneAreReadAsEzdxfAuditsThem) {
     EXPECT_GE(importAndCompare("r2000_ellipse_ratios").size(), 40u);
+}
+
+// Ellipses smaller than a unit, thin and short, and ordinary ones: a chord that rounds to a point
+// is left out and the next starts where the last one kept ended; one that is all such chords
+// comes to nothing. Every line kept has a length.
+TEST_F(DxfFromEzdxf, EllipseChordsOfNoLengthAreLeftOut) {
+    const std::vector<ObjectRecord> objects = importAndCompare("r2000_small_ellipses");
+    EXPECT_GT(objects.size(), 100u);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_FALSE(objects[i].x1 == objects[i].x2 && objects[i].y1 == objects[i].y2)
+            << "line " << i << " has no length: " << dxftest::describe(objects[i]);
+    }
 }
 
 // The LINE after a POLYLINE (R12) and after a HATCH (R2000) is kept.
