@@ -3,6 +3,7 @@
 // computed in doubles and rounded half away from zero into the records.
 #include "cam/offsetgeometry.h"
 
+#include "model/arcrange.h"
 #include "model/intersect.h"
 #include "model/unitconv.h"
 
@@ -635,6 +636,8 @@ JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord&
         setEnds(p, prevAtStart, prevAtEnd);
         p.angle1 = RoundHalfAway(ps);
         p.angle2 = RoundHalfAway(pe);
+        // A join past 360 degrees (or -360) leaves the arc where the direction tests look.
+        ArcAnglesInUsualRange(p);
     }
 
     ObjectRecord n = newseg;
@@ -649,6 +652,7 @@ JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord&
         }
         n.angle1 = RoundHalfAway(ns);
         n.angle2 = RoundHalfAway(ne);
+        ArcAnglesInUsualRange(n);
     }
     out.prevseg = p;
     out.newseg = n;

@@ -10,6 +10,7 @@
 
 #include "files/checksum.h"
 #include "files/plainfile.h"
+#include "model/arcrange.h"
 #include "model/trace.h"
 
 const char* cadReadErrorText(CadReadError error) {
@@ -175,6 +176,9 @@ CadReadError readObject(int32_t kind, const KindFields& layout,
     } else {
         record.tapnumber = 0;
     }
+    // Break, the crossings and the offsets found no point on an arc written a turn or two round
+    // (a point at 100 degrees lay off the arc from 276 to 515 degrees).
+    ArcAnglesInUsualRange(record);
     return CadReadError::None;
 }
 

@@ -23,7 +23,9 @@
 // - Objects: a depth beyond the machine's coordinate range is refused, and so is a depth below 0
 //   on a rout object or between -1 and 0 on a drawing object (keep-out marks lie at -1,000,000
 //   cm; -1 or below is kept out of routing). A circle or arc of negative radius, or whose start
-//   or end angle, or whose sweep between them, is more than MaxCadArcAngle is refused.
+//   or end angle, or whose sweep between them, is more than MaxCadArcAngle is refused. An arc
+//   of a turn or less written beyond -360..360 degrees is read as the same arc with its angles
+//   moved by whole turns into the usual range (ArcAnglesInUsualRange).
 // - Lines: a line longer than CadLineLimit is refused (a 255-character buffer cut it into lines
 //   of its own), and so is a record whose line as the writer writes it ("%.20f" and "%f" of
 //   numbers given in a short form, such as "1e300") would be longer; the line after the header is

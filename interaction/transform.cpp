@@ -7,6 +7,7 @@
 #include "interaction/transform.h"
 
 #include "interaction/placement.h"
+#include "model/arcrange.h"
 #include "model/capacityguard.h"
 #include "model/compute.h"
 #include "model/construct.h"
@@ -65,6 +66,8 @@ bool movedSliver(const ObjectRecord& source, TPoint centre, double start, Object
     r.y3 = centre.y;
     r.angle1 = a1;
     r.angle2 = int32_t(a2);
+    // Started near the half turn, the sweep would carry the end past 360 degrees.
+    ArcAnglesInUsualRange(r);
     return true;
 }
 

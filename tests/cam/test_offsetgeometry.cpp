@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cam/offsetgeometry.h"
+#include "model/compute.h"
+#include "model/split.h"
 #include "tests/cam/camfixture.h"
 #include "tests/cam/contourgen.h"
 
@@ -367,6 +369,52 @@ TEST(OffsetJoin, AnArcOf350DegreesGrowsAtMostToAWholeTurn) {
         } else {
             EXPECT_FALSE(r.joined);
         }
+    }
+}
+
+// A grown arc of 325 degrees joined at its end to its neighbour's copy 19 degrees further round,
+// past 360 degrees (two arcs of a contour offset outward in turn): the joined copy keeps its ends
+// and sweep with its angles within -360..360 degrees, so that Break and the crossings find every
+// point of it. Written 21.96 to 366.32 degrees, its last 6 degrees were off the arc for them.
+TEST(OffsetJoin, AnArcJoinedPastAWholeTurnIsFoundAlongItsWholeSweep) {
+    const auto record = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                           int32_t radius, int32_t a1, int32_t a2) {
+        ObjectRecord r = EmptyObjectRecord;
+        r.objtype = ObjCircle;
+        r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2, r.x3 = x3, r.y3 = y3;
+        r.radius = radius, r.angle1 = a1, r.angle2 = a2;
+        return r;
+    };
+    const Join j{record(12419, -5740, 13190, -15424, -2637, -11810, 16234, 79039, 1249695),
+                 record(13190, -15424, 10707, 7730, -4119, -5570, 19917, -106750, 150817),
+                 record(13254, -5404, 14067, -15624, -2637, -11810, 17134, 79039, 1249695),
+                 record(12408, -14979, 10037, 7129, -4119, -5570, 19017, -106750, 150817),
+                 17133.999999999574};
+    bool tieflip = false;
+    const JoinResult r = join(j, tieflip);
+    ASSERT_TRUE(r.joined);
+    const ObjectRecord& n = r.newseg;
+    EXPECT_EQ(n.x1, 13254);
+    EXPECT_EQ(n.y1, -5404);
+    EXPECT_EQ(n.x2, 14393);
+    EXPECT_EQ(n.y2, -9924);
+    EXPECT_EQ(n.angle2 - n.angle1, 1318750 - 79039) << "the sweep";
+    EXPECT_EQ((n.angle1 - 79039) % 1296000, 0) << "the start";
+    EXPECT_TRUE(n.angle1 >= -1296000 && n.angle2 <= 1296000) << text(n);
+    for (int degrees = 23; degrees <= 366; ++degrees) {
+        SCOPED_TRACE(std::to_string(degrees) + " degrees round");
+        const double t = degrees * 3.14159265359 / 180.0;
+        const int32_t x = RoundHalfAway(n.x3 + n.radius * std::cos(t));
+        const int32_t y = RoundHalfAway(n.y3 + n.radius * std::sin(t));
+        EXPECT_TRUE(compute.PointWithinArcAngularRange(n, x, y));
+        SplitPieces pieces;
+        if (!SplitArc(n, x, y, pieces)) {
+            ADD_FAILURE() << "not broken";
+            continue;
+        }
+        EXPECT_EQ(pieces.first.x2, x);
+        EXPECT_EQ(pieces.second.x1, x);
+        EXPECT_EQ(pieces.second.angle2 - pieces.first.angle1, n.angle2 - n.angle1);
     }
 }
 

@@ -395,8 +395,9 @@ TEST(CadRead, AcceptedEdges) {
              EXPECT_EQ(p.objects[3].radius, -324000);
              EXPECT_EQ(p.routs[1].depth, 0.0);
          }},
-        // The typed arc takes -360 to 360 degrees; its rout copy runs back; a rotated parabola's
-        // angle words are a translation, any int32.
+        // The typed arc takes -360 to 360 degrees; its rout copy runs back; a whole circle written
+        // two turns down is read a turn up from 0; a rotated parabola's angle words are a
+        // translation, any int32.
         {"arcs of two turns, their rout copies and a far parabola",
          sealed(body("4 0 0 1000 0 1000 0 1000 -1296000 1296000 0.317500 0.400000\n"
                      "4 0 0 1000 0 1000 0 1000 0 2592000 0.317500 0.400000\n"
@@ -409,7 +410,9 @@ TEST(CadRead, AcceptedEdges) {
              ASSERT_EQ(p.objects.size(), 4u);
              ASSERT_EQ(p.routs.size(), 2u);
              EXPECT_EQ(p.objects[0].angle1, -1296000);
-             EXPECT_EQ(p.objects[2].angle1, -2592000);
+             EXPECT_EQ(p.objects[1].angle2, 2592000);
+             EXPECT_EQ(p.objects[2].angle1, 0);
+             EXPECT_EQ(p.objects[2].angle2, 1296000);
              EXPECT_EQ(p.objects[3].angle1, -2147483647 - 1);
              EXPECT_EQ(p.routs[0].angle1, 1296000);
              EXPECT_EQ(p.routs[0].angle2, -1296000);

@@ -5,6 +5,8 @@
 
 #include "model/compute.h"
 #include "model/construct.h"
+#include "model/intersect.h"
+#include "model/split.h"
 #include "files/cadwriter.h"
 #include "model/undo.h"
 #include "settings/C_select.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -23,6 +27,7 @@ namespace {
 
 using projecttest::DocumentImage;
 using projecttest::goldenPath;
+using projecttest::lineAt;
 using projecttest::ProjectTest;
 using projecttest::uiText;
 namespace slots = projectslots;
@@ -293,6 +298,103 @@ TEST_F(ProjectOpen, TheHeaderSetsMaterialWorkSizeAndSmoothEdges) {
         EXPECT_EQ(f().smoothedges, c.smooth) << c.name;
         EXPECT_EQ(f().SmoothEdges1->Checked, c.smooth) << c.name;
     }
+}
+
+// Arcs written a turn or two round, as other programs and older projects may hold them: File >
+// Open and File > Merge take each as the same arc, its angles moved by whole turns into the usual
+// range (an arc already within -360..360 degrees keeps its words, its rout copy the same turns),
+// and Break and its crossing find on it what they find on the arc written in the usual range.
+TEST_F(ProjectOpen, AnArcWrittenTurnsRoundIsTheSameArcForBreakAndItsCrossing) {
+    constexpr int32_t Turn = 1296000;
+    constexpr double Pi = 3.14159265359;
+    std::mt19937 rng(17122026);
+    std::uniform_int_distribution<int32_t> place(60000, 300000), size(3000, 50000);
+    std::uniform_int_distribution<int32_t> first(-Turn / 2 + 1, Turn / 2), sweep(3600, Turn);
+    std::uniform_real_distribution<double> direction(-Pi, Pi);
+    const auto at = [](const ObjectRecord& c, double degrees) {
+        const double t = degrees * Pi / 180.0;
+        return TPoint{RoundHalfAway(c.x3 + c.radius * std::cos(t)),
+                      RoundHalfAway(c.y3 + c.radius * std::sin(t))};
+    };
+    int outside = 0;
+    for (int n = 0; n < 24; ++n) {
+        // The arc as the three-point construction stores it (the first a whole circle).
+        ObjectRecord usual = EmptyObjectRecord;
+        usual.objtype = ObjCircle;
+        usual.x3 = place(rng), usual.y3 = place(rng), usual.radius = size(rng);
+        usual.angle1 = n == 0 ? 0 : first(rng);
+        usual.angle2 = usual.angle1 + (n == 0 ? Turn : sweep(rng));
+        if (usual.angle2 > Turn) {
+            usual.angle1 -= Turn, usual.angle2 -= Turn;
+        }
+        const TPoint s = at(usual, usual.angle1 / 3600.0), e = at(usual, usual.angle2 / 3600.0);
+        usual.x1 = s.x, usual.y1 = s.y, usual.x2 = e.x, usual.y2 = e.y;
+        for (int k = -2; k <= 2; ++k) {
+            ObjectRecord written = usual;
+            written.angle1 += k * Turn, written.angle2 += k * Turn;
+            if (std::abs(written.angle1) > 2 * Turn || std::abs(written.angle2) > 2 * Turn) {
+                continue; // beyond two turns the file is refused
+            }
+            SCOPED_TRACE("arc " + std::to_string(n) + " written " + std::to_string(k) +
+                         " turns round: " + std::to_string(written.angle1) + " to " +
+                         std::to_string(written.angle2));
+            const bool within = written.angle1 >= -Turn && written.angle2 <= Turn;
+            outside += within ? 0 : 1;
+            ObjectRecord rout = written; // cut backwards every other time
+            if (n % 2 == 1) {
+                std::swap(rout.x1, rout.x2), std::swap(rout.y1, rout.y2);
+                std::swap(rout.angle1, rout.angle2);
+            }
+            const ObjectRecord line = lineAt(0, 0, 14400, 0);
+            projecttest::writePart("turns.cad", {written, line}, {rout}, {0, -1});
+            freshDocument();
+            open("turns.cad");
+            ASSERT_EQ(f().objnum, 2);
+            ASSERT_EQ(f().tracecnt, 1);
+            const ObjectRecord opened = ObjectArray[0];
+            const ObjectRecord expected = within ? written : usual;
+            EXPECT_TRUE(opened == expected)
+                << "opened from " << opened.angle1 << " to " << opened.angle2;
+            const int32_t shift = expected.angle1 - written.angle1;
+            EXPECT_EQ(RoutObjectArray[0].angle1, rout.angle1 + shift);
+            EXPECT_EQ(RoutObjectArray[0].angle2, rout.angle2 + shift);
+            const ObjectRecord openedrout = RoutObjectArray[0];
+            freshDocument();
+            add(line);
+            route(0);
+            seam().QueueFile("turns.cad");
+            seam().QueueBox(IDNO); // the part cut after the drawing's routing
+            f().Merge1->Click();
+            ASSERT_EQ(f().objnum, 3);
+            ASSERT_EQ(f().tracecnt, 2);
+            EXPECT_TRUE(ObjectArray[1] == opened) << "merged as opened";
+            EXPECT_TRUE(RoutObjectArray[1] == openedrout);
+            const CrossingTolerances tolerances = CrossingTolerancesOf(&f());
+            for (int p = 0; p < 8; ++p) {
+                const double t = direction(rng);
+                const TPoint q = at(usual, t * 180.0 / Pi);
+                const ObjectRecord cut = lineAt(
+                    usual.x3, usual.y3, RoundHalfAway(usual.x3 + 2.0 * usual.radius * std::cos(t)),
+                    RoundHalfAway(usual.y3 + 2.0 * usual.radius * std::sin(t)));
+                const Crossings want = IntersectLineArc(cut, usual, q.x, q.y, tolerances);
+                const Crossings got = IntersectLineArc(cut, opened, q.x, q.y, tolerances);
+                EXPECT_EQ(got.result, want.result) << "the line at " << t * 180.0 / Pi;
+                EXPECT_EQ(got.world[0].x, want.world[0].x);
+                EXPECT_EQ(got.world[0].y, want.world[0].y);
+                SplitPieces wanted, pieces;
+                const bool split = SplitArc(usual, q.x, q.y, wanted);
+                const bool broken = SplitArc(opened, q.x, q.y, pieces);
+                EXPECT_EQ(broken, split) << "broken at " << t * 180.0 / Pi;
+                if (split && broken) {
+                    EXPECT_EQ(pieces.first.angle2 - wanted.first.angle2,
+                              opened.angle1 - usual.angle1);
+                    EXPECT_EQ(pieces.first.x2, wanted.first.x2);
+                    EXPECT_EQ(pieces.first.y2, wanted.first.y2);
+                }
+            }
+        }
+    }
+    EXPECT_GE(outside, 30) << "arcs written beyond -360..360 degrees";
 }
 
 TEST_F(ProjectOpen, ARefusedFileLeavesTheProject) {

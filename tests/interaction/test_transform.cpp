@@ -12,6 +12,7 @@
 #include "model/construct.h"
 #include "model/intersect.h"
 #include "model/objectstore.h"
+#include "model/split.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "tests/interaction/curvecheck.h"
@@ -777,6 +778,9 @@ TEST_F(TransformTest, ShortFlatArcsKeepTheirCircle) {
 // 44 units off its mirror image. Every result must be the source's circle moved: its centre and
 // radius within the rounding (3 and 2 units), every moved point of the source within 3 units of
 // it, its sweep kept, and its ends where the moved chord's ends go (the ends of its neighbours).
+// Moved whole from near the half turn, a result ran past 360 degrees (110 to 469.5), and Break
+// then refused every point of it beyond 360: its angles must stay within -360..360 degrees and
+// every moved point of the source must break it.
 TEST_F(TransformTest, NearlyWholeArcsKeepTheirCircle) {
     const double radii[] = {5669.29, 11338.58, 28346.46}; // 1, 2 and 5 cm
     const double sweeps[] = {340.0, 350.0, 355.0, 358.0, 359.5};
@@ -835,6 +839,19 @@ TEST_F(TransformTest, NearlyWholeArcsKeepTheirCircle) {
                         worst = std::max(worst, offCurve(m, r.map(q)));
                     }
                     EXPECT_LE(double(worst), 3.0) << "the farthest moved point off the result";
+                    EXPECT_TRUE(m.angle1 >= -1296000 && m.angle2 <= 1296000)
+                        << "angles " << m.angle1 << " to " << m.angle2;
+                    const std::vector<P2> along = alongCurve(s, 36);
+                    int unbroken = 0;
+                    for (size_t k = 1; k + 1 < along.size(); ++k) {
+                        const P2 q = r.map(along[k]);
+                        SplitPieces pieces;
+                        unbroken += SplitArc(m, RoundHalfAway(double(q.x)),
+                                             RoundHalfAway(double(q.y)), pieces)
+                                        ? 0
+                                        : 1;
+                    }
+                    EXPECT_EQ(unbroken, 0) << "moved points of the source Break refused";
                     const ObjectRecord& e = r.edge;
                     const TPoint first = r.reversed ? TPoint{e.x2, e.y2} : TPoint{e.x1, e.y1};
                     const TPoint last = r.reversed ? TPoint{e.x1, e.y1} : TPoint{e.x2, e.y2};
