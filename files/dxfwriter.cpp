@@ -308,6 +308,38 @@ void vertex(DxfText& out, const char* xcode, const char* ycode, double x, double
     out.length(ycode, -y);
 }
 
+// A reader puts an arc's ends where its angles point. The record's angles, in steps of 1/3600
+// degree and taken about the unrounded centre of the construction, may point whole units beside
+// the stored ends, which other objects join (up to 10 at a large radius); a line meeting the arc
+// there would then open a gap in the file. So an end that is not its angle's point rounded, but
+// lies within what the three-point construction accepts, is written at its own direction about
+// the stored centre: the nearest point of the written circle. Ends that are their angles' points
+// rounded keep their angles.
+void arcAngles(const ObjectRecord& r, double& from, double& to) {
+    from = double(r.angle1) / 3600.0;
+    to = double(r.angle2) / 3600.0;
+    constexpr double Rounding = 0.5;
+    constexpr double ConstructionTolerance = 10.0; // units each way, as the construction checks
+    const auto direction = [&r](double angle, int32_t x, int32_t y) {
+        const double t = angle * Pi / 180.0;
+        const double dx = std::fabs(double(x) - (double(r.x3) + double(r.radius) * std::cos(t)));
+        const double dy = std::fabs(double(y) - (double(r.y3) + double(r.radius) * std::sin(t)));
+        const double ex = double(x) - double(r.x3), ey = double(y) - double(r.y3);
+        if ((dx <= Rounding && dy <= Rounding) || dx > ConstructionTolerance + Rounding ||
+            dy > ConstructionTolerance + Rounding || (ex == 0.0 && ey == 0.0)) {
+            return angle;
+        }
+        return angle + std::remainder(std::atan2(ey, ex) * 180.0 / Pi - angle, 360.0);
+    };
+    const double a = direction(from, r.x1, r.y1);
+    const double b = direction(to, r.x2, r.y2);
+    // Never so far that the arc would turn the other way round.
+    if (b - a > 0.0 && b - a < 360.0) {
+        from = a;
+        to = b;
+    }
+}
+
 void entity(DxfText& out, const ObjectRecord& r, int32_t step, int64_t handle) {
     switch (r.objtype) {
     case ObjPoint:
@@ -330,9 +362,11 @@ void entity(DxfText& out, const ObjectRecord& r, int32_t step, int64_t handle) {
         out.length("40", r.radius);
         if (!full) {
             // The drawing's arc from angle1 to angle2 is the file's from -angle2 to -angle1.
+            double from = 0.0, to = 0.0;
+            arcAngles(r, from, to);
             out.pair("100", "AcDbArc");
-            out.number("50", double(-int64_t(r.angle2)) / 3600.0);
-            out.number("51", double(-int64_t(r.angle1)) / 3600.0);
+            out.number("50", -to);
+            out.number("51", -from);
         }
         return;
     }

@@ -3,19 +3,27 @@
 // millimetres and in inches) is audited clean by ezdxf's command and by its document audit, and
 // ezdxf reads each entity back with the type, handle and values of the conversion, within 1e-6.
 // Narrow, tall parabolas typed in their dialog keep their tips in the file and through the
-// program's own import.
+// program's own import; outlines of lines and arcs keep their joins in the file and through the
+// import, so that the automatic routing runs round them.
 #include "tests/files/dxfexporttestfiles.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/files/projectfixture.h"
 
 #include "cnc/parabolasteps.h"
+#include "dialogs/Circle_parameters.h"
 #include "dialogs/Parabolic_parameters.h"
+#include "interaction/routing.h"
+#include "model/construct.h"
+#include "render/drawobject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <cstdio>
 #include <map>
+#include <random>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -358,6 +366,240 @@ TEST_F(DxfExportEzdxf, NarrowTallParabolasKeepTheirTipsInTheFileAndThroughImport
         EXPECT_NEAR(back.across, back.curveacross, near + 0.5);
         EXPECT_LE(back.farthest, near + 0.5);
         EXPECT_LE(back.offcurve, 1.5);
+    }
+}
+
+// ---- joins of lines and arcs
+
+// An arc end's distance from the stored circle, machine units.
+double offCircle(const ObjectRecord& arc, int32_t x, int32_t y) {
+    return std::fabs(std::hypot(double(x) - arc.x3, double(y) - arc.y3) - arc.radius);
+}
+
+// How far an arc end lies from the point its stored angle gives, in x or in y.
+double offAngle(const ObjectRecord& arc, int32_t angle, int32_t x, int32_t y) {
+    const double t = angle / 3600.0 * Pi / 180.0;
+    return std::max(std::fabs(x - (arc.x3 + arc.radius * std::cos(t))),
+                    std::fabs(y - (arc.y3 + arc.radius * std::sin(t))));
+}
+
+// Each entity's two ends as ezdxf computes them (an ARC's from its centre, radius and angles), in
+// file order, written to FILE.ends: "kind x1 y1 x2 y2".
+constexpr const char* EzdxfEnds = R"(import sys, ezdxf
+for path in sys.argv[1:]:
+    with open(path + ".ends", "w") as out:
+        for e in ezdxf.readfile(path).modelspace():
+            if e.dxftype() == "ARC":
+                s, t = e.start_point, e.end_point
+            else:
+                s, t = e.dxf.start, e.dxf.end
+            out.write(f"{e.dxftype()} {s.x!r} {s.y!r} {t.x!r} {t.y!r}\n")
+)";
+
+// Closed outlines of lines and arcs joined end to end, as a user draws them: arcs through three
+// points (the first and third on the lines' ends, as the arc command takes snapped clicks) and arcs
+// typed by centre, radius and angles with the lines drawn to their ends; in millimetres and inches,
+// near the origin and 5 m out. The arcs kept are those whose ends lie on their stored circle within
+// half a unit (the rounding of a stored point); many of those ends are not their angles' points
+// rounded but lie beside them. Exported through the command: ezdxf audits the file clean and puts
+// every arc end within half a unit of the stored end in x and in y; the program's own import gives
+// every join back, and one click of the automatic routing runs round each outline. Written with the
+// record's angles, 93 of the 268 arc ends lay more than half a unit off (up to 2.7 units in x or
+// y), the import moved 8 objects' ends by more than a unit, and the routing cut the 8 outlines of
+// each drawing as 18 to 36 separate chains.
+TEST_F(DxfExportEzdxf, JoinedLinesAndArcsKeepTheirJoinsThroughTheFileAndImport) {
+    SKIP_WITHOUT_EZDXF();
+    struct Case {
+        const char* name;
+        bool metric;
+        int32_t origin; // machine units, x and y
+        unsigned seed;
+    };
+    const Case cases[] = {
+        {"joins_mm.dxf", true, 20000, 11},
+        {"joins_inch.dxf", false, 20000, 12},
+        {"joins_far_mm.dxf", true, 3000000, 13},
+        {"joins_far_inch.dxf", false, 3000000, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(c.seed);
+        const auto between = [&rng](double a, double b) {
+            return std::uniform_real_distribution<>(a, b)(rng);
+        };
+        freshDocument();
+        if (c.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+        const double perunit = c.metric ? 5669.29133858 : 14400.0; // machine units per cm or inch
+        f().workwidth = (c.origin + 500000.0) / perunit;
+        f().workheight = f().workwidth;
+        // The arc just drawn, when it was drawn and its ends lie on its circle within half a unit;
+        // otherwise it is taken back.
+        const auto keepArc = [&](int32_t before) {
+            if (f().objnum != before + 1) {
+                return false;
+            }
+            const ObjectRecord& a = ObjectArray[before];
+            if (offCircle(a, a.x1, a.y1) <= 0.5 && offCircle(a, a.x2, a.y2) <= 0.5) {
+                return true;
+            }
+            f().objnum = before;
+            return false;
+        };
+        constexpr int Outlines = 8;
+        int onangle = 0, offangle = 0;
+        for (int outline = 0; outline < Outlines; ++outline) {
+            const double cx = c.origin + 60000.0 + 110000.0 * (outline % 4);
+            const double cy = c.origin + 60000.0 + 110000.0 * (outline / 4);
+            const int sides = 5 + int(rng() % 4);
+            std::vector<TPoint> corners;
+            for (int k = 0; k < sides; ++k) {
+                const double t = (k + between(0.1, 0.9)) * 2.0 * Pi / sides;
+                const double r = between(15000, 50000);
+                corners.push_back(
+                    {RoundHalfAway(cx + r * std::cos(t)), RoundHalfAway(cy + r * std::sin(t))});
+            }
+            TPoint at = corners[0];
+            for (int k = 1; k <= sides; ++k) {
+                const TPoint to = corners[size_t(k % sides)];
+                const int kind = k == sides ? 0 : int(rng() % 3);
+                bool drawn = false;
+                for (int attempt = 0; attempt < 30 && kind == 1 && !drawn; ++attempt) {
+                    // Through three points, bulging either way, from flat to a half circle.
+                    const double dx = to.x - at.x, dy = to.y - at.y;
+                    const double bulge =
+                        (rng() % 2 == 0 ? 1.0 : -1.0) *
+                        (rng() % 2 == 0 ? between(0.05, 0.5) : between(0.003, 0.01));
+                    const int32_t before = f().objnum;
+                    // One too flat for the record's angle step is refused, with its message.
+                    const auto unexpected = seam().OnUnexpected;
+                    seam().OnUnexpected = nullptr;
+                    drawobject.ArcUsing3Points(at.x, at.y, (at.x + to.x) / 2.0 - bulge * dy,
+                                               (at.y + to.y) / 2.0 + bulge * dx, to.x, to.y, true);
+                    seam().OnUnexpected = unexpected;
+                    seam().boxes.clear();
+                    arcfailed = 0;
+                    drawn = keepArc(before);
+                }
+                for (int attempt = 0; attempt < 30 && kind == 2 && !drawn; ++attempt) {
+                    // Typed beside the way from `at` to `to`, the lines drawn to its ends.
+                    const double mx = (at.x + to.x) / 2.0, my = (at.y + to.y) / 2.0;
+                    const double begin = between(-180, 60), sweep = between(5, 300);
+                    char text[5][40];
+                    std::snprintf(text[0], 40, "%.5f", mx / perunit);
+                    std::snprintf(text[1], 40, "%.5f", my / perunit);
+                    std::snprintf(text[2], 40, "%.5f", between(3000, 12000) / perunit);
+                    std::snprintf(text[3], 40, "%.4f", begin);
+                    std::snprintf(text[4], 40, "%.4f", begin + sweep);
+                    const int32_t before = f().objnum;
+                    f().Arc1->Click();
+                    TForm_CircleParameters* d = Form_CircleParameters;
+                    d->RadBut_CenterPointRadius->Checked = true;
+                    TEdit* edits[] = {d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius,
+                                      d->Edit_BeginAngle, d->Edit_EndAngle};
+                    for (int e = 0; e < 5; ++e) {
+                        edits[e]->Text = text[e];
+                    }
+                    d->Butn_Continue->Click();
+                    ASSERT_TRUE(seam().boxes.empty()) << seam().boxes[0].text;
+                    if (keepArc(before)) {
+                        const ObjectRecord arc = ObjectArray[before];
+                        f().objnum = before;
+                        add(projecttest::lineAt(at.x, at.y, arc.x1, arc.y1));
+                        add(arc);
+                        at = {arc.x2, arc.y2};
+                        add(projecttest::lineAt(at.x, at.y, to.x, to.y));
+                        drawn = true;
+                    }
+                }
+                if (!drawn) {
+                    add(projecttest::lineAt(at.x, at.y, to.x, to.y));
+                }
+                at = to;
+            }
+        }
+        const std::vector<ObjectRecord> drawn(ObjectArray, ObjectArray + f().objnum);
+        for (const ObjectRecord& r : drawn) {
+            if (r.objtype == ObjCircle) {
+                for (const auto& [a, x, y] :
+                     {std::tuple{r.angle1, r.x1, r.y1}, std::tuple{r.angle2, r.x2, r.y2}}) {
+                    ++(offAngle(r, a, x, y) <= 0.5 ? onangle : offangle);
+                }
+            }
+        }
+        // Enough arc ends of both kinds that the file's angles matter.
+        EXPECT_GE(onangle, 10);
+        EXPECT_GE(offangle, 10);
+
+        seam().QueueFile(c.name);
+        f().FileExportDXFClickEvent(f().ExportDXF1);
+        ASSERT_TRUE(seam().boxes.empty());
+        const std::string checker =
+            std::string(MIVELTA_FILES_FIXTURES) + "/../ezdxf_check_export.py";
+        ASSERT_EQ(ezdxfcheck::runPython({checker, c.name}), 0) << "ezdxf found faults";
+        ASSERT_EQ(ezdxfcheck::runPython({"-c", EzdxfEnds, c.name}), 0);
+        const auto ends = readLines(std::string(c.name) + ".ends");
+        ASSERT_EQ(ends.size(), drawn.size());
+        const double unit = dxfexporttest::fileUnits(1.0, c.metric);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const ObjectRecord& r = drawn[i];
+            ASSERT_EQ(ends[i].size(), 5u);
+            const bool arc = r.objtype == ObjCircle;
+            EXPECT_EQ(ends[i][0], arc ? "ARC" : "LINE");
+            // A file ARC runs the other way round: its start is the drawing's second end.
+            const double first[2] = {std::stod(ends[i][arc ? 3 : 1]) / unit,
+                                     -std::stod(ends[i][arc ? 4 : 2]) / unit};
+            const double second[2] = {std::stod(ends[i][arc ? 1 : 3]) / unit,
+                                      -std::stod(ends[i][arc ? 2 : 4]) / unit};
+            const double gaps[2] = {
+                std::max(std::fabs(first[0] - r.x1), std::fabs(first[1] - r.y1)),
+                std::max(std::fabs(second[0] - r.x2), std::fabs(second[1] - r.y2))};
+            // The file's six decimals: of a length, and of an angle at this radius.
+            const double written = 0.02 + (arc ? 1e-8 * r.radius : 0.0);
+            for (double gap : gaps) {
+                EXPECT_LE(gap, (arc ? 0.5 : 0.0) + written) << "object " << i;
+            }
+        }
+
+        // Read back by the program: the same objects, every end where it was, so every join.
+        freshSeam();
+        seam().QueueBox(IDNO); // the drawing is not saved
+        seam().QueueBox(IDOK); // the closing message
+        seam().QueueFile(c.name);
+        f().ImportDXFClickEvent(f().Import1);
+        ASSERT_EQ(f().objnum, int32_t(drawn.size()));
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const ObjectRecord& a = drawn[i];
+            const ObjectRecord& b = ObjectArray[i];
+            ASSERT_EQ(b.objtype, a.objtype) << i;
+            const int32_t off = std::max({std::abs(b.x1 - a.x1), std::abs(b.y1 - a.y1),
+                                          std::abs(b.x2 - a.x2), std::abs(b.y2 - a.y2)});
+            EXPECT_LE(off, 1) << "object " << i;
+        }
+
+        // One click on the first outline: the automatic routing runs round every outline whole.
+        f().routprof = true;
+        if (!f().routautowarningshown) {
+            seam().QueueBox(IDOK);
+        }
+        // The view scrolled so that the outline's first corner stands at pixel (300, 300).
+        const ObjectRecord& first = ObjectArray[0];
+        f().originx = f().originxprev = first.x1 * unitconv.machtopix - 300.0;
+        f().originy = f().originyprev = first.y1 * unitconv.machtopix - 300.0;
+        f().MseMovedfunc(&f(), 300, 300);
+        f().MseDwnClkEventfunc(&f(), 300, 300);
+        ASSERT_EQ(f().tracecnt, f().objnum);
+        int32_t breaks = 0;
+        for (int32_t t = 1; t < f().tracecnt; ++t) {
+            if (!SamePoint(EndsOf(RoutObjectArray[t - 1]).second,
+                           EndsOf(RoutObjectArray[t]).first)) {
+                ++breaks;
+            }
+        }
+        EXPECT_EQ(breaks, Outlines - 1) << "a chain stopped inside an outline";
     }
 }
 

@@ -394,9 +394,14 @@ TEST_F(ExchangeChain, RandomJobsPassEveryExchangeInARow) {
                         std::abs(a.y1 + shift - b.y1) <= near && std::abs(a.x2 - b.x2) <= near &&
                         std::abs(a.y2 + shift - b.y2) <= near;
             if (a.objtype == ObjCircle) {
+                // An end lying beside its angle's point is written at its own direction, so the
+                // sweep may change by what the ends' allowance subtends.
+                const int64_t sweep = int64_t(a.angle2) - a.angle1;
+                const int64_t steps =
+                    1 + int64_t(std::ceil(2.0 * near / std::max(a.radius, 1) / Radians * 3600.0));
                 same = same && std::abs(a.x3 - b.x3) <= 1 && std::abs(a.y3 + shift - b.y3) <= 1 &&
                        std::abs(a.radius - b.radius) <= 1 &&
-                       int64_t(a.angle2) - a.angle1 == int64_t(b.angle2) - b.angle1;
+                       std::llabs(int64_t(b.angle2) - b.angle1 - sweep) <= steps;
             }
             ASSERT_TRUE(same) << "DXF object " << i << " (kind " << a.objtype << ")";
         }
