@@ -4,6 +4,7 @@
 // and the semi-automatic routing of a window's objects by the same walk.
 #include "interaction/routing.h"
 
+#include "dialogs/Circle_parameters.h"
 #include "interaction/clicksteps.h"
 #include "interaction/placement.h"
 #include "interaction/selectionwindow.h"
@@ -40,6 +41,7 @@ constexpr int WarningTitleObjectCount = 11;
 constexpr int WindowRoutingWarningSlot = 553;
 constexpr int RoutWindowFirstTipSlot = 73;
 constexpr double NoObjectFound = 999999; // a query distance this large found no object
+constexpr double NoObjectBeyondReach = 1e300;
 
 const char* const KeepOutRefusal =
     "To apply rout automatically, first uncheck the 'Keep Out of Routing'.\nGo to Menu [Option] "
@@ -113,10 +115,13 @@ public:
             if (!RoundHalfAwayChecked(px, qx) || !RoundHalfAwayChecked(py, qy)) {
                 break;
             }
-            const double d = compute.MinimumDistanceConsideringAllObjects(qx, qy, true);
+            double d = compute.MinimumDistanceConsideringAllObjects(qx, qy, true);
+            if (!(d < NoObjectFound)) {
+                d = nearestBeyondReach(qx, qy);
+            }
             const int32_t n = f_.nearestobj;
-            if (!(d < NoObjectFound) || n < 0 || n >= count_ || !pending(n)) {
-                break; // nothing left within reach: no later iteration could find more
+            if (!(d < NoObjectBeyondReach) || n < 0 || n >= count_ || !pending(n)) {
+                break; // nothing left: no later iteration could find more
             }
             int32_t start = n;
             bool turned = false;
@@ -158,6 +163,40 @@ private:
             ++it;
         }
         return it == list->second.end() ? -1 : *it;
+    }
+
+    // The nearest-object query sees no further than its "none" distance (about 176 cm), but a
+    // large sheet holds parts further apart: the walk then goes on to the nearest object it may
+    // still take, by the distances the query measures (the first of equals), and leaves it in
+    // nearestobj. NoObjectBeyondReach when there is none.
+    double nearestBeyondReach(int32_t x, int32_t y) const {
+        double best = NoObjectBeyondReach;
+        for (int32_t k = 0; k < count_; ++k) {
+            if (!pending(k) || (kind_ == WalkKind::Window && !WindowSelectionArray[k])) {
+                continue;
+            }
+            const ObjectRecord& r = ObjectArray[k];
+            double d = NoObjectBeyondReach;
+            if (r.objtype == ObjLine) {
+                d = compute.MinimumDistanceToLine(r, x, y, true);
+            } else if (r.objtype == ObjSpline || r.objtype == ObjRotatedSpline) {
+                d = compute.MinimumDistanceToSpline(r, x, y, true);
+            } else if (r.objtype == ObjPoint) {
+                d = compute.MinimumDistanceToPoint(r, x, y, true);
+            } else if (r.objtype == ObjCircle && Form_CircleParameters != nullptr) {
+                compute.MinimumDistanceToCircle(r, x, y, true);
+                d = Form_CircleParameters->circleresult.distance;
+            } else if (r.objtype == ObjCircle) {
+                // Without the circle dialog's record to read, by the nearer end.
+                d = std::min(distance(x, y, ends_[size_t(k)].first),
+                             distance(x, y, ends_[size_t(k)].second));
+            }
+            if (d < best) {
+                best = d;
+                f_.nearestobj = k;
+            }
+        }
+        return best;
     }
 
     // Routes object k at the next position and takes it out of the indexes; false when the

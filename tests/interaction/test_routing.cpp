@@ -594,6 +594,68 @@ TEST_F(RoutingTest, TheWalkMatchesTheLiteralScanOnTangledDrawings) {
 }
 
 // Real events: the contour routed by a real click on the shown canvas.
+// A large sheet holds parts further apart than the nearest-object query looks (about 176 cm). By
+// one click the walk goes on from the square at the corner to the circle 190 cm along the sheet,
+// then to the drill point and, 228 cm away, to the parabola; a window far from the machine origin
+// routes the circle in it although nothing in the window was cut before. In centimetres and in
+// inches, the clicks placed where the objects are drawn.
+TEST_F(RoutingTest, PartsFurtherApartThanTheNearestObjectQueryLooksAreRoutedToo) {
+    Application->CreateForm(&Form_CircleParameters);
+    for (const bool inches : {false, true}) {
+        SCOPED_TRACE(inches ? "inches" : "centimetres");
+        if (inches) {
+            f().UnitImperialClickEvent(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        // Pixels at 20 a centimetre: the square at 5 to 15 cm, the circle about (200, 20) cm,
+        // the point at (220, 110) cm, the parabola from (10, 220) cm to (20, 220) cm.
+        auto drawing = [] {
+            clearDrawing();
+            routingtest::addObject(lineAt(100, 100, 300, 100));
+            routingtest::addObject(lineAt(300, 100, 300, 300));
+            routingtest::addObject(lineAt(300, 300, 100, 300));
+            routingtest::addObject(lineAt(100, 300, 100, 100));
+            routingtest::addObject(arcAt(4000, 400, 100, 0, 360));
+            routingtest::addObject(pointAt(4400, 2200));
+            addParabola(200, 4400, 300, 4300, 400, 4400);
+        };
+        // The canvas pixel of machine point (x, y) in the view from (ox, oy) pixels.
+        auto canvasAt = [](double x, double y) {
+            return TPoint{int32_t(std::lround(x * unitconv.machtopix - f().originx)),
+                          int32_t(std::lround(y * unitconv.machtopix - f().originy))};
+        };
+
+        setView(1.0, 0.0, 0.0, 0, 0);
+        drawing();
+        f().routprof = true;
+        const TPoint side = canvasAt(routingtest::mu(100), routingtest::mu(250));
+        click(side.x, side.y);
+        ASSERT_FALSE(f().routprof);
+        EXPECT_EQ(f().tracecnt, 7);
+        EXPECT_EQ(RoutIndexArray[4], 4);
+        EXPECT_EQ(RoutIndexArray[5], 5);
+        EXPECT_EQ(RoutIndexArray[6], 6);
+        expectRoutingConsistent("after the automatic routing", true);
+
+        drawing();
+        const double o = routingtest::mu(3800) * unitconv.machtopix;
+        setView(1.0, o, routingtest::mu(200) * unitconv.machtopix, 0, 0);
+        f().routprofsemiauto = true;
+        f().winchk = true;
+        const TPoint a = canvasAt(routingtest::mu(3850), routingtest::mu(250));
+        const TPoint b = canvasAt(routingtest::mu(4150), routingtest::mu(550));
+        click(a.x, a.y);
+        ASSERT_TRUE(f().winoriset);
+        click(b.x, b.y);
+        EXPECT_EQ(f().tracecnt, 1);
+        EXPECT_EQ(RoutIndexArray[4], 0);
+        EXPECT_EQ(RoutObjectArray[0], routCopy(ObjectArray[4], false));
+        expectRoutingConsistent("after the routing window", true);
+        f().routprofsemiauto = f().winchk = f().routprof = false;
+    }
+}
+
 TEST_F(RoutingTest, ARealClickOnTheCanvasRoutesTheContour) {
     vcltest::copyData("config.txt");
     vcltest::copyData("cost.txt");
