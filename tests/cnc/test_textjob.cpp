@@ -403,9 +403,7 @@ TEST_F(TextStrokes, ATextRoutedByAWindowIsCutLineByLineAtItsDepth) {
     SKIP_WITHOUT_RS274();
     vcltest::copyData("library/Outline");
     vcltest::copyData("library/Verdana");
-    showMainWindow();
-    f().programdir = vcltest::tempDir();
-    f().keepout = false;
+    startWithTheLibrary();
     setMillingRates();
     struct Case {
         int font;
@@ -506,9 +504,7 @@ TEST_F(TextStrokes, RandomTextsRoutedByOneClickAreCutAlongTheirStrokesOnly) {
     SKIP_WITHOUT_RS274();
     vcltest::copyData("library/Outline");
     vcltest::copyData("library/Verdana");
-    showMainWindow();
-    f().programdir = vcltest::tempDir();
-    f().keepout = false;
+    startWithTheLibrary();
     setMillingRates();
     std::mt19937 rng(2112);
     for (int n = 0; n < 12; ++n) {
