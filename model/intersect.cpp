@@ -62,11 +62,13 @@ auto worldOf(const ParabolaFrame& frame) {
 
 // ---- the closed forms
 
-// A root of a closed form in the frame it was solved in.
+// A root of a closed form in the frame it was solved in; `past` when it was dropped for lying
+// too far past the line's x range (u and v still hold it).
 struct Root {
     bool exists = false;
     double u = 0.0;
     double v = 0.0;
+    bool past = false;
 };
 
 // The line's box, from its rounded ends and widened by `lineend` units each way, that a rounded
@@ -97,12 +99,107 @@ LineBox boxOf(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int32_t lineend) {
 // quadratic, dropped when more than `extent` outside the line's x range [xa, xb].
 void keepWithin(Root (&roots)[2], double xa, double xb, double extent, double s, double k) {
     for (Root& r : roots) {
+        r.v = s * r.u + k;
         if (r.u < xa - extent || r.u > xb + extent) {
             r.exists = false;
-        } else {
-            r.v = s * r.u + k;
+            r.past = true;
         }
     }
+}
+
+// ---- a line ending on the other object
+
+// A line's two ends in the frame its roots are solved in, and how near the other object one must
+// lie to meet it there (0: never).
+struct LineEnds {
+    double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+    double reach = 0.0;
+};
+
+// The point of the segment from (ax, ay) to (bx, by) nearest (ex, ey).
+void nearestOnSegment(double ax, double ay, double bx, double by, double ex, double ey, double& nx,
+                      double& ny) {
+    const double dx = bx - ax, dy = by - ay;
+    const double dd = dx * dx + dy * dy;
+    const double t = dd > 0.0 ? std::clamp(((ex - ax) * dx + (ey - ay) * dy) / dd, 0.0, 1.0) : 0.0;
+    nx = ax + t * dx;
+    ny = ay + t * dy;
+}
+
+// The point of the arc (or whole circle) nearest (ex, ey): on its circle towards the point, or
+// the nearer of its ends when that lies outside its range.
+void nearestOnArc(const ObjectRecord& arc, double ex, double ey, double& nx, double& ny) {
+    const double dx = ex - arc.x3, dy = ey - arc.y3;
+    const double d = std::hypot(dx, dy);
+    if (d > 0.0) {
+        nx = arc.x3 + arc.radius * dx / d;
+        ny = arc.y3 + arc.radius * dy / d;
+        if (compute.PointWithinArcAngularRange(arc, nx, ny)) {
+            return;
+        }
+    }
+    const bool first = std::hypot(ex - arc.x1, ey - arc.y1) <= std::hypot(ex - arc.x2, ey - arc.y2);
+    nx = first ? arc.x1 : arc.x2;
+    ny = first ? arc.y1 : arc.y2;
+}
+
+// The point of the parabola over its x range (in its own frame) nearest (ex, ey), looked for
+// within `reach` of ex, where any point that near (ex, ey) lies; false when the range does not
+// come that near.
+bool nearestOnParabola(const ObjectRecord& p, double ex, double ey, double reach, double& nx,
+                       double& ny) {
+    const double lo = std::max(double(std::min(p.x1, p.x2)), ex - reach);
+    const double hi = std::min(double(std::max(p.x1, p.x2)), ex + reach);
+    if (!(lo <= hi)) {
+        return false;
+    }
+    auto apart2 = [&](double u) {
+        const double v = parabolaAt(p, u) - ey;
+        return (u - ex) * (u - ex) + v * v;
+    };
+    // Sampled, then narrowed about the best sample.
+    constexpr int Samples = 64;
+    const double step = (hi - lo) / Samples;
+    double best = lo;
+    for (int k = 1; k <= Samples; ++k) {
+        const double u = lo + step * k;
+        if (apart2(u) < apart2(best)) {
+            best = u;
+        }
+    }
+    double a = std::max(lo, best - step), b = std::min(hi, best + step);
+    for (int k = 0; k < 60; ++k) {
+        const double m1 = a + (b - a) / 3.0, m2 = b - (b - a) / 3.0;
+        if (apart2(m1) < apart2(m2)) {
+            b = m2;
+        } else {
+            a = m1;
+        }
+    }
+    const double u = apart2(0.5 * (a + b)) < apart2(best) ? 0.5 * (a + b) : best;
+    nx = u;
+    ny = parabolaAt(p, u);
+    return true;
+}
+
+// A root (u, v) on the line's carrier past its box meets the object at the line's end nearer the
+// root when that end lies within reach of the object: (u, v) becomes the object's point nearest
+// the end. `nearest` finds that point; false when it cannot.
+template <class Nearest>
+bool metAtEnd(const LineEnds& ends, Nearest nearest, double& u, double& v) {
+    if (!(ends.reach > 0.0)) {
+        return false;
+    }
+    const bool a = std::hypot(u - ends.ax, v - ends.ay) <= std::hypot(u - ends.bx, v - ends.by);
+    const double ex = a ? ends.ax : ends.bx, ey = a ? ends.ay : ends.by;
+    double nx = 0.0, ny = 0.0;
+    if (!nearest(ex, ey, nx, ny) || !std::isfinite(nx) || !std::isfinite(ny) ||
+        !(std::hypot(nx - ex, ny - ey) <= ends.reach)) {
+        return false;
+    }
+    u = nx;
+    v = ny;
+    return true;
 }
 
 // The roots (±√|D| − B)/(2a) of a·u² + B·u + C, D its discriminant. Where −B and the root nearly
@@ -152,25 +249,31 @@ bool parabolaRoots(const ObjectRecord& p, double xa, double ya, double xb, doubl
 
 // The common end of the closed forms: each root that is finite, passes the curve's own test and
 // lies, rounded, in the line's box goes to its slot (the world point rounded; with `rotated` also
-// the rounded own point); the nearer to (x, y) comes first, a tie keeping the order.
-template <class CurveTest, class ToWorld>
+// the rounded own point); a root past the box goes there as the object's point nearest the line's
+// end, when that end meets the object (`metAtEnd`); the nearer to (x, y) comes first, a tie
+// keeping the order.
+template <class CurveTest, class Nearest, class ToWorld>
 Crossings placeRoots(const Root (&roots)[2], CurveTest curveTest, const LineBox& box,
-                     ToWorld toWorld, bool rotated, double x, double y) {
+                     const LineEnds& ends, Nearest nearest, ToWorld toWorld, bool rotated, double x,
+                     double y) {
     Crossings out;
     out.haslocal = rotated;
     double dist[2] = {NoDistance, NoDistance};
     bool passed[2] = {false, false};
     for (int i = 0; i < 2; ++i) {
         const Root& r = roots[i];
-        if (!r.exists || !std::isfinite(r.u) || !std::isfinite(r.v) || !curveTest(r.u, r.v)) {
+        if (!(r.exists || r.past) || !std::isfinite(r.u) || !std::isfinite(r.v)) {
             continue;
         }
+        double u = r.u, v = r.v;
         TPoint own;
-        if (!RoundPointChecked(r.u, r.v, own) || !box.Contains(own)) {
+        const bool inbox = r.exists && RoundPointChecked(u, v, own) && box.Contains(own);
+        if (inbox ? !curveTest(u, v)
+                  : !metAtEnd(ends, nearest, u, v) || !RoundPointChecked(u, v, own)) {
             continue;
         }
         double X = 0.0, Y = 0.0;
-        toWorld(r.u, r.v, X, Y);
+        toWorld(u, v, X, Y);
         TPoint world;
         if (!RoundPointChecked(X, Y, world)) {
             continue;
@@ -308,7 +411,8 @@ ParabolaFrame FrameOf(const ObjectRecord& rotated) {
 
 // ======== the closed forms
 
-Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2, int32_t lineend) {
+Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2, int32_t lineend,
+                            double endreach) {
     Crossings out;
     out.secondslot = false;
     const ObjectRecord a = leftFirst(line1);
@@ -359,7 +463,30 @@ Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2
     auto within = [&p](const LineBox& box) {
         return p.x >= box.xlo && p.x <= box.xhi && p.y >= box.ylo && p.y <= box.yhi;
     };
-    out.result = within(boxa) && within(boxb) ? CrossingFound : NoCrossing;
+    const bool ina = within(boxa), inb = within(boxb);
+    if (ina && inb) {
+        out.result = CrossingFound;
+        return out;
+    }
+    // Past one line's box: that line meets the other where it ends, when its end lies near it.
+    auto meets = [&](const ObjectRecord& l, const ObjectRecord& other) {
+        const LineEnds ends{double(l.x1), double(l.y1), double(l.x2), double(l.y2), endreach};
+        auto nearest = [&other](double ex, double ey, double& nx, double& ny) {
+            nearestOnSegment(other.x1, other.y1, other.x2, other.y2, ex, ey, nx, ny);
+            return true;
+        };
+        double u = cx, v = cy;
+        TPoint q;
+        if (metAtEnd(ends, nearest, u, v) && RoundPointChecked(u, v, q)) {
+            p = q;
+            return true;
+        }
+        return false;
+    };
+    if ((!ina && meets(a, b)) || (!inb && meets(b, a))) {
+        out.world[0] = p;
+        out.result = CrossingFound;
+    }
     return out;
 }
 
@@ -399,16 +526,19 @@ Crossings IntersectLineArc(const ObjectRecord& line, const ObjectRecord& arc, do
         const double du[2] = {(sq / 2.0 - s * kc) / G, (-sq / 2.0 - s * kc) / G};
         for (int i = 0; i < 2; ++i) {
             const double u = cx + du[i];
-            if (u >= x1 - tol.extent && u <= x2 + tol.extent) {
-                roots[i] = Root{true, u, cy + s * du[i] + kc};
-            }
+            const bool near = u >= x1 - tol.extent && u <= x2 + tol.extent;
+            roots[i] = Root{near, u, cy + s * du[i] + kc, !near};
         }
     }
     auto onArc = [&arc](double u, double v) {
         return compute.PointWithinArcAngularRange(arc, u, v);
     };
-    return placeRoots(roots, onArc, boxOf(l.x1, l.y1, l.x2, l.y2, tol.lineend), identityFrame,
-                      false, x, y);
+    auto nearest = [&arc](double ex, double ey, double& nx, double& ny) {
+        nearestOnArc(arc, ex, ey, nx, ny);
+        return true;
+    };
+    return placeRoots(roots, onArc, boxOf(l.x1, l.y1, l.x2, l.y2, tol.lineend),
+                      LineEnds{x1, y1, x2, y2, tol.endreach}, nearest, identityFrame, false, x, y);
 }
 
 Crossings IntersectLineSpline(const ObjectRecord& line, const ObjectRecord& parabola, double x,
@@ -421,8 +551,13 @@ Crossings IntersectLineSpline(const ObjectRecord& line, const ObjectRecord& para
     auto onParabola = [&parabola, &tol](double u, double) {
         return u >= parabola.x1 - tol.extent && u <= parabola.x2 + tol.extent;
     };
-    return placeRoots(roots, onParabola, boxOf(l.x1, l.y1, l.x2, l.y2, tol.lineend), identityFrame,
-                      false, x, y);
+    auto nearest = [&parabola, &tol](double ex, double ey, double& nx, double& ny) {
+        return nearestOnParabola(parabola, ex, ey, tol.endreach, nx, ny);
+    };
+    return placeRoots(
+        roots, onParabola, boxOf(l.x1, l.y1, l.x2, l.y2, tol.lineend),
+        LineEnds{double(l.x1), double(l.y1), double(l.x2), double(l.y2), tol.endreach}, nearest,
+        identityFrame, false, x, y);
 }
 
 Crossings IntersectLineRotatedSpline(const ObjectRecord& line, const ObjectRecord& rotated,
@@ -445,8 +580,11 @@ Crossings IntersectLineRotatedSpline(const ObjectRecord& line, const ObjectRecor
     auto onParabola = [&rotated, &tol](double u, double) {
         return u >= rotated.x1 - tol.extent && u <= rotated.x2 + tol.extent;
     };
-    return placeRoots(roots, onParabola, boxOf(rax, ray, rbx, rby, tol.lineend), worldOf(frame),
-                      true, x, y);
+    auto nearest = [&rotated, &tol](double ex, double ey, double& nx, double& ny) {
+        return nearestOnParabola(rotated, ex, ey, tol.endreach, nx, ny);
+    };
+    return placeRoots(roots, onParabola, boxOf(rax, ray, rbx, rby, tol.lineend),
+                      LineEnds{ax, ay, bx, by, tol.endreach}, nearest, worldOf(frame), true, x, y);
 }
 
 // ======== the marching walks
@@ -544,7 +682,7 @@ Crossings IntersectPair(const ObjectRecord& a, const ObjectRecord& b, double x, 
     case ObjLine:
         switch (q.objtype) {
         case ObjLine:
-            return IntersectLineLine(p, q, tol.lineend);
+            return IntersectLineLine(p, q, tol.lineend, tol.endreach);
         case ObjCircle:
             return IntersectLineArc(p, q, x, y, tol);
         case ObjRotatedSpline:
@@ -632,6 +770,7 @@ namespace {
 CrossingTolerances tolerances() {
     CrossingTolerances tol = CrossingTolerancesOf(Form_Mivelta);
     tol.lineend = 1;
+    tol.endreach = 1.0;
     return tol;
 }
 
@@ -655,7 +794,8 @@ long double publish(const Crossings& c) {
 
 long double ComputeClass::FindIntersectionLineLine(ObjectRecord line1, ObjectRecord line2) {
     TraceScope trace("ComputeClass::FindIntersectionLineLine");
-    return publish(IntersectLineLine(line1, line2, tolerances().lineend));
+    const CrossingTolerances tol = tolerances();
+    return publish(IntersectLineLine(line1, line2, tol.lineend, tol.endreach));
 }
 
 long double ComputeClass::FindIntersectionLineArc(ObjectRecord line, ObjectRecord arc, double x,

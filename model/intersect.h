@@ -61,6 +61,11 @@ struct CrossingTolerances {
     // is rounded too: break and the intersection snap take 1, so that such a line still meets
     // the object it was snapped onto.
     int32_t lineend = 0;
+    // How near, in units, a line's end must lie to the other object for a crossing found past
+    // that end, beyond `lineend`, to be taken at the object's point nearest the end instead: at a
+    // shallow angle a snapped end's rounding puts the crossing far past it. Break and the
+    // intersection snap take 1, so that the line meets the object where it ends; 0: never.
+    double endreach = 0.0;
 };
 class TForm_Mivelta;
 // The main window's tolerances (the defaults without one).
@@ -72,8 +77,8 @@ struct Crossings {
     long double result = NoCrossing; // CrossingFound or NoCrossing
     TPoint world[2] = {{EmptyCrossing, EmptyCrossing}, {EmptyCrossing, EmptyCrossing}};
     TPoint local[2] = {{EmptyCrossing, EmptyCrossing}, {EmptyCrossing, EmptyCrossing}};
-    bool secondslot = true; // false: the routine answers in slot 1 only (line/line)
-    bool haslocal = false;  // local holds own-frame points (a rotated parabola is involved)
+    bool secondslot = true;        // false: the routine answers in slot 1 only (line/line)
+    bool haslocal = false;         // local holds own-frame points (a rotated parabola is involved)
     bool held[2] = {false, false}; // the slot holds a point the routine found
 };
 
@@ -100,9 +105,10 @@ ParabolaFrame FrameOf(const ObjectRecord& rotated);
 // The crossing of two segments, ends included, each box widened by `lineend` units; parallel,
 // both vertical or both horizontal lines (overlapping or not) have none. Slot 1 receives the
 // rounded crossing of the infinite lines even when it lies outside a segment (result
-// NoCrossing), and stays empty when there is none.
+// NoCrossing), and stays empty when there is none. A crossing past one line's box whose end
+// there lies within `endreach` of the other line is taken at the other's point nearest that end.
 Crossings IntersectLineLine(const ObjectRecord& line1, const ObjectRecord& line2,
-                            int32_t lineend = 0);
+                            int32_t lineend = 0, double endreach = 0.0);
 Crossings IntersectLineArc(const ObjectRecord& line, const ObjectRecord& arc, double x, double y,
                            const CrossingTolerances& tol);
 Crossings IntersectLineSpline(const ObjectRecord& line, const ObjectRecord& parabola, double x,

@@ -22,8 +22,10 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,6 +84,42 @@ protected:
         EXPECT_EQ(tipNow(), slot(51));
     }
     static void undo() { f().Undo2->Click(); }
+
+    enum Shape { Line, Arc, Circle, Parabola };
+    // A line drawn by mouse, the first point free and the second snapped (F3, nearest) onto a
+    // line, an arc, a whole circle or a parabola, at `lo` to `hi` degrees to it.
+    struct SnappedLine {
+        ObjectRecord object; // index 0
+        ObjectRecord line;   // index 1
+        curvecheck::P2 pick; // where the object is clicked, away from the line (pixels)
+        double off = 0;      // the angle between the line and the object (degrees)
+    };
+    // With `clear`, the line's free start lies on the object's convex side and the pick on the
+    // other side of the snapped point, so that the line meets the object only at its end and
+    // stays clear of the pick however shallow it runs.
+    static void drawSnappedLine(Shape kind, double lo, double hi, bool clear, std::mt19937& random,
+                                SnappedLine& out);
+    // Draw > Line by mouse: a free first point, then F3 and the second point snapped.
+    static void drawLineSnappingItsEnd(int ax, int ay, int sx, int sy) {
+        if (f().snapon) {
+            QTest::keyClick(f().containerWidget(), Qt::Key_F3);
+            ASSERT_TRUE(QTest::qWaitFor([] { return !f().snapon; }, 10000));
+        }
+        f().Line1->Click();
+        TForm_LineParameters* d = Form_LineParameters;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+        if (!d->ChkBox_UseMouse->Checked()) {
+            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+        }
+        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+        ASSERT_NO_FATAL_FAILURE(realClick(ax, ay));
+        QTest::keyClick(f().containerWidget(), Qt::Key_F3);
+        ASSERT_TRUE(QTest::qWaitFor([] { return f().snapon; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(realClick(sx, sy));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        Application->ProcessMessages();
+    }
 };
 
 // The world point of a rotated parabola's own point.
@@ -93,6 +131,15 @@ TPoint worldOf(const ObjectRecord& rotated, int32_t x, int32_t y) {
 
 double apart(TPoint p, double x, double y) {
     return std::hypot(p.x - x, p.y - y);
+}
+
+// How far a point lies from a drawn line, its ends included.
+curvecheck::LD offSegment(const ObjectRecord& line, curvecheck::P2 q) {
+    using curvecheck::LD;
+    const LD dx = LD(line.x2) - line.x1, dy = LD(line.y2) - line.y1;
+    const LD t = std::clamp(((q.x - line.x1) * dx + (q.y - line.y1) * dy) / (dx * dx + dy * dy),
+                            LD(0), LD(1));
+    return std::hypot(q.x - (line.x1 + t * dx), q.y - (line.y1 + t * dy));
 }
 
 TEST_F(BreakTest, CtrlBEndsTheRunningCommandAndArmsTheBreak) {
@@ -457,6 +504,110 @@ TEST_F(BreakTest, AClickInWindowModeTurnsSegmentBackOn) {
     EXPECT_EQ(f().objnum, 3);
 }
 
+void BreakTest::drawSnappedLine(Shape kind, double lo, double hi, bool clear, std::mt19937& random,
+                                SnappedLine& out) {
+    using curvecheck::LD;
+    using curvecheck::P2;
+    const double unit = enginetest::MetricScale;
+    auto uniform = [&random](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    f().objnum = 0;
+    // The object, a point S of it, its direction (tx, ty) there, its outward normal (nx, ny) on
+    // the convex side, and a point of it on either side of S (dir +1 along the direction).
+    P2 S{};
+    double tx = 0, ty = 0, nx = 0, ny = 0;
+    std::function<P2(int)> pickAt;
+    int away = 1; // the side of S the pick lies on without `clear`
+    const double cx = uniform(260, 340), cy = uniform(210, 290);
+    if (kind == Line) {
+        const double a = uniform(0, 2 * Pi), h = 120, s = uniform(-0.5, 0.5);
+        tx = std::cos(a), ty = std::sin(a);
+        nx = -ty, ny = tx;
+        put(lineAt(cx - h * tx, cy - h * ty, cx + h * tx, cy + h * ty));
+        S = P2{cx + s * h * tx, cy + s * h * ty};
+        pickAt = [=](int dir) { return P2{cx + dir * 0.8 * h * tx, cy + dir * 0.8 * h * ty}; };
+        away = s > 0 ? -1 : 1;
+    } else if (kind == Arc || kind == Circle) {
+        const double r = uniform(60, 110), at = uniform(-180, 180);
+        const double back = kind == Arc ? uniform(40, 120) : 180;
+        const double ahead = kind == Arc ? uniform(40, 120) : 180;
+        put(kind == Arc ? curvetest::arc(mu(cx), mu(cy), mu(r), at - back, at + ahead)
+                        : curvetest::circle(mu(cx), mu(cy), mu(r)));
+        const double t = at * Pi / 180;
+        S = P2{cx + r * std::cos(t), cy + r * std::sin(t)};
+        tx = -std::sin(t), ty = std::cos(t);
+        nx = std::cos(t), ny = std::sin(t);
+        pickAt = [=](int dir) {
+            const double q = (at + (dir > 0 ? 0.6 * ahead : -0.6 * back)) * Pi / 180;
+            return P2{cx + r * std::cos(q), cy + r * std::sin(q)};
+        };
+        away = -1;
+    } else {
+        const double y1 = cy + uniform(-60, 60), ym = cy + uniform(40, 120);
+        const double y2 = cy + uniform(-60, 60);
+        const int32_t k = addParabola(cx - 150, y1, cx, ym, cx + 150, y2);
+        const ObjectRecord p = ObjectArray[k];
+        const double s = uniform(0.3, 0.7);
+        const double x = p.x1 + s * (p.x2 - p.x1);
+        S = P2{x / unit, curvetest::curveAt(p, x) / unit};
+        const double slope = 2 * p.coefa * x + p.coefb;
+        tx = 1 / std::hypot(1.0, slope), ty = slope / std::hypot(1.0, slope);
+        // Above the curve (smaller y) is its convex side when it opens downwards on the screen.
+        nx = p.coefa > 0 ? ty : -ty, ny = p.coefa > 0 ? -tx : tx;
+        pickAt = [=](int dir) {
+            const double qx = p.x1 + (dir > 0 ? 0.9 : 0.1) * (p.x2 - p.x1);
+            return P2{qx / unit, curvetest::curveAt(p, qx) / unit};
+        };
+        away = s > 0.5 ? -1 : 1;
+    }
+    drawn();
+    out.object = ObjectArray[0];
+
+    // The line's free start, 90 to 140 pixels from S on either side of the object.
+    // Shallow lines spread evenly over the ratio of the angles, as many under 9 degrees as above.
+    out.off = clear ? lo * std::pow(hi / lo, uniform(0, 1)) : uniform(lo, hi);
+    const double length = uniform(90, 140);
+    double phi = (uniform(0, 1) < 0.5 ? out.off : 180 - out.off) * Pi / 180;
+    double side = uniform(0, 1) < 0.5 ? -1 : 1;
+    int ax = 0, ay = 0;
+    auto startInView = [&] {
+        ax = int(
+            std::lround(double(S.x) + length * (std::cos(phi) * tx - side * std::sin(phi) * ty)));
+        ay = int(
+            std::lround(double(S.y) + length * (std::cos(phi) * ty + side * std::sin(phi) * tx)));
+        return ax > 30 && ax < 560 && ay > 30 && ay < 420;
+    };
+    if (!clear) {
+        out.pick = pickAt(away);
+        if (!startInView()) {
+            side = -side;
+            ASSERT_TRUE(startInView());
+        }
+    } else {
+        // The start's offset across the object, side·(-ty, tx), points out of the convex side.
+        if (kind != Line) {
+            side = -ty * nx + tx * ny > 0 ? 1 : -1;
+        }
+        bool inview = startInView();
+        for (int turn = 0; turn < 3 && !inview; ++turn) {
+            phi = Pi - phi;
+            if (turn == 1 && kind == Line) {
+                side = -side;
+            }
+            inview = startInView();
+        }
+        ASSERT_TRUE(inview);
+        out.pick = pickAt(std::cos(phi) > 0 ? -1 : 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(drawLineSnappingItsEnd(ax, ay, int(std::lround(double(S.x))),
+                                                   int(std::lround(double(S.y)))));
+    ASSERT_EQ(f().objnum, 2) << "no line drawn";
+    out.line = ObjectArray[1];
+    const P2 end{LD(out.line.x2), LD(out.line.y2)};
+    ASSERT_LE(curvecheck::offCurve(out.object, end), 0.75L) << "the snapped end lies on the object";
+}
+
 // Lines drawn by mouse, the first point free and the second snapped (F3, nearest) onto a line,
 // an arc, a whole circle or a parabola, 35 to 65 degrees to it: the stored end is the snapped
 // point rounded, up to 0.71 units off the object, and the line's crossing with the object may
@@ -465,106 +616,29 @@ TEST_F(BreakTest, AClickInWindowModeTurnsSegmentBackOn) {
 TEST_F(BreakTest, AnObjectIsBrokenWhereALineSnappedOntoItEnds) {
     using curvecheck::LD;
     using curvecheck::P2;
-    enum Kind { Line, Arc, Circle, Parabola };
     const char* const names[] = {"line", "arc", "whole circle", "parabola"};
     const double unit = enginetest::MetricScale;
     std::mt19937 random(78);
-    auto uniform = [&random](double lo, double hi) {
-        return std::uniform_real_distribution<double>(lo, hi)(random);
-    };
     f().Nearest1->Click(); // nearest points only
     ASSERT_TRUE(f().snapnearest);
     for (int n = 0; n < 40; ++n) {
-        const Kind kind = Kind(n % 4);
+        const Shape kind = Shape(n % 4);
         SCOPED_TRACE(std::string(names[kind]) + ", case " + std::to_string(n / 4));
-        if (f().snapon) {
-            QTest::keyClick(f().containerWidget(), Qt::Key_F3);
-            ASSERT_TRUE(QTest::qWaitFor([] { return !f().snapon; }, 10000));
-        }
-        f().objnum = 0;
-        // The object, a point S of it and its direction there, and a point Q of it away from S
-        // where it is picked (pixels).
-        P2 S{}, Q{};
-        double tx = 0, ty = 0;
-        const double cx = uniform(260, 340), cy = uniform(210, 290);
-        if (kind == Line) {
-            const double a = uniform(0, 2 * Pi), h = 120, s = uniform(-0.5, 0.5);
-            const double q = s > 0 ? -0.8 : 0.8;
-            tx = std::cos(a), ty = std::sin(a);
-            put(lineAt(cx - h * tx, cy - h * ty, cx + h * tx, cy + h * ty));
-            S = P2{cx + s * h * tx, cy + s * h * ty};
-            Q = P2{cx + q * h * tx, cy + q * h * ty};
-        } else if (kind == Arc || kind == Circle) {
-            const double r = uniform(60, 110), at = uniform(-180, 180);
-            const double back = kind == Arc ? uniform(40, 120) : 180;
-            put(kind == Arc
-                    ? curvetest::arc(mu(cx), mu(cy), mu(r), at - back, at + uniform(40, 120))
-                    : curvetest::circle(mu(cx), mu(cy), mu(r)));
-            const double t = at * Pi / 180, q = (at - 0.6 * back) * Pi / 180;
-            S = P2{cx + r * std::cos(t), cy + r * std::sin(t)};
-            Q = P2{cx + r * std::cos(q), cy + r * std::sin(q)};
-            tx = -std::sin(t), ty = std::cos(t);
-        } else {
-            const double y1 = cy + uniform(-60, 60), ym = cy + uniform(40, 120);
-            const double y2 = cy + uniform(-60, 60);
-            const int32_t k = addParabola(cx - 150, y1, cx, ym, cx + 150, y2);
-            const ObjectRecord& p = ObjectArray[k];
-            const double s = uniform(0.3, 0.7);
-            const double x = p.x1 + s * (p.x2 - p.x1);
-            const double qx = p.x1 + (s > 0.5 ? 0.1 : 0.9) * (p.x2 - p.x1);
-            S = P2{x / unit, curvetest::curveAt(p, x) / unit};
-            Q = P2{qx / unit, curvetest::curveAt(p, qx) / unit};
-            const double slope = 2 * p.coefa * x + p.coefb;
-            tx = 1 / std::hypot(1.0, slope), ty = slope / std::hypot(1.0, slope);
-        }
-        drawn();
-        const ObjectRecord object = ObjectArray[0];
-
-        // The line's free start, 90 to 140 pixels from S on either side of the object.
+        SnappedLine snapped;
         // 35 to 65 degrees off the object either way: the shallower a line, the farther past its
         // end the crossing; at 35 degrees it lies at most 1.24 units past.
-        const double off = uniform(35, 65), length = uniform(90, 140);
-        const double phi = (uniform(0, 1) < 0.5 ? off : 180 - off) * Pi / 180;
-        double side = uniform(0, 1) < 0.5 ? -1 : 1;
-        int ax = 0, ay = 0;
-        auto startInView = [&] {
-            ax = int(std::lround(double(S.x) +
-                                 length * (std::cos(phi) * tx - side * std::sin(phi) * ty)));
-            ay = int(std::lround(double(S.y) +
-                                 length * (std::cos(phi) * ty + side * std::sin(phi) * tx)));
-            return ax > 30 && ax < 560 && ay > 30 && ay < 420;
-        };
-        if (!startInView()) {
-            side = -side;
-            ASSERT_TRUE(startInView());
-        }
-        f().Line1->Click();
-        TForm_LineParameters* d = Form_LineParameters;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
-        if (!d->ChkBox_UseMouse->Checked()) {
-            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
-        }
-        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
-        ASSERT_NO_FATAL_FAILURE(realClick(ax, ay));
-        QTest::keyClick(f().containerWidget(), Qt::Key_F3);
-        ASSERT_TRUE(QTest::qWaitFor([] { return f().snapon; }, 10000));
-        ASSERT_NO_FATAL_FAILURE(
-            realClick(int(std::lround(double(S.x))), int(std::lround(double(S.y)))));
-        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
-        Application->ProcessMessages();
-        ASSERT_EQ(f().objnum, 2) << "no line drawn";
-        const ObjectRecord line = ObjectArray[1];
+        ASSERT_NO_FATAL_FAILURE(drawSnappedLine(kind, 35, 65, false, random, snapped));
+        const ObjectRecord& object = snapped.object;
+        const ObjectRecord line = snapped.line;
         const P2 end{LD(line.x2), LD(line.y2)};
-        ASSERT_LE(curvecheck::offCurve(object, end), 0.75L) << "the snapped end lies on the object";
         const std::vector<ObjectRecord> before = drawing();
 
         // Break: the object, then the line 8 pixels back from its end.
         const double len = std::hypot(double(line.x1 - line.x2), double(line.y1 - line.y2));
         const int bx = int(std::lround(line.x2 / unit + 8 * (line.x1 - line.x2) / len));
         const int by = int(std::lround(line.y2 / unit + 8 * (line.y1 - line.y2) / len));
-        ASSERT_NO_FATAL_FAILURE(
-            breakBy(int(std::lround(double(Q.x))), int(std::lround(double(Q.y))), bx, by));
+        ASSERT_NO_FATAL_FAILURE(breakBy(int(std::lround(double(snapped.pick.x))),
+                                        int(std::lround(double(snapped.pick.y))), bx, by));
         ASSERT_EQ(f().objnum, 3) << "not broken; line (" << line.x1 << ", " << line.y1 << ") to ("
                                  << line.x2 << ", " << line.y2 << ")";
         // A broken line keeps its place with its first piece; a curve makes way for both.
@@ -581,6 +655,107 @@ TEST_F(BreakTest, AnObjectIsBrokenWhereALineSnappedOntoItEnds) {
             << "cut at (" << first.x2 << ", " << first.y2 << ")";
         undo();
         EXPECT_EQ(drawing(), before);
+    }
+}
+
+// The same at 3 to 25 degrees, the line on the object's convex side: its crossing with the object
+// lies up to 0.71/sin(angle) units past its end (13.6 at 3 degrees), yet the end lies within a
+// unit of the object, so the object is cut where the line ends. The line clicked where it runs 4
+// pixels clear of the object. Its end taken back along it to 2 units off the object meets nothing.
+TEST_F(BreakTest, AnObjectIsBrokenWhereAShallowLineSnappedOntoItEnds) {
+    using curvecheck::LD;
+    using curvecheck::P2;
+    const char* const names[] = {"line", "arc", "whole circle", "parabola"};
+    const double unit = enginetest::MetricScale;
+    std::mt19937 random(79);
+    f().Nearest1->Click();
+    ASSERT_TRUE(f().snapnearest);
+    for (int n = 0; n < 40; ++n) {
+        const Shape kind = Shape(n % 4);
+        SCOPED_TRACE(std::string(names[kind]) + ", case " + std::to_string(n / 4));
+        SnappedLine snapped;
+        ASSERT_NO_FATAL_FAILURE(drawSnappedLine(kind, 3, 25, true, random, snapped));
+        const ObjectRecord& object = snapped.object;
+        const ObjectRecord line = snapped.line;
+        SCOPED_TRACE("at " + std::to_string(snapped.off) + " degrees, line (" +
+                     std::to_string(line.x1) + ", " + std::to_string(line.y1) + ") to (" +
+                     std::to_string(line.x2) + ", " + std::to_string(line.y2) + ")");
+        const P2 end{LD(line.x2), LD(line.y2)};
+        const std::vector<ObjectRecord> before = drawing();
+
+        const double len = std::hypot(double(line.x1 - line.x2), double(line.y1 - line.y2));
+        const double back = std::max(8.0, 4 / std::sin(snapped.off * Pi / 180)) * unit;
+        const int bx = int(std::lround((line.x2 + back * (line.x1 - line.x2) / len) / unit));
+        const int by = int(std::lround((line.y2 + back * (line.y1 - line.y2) / len) / unit));
+        const int px = int(std::lround(double(snapped.pick.x)));
+        const int py = int(std::lround(double(snapped.pick.y)));
+        ASSERT_NO_FATAL_FAILURE(breakBy(px, py, bx, by));
+        EXPECT_EQ(f().objnum, 3) << "not broken";
+        if (f().objnum == 3) {
+            const ObjectRecord& first = ObjectArray[kind == Line ? 0 : 1];
+            const ObjectRecord& second = ObjectArray[2];
+            EXPECT_EQ(ObjectArray[kind == Line ? 1 : 0], line);
+            EXPECT_EQ(first.x1, object.x1);
+            EXPECT_EQ(first.y1, object.y1);
+            EXPECT_EQ(second.x2, object.x2);
+            EXPECT_EQ(second.y2, object.y2);
+            EXPECT_EQ(first.x2, second.x1);
+            EXPECT_EQ(first.y2, second.y1);
+            // Cut where the drawn line meets the object: on the object, and on the line as drawn
+            // but for the rounding of its snapped end.
+            const P2 cut{LD(first.x2), LD(first.y2)};
+            EXPECT_LE(curvecheck::offCurve(object, cut), 0.75L);
+            EXPECT_LE(offSegment(line, cut), 2.0L)
+                << "cut at (" << first.x2 << ", " << first.y2 << ")";
+            undo();
+        }
+        EXPECT_EQ(drawing(), before);
+
+        // The intersection snap at the line's end answers where the line meets the object too: a
+        // line drawn from the pick with its end snapped there ends on both.
+        f().Intersection1->Click();
+        ASSERT_TRUE(f().snapintersection);
+        ASSERT_NO_FATAL_FAILURE(drawLineSnappingItsEnd(px, py, int(std::lround(line.x2 / unit)),
+                                                       int(std::lround(line.y2 / unit))));
+        f().Nearest1->Click();
+        EXPECT_EQ(f().objnum, 3) << "no crossing to snap to";
+        if (f().objnum == 3) {
+            const P2 snappedend{LD(ObjectArray[2].x2), LD(ObjectArray[2].y2)};
+            EXPECT_LE(curvecheck::offCurve(object, snappedend), 0.75L);
+            EXPECT_LE(offSegment(line, snappedend), 2.0L)
+                << "snapped to (" << ObjectArray[2].x2 << ", " << ObjectArray[2].y2 << ")";
+            undo();
+        }
+        ASSERT_EQ(drawing(), before);
+
+        // The line's end taken back along it to 2 units off the object: the whole point nearest
+        // 2 units off, of those about the place found along the line.
+        const double sine = std::sin(snapped.off * Pi / 180);
+        double shorter = 2.7 / sine;
+        P2 at{};
+        for (int k = 0; k < 4; ++k) {
+            at = P2{line.x2 + shorter * (line.x1 - line.x2) / len,
+                    line.y2 + shorter * (line.y1 - line.y2) / len};
+            shorter += (2.0 - double(curvecheck::offCurve(object, at))) / sine;
+        }
+        LD off = 1e9;
+        for (const LD x : {std::floor(at.x), std::ceil(at.x)}) {
+            for (const LD y : {std::floor(at.y), std::ceil(at.y)}) {
+                const LD o = curvecheck::offCurve(object, P2{x, y});
+                if (std::fabs(o - 2) < std::fabs(off - 2)) {
+                    off = o;
+                    ObjectArray[1].x2 = int32_t(x);
+                    ObjectArray[1].y2 = int32_t(y);
+                }
+            }
+        }
+        ASSERT_NEAR(double(off), 2.0, 0.5);
+        drawn();
+        const std::vector<ObjectRecord> shortened = drawing();
+        const int32_t snapshot = f().undoslot;
+        ASSERT_NO_FATAL_FAILURE(breakBy(px, py, bx, by));
+        EXPECT_EQ(drawing(), shortened) << "a line ending " << double(off) << " units off";
+        EXPECT_EQ(f().undoslot, snapshot);
     }
 }
 

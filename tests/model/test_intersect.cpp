@@ -645,4 +645,95 @@ TEST_F(IntersectTest, ALineEndingAUnitShortOfAnObjectMeetsItForBreakAndTheSnap) 
     }
 }
 
+TEST_F(IntersectTest, AShallowLineEndingWithinAUnitOfAnObjectMeetsItWhereItEnds) {
+    // Lines at 5 degrees to the object, ending a unit short of it: their carrier crosses it 11 to
+    // 12 units past the end, beyond the unit allowed. Break and the intersection snap take the
+    // object's point nearest the end; two units short meets nothing, and the routines' own
+    // tolerances (as the tab and offset code use them) still find no crossing.
+    struct Case {
+        const char* what;
+        ObjectRecord object;
+        TPoint start, end; // the line; `end` a unit off the object
+        int32_t dx, dy;    // a unit further off
+        TPoint nearest;    // the object's point nearest `end`
+    };
+    const Case cases[] = {
+        {"line/line", line(0, 0, 100000, 0), {30000, 1751}, {50000, 1}, 0, 1, {50000, 0}},
+        {"line/circle", circle(0, 0, 10000), {-20000, 11751}, {0, 10001}, 0, 1, {0, 10000}},
+        {"line/arc",
+         arc(0, 0, 10000, 180.0, 360.0),
+         {-20000, -11751},
+         {0, -10001},
+         0,
+         -1,
+         {0, -10000}},
+        {"line/parabola",
+         parabola(0.0001, 0.0, 0.0, -30000, 30000),
+         {-20000, -1751},
+         {0, -1},
+         0,
+         -1,
+         {0, 0}},
+        // The same turned a quarter turn: X = -Y²/10000 in the drawing.
+        {"line/rotated parabola",
+         rotated(0.0001, 0.0, 0.0, -30000, 30000, 324000, 0, 0),
+         {1751, -20000},
+         {1, 0},
+         1,
+         0,
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int off : {1, 2}) {
+            SCOPED_TRACE(std::to_string(off) + " units off");
+            const int32_t mx = (off - 1) * c.dx, my = (off - 1) * c.dy;
+            const ObjectRecord support =
+                line(c.start.x + mx, c.start.y + my, c.end.x + mx, c.end.y + my);
+            const bool meets = off == 1;
+            f().objnum = 0;
+            add(c.object);
+            const int32_t s = add(support);
+            f().nearestobj = s;
+            EXPECT_EQ(compute.FindIntersectionConsideringAllObjects(support.x2, support.y2) <
+                          1.0e9L,
+                      meets);
+            if (meets) {
+                EXPECT_POINT(f().intersection[0], c.nearest.x, c.nearest.y);
+            }
+            EXPECT_EQ(compute.FindIntersectionOfPair(c.object, support, support.x2, support.y2),
+                      meets ? CrossingFound : NoCrossing);
+            if (meets) {
+                EXPECT_POINT(f().intersection[0], c.nearest.x, c.nearest.y);
+                if (c.object.objtype == ObjRotatedSpline) {
+                    EXPECT_POINT(f().intersectionlocal[0], 0, 0);
+                }
+            }
+            bool known = false;
+            EXPECT_EQ(IntersectPair(c.object, support, support.x2, support.y2, Tol, known).result,
+                      NoCrossing);
+        }
+    }
+}
+
+TEST_F(IntersectTest, AChordEndingAUnitShortOfItsCircleMeetsItWhereItEnds) {
+    // The line crosses the circle of radius 10,000 at 5 degrees near (-1748, 9846), runs inside
+    // it and ends a unit short at (0, 9999); its carrier leaves the circle 11 units further on.
+    // Asked near the end, break and the snap answer the end's point of the circle, (0, 10000),
+    // not the crossing 1,748 units back along the line; asked near that crossing, they answer it.
+    const ObjectRecord object = circle(0, 0, 10000);
+    const ObjectRecord chord = line(-20000, 8249, 0, 9999);
+    f().objnum = 0;
+    add(object);
+    const int32_t s = add(chord);
+    f().nearestobj = s;
+    EXPECT_LT(compute.FindIntersectionConsideringAllObjects(0, 9999), 2.0L);
+    EXPECT_POINT(f().intersection[0], 0, 10000);
+    EXPECT_EQ(compute.FindIntersectionOfPair(object, chord, 0, 9999), CrossingFound);
+    EXPECT_POINT(f().intersection[0], 0, 10000);
+    EXPECT_EQ(compute.FindIntersectionOfPair(object, chord, -1700, 9850), CrossingFound);
+    EXPECT_LE(distanceTo(f().intersection[0], -1748, 9846), 2.0) << text(f().intersection[0]);
+    EXPECT_POINT(f().intersection[1], 0, 10000);
+}
+
 } // namespace
