@@ -806,9 +806,12 @@ private:
         // An end that rounds onto the start makes a whole turn back to it when the words put it
         // there (the fractions of a unit that rounding leaves may not turn it into a sliver) or
         // just behind it. One just past the start is the sliver the machine cuts.
+        // Incremental words are the displacement itself, free of the noise that coordinates as
+        // large as the start's carry: only words of no displacement put the end on the start.
         const bool ontostart = wx == x_ && wy == y_;
-        const bool samewords = std::hypot(dx, dy) <=
-                               WordsNoise * std::max({1.0, std::fabs(exactx_), std::fabs(exacty_)});
+        const double noise =
+            absolute_ ? std::max({1.0, std::fabs(exactx_), std::fabs(exacty_)}) : 1.0;
+        const bool samewords = std::hypot(dx, dy) <= WordsNoise * noise;
         const bool closed = ontostart && (samewords || std::fabs(a1 - a0) > 180.0);
         if (closed) {
             a0 = a1 = start0;

@@ -339,6 +339,26 @@ const Case Arcs[] = {
       "arc 5669 0 5669 0 c 2835 0 r 2835 a -1296000 0"},
      "-L-L-",
      {"line 0 0 0 5669", "point 0 5669"}},
+    // Incremental words are the displacement itself, as exact a metre out (566,929 units) as
+    // near the origin: a print step past the start is still the sliver (0.00002 in is 0.29
+    // units), a step behind it or no displacement at all the whole turn.
+    {"a metre out, an incremental end a print step past its start is a sliver",
+     "G91 G1 X1000\nG3 X0 Y0.0005 I-5 J0\nG2 X0 Y-0.0005 I-5 J0\nG3 X0 Y-0.0005 I-5 J0\n"
+     "G2 X0 Y0 I-5 J0\n",
+     "LCWCW",
+     {"line 0 0 566929 0", "arc 566929 0 566929 0 c 564094 0 r 2835 a 0 21",
+      "arc 566929 0 566929 0 c 564094 0 r 2835 a -21 0",
+      "arc 566929 0 566929 0 c 564094 0 r 2835 a 0 1296000",
+      "arc 566929 0 566929 0 c 564094 0 r 2835 a -1296000 0"},
+     "L----",
+     {"line 0 0 0 566929"}},
+    {"40 inches out, an incremental end a print step past its start is a sliver",
+     "G20 G91 G1 X40\nG3 X0 Y0.00002 I-0.2 J0\nG2 X0 Y-0.00002 I-0.2 J0\n",
+     "LCW",
+     {"line 0 0 576000 0", "arc 576000 0 576000 0 c 573120 0 r 2880 a 0 21",
+      "arc 576000 0 576000 0 c 573120 0 r 2880 a -21 0"},
+     "L--",
+     {"line 0 0 0 576000"}},
     {"missing J or X: nothing, the position stays",
      "G2 X10 Y0 I5\nG2 Y0 I5 J0\nG1 X1\n",
      "--L",
