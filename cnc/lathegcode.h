@@ -33,7 +33,8 @@ bool LatheGCodeSettingsUsable(const GCodeSettings& settings);
 //   circle;
 // - a circle, or an arc a sliver short of one, whose printed end would lie just past its start
 //   is cut round the whole circle back to its start, as the controller would otherwise cut only
-//   the sliver between the two;
+//   the sliver between the two; when its end lies whole units past its start, it is cut in two
+//   halves ending at its end, where the next record starts;
 // - a parabola whose points share an x has no curve through them and is cut as one straight
 //   move from its first point to its last;
 // - a parabola is stepped along x from its first point towards its last, also when its middle

@@ -291,8 +291,7 @@ private:
                 // circle back to the start would leave the tool short of the end, where the next
                 // record starts, and a closed chain would creep by that much at every level. It
                 // is cut in two halves, each turning the way the record does.
-                const ArcEndOffset half = ArcEndFromCentre(
-                    r.args[0], int32_t((int64_t(r.args[1]) + int64_t(r.args[2])) / 2));
+                const ArcEndOffset half = ArcHalfwayFromCentre(r.args[0], r.args[1], r.args[2]);
                 arcWords(counter, double(half.x - int64_t(r.first)) * s_.cmperunit,
                          double(half.y - int64_t(r.second)) * s_.cmperunit, sx, sy);
                 arcWords(counter, double(end.x - half.x) * s_.cmperunit,

@@ -54,3 +54,7 @@ ArcEndOffset ArcEndFromCentre(int32_t radius, int32_t endangle) {
     return {int64_t(std::round(radius * std::cos(radians))),
             int64_t(std::round(radius * std::sin(radians)))};
 }
+
+ArcEndOffset ArcHalfwayFromCentre(int32_t radius, int32_t startangle, int32_t endangle) {
+    return ArcEndFromCentre(radius, int32_t((int64_t(startangle) + int64_t(endangle)) / 2));
+}

@@ -40,6 +40,12 @@ struct ArcEndOffset {
 };
 ArcEndOffset ArcEndFromCentre(int32_t radius, int32_t endangle);
 
+// Where a circle (or an arc a sliver short of one) whose end lies whole units past its start is
+// split to be cut in two halves about its centre, seen from its centre: the point halfway between
+// its angles, rounded as its end is. Each translator cuts the first half to it and the second on
+// to the end, so the tool ends where the rout walk takes it on from.
+ArcEndOffset ArcHalfwayFromCentre(int32_t radius, int32_t startangle, int32_t endangle);
+
 // A length in cm in machine units as the milling script takes it: cm × 14400 / 2.54, in that
 // order (0.15875 cm is exactly 900).
 inline double MillingUnitsOfCm(double cm) {

@@ -895,8 +895,25 @@ private:
         const Vec centre{tool_.x - length(r.first), tool_.y - length(r.second)};
         const Vec endpoint{centre.x + length(r.args[0] * std::cos(end)),
                            centre.y + length(r.args[0] * std::sin(end))};
-        const Vec to = drawing(c->num(1), c->num(0));
+        Vec to = drawing(c->num(1), c->num(0));
         const Vec around = drawing(c->num(3), c->num(2));
+        // An arc of more than half a turn may be cut in two pieces about its centre, turning the
+        // same way, the second ending where the record does (its end just past its start).
+        if (!sameAt(to, endpoint) && std::llabs(int64_t(r.args[2]) - int64_t(r.args[1])) > 648000) {
+            const size_t mark = at_;
+            const Canon* rest = next();
+            if (rest != nullptr && rest->name == "ARC_FEED" && same(rest->num(2), c->num(2)) &&
+                same(rest->num(3), c->num(3)) && int(rest->num(4)) == int(c->num(4)) &&
+                same(rest->num(5), c->num(5))) {
+                report_.arc(c->line, mm(std::hypot(tool_.x - around.x, tool_.y - around.y)),
+                            mm(std::hypot(to.x - around.x, to.y - around.y)));
+                tool_ = to;
+                to = drawing(rest->num(1), rest->num(0));
+                c = rest;
+            } else {
+                at_ = mark;
+            }
+        }
         if (!sameAt(to, endpoint)) {
             fault("an arc ends away from the record's end point", c);
         }
