@@ -164,14 +164,24 @@ private:
     }
 
     void arc(const RoutRecord& r) {
-        const double sx = r.first;
-        const double sy = r.second;
+        modeBefore(r.blend);
+        // Where the arc starts from its centre: its stored start, or, when that lies off its
+        // circle, the start angle's point, which a straight cut reaches first.
+        int64_t startx = r.first;
+        int64_t starty = r.second;
+        if (ArcStartsOffItsCircle(r.first, r.second, r.args[0])) {
+            const ArcEndOffset onto = ArcEndFromCentre(r.args[0], r.args[1]);
+            motion(GCodeWord::Straight, double(onto.x - startx), double(onto.y - starty));
+            startx = onto.x;
+            starty = onto.y;
+        }
+        const double sx = double(startx);
+        const double sy = double(starty);
         // The end on the circle rounded to whole units, where the rout walk takes the tool on
         // from: the relative records after the arc start there.
         const ArcEndOffset end = ArcEndFromCentre(r.args[0], r.args[2]);
         double dx = double(end.x) - sx;
         double dy = double(end.y) - sy;
-        modeBefore(r.blend);
         const int64_t sweep = int64_t(r.args[2]) - int64_t(r.args[1]);
         // The end as the words will print it, which is what the controller turns to.
         const double px = x_.peek(length(dx));
@@ -190,7 +200,7 @@ private:
         if (ArcFallsShortOfItsTurn(length(sx), length(sy), px, py, sweep)) {
             // Its end lies just past its start: the controller would cut that sliver in place of
             // the circle.
-            if (end.x == r.first && end.y == r.second) {
+            if (end.x == startx && end.y == starty) {
                 // Past it only as printed: round the whole circle to its start, which is its end.
                 dx = 0.0;
                 dy = 0.0;

@@ -58,3 +58,7 @@ ArcEndOffset ArcEndFromCentre(int32_t radius, int32_t endangle) {
 ArcEndOffset ArcHalfwayFromCentre(int32_t radius, int32_t startangle, int32_t endangle) {
     return ArcEndFromCentre(radius, int32_t((int64_t(startangle) + int64_t(endangle)) / 2));
 }
+
+bool ArcStartsOffItsCircle(int32_t sx, int32_t sy, int32_t radius) {
+    return std::fabs(std::hypot(double(sx), double(sy)) - double(radius)) > 2.0;
+}

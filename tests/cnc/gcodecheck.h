@@ -728,16 +728,31 @@ private:
     }
 
     void arc(const RoutRecord& r, double zcut) {
+        const double pi = std::acos(-1.0);
+        // Start minus centre is (sx, sy): the centre from where the tool stands.
+        Vec centre = machine(-double(r.first), -double(r.second));
+        // A start stored off its circle may be left by a straight cut onto the circle at the
+        // start angle's point, from which the arc is cut.
+        const size_t mark = at_;
+        const Canon* lead = next();
+        if (lead != nullptr && lead->name == "STRAIGHT_FEED") {
+            const double start = r.args[1] / 3600.0 * pi / 180.0;
+            const Vec onto = machine(r.args[0] * std::cos(start), r.args[0] * std::sin(start));
+            const Vec around{x_ + centre.x, y_ + centre.y};
+            checkMode(lead, r.blend == 0);
+            feedBy(lead, {centre.x + onto.x, centre.y + onto.y}, zcut);
+            centre = {around.x - x_, around.y - y_};
+        } else {
+            at_ = mark;
+        }
         const Canon* c = expect("ARC_FEED");
         if (c == nullptr) {
             return;
         }
         ++report_.cuts;
         checkMode(c, r.blend == 0);
-        const double pi = std::acos(-1.0);
         const double end = r.args[2] / 3600.0 * pi / 180.0;
-        // Start minus centre is (sx, sy); the end lies on the radius at the end angle.
-        const Vec centre = machine(-double(r.first), -double(r.second));
+        // The end lies on the radius at the end angle.
         const Vec endfromcentre = machine(r.args[0] * std::cos(end), r.args[0] * std::sin(end));
         const Vec dend{centre.x + endfromcentre.x, centre.y + endfromcentre.y};
         double ex = c->num(0), ey = c->num(1);
@@ -884,15 +899,28 @@ private:
     }
 
     void arc(const RoutRecord& r) {
+        const double pi = std::acos(-1.0);
+        // Start minus centre is (sx, sy); the end lies on the radius at the end angle.
+        const Vec centre{tool_.x - length(r.first), tool_.y - length(r.second)};
+        // A start stored off its circle may be left by a straight cut onto the circle at the
+        // start angle's point, from which the arc is cut.
+        const size_t mark = at_;
+        const Canon* lead = next();
+        if (lead != nullptr && lead->name == "STRAIGHT_FEED") {
+            const double start = r.args[1] / 3600.0 * pi / 180.0;
+            checkMode(lead, r.blend == 0);
+            feedBy(lead, {centre.x + length(r.args[0] * std::cos(start)) - tool_.x,
+                          centre.y + length(r.args[0] * std::sin(start)) - tool_.y});
+        } else {
+            at_ = mark;
+        }
         const Canon* c = expect("ARC_FEED");
         if (c == nullptr) {
             return;
         }
         ++report_.cuts;
         checkMode(c, r.blend == 0);
-        const double end = r.args[2] / 3600.0 * std::acos(-1.0) / 180.0;
-        // Start minus centre is (sx, sy); the end lies on the radius at the end angle.
-        const Vec centre{tool_.x - length(r.first), tool_.y - length(r.second)};
+        const double end = r.args[2] / 3600.0 * pi / 180.0;
         const Vec endpoint{centre.x + length(r.args[0] * std::cos(end)),
                            centre.y + length(r.args[0] * std::sin(end))};
         Vec to = drawing(c->num(1), c->num(0));
