@@ -164,14 +164,24 @@ private:
     }
 
     void arc(const RoutRecord& r) {
-        const double sx = r.first;
-        const double sy = r.second;
+        modeBefore(r.blend);
+        // Where the arc starts from its centre: its stored start, or, when that lies off its
+        // circle, the start angle's point, which a straight cut reaches first.
+        int64_t startx = r.first;
+        int64_t starty = r.second;
+        if (ArcStartsOffItsCircle(r.first, r.second, r.args[0])) {
+            const ArcEndOffset onto = ArcEndFromCentre(r.args[0], r.args[1]);
+            motion(GCodeWord::Straight, double(onto.x - startx), double(onto.y - starty));
+            startx = onto.x;
+            starty = onto.y;
+        }
+        const double sx = double(startx);
+        const double sy = double(starty);
         // The end on the circle rounded to whole units, where the rout walk takes the tool on
         // from: the relative records after the arc start there.
         const ArcEndOffset end = ArcEndFromCentre(r.args[0], r.args[2]);
         double dx = double(end.x) - sx;
         double dy = double(end.y) - sy;
-        modeBefore(r.blend);
         const int64_t sweep = int64_t(r.args[2]) - int64_t(r.args[1]);
         // The end as the words will print it, which is what the controller turns to.
         const double px = x_.peek(length(dx));
@@ -183,16 +193,38 @@ private:
             modeAfter(r.blend);
             return;
         }
-        if (ArcFallsShortOfItsTurn(length(sx), length(sy), px, py, sweep)) {
-            // Its end lies just past its start (within the start's rounding): the controller would
-            // cut that sliver in place of the circle. It goes round the whole circle to its start.
-            dx = 0.0;
-            dy = 0.0;
-        }
         bool counter = sweep > 0;
         if (s_.invertxy == 1) {
             counter = !counter;
         }
+        if (ArcFallsShortOfItsTurn(length(sx), length(sy), px, py, sweep)) {
+            // Its end lies just past its start: the controller would cut that sliver in place of
+            // the circle.
+            if (end.x == startx && end.y == starty) {
+                // Past it only as printed: round the whole circle to its start, which is its end.
+                dx = 0.0;
+                dy = 0.0;
+            } else {
+                // Some units past it (a start stored off its angle's point, as a circle read from
+                // G-code has): round the whole circle back to the start would leave the tool short
+                // of the end, where the next record starts, and every cut after it up to the next
+                // move would land that much beside its place. It is cut in two halves, each
+                // turning the way the record does.
+                const ArcEndOffset half = ArcHalfwayFromCentre(r.args[0], r.args[1], r.args[2]);
+                arcWords(counter, double(half.x) - sx, double(half.y) - sy, sx, sy);
+                arcWords(counter, double(end.x - half.x), double(end.y - half.y), double(half.x),
+                         double(half.y));
+                modeAfter(r.blend);
+                return;
+            }
+        }
+        arcWords(counter, dx, dy, sx, sy);
+        modeAfter(r.blend);
+    }
+
+    // One arc word from where the tool stands, by (dx, dy) machine units, about the centre that
+    // lies (-sx, -sy) from it.
+    void arcWords(bool counter, double dx, double dy, double sx, double sy) {
         out_.begin();
         out_.word(counter ? GCodeWord::CounterClockwise : GCodeWord::Clockwise);
         axes(" X", " Z", x_.by(length(dx)), y_.by(length(dy)));
@@ -200,7 +232,6 @@ private:
         axes(" I", " K", length(-sx), length(-sy));
         out_.suffix();
         out_.end();
-        modeAfter(r.blend);
     }
 
     void parabola(const RoutRecord& r) {

@@ -27,13 +27,17 @@ bool LatheGCodeSettingsUsable(const GCodeSettings& settings);
 //   circle and is written);
 // - an arc ends on its end angle's point rounded to whole units (ArcEndFromCentre), where the
 //   rout walk takes the tool on from;
+// - an arc whose stored start lies off its circle by more than its rounding
+//   (ArcStartsOffItsCircle) is reached by a straight cut onto the circle at its start angle's
+//   point, from which it is cut, so that its two radii agree;
 // - an arc of less than half a turn whose printed end would lie behind its start (an arc much
 //   shorter than a machine unit: its start is stored in whole units, its end comes from its
 //   angle rounded) is cut straight to that end, as the controller would otherwise turn round its
 //   circle;
 // - a circle, or an arc a sliver short of one, whose printed end would lie just past its start
 //   is cut round the whole circle back to its start, as the controller would otherwise cut only
-//   the sliver between the two;
+//   the sliver between the two; when its end lies whole units past its start, it is cut in two
+//   halves ending at its end, where the next record starts;
 // - a parabola whose points share an x has no curve through them and is cut as one straight
 //   move from its first point to its last;
 // - a parabola is stepped along x from its first point towards its last, also when its middle

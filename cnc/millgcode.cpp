@@ -251,17 +251,28 @@ private:
 
     void arc(const RoutRecord& r) {
         const bool modes = s_.issueg61g64 == 1;
-        const double sx = r.first * s_.cmperunit;
-        const double sy = r.second * s_.cmperunit;
+        if (modes && r.blend == 1) {
+            out_.line("G64");
+        }
+        // Where the arc starts from its centre: its stored start, or, when that lies off its
+        // circle, the start angle's point, which a straight cut reaches first.
+        int64_t startx = r.first;
+        int64_t starty = r.second;
+        if (ArcStartsOffItsCircle(r.first, r.second, r.args[0])) {
+            const ArcEndOffset onto = ArcEndFromCentre(r.args[0], r.args[1]);
+            motion(GCodeWord::Straight, double(onto.x - startx) * s_.cmperunit * unit_,
+                   double(onto.y - starty) * s_.cmperunit * unit_);
+            startx = onto.x;
+            starty = onto.y;
+        }
+        const double sx = double(startx) * s_.cmperunit;
+        const double sy = double(starty) * s_.cmperunit;
         // The end on the circle rounded to whole units, where the rout walk takes the tool on
         // from: the next record starts there, and a closed chain replayed level after level would
         // otherwise creep by the rounding at every level.
         const ArcEndOffset& end = endOffset(r.args[0], r.args[2]);
-        double dx = double(end.x - int64_t(r.first)) * s_.cmperunit;
-        double dy = double(end.y - int64_t(r.second)) * s_.cmperunit;
-        if (modes && r.blend == 1) {
-            out_.line("G64");
-        }
+        double dx = double(end.x - startx) * s_.cmperunit;
+        double dy = double(end.y - starty) * s_.cmperunit;
         const int64_t sweep = int64_t(r.args[2]) - int64_t(r.args[1]);
         // The end as the words will print it, which is what the controller turns to.
         const double px = x_.peek(dx * unit_);
@@ -282,7 +293,7 @@ private:
         if (ArcFallsShortOfItsTurn(sx * unit_, sy * unit_, px, py, sweep)) {
             // Its end lies just past its start: the controller would cut that sliver in place of
             // the circle.
-            if (end.x == r.first && end.y == r.second) {
+            if (end.x == startx && end.y == starty) {
                 // Past it only as printed: round the whole circle to its start, which is its end.
                 dx = 0.0;
                 dy = 0.0;
@@ -291,10 +302,9 @@ private:
                 // circle back to the start would leave the tool short of the end, where the next
                 // record starts, and a closed chain would creep by that much at every level. It
                 // is cut in two halves, each turning the way the record does.
-                const ArcEndOffset half = ArcEndFromCentre(
-                    r.args[0], int32_t((int64_t(r.args[1]) + int64_t(r.args[2])) / 2));
-                arcWords(counter, double(half.x - int64_t(r.first)) * s_.cmperunit,
-                         double(half.y - int64_t(r.second)) * s_.cmperunit, sx, sy);
+                const ArcEndOffset half = ArcHalfwayFromCentre(r.args[0], r.args[1], r.args[2]);
+                arcWords(counter, double(half.x - startx) * s_.cmperunit,
+                         double(half.y - starty) * s_.cmperunit, sx, sy);
                 arcWords(counter, double(end.x - half.x) * s_.cmperunit,
                          double(end.y - half.y) * s_.cmperunit, double(half.x) * s_.cmperunit,
                          double(half.y) * s_.cmperunit);

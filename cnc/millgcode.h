@@ -51,6 +51,9 @@ using GCodeSink = std::function<bool(const char* text, std::size_t size)>;
 //   circle and is written);
 // - an arc ends on its end angle's point rounded to whole units (ArcEndFromCentre), where the
 //   rout walk takes the tool on from;
+// - an arc whose stored start lies off its circle by more than its rounding
+//   (ArcStartsOffItsCircle) is reached by a straight cut onto the circle at its start angle's
+//   point, from which it is cut, so that its two radii agree;
 // - an arc of less than half a turn whose printed end would lie behind its start (an arc much
 //   shorter than a machine unit: its start is stored in whole units, its end comes from its
 //   angle rounded) is cut straight to that end, as the controller would otherwise turn round its

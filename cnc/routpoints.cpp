@@ -54,3 +54,11 @@ ArcEndOffset ArcEndFromCentre(int32_t radius, int32_t endangle) {
     return {int64_t(std::round(radius * std::cos(radians))),
             int64_t(std::round(radius * std::sin(radians)))};
 }
+
+ArcEndOffset ArcHalfwayFromCentre(int32_t radius, int32_t startangle, int32_t endangle) {
+    return ArcEndFromCentre(radius, int32_t((int64_t(startangle) + int64_t(endangle)) / 2));
+}
+
+bool ArcStartsOffItsCircle(int32_t sx, int32_t sy, int32_t radius) {
+    return std::fabs(std::hypot(double(sx), double(sy)) - double(radius)) > 2.0;
+}

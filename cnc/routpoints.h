@@ -40,6 +40,20 @@ struct ArcEndOffset {
 };
 ArcEndOffset ArcEndFromCentre(int32_t radius, int32_t endangle);
 
+// Whether an arc's stored start, (sx, sy) units from its centre, lies more than 2 units off its
+// circle of `radius`: further than the rounding of a start, a centre and a radius to whole units
+// leaves it (a damaged or older project's arc). Cut from there, the arc would be a spiral whose
+// radii at its two ends differ by that much, which a controller may refuse (rs274 does beyond
+// 0.028 mm and 0.1 % of the radius) and which leaves the drawn arc; each translator first cuts
+// straight onto the circle at the start angle's point (ArcEndFromCentre of the start angle).
+bool ArcStartsOffItsCircle(int32_t sx, int32_t sy, int32_t radius);
+
+// Where a circle (or an arc a sliver short of one) whose end lies whole units past its start is
+// split to be cut in two halves about its centre, seen from its centre: the point halfway between
+// its angles, rounded as its end is. Each translator cuts the first half to it and the second on
+// to the end, so the tool ends where the rout walk takes it on from.
+ArcEndOffset ArcHalfwayFromCentre(int32_t radius, int32_t startangle, int32_t endangle);
+
 // A length in cm in machine units as the milling script takes it: cm × 14400 / 2.54, in that
 // order (0.15875 cm is exactly 900).
 inline double MillingUnitsOfCm(double cm) {

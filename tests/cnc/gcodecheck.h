@@ -728,16 +728,31 @@ private:
     }
 
     void arc(const RoutRecord& r, double zcut) {
+        const double pi = std::acos(-1.0);
+        // Start minus centre is (sx, sy): the centre from where the tool stands.
+        Vec centre = machine(-double(r.first), -double(r.second));
+        // A start stored off its circle may be left by a straight cut onto the circle at the
+        // start angle's point, from which the arc is cut.
+        const size_t mark = at_;
+        const Canon* lead = next();
+        if (lead != nullptr && lead->name == "STRAIGHT_FEED") {
+            const double start = r.args[1] / 3600.0 * pi / 180.0;
+            const Vec onto = machine(r.args[0] * std::cos(start), r.args[0] * std::sin(start));
+            const Vec around{x_ + centre.x, y_ + centre.y};
+            checkMode(lead, r.blend == 0);
+            feedBy(lead, {centre.x + onto.x, centre.y + onto.y}, zcut);
+            centre = {around.x - x_, around.y - y_};
+        } else {
+            at_ = mark;
+        }
         const Canon* c = expect("ARC_FEED");
         if (c == nullptr) {
             return;
         }
         ++report_.cuts;
         checkMode(c, r.blend == 0);
-        const double pi = std::acos(-1.0);
         const double end = r.args[2] / 3600.0 * pi / 180.0;
-        // Start minus centre is (sx, sy); the end lies on the radius at the end angle.
-        const Vec centre = machine(-double(r.first), -double(r.second));
+        // The end lies on the radius at the end angle.
         const Vec endfromcentre = machine(r.args[0] * std::cos(end), r.args[0] * std::sin(end));
         const Vec dend{centre.x + endfromcentre.x, centre.y + endfromcentre.y};
         double ex = c->num(0), ey = c->num(1);
@@ -884,19 +899,49 @@ private:
     }
 
     void arc(const RoutRecord& r) {
+        const double pi = std::acos(-1.0);
+        // Start minus centre is (sx, sy); the end lies on the radius at the end angle.
+        const Vec centre{tool_.x - length(r.first), tool_.y - length(r.second)};
+        // A start stored off its circle may be left by a straight cut onto the circle at the
+        // start angle's point, from which the arc is cut.
+        const size_t mark = at_;
+        const Canon* lead = next();
+        if (lead != nullptr && lead->name == "STRAIGHT_FEED") {
+            const double start = r.args[1] / 3600.0 * pi / 180.0;
+            checkMode(lead, r.blend == 0);
+            feedBy(lead, {centre.x + length(r.args[0] * std::cos(start)) - tool_.x,
+                          centre.y + length(r.args[0] * std::sin(start)) - tool_.y});
+        } else {
+            at_ = mark;
+        }
         const Canon* c = expect("ARC_FEED");
         if (c == nullptr) {
             return;
         }
         ++report_.cuts;
         checkMode(c, r.blend == 0);
-        const double end = r.args[2] / 3600.0 * std::acos(-1.0) / 180.0;
-        // Start minus centre is (sx, sy); the end lies on the radius at the end angle.
-        const Vec centre{tool_.x - length(r.first), tool_.y - length(r.second)};
+        const double end = r.args[2] / 3600.0 * pi / 180.0;
         const Vec endpoint{centre.x + length(r.args[0] * std::cos(end)),
                            centre.y + length(r.args[0] * std::sin(end))};
-        const Vec to = drawing(c->num(1), c->num(0));
+        Vec to = drawing(c->num(1), c->num(0));
         const Vec around = drawing(c->num(3), c->num(2));
+        // An arc of more than half a turn may be cut in two pieces about its centre, turning the
+        // same way, the second ending where the record does (its end just past its start).
+        if (!sameAt(to, endpoint) && std::llabs(int64_t(r.args[2]) - int64_t(r.args[1])) > 648000) {
+            const size_t mark = at_;
+            const Canon* rest = next();
+            if (rest != nullptr && rest->name == "ARC_FEED" && same(rest->num(2), c->num(2)) &&
+                same(rest->num(3), c->num(3)) && int(rest->num(4)) == int(c->num(4)) &&
+                same(rest->num(5), c->num(5))) {
+                report_.arc(c->line, mm(std::hypot(tool_.x - around.x, tool_.y - around.y)),
+                            mm(std::hypot(to.x - around.x, to.y - around.y)));
+                tool_ = to;
+                to = drawing(rest->num(1), rest->num(0));
+                c = rest;
+            } else {
+                at_ = mark;
+            }
+        }
         if (!sameAt(to, endpoint)) {
             fault("an arc ends away from the record's end point", c);
         }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +84,37 @@ inline ObjectRecord rotatedParabola(int32_t x1, int32_t y1, int32_t x3, int32_t 
     r.angle1 = tx;
     r.angle2 = ty;
     return r;
+}
+
+// `count` seeded jobs of a line up to an arc, the arc and a line on from its end, the arc's
+// stored start lying 8 to 22 units in or out off its circle, as a damaged or older project may
+// hold it and the rout walk still takes it (each coordinate within 16 units and an angle step of
+// its angle's point); radius 1,000 to 41,000 units, 30 to 300 degrees either way.
+inline std::vector<std::vector<ObjectRecord>> offCircleArcJobs(unsigned seed, int count) {
+    const double pi = 3.14159265359;
+    std::mt19937 rng(seed);
+    std::vector<std::vector<ObjectRecord>> jobs;
+    while (int(jobs.size()) < count) {
+        const int32_t radius = 1000 + int32_t(rng() % 40000);
+        const int32_t a1 = int32_t(rng() % 1296000) - 648000;
+        const int32_t sweep = int32_t(rng() % 972000 + 108000) * (rng() % 2 == 0 ? 1 : -1);
+        const double off = (8.0 + double(rng() % 1400) / 100.0) * (rng() % 2 == 0 ? 1.0 : -1.0);
+        const double t1 = a1 / 3600.0 * pi / 180.0, t2 = (a1 + sweep) / 3600.0 * pi / 180.0;
+        const int32_t c = 60000;
+        const int32_t x1 = int32_t(std::lround(c + (radius + off) * std::cos(t1)));
+        const int32_t y1 = int32_t(std::lround(c + (radius + off) * std::sin(t1)));
+        const double within = 16.0 + radius * pi / 648000.0;
+        if (std::fabs(c + radius * std::cos(t1) - x1) > within ||
+            std::fabs(c + radius * std::sin(t1) - y1) > within) {
+            continue;
+        }
+        const int32_t x2 = int32_t(std::lround(c + radius * std::cos(t2)));
+        const int32_t y2 = int32_t(std::lround(c + radius * std::sin(t2)));
+        jobs.push_back({line(x1 - 3000, y1, x1, y1),
+                        arc(c, c, radius, a1, a1 + sweep, x1, y1, x2, y2),
+                        line(x2, y2, x2 + 3000, y2)});
+    }
+    return jobs;
 }
 
 inline std::string readWhole(const std::string& path) {

@@ -696,6 +696,54 @@ TEST(LatheGCodeChecked, AnArcWhoseStartLiesOnItsCentreIsCutStraightToItsEnd) {
     }
 }
 
+// Arcs whose stored start lies 8 to 22 units off their circle (a damaged or older project's:
+// the rout walk takes each coordinate within 16 units of its angle's point): cut from there, the
+// arc was a spiral whose radii at its ends differed by that much, leaving the drawn arc near its
+// start, and beyond 16 units (0.028 mm) on a radius under 40 mm rs274 refused the file (2 of the
+// twelve seeded jobs in millimetres). Each file is accepted and follows its script, and every arc's
+// radii agree within 0.005 mm.
+TEST(LatheGCodeChecked, AnArcStartingOffItsCircleIsCutOnItsCircle) {
+    SKIP_WITHOUT_RS274();
+    const std::vector<std::vector<ObjectRecord>> jobs = offCircleArcJobs(1, 24);
+    std::vector<std::vector<RoutRecord>> scripts;
+    for (const std::vector<ObjectRecord>& job : jobs) {
+        const std::vector<int32_t> flags = ComputeBlendFlags(job.data(), int32_t(job.size()), 0.5);
+        ASSERT_TRUE(WriteLatheRoutScriptFile("off.rs", job.data(), int32_t(job.size()), flags,
+                                             LatheScriptSettings{})
+                        .ok());
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines("off.rs", lines));
+        scripts.push_back(ParseRoutLines(lines));
+    }
+    // Millimetres and inches in turn, the axes exchanged in every third.
+    auto settingsOf = [](int i) {
+        GCodeSettings s;
+        s.metric = i % 2 == 0;
+        s.invertxy = i % 3 == 0 ? 1 : 0;
+        return s;
+    };
+    int arcs = 0;
+    gcodecheck::runRs274Cases(
+        int(jobs.size()),
+        [&](int i, const std::string& folder) {
+            const std::string file = folder + "/off.nc";
+            EXPECT_TRUE(WriteLatheGCodeFile(file, scripts[size_t(i)], settingsOf(i)).ok());
+            return gcodecheck::latheCopy(file, false);
+        },
+        [&](int i, const gcodecheck::Rs274Run& run) {
+            SCOPED_TRACE("job " + std::to_string(i));
+            EXPECT_TRUE(run.accepted) << run.errors;
+            const GCodeSettings s = settingsOf(i);
+            const gcodecheck::Report report =
+                gcodecheck::compareLathe(run, scripts[size_t(i)], s, false);
+            EXPECT_TRUE(report.faults.empty()) << report.text();
+            EXPECT_TRUE(report.arcsover.empty()) << report.arcsover.front();
+            arcs += report.arcs;
+            return true;
+        });
+    EXPECT_EQ(arcs, 24);
+}
+
 // A whole circle that does not start at angle 0 and an arc a little short of a whole turn: the
 // start is stored in whole units and the end comes from the end angle, so the printed end can lie
 // just past the start, and the controller would cut that sliver in place of the circle. Each is

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "files/cadfile.h"
 #include "files/projectcommands.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "tests/cnc/exportkit.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/profilecheck.h"
 #include "tests/cnc/routfixture.h"
@@ -171,4 +174,139 @@ TEST(LatheJobCheck, FindsWhatLiesInsideTheProfile) {
     EXPECT_EQ(depthInside(outline, mmOf(30000, 31134)), 0.0);
     EXPECT_EQ(depthInside(outline, mmOf(70000, 0)), 0.0); // beyond the part's end
     EXPECT_LT(depthInside(outline, mmOf(39999, 27000)), Tolerance);
+}
+
+namespace {
+
+// A lathe job whose rout sequence is a cut up to a whole circle, the circle and two cuts on from
+// it, made by File > Import G-Code or as a project holds it, then exported with Machine > Export
+// for the lathe.
+class LatheCircleJob : public modeltest::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        lathemode = true;
+    }
+    void TearDown() override {
+        unitconv.metric = true;
+        unitconv.imperial = false;
+        DocumentTest::TearDown();
+    }
+
+    // File > Import G-Code of `text`, its report and origin offset declined.
+    static void import(const std::string& text) {
+        exportkit::writeText("circle.nc", text);
+        vcltest::seam() = vcl::TestSeam();
+        vcltest::seam().QueueFile("circle.nc");
+        vcltest::seam().QueueBox(IDNO);
+        vcltest::seam().QueueBox(IDNO);
+        f().ImportGCode1->Click();
+    }
+
+    // The rout objects as drawn and routed in cutting order (an arc drawn towards increasing
+    // angles).
+    static void routed(const std::vector<ObjectRecord>& cuts) {
+        for (const ObjectRecord& r : cuts) {
+            ObjectRecord drawn = r;
+            if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
+                std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
+                std::swap(drawn.angle1, drawn.angle2);
+            }
+            route(add(drawn));
+            RoutObjectArray[f().tracecnt - 1] = r;
+        }
+    }
+};
+
+} // namespace
+
+// A whole circle whose end, which the G-code takes from its end angle, lies whole units past its
+// stored start in its own direction: a circle read from a lathe G-code file keeps the tool's point
+// as its start and its centre and radius rounded apart (17 of 60 random ones end a unit past
+// it), and a project's circle may start some units off its angle's point (8 here). It was cut
+// round to its start while the cut after it went on from its end: every cut up to the next move
+// landed beside its place (0.0018 mm for one unit, 0.014 mm for 8). Each must end where it is
+// drawn, and the program must follow its script.
+TEST_F(LatheCircleJob, AWholeCircleStartingOffItsAngleLeavesTheCutsAfterItInPlace) {
+    SKIP_WITHOUT_RS274();
+    // A cut at a depth (the Y words) up to a circle, the circle, and two cuts on from its end.
+    auto gcode = [](const char* at, const char* circle) {
+        return std::string("G21 G90\nG0 X25.000 Z30.000 Y1\nG1 ") + at + " Y-1 F100\n" + circle +
+               "\nG1 X25.173 Z24.356\nG1 X25.173 Z22.356\nM2\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text; // G-code to import, or empty for the objects below
+        std::vector<ObjectRecord> cuts;
+        bool metric;
+        int invert;
+    } cases[] = {
+        {"read from G-code, G3, millimetres",
+         gcode("X22.050 Z28.923", "G3 X22.050 Z28.923 I19.129 K-1.777"),
+         {},
+         true,
+         0},
+        {"read from G-code, G2, inches, axes exchanged",
+         gcode("X31.811 Z19.502", "G2 X31.811 Z19.502 I-15.981 K-0.695"),
+         {},
+         false,
+         1},
+        {"a project's circle 8 units before its angle's point, millimetres",
+         "",
+         {routtest::line(70000, 39992, 60000, 39992, 0.4),
+          routtest::arc(50000, 40000, 10000, 0, 1296000, 60000, 39992, 60000, 39992, 0.4),
+          routtest::line(60000, 39992, 60000, 45000, 0.4),
+          routtest::line(60000, 45000, 75000, 45000, 0.4)},
+         true,
+         0},
+        {"a project's circle 8 units before its angle's point, clockwise, inches",
+         "",
+         {routtest::line(70000, 40008, 60000, 40008, 0.4),
+          routtest::arc(50000, 40000, 10000, 0, -1296000, 60000, 40008, 60000, 40008, 0.4),
+          routtest::line(60000, 40008, 60000, 45000, 0.4),
+          routtest::line(60000, 45000, 75000, 45000, 0.4)},
+         false,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().varinitnewcadobjects();
+        if (c.text.empty()) {
+            routed(c.cuts);
+        } else {
+            import(c.text);
+        }
+        ASSERT_EQ(f().tracecnt, c.text.empty() ? 4 : 5);
+        unitconv.metric = c.metric;
+        unitconv.imperial = !c.metric;
+        f().invertxy = c.invert;
+        std::remove("job.rs");
+        std::remove("job.nc");
+        vcltest::seam() = vcl::TestSeam();
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile("job.rs");
+        vcltest::seam().QueueFile("job.nc");
+        f().Export2Click(f().Export2);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines("job.rs", lines));
+        const std::vector<RoutRecord> records = ParseRoutLines(lines);
+
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::latheCopy("job.nc", false));
+        ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll("job.nc");
+        const gcodecheck::Report report =
+            gcodecheck::compareLathe(run, records, GCodeSettingsOf(f()), false);
+        EXPECT_TRUE(report.faults.empty()) << report.text() << gcodecheck::readAll("job.nc");
+        // The last cut ends where it is drawn, its words added up as printed (rs274 shows four
+        // decimals only: an inch's 0.0001 is 1.44 units).
+        const std::string text = gcodecheck::readAll("job.nc");
+        const std::vector<gcodecheck::WordPosition> at = gcodecheck::wordPositions(text, "XZ");
+        ASSERT_FALSE(at.empty());
+        const ObjectRecord& last = RoutObjectArray[f().tracecnt - 1];
+        const double millionths = (c.metric ? 10.0 / 5669.29133858 : 1.0 / 14400.0) * 1e6;
+        const int64_t x = at.back().at[c.invert == 1 ? 0 : 1];
+        const int64_t y = at.back().at[c.invert == 1 ? 1 : 0];
+        EXPECT_NEAR(double(x), last.x2 * millionths, 0.2 * millionths) << text;
+        EXPECT_NEAR(double(y), last.y2 * millionths, 0.2 * millionths) << text;
+    }
 }
