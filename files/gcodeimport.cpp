@@ -63,6 +63,7 @@ GCodeScanSettings GCodeScanSettingsOf(const TForm_Mivelta& form) {
     GCodeScanSettings s;
     s.lathemode = lathemode;
     s.drilldiameter = form.drilldiameter;
+    s.depthofcut = form.depthofcut;
     return s;
 }
 

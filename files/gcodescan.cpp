@@ -135,6 +135,7 @@ constexpr float Absent = 1000000.0f;
 // Machine units per centimetre in single precision (14400 / 2.54), and as depths divide by it.
 constexpr float UnitsPerCmSingle = 5669.2915f;
 constexpr double UnitsPerCmDepth = 5669.2915;
+constexpr double TravelDepthCm = 0.000001; // the lathe export moves along an object this shallow
 // Below these a displacement is no movement, an arc offset as written is none, and a vector
 // component counts as zero for the angle.
 constexpr double NoMovement = 1e-9;
@@ -636,6 +637,13 @@ private:
         }
         drawing.diameter = rout.diameter = settings_.drilldiameter;
         drawing.depth = rout.depth = d;
+        // A lathe program's heights are its Y words, which it seldom has: its cuts would come in
+        // at no depth, and the lathe export turns an object at no depth into a rapid move along
+        // the profile. A cut takes the depth of cut in force instead, as a drawn object does.
+        if (settings_.lathemode && drawing.objtype != ObjPoint && d <= TravelDepthCm &&
+            settings_.depthofcut > TravelDepthCm) {
+            drawing.depth = rout.depth = settings_.depthofcut;
+        }
         std::vector<ObjectRecord>& objects = result_.project.objects;
         if (!settings_.lathemode) {
             const int32_t earlier = index_.alreadyindwgobjfunc(drawing);

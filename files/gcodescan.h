@@ -64,6 +64,9 @@ struct GCodeLineTable {
 struct GCodeScanSettings {
     bool lathemode = false;
     double drilldiameter = 0.3175; // cm: the diameter of every element
+    // cm: with the lathe axes, the depth of a cut (a line or arc) that the heights give none, as
+    // a drawn object takes it, so that the lathe export cuts it again rather than rapid along it
+    double depthofcut = 0.0;
 };
 
 enum class GCodeScanError {

@@ -310,3 +310,72 @@ TEST_F(LatheCircleJob, AWholeCircleStartingOffItsAngleLeavesTheCutsAfterItInPlac
         EXPECT_NEAR(double(y), last.y2 * millionths, 0.2 * millionths) << text;
     }
 }
+
+// A lathe program as lathe programs are written, with no Y words: its heights give its cuts no
+// depth, and the lathe export turned every object at no depth into a rapid move, so exporting an
+// imported lathe program again ran the whole profile at rapid through the part. Its cuts now take
+// the depth of cut in force, as drawn objects do, and the new export feeds along every cut of the
+// original, in order, where the original feeds.
+TEST_F(LatheCircleJob, AnImportedLatheProgramIsCutAgainNotTravelledAtRapid) {
+    SKIP_WITHOUT_RS274();
+    struct Case {
+        const char* what;
+        const char* text;
+        bool metric;
+        double tolerance; // in the file's unit
+    } cases[] = {
+        {"millimetres",
+         "G21 G90\nG0 X30.000 Z5.000\nG0 X20.000 Z2.000\nG1 X20.000 Z-20.000 F80\n"
+         "G1 X25.000 Z-25.000\nG2 X25.000 Z-45.000 I0 K-10.000\nG1 X30.000 Z-50.000\n"
+         "G0 X40.000 Z5.000\nM2\n",
+         true, 0.002},
+        {"inches",
+         "G20 G90\nG0 X1.2 Z0.2\nG0 X0.8 Z0.1\nG1 X0.8 Z-0.8 F3\nG3 X1.0 Z-1.0 I0.2 K0\n"
+         "G1 X1.0 Z-1.5\nG1 X1.2 Z-1.6\nG0 X1.6 Z0.2\nM2\n",
+         false, 0.0002},
+    };
+    // The ends of the feeds (G1, G2, G3) rs274 runs, (X, Z) in the file's unit.
+    auto feedEnds = [](const std::string& file) {
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy(file, false));
+        EXPECT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(file);
+        std::vector<std::pair<double, double>> ends;
+        for (const gcodecheck::Canon& c : run.calls) {
+            if (c.name == "STRAIGHT_FEED") {
+                ends.emplace_back(c.num(0), c.num(2));
+            } else if (c.name == "ARC_FEED") {
+                ends.emplace_back(c.num(1), c.num(0));
+            }
+        }
+        return ends;
+    };
+    f().depthofcut = 0.4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().varinitnewcadobjects();
+        import(c.text);
+        ASSERT_GT(f().tracecnt, 4);
+        unitconv.metric = c.metric;
+        unitconv.imperial = !c.metric;
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            const ObjectRecord& r = RoutObjectArray[k];
+            // The rapids' points stay where the tool travels to; the cuts cut.
+            EXPECT_EQ(r.depth, r.objtype == ObjPoint ? 0.0 : 0.4) << "rout object " << k;
+        }
+        std::remove("job.rs");
+        std::remove("job.nc");
+        vcltest::seam() = vcl::TestSeam();
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile("job.rs");
+        vcltest::seam().QueueFile("job.nc");
+        f().Export2Click(f().Export2);
+        exportkit::writeText("original.nc", c.text);
+        const auto original = feedEnds("original.nc");
+        const auto again = feedEnds("job.nc");
+        ASSERT_EQ(original.size(), 4u);
+        ASSERT_EQ(again.size(), original.size()) << gcodecheck::readAll("job.nc");
+        for (std::size_t k = 0; k < original.size(); ++k) {
+            EXPECT_NEAR(again[k].first, original[k].first, c.tolerance) << "feed " << k;
+            EXPECT_NEAR(again[k].second, original[k].second, c.tolerance) << "feed " << k;
+        }
+    }
+}
