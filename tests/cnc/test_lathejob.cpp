@@ -203,18 +203,15 @@ protected:
         f().ImportGCode1->Click();
     }
 
-    // The rout objects as drawn and routed in cutting order (an arc drawn towards increasing
-    // angles).
-    static void routed(const std::vector<ObjectRecord>& cuts) {
-        for (const ObjectRecord& r : cuts) {
-            ObjectRecord drawn = r;
-            if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
-                std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
-                std::swap(drawn.angle1, drawn.angle2);
-            }
-            route(add(drawn));
-            RoutObjectArray[f().tracecnt - 1] = r;
-        }
+    // Machine > Export for the lathe into "job.rs" and "job.nc", past the reminder.
+    static void exportLathe() {
+        std::remove("job.rs");
+        std::remove("job.nc");
+        vcltest::seam() = vcl::TestSeam();
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile("job.rs");
+        vcltest::seam().QueueFile("job.nc");
+        f().Export2Click(f().Export2);
     }
 };
 
@@ -272,7 +269,7 @@ TEST_F(LatheCircleJob, AWholeCircleStartingOffItsAngleLeavesTheCutsAfterItInPlac
         SCOPED_TRACE(c.what);
         f().varinitnewcadobjects();
         if (c.text.empty()) {
-            routed(c.cuts);
+            routAsCut(c.cuts);
         } else {
             import(c.text);
         }
@@ -280,13 +277,7 @@ TEST_F(LatheCircleJob, AWholeCircleStartingOffItsAngleLeavesTheCutsAfterItInPlac
         unitconv.metric = c.metric;
         unitconv.imperial = !c.metric;
         f().invertxy = c.invert;
-        std::remove("job.rs");
-        std::remove("job.nc");
-        vcltest::seam() = vcl::TestSeam();
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile("job.rs");
-        vcltest::seam().QueueFile("job.nc");
-        f().Export2Click(f().Export2);
+        exportLathe();
         std::vector<std::string> lines;
         ASSERT_TRUE(ReadRoutScriptLines("job.rs", lines));
         const std::vector<RoutRecord> records = ParseRoutLines(lines);
@@ -361,13 +352,7 @@ TEST_F(LatheCircleJob, AnImportedLatheProgramIsCutAgainNotTravelledAtRapid) {
             // The rapids' points stay where the tool travels to; the cuts cut.
             EXPECT_EQ(r.depth, r.objtype == ObjPoint ? 0.0 : 0.4) << "rout object " << k;
         }
-        std::remove("job.rs");
-        std::remove("job.nc");
-        vcltest::seam() = vcl::TestSeam();
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile("job.rs");
-        vcltest::seam().QueueFile("job.nc");
-        f().Export2Click(f().Export2);
+        exportLathe();
         exportkit::writeText("original.nc", c.text);
         const auto original = feedEnds("original.nc");
         const auto again = feedEnds("job.nc");

@@ -332,19 +332,6 @@ protected:
         routAsCut(routedDrawing());
     }
 
-    // Draws and routes the records: the drawing holds each arc towards increasing angles, the
-    // rout sequence cuts it as the contour runs.
-    void routAsCut(const std::vector<ObjectRecord>& cuts) {
-        for (const ObjectRecord& r : cuts) {
-            ObjectRecord drawn = r;
-            if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
-                std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
-                std::swap(drawn.angle1, drawn.angle2);
-            }
-            route(add(drawn));
-            RoutObjectArray[f().tracecnt - 1] = r;
-        }
-    }
     void TearDown() override {
         unitconv.metric = true;
         unitconv.imperial = false;

@@ -94,6 +94,21 @@ protected:
         curvecheck::P2 pick; // where the object is clicked, away from the line (pixels)
         double off = 0;      // the angle between the line and the object (degrees)
     };
+    // The object broken in two by the snapped line, which keeps its record: a broken line keeps
+    // its place with its first piece, a curve makes way for both; the pieces run from the object's
+    // first end to its second and meet where it was cut, which is returned.
+    static curvecheck::P2 twoPieces(Shape kind, const SnappedLine& snapped) {
+        const ObjectRecord& first = ObjectArray[kind == Line ? 0 : 1];
+        const ObjectRecord& second = ObjectArray[2];
+        EXPECT_EQ(ObjectArray[kind == Line ? 1 : 0], snapped.line);
+        EXPECT_EQ(first.x1, snapped.object.x1);
+        EXPECT_EQ(first.y1, snapped.object.y1);
+        EXPECT_EQ(second.x2, snapped.object.x2);
+        EXPECT_EQ(second.y2, snapped.object.y2);
+        EXPECT_EQ(first.x2, second.x1);
+        EXPECT_EQ(first.y2, second.y1);
+        return {curvecheck::LD(first.x2), curvecheck::LD(first.y2)};
+    }
     // With `clear`, the line's free start lies on the object's convex side and the pick on the
     // other side of the snapped point, so that the line meets the object only at its end and
     // stays clear of the pick however shallow it runs.
@@ -628,7 +643,6 @@ TEST_F(BreakTest, AnObjectIsBrokenWhereALineSnappedOntoItEnds) {
         // 35 to 65 degrees off the object either way: the shallower a line, the farther past its
         // end the crossing; at 35 degrees it lies at most 1.24 units past.
         ASSERT_NO_FATAL_FAILURE(drawSnappedLine(kind, 35, 65, false, random, snapped));
-        const ObjectRecord& object = snapped.object;
         const ObjectRecord line = snapped.line;
         const P2 end{LD(line.x2), LD(line.y2)};
         const std::vector<ObjectRecord> before = drawing();
@@ -641,18 +655,9 @@ TEST_F(BreakTest, AnObjectIsBrokenWhereALineSnappedOntoItEnds) {
                                         int(std::lround(double(snapped.pick.y))), bx, by));
         ASSERT_EQ(f().objnum, 3) << "not broken; line (" << line.x1 << ", " << line.y1 << ") to ("
                                  << line.x2 << ", " << line.y2 << ")";
-        // A broken line keeps its place with its first piece; a curve makes way for both.
-        const ObjectRecord& first = ObjectArray[kind == Line ? 0 : 1];
-        const ObjectRecord& second = ObjectArray[2];
-        EXPECT_EQ(ObjectArray[kind == Line ? 1 : 0], line);
-        EXPECT_EQ(first.x1, object.x1);
-        EXPECT_EQ(first.y1, object.y1);
-        EXPECT_EQ(second.x2, object.x2);
-        EXPECT_EQ(second.y2, object.y2);
-        EXPECT_EQ(first.x2, second.x1);
-        EXPECT_EQ(first.y2, second.y1);
-        EXPECT_LE(curvecheck::apart(P2{LD(first.x2), LD(first.y2)}, end), 3.0L)
-            << "cut at (" << first.x2 << ", " << first.y2 << ")";
+        const P2 cut = twoPieces(kind, snapped);
+        EXPECT_LE(curvecheck::apart(cut, end), 3.0L)
+            << "cut at (" << double(cut.x) << ", " << double(cut.y) << ")";
         undo();
         EXPECT_EQ(drawing(), before);
     }
@@ -692,21 +697,12 @@ TEST_F(BreakTest, AnObjectIsBrokenWhereAShallowLineSnappedOntoItEnds) {
         ASSERT_NO_FATAL_FAILURE(breakBy(px, py, bx, by));
         EXPECT_EQ(f().objnum, 3) << "not broken";
         if (f().objnum == 3) {
-            const ObjectRecord& first = ObjectArray[kind == Line ? 0 : 1];
-            const ObjectRecord& second = ObjectArray[2];
-            EXPECT_EQ(ObjectArray[kind == Line ? 1 : 0], line);
-            EXPECT_EQ(first.x1, object.x1);
-            EXPECT_EQ(first.y1, object.y1);
-            EXPECT_EQ(second.x2, object.x2);
-            EXPECT_EQ(second.y2, object.y2);
-            EXPECT_EQ(first.x2, second.x1);
-            EXPECT_EQ(first.y2, second.y1);
             // Cut where the drawn line meets the object: on the object, and on the line as drawn
             // but for the rounding of its snapped end.
-            const P2 cut{LD(first.x2), LD(first.y2)};
+            const P2 cut = twoPieces(kind, snapped);
             EXPECT_LE(curvecheck::offCurve(object, cut), 0.75L);
             EXPECT_LE(offSegment(line, cut), 2.0L)
-                << "cut at (" << first.x2 << ", " << first.y2 << ")";
+                << "cut at (" << double(cut.x) << ", " << double(cut.y) << ")";
             undo();
         }
         EXPECT_EQ(drawing(), before);

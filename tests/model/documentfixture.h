@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/Mivelta1.h"
@@ -62,6 +63,20 @@ protected:
         RoutObjectArray[k] = ObjectArray[i];
         RoutedFlagArray[i] = true;
         RoutIndexArray[i] = k;
+    }
+
+    // Draws and routes the records as cut: the drawing holds each arc towards increasing angles,
+    // the rout sequence cuts it as the records run.
+    static void routAsCut(const std::vector<ObjectRecord>& cuts) {
+        for (const ObjectRecord& r : cuts) {
+            ObjectRecord drawn = r;
+            if (r.objtype == ObjCircle && r.angle1 > r.angle2) {
+                std::swap(drawn.x1, drawn.x2), std::swap(drawn.y1, drawn.y2);
+                std::swap(drawn.angle1, drawn.angle2);
+            }
+            route(add(drawn));
+            RoutObjectArray[f().tracecnt - 1] = r;
+        }
     }
 
     static testing::AssertionResult routingConsistent() {
