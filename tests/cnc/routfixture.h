@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "cnc/blendflags.h"
+#include "cnc/millgcode.h"
 #include "cnc/millroutscript.h"
+#include "cnc/routscript.h"
 #include "model/objectrecord.h"
 
 namespace routtest {
@@ -115,6 +117,30 @@ inline std::vector<std::vector<ObjectRecord>> offCircleArcJobs(unsigned seed, in
                         line(x2, y2, x2 + 3000, y2)});
     }
     return jobs;
+}
+
+// The rout script of each job as `write(path, records, count, flags)` writes it (a milling or a
+// lathe writer), read back.
+template <class Write>
+std::vector<std::vector<RoutRecord>> scriptsOf(const std::vector<std::vector<ObjectRecord>>& jobs,
+                                               Write write) {
+    std::vector<std::vector<RoutRecord>> scripts;
+    for (const std::vector<ObjectRecord>& job : jobs) {
+        const std::vector<int32_t> flags = ComputeBlendFlags(job.data(), int32_t(job.size()), 0.5);
+        EXPECT_TRUE(write("off.rs", job.data(), int32_t(job.size()), flags));
+        std::vector<std::string> lines;
+        EXPECT_TRUE(ReadRoutScriptLines("off.rs", lines));
+        scripts.push_back(ParseRoutLines(lines));
+    }
+    return scripts;
+}
+
+// Millimetres and inches in turn, the axes exchanged in every third.
+inline GCodeSettings alternatingSettings(int i) {
+    GCodeSettings s;
+    s.metric = i % 2 == 0;
+    s.invertxy = i % 3 == 0 ? 1 : 0;
+    return s;
 }
 
 inline std::string readWhole(const std::string& path) {

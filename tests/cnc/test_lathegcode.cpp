@@ -705,23 +705,12 @@ TEST(LatheGCodeChecked, AnArcWhoseStartLiesOnItsCentreIsCutStraightToItsEnd) {
 TEST(LatheGCodeChecked, AnArcStartingOffItsCircleIsCutOnItsCircle) {
     SKIP_WITHOUT_RS274();
     const std::vector<std::vector<ObjectRecord>> jobs = offCircleArcJobs(1, 24);
-    std::vector<std::vector<RoutRecord>> scripts;
-    for (const std::vector<ObjectRecord>& job : jobs) {
-        const std::vector<int32_t> flags = ComputeBlendFlags(job.data(), int32_t(job.size()), 0.5);
-        ASSERT_TRUE(WriteLatheRoutScriptFile("off.rs", job.data(), int32_t(job.size()), flags,
-                                             LatheScriptSettings{})
-                        .ok());
-        std::vector<std::string> lines;
-        ASSERT_TRUE(ReadRoutScriptLines("off.rs", lines));
-        scripts.push_back(ParseRoutLines(lines));
-    }
-    // Millimetres and inches in turn, the axes exchanged in every third.
-    auto settingsOf = [](int i) {
-        GCodeSettings s;
-        s.metric = i % 2 == 0;
-        s.invertxy = i % 3 == 0 ? 1 : 0;
-        return s;
-    };
+    const std::vector<std::vector<RoutRecord>> scripts =
+        scriptsOf(jobs, [](const std::string& path, const ObjectRecord* routs, int32_t count,
+                           const std::vector<int32_t>& flags) {
+            return WriteLatheRoutScriptFile(path, routs, count, flags, LatheScriptSettings{}).ok();
+        });
+    const auto settingsOf = alternatingSettings;
     int arcs = 0;
     gcodecheck::runRs274Cases(
         int(jobs.size()),
