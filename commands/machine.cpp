@@ -315,6 +315,10 @@ void TForm_Mivelta::DepthofCut500cm1Click(TObject*) {
     depthofcut = StandardDepth;
     depthofsinglecut = StandardDepth;
     materialsinglecut[MaterialSingleCutIndex(designattr.materialcode)] = StandardDepth;
+    // The depth per pass is the user's choice now, as one typed in the panel: linked, the next
+    // APPLY or start would give the material's own back (wood 2.54 cm, a 2 cm cut in one pass).
+    // The linked depth of cut is this item's 0.40 cm, so that link stays.
+    linkedtomaterial[0] = false;
     ApplyFinishSettings(*this);
 }
 

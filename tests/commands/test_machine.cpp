@@ -298,7 +298,8 @@ TEST_F(MachineMenuTest, TheStandardDepthBringsTheFinishSettingsAndTheNoticeOnce)
     EXPECT_EQ(f().materialsinglecut[3], 6.0);
     EXPECT_FALSE(f().linkedtomaterial[2]);
     EXPECT_FALSE(f().linkedtomaterial[3]);
-    EXPECT_TRUE(f().linkedtomaterial[0]);
+    EXPECT_FALSE(f().linkedtomaterial[0]); // the user's depth per pass, as one typed
+    EXPECT_TRUE(f().linkedtomaterial[1]);  // the linked depth of cut is this item's
     EXPECT_EQ(f().depthofsinglecutfinish, 0.4);
     EXPECT_EQ(f().depthofcutfinish, 0.4); // no objects
     ASSERT_EQ(seam().boxes.size(), 1u);
