@@ -5,10 +5,15 @@
 // at start give every value back within the file's six decimals, and APPLY then warns nothing;
 // with lathemode on the lathe page shows what the milling page holds. Values set through the
 // Machine menu (custom work area, tool and depth at the ends of their ranges, standard items,
-// material, language, unit) are taken back by an untouched APPLY in either unit.
+// material, language, unit) are taken back by an untouched APPLY in either unit. The depth per
+// pass the next milling export takes, chosen in the Machine menu, is kept by every step that
+// changes no depth: APPLY untouched, the units and language by menu or panel, an export, and
+// SAVE with a new start (within the file's six decimals).
 #include "settings/Configuration.h"
 
+#include "cnc/singlecut.h"
 #include "dialogs/Input_parameter.h"
+#include "settings/C_select.h"
 
 #include "tests/settings/configfixture.h"
 #include "tests/support/vcltest.h"
@@ -371,6 +376,151 @@ TEST_F(ConfigSessionTest, MachineMenuValuesSurviveAnUntouchedApplyInEitherUnit) 
         if (HasFailure()) {
             return;
         }
+    }
+}
+
+// Machine-menu depths, material choices, APPLY, unit and language switches, exports, SAVE and a
+// new start at random: a step that changes no depth leaves the depth per pass the next milling
+// export takes (the material's entry) and the depth of cut of new objects as they were; the
+// menu's 0.40 cm item and custom depth give exactly what was chosen.
+TEST_F(ConfigSessionTest, TheExportsDepthPerPassOutlivesEveryStepThatChangesNoDepth) {
+    std::mt19937 rng(20261218);
+    const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const auto real = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    TForm_Mivelta& m = f();
+    const auto pass = [&m] {
+        return MaterialSingleCut(designattr.materialcode, m.materialsinglecut, m.depthofsinglecut);
+    };
+    const double linkedsingle[4] = {0.4, 0.2, 2.54, 6.0};
+    // The depths as a start has them before "config.txt" is read.
+    const auto startdepths = [&] {
+        m.depthofcut = m.depthofsinglecut = m.depthofsinglecutfinish = m.depthofcutfinish = 0.4;
+        std::copy(std::begin(linkedsingle), std::end(linkedsingle), m.materialsinglecut);
+        std::fill(std::begin(m.linkedtomaterial), std::end(m.linkedtomaterial), true);
+        m.DepthofCut500cm1->Checked = true;
+        m.DepthofCut1->Checked = false;
+    };
+    const auto untouchedApply = [&](TRadioButton* TForm_ConfigPanel::*button) {
+        open();
+        if (button != nullptr) {
+            (panel()->*button)->Checked = true;
+        }
+        apply();
+        panel()->Close();
+    };
+    for (int round = 0; round < 40; ++round) {
+        lathemode = round % 4 == 3;
+        readShippedSettings(whole(0, 1) == 1);
+        startdepths();
+        designattr.materialcode = whole(1, 5);
+        std::string log;
+        for (int step = 0; step < 12; ++step) {
+            const double before = pass();
+            const double depthbefore = m.depthofcut;
+            double chosen = -1.0; // the depth per pass a menu step chose
+            bool neutral = true;
+            bool restarted = false;
+            seam().boxAnswers.assign(4, IDOK);
+            switch (whole(0, 10)) {
+            case 0:
+                m.DepthofCut500cm1Click(&m);
+                neutral = false;
+                chosen = 0.4;
+                log += " 0.40";
+                break;
+            case 1: {
+                const double depth = real(0.1, 1.0);
+                char a[32];
+                char b[32];
+                const double inch = unitconv.metric ? 1.0 : 2.54;
+                std::snprintf(a, sizeof a, "%.3f", depth / inch);
+                std::snprintf(b, sizeof b, "%.3f", real(0.05, depth) / inch);
+                m.DepthofCut1Click(&m);
+                Form_InputParameter->Edit_X1->Text = a;
+                Form_InputParameter->Edit_X2->Text = b;
+                Form_InputParameter->Butn_ContinueClickEventfunc(Form_InputParameter);
+                neutral = false;
+                chosen = std::stod(b) * inch;
+                log += std::string(" depth ") + a + "/" + b;
+                break;
+            }
+            case 2: {
+                m.MaterialSelection1->Click();
+                Application->ProcessMessages();
+                TRadioButton* TForm_DesignSelect::*materials[] = {
+                    &TForm_DesignSelect::Plastic, &TForm_DesignSelect::Aluminium,
+                    &TForm_DesignSelect::Wood, &TForm_DesignSelect::Other};
+                (Form_DesignSelect->*materials[whole(0, 3)])->Checked = true;
+                Form_DesignSelect->Button1->Click();
+                neutral = false;
+                log += " material " + std::to_string(designattr.materialcode);
+                break;
+            }
+            case 3:
+                untouchedApply(nullptr);
+                log += " apply";
+                break;
+            case 4:
+                untouchedApply(unitconv.metric ? &TForm_ConfigPanel::RadioButton4
+                                               : &TForm_ConfigPanel::RadioButton5);
+                log += " apply-unit";
+                break;
+            case 5:
+                untouchedApply(whole(0, 1) == 1 ? &TForm_ConfigPanel::RadioButton2
+                                                : &TForm_ConfigPanel::RadioButton1);
+                log += " apply-language";
+                break;
+            case 6:
+                unitconv.metric ? m.UnitImperialClickEvent(&m) : m.UnitMetricClickEvent(&m);
+                log += " units";
+                break;
+            case 7:
+                whole(0, 1) == 1 ? m.Spanish1Click(&m) : m.English1Click(&m);
+                log += " language";
+                break;
+            case 8:
+                // What the milling export leaves behind.
+                m.depthofsinglecut = pass();
+                log += " export";
+                break;
+            case 9: {
+                // SAVE, then a new start with the same project open. The file holds one depth
+                // per pass for every material: the export's own when it was the last set.
+                neutral = m.linkedtomaterial[0] || m.depthofsinglecut == before;
+                open();
+                panel()->Button1->Click();
+                const bool metric = unitconv.metric;
+                startdepths();
+                m.readconfigfunc();
+                metric ? m.metricfunc(&m) : m.imperialfunc(&m);
+                restarted = true;
+                log += " save-start";
+                break;
+            }
+            default:
+                whole(0, 1) == 1 ? m.BiteDremel181Click(&m) : m.DrillDiameter04763cm1Click(&m);
+                neutral = false;
+                log += " drill";
+                break;
+            }
+            SCOPED_TRACE("round " + std::to_string(round) + (lathemode ? " lathe:" : ":") + log);
+            if (chosen >= 0.0) {
+                EXPECT_NEAR(pass(), chosen, 1e-12);
+            }
+            if (neutral) {
+                // The file's six decimals in inches move a depth by up to 2.54e-6 cm.
+                const double slack = restarted ? 3e-6 : 0.0;
+                EXPECT_NEAR(pass(), before, slack);
+                EXPECT_NEAR(m.depthofcut, depthbefore, slack);
+            }
+            if (HasFailure()) {
+                return;
+            }
+        }
+        m.metricfunc(&m);
+        m.English1Click(&m);
     }
 }
 
