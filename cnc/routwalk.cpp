@@ -310,6 +310,7 @@ private:
         const int64_t limit = capped ? F : m;
         const bool closed = netx_ == 0 && nety_ == 0;
         for (int n = 0; n < RoutWalkLevelLimit && !stopped_; ++n) {
+            const int64_t previous = level_;
             if (number == 1) {
                 level_ = (m > F && m - level_ > Q) ? level_ + Q : m;
             } else if (capped) {
@@ -321,8 +322,10 @@ private:
                 move(first_);
             }
             for (const RoutRecord& record : buffer_) {
-                if (milling_ && IsPlungeRecord(record) && level_ > record.depth) {
-                    continue; // the hole is already at its depth
+                // A hole the level before already took to its depth; one whose depth lies
+                // between the two levels still goes down to it here.
+                if (milling_ && IsPlungeRecord(record) && previous >= record.depth) {
+                    continue;
                 }
                 emitAt(record, level_);
             }
