@@ -6,8 +6,11 @@
 // Machine > Export for milling and lathe, and Import G-Code; now and then a command under way
 // meets Esc, the right button, a unit or a language switch. After every step (ended with Esc,
 // as the user ends what runs) the document is the one the undo ring holds and passes the
-// store's own integrity check with its routing links whole; an editing step undone gives back
-// the drawing before it; at times a Save then an Open gives back the same objects and routing, a
+// store's own integrity check with its routing links whole, and every routed object's rout copy
+// carries its tool and depth; an editing step undone gives back the drawing before it, the same
+// G-code from Machine > Export and the same project file; a unit switch there and back gives back
+// both, and the G-code in inches moves the tool where the one in millimetres does; at times a Save
+// then an Open gives back the same objects, routing and G-code, a
 // DXF export is read by ezdxf kind for kind and its import gives back the drawing (a parabola as
 // lines on it), the exported G-code is accepted by rs274 with every cut on a routed object, no
 // deeper than that object, and its import lies on the paths that were routed.
@@ -21,6 +24,7 @@
 #include "dialogs/Pocket.h"
 #include "dialogs/Point_parameters.h"
 #include "dialogs/Text.h"
+#include "files/cadwriter.h"
 #include "interaction/routing.h"
 #include "model/undo.h"
 #include "model/compute.h"
@@ -65,6 +69,48 @@ using routingtest::pointAt;
 
 TForm_Mivelta& form() {
     return *Form_Mivelta;
+}
+
+// The G-code Machine > Export writes now ("" when it writes none).
+std::string exportedNow() {
+    vcl::TestSeam& s = static_cast<vcl::TestSeam&>(vcl::CurrentSeam());
+    std::filesystem::remove("check.nc");
+    s.QueueFile("check.rs");
+    s.QueueFile("check.nc");
+    Form_Mivelta->Export1Click(Form_Mivelta->Export1);
+    return std::filesystem::exists("check.nc") ? gcodecheck::readAll("check.nc") : std::string();
+}
+
+// The project file a save writes now.
+std::string savedNow() {
+    EXPECT_TRUE(writecadprojectfunc(*Form_Mivelta, "check.cad").ok());
+    return gcodecheck::readAll("check.cad");
+}
+
+// The first line where two texts differ, both shown.
+std::string firstLineApart(const std::string& got, const std::string& expected) {
+    const std::vector<std::string> a = gcodecheck::linesOf(got), b = gcodecheck::linesOf(expected);
+    for (size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+        if (k >= a.size() || k >= b.size() || a[k] != b[k]) {
+            return "line " + std::to_string(k + 1) + ": \"" + (k < a.size() ? a[k] : "") +
+                   "\", expected \"" + (k < b.size() ? b[k] : "") + "\"";
+        }
+    }
+    return "nothing";
+}
+
+// The same cut in both units: the same motion lines, each leaving the tool, as its words add up,
+// within a ten-thousandth of a millimetre.
+void expectSameCut(const std::string& mm, const std::string& inches) {
+    const std::vector<gcodecheck::WordPosition> a = gcodecheck::wordPositions(mm, "XYZ");
+    const std::vector<gcodecheck::WordPosition> b = gcodecheck::wordPositions(inches, "XYZ");
+    ASSERT_EQ(a.size(), b.size()) << "motion lines in mm and in inches";
+    for (size_t k = 0; k < a.size(); ++k) {
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_NEAR(a[k].at[axis] * 1e-6, b[k].at[axis] * 1e-6 * 25.4, 1e-4)
+                << "\"" << a[k].line << "\" against \"" << b[k].line << "\"";
+        }
+    }
 }
 
 // Two records alike as a project file keeps them: every whole word, and the doubles as far as
@@ -317,6 +363,10 @@ protected:
         addObject(pointAt(500, 420));
         addParabola(100, 420, 150, 380, 200, 420);
         addParabola(300, 400, 340, 440, 300, 480, true);
+        for (int32_t k = 0; k < f().objnum; ++k) { // each its own tool and depth
+            ObjectArray[k].depth = 0.05 + 0.01 * k;
+            ObjectArray[k].diameter = 0.1 + 0.02 * k;
+        }
         for (int32_t k = 0; k < f().objnum; ++k) {
             if (rng() % 2 == 1) {
                 ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, rng() % 2 == 1));
@@ -337,6 +387,16 @@ protected:
         ASSERT_LE(m.undoslot, UndoSnapshots);
         expectRoutingConsistent(when);
         sessionsteps::expectObjectsSound();
+        for (int32_t k = 0; k < m.objnum; ++k) {
+            if (RoutedFlagArray[k]) {
+                const ObjectRecord& r = RoutObjectArray[RoutIndexArray[k]];
+                EXPECT_TRUE(r.depth == ObjectArray[k].depth &&
+                            r.diameter == ObjectArray[k].diameter)
+                    << "object " << k << " has the tool and depth " << ObjectArray[k].diameter
+                    << " / " << ObjectArray[k].depth << ", its rout copy " << r.diameter << " / "
+                    << r.depth;
+            }
+        }
         EXPECT_FALSE(compute.integritycheck()) << "the integrity check corrected the document";
     }
 
@@ -677,10 +737,15 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             const TPoint a = sessionsteps::randomPoint(rng);
             const TPoint b = sessionsteps::randomPoint(rng);
             const bool window = rng() % 2 == 1;
-            const Project before = projectNow();
             // Steps that make one undo step of the drawing (not files, units, Undo or Redo).
             const bool undoable = op < 19 || op == 27 || (op >= 28 && op <= 32 && op != 30) ||
                                   op == 34 || op == 35 || op == 37;
+            // The G-code and the project before the steps that check them again.
+            const bool compared = undoable || (op >= 22 && op <= 24);
+            const std::string gcodebefore = compared ? exportedNow() : std::string();
+            const std::string filebefore = compared ? savedNow() : std::string();
+            const bool metricbefore = unitconv.metric;
+            const Project before = projectNow();
             interrupted = false;
             interruptions = &rng;
             auto select = [&] {
@@ -851,16 +916,35 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             case 21: // Redo
                 f9();
                 break;
-            case 22: // the other unit
-                if (unitconv.metric) {
-                    f().UnitImperialClickEvent(&f());
-                } else {
-                    f().UnitMetricClickEvent(&f());
-                }
+            case 22: { // the other unit; there and back first
+                auto other = [] {
+                    if (unitconv.metric) {
+                        f().UnitImperialClickEvent(&f());
+                    } else {
+                        f().UnitMetricClickEvent(&f());
+                    }
+                };
+                other();
+                const std::string switched = exportedNow();
+                ASSERT_NO_FATAL_FAILURE(metricbefore ? expectSameCut(gcodebefore, switched)
+                                                     : expectSameCut(switched, gcodebefore));
+                other();
+                const std::string gcode = exportedNow(), file = savedNow();
+                EXPECT_TRUE(gcode == gcodebefore) << "the G-code after the units there and back: "
+                                                  << firstLineApart(gcode, gcodebefore);
+                EXPECT_TRUE(file == filebefore) << "the project after the units there and back: "
+                                                << firstLineApart(file, filebefore);
+                other();
                 break;
+            }
             case 23: // Save, then Open the same file
             case 24:
                 ASSERT_NO_FATAL_FAILURE(expectSaveAndOpenKeepTheProject("session.cad"));
+                {
+                    const std::string gcode = exportedNow();
+                    EXPECT_TRUE(gcode == gcodebefore)
+                        << "the G-code after Save and Open: " << firstLineApart(gcode, gcodebefore);
+                }
                 saved = true;
                 ++roundtrips;
                 break;
@@ -1098,6 +1182,14 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 f().UndoClkfunc();
                 EXPECT_TRUE(projectNow() == before)
                     << "Undo after op " << op << ": " << firstDifference(projectNow(), before);
+                if (unitconv.metric == metricbefore) {
+                    const std::string gcode = exportedNow();
+                    EXPECT_TRUE(gcode == gcodebefore)
+                        << "the G-code after Undo: " << firstLineApart(gcode, gcodebefore);
+                    const std::string file = savedNow();
+                    EXPECT_TRUE(file == filebefore)
+                        << "the project after Undo: " << firstLineApart(file, filebefore);
+                }
             }
             noCommand();
             expectStoreSound(when);
