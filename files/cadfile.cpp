@@ -197,6 +197,11 @@ CadReadError readHeader(const std::vector<std::string_view>& fields, CadHeader& 
         return CadReadError::BadNumber;
     }
     header.smoothedges = smooth == 1;
+    // A header line led by the end marker is taken for the checksum's marker line: a project
+    // holding that material code would save to a file that no longer opens.
+    if (header.materialcode == EndMarker) {
+        return CadReadError::BadHeaderValue;
+    }
     if (header.thickness <= 0.0) {
         header.thickness = StartupThickness;
     }

@@ -199,6 +199,10 @@ TEST(CadRead, RefusedFiles) {
         {"work height a millionth and a half beyond the coordinate range",
          sealed(body("", "", "", "1 0.635 3 58.7 378792.254403 0 112819 -1\n")),
          CadReadError::BadHeaderValue, 1},
+        // Its checksum (the pass ends at once, at 9999999) stands on the next line, so it was
+        // read; saved, the same project no longer opened.
+        {"material code 9999999", "9999999 0.635 3 58.7 38.4 0 112819 -1\n9999999\n",
+         CadReadError::BadHeaderValue, 1},
         {"thickness beyond the coordinate range",
          sealed(body("", "", "", "1 400000 3 58.7 38.4 0 112819 -1\n")),
          CadReadError::BadHeaderValue, 1},
