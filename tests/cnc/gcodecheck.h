@@ -902,7 +902,7 @@ private:
 
     void straight(const RoutRecord& r) {
         const Canon* c = expect("STRAIGHT_FEED");
-        checkMode(c, r.blend == 0);
+        checkMode(c, endsAtCorner(r));
         feedBy(c, lengths(r.first, r.second));
     }
 
@@ -927,7 +927,6 @@ private:
             return;
         }
         ++report_.cuts;
-        checkMode(c, r.blend == 0);
         const double end = r.args[2] / 3600.0 * pi / 180.0;
         const Vec endpoint{centre.x + length(r.args[0] * std::cos(end)),
                            centre.y + length(r.args[0] * std::sin(end))};
@@ -943,6 +942,7 @@ private:
                 same(rest->num(5), c->num(5))) {
                 report_.arc(c->line, mm(std::hypot(tool_.x - around.x, tool_.y - around.y)),
                             mm(std::hypot(to.x - around.x, to.y - around.y)));
+                checkMode(c, r.blend == 0);
                 tool_ = to;
                 to = drawing(rest->num(1), rest->num(0));
                 c = rest;
@@ -950,6 +950,7 @@ private:
                 at_ = mark;
             }
         }
+        checkMode(c, endsAtCorner(r));
         if (!sameAt(to, endpoint)) {
             fault("an arc ends away from the record's end point", c);
         }
@@ -969,7 +970,7 @@ private:
     }
 
     void parabola(const RoutRecord& r) {
-        parabolaFeeds(r, false,
+        parabolaFeeds(r, endsAtCorner(r),
                       [this](const Canon* c, const Vec& d) { feedBy(c, lengths(d.x, d.y)); });
     }
 };

@@ -367,3 +367,8 @@ TEST(PathModes, MillingCornersAfterChainsAndParabolasStopExactly) {
     SKIP_WITHOUT_RS274();
     runJobs(false, 6100, 60);
 }
+
+TEST(PathModes, LatheCornersAfterChainsAndParabolasStopExactly) {
+    SKIP_WITHOUT_RS274();
+    runJobs(true, 6200, 40);
+}
