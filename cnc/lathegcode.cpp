@@ -91,7 +91,10 @@ private:
             out_.line("G64");
         }
     }
-    void modeAfter(int32_t blend) {
+    // Exact stop before the last move of a record that ends a blend chain: a move's own path mode
+    // decides whether the controller rounds its end into the next move, and the move after a
+    // chain turns away (else the chain would go on).
+    void endChain(int32_t blend) {
         if (s_.issueg61g64 == 1 && blend == 3) {
             out_.line("G61");
         }
@@ -113,7 +116,7 @@ private:
             // move still gets its G91). Only its path-mode words are kept, so a blend chain still
             // ends.
             modeBefore(r.blend);
-            modeAfter(r.blend);
+            endChain(r.blend);
             return;
         }
         if (previous_ == 'm') {
@@ -122,8 +125,8 @@ private:
         out_.feed(s_.cuttingrate, unit_);
         if (r.kind == RoutKind::Straight) {
             modeBefore(r.blend);
+            endChain(r.blend);
             motion(GCodeWord::Straight, r.first, r.second);
-            modeAfter(r.blend);
         } else if (r.kind == RoutKind::Arc) {
             arc(r);
         } else {
@@ -189,8 +192,8 @@ private:
         if (ArcCutAsItsChord(length(sx), length(sy), px, py, sweep)) {
             // Its end lies behind its start (the controller would turn round the whole circle to
             // reach it), or its start on its centre: an arc this short is its own chord.
+            endChain(r.blend);
             motion(GCodeWord::Straight, dx, dy);
-            modeAfter(r.blend);
             return;
         }
         bool counter = sweep > 0;
@@ -212,14 +215,14 @@ private:
                 // turning the way the record does.
                 const ArcEndOffset half = ArcHalfwayFromCentre(r.args[0], r.args[1], r.args[2]);
                 arcWords(counter, double(half.x) - sx, double(half.y) - sy, sx, sy);
+                endChain(r.blend);
                 arcWords(counter, double(end.x - half.x), double(end.y - half.y), double(half.x),
                          double(half.y));
-                modeAfter(r.blend);
                 return;
             }
         }
+        endChain(r.blend);
         arcWords(counter, dx, dy, sx, sy);
-        modeAfter(r.blend);
     }
 
     // One arc word from where the tool stands, by (dx, dy) machine units, about the centre that
@@ -249,9 +252,20 @@ private:
             return rotated ? Vector{x * c - y * s, x * s + y * c} : Vector{x, y};
         };
         Vector previous = place(xa, ya);
-        auto step = [&](const Vector& point) {
+        auto write = [&](const Vector& point) {
             motion(GCodeWord::Straight, point.x - previous.x, point.y - previous.y);
             previous = point;
+        };
+        // Each step is written once the next one is known, so that the last can be written in
+        // exact stop.
+        bool held = false;
+        Vector last;
+        auto step = [&](const Vector& point) {
+            if (held) {
+                write(last);
+            }
+            last = point;
+            held = true;
         };
 
         if (s_.issueg61g64 == 1) {
@@ -277,8 +291,13 @@ private:
                 r.first, last, a, at(double(last - int64_t(r.first))), at,
                 [&](const Vector& p) { step(p); }, [&] { return out_.stopped(); });
         }
+        // Outside a chain or at its end the parabola's end is a corner: its last step in exact
+        // stop.
         if (s_.issueg61g64 == 1 && (r.blend == 0 || r.blend == 3)) {
             out_.line("G61");
+        }
+        if (held) {
+            write(last);
         }
     }
 };

@@ -238,20 +238,25 @@ private:
         previous_ = char(r.kind);
     }
 
-    void straight(const RoutRecord& r) {
-        const bool modes = s_.issueg61g64 == 1;
-        if (modes && r.blend == 1) {
-            out_.line("G64");
-        }
-        motion(GCodeWord::Straight, length(double(r.first)), length(double(r.second)));
-        if (modes && r.blend == 3) {
+    // Exact stop before the last move of a record that ends a blend chain: a move's own path mode
+    // decides whether the controller rounds its end into the next move, and the move after a
+    // chain turns away (else the chain would go on).
+    void endChain(const RoutRecord& r) {
+        if (s_.issueg61g64 == 1 && r.blend == 3) {
             out_.line("G61");
         }
     }
 
+    void straight(const RoutRecord& r) {
+        if (s_.issueg61g64 == 1 && r.blend == 1) {
+            out_.line("G64");
+        }
+        endChain(r);
+        motion(GCodeWord::Straight, length(double(r.first)), length(double(r.second)));
+    }
+
     void arc(const RoutRecord& r) {
-        const bool modes = s_.issueg61g64 == 1;
-        if (modes && r.blend == 1) {
+        if (s_.issueg61g64 == 1 && r.blend == 1) {
             out_.line("G64");
         }
         // Where the arc starts from its centre: its stored start, or, when that lies off its
@@ -280,10 +285,8 @@ private:
         if (ArcCutAsItsChord(sx * unit_, sy * unit_, px, py, sweep)) {
             // Its end lies behind its start (the controller would turn round the whole circle to
             // reach it), or its start on its centre: an arc this short is its own chord.
+            endChain(r);
             motion(GCodeWord::Straight, dx * unit_, dy * unit_);
-            if (modes && r.blend == 3) {
-                out_.line("G61");
-            }
             return;
         }
         bool counter = sweep > 0;
@@ -305,19 +308,15 @@ private:
                 const ArcEndOffset half = ArcHalfwayFromCentre(r.args[0], r.args[1], r.args[2]);
                 arcWords(counter, double(half.x - startx) * s_.cmperunit,
                          double(half.y - starty) * s_.cmperunit, sx, sy);
+                endChain(r);
                 arcWords(counter, double(end.x - half.x) * s_.cmperunit,
                          double(end.y - half.y) * s_.cmperunit, double(half.x) * s_.cmperunit,
                          double(half.y) * s_.cmperunit);
-                if (modes && r.blend == 3) {
-                    out_.line("G61");
-                }
                 return;
             }
         }
+        endChain(r);
         arcWords(counter, dx, dy, sx, sy);
-        if (modes && r.blend == 3) {
-            out_.line("G61");
-        }
     }
 
     // One arc word from where the tool stands, by (dx, dy) cm, about the centre that lies
@@ -359,9 +358,20 @@ private:
             return rotated ? Vector{x * c - y * s, x * s + y * c} : Vector{x, y};
         };
         Vector previous = place(x1, y1);
-        auto step = [&](const Vector& point) {
+        auto write = [&](const Vector& point) {
             motion(GCodeWord::Straight, length(point.x - previous.x), length(point.y - previous.y));
             previous = point;
+        };
+        // Each step is written once the next one is known, so that the last can be written in
+        // exact stop.
+        bool held = false;
+        Vector last;
+        auto step = [&](const Vector& point) {
+            if (held) {
+                write(last);
+            }
+            last = point;
+            held = true;
         };
 
         if (modes) {
@@ -397,8 +407,13 @@ private:
                 r.first, last, a, rotated ? turnedEnd() : at(double(last - int64_t(r.first))), at,
                 [&](const Vector& p) { step(p); }, [&] { return out_.stopped(); });
         }
+        // Outside a chain or at its end the parabola's end is a corner: its last step in exact
+        // stop.
         if (modes && (r.blend == 0 || r.blend == 3)) {
             out_.line("G61");
+        }
+        if (held) {
+            write(last);
         }
     }
 

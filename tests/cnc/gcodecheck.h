@@ -565,16 +565,22 @@ protected:
         return int64_t(r.args[2]) - int64_t(r.args[1]) > 0 ? 1 : -1;
     }
 
-    // The straight cuts of a parabola record: each expected as a feed in continuous-path mode and
-    // handed to `feed` with its displacement, turned into the drawing's frame, in machine units.
-    template <class Feed> void parabolaFeeds(const RoutRecord& r, Feed feed) {
+    // Whether the record's last move ends at a corner: outside a blend chain or at its end. That
+    // move is issued in exact stop, the moves before it as the chain runs.
+    static bool endsAtCorner(const RoutRecord& r) { return r.blend == 0 || r.blend == 3; }
+
+    // The straight cuts of a parabola record: each expected as a feed in continuous-path mode but
+    // the last, in exact stop when `lastexact`, and handed to `feed` with its displacement, turned
+    // into the drawing's frame, in machine units.
+    template <class Feed> void parabolaFeeds(const RoutRecord& r, bool lastexact, Feed feed) {
         Vec previous{double(r.first), double(r.second)};
-        for (const Vec& p : parabolaPoints(r)) {
+        const std::vector<Vec> points = parabolaPoints(r);
+        for (const Vec& p : points) {
             const Canon* c = expect("STRAIGHT_FEED");
             if (c == nullptr) {
                 return;
             }
-            checkMode(c, false);
+            checkMode(c, &p == &points.back() && lastexact);
             feed(c, turnedBy(r, p.x - previous.x, p.y - previous.y));
             previous = p;
         }
@@ -710,7 +716,7 @@ private:
         switch (r.kind) {
         case RoutKind::Straight: {
             const Canon* c = expect("STRAIGHT_FEED");
-            checkMode(c, r.blend == 0);
+            checkMode(c, endsAtCorner(r));
             feedBy(c, machine(r.first, r.second), zcut);
             break;
         }
@@ -750,7 +756,6 @@ private:
             return;
         }
         ++report_.cuts;
-        checkMode(c, r.blend == 0);
         const double end = r.args[2] / 3600.0 * pi / 180.0;
         // The end lies on the radius at the end angle.
         const Vec endfromcentre = machine(r.args[0] * std::cos(end), r.args[0] * std::sin(end));
@@ -769,12 +774,14 @@ private:
                 same(rest->num(5), c->num(5))) {
                 report_.arc(c->line, mm(std::hypot(x_ - cx, y_ - cy)),
                             mm(std::hypot(ex - cx, ey - cy)));
+                checkMode(c, r.blend == 0);
                 ex = rest->num(0), ey = rest->num(1);
                 c = rest;
             } else {
                 at_ = mark;
             }
         }
+        checkMode(c, endsAtCorner(r));
         if (!same(ex - x_, dend.x) || !same(ey - y_, dend.y)) {
             fault("an arc ends away from the record's end point", c);
         }
@@ -798,8 +805,9 @@ private:
     }
 
     void parabola(const RoutRecord& r, double zcut) {
-        parabolaFeeds(
-            r, [this, zcut](const Canon* c, const Vec& d) { feedBy(c, machine(d.x, d.y), zcut); });
+        parabolaFeeds(r, endsAtCorner(r), [this, zcut](const Canon* c, const Vec& d) {
+            feedBy(c, machine(d.x, d.y), zcut);
+        });
     }
 };
 
@@ -894,7 +902,7 @@ private:
 
     void straight(const RoutRecord& r) {
         const Canon* c = expect("STRAIGHT_FEED");
-        checkMode(c, r.blend == 0);
+        checkMode(c, endsAtCorner(r));
         feedBy(c, lengths(r.first, r.second));
     }
 
@@ -919,7 +927,6 @@ private:
             return;
         }
         ++report_.cuts;
-        checkMode(c, r.blend == 0);
         const double end = r.args[2] / 3600.0 * pi / 180.0;
         const Vec endpoint{centre.x + length(r.args[0] * std::cos(end)),
                            centre.y + length(r.args[0] * std::sin(end))};
@@ -935,6 +942,7 @@ private:
                 same(rest->num(5), c->num(5))) {
                 report_.arc(c->line, mm(std::hypot(tool_.x - around.x, tool_.y - around.y)),
                             mm(std::hypot(to.x - around.x, to.y - around.y)));
+                checkMode(c, r.blend == 0);
                 tool_ = to;
                 to = drawing(rest->num(1), rest->num(0));
                 c = rest;
@@ -942,6 +950,7 @@ private:
                 at_ = mark;
             }
         }
+        checkMode(c, endsAtCorner(r));
         if (!sameAt(to, endpoint)) {
             fault("an arc ends away from the record's end point", c);
         }
@@ -961,7 +970,8 @@ private:
     }
 
     void parabola(const RoutRecord& r) {
-        parabolaFeeds(r, [this](const Canon* c, const Vec& d) { feedBy(c, lengths(d.x, d.y)); });
+        parabolaFeeds(r, endsAtCorner(r),
+                      [this](const Canon* c, const Vec& d) { feedBy(c, lengths(d.x, d.y)); });
     }
 };
 

@@ -95,8 +95,8 @@ std::vector<EdgeCase> edgeCases() {
          {"N0 G21", "N10 G61", "N20 G90", "N30 M03 S600", "N40 G04 P2.0",
           "N50 G00 X0.000000 Z0.000000", "N60 G91",
           "N70 G03 X9.999486 Z-9.999486 I-0.000000 K-9.999486", "N80 G64",
-          "N90 G01 X0.000000 Z0.000000", "N100 G01 X0.176389 Z0.176389",
-          "N110 G01 X-0.176389 Z0.176389", "N120 G61", "N130 G90", "N140 M05", "N150 M02"}},
+          "N90 G01 X0.000000 Z0.000000", "N100 G01 X0.176389 Z0.176389", "N110 G61",
+          "N120 G01 X-0.176389 Z0.176389", "N130 G90", "N140 M05", "N150 M02"}},
         {"moves in a row share one G90; the spindle and the dwell come once, after the first "
          "move's feed line; every move has its rapid feed line and every cut its cutting one",
          settingsWith([](GCodeSettings& s) {
@@ -194,9 +194,9 @@ std::vector<EdgeCase> edgeCases() {
          {"N0 G21", "N10 G61", "N20 G90", "N30 M4 S-600", "N40 G4 P2.0",
           "N50 G0 X0.000000 Z0.000000", "N60 G91", "N70 G1 X0.000000 Z2.540000",
           "N80 G3 X25.400000 Z-25.400000 I-0.000000 K-25.400000", "N90 G90", "N100 M5", "N110 M2"}},
-        {"blend chains: G64 before a first line, G61 after a last one; a parabola always starts "
-         "G64 and ends G61 only outside a chain or at its end; points sharing an x are one "
-         "straight cut to the last point",
+        {"blend chains: G64 before a first line, G61 before the move of a last one; a parabola "
+         "always starts G64 and has G61 before its last step only outside a chain or at its end; "
+         "points sharing an x are one straight cut to the last point",
          settingsWith(inchPlain),
          {"0 0 m", "1440 0 r 1 0", "1440 0 r 2 0", "1440 0 r 3 0", "0 0 p 0 720 1440 0 1 0",
           "0 0 p 1440 720 1440 0 3 0"},
@@ -210,13 +210,13 @@ std::vector<EdgeCase> edgeCases() {
           "G64",
           "G01 X0.000000 Z0.100000",
           "G01 X0.000000 Z0.100000",
-          "G01 X0.000000 Z0.100000",
           "G61",
+          "G01 X0.000000 Z0.100000",
           "G64",
           "G01 X0.000000 Z0.100000",
           "G64",
-          "G01 X0.000000 Z0.100000",
           "G61",
+          "G01 X0.000000 Z0.100000",
           "G90",
           "M05",
           "M02"}},
@@ -243,8 +243,8 @@ std::vector<EdgeCase> edgeCases() {
          {"0 0 m", "0 0 q 100 100 200 0 324000 0 0", "0 0 q 0 720 1440 0 324000 0 0"},
          {"N0 G21", "N10 G61", "N20 G90", "N30 M03 S600", "N40 G04 P2.0",
           "N50 G00 X0.000000 Z0.000000", "N60 G91", "N70 G64", "N80 G01 X0.000000 Z0.000000",
-          "N90 G01 X0.176389 Z-0.176389", "N100 G01 X0.176389 Z0.176389", "N110 G61", "N120 G64",
-          "N130 G01 X2.540000 Z-0.000000", "N140 G61", "N150 G90", "N160 M05", "N170 M02"}},
+          "N90 G01 X0.176389 Z-0.176389", "N100 G61", "N110 G01 X0.176389 Z0.176389", "N120 G64",
+          "N130 G61", "N140 G01 X2.540000 Z-0.000000", "N150 G90", "N160 M05", "N170 M02"}},
     };
 }
 

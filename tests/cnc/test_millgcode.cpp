@@ -246,11 +246,45 @@ TEST(MillGCode, EdgeCasesGiveTheirExactLines) {
           "G91",
           "G01 Z-0.157500",
           "G64",
+          "G61",
+          "G01 X0.100000 Y0.000000",
+          "G64",
+          "G61",
+          "G01 X0.000000 Y0.100000",
+          "G90",
+          "G00 Z0.0",
+          "M05",
+          "M02"}},
+        {"blend chains: G64 before the first record, G61 before the last move of the last one (a "
+         "straight, an arc, a parabola's last step), so the corner after the chain is not rounded",
+         settingsWith(inchPlain),
+         {"0 0 m", "1440 0 r 1 2268", "1440 0 r 3 2268", "0 1440 r 1 2268",
+          "0 14400 c 14400 324000 0 3 2268", "1440 0 r 1 2268", "0 0 p 100 100 200 0 3 2268"},
+         {"G20",
+          "G61",
+          "G90",
+          "G00 Z0.0",
+          "M03 S600",
+          "G04 P2.0",
+          "G00 X0.000000 Y0.000000",
+          "G00 Z-0.000000",
+          "G91",
+          "G01 Z-0.157500",
+          "G64",
           "G01 X0.100000 Y0.000000",
           "G61",
+          "G01 X0.100000 Y0.000000",
           "G64",
           "G01 X0.000000 Y0.100000",
           "G61",
+          "G02 X1.000000 Y-1.000000 I-0.000000 J-1.000000",
+          "G64",
+          "G01 X0.100000 Y0.000000",
+          "G64",
+          "G01 X0.000000 Y0.000000",
+          "G01 X0.006944 Y0.006944",
+          "G61",
+          "G01 X0.006945 Y-0.006944",
           "G90",
           "G00 Z0.0",
           "M05",
@@ -278,11 +312,11 @@ TEST(MillGCode, ShortParabolaAndUnturnedRotatedParabola) {
     EXPECT_EQ(run[0], "G64");
     double x0 = 1, y0 = 1, x1 = 0, y1 = 0;
     ASSERT_EQ(std::sscanf(run[1].c_str(), "G01 X%lf Y%lf", &x0, &y0), 2) << run[1];
-    ASSERT_EQ(std::sscanf(run[2].c_str(), "G01 X%lf Y%lf", &x1, &y1), 2) << run[2];
+    EXPECT_EQ(run[2], "G61");
+    ASSERT_EQ(std::sscanf(run[3].c_str(), "G01 X%lf Y%lf", &x1, &y1), 2) << run[3];
     EXPECT_EQ(std::fabs(x0) + std::fabs(y0), 0.0) << run[1];
     EXPECT_NEAR(x1, 90.0 / 14400.0, 1e-6);
     EXPECT_NEAR(y1, 0.0, 1e-6);
-    EXPECT_EQ(run[3], "G61");
 
     const char* const pairs[][2] = {
         {"1000 500 p 3000 1500 5000 500 0 2268", "1000 500 q 3000 1500 5000 500 0 0 2268"},
