@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -223,6 +224,9 @@ public:
         number(code, metric_ ? units * cmperunit_ * 10.0 : units * inchperunit_);
     }
 
+    // The file's units per machine unit.
+    double scale() const { return metric_ ? cmperunit_ * 10.0 : inchperunit_; }
+
     void hex(const char* code, int64_t value) {
         char text[24];
         std::snprintf(text, sizeof text, "%" PRIx64, value);
@@ -340,6 +344,63 @@ void arcAngles(const ObjectRecord& r, double& from, double& to) {
     }
 }
 
+// The value "%f" writes, read back.
+double asWritten(double value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%f", value);
+    return std::strtod(text, nullptr);
+}
+
+// An ARC through both stored ends, in the file's units and directions (y up, counter-clockwise
+// from `from` to `to`).
+struct FileArc {
+    double x, y, radius, from, to;
+};
+
+// The three-point construction rounds the centre, the radius and the ends apart, so the stored
+// ends may lie up to about two units off the stored circle, where no angle reaches them. Such an
+// arc is written about the point of the ends' perpendicular bisector nearest the stored centre,
+// with the radius and angles of the ends about it, so the written arc passes through both. False
+// (the record is written as stored, with the angles `from` and `to`) when the angles already
+// reach both ends within half a unit, for ends lying further off than that rounding (a damaged
+// record), ends that coincide, and a centre so moved that the arc would turn the other way round.
+bool throughStoredEnds(const ObjectRecord& r, double from, double to, double scale, FileArc& arc) {
+    constexpr double Rounding = 0.5;
+    const double StoredRounding = std::sqrt(2.0) + Rounding; // centre and ends half a unit each way
+    const auto reached = [&r](double angle, double x, double y) {
+        const double t = angle * Pi / 180.0;
+        return std::fabs(x - (double(r.x3) + double(r.radius) * std::cos(t))) <= Rounding &&
+               std::fabs(y - (double(r.y3) + double(r.radius) * std::sin(t))) <= Rounding;
+    };
+    const double x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2, cx = r.x3, cy = r.y3;
+    if (reached(from, x1, y1) && reached(to, x2, y2)) {
+        return false;
+    }
+    const double off = std::max(std::fabs(std::hypot(x1 - cx, y1 - cy) - r.radius),
+                                std::fabs(std::hypot(x2 - cx, y2 - cy) - r.radius));
+    const double chord = std::hypot(x2 - x1, y2 - y1);
+    if (off > StoredRounding || chord == 0.0) {
+        return false;
+    }
+    const double ux = (x2 - x1) / chord, uy = (y2 - y1) / chord;
+    const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
+    const double along = (cx - mx) * ux + (cy - my) * uy;
+    // In the file: y negated, the centre as written.
+    arc.x = asWritten((cx - along * ux) * scale);
+    arc.y = asWritten(-(cy - along * uy) * scale);
+    const double fx1 = x1 * scale, fy1 = -y1 * scale, fx2 = x2 * scale, fy2 = -y2 * scale;
+    arc.radius =
+        (std::hypot(fx1 - arc.x, fy1 - arc.y) + std::hypot(fx2 - arc.x, fy2 - arc.y)) / 2.0;
+    // The drawing's arc from its first end to its second is the file's from the second end.
+    arc.from = std::atan2(fy2 - arc.y, fx2 - arc.x) * 180.0 / Pi;
+    arc.to = std::atan2(fy1 - arc.y, fx1 - arc.x) * 180.0 / Pi;
+    if (arc.to < arc.from) {
+        arc.to += 360.0;
+    }
+    const double sweep = double(int64_t(r.angle2) - r.angle1) / 3600.0;
+    return std::fabs(arc.to - arc.from - sweep) < 90.0;
+}
+
 void entity(DxfText& out, const ObjectRecord& r, int32_t step, int64_t handle) {
     switch (r.objtype) {
     case ObjPoint:
@@ -357,13 +418,24 @@ void entity(DxfText& out, const ObjectRecord& r, int32_t step, int64_t handle) {
     case ObjCircle: {
         const bool full = int64_t(r.angle2) - r.angle1 == FullTurn;
         entityStart(out, full ? "CIRCLE" : "ARC", handle, "AcDbCircle");
+        double from = 0.0, to = 0.0;
+        arcAngles(r, from, to);
+        FileArc through{};
+        if (!full && throughStoredEnds(r, from, to, out.scale(), through)) {
+            out.number("10", through.x);
+            out.number("20", through.y);
+            out.pair("30", "0.0");
+            out.number("40", through.radius);
+            out.pair("100", "AcDbArc");
+            out.number("50", through.from);
+            out.number("51", through.to);
+            return;
+        }
         vertex(out, "10", "20", r.x3, r.y3);
         out.pair("30", "0.0");
         out.length("40", r.radius);
         if (!full) {
             // The drawing's arc from angle1 to angle2 is the file's from -angle2 to -angle1.
-            double from = 0.0, to = 0.0;
-            arcAngles(r, from, to);
             out.pair("100", "AcDbArc");
             out.number("50", -to);
             out.number("51", -from);

@@ -23,6 +23,8 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <sstream>
+#include <tuple>
 #include <limits>
 
 namespace {
@@ -196,6 +198,66 @@ TEST(DxfExportText, CircleArcsAndTheirBox) {
     EXPECT_EQ(headerValue(pairs, "$LIMMIN", "20"), "-45.277264");
     EXPECT_EQ(headerValue(pairs, "$LIMMAX", "10"), "17.638889");
     EXPECT_EQ(headerValue(pairs, "$LIMMAX", "20"), "-25.278292");
+}
+
+// An arc whose stored ends lie off its stored circle by the rounding of the three-point
+// construction is written about its ends' bisector, through both ends; an arc whose angles reach
+// its ends within half a unit (one end 0.7 off the circle), one whose end lies further off than
+// that rounding (a damaged record) and a whole circle keep their stored centre and radius.
+TEST(DxfExportText, AnArcOffItsCircleIsWrittenThroughItsEnds) {
+    using dxfexporttest::arcFromTo;
+    const auto moved = [](ObjectRecord r, int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2) {
+        r.x1 += dx1, r.y1 += dy1, r.x2 += dx2, r.y2 += dy2;
+        return r;
+    };
+    const ObjectRecord quarter = arcFromTo(100000, 100000, 10000, 0, 324000);
+    const ObjectRecord onangle = arcFromTo(100000, 100000, 10000, 162948, 324000);
+    ASSERT_EQ(std::tuple(quarter.x1, quarter.y1), std::tuple(110000, 100000));
+    ASSERT_EQ(std::tuple(onangle.x1, onangle.y1), std::tuple(107038, 107103));
+    struct Case {
+        const char* what;
+        ObjectRecord arc;
+        bool stored; // written with the stored centre and radius
+    };
+    const Case cases[] = {
+        {"one end 1 off", moved(quarter, 1, 0, 0, 0), false},
+        {"both ends 1.4 off, far out",
+         moved(arcFromTo(3000000, 2000000, 400000, 0, 648000), 1, 1, -1, -1), false},
+        {"on its angle, 0.7 off", onangle, true},
+        {"damaged, 5 off", moved(quarter, 5, 0, 0, 0), true},
+        {"whole circle", dxfexporttest::circleAt(100000, 100000, 10000), true},
+    };
+    std::vector<ObjectRecord> drawing;
+    for (const Case& c : cases) {
+        drawing.push_back(c.arc);
+    }
+    for (const DxfExportSettings& settings : {DxfExportSettings(), inches()}) {
+        SCOPED_TRACE(settings.metric ? "mm" : "inch");
+        const std::string text = textOf(drawing, settings);
+        const auto entities = entitiesOf(pairsOf(text));
+        ASSERT_EQ(entities.size(), drawing.size());
+        std::istringstream in(text);
+        DxfImportSettings read;
+        read.metric = settings.metric;
+        const DxfReadResult back = readDxfDrawing(in, read);
+        ASSERT_TRUE(back.ok());
+        ASSERT_EQ(back.objects.size(), drawing.size());
+        for (std::size_t i = 0; i < drawing.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            const ObjectRecord& a = drawing[i];
+            const auto circle = entitiesOf(
+                pairsOf(textOf({dxfexporttest::circleAt(a.x3, a.y3, a.radius)}, settings)))[0];
+            bool stored = true;
+            for (const char* code : {"10", "20", "40"}) {
+                stored = stored && valuesOf(entities[i], code) == valuesOf(circle, code);
+            }
+            EXPECT_EQ(stored, cases[i].stored);
+            const ObjectRecord& b = back.objects[i];
+            if (i != 3) { // the damaged record's end lies on no circle through the other
+                EXPECT_EQ(std::tie(b.x1, b.y1, b.x2, b.y2), std::tie(a.x1, a.y1, a.x2, a.y2));
+            }
+        }
+    }
 }
 
 // The box of lines and parabolas: every end, and a parabola's middle point; a rotated parabola's

@@ -4,7 +4,7 @@
 // ezdxf reads each entity back with the type, handle and values of the conversion, within 1e-6.
 // Narrow, tall parabolas typed in their dialog keep their tips in the file and through the
 // program's own import; outlines of lines and arcs keep their joins in the file and through the
-// import, so that the automatic routing runs round them.
+// import, so that the automatic routing runs round them, and their arcs' middles stay on the arcs.
 #include "tests/files/dxfexporttestfiles.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/files/projectfixture.h"
@@ -383,30 +383,37 @@ double offAngle(const ObjectRecord& arc, int32_t angle, int32_t x, int32_t y) {
                     std::fabs(y - (arc.y3 + arc.radius * std::sin(t))));
 }
 
-// Each entity's two ends as ezdxf computes them (an ARC's from its centre, radius and angles), in
-// file order, written to FILE.ends: "kind x1 y1 x2 y2".
+// Each entity's two ends as ezdxf computes them (an ARC's from its centre, radius and angles) and
+// an ARC's middle, in file order, written to FILE.ends: "kind x1 y1 x2 y2 [mx my]".
 constexpr const char* EzdxfEnds = R"(import sys, ezdxf
 for path in sys.argv[1:]:
     with open(path + ".ends", "w") as out:
         for e in ezdxf.readfile(path).modelspace():
+            middle = ""
             if e.dxftype() == "ARC":
                 s, t = e.start_point, e.end_point
+                sweep = (e.dxf.end_angle - e.dxf.start_angle) % 360.0
+                m = list(e.vertices([e.dxf.start_angle + sweep / 2.0]))[0]
+                middle = f" {m.x!r} {m.y!r}"
             else:
                 s, t = e.dxf.start, e.dxf.end
-            out.write(f"{e.dxftype()} {s.x!r} {s.y!r} {t.x!r} {t.y!r}\n")
+            out.write(f"{e.dxftype()} {s.x!r} {s.y!r} {t.x!r} {t.y!r}{middle}\n")
 )";
 
 // Closed outlines of lines and arcs joined end to end, as a user draws them: arcs through three
 // points (the first and third on the lines' ends, as the arc command takes snapped clicks) and arcs
 // typed by centre, radius and angles with the lines drawn to their ends; in millimetres and inches,
-// near the origin and 5 m out. The arcs kept are those whose ends lie on their stored circle within
-// half a unit (the rounding of a stored point); many of those ends are not their angles' points
-// rounded but lie beside them. Exported through the command: ezdxf audits the file clean and puts
-// every arc end within half a unit of the stored end in x and in y; the program's own import gives
-// every join back, and one click of the automatic routing runs round each outline. Written with the
-// record's angles, 93 of the 268 arc ends lay more than half a unit off (up to 2.7 units in x or
-// y), the import moved 8 objects' ends by more than a unit, and the routing cut the 8 outlines of
-// each drawing as 18 to 36 separate chains.
+// near the origin and 5 m out, outlines a few centimetres across and others of a few hundred and a
+// few tens of units. Many arc ends are not their angles' points rounded but lie beside them, and
+// many lie more than half a unit off their stored circle (the construction rounds the centre, the
+// radius and the ends apart). Exported through the command: ezdxf audits the file clean and puts
+// every arc end within half a unit of the stored end in x and in y, and each arc's middle on the
+// stored arc within a unit and a half; the program's own import gives every join back, and one
+// click of the automatic routing runs round each outline. Written with the record's angles, 93 of
+// 268 arc ends on their circle lay more than half a unit off (up to 2.7 units in x or y), and the
+// routing cut the 8 outlines of each drawing as 18 to 36 chains; written at their own directions
+// about the stored centre, 84 ends off their circle still lay up to 1.07 units off, and the
+// routing cut the outlines as 15 to 26 chains.
 TEST_F(DxfExportEzdxf, JoinedLinesAndArcsKeepTheirJoinsThroughTheFileAndImport) {
     SKIP_WITHOUT_EZDXF();
     struct Case {
@@ -414,12 +421,15 @@ TEST_F(DxfExportEzdxf, JoinedLinesAndArcsKeepTheirJoinsThroughTheFileAndImport) 
         bool metric;
         int32_t origin; // machine units, x and y
         unsigned seed;
+        double size; // of the outlines, 1 for 15,000 to 50,000 units from their middle
     };
     const Case cases[] = {
-        {"joins_mm.dxf", true, 20000, 11},
-        {"joins_inch.dxf", false, 20000, 12},
-        {"joins_far_mm.dxf", true, 3000000, 13},
-        {"joins_far_inch.dxf", false, 3000000, 14},
+        {"joins_mm.dxf", true, 20000, 11, 1.0},
+        {"joins_inch.dxf", false, 20000, 12, 1.0},
+        {"joins_far_mm.dxf", true, 3000000, 13, 1.0},
+        {"joins_far_inch.dxf", false, 3000000, 14, 1.0},
+        {"joins_small_mm.dxf", true, 20000, 15, 0.01},
+        {"joins_tiny_far_inch.dxf", false, 3000000, 16, 0.001},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,21 +446,10 @@ TEST_F(DxfExportEzdxf, JoinedLinesAndArcsKeepTheirJoinsThroughTheFileAndImport) 
         const double perunit = c.metric ? 5669.29133858 : 14400.0; // machine units per cm or inch
         f().workwidth = (c.origin + 500000.0) / perunit;
         f().workheight = f().workwidth;
-        // The arc just drawn, when it was drawn and its ends lie on its circle within half a unit;
-        // otherwise it is taken back.
-        const auto keepArc = [&](int32_t before) {
-            if (f().objnum != before + 1) {
-                return false;
-            }
-            const ObjectRecord& a = ObjectArray[before];
-            if (offCircle(a, a.x1, a.y1) <= 0.5 && offCircle(a, a.x2, a.y2) <= 0.5) {
-                return true;
-            }
-            f().objnum = before;
-            return false;
-        };
+        // Whether the arc was drawn.
+        const auto keepArc = [&](int32_t before) { return f().objnum == before + 1; };
         constexpr int Outlines = 8;
-        int onangle = 0, offangle = 0;
+        int onangle = 0, offangle = 0, offcircle = 0;
         for (int outline = 0; outline < Outlines; ++outline) {
             const double cx = c.origin + 60000.0 + 110000.0 * (outline % 4);
             const double cy = c.origin + 60000.0 + 110000.0 * (outline / 4);
@@ -458,7 +457,7 @@ TEST_F(DxfExportEzdxf, JoinedLinesAndArcsKeepTheirJoinsThroughTheFileAndImport) 
             std::vector<TPoint> corners;
             for (int k = 0; k < sides; ++k) {
                 const double t = (k + between(0.1, 0.9)) * 2.0 * Pi / sides;
-                const double r = between(15000, 50000);
+                const double r = c.size * between(15000, 50000);
                 corners.push_back(
                     {RoundHalfAway(cx + r * std::cos(t)), RoundHalfAway(cy + r * std::sin(t))});
             }
@@ -527,12 +526,14 @@ TEST_F(DxfExportEzdxf, JoinedLinesAndArcsKeepTheirJoinsThroughTheFileAndImport) 
                 for (const auto& [a, x, y] :
                      {std::tuple{r.angle1, r.x1, r.y1}, std::tuple{r.angle2, r.x2, r.y2}}) {
                     ++(offAngle(r, a, x, y) <= 0.5 ? onangle : offangle);
+                    offcircle += offCircle(r, x, y) > 0.5 ? 1 : 0;
                 }
             }
         }
         // Enough arc ends of both kinds that the file's angles matter.
         EXPECT_GE(onangle, 10);
         EXPECT_GE(offangle, 10);
+        EXPECT_GE(offcircle, 10);
 
         seam().QueueFile(c.name);
         f().FileExportDXFClickEvent(f().ExportDXF1);
@@ -546,8 +547,8 @@ TEST_F(DxfExportEzdxf, JoinedLinesAndArcsKeepTheirJoinsThroughTheFileAndImport) 
         const double unit = dxfexporttest::fileUnits(1.0, c.metric);
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const ObjectRecord& r = drawn[i];
-            ASSERT_EQ(ends[i].size(), 5u);
             const bool arc = r.objtype == ObjCircle;
+            ASSERT_EQ(ends[i].size(), arc ? 7u : 5u);
             EXPECT_EQ(ends[i][0], arc ? "ARC" : "LINE");
             // A file ARC runs the other way round: its start is the drawing's second end.
             const double first[2] = {std::stod(ends[i][arc ? 3 : 1]) / unit,
@@ -561,6 +562,19 @@ TEST_F(DxfExportEzdxf, JoinedLinesAndArcsKeepTheirJoinsThroughTheFileAndImport) 
             const double written = 0.02 + (arc ? 1e-8 * r.radius : 0.0);
             for (double gap : gaps) {
                 EXPECT_LE(gap, (arc ? 0.5 : 0.0) + written) << "object " << i;
+            }
+            if (arc) {
+                // The file's middle lies on the stored circle within the rounding of the stored
+                // centre, radius and ends, and between the stored angles: the arc bulges to
+                // the same side.
+                const double mx = std::stod(ends[i][5]) / unit, my = -std::stod(ends[i][6]) / unit;
+                const double off = std::fabs(std::hypot(mx - r.x3, my - r.y3) - r.radius);
+                EXPECT_LE(off, 1.5) << "object " << i;
+                const double along =
+                    std::remainder(std::atan2(my - r.y3, mx - r.x3) / Pi * 180.0 * 3600.0 -
+                                       (double(r.angle1) + r.angle2) / 2.0,
+                                   1296000.0);
+                EXPECT_LE(std::fabs(along), (r.angle2 - r.angle1) / 2.0) << "object " << i;
             }
         }
 
