@@ -3,6 +3,7 @@
 
 #include "app/Mivelta1.h"
 #include "cam/autooffset.h"
+#include "cam/contourpocket.h"
 #include "cam/generated.h"
 #include "interaction/autooffset.h"
 #include "interaction/routing.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,24 @@ bool ringWithinWorkArea(const ObjectRecord& ring, TPoint area) {
     return true;
 }
 
+// The cut objects beside the picked circle (islands within it, or what stands where growing rings
+// would go): lines, arcs and parabolas neither routed nor keep-out. Rings made before are routed
+// as they are made; an object meeting the picked arc at an end is part of its contour.
+std::vector<int32_t> ringIslands(const TForm_Mivelta& f, int32_t picked, int32_t t) {
+    const ObjectRecord& p = ObjectArray[picked];
+    std::vector<int32_t> islands;
+    for (int32_t i = 0; i < f.objnum; ++i) {
+        const ObjectRecord& o = ObjectArray[i];
+        if (i == picked || RoutedFlagArray[i] || !(o.depth > RoutingKeepOutLimit) ||
+            o.objtype == ObjPoint ||
+            (o.objtype != ObjRotatedSpline && ContourAdjacency(p, o, t) != 0)) {
+            continue;
+        }
+        islands.push_back(i);
+    }
+    return islands;
+}
+
 } // namespace
 
 int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, bool reversed,
@@ -116,6 +136,9 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
     const int32_t toolradius = int32_t(tool * 0.5 * unitconv.unitspercm);
     const TPoint area = PocketWorkArea(f);
     const int32_t pickedradius = ObjectArray[picked].radius;
+    const OffsetSettings base = OffsetSettingsOf(f);
+    // The drawing stays in place while rings are added after it and taken back.
+    const PocketIslands islands(ObjectArray, ringIslands(f, picked, EndTolerance(base)), base);
     int32_t current = picked;
     double cleared = 0.0;
     double delta = 0.0;
@@ -172,10 +195,12 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         const int32_t ring = f.objnum - 1;
         ObjectArray[ring].depth = f.depthofcut;
         placeEndsOnRing(ObjectArray[ring]);
-        if (ObjectArray[ring].radius > pickedradius &&
-            !ringWithinWorkArea(ObjectArray[ring], area)) {
-            // A growing ring reaching past the work area's edge would send the tool off the
-            // machine: it is taken back, and the rings stop with the one before.
+        // A growing ring reaching past the work area's edge would send the tool off the
+        // machine, and a ring nearer than the tool radius to an island would cut into it: it is
+        // taken back, and the rings stop with the one before.
+        if ((ObjectArray[ring].radius > pickedradius &&
+             !ringWithinWorkArea(ObjectArray[ring], area)) ||
+            !islands.ClearOf({ObjectArray[ring]}, base)) {
             const TColor pen = f.Canvas->Pen->Color;
             f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);
             DrawGeneratedObject(ObjectArray[ring]);

@@ -31,8 +31,9 @@ bool CircularPocketReversed(const ObjectRecord& circle, TDoublePoint c);
 // (machine units), each routed at once (turned when `reversed`), until the plan is done, a
 // ring's radius falls below the tool radius, a shrinking ring's start point or centre lies
 // outside the work area, the next ring would be no ring (collapsed, or a radius below 1), a
-// growing ring would reach past the work area (that ring is taken back: every growing ring kept
-// lies inside it) or the drawing or the rout sequence is full (capacity warning); the rings made
+// growing ring would reach past the work area or a ring would come within the tool radius of an
+// island, an unrouted object not meeting the picked one (that ring is taken back: every growing
+// ring kept lies inside it) or the drawing or the rout sequence is full (capacity warning); the rings made
 // stay. Returns the number of rings.
 int32_t MakeCircularPocket(TForm_Mivelta& form, int32_t picked, TDoublePoint sidepoint,
                            bool reversed, double size);
