@@ -1285,15 +1285,14 @@ bool freeEnd(const TForm_Mivelta& f, TPoint e, int32_t self) {
 
 // The copy `copy` of `source` (object `self`) with each free end cut back from the walls of
 // `walls` it comes within the tool radius of, going on from its source's end there (the walls
-// meeting the source by the joins' neighbour allowance, the others up to `reach` along the
-// contour): to its crossing with that wall's own copy on the copy's side, which keeps the tool
-// out. False when a cut does not clear the wall or would move a joined end.
+// meeting the source, the others up to `reach` along the contour): to its crossing with that
+// wall's own copy on the copy's side, which keeps the tool out. No join will reach a free end, so
+// the joins' allowance for neighbours does not hold there: the tool keeps its whole radius from
+// them too. False when a cut does not clear the wall or would move a joined end.
 bool cutBackFreeEnds(const TForm_Mivelta& f, int32_t self, const ObjectRecord& source,
                      const std::vector<ObjectRecord>& walls, double reach, ObjectRecord& copy) {
     const OffsetSettings s = OffsetSettingsOf(f);
     const int32_t tolerance = EndTolerance(s);
-    OffsetSettings neighbour = s;
-    neighbour.drilldiameter = s.drilldiameter - 2.0 * tolerance / s.unitspercm;
     const ObjectRecord made = copy;
     for (const bool second : {false, true}) {
         const TPoint e = second ? TPoint{copy.x2, copy.y2} : TPoint{copy.x1, copy.y1};
@@ -1306,8 +1305,7 @@ bool cutBackFreeEnds(const TForm_Mivelta& f, int32_t self, const ObjectRecord& s
         const bool left = leftOfWay(q, made, !atstart);
         const TPoint v = atstart ? TPoint{q.x1, q.y1} : TPoint{q.x2, q.y2};
         for (const WallOnTheWay& w : wallsOnTheWay(q, v, walls, tolerance, reach)) {
-            const OffsetSettings& t = EndPairings(q, w.wall, tolerance) != 0 ? neighbour : s;
-            if (KeepsClearOf(copy, w.wall, t)) {
+            if (KeepsClearOf(copy, w.wall, s)) {
                 continue;
             }
             const SourceOffset wallcopy = wallCopyBeside(w.wall, w.atstart, left, s);
