@@ -186,6 +186,26 @@ bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t swee
     return printedTurn(sx, sy, dx, dy, sweep) - own > Pi;
 }
 
+bool EndsBlendChainAsCut(const std::vector<RoutRecord>& records, std::size_t at) {
+    const int32_t blend = records[at].blend;
+    if (blend == 3) {
+        return true;
+    }
+    if (blend != 1 && blend != 2) {
+        return false;
+    }
+    for (std::size_t k = at + 1; k < records.size(); ++k) {
+        const RoutRecord& r = records[k];
+        if (r.kind != RoutKind::Arc || r.args[1] != r.args[2] || (r.blend != 2 && r.blend != 3)) {
+            return false;
+        }
+        if (r.blend == 3) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ArcCutAsItsChord(double sx, double sy, double dx, double dy, int64_t sweep) {
     return (sx == 0.0 && sy == 0.0) || ArcTurnsTheLongWay(sx, sy, dx, dy, sweep);
 }

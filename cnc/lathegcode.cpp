@@ -34,11 +34,12 @@ public:
         if (s_.issueg61g64 == 1) {
             out_.line("G61");
         }
-        for (const RoutRecord& r : records) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
             if (out_.stopped()) {
                 break;
             }
-            record(r);
+            endschain_ = EndsBlendChainAsCut(records, i);
+            record(records[i]);
         }
         out_.line("G90");
         if (spindle_) {
@@ -57,6 +58,7 @@ private:
     char previous_ = 'r'; // kind letter of the last record acted on
     bool spindle_ = false;
     bool firstmoveseen_ = false;
+    bool endschain_ = false; // the record acted on is, as cut, the last of its blend chain
     int64_t firstx_ = 0;
     int64_t firsty_ = 0;
     // Where the records put the tool on the drawing's two axes and what the words have printed:
@@ -94,8 +96,8 @@ private:
     // Exact stop before the last move of a record that ends a blend chain: a move's own path mode
     // decides whether the controller rounds its end into the next move, and the move after a
     // chain turns away (else the chain would go on).
-    void endChain(int32_t blend) {
-        if (s_.issueg61g64 == 1 && blend == 3) {
+    void endChain() {
+        if (s_.issueg61g64 == 1 && endschain_) {
             out_.line("G61");
         }
     }
@@ -116,7 +118,7 @@ private:
             // move still gets its G91). Only its path-mode words are kept, so a blend chain still
             // ends.
             modeBefore(r.blend);
-            endChain(r.blend);
+            endChain();
             return;
         }
         if (previous_ == 'm') {
@@ -125,7 +127,7 @@ private:
         out_.feed(s_.cuttingrate, unit_);
         if (r.kind == RoutKind::Straight) {
             modeBefore(r.blend);
-            endChain(r.blend);
+            endChain();
             motion(GCodeWord::Straight, r.first, r.second);
         } else if (r.kind == RoutKind::Arc) {
             arc(r);
@@ -192,7 +194,7 @@ private:
         if (ArcCutAsItsChord(length(sx), length(sy), px, py, sweep)) {
             // Its end lies behind its start (the controller would turn round the whole circle to
             // reach it), or its start on its centre: an arc this short is its own chord.
-            endChain(r.blend);
+            endChain();
             motion(GCodeWord::Straight, dx, dy);
             return;
         }
@@ -215,13 +217,13 @@ private:
                 // turning the way the record does.
                 const ArcEndOffset half = ArcHalfwayFromCentre(r.args[0], r.args[1], r.args[2]);
                 arcWords(counter, double(half.x) - sx, double(half.y) - sy, sx, sy);
-                endChain(r.blend);
+                endChain();
                 arcWords(counter, double(end.x - half.x), double(end.y - half.y), double(half.x),
                          double(half.y));
                 return;
             }
         }
-        endChain(r.blend);
+        endChain();
         arcWords(counter, dx, dy, sx, sy);
     }
 
@@ -293,7 +295,7 @@ private:
         }
         // Outside a chain or at its end the parabola's end is a corner: its last step in exact
         // stop.
-        if (s_.issueg61g64 == 1 && (r.blend == 0 || r.blend == 3)) {
+        if (s_.issueg61g64 == 1 && (r.blend == 0 || endschain_)) {
             out_.line("G61");
         }
         if (held) {

@@ -57,11 +57,12 @@ public:
         if (s_.issueg61g64 == 1) {
             out_.line("G61");
         }
-        for (const RoutRecord& r : records) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
             if (out_.stopped()) {
                 break;
             }
-            record(r);
+            endschain_ = EndsBlendChainAsCut(records, i);
+            record(records[i]);
         }
         finish();
         return out_.flush();
@@ -77,6 +78,7 @@ private:
     int64_t depth_ = 0;   // machine units below the surface
     bool spindle_ = false;
     bool firstmoveseen_ = false;
+    bool endschain_ = false; // the record acted on is, as cut, the last of its blend chain
     int64_t firstx_ = 0;
     int64_t firsty_ = 0;
     // The last arc's end seen from its centre: arcs of one shape often end alike (half turns,
@@ -241,8 +243,8 @@ private:
     // Exact stop before the last move of a record that ends a blend chain: a move's own path mode
     // decides whether the controller rounds its end into the next move, and the move after a
     // chain turns away (else the chain would go on).
-    void endChain(const RoutRecord& r) {
-        if (s_.issueg61g64 == 1 && r.blend == 3) {
+    void endChain() {
+        if (s_.issueg61g64 == 1 && endschain_) {
             out_.line("G61");
         }
     }
@@ -251,7 +253,7 @@ private:
         if (s_.issueg61g64 == 1 && r.blend == 1) {
             out_.line("G64");
         }
-        endChain(r);
+        endChain();
         motion(GCodeWord::Straight, length(double(r.first)), length(double(r.second)));
     }
 
@@ -285,7 +287,7 @@ private:
         if (ArcCutAsItsChord(sx * unit_, sy * unit_, px, py, sweep)) {
             // Its end lies behind its start (the controller would turn round the whole circle to
             // reach it), or its start on its centre: an arc this short is its own chord.
-            endChain(r);
+            endChain();
             motion(GCodeWord::Straight, dx * unit_, dy * unit_);
             return;
         }
@@ -308,14 +310,14 @@ private:
                 const ArcEndOffset half = ArcHalfwayFromCentre(r.args[0], r.args[1], r.args[2]);
                 arcWords(counter, double(half.x - startx) * s_.cmperunit,
                          double(half.y - starty) * s_.cmperunit, sx, sy);
-                endChain(r);
+                endChain();
                 arcWords(counter, double(end.x - half.x) * s_.cmperunit,
                          double(end.y - half.y) * s_.cmperunit, double(half.x) * s_.cmperunit,
                          double(half.y) * s_.cmperunit);
                 return;
             }
         }
-        endChain(r);
+        endChain();
         arcWords(counter, dx, dy, sx, sy);
     }
 
@@ -409,7 +411,7 @@ private:
         }
         // Outside a chain or at its end the parabola's end is a corner: its last step in exact
         // stop.
-        if (modes && (r.blend == 0 || r.blend == 3)) {
+        if (modes && (r.blend == 0 || endschain_)) {
             out_.line("G61");
         }
         if (held) {

@@ -463,6 +463,7 @@ protected:
 
     size_t at_ = 0;
     size_t index_ = 0;
+    const std::vector<RoutRecord>* records_ = nullptr; // the records compared
     double feed_ = 0.0;
     bool exact_ = true;
     bool ended_ = false;
@@ -565,9 +566,24 @@ protected:
         return int64_t(r.args[2]) - int64_t(r.args[1]) > 0 ? 1 : -1;
     }
 
-    // Whether the record's last move ends at a corner: outside a blend chain or at its end. That
-    // move is issued in exact stop, the moves before it as the chain runs.
-    static bool endsAtCorner(const RoutRecord& r) { return r.blend == 0 || r.blend == 3; }
+    // Whether the record's last move ends at a corner: outside a blend chain or at its end, where
+    // the chain's records after it are arcs of no sweep (they cut nothing). That move is issued
+    // in exact stop, the moves before it as the chain runs.
+    bool endsAtCorner(const RoutRecord& r) const {
+        if (r.blend == 0 || r.blend == 3) {
+            return true;
+        }
+        for (size_t k = index_ + 1; records_ != nullptr && k < records_->size(); ++k) {
+            const RoutRecord& after = (*records_)[k];
+            if (after.kind != RoutKind::Arc || after.args[1] != after.args[2]) {
+                return false;
+            }
+            if (after.blend == 3) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     // The straight cuts of a parabola record: each expected as a feed in continuous-path mode but
     // the last, in exact stop when `lastexact`, and handed to `feed` with its displacement, turned
@@ -609,6 +625,7 @@ public:
           zsurface_(s.zoriginsurface != 0 ? 0.0 : -s.clearance * unit_) {}
 
     Report compare(const std::vector<RoutRecord>& records) {
+        records_ = &records;
         for (size_t i = 0; i < records.size(); ++i) {
             index_ = i;
             const RoutRecord& r = records[i];
@@ -827,6 +844,7 @@ public:
         : CanonReader(calls, s, checkfeeds) {}
 
     Report compare(const std::vector<RoutRecord>& records) {
+        records_ = &records;
         for (size_t i = 0; i < records.size(); ++i) {
             index_ = i;
             const RoutRecord& r = records[i];

@@ -230,13 +230,13 @@ std::vector<EdgeCase> edgeCases() {
           "G01 X0.000000 Z0.100000", "G01 X0.000000 Z0.100000", "G01 X0.000000 Z0.100000", "G90",
           "M05", "M02"}},
         {"an arc of no sweep writes no move: the next cut still switches to G91, a chain's end "
-         "keeps its G61; a full turn is a circle",
+         "keeps its G61 and the cut before it stops exactly; a full turn is a circle",
          settingsWith(inchPlain),
          {"0 0 m", "1440 0 c 1440 0 0 0 0", "1440 0 r 1 0", "1440 0 c 1440 0 0 3 0",
           "1440 0 c 1440 0 1296000 0 0"},
          {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000", "G91", "G64",
-          "G01 X0.000000 Z0.100000", "G61", "G03 X0.000000 Z0.000000 I-0.000000 K-0.100000", "G90",
-          "M05", "M02"}},
+          "G61", "G01 X0.000000 Z0.100000", "G61", "G03 X0.000000 Z0.000000 I-0.000000 K-0.100000",
+          "G90", "M05", "M02"}},
         {"a turned parabola: every point of the walk turned about its frame's origin; points "
          "sharing an x turned too",
          GCodeSettings{},

@@ -1,13 +1,13 @@
 // Path modes at the corners, by the interpreter: seeded rout sequences of lines, arcs, parabolas
 // and turned parabolas, joined end to start either tangentially (blend chains of one to five
-// objects, some ending in a parabola) or at a corner, cut at one or more depth levels, sometimes
-// ending on a drill point or changing depth on the way, exported for milling and for the lathe
-// in millimetres and inches, long and short words, with and without line numbers, and run through
-// LinuxCNC's rs274. A move's own path mode decides whether its end is rounded into the next move,
-// so every cut whose end is a corner (the next cut turns by more than the blend tolerance, or a
-// rapid, a change of depth or the end of the program follows) must be issued in exact stop, and
-// every cut that runs on tangentially at the same depth, inside a chain or inside a parabola, in
-// continuous path.
+// objects, some ending in a parabola or in an arc of no sweep) or at a corner, cut at one or more
+// depth levels, sometimes ending on a drill point or changing depth on the way, exported for
+// milling and for the lathe in millimetres and inches, long and short words, with and without line
+// numbers, and run through LinuxCNC's rs274. A move's own path mode decides whether its end is
+// rounded into the next move, so every cut whose end is a corner (the next cut turns by more than
+// the blend tolerance, or a rapid, a change of depth or the end of the program follows) must be
+// issued in exact stop, and every cut that runs on tangentially at the same depth, inside a chain
+// or inside a parabola, in continuous path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,8 +65,9 @@ public:
             heading_ = uniform(-180.0, 180.0);
             depth_ = lathe_ ? 0.4 : Depths[rng_() % 4];
             const int count = 1 + int(rng_() % 5);
+            bool corner = false;
             for (int k = 0; k < count; ++k) {
-                if (k > 0 && rng_() % 100 < 35) {
+                if (k > 0 && (corner || rng_() % 100 < 35)) {
                     // A corner: the next object turns away by 5 to 150 degrees.
                     heading_ += uniform(5.0, 150.0) * (rng_() % 2 == 0 ? 1.0 : -1.0);
                 }
@@ -80,6 +81,12 @@ public:
                     addArc();
                 } else {
                     addParabola();
+                }
+                // Now and then an arc of no sweep where the object ends, tangent to it, and a
+                // corner after it: when it ends the chain, the cut before it meets that corner.
+                corner = rng_() % 100 < 12;
+                if (corner) {
+                    addEmptyArc();
                 }
             }
             if (!lathe_ && rng_() % 100 < 15) {
@@ -136,6 +143,19 @@ private:
         add(routtest::arc(cx, cy, r, a1, a2, int32_t(x_), int32_t(y_), int32_t(cx + e.x),
                           int32_t(cy + e.y), depth_),
             a1 / 3600.0 + turn * 90.0, a2 / 3600.0 + turn * 90.0);
+    }
+
+    void addEmptyArc() {
+        const double radius = uniform(3000.0, 20000.0);
+        const double t =
+            (heading_ + 90.0) * Pi / 180.0; // counter-clockwise: the centre to the left
+        const int32_t cx = int32_t(std::lround(x_ + radius * std::cos(t)));
+        const int32_t cy = int32_t(std::lround(y_ + radius * std::sin(t)));
+        const int32_t r = int32_t(std::lround(std::hypot(x_ - cx, y_ - cy)));
+        const int32_t a = int32_t(std::lround(directionOf(x_ - cx, y_ - cy) * 3600.0));
+        const int32_t x = int32_t(x_), y = int32_t(y_);
+        add(routtest::arc(cx, cy, r, a, a, x, y, x, y, depth_), a / 3600.0 + 90.0,
+            a / 3600.0 + 90.0);
     }
 
     // Steady in slope (no turning point, so the chords lean the way the curve does), its slope
