@@ -260,15 +260,7 @@ private:
         };
         // Each step is written once the next one is known, so that the last can be written in
         // exact stop.
-        bool held = false;
-        Vector last;
-        auto step = [&](const Vector& point) {
-            if (held) {
-                write(last);
-            }
-            last = point;
-            held = true;
-        };
+        OneStepBehind<Vector, decltype(write)> step(write);
 
         if (s_.issueg61g64 == 1) {
             out_.line("G64");
@@ -298,9 +290,7 @@ private:
         if (s_.issueg61g64 == 1 && (r.blend == 0 || endschain_)) {
             out_.line("G61");
         }
-        if (held) {
-            write(last);
-        }
+        step.flush();
     }
 };
 

@@ -366,15 +366,7 @@ private:
         };
         // Each step is written once the next one is known, so that the last can be written in
         // exact stop.
-        bool held = false;
-        Vector last;
-        auto step = [&](const Vector& point) {
-            if (held) {
-                write(last);
-            }
-            last = point;
-            held = true;
-        };
+        OneStepBehind<Vector, decltype(write)> step(write);
 
         if (modes) {
             out_.line("G64");
@@ -414,9 +406,7 @@ private:
         if (modes && (r.blend == 0 || endschain_)) {
             out_.line("G61");
         }
-        if (held) {
-            write(last);
-        }
+        step.flush();
     }
 
     void finish() {

@@ -23,6 +23,31 @@ inline int64_t ParabolaStepPieces(double a, double width) {
     return int64_t(pieces < MostPieces ? pieces : MostPieces);
 }
 
+// The points of a walk handed to `write` one behind, so that the last is written only at
+// `flush`, after words of its own (the exact stop before a parabola's last step at a corner).
+template <class Point, class Write> class OneStepBehind {
+public:
+    explicit OneStepBehind(Write write) : write_(write) {}
+    void operator()(const Point& point) {
+        if (held_) {
+            write_(last_);
+        }
+        last_ = point;
+        held_ = true;
+    }
+    void flush() {
+        if (held_) {
+            write_(last_);
+            held_ = false;
+        }
+    }
+
+private:
+    Write write_;
+    Point last_{};
+    bool held_ = false;
+};
+
 // The G-code translators' walk along a parabola from x `first` to x `last`: a point every
 // ParabolaCutStep units of x from `first` towards `last` (the middle point only shapes the
 // curve and may lie beyond either end, where it would send the steps away from the last point),
