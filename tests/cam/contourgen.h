@@ -143,7 +143,7 @@ inline std::vector<ObjectRecord> contour(std::mt19937& rng, bool arcs) {
     return out;
 }
 
-inline bool insidePolygon(const std::vector<P>& poly, P p) {
+template <class Point> bool insidePolygon(const std::vector<Point>& poly, Point p) {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
         if ((poly[i].y > p.y) != (poly[j].y > p.y) &&

@@ -19,6 +19,7 @@
 #include "model/compute.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
+#include "tests/cam/contourgen.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/jobfixture.h"
 #include "tests/interaction/sessionsteps.h"
@@ -171,18 +172,6 @@ std::vector<Pt> outlineOf(const std::vector<ObjectRecord>& walls, double step) {
         at = pts.back();
     }
     return poly;
-}
-
-bool inside(const std::vector<Pt>& poly, Pt p) {
-    bool in = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
-            p.x <
-                (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x) {
-            in = !in;
-        }
-    }
-    return in;
 }
 
 bool segmentsCross(Pt a, Pt b, Pt c, Pt d) {
@@ -418,7 +407,7 @@ double deepestIncursion(const std::vector<std::vector<Pt>>& paths, const PartCas
                 for (const ObjectRecord& w : part.walls) {
                     d = std::min(d, distTo(p, w));
                 }
-                const double in = (inside(outline, p) != part.hole) ? r + d : r - d;
+                const double in = (camtest::insidePolygon(outline, p) != part.hole) ? r + d : r - d;
                 if (in > worst) {
                     worst = in;
                     where = std::to_string(p.x) + "," + std::to_string(p.y);
@@ -577,7 +566,7 @@ TEST_F(ContourClearance, RoutedOffsetsOfSeededPartsKeepTheToolOutOfThePart) {
             const double feature = std::min(r, norm(endOf(w) - startOf(w)));
             const double d = std::max(2.0, std::min(0.25 * feature, 0.2 * r));
             Pt p = pts[1] + d * normal;
-            if (inside(outline, p) != hole) {
+            if (camtest::insidePolygon(outline, p) != hole) {
                 p = pts[1] - d * normal;
             }
             double zoom = 1.0;
