@@ -186,24 +186,18 @@ bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t swee
     return printedTurn(sx, sy, dx, dy, sweep) - own > Pi;
 }
 
-bool EndsBlendChainAsCut(const std::vector<RoutRecord>& records, std::size_t at) {
-    const int32_t blend = records[at].blend;
-    if (blend == 3) {
-        return true;
-    }
-    if (blend != 1 && blend != 2) {
-        return false;
-    }
-    for (std::size_t k = at + 1; k < records.size(); ++k) {
+std::vector<bool> BlendChainEndsAsCut(const std::vector<RoutRecord>& records) {
+    std::vector<bool> ends(records.size(), false);
+    // Whether the records after the one looked at, up to the chain's last, are arcs of no sweep;
+    // taken from the end, so a long run of them costs no more than a short one.
+    bool closingrun = false;
+    for (std::size_t k = records.size(); k-- > 0;) {
         const RoutRecord& r = records[k];
-        if (r.kind != RoutKind::Arc || r.args[1] != r.args[2] || (r.blend != 2 && r.blend != 3)) {
-            return false;
-        }
-        if (r.blend == 3) {
-            return true;
-        }
+        ends[k] = r.blend == 3 || ((r.blend == 1 || r.blend == 2) && closingrun);
+        const bool empty = r.kind == RoutKind::Arc && r.args[1] == r.args[2];
+        closingrun = empty && (r.blend == 3 || (r.blend == 2 && closingrun));
     }
-    return false;
+    return ends;
 }
 
 bool ArcCutAsItsChord(double sx, double sy, double dx, double dy, int64_t sweep) {

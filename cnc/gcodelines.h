@@ -212,10 +212,10 @@ bool ArcTurnsTheLongWay(double sx, double sy, double dx, double dy, int64_t swee
 // refuses as an arc of no radius.
 bool ArcCutAsItsChord(double sx, double sy, double dx, double dy, int64_t sweep);
 
-// Whether record `at` is, as cut, the last of its blend chain: its flag is 3, or the chain's
-// records after it are arcs of no sweep, which write no move, so its own move meets the corner
-// after the chain.
-bool EndsBlendChainAsCut(const std::vector<RoutRecord>& records, std::size_t at);
+// For each record, whether it is, as cut, the last of its blend chain: its flag is 3, or the
+// chain's records after it are arcs of no sweep, which write no move, so its own move meets the
+// corner after the chain.
+std::vector<bool> BlendChainEndsAsCut(const std::vector<RoutRecord>& records);
 
 // A whole turn in 1/3600 degree.
 constexpr int64_t FullTurnSteps = 1296000;

@@ -34,11 +34,12 @@ public:
         if (s_.issueg61g64 == 1) {
             out_.line("G61");
         }
+        const std::vector<bool> ends = BlendChainEndsAsCut(records);
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (out_.stopped()) {
                 break;
             }
-            endschain_ = EndsBlendChainAsCut(records, i);
+            endschain_ = ends[i];
             record(records[i]);
         }
         out_.line("G90");
