@@ -86,22 +86,6 @@ protected:
         ASSERT_EQ(w->offsetautomode, page);
     }
 
-    // An empty drawing, with no undo step behind it, in cm or inches. The former drawing's
-    // routing goes with it: a routed flag left beyond the drawing makes the integrity check
-    // refuse the export.
-    static void emptyDrawingIn(bool metric) {
-        f().objnum = 0;
-        f().tracecnt = 0;
-        std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
-        std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
-        drawobject.Undo();
-        if (metric) {
-            f().metricfunc(&f());
-        } else {
-            f().imperialfunc(&f());
-        }
-    }
-
     // Machine > Export, then rs274 on the G-code, compared with the rout script.
     static gcodecheck::Rs274Run exportAndRun(const std::string& name) {
         const std::string dir = vcltest::tempDir();

@@ -477,19 +477,6 @@ protected:
         seam().OnUnexpected = [](const std::string&) {};
     }
 
-    static void emptyDrawingIn(bool metric) {
-        f().objnum = 0;
-        f().tracecnt = 0;
-        std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
-        std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
-        drawobject.Undo();
-        if (metric) {
-            f().metricfunc(&f());
-        } else {
-            f().imperialfunc(&f());
-        }
-    }
-
     static void view(Pt centre) {
         f().zoom = f().zoomprev = 1.0;
         f().originx = f().originxprev = 0.0;

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -159,6 +160,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
         ASSERT_NO_FATAL_FAILURE(realClick(x1, y1));
         ASSERT_NO_FATAL_FAILURE(realClick(x2, y2));
+    }
+
+    // An empty drawing, with no undo step behind it, in cm or inches. The former drawing's
+    // routing goes with it: a routed flag left beyond the drawing makes the integrity check
+    // refuse the export.
+    static void emptyDrawingIn(bool metric) {
+        f().objnum = 0;
+        f().tracecnt = 0;
+        std::fill(RoutedFlagArray, RoutedFlagArray + ObjectCapacity, false);
+        std::fill(RoutIndexArray, RoutIndexArray + ObjectCapacity, -1);
+        drawobject.Undo();
+        if (metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
     }
 
     // Clearance above the work, feed words at set rates and a clockwise spindle, so that the
