@@ -362,15 +362,26 @@ struct FileArc {
 // arc is written about the point of the ends' perpendicular bisector nearest the stored centre,
 // with the radius and angles of the ends about it, so the written arc passes through both. False
 // (the record is written as stored, with the angles `from` and `to`) when the angles already
-// reach both ends within half a unit, for ends lying further off than that rounding (a damaged
-// record), ends that coincide, and a centre so moved that the arc would turn the other way round.
+// reach both ends within half a unit, less what the six decimals of the centre, the radius and
+// the angles may move the point read back, for ends lying further off than that rounding (a
+// damaged record), ends that coincide, and a centre so moved that the arc would turn the other
+// way round.
 bool throughStoredEnds(const ObjectRecord& r, double from, double to, double scale, FileArc& arc) {
     constexpr double Rounding = 0.5;
     const double StoredRounding = std::sqrt(2.0) + Rounding; // centre and ends half a unit each way
-    const auto reached = [&r](double angle, double x, double y) {
+    // Half the last decimal of the centre and of the radius (an inch decimal is 0.0144 units), a
+    // decimal of the angle along the arc, and the reader's arithmetic.
+    // Past about 206,000 units of radius the drawing's angle step (1/3600 degree) moves an end
+    // by more than half a unit, so an arc written through its ends would come back with angles
+    // that miss them: such an arc keeps its stored values unless an end misses by the rounding.
+    const double decimals = double(r.radius) * Pi / 180.0 / 3600.0 / 2.0 < Rounding
+                                ? 1e-6 / scale + double(r.radius) * 1e-6 * Pi / 180.0 + 1e-6
+                                : 0.0;
+    const double within = Rounding - decimals;
+    const auto reached = [&r, within](double angle, double x, double y) {
         const double t = angle * Pi / 180.0;
-        return std::fabs(x - (double(r.x3) + double(r.radius) * std::cos(t))) <= Rounding &&
-               std::fabs(y - (double(r.y3) + double(r.radius) * std::sin(t))) <= Rounding;
+        return std::fabs(x - (double(r.x3) + double(r.radius) * std::cos(t))) <= within &&
+               std::fabs(y - (double(r.y3) + double(r.radius) * std::sin(t))) <= within;
     };
     const double x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2, cx = r.x3, cy = r.y3;
     if (reached(from, x1, y1) && reached(to, x2, y2)) {

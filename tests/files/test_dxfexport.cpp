@@ -202,7 +202,7 @@ TEST(DxfExportText, CircleArcsAndTheirBox) {
 
 // An arc whose stored ends lie off its stored circle by the rounding of the three-point
 // construction is written about its ends' bisector, through both ends; an arc whose angles reach
-// its ends within half a unit (one end 0.7 off the circle), one whose end lies further off than
+// its ends within half a unit (one end 0.67 off the circle), one whose end lies further off than
 // that rounding (a damaged record) and a whole circle keep their stored centre and radius.
 TEST(DxfExportText, AnArcOffItsCircleIsWrittenThroughItsEnds) {
     using dxfexporttest::arcFromTo;
@@ -211,9 +211,9 @@ TEST(DxfExportText, AnArcOffItsCircleIsWrittenThroughItsEnds) {
         return r;
     };
     const ObjectRecord quarter = arcFromTo(100000, 100000, 10000, 0, 324000);
-    const ObjectRecord onangle = arcFromTo(100000, 100000, 10000, 162948, 324000);
+    const ObjectRecord onangle = arcFromTo(100000, 100000, 10000, 131228, 324000);
     ASSERT_EQ(std::tuple(quarter.x1, quarter.y1), std::tuple(110000, 100000));
-    ASSERT_EQ(std::tuple(onangle.x1, onangle.y1), std::tuple(107038, 107103));
+    ASSERT_EQ(std::tuple(onangle.x1, onangle.y1), std::tuple(108044, 105942));
     struct Case {
         const char* what;
         ObjectRecord arc;
@@ -223,7 +223,7 @@ TEST(DxfExportText, AnArcOffItsCircleIsWrittenThroughItsEnds) {
         {"one end 1 off", moved(quarter, 1, 0, 0, 0), false},
         {"both ends 1.4 off, far out",
          moved(arcFromTo(3000000, 2000000, 400000, 0, 648000), 1, 1, -1, -1), false},
-        {"on its angle, 0.7 off", onangle, true},
+        {"on its angle, 0.67 off", onangle, true},
         {"damaged, 5 off", moved(quarter, 5, 0, 0, 0), true},
         {"whole circle", dxfexporttest::circleAt(100000, 100000, 10000), true},
     };
@@ -255,6 +255,48 @@ TEST(DxfExportText, AnArcOffItsCircleIsWrittenThroughItsEnds) {
             const ObjectRecord& b = back.objects[i];
             if (i != 3) { // the damaged record's end lies on no circle through the other
                 EXPECT_EQ(std::tie(b.x1, b.y1, b.x2, b.y2), std::tie(a.x1, a.y1, a.x2, a.y2));
+            }
+        }
+    }
+}
+
+// Arcs whose stored ends are their angles' points rounded to whole units come back with the same
+// ends in either unit, also when an end lies nearly half a unit off its angle's point and the
+// file's six decimals (0.0072 units an inch value) would carry the read end over the rounding;
+// radii up to 35 cm, where the drawing's angle step still reaches an end within half a unit.
+TEST(DxfExportText, ArcsOnTheirAnglesComeBackWithTheirEnds) {
+    std::mt19937 random(81);
+    std::vector<ObjectRecord> drawing;
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t radius = std::uniform_int_distribution<int32_t>(200, 200000)(random);
+        const int32_t far = i % 3 == 0 ? 5000000 : 200000;
+        const int32_t cx = std::uniform_int_distribution<int32_t>(-far, far)(random);
+        const int32_t cy = radius + std::uniform_int_distribution<int32_t>(0, far)(random);
+        const int32_t a1 = std::uniform_int_distribution<int32_t>(-1296000, 1295999)(random);
+        const int32_t sweep = std::uniform_int_distribution<int32_t>(3600, 1292400)(random);
+        drawing.push_back(dxfexporttest::arcFromTo(cx, cy, radius, a1, a1 + sweep));
+    }
+    for (const DxfExportSettings& settings : {DxfExportSettings(), inches()}) {
+        SCOPED_TRACE(settings.metric ? "mm" : "inch");
+        std::istringstream in(textOf(drawing, settings));
+        DxfImportSettings read;
+        read.metric = settings.metric;
+        const DxfReadResult back = readDxfDrawing(in, read);
+        ASSERT_TRUE(back.ok());
+        ASSERT_EQ(back.objects.size(), drawing.size());
+        int moved = 0;
+        for (std::size_t i = 0; i < drawing.size(); ++i) {
+            const ObjectRecord& a = drawing[i];
+            const ObjectRecord& b = back.objects[i];
+            // Every y is 0 or more, so the import mirrors the file back about y = 0.
+            if (std::tie(b.x1, b.y1, b.x2, b.y2) != std::tie(a.x1, a.y1, a.x2, a.y2)) {
+                ++moved;
+                ADD_FAILURE() << "arc " << i << ": (" << a.x1 << ", " << a.y1 << ") (" << a.x2
+                              << ", " << a.y2 << ") came back (" << b.x1 << ", " << b.y1 << ") ("
+                              << b.x2 << ", " << b.y2 << ")";
+            }
+            if (moved > 5) {
+                break;
             }
         }
     }
@@ -513,11 +555,26 @@ testing::AssertionResult comesBack(const std::vector<ObjectRecord>& drawing,
             continue;
         }
         const int64_t span = int64_t(w.angle2) - w.angle1;
+        const auto middle = [](const ObjectRecord& r) {
+            const double t = (double(r.angle1) + r.angle2) / 2.0 / 3600.0 * Pi / 180.0;
+            return std::pair(r.x3 + r.radius * std::cos(t), r.y3 + r.radius * std::sin(t));
+        };
         if (std::vector<int32_t>({got.x3, got.y3, got.radius}) !=
                 std::vector<int32_t>({w.x3, w.y3, w.radius}) ||
             int64_t(got.angle2) - got.angle1 != span ||
             ((int64_t(got.angle1) - w.angle1) % 1296000 + 1296000) % 1296000 != 0) {
-            return fault() << " (centre, radius or angles)";
+            // An arc whose end lies so near half a unit off its angle's point that the file's
+            // decimals could carry it over is written through its ends: they come back as
+            // stored, its middle on the stored circle, on the stored arc's side.
+            const auto [gx, gy] = middle(got);
+            const auto [wx, wy] = middle(w);
+            if (span == 1296000 ||
+                std::vector<int32_t>({got.x1, got.y1, got.x2, got.y2}) !=
+                    std::vector<int32_t>({w.x1, w.y1, w.x2, w.y2}) ||
+                std::fabs(std::hypot(gx - w.x3, gy - w.y3) - w.radius) > 1.5 + 2e-8 * w.radius ||
+                std::hypot(gx - wx, gy - wy) > 2.0 + 1e-3 * w.radius) {
+                return fault() << " (centre, radius or angles)";
+            }
         }
         // Ends computed from the centre, the radius and the angles. The file's angles have six
         // decimals (5e-7 degree): at a radius of 1e9 units that leaves up to 9 units.

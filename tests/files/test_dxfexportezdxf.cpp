@@ -91,6 +91,43 @@ testing::AssertionResult numbersNear(const std::vector<std::string>& line, std::
     return testing::AssertionSuccess();
 }
 
+// Whether the ARC of `line` (centre, radius, start and end angle from word 2 on) starts within
+// half a unit of the stored arc's second end and ends within half a unit of its first (y
+// negated), its middle within one and a half units of the stored circle, on the stored arc's
+// side.
+template <typename Units>
+testing::AssertionResult passesThroughEnds(const std::vector<std::string>& line,
+                                           const ObjectRecord& r, const Units& u) {
+    if (line.size() != 7) {
+        return testing::AssertionFailure() << line.size() << " words";
+    }
+    const double cx = std::stod(line[2]), cy = std::stod(line[3]), radius = std::stod(line[4]);
+    const auto near = [&u](double x, double y, double ux, double uy, double within) {
+        return std::fabs(x - u(ux)) <= u(within) && std::fabs(y + u(uy)) <= u(within);
+    };
+    const auto at = [&](const std::string& degrees, double& x, double& y) {
+        const double t = std::stod(degrees) * Pi / 180.0;
+        x = cx + radius * std::cos(t);
+        y = cy + radius * std::sin(t);
+    };
+    double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0, mx = 0.0, my = 0.0;
+    at(line[5], sx, sy);
+    at(line[6], ex, ey);
+    at(std::to_string((std::stod(line[5]) + std::stod(line[6])) / 2.0), mx, my);
+    const double t = (double(r.angle1) + r.angle2) / 2.0 / 3600.0 * Pi / 180.0;
+    const double middlex = r.x3 + r.radius * std::cos(t), middley = r.y3 + r.radius * std::sin(t);
+    const double offcircle = std::hypot(mx - u(r.x3), my + u(r.y3)) - u(r.radius);
+    if (!near(sx, sy, r.x2, r.y2, 0.5) || !near(ex, ey, r.x1, r.y1, 0.5) ||
+        !(std::fabs(offcircle) <= u(1.5)) ||
+        !near(mx, my, middlex, middley, 2.0 + 1e-3 * r.radius)) {
+        return testing::AssertionFailure()
+               << "arc at (" << r.x3 << ", " << r.y3 << ") r " << r.radius << " from (" << r.x1
+               << ", " << r.y1 << ") to (" << r.x2 << ", " << r.y2 << ") written as " << line[2]
+               << " " << line[3] << " " << line[4] << " " << line[5] << " " << line[6];
+    }
+    return testing::AssertionSuccess();
+}
+
 // What ezdxf read from one file, against the drawing it came from.
 void compareWithDrawing(const Written& w) {
     SCOPED_TRACE(w.path);
@@ -131,9 +168,13 @@ void compareWithDrawing(const Written& w) {
             } else {
                 ours["ARC"]++;
                 EXPECT_EQ(line[0], "ARC");
-                EXPECT_TRUE(numbersNear(
-                    line, 2,
-                    {u(r.x3), -u(r.y3), u(r.radius), -r.angle2 / 3600.0, -r.angle1 / 3600.0}));
+                if (!numbersNear(
+                        line, 2,
+                        {u(r.x3), -u(r.y3), u(r.radius), -r.angle2 / 3600.0, -r.angle1 / 3600.0})) {
+                    // Written through its stored ends, whose angles' points lie so near half a
+                    // unit off that the file's decimals could carry them over.
+                    EXPECT_TRUE(passesThroughEnds(line, r, u));
+                }
             }
             break;
         default: {
