@@ -1,0 +1,527 @@
+// Tabs placed as a user places them, by real clicks, on seeded random contours: polygons drawn by
+// mouse, some with filleted corners, some offset outside from a keep-out outline by Ctrl+O; the
+// tab wizard's own width and depth in cm or inches, or "Automatic"; clicks anywhere on the lines
+// (near their ends, on a tab already made, next to a former click), in a view zoomed out or far
+// from the origin, with Undo, Save then Open and a unit switch between the tabs and the routing,
+// and the contour routed before the tabs now and then. Machine > Rout Automatically, then Machine >
+// Export under random depths per pass, finish depth, bridged gap and G-code options. In rs274's run
+// the tool centre never goes below a tab's top inside the tab, every routed object is cut to its
+// own depth along its whole length, no feed changes height while it travels, no cut leaves the
+// routed objects, and no rapid travels below the clearance or goes into the material.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "cnc/millgcode.h"
+#include "cnc/routscriptfile.h"
+#include "dialogs/Input_parameter.h"
+#include "dialogs/Pocket.h"
+#include "interaction/clicksteps.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/commands/allwindowsfixture.h"
+
+namespace {
+
+constexpr double MuPerMm = 566.929133858;
+constexpr double MuPerCm = 5669.29133858;
+constexpr int TabPage = 4;
+
+class TabJob : public allwindowstest::AllWindowsTest {};
+
+struct Xy {
+    double x, y;
+};
+
+// Distance from p to the segment a-b; `along` gets the place of the nearest point (0 to 1).
+double distanceTo(Xy p, Xy a, Xy b, double* along = nullptr) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    const double t =
+        std::clamp(length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0, 0.0, 1.0);
+    if (along != nullptr) {
+        *along = t;
+    }
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// A routed line or arc as a run of short segments, in mm.
+std::vector<Xy> pathOf(const ObjectRecord& o) {
+    std::vector<Xy> path;
+    const int n = o.objtype == ObjCircle ? 90 : 1;
+    for (int i = 0; i <= n; ++i) {
+        if (o.objtype == ObjCircle) {
+            const double a = (o.angle1 + (o.angle2 - o.angle1) * double(i) / n) / 3600.0 *
+                             std::acos(-1.0) / 180.0;
+            path.push_back({(o.x3 + o.radius * std::cos(a)) / MuPerMm,
+                            (o.y3 + o.radius * std::sin(a)) / MuPerMm});
+        } else {
+            path.push_back({(i == 0 ? o.x1 : o.x2) / MuPerMm, (i == 0 ? o.y1 : o.y2) / MuPerMm});
+        }
+    }
+    return path;
+}
+
+// A straight stretch of the tool's path under feed: mm in the drawing's frame, depth below the
+// surface at each end.
+struct Stroke {
+    Xy a, b;
+    double da, db;
+};
+
+// True when p lies farther than `tol` outside the box of a and b.
+bool outsideBox(Xy p, Xy a, Xy b, double tol) {
+    return p.x < std::min(a.x, b.x) - tol || p.x > std::max(a.x, b.x) + tol ||
+           p.y < std::min(a.y, b.y) - tol || p.y > std::max(a.y, b.y) + tol;
+}
+
+struct Settings {
+    bool metric = true;
+    double single = 0.4, finishstep = 0.4, finishdepth = 0.4, bridge = 0.15875;
+    int modes = 1, shortwords = 0, zorigin = 0, invert = 0, home = 3;
+    bool linenumbers = false, sameline = false;
+};
+
+class Dice {
+public:
+    explicit Dice(unsigned seed) : rng_(seed) {}
+    double uniform(double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(rng_); }
+    bool coin(double p = 0.5) { return uniform(0.0, 1.0) < p; }
+    double pick(std::initializer_list<double> values) {
+        return *(values.begin() + size_t(uniform(0.0, double(values.size()) - 1e-9)));
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+bool anyRouted() {
+    return std::any_of(RoutedFlagArray, RoutedFlagArray + Form_Mivelta->objnum,
+                       [](bool b) { return b; });
+}
+
+// The canvas pixel of a point in machine units, in the view as it stands.
+Xy pixelOf(double x, double y) {
+    const TForm_Mivelta& f = *Form_Mivelta;
+    return {(x / unitconv.pixtomach - f.originx) * f.zoom - f.scrollx,
+            (y / unitconv.pixtomach - f.originy) * f.zoom - f.scrolly};
+}
+
+// The view moved so that the point (machine units) lies at pixel (400, 300): a unit switch or an
+// Open keeps the view's origin in pixels, whose size has changed.
+void viewAround(Xy at) {
+    TForm_Mivelta& f = *Form_Mivelta;
+    f.originx = f.originxprev = std::floor(at.x / unitconv.pixtomach - 400.0 / f.zoom);
+    f.originy = f.originyprev = std::floor(at.y / unitconv.pixtomach - 300.0 / f.zoom);
+    f.scrollx = f.scrollxprev = 0;
+    f.scrolly = f.scrollyprev = 0;
+    UpdateWorkPixels();
+}
+
+// What one run did wrong; empty when sound.
+std::vector<std::string> checkRun(const gcodecheck::Rs274Run& run, const Settings& s,
+                                  const std::vector<ObjectRecord>& routs,
+                                  const std::vector<ObjectRecord>& tabs, double clearancecm) {
+    std::vector<std::string> found;
+    const double tomm = s.metric ? 1.0 : 25.4;
+    // rs274 prints inches to four decimals.
+    const double xytol = s.metric ? 0.005 : 0.008, ztol = s.metric ? 0.002 : 0.003;
+    const Xy home = s.home == 1 ? Xy{routs[0].x1 / MuPerMm, routs[0].y1 / MuPerMm} : Xy{0, 0};
+    auto drawing = [&](double x, double y) {
+        if (s.invert == 1) {
+            std::swap(x, y);
+        }
+        return Xy{x * tomm + home.x, y * tomm + home.y};
+    };
+    const double surface = s.zorigin != 0 ? 0.0 : -clearancecm * 10.0;
+    const double clear = s.zorigin != 0 ? clearancecm * 10.0 : 0.0;
+    auto depthOf = [&](double z) { return surface - z * tomm; };
+
+    // The routed objects and the gaps the export may bridge.
+    std::vector<std::pair<Xy, Xy>> spans;
+    for (size_t i = 0; i < routs.size(); ++i) {
+        const std::vector<Xy> path = pathOf(routs[i]);
+        for (size_t k = 1; k < path.size(); ++k) {
+            spans.push_back({path[k - 1], path[k]});
+        }
+        if (i > 0) {
+            const Xy from{routs[i - 1].x2 / MuPerMm, routs[i - 1].y2 / MuPerMm};
+            const Xy to{routs[i].x1 / MuPerMm, routs[i].y1 / MuPerMm};
+            if (std::hypot(to.x - from.x, to.y - from.y) <= s.bridge * 10.0) {
+                spans.push_back({from, to});
+            }
+        }
+    }
+
+    std::vector<Stroke> strokes;
+    Xy at{0, 0};
+    double z = 0.0;
+    bool placed = false;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name == "STRAIGHT_TRAVERSE") {
+            const Xy to = drawing(c.num(0), c.num(1));
+            const double nz = c.num(2);
+            const bool travels = placed && std::hypot(to.x - at.x, to.y - at.y) > xytol;
+            if (travels && (z * tomm < clear - ztol || nz * tomm < clear - ztol)) {
+                found.push_back("a rapid travels below the clearance: " + c.line);
+            }
+            if (depthOf(nz) > ztol) {
+                found.push_back("a rapid into the material: " + c.line);
+            }
+            at = to, z = nz, placed = true;
+        } else if (c.name == "STRAIGHT_FEED") {
+            const Xy to = drawing(c.num(0), c.num(1));
+            const double nz = c.num(2);
+            if (std::hypot(to.x - at.x, to.y - at.y) > xytol && std::fabs(nz - z) * tomm > ztol) {
+                found.push_back("a slanted feed: " + c.line);
+            }
+            strokes.push_back({at, to, depthOf(z), depthOf(nz)});
+            at = to, z = nz;
+        } else if (c.name == "ARC_FEED") {
+            const Xy to = drawing(c.num(0), c.num(1));
+            const Xy centre = drawing(c.num(2), c.num(3));
+            // Counter-clockwise in the machine's X-Y is clockwise in the drawing's once the axes
+            // are exchanged.
+            const int turn = int(c.num(4)) * (s.invert == 1 ? -1 : 1);
+            const double nz = c.num(5);
+            const double radius = std::hypot(at.x - centre.x, at.y - centre.y);
+            const double from = std::atan2(at.y - centre.y, at.x - centre.x);
+            double until = std::atan2(to.y - centre.y, to.x - centre.x);
+            const double full = 2.0 * std::acos(-1.0);
+            if (turn > 0 && until <= from + 1e-12) {
+                until += full;
+            } else if (turn < 0 && until >= from - 1e-12) {
+                until -= full;
+            }
+            const int steps = std::max(1, int(std::fabs(until - from) * radius / 0.2));
+            Xy previous = at;
+            for (int i = 1; i <= steps; ++i) {
+                const double t = from + (until - from) * i / steps;
+                const Xy p{centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)};
+                strokes.push_back({previous, p, depthOf(nz), depthOf(nz)});
+                previous = p;
+            }
+            at = to, z = nz;
+        }
+    }
+    // Samples of every stroke every 0.05 mm: on the routed objects, and above every tab's top
+    // inside the tab.
+    for (const Stroke& st : strokes) {
+        const int n = std::max(1, int(std::hypot(st.b.x - st.a.x, st.b.y - st.a.y) / 0.05));
+        bool off = false, intab = false;
+        for (int i = 0; i <= n && !(off && intab); ++i) {
+            const double u = double(i) / n;
+            const Xy p{st.a.x + (st.b.x - st.a.x) * u, st.a.y + (st.b.y - st.a.y) * u};
+            const double depth = st.da + (st.db - st.da) * u;
+            if (depth <= ztol) {
+                continue;
+            }
+            const bool onroute = std::any_of(spans.begin(), spans.end(), [&](const auto& span) {
+                return !outsideBox(p, span.first, span.second, xytol) &&
+                       distanceTo(p, span.first, span.second) <= xytol;
+            });
+            if (!onroute && !off) {
+                off = true;
+                found.push_back("a cut off the routed objects at (" + std::to_string(p.x) + ", " +
+                                std::to_string(p.y) + ")");
+            }
+            for (const ObjectRecord& t : tabs) {
+                const Xy a{t.x1 / MuPerMm, t.y1 / MuPerMm}, b{t.x2 / MuPerMm, t.y2 / MuPerMm};
+                const double length = std::hypot(b.x - a.x, b.y - a.y);
+                double along = 0.0;
+                if (!intab && distanceTo(p, a, b, &along) <= xytol && along * length > xytol &&
+                    along * length < length - xytol && depth > t.depth * 10.0 + ztol) {
+                    intab = true;
+                    found.push_back("a tab cut " + std::to_string(depth - t.depth * 10.0) +
+                                    " mm below its top at (" + std::to_string(p.x) + ", " +
+                                    std::to_string(p.y) + ")");
+                }
+            }
+        }
+    }
+    // Every routed object, the tabs too, down to its own depth all along.
+    for (size_t i = 0; i < routs.size(); ++i) {
+        const ObjectRecord& o = routs[i];
+        const std::vector<Xy> path = pathOf(o);
+        double shortest = 0.0;
+        for (size_t k = 1; k < path.size(); ++k) {
+            const int n = std::max(
+                1, int(std::hypot(path[k].x - path[k - 1].x, path[k].y - path[k - 1].y) / 0.25));
+            for (int j = 0; j <= n; ++j) {
+                const Xy p{path[k - 1].x + (path[k].x - path[k - 1].x) * j / n,
+                           path[k - 1].y + (path[k].y - path[k - 1].y) * j / n};
+                double deepest = -1e9;
+                for (const Stroke& st : strokes) {
+                    double u = 0.0;
+                    if (!outsideBox(p, st.a, st.b, xytol) &&
+                        distanceTo(p, st.a, st.b, &u) <= xytol) {
+                        deepest = std::max(deepest, st.da + (st.db - st.da) * u);
+                    }
+                }
+                shortest = std::max(shortest, o.depth * 10.0 - deepest);
+            }
+        }
+        if (shortest > ztol) {
+            found.push_back("rout object " + std::to_string(i) + " cut " +
+                            std::to_string(shortest) + " mm short of its depth");
+        }
+    }
+    return found;
+}
+
+TEST_F(TabJob, TabsPlacedByClickStandAtTheirDepthAndTheRestIsCutThrough) {
+    SKIP_WITHOUT_RS274();
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+    setMillingRates();
+    f().snapon = false;
+    f().depthwarningshown = true;
+    f().routautowarningshown = true;
+    int tabsmade = 0;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Dice dice(seed);
+        Settings s;
+        s.metric = dice.coin();
+        s.single = dice.pick({0.1, 0.2, 0.3, 0.4, 0.6, 1.5});
+        s.finishstep = dice.pick({0.05, 0.1, 0.2, 0.4});
+        s.finishdepth = dice.pick({0.2, 0.4, 0.5, 0.8, 1.2, 100.0});
+        s.bridge = dice.pick({0.15875, 0.3, -1.0});
+        s.modes = dice.coin();
+        s.shortwords = dice.coin();
+        s.zorigin = dice.coin();
+        s.invert = dice.coin();
+        s.home = dice.coin() ? 1 : 3;
+        s.linenumbers = dice.coin();
+        s.sameline = dice.coin();
+        emptyDrawingIn(true);
+        // Zoomed out or not, the view far from the origin now and then (up to 1.7e6 units).
+        f().zoom = f().zoomprev = dice.pick({0.5, 1.0});
+        f().originx = f().originxprev = dice.coin() ? std::floor(dice.uniform(0, 6000)) : 0.0;
+        f().originy = f().originyprev = dice.coin() ? std::floor(dice.uniform(0, 6000)) : 0.0;
+        UpdateWorkPixels();
+        f().depthofcut = dice.pick({0.4, 0.8, 1.2});
+
+        // A polygon by mouse (pixels), kept out of routing when it is to be offset.
+        const int n = int(dice.uniform(3, 6.99));
+        const Xy centre{dice.uniform(300, 450), dice.uniform(220, 300)};
+        std::vector<Xy> corners;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * std::acos(-1.0) * (i + dice.uniform(-0.3, 0.3)) / n;
+            const double r = dice.uniform(120, 200);
+            corners.push_back(
+                {std::round(centre.x + r * std::cos(a)), std::round(centre.y + r * std::sin(a))});
+        }
+        auto clickAt = [](Xy p) { realClick(int(std::lround(p.x)), int(std::lround(p.y))); };
+        auto inward = [&](Xy p, double by) {
+            const double d = std::hypot(centre.x - p.x, centre.y - p.y);
+            return Xy{p.x + (centre.x - p.x) / d * by, p.y + (centre.y - p.y) / d * by};
+        };
+        const bool offset = dice.coin(0.4);
+        if (offset) {
+            f().KeepOut1->Click();
+        }
+        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(int(corners[0].x), int(corners[0].y),
+                                                int(corners[1].x), int(corners[1].y)));
+        for (int i = 2; i <= n; ++i) {
+            ASSERT_NO_FATAL_FAILURE(clickAt(corners[size_t(i % n)]));
+        }
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_EQ(f().objnum, n);
+        const TDoublePoint middle = ClickViewPoint(f(), int(centre.x), int(centre.y), false);
+        const Xy contour{middle.x * unitconv.pixtomach, middle.y * unitconv.pixtomach};
+        if (offset) {
+            // Ctrl+O and a click just outside each side.
+            f().KeepOut1->Click();
+            QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
+            for (int i = 0; i < n; ++i) {
+                const Xy a = corners[size_t(i)], b = corners[size_t((i + 1) % n)];
+                ASSERT_NO_FATAL_FAILURE(clickAt(inward({(a.x + b.x) / 2, (a.y + b.y) / 2}, -3.0)));
+            }
+            QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        } else if (dice.coin()) {
+            // Wizard > Fillet and a click on a line near some corners, just inside.
+            TForm_InputParameter* box = Form_InputParameter;
+            f().FilletOnClickEvent(f().Fillet1);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box->widget(), 10000));
+            QTest::keyClicks(box->Edit_X1->widget(), dice.coin() ? "0.5" : "0.8");
+            QTest::keyClick(box->Edit_X1->widget(), Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !box->Visible(); }, 10000));
+            for (int i = 0; i < n; ++i) {
+                if (!dice.coin(0.6)) {
+                    continue;
+                }
+                const Xy v = corners[size_t(i)], before = corners[size_t((i + n - 1) % n)];
+                const double d = std::hypot(before.x - v.x, before.y - v.y);
+                // A corner too sharp for the radius is refused with a message; it stays.
+                seam().QueueBox(IDOK);
+                ASSERT_NO_FATAL_FAILURE(clickAt(inward(
+                    {v.x + (before.x - v.x) / d * 15.0, v.y + (before.y - v.y) / d * 15.0}, 1.5)));
+                seam().boxAnswers.clear();
+            }
+            QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        }
+        Application->ProcessMessages();
+        const bool routedfirst = dice.coin(0.3);
+        // The object to route from: a line carrying the depth of cut.
+        auto routFromALine = [&] {
+            for (int32_t i = 0; i < f().objnum; ++i) {
+                const ObjectRecord& o = ObjectArray[i];
+                if (o.objtype == ObjLine && o.depth == f().depthofcut) {
+                    if (anyRouted()) {
+                        seam().QueueBox(IDYES); // "Rout Automatically will overwrite ..."
+                    }
+                    const Xy at = pixelOf((o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0);
+                    routByClick(int(std::lround(at.x)), int(std::lround(at.y)));
+                    return;
+                }
+            }
+            FAIL() << "no line to route from";
+        };
+        if (routedfirst) {
+            ASSERT_NO_FATAL_FAILURE(routFromALine());
+        }
+        if (!s.metric) {
+            f().imperialfunc(&f());
+            viewAround(contour);
+        }
+
+        // Wizard > Pocket | Tab on its Tab page: a width and depth in the unit shown, or
+        // "Automatic"; "Create a Tab".
+        TForm_Pocket* w = Form_Pocket;
+        const bool automatic = dice.coin(0.25);
+        const double tabwidth = dice.pick({0.2, 0.5, 1.0, 2.5});
+        const double tabdepth = dice.pick({0.0, 0.1, 0.2, 0.35});
+        f().Pocket1Click(f().Pocket1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
+        auto* pages = w->PocketPageControl->widget()->findChild<QTabBar*>();
+        ASSERT_NE(pages, nullptr);
+        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(TabPage).center());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return w->PocketPageControl->ActivePageIndex() == TabPage; }));
+        if (w->CheckBox1->Checked() != automatic) {
+            QTest::mouseClick(w->CheckBox1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->CheckBox1->Checked() == automatic; }));
+        }
+        if (!automatic) {
+            const double shown = s.metric ? 1.0 : 1.0 / 2.54;
+            w->Edit3->Text = std::to_string(tabwidth * shown);
+            w->Edit4->Text = std::to_string(tabdepth * shown);
+        }
+        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Visible(); }, 10000));
+        ASSERT_EQ(w->offsetautomode, 9);
+        const double tabtop = automatic ? f().depthofcut / 2.0 : w->tabdepth;
+        // Typed to six decimals in the unit shown.
+        ASSERT_NEAR(tabtop, automatic ? f().depthofcut / 2.0 : tabdepth, 1e-5);
+
+        // Clicks on lines that carry a depth (a tab too), anywhere along them or next to the
+        // click before; those too near a line's end are refused with a message.
+        const int clicks = int(dice.uniform(1, 5.99));
+        Xy last{-1, -1};
+        for (int k = 0; k < clicks; ++k) {
+            int32_t pick = int32_t(dice.uniform(0, f().objnum - 1e-9));
+            for (int tries = 0; tries < 50 && ObjectArray[pick].depth < 0.0; ++tries) {
+                pick = int32_t(dice.uniform(0, f().objnum - 1e-9));
+            }
+            const ObjectRecord o = ObjectArray[pick];
+            const double t = dice.uniform(0.0, 1.0);
+            Xy at = pixelOf(o.x1 + (o.x2 - o.x1) * t, o.y1 + (o.y2 - o.y1) * t);
+            if (last.x >= 0 && dice.coin(0.3)) {
+                at = {last.x + dice.uniform(-12, 12), last.y + dice.uniform(-12, 12)};
+            }
+            last = at;
+            ASSERT_NO_FATAL_FAILURE(clickAt(at));
+        }
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        Application->ProcessMessages();
+
+        // Between the tabs and the routing: Undo, Save then Open, a unit switch.
+        if (dice.coin(0.3)) {
+            f().UndoClkfunc();
+        }
+        if (dice.coin(0.3)) {
+            const std::string path = vcltest::tempDir() + "/tabs" + std::to_string(seed) + ".cad";
+            seam().QueueFile(path);
+            f().FileSaveAsClickEvent(&f());
+            seam().QueueFile(path);
+            f().Open1Click(&f());
+            viewAround(contour);
+        }
+        if (dice.coin(0.3)) {
+            if (unitconv.metric) {
+                f().imperialfunc(&f());
+            } else {
+                f().metricfunc(&f());
+            }
+            viewAround(contour);
+        }
+        std::vector<ObjectRecord> tabs;
+        int32_t cut = 0;
+        for (int32_t i = 0; i < f().objnum; ++i) {
+            const ObjectRecord& o = ObjectArray[i];
+            cut += o.depth >= 0.0 ? 1 : 0;
+            if (o.depth >= 0.0 && std::fabs(o.depth - tabtop) < 1e-6) {
+                tabs.push_back(o);
+            }
+        }
+        tabsmade += int(tabs.size());
+
+        ASSERT_NO_FATAL_FAILURE(routFromALine());
+        ASSERT_EQ(f().tracecnt, cut) << "the whole contour is routed";
+        const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
+
+        if (unitconv.metric != s.metric) {
+            if (s.metric) {
+                f().metricfunc(&f());
+            } else {
+                f().imperialfunc(&f());
+            }
+        }
+        f().depthofsinglecut = s.single;
+        std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut), s.single);
+        f().depthofsinglecutfinish = s.finishstep;
+        f().depthofcutfinish = s.finishdepth;
+        f().holdzdistance = s.bridge;
+        f().issueg61g64 = s.modes;
+        f().shortgwords = s.shortwords;
+        f().zoriginsurface = s.zorigin;
+        f().invertxy = s.invert;
+        f().firstroutlocation = s.home;
+        f().issuelinenumbers = s.linenumbers;
+        f().feedsameline = s.sameline;
+        const std::string dir = vcltest::tempDir() + "/job" + std::to_string(seed);
+        std::filesystem::create_directories(dir);
+        seam().boxes.clear();
+        exportForMilling(dir + "/tabs.rs", dir + "/tabs.nc");
+        ASSERT_EQ(seam().boxes.size(), 1u) << "only the reminder";
+
+        // The G-code follows the script, and the script the tabs.
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
+            dir + "/tabs.nc", dir + "/tabs.rs", GCodeSettingsOf(f()), run));
+        std::string all;
+        for (const std::string& what : checkRun(run, s, routs, tabs, f().clearance)) {
+            all += what + "\n";
+        }
+        EXPECT_TRUE(all.empty()) << tabs.size() << " tab lines at " << tabtop << " cm, depth "
+                                 << f().depthofcut << " cm, per pass " << s.single
+                                 << " cm, finish depth " << s.finishdepth << " cm\n"
+                                 << all;
+        f().metricfunc(&f());
+    }
+    EXPECT_GT(tabsmade, 16) << "most clicks make a tab";
+}
+
+} // namespace
