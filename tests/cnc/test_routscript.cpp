@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -62,6 +63,35 @@ TEST(RoutScript, EachKindPrintsItsExactLine) {
         RoutRecord back;
         ASSERT_TRUE(ParseRoutLine(c.text, back)) << c.text;
         EXPECT_TRUE(SameRoutText(back, c.record)) << c.text;
+    }
+}
+
+// Every field as "%d" prints it, on either side of each change in the number of digits and over
+// seeded values of every length, in each field of the longest record.
+TEST(RoutScript, FieldsPrintAsPercentD) {
+    std::vector<int64_t> values = {2147483647, -2147483647 - 1};
+    for (int64_t power = 1; power <= 1000000000; power *= 10) {
+        for (int64_t v : {power - 1, power, power + 1}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    std::mt19937 rng(18);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::uniform_int_distribution<int32_t> any(-999999999, 999999999);
+        for (int i = 0; i < 50; ++i) {
+            values.push_back(any(rng) % int32_t(std::pow(10, digits)));
+        }
+    }
+    for (int64_t wide : values) {
+        const int32_t v = int32_t(wide);
+        char field[16];
+        std::snprintf(field, sizeof field, "%d", v);
+        const std::string f = field;
+        const std::string expected = f + " " + f + " q " + f + " " + f + " " + f + " " + f + " " +
+                                     f + " " + f + " " + f + "\n";
+        EXPECT_EQ(FormatRoutRecord(record(RoutKind::RotatedParabola, v, v, {v, v, v, v, v}, v, v)),
+                  expected);
     }
 }
 
