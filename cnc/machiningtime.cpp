@@ -168,6 +168,15 @@ void MotionModel::take(const RoutRecord& r) {
     float travel = 0.0f;
     switch (r.kind) {
     case RoutKind::Arc:
+        if (r.args[1] != r.args[2] && ArcStartsOffItsCircle(r.first, r.second, r.args[0])) {
+            // The G-code cuts straight onto the circle at the start angle's point first (an arc
+            // of equal angles it leaves out whole).
+            const ArcEndOffset onto = ArcEndFromCentre(r.args[0], r.args[1]);
+            const float onward = std::max(axisLength(int64_t(onto.x) - r.first),
+                                          axisLength(int64_t(onto.y) - r.second));
+            travel_.cutting += onward;
+            xyticks_ += MoveTicks(onward, cutting_.speed, cutting_.acceleration);
+        }
         travel = float(std::llabs(int64_t(r.args[2]) - r.args[1])) * float(r.args[0]) * 2.0f *
                  MotionPi * (1.0f / 1296000.0f);
         break;
