@@ -518,7 +518,16 @@ TEST(MachiningTimeAgainstGCode, RandomRoutingsUnderHostileSettings) {
     std::mt19937 rng(20261216);
     for (const Setting& s : settingsTable) {
         for (int job = 0; job < 3; ++job) {
-            const std::vector<ObjectRecord> routs = randomRouting(rng, 40);
+            std::vector<ObjectRecord> routs = randomRouting(rng, 40);
+            if (job == 2) {
+                // Near the corner of the coordinate range, some 2.1e9 units from where the tool
+                // starts and ends.
+                const int32_t dx = 2147000000 - 200000, dy = -2147000000;
+                for (ObjectRecord& o : routs) {
+                    o.x1 += dx, o.x2 += dx, o.x3 += dx;
+                    o.y1 += dy, o.y2 += dy, o.y3 += dy;
+                }
+            }
             expectSameTravel(routs, s.singlecut, s.holdz, s.rate, false,
                              std::string(s.what) + ", job " + std::to_string(job));
             if (HasFailure()) {
