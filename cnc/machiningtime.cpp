@@ -132,7 +132,10 @@ void MotionModel::take(const RoutRecord& r) {
     switch (r.kind) {
     case RoutKind::Arc: {
         // To where the G-code ends it; the walk's straight record after an arc whose stored end
-        // lies elsewhere takes the tool on to that end.
+        // lies elsewhere takes the tool on to that end. An arc of equal angles is no move.
+        if (r.args[1] == r.args[2]) {
+            break;
+        }
         const ArcEndOffset end = ArcEndFromCentre(r.args[0], r.args[2]);
         x_ += end.x - r.first;
         y_ += end.y - r.second;

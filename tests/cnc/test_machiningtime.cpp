@@ -333,13 +333,16 @@ TEST(MachiningTime, ArcStartingOffItsCircle) {
         EXPECT_NEAR(seconds({off}, timing(1, Plastic)) - base, extra, 0.002) << c.what;
     }
 
-    // An arc of equal angles is no move in the G-code, its straight included: starting 10 units
-    // off its circle costs only the shorter rapid move to its start.
+    // An arc of equal angles is no move in the G-code, nor is its straight onto the circle: one
+    // starting 10 units off its circle, and ending on it, costs the shorter rapid move to its
+    // start and the 10-unit straight cut on from there to its stored end.
     const ObjectRecord empty = arc(20000, 0, 5000, 648000, 648000, 15000, 0, 15000, 0, 0.4);
     ObjectRecord emptyoff = empty;
     emptyoff.x1 = 14990;
     EXPECT_NEAR(seconds({emptyoff}, timing(1, Plastic)) - seconds({empty}, timing(1, Plastic)),
-                xySeconds(14990 / UnitsPerCm, 8, 16) - xySeconds(15000 / UnitsPerCm, 8, 16), 0.002);
+                xySeconds(14990 / UnitsPerCm, 8, 16) - xySeconds(15000 / UnitsPerCm, 8, 16) +
+                    xySeconds(10 / UnitsPerCm, 1, 2),
+                0.002);
 }
 
 // The walk refuses what it cannot turn into records; nothing is simulated.
