@@ -132,7 +132,10 @@ void MotionModel::take(const RoutRecord& r) {
     switch (r.kind) {
     case RoutKind::Arc: {
         // To where the G-code ends it; the walk's straight record after an arc whose stored end
-        // lies elsewhere takes the tool on to that end.
+        // lies elsewhere takes the tool on to that end. An arc of equal angles is no move.
+        if (r.args[1] == r.args[2]) {
+            break;
+        }
         const ArcEndOffset end = ArcEndFromCentre(r.args[0], r.args[2]);
         x_ += end.x - r.first;
         y_ += end.y - r.second;
@@ -168,6 +171,15 @@ void MotionModel::take(const RoutRecord& r) {
     float travel = 0.0f;
     switch (r.kind) {
     case RoutKind::Arc:
+        if (r.args[1] != r.args[2] && ArcStartsOffItsCircle(r.first, r.second, r.args[0])) {
+            // The G-code cuts straight onto the circle at the start angle's point first (an arc
+            // of equal angles it leaves out whole).
+            const ArcEndOffset onto = ArcEndFromCentre(r.args[0], r.args[1]);
+            const float onward = std::max(axisLength(int64_t(onto.x) - r.first),
+                                          axisLength(int64_t(onto.y) - r.second));
+            travel_.cutting += onward;
+            xyticks_ += MoveTicks(onward, cutting_.speed, cutting_.acceleration);
+        }
         travel = float(std::llabs(int64_t(r.args[2]) - r.args[1])) * float(r.args[0]) * 2.0f *
                  MotionPi * (1.0f / 1296000.0f);
         break;

@@ -63,7 +63,8 @@ struct MotionTravel {
 
 // The simulated tool. It starts up at (0, 0); take() each record of the walk in order, then
 // finish() for the time in seconds. An arc record moves the tool to its end angle's point rounded
-// to whole units (ArcEndFromCentre), as the G-code does.
+// to whole units (ArcEndFromCentre), as the G-code does; an arc whose start lies off its circle
+// (ArcStartsOffItsCircle) first costs the straight cut the G-code makes onto it.
 class MotionModel {
 public:
     explicit MotionModel(int32_t materialcode);

@@ -87,9 +87,11 @@ bool planObject(const ObjectRecord& o, int32_t blend, const RoutWalkSettings& se
         // stored end is cut straight, so that every later relative record starts where the tool
         // is: a closed chain replayed level after level does not creep, nor does a lathe pass
         // along a profile of several arcs.
+        // An arc of equal angles is no move in either translator: the tool stays at its start.
         const ArcEndOffset end = ArcEndFromCentre(o.radius, o.angle2);
-        const int64_t joinx = int64_t(o.x2) - o.x3 - end.x;
-        const int64_t joiny = int64_t(o.y2) - o.y3 - end.y;
+        const bool empty = o.angle1 == o.angle2;
+        const int64_t joinx = empty ? int64_t(o.x2) - o.x1 : int64_t(o.x2) - o.x3 - end.x;
+        const int64_t joiny = empty ? int64_t(o.y2) - o.y1 : int64_t(o.y2) - o.y3 - end.y;
         if (joinx != 0 || joiny != 0) {
             // arcEndsAgree keeps both within a few units plus one angle step of the radius.
             plan.joined = true;

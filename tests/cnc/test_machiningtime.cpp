@@ -16,6 +16,7 @@
 #include "cnc/millgcode.h"
 #include "cnc/millroutscript.h"
 #include "cnc/routscript.h"
+#include "model/unitconv.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/routfixture.h"
 #include "vcl/sysutils.h"
@@ -307,6 +308,43 @@ TEST(MachiningTime, ArcsMoveTheToolByTheirObject) {
     EXPECT_NEAR(seconds({away}, timing(1, Plastic)), plunges + cut + xySeconds(2, 8, 16), 0.005);
 }
 
+// An arc whose stored start lies off its circle further than rounding puts it is cut from the
+// start angle's point, which the G-code reaches by a straight cut: that cut is timed at the cutting
+// pace. The half turn from (0, 0) to (11338, 0) is reached from (0, 0); each variant starts `dx`
+// units along the x axis instead and is reached by a rapid move of that length.
+TEST(MachiningTime, ArcStartingOffItsCircle) {
+    const ObjectRecord onCircle = arc(5669, 0, 5669, 648000, 1296000, 0, 0, 11338, 0, 0.4);
+    const double base = seconds({onCircle}, timing(1, Plastic));
+    const double rapidFromHome = xySeconds(0.001 / UnitsPerCm, 8, 16);
+    const struct {
+        const char* what;
+        int32_t dx;
+        bool straight; // cut onto the circle first
+    } cases[] = {
+        {"10 units outside", -10, true},
+        {"10 units inside", 10, true},
+        {"2 units outside: rounding, cut from there", -2, false},
+    };
+    for (const auto& c : cases) {
+        ObjectRecord off = onCircle;
+        off.x1 = c.dx;
+        const double extra = xySeconds(std::abs(c.dx) / UnitsPerCm, 8, 16) - rapidFromHome +
+                             (c.straight ? xySeconds(std::abs(c.dx) / UnitsPerCm, 1, 2) : 0.0);
+        EXPECT_NEAR(seconds({off}, timing(1, Plastic)) - base, extra, 0.002) << c.what;
+    }
+
+    // An arc of equal angles is no move in the G-code, nor is its straight onto the circle: one
+    // starting 10 units off its circle, and ending on it, costs the shorter rapid move to its
+    // start and the 10-unit straight cut on from there to its stored end.
+    const ObjectRecord empty = arc(20000, 0, 5000, 648000, 648000, 15000, 0, 15000, 0, 0.4);
+    ObjectRecord emptyoff = empty;
+    emptyoff.x1 = 14990;
+    EXPECT_NEAR(seconds({emptyoff}, timing(1, Plastic)) - seconds({empty}, timing(1, Plastic)),
+                xySeconds(14990 / UnitsPerCm, 8, 16) - xySeconds(15000 / UnitsPerCm, 8, 16) +
+                    xySeconds(10 / UnitsPerCm, 1, 2),
+                0.002);
+}
+
 // The walk refuses what it cannot turn into records; nothing is simulated.
 TEST(MachiningTime, RefusedSequence) {
     ObjectRecord keepout = line(0, 0, 5669, 0, -1000000.0);
@@ -483,7 +521,16 @@ TEST(MachiningTimeAgainstGCode, RandomRoutingsUnderHostileSettings) {
     std::mt19937 rng(20261216);
     for (const Setting& s : settingsTable) {
         for (int job = 0; job < 3; ++job) {
-            const std::vector<ObjectRecord> routs = randomRouting(rng, 40);
+            std::vector<ObjectRecord> routs = randomRouting(rng, 40);
+            if (job == 2) {
+                // Near the corner of the coordinate range, some 2.1e9 units from where the tool
+                // starts and ends.
+                const int32_t dx = 2147000000 - 200000, dy = -2147000000;
+                for (ObjectRecord& o : routs) {
+                    o.x1 += dx, o.x2 += dx, o.x3 += dx;
+                    o.y1 += dy, o.y2 += dy, o.y3 += dy;
+                }
+            }
             expectSameTravel(routs, s.singlecut, s.holdz, s.rate, false,
                              std::string(s.what) + ", job " + std::to_string(job));
             if (HasFailure()) {
@@ -537,5 +584,31 @@ TEST(MachiningTimeAgainstGCode, RandomParabolas) {
         if (HasFailure()) {
             return;
         }
+    }
+}
+
+// Arcs whose stored start lies 8 to 22 units off their circle, between two lines, at one to three
+// levels: the estimate cuts what the G-code cuts, the straight onto each arc's circle included,
+// within the rounding of the point the arc is cut from (0.71 unit of radius over its sweep) and a
+// unit more, per level.
+TEST(MachiningTimeAgainstGCode, ArcsStartingOffTheirCircle) {
+    SKIP_WITHOUT_RS274();
+    const double depths[] = {0.4, 0.8, 1.2};
+    int n = 0;
+    for (std::vector<ObjectRecord> job : offCircleArcJobs(20261217, 12)) {
+        const double depth = depths[n++ % 3];
+        for (ObjectRecord& o : job) {
+            o.depth = depth;
+        }
+        std::vector<RoutRecord> records;
+        const gcodecheck::Rs274Run run = millingRun(job, 0.4, 0.15875, -1.0, records);
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const CanonTravel g = canonTravel(run.calls, false);
+        const MachiningTimeResult e =
+            SimulateMachiningTime(job.data(), int32_t(job.size()), timing(1, 0.4));
+        ASSERT_TRUE(e.ok());
+        const double levels = std::ceil(depth / 0.4 - 1e-9);
+        const double sweep = std::fabs(job[1].angle2 - job[1].angle1) / 3600.0 * Pi / 180.0;
+        EXPECT_NEAR(e.travel.cutting, g.cutting, levels * (0.75 * sweep + 1.0)) << "job " << n;
     }
 }

@@ -777,6 +777,53 @@ TEST(MillGCodeChecked, AnArcStartingOffItsCircleIsCutOnItsCircle) {
     EXPECT_EQ(arcs, 24);
 }
 
+// A closed chain through an arc of equal angles (no move in the G-code) whose stored start lies
+// 10 units off its angle's point, 1.2 cm deep: the tool stays at the arc's start, so the straight
+// after it must run from there. Run from the angle's point, every later cut lay 10 units beside
+// its place and the chain crept 10 units further at every level (30 units, 0.05 mm, at the
+// last). Every feed move ends on a corner of the chain, the drawn one.
+TEST(MillGCodeChecked, AnArcOfEqualAnglesDoesNotShiftTheCutsAfterIt) {
+    SKIP_WITHOUT_RS274();
+    const double unitspermm = 14400.0 / 25.4;
+    const struct {
+        const char* what;
+        int32_t startx, endx; // the arc's stored start and end, both at y 5000
+    } cases[] = {
+        {"its start and end 10 units off its point", 14990, 14990},
+        {"its start 10 units off, its end on it", 14990, 15000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ObjectRecord> routs = {
+            line(5000, 5000, c.startx, 5000, 1.2),
+            arc(20000, 5000, 5000, 648000, 648000, c.startx, 5000, c.endx, 5000, 1.2),
+            line(c.endx, 5000, c.endx, 9000, 1.2), line(c.endx, 9000, 5000, 5000, 1.2)};
+        script(routs, settings());
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines("out.rs", lines));
+        ASSERT_TRUE(WriteMillingGCodeFile("out.nc", ParseRoutLines(lines), GCodeSettings{}).ok());
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::copyWithFeedWord("out.nc"));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const double corners[][2] = {
+            {5000, 5000}, {double(c.startx), 5000}, {double(c.endx), 5000}, {double(c.endx), 9000}};
+        int feeds = 0;
+        for (const gcodecheck::Canon& call : run.calls) {
+            if (call.name != "STRAIGHT_FEED") {
+                continue;
+            }
+            ++feeds;
+            const double x = call.num(0) * unitspermm, y = call.num(1) * unitspermm;
+            const bool onacorner =
+                std::any_of(std::begin(corners), std::end(corners), [x, y](const double(&k)[2]) {
+                    return std::hypot(x - k[0], y - k[1]) < 0.05;
+                });
+            EXPECT_TRUE(onacorner) << "feed move " << feeds << " ends at " << x << " " << y;
+        }
+        EXPECT_GT(feeds, 9);
+    }
+}
+
 // A whole circle that does not start at angle 0 (a circle read from G-code starts where the file
 // started it) and an arc a little short of a whole turn: the start is stored in whole units and
 // the end comes from the end angle, so the printed end can lie just past the start, and the

@@ -265,3 +265,42 @@ TEST(RoutWalk, AnArcEndingOffItsRoundedEndPointIsFollowedByAStraightCutToItsStor
         EXPECT_EQ(records(lathe), lathed);
     }
 }
+
+// An arc of equal angles is no move in either translator, so the tool stays at its stored start:
+// the straight after it runs from there to its stored end, wherever its angle's point lies. Taken
+// from the angle's point, it set every later relative cut beside its place by the start's offset,
+// and a closed chain crept by that much at every level. Radius 5000 about (20000, 5000) at 180
+// degrees: the angle's point is (15000, 5000).
+TEST(RoutWalk, AnArcOfEqualAnglesLeavesTheToolAtItsStart) {
+    const struct {
+        const char* what;
+        int32_t startx, endx; // the arc's stored start and end, both at y 5000
+    } cases[] = {
+        {"both on the angle's point", 15000, 15000},
+        {"both 10 units off it", 14990, 14990},
+        {"the start 10 units off, the end on it", 14990, 15000},
+        {"the start on it, the end 10 units off", 15000, 14990},
+    };
+    RoutWalkSettings lathe;
+    ASSERT_TRUE(LatheWalkSettings(LatheScriptSettings{}, lathe));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ObjectRecord> routs = {
+            line(5000, 5000, c.startx, 5000),
+            arc(20000, 5000, 5000, 648000, 648000, c.startx, 5000, c.endx, 5000),
+            line(c.endx, 5000, c.endx, 9000)};
+        const auto expected = [&](const std::string& depth) {
+            std::vector<std::string> texts = {
+                "5000 5000 m", std::to_string(c.startx - 5000) + " 0 r 0 " + depth,
+                std::to_string(c.startx - 20000) + " 0 c 5000 648000 648000 0 " + depth};
+            if (c.endx != c.startx) {
+                texts.push_back(std::to_string(c.endx - c.startx) + " 0 r 0 " + depth);
+            }
+            texts.push_back("0 4000 r 0 " + depth);
+            return texts;
+        };
+        EXPECT_EQ(walk(routs, milling(settings())), expected("2268"));
+        EXPECT_EQ(walk(routs, estimate(2268)), expected("2268"));
+        EXPECT_EQ(walk(routs, lathe), expected("0"));
+    }
+}
