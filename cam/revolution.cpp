@@ -162,7 +162,9 @@ RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t c
             }
             for (int32_t k : found->second) {
                 const ObjectRecord& r = record(k);
-                if (k != current && k != i && r.x2 == p.second.x && r.y2 == p.second.y) {
+                // A keep-out object is never part of the contour, not even across a gap.
+                if (k != current && k != i && r.x2 == p.second.x && r.y2 == p.second.y &&
+                    r.depth > -1.0) {
                     bridge = k;
                     break;
                 }

@@ -25,9 +25,9 @@ struct RevolutionChainResult {
 // Walks the profile from `picked` over objects 0 .. count-1: at each step the first unmarked
 // line, arc or parabola (index order) with an end within `jointol` (strictly, on both axes) of
 // an end of the object taken last joins; a keep-out neighbour is left out. A gap is closed by an
-// existing line running from the taken end to the neighbour's end (bridges of an earlier run
-// included) or, when no ends coincide, by one new bridge per near pair. Stops at the first scan
-// that takes nothing. New bridges carry the tool diameter and depth given.
+// existing object (not a keep-out one) running from the taken end to the neighbour's end (bridges
+// of an earlier run included) or, when no ends coincide, by one new bridge per near pair. Stops at
+// the first scan that takes nothing. New bridges carry the tool diameter and depth given.
 RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t count,
                                           int32_t picked, int32_t jointol, double drilldiameter,
                                           double depthofcut);

@@ -30,7 +30,7 @@ const char* cadReadErrorText(CadReadError error) {
     case CadReadError::TooManyRecords:
         return "more records than the store holds";
     case CadReadError::BadRoutIndex:
-        return "rout index names no rout object";
+        return "rout index names no rout object or a keep-out object";
     case CadReadError::BadHeaderValue:
         return "thickness or work size out of range";
     case CadReadError::BadObjectValue:
@@ -276,6 +276,13 @@ CadReadError readBody(std::istream& in, CadHeaderUse use, CadProject& project, i
             if (lead >= ObjectCapacity || lead < 0) {
                 lead = -1;
             } else if (static_cast<std::size_t>(lead) >= project.routs.size()) {
+                return fault(CadReadError::BadRoutIndex);
+            }
+            // Routing refuses a keep-out object; routed, it was cut at its rout object's depth
+            // while drawn as kept out, and no check later found it.
+            const std::size_t object = project.routindexes.size();
+            if (lead >= 0 && object < project.objects.size() &&
+                project.objects[object].depth <= RoutingKeepOutLimit) {
                 return fault(CadReadError::BadRoutIndex);
             }
             project.routindexes.push_back(lead);

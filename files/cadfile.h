@@ -97,7 +97,8 @@ enum class CadReadError {
     BadNumber,      // a field that is not a whole number of its kind, or an empty field
     MissingField,   // a line with fewer fields than its kind carries
     TooManyRecords, // more than ObjectCapacity objects, rout objects or rout-index lines
-    BadRoutIndex,   // a rout index that names no rout object of the file
+    BadRoutIndex,   // a rout index that names no rout object of the file, or that routes a
+                    // drawing object kept out of routing
     BadHeaderValue, // a work size of zero or less, a thickness or work size out of range
     BadObjectValue, // an object's depth or tool diameter beyond the machine's coordinate range, a
                     // depth below 0 no command stores, a negative radius, or an arc's angles

@@ -94,4 +94,46 @@ TEST(RevolutionChainWalk, OneSideFromInsideLowestIndexAtJunctionsKeepOutLeftOut)
     EXPECT_TRUE(r.bridges.empty());
 }
 
+// An object already running from the chain's end to the neighbour's end closes the gap, but a
+// keep-out one is never part of the contour: the finishing passes would cut along it. The gap
+// gets its own bridge line instead.
+TEST(RevolutionChainWalk, AKeepOutObjectAcrossAGapIsNoBridge) {
+    using camtest::arc;
+    using camtest::Deg;
+    // A nearly whole turn whose ends lie 26 units apart, at (10013, 10000) and (9987, 10000).
+    const ObjectRecord loop = arc(10000, 13000, 3000, 270 * Deg + 900, 629 * Deg + 2700);
+    struct Case {
+        const char* name;
+        ObjectRecord across;
+    };
+    const Case cases[] = {
+        {"line", line(10013, 10000, 9987, 10000)},
+        {"arc", loop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.across.x1, 10013);
+        ASSERT_EQ(c.across.x2, 9987);
+        ASSERT_EQ(c.across.y2, 10000);
+        for (bool keptout : {false, true}) {
+            SCOPED_TRACE(keptout ? "keep-out" : "cut");
+            std::vector<ObjectRecord> objects = {line(20000, 10000, 10013, 10000),
+                                                 line(9987, 10000, 0, 8000), c.across};
+            if (keptout) {
+                objects[2].depth = -1000000.0;
+            }
+            const RevolutionChainResult r = walk(objects, 0);
+            EXPECT_TRUE(r.marked[1]) << "the neighbour joins";
+            EXPECT_EQ(bool(r.marked[2]), !keptout);
+            EXPECT_EQ(r.bridges.size(), keptout ? 1u : 0u);
+            EXPECT_EQ(r.keepoutmet, keptout);
+            if (keptout && r.bridges.size() == 1) {
+                EXPECT_EQ(r.bridges[0].x1, 10013);
+                EXPECT_EQ(r.bridges[0].x2, 9987);
+                EXPECT_DOUBLE_EQ(r.bridges[0].depth, 0.4);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -286,6 +286,15 @@ TEST(CadRead, RefusedFiles) {
          CadReadError::BadRoutIndex, 6},
         {"rout index beyond int32", sealed(body(LineObject, LineObject, "2147483648 \n")),
          CadReadError::BadNumber, 7},
+        // Routing never takes a keep-out object; routed, its rout object was cut while the
+        // drawing showed it kept out.
+        {"routed line kept out of routing at -1",
+         sealed(body("3 0 0 14400 0 0.317500 -1.000000\n", LineObject, "0 \n")),
+         CadReadError::BadRoutIndex, 7},
+        {"routed point at the keep-out depth after a routed line",
+         sealed(body(LineObject + "6 0 0 0.317500 -1000000.000000 0\n",
+                     LineObject + "6 0 0 0.317500 0.400000 0\n", "0 \n1 \n")),
+         CadReadError::BadRoutIndex, 10},
         {"non-number before the end marker", sealed(body("3 0 0 14400 abc 0.317500 0.400000\n")),
          CadReadError::CheckSum, 0},
         {"cut in the middle of a record", readText(fixturePath("allkinds.cad")).substr(0, 200),

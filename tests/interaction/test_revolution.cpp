@@ -169,6 +169,47 @@ TEST_F(RevolutionClicks, KeepOutRefusalsChangeNothingAndAKeptOutNeighbourIsLeftO
     }
 }
 
+// The shoulder's last line starts 30 units short of the corner, and a keep-out arc of nearly a
+// whole turn runs from the corner to that start, out past the profile (greater y). It is no
+// bridge: the gap gets its own line, no pass follows the arc, and the arc stays as drawn.
+TEST_F(RevolutionClicks, AKeepOutArcAcrossAGapIsNeitherFollowedNorCut) {
+    const ObjectRecord corner = ObjectArray[2];
+    ObjectArray[2].x1 -= 30;
+    ObjectRecord loop = EmptyObjectRecord;
+    loop.objtype = ObjCircle;
+    loop.x1 = corner.x1; // from the corner, turning the long way round
+    loop.y1 = corner.y1;
+    loop.x2 = corner.x1 - 30; // to the last line's start
+    loop.y2 = corner.y1;
+    loop.x3 = corner.x1 - 15;
+    loop.y3 = corner.y1 + 3000;
+    loop.radius = 3000;
+    loop.angle1 = 973031;  // 270.2865 degrees
+    loop.angle2 = 2266969; // 629.7135 degrees
+    loop.depth = KeepOutDepth;
+    addObject(loop);
+    drawobject.Undo();
+    Form_Pocket->finishdepthperpass = 0.2;
+    Form_Pocket->finishpasscount = 1; // 1134 units
+    const size_t boxes = vcltest::seam().boxes.size();
+    click(398, 100);
+    ASSERT_GT(f().tracecnt, 0);
+    EXPECT_EQ(ObjectArray[3], loop);
+    ASSERT_EQ(vcltest::seam().boxes.size(), boxes + 1) << "the note of a left-out object";
+    // Nothing is routed beyond the approach level of the shoulder itself.
+    const int32_t approach = corner.y1 + 1134 + 2835;
+    for (int32_t k = 0; k < f().tracecnt; ++k) {
+        const ObjectRecord& r = RoutObjectArray[k];
+        SCOPED_TRACE(k);
+        EXPECT_NE(r.objtype, ObjCircle);
+        EXPECT_LE(std::max(r.y1, r.y2), approach);
+        EXPECT_GT(r.depth, 0.0);
+    }
+    for (int32_t k = 4; k < f().objnum; ++k) {
+        EXPECT_GT(ObjectArray[k].depth, 0.0) << k;
+    }
+}
+
 TEST_F(RevolutionClicks, ARunBeyondTheCapacityChangesNothingOneThatFitsIsMade) {
     click(398, 100);
     const int32_t needed = f().objnum - 3;
