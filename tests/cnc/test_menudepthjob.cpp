@@ -2,7 +2,9 @@
 // with a custom depth, the roughing depth then linked to the material in the panel (wood's
 // 2.54 cm), then "Depth of Cut : 0.40cm" chosen. An untouched APPLY (in either unit), or SAVE and
 // a new start with the project opened again, must keep the 0.40 cm passes: LinuxCNC's rs274 reads
-// the exported G-code, and no pass may go deeper than 4 mm below the one before.
+// the exported G-code, and no pass may go deeper than 4 mm below the one before. A depth per pass
+// chosen in the menu (the 0.40 cm item or the custom box) is every material's: another material
+// chosen afterwards, an export, SAVE and a new start must not bring back a material's own depth.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -23,6 +25,7 @@
 #include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/support/vcltest.h"
+#include "vcl/paths.h"
 
 namespace {
 
@@ -61,29 +64,31 @@ protected:
         unitconv.metric ? m.metricfunc(&m) : m.imperialfunc(&m);
     }
 
-    // The square cut after `step`: every pass 4 mm at most below the one before, down to 20 mm.
-    void cutAfter(const std::function<void()>& step) {
-        lathemode = false; // a milling machine
-        ASSERT_NO_FATAL_FAILURE(showMainWindow());
-        setMillingRates();
-        f().clearance = 0.0; // the surface at Z 0
-
-        // Wood, on a board deeper than the cut.
-        f().MaterialSelection1->Click();
-        Application->ProcessMessages();
-        Form_DesignSelect->Wood->Checked = true;
-        Form_DesignSelect->Button1->Click();
-        ASSERT_EQ(designattr.materialcode, 3);
+    // Machine > Material Selection, the material clicked, Done; on a board deeper than any cut.
+    static void chooseMaterial(TRadioButton* TForm_DesignSelect::*material) {
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(f().Machine1, {f().MaterialSelection1}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form_DesignSelect->widget(), 10000));
+        click(Form_DesignSelect->*material);
+        ASSERT_TRUE((Form_DesignSelect->*material)->Checked());
+        click(Form_DesignSelect->Button1);
+        ASSERT_FALSE(Form_DesignSelect->Visible());
         designattr.thickness = 3.0;
-
-        // A square 2 cm deep, routed by a click on one side.
+    }
+    // Machine > Depth of Cut : Custom, both values typed, Continue.
+    static void customDepth(const char* depth, const char* single) {
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu(f().Machine1, {f().DepthofCut1}));
         TForm_InputParameter* box = Form_InputParameter;
-        f().DepthofCut1->Click();
-        box->Edit_X1->Text = "2.0";
-        box->Edit_X2->Text = "0.5";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box->widget(), 10000));
+        box->Edit_X1->Text = depth;
+        box->Edit_X2->Text = single;
         seam().boxAnswers.assign(2, IDOK); // the finish notice
-        box->Butn_ContinueClickEventfunc(box);
-        ASSERT_EQ(f().depthofcut, 2.0);
+        QTest::mouseClick(box->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([box] { return !box->Visible(); }, 10000));
+        Application->ProcessMessages();
+        seam().boxAnswers.clear();
+    }
+    // A square of 100 pixels from (100, 100), routed by a click on one side.
+    static void drawRoutedSquare() {
         ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 100, 200, 100));
         for (const auto& [x, y] : {std::pair{200, 200}, {100, 200}, {100, 100}}) {
             ASSERT_NO_FATAL_FAILURE(realClick(x, y));
@@ -93,6 +98,61 @@ protected:
         ASSERT_EQ(f().objnum, 4);
         ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
         ASSERT_EQ(f().tracecnt, 4);
+    }
+    // Machine > Export for milling, read by rs274: down to `depthmm` below the surface at Z 0,
+    // no pass more than `passmm` below the one before. A pass is whole machine units (0.0018 mm),
+    // and rs274 shows inches to 0.0001.
+    static void expectPasses(const std::string& name, double depthmm, double passmm) {
+        const std::string dir = vcltest::tempDir();
+        const std::string gcode = dir + "/" + name + ".nc";
+        std::filesystem::remove(gcode);
+        std::filesystem::remove(dir + "/" + name + ".rs");
+        seam().boxAnswers.clear();
+        exportForMilling(dir + "/" + name + ".rs", gcode);
+
+        SKIP_WITHOUT_RS274();
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
+        ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
+        double mm = 1.0;
+        std::set<double> levels{0.0};
+        for (const gcodecheck::Canon& c : run.calls) {
+            if (c.name == "USE_LENGTH_UNITS" && !c.args.empty() &&
+                c.args[0] == "CANON_UNITS_INCHES") {
+                mm = 25.4;
+            }
+            if (c.name == "STRAIGHT_FEED") {
+                levels.insert(std::round(c.num(2) * mm * 1000.0) / 1000.0);
+            }
+        }
+        const double slack = mm == 1.0 ? 0.003 : 0.0051;
+        EXPECT_NEAR(*levels.begin(), -depthmm, slack) << run.output;
+        for (auto at = std::next(levels.begin()); at != levels.end(); ++at) {
+            EXPECT_LE(*at - *std::prev(at), passmm + slack)
+                << name << ": a pass from " << *at << " mm to " << *std::prev(at) << " mm, "
+                << passmm << " mm chosen";
+        }
+    }
+
+    // The square cut after `step`: every pass 4 mm at most below the one before, down to 20 mm.
+    void cutAfter(const std::function<void()>& step) {
+        lathemode = false; // a milling machine
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
+        setMillingRates();
+        f().clearance = 0.0; // the surface at Z 0
+
+        // Wood, on a board deeper than the cut.
+        ASSERT_NO_FATAL_FAILURE(chooseMaterial(&TForm_DesignSelect::Wood));
+        ASSERT_EQ(designattr.materialcode, 3);
+
+        // A square 2 cm deep, routed by a click on one side.
+        TForm_InputParameter* box = Form_InputParameter;
+        f().DepthofCut1->Click();
+        box->Edit_X1->Text = "2.0";
+        box->Edit_X2->Text = "0.5";
+        seam().boxAnswers.assign(2, IDOK); // the finish notice
+        box->Butn_ContinueClickEventfunc(box);
+        ASSERT_EQ(f().depthofcut, 2.0);
+        ASSERT_NO_FATAL_FAILURE(drawRoutedSquare());
 
         // The roughing depth per pass linked to the material: wood's 2.54 cm.
         ASSERT_NO_FATAL_FAILURE(openPanel());
@@ -109,27 +169,7 @@ protected:
         seam().boxAnswers.clear();
 
         ASSERT_NO_FATAL_FAILURE(step());
-
-        const std::string dir = vcltest::tempDir();
-        const std::string gcode = dir + "/wood.nc";
-        std::filesystem::remove(gcode);
-        seam().boxAnswers.clear();
-        exportForMilling(dir + "/wood.rs", gcode);
-
-        SKIP_WITHOUT_RS274();
-        const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
-        ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
-        std::set<double> levels{0.0};
-        for (const gcodecheck::Canon& cut : run.calls) {
-            if (cut.name == "STRAIGHT_FEED") {
-                levels.insert(std::round(cut.num(2) * 1000.0) / 1000.0);
-            }
-        }
-        EXPECT_NEAR(*levels.begin(), -20.0, 0.002) << run.output;
-        for (auto at = std::next(levels.begin()); at != levels.end(); ++at) {
-            EXPECT_LE(*at - *std::prev(at), 4.0 + 0.002)
-                << "a pass from " << *at << " mm to " << *std::prev(at) << " mm";
-        }
+        expectPasses("wood", 20.0, 4.0);
     }
 };
 
@@ -172,6 +212,69 @@ TEST_F(MenuDepthJob, SaveANewStartAndTheProjectKeepTheMenusDepthPerPass) {
         ASSERT_EQ(designattr.materialcode, 3);
         ASSERT_EQ(f().tracecnt, 4);
     });
+}
+
+// Aluminium, a square 1 cm deep, then the depth per pass chosen in the menu; then material Other,
+// an export, SAVE, a new start with the project opened, and aluminium again with an export. Every
+// export cuts at the chosen depth per pass, not at Other's 6 cm (one pass to 10 mm).
+TEST_F(MenuDepthJob, TheMenusDepthPerPassHoldsForEveryMaterialThroughSaveAndStart) {
+    struct Path {
+        const char* name;
+        std::function<void()> choose;
+        double passmm;
+    };
+    const Path paths[] = {
+        {"standard",
+         [] {
+             seam().boxAnswers.assign(2, IDOK);
+             ASSERT_NO_FATAL_FAILURE(chooseFromMenu(f().Machine1, {f().DepthofCut500cm1}));
+             seam().boxAnswers.clear();
+         },
+         4.0},
+        {"custom", [] { ASSERT_NO_FATAL_FAILURE(customDepth("1.0", "0.2")); }, 2.0},
+    };
+    lathemode = false; // a milling machine
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        emptyDrawingIn(true);
+        // Every depth linked to the material, as the shipped settings have them.
+        std::filesystem::remove(vcl::userSettingsPath("config.txt")); // the shipped settings
+        ASSERT_NO_FATAL_FAILURE(startAgain());
+        ASSERT_TRUE(f().linkedtomaterial[0]);
+        setMillingRates();
+        f().clearance = 0.0; // the surface at Z 0
+
+        ASSERT_NO_FATAL_FAILURE(chooseMaterial(&TForm_DesignSelect::Aluminium));
+        ASSERT_EQ(designattr.materialcode, 2);
+        ASSERT_NO_FATAL_FAILURE(customDepth("1.0", "0.5"));
+        ASSERT_EQ(f().depthofcut, 1.0);
+        ASSERT_NO_FATAL_FAILURE(drawRoutedSquare());
+        ASSERT_NO_FATAL_FAILURE(path.choose());
+
+        ASSERT_NO_FATAL_FAILURE(chooseMaterial(&TForm_DesignSelect::Other));
+        ASSERT_EQ(designattr.materialcode, 4);
+        ASSERT_NO_FATAL_FAILURE(expectPasses(std::string(path.name) + "-other", 10.0, path.passmm));
+
+        const std::string project = vcltest::tempDir() + "/" + path.name + ".cad";
+        std::filesystem::remove(project);
+        seam().QueueFile(project);
+        f().FileSaveAsClickEvent(&f());
+        ASSERT_NO_FATAL_FAILURE(openPanel());
+        click(panel()->Button1);
+        ASSERT_FALSE(panel()->Visible());
+        ASSERT_NO_FATAL_FAILURE(startAgain());
+        setMillingRates();
+        f().clearance = 0.0;
+        seam().QueueFile(project);
+        seam().QueueBox(IDNO); // the drawing in memory is not saved again
+        f().Open1Click(&f());
+        ASSERT_EQ(f().tracecnt, 4);
+
+        ASSERT_NO_FATAL_FAILURE(chooseMaterial(&TForm_DesignSelect::Aluminium));
+        ASSERT_NO_FATAL_FAILURE(
+            expectPasses(std::string(path.name) + "-aluminium", 10.0, path.passmm));
+    }
 }
 
 } // namespace
