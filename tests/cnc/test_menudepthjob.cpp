@@ -11,13 +11,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
 #include "app/Mivelta1.h"
+#include "commands/machine.h"
 #include "dialogs/Input_parameter.h"
 #include "model/unitconv.h"
 #include "settings/C_select.h"
@@ -274,6 +277,171 @@ TEST_F(MenuDepthJob, TheMenusDepthPerPassHoldsForEveryMaterialThroughSaveAndStar
         ASSERT_NO_FATAL_FAILURE(chooseMaterial(&TForm_DesignSelect::Aluminium));
         ASSERT_NO_FATAL_FAILURE(
             expectPasses(std::string(path.name) + "-aluminium", 10.0, path.passmm));
+    }
+}
+
+// Seeded sessions of the steps that set or keep the depth per pass, in any order: the menu's
+// 0.40 cm item and custom depth, the material window, APPLY untouched, with the link ticked or
+// cleared or a depth typed, the units and language by menu, the cost estimate, SAVE with a new
+// start and the project opened (saved with another material). After each step the milling export
+// read by rs274 cuts each object to its own depth, no pass deeper than the depth per pass last
+// chosen, or while linked the material's own.
+TEST_F(MenuDepthJob, SeededSessionsCutNoPassDeeperThanTheDepthChosen) {
+    const double linkedsingle[4] = {0.4, 0.2, 2.54, 6.0};
+    TRadioButton* TForm_DesignSelect::*const materials[] = {
+        &TForm_DesignSelect::Plastic, &TForm_DesignSelect::Aluminium, &TForm_DesignSelect::Wood,
+        &TForm_DesignSelect::Other};
+    lathemode = false; // a milling machine
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    for (int session = 0; session < 4; ++session) {
+        std::mt19937 rng(20261217 + session);
+        const auto whole = [&](int a, int b) {
+            return std::uniform_int_distribution<int>(a, b)(rng);
+        };
+        const auto real = [&](double a, double b) {
+            return std::uniform_real_distribution<double>(a, b)(rng);
+        };
+        // A length in cm as typed in the unit shown, three decimals.
+        const auto typed = [&](double cm, double& back) {
+            char text[32];
+            const double inch = unitconv.metric ? 1.0 : 2.54;
+            std::snprintf(text, sizeof text, "%.3f", cm / inch);
+            back = std::stod(text) * inch;
+            return std::string(text);
+        };
+        std::string log = "session " + std::to_string(session) + ":";
+        emptyDrawingIn(true);
+        f().English1Click(&f());
+        std::filesystem::remove(vcl::userSettingsPath("config.txt")); // the shipped settings
+        ASSERT_NO_FATAL_FAILURE(startAgain());
+        setMillingRates();
+        f().clearance = 0.0; // the surface at Z 0
+        ASSERT_NO_FATAL_FAILURE(chooseMaterial(materials[whole(0, 3)]));
+
+        // A square routed, at a depth every material allows.
+        double squaredepth = 0.0;
+        double single = 0.0;
+        const std::string sq = typed(real(0.3, 1.0), squaredepth);
+        ASSERT_NO_FATAL_FAILURE(customDepth(sq.c_str(), typed(real(0.05, 0.5), single).c_str()));
+        ASSERT_NO_FATAL_FAILURE(drawRoutedSquare());
+        bool linked = false;
+        double chosen = single;
+        log += " square " + sq + " single " + std::to_string(single);
+
+        for (int step = 0; step < 10; ++step) {
+            seam().boxAnswers.assign(4, IDOK);
+            switch (whole(0, 10)) {
+            case 0:
+                ASSERT_NO_FATAL_FAILURE(chooseFromMenu(f().Machine1, {f().DepthofCut500cm1}));
+                linked = false;
+                chosen = 0.4;
+                log += " 0.40";
+                break;
+            case 1: {
+                double depth = 0.0;
+                const std::string a = typed(real(0.1, 1.0), depth);
+                const std::string b = typed(real(0.02, depth), single);
+                ASSERT_NO_FATAL_FAILURE(customDepth(a.c_str(), b.c_str()));
+                linked = false;
+                chosen = single;
+                log += " custom " + a + "/" + b;
+                break;
+            }
+            case 2: {
+                const int k = whole(0, 3);
+                ASSERT_NO_FATAL_FAILURE(chooseMaterial(materials[k]));
+                log += " material " + std::to_string(designattr.materialcode);
+                break;
+            }
+            case 3:
+            case 4: {
+                ASSERT_NO_FATAL_FAILURE(openPanel());
+                const int how = whole(0, 3);
+                if (how == 1 && !panel()->CheckBox3->Checked()) {
+                    click(panel()->CheckBox3);
+                    linked = true;
+                    log += " apply-link";
+                } else if (how == 1) {
+                    click(panel()->CheckBox3);
+                    const double inch = unitconv.metric ? 1.0 : 2.54;
+                    chosen = std::stod(panel()->Edit5->Text()) * inch;
+                    linked = false;
+                    log += " apply-unlink " + panel()->Edit5->Text();
+                } else if (how == 2) {
+                    if (panel()->CheckBox3->Checked()) {
+                        click(panel()->CheckBox3);
+                    }
+                    const std::string t = typed(real(0.02, 1.2), chosen);
+                    panel()->Edit5->Text = t;
+                    linked = false;
+                    log += " apply-typed " + t;
+                } else if (how == 3) {
+                    click(unitconv.metric ? panel()->RadioButton4 : panel()->RadioButton5);
+                    log += " apply-unit";
+                } else {
+                    log += " apply";
+                }
+                seam().boxAnswers.assign(4, IDOK);
+                click(panel()->Button2);
+                panel()->Close();
+                break;
+            }
+            case 5:
+                unitconv.metric ? f().UnitImperialClickEvent(&f()) : f().UnitMetricClickEvent(&f());
+                log += " units";
+                break;
+            case 6:
+                whole(0, 1) == 1 ? f().Spanish1Click(&f()) : f().English1Click(&f());
+                log += " language";
+                break;
+            case 7:
+                seam().QueueBox(IDOK);
+                f().ComputeCost1->Click();
+                log += " cost";
+                break;
+            case 8:
+            case 9: {
+                // SAVE, a new start, and the project opened: saved with the material then, or
+                // with another one chosen before the save.
+                const std::string project = vcltest::tempDir() + "/session.cad";
+                std::filesystem::remove(project);
+                seam().QueueFile(project);
+                f().FileSaveAsClickEvent(&f());
+                const int before = designattr.materialcode;
+                ASSERT_NO_FATAL_FAILURE(chooseMaterial(materials[whole(0, 3)]));
+                ASSERT_NO_FATAL_FAILURE(openPanel());
+                click(panel()->Button1);
+                panel()->Close();
+                ASSERT_NO_FATAL_FAILURE(startAgain());
+                setMillingRates();
+                f().clearance = 0.0;
+                seam().QueueFile(project);
+                seam().boxAnswers.assign(4, IDNO);
+                f().Open1Click(&f());
+                ASSERT_EQ(f().tracecnt, 4);
+                ASSERT_EQ(designattr.materialcode, before);
+                designattr.thickness = 3.0;
+                log += " save-start-open";
+                break;
+            }
+            default:
+                whole(0, 1) == 1 ? f().BiteDremel181Click(&f())
+                                 : f().DrillDiameter04763cm1Click(&f());
+                log += " drill";
+                break;
+            }
+            seam().boxAnswers.clear();
+            SCOPED_TRACE(log + " (step " + std::to_string(step) + ")");
+            const int index = MaterialSingleCutIndex(designattr.materialcode);
+            const double pass = linked ? linkedsingle[index] : chosen;
+            EXPECT_EQ(f().linkedtomaterial[0], linked);
+
+            ASSERT_NO_FATAL_FAILURE(expectPasses("session", squaredepth * 10.0, pass * 10.0));
+            if (HasFailure()) {
+                return;
+            }
+        }
+        f().metricfunc(&f());
     }
 }
 
