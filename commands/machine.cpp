@@ -20,7 +20,9 @@
 #include "vcl/stdctrls.h"
 #include "vcl/sysutils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -228,6 +230,12 @@ int MaterialSingleCutIndex(int32_t materialcode) {
     }
 }
 
+void ChooseSingleCut(TForm_Mivelta& f, double cm) {
+    f.depthofsinglecut = cm;
+    std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), cm);
+    f.linkedtomaterial[0] = false;
+}
+
 void ApplyFinishSettings(TForm_Mivelta& f) {
     f.linkedtomaterial[2] = false;
     f.depthofsinglecutfinish = f.depthofsinglecut;
@@ -313,12 +321,10 @@ void TForm_Mivelta::DepthofCut500cm1Click(TObject*) {
     DepthofCut1->Checked = false;
     DepthofCut1->Caption = uiText(DepthCustomCaption);
     depthofcut = StandardDepth;
-    depthofsinglecut = StandardDepth;
-    materialsinglecut[MaterialSingleCutIndex(designattr.materialcode)] = StandardDepth;
     // The depth per pass is the user's choice now, as one typed in the panel: linked, the next
     // APPLY or start would give the material's own back (wood 2.54 cm, a 2 cm cut in one pass).
     // The linked depth of cut is this item's 0.40 cm, so that link stays.
-    linkedtomaterial[0] = false;
+    ChooseSingleCut(*this, StandardDepth);
     ApplyFinishSettings(*this);
 }
 

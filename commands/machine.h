@@ -58,6 +58,11 @@ void HoldCustomDepthToMaterial(TForm_Mivelta& f, double othermax);
 // 3 other (code 4 and every unknown code).
 int MaterialSingleCutIndex(int32_t materialcode);
 
+// A depth per pass the user chose (cm): no longer linked to the material, and the same for every
+// material, as one typed in the panel or read from "config.txt", so that a material chosen later,
+// the export and a SAVE take this depth and not another material's own.
+void ChooseSingleCut(TForm_Mivelta& f, double cm);
+
 // What a new depth of cut and depth of single cut bring to the finish pass: both finish values no
 // longer follow the material, the finishing depth per pass becomes the depth of single cut and
 // the finish depth the deepest drawing object or the depth of cut, whichever is deeper (so no

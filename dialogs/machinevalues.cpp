@@ -180,9 +180,7 @@ void TForm_InputParameter::ContinueCustomDepthOfCut() {
         singlecuttext = Edit_X2->Text();
     }
     if (singlevalid) {
-        m.depthofsinglecut = singleuntouched ? shownsingle : toCm(m.inputsinglecut);
-        m.materialsinglecut[MaterialSingleCutIndex(designattr.materialcode)] = m.depthofsinglecut;
-        m.linkedtomaterial[0] = false;
+        ChooseSingleCut(m, singleuntouched ? shownsingle : toCm(m.inputsinglecut));
         ApplyFinishSettings(m);
     } else {
         RefuseEntry(DepthRefused, DepthRefused + 1);

@@ -247,9 +247,8 @@ void ApplyRun::depths() {
         f.depthofsinglecut = StandardDepth;
         std::copy(std::begin(LinkedSingleCut), std::end(LinkedSingleCut), f.materialsinglecut);
     } else {
-        // Unlinked and untouched, the edit shows the depth of the material last exported or
-        // costed, while the custom depth of the Machine menu gives only its own material a depth:
-        // every material keeps its own.
+        // Unlinked and untouched, the edit shows the depth in force, which every material has
+        // (the Machine menu's depths are the same for all): it stays as it is, to the last bit.
         const bool untouched =
             !f.linkedtomaterial[0] && p.Edit5->Text() == p.lengthtext(f.depthofsinglecut);
         if (const std::optional<double> cm =

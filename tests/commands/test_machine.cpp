@@ -294,8 +294,10 @@ TEST_F(MachineMenuTest, TheStandardDepthBringsTheFinishSettingsAndTheNoticeOnce)
     EXPECT_EQ(f().DepthofCut1->Caption(), slot(465));
     EXPECT_EQ(f().depthofcut, 0.4);
     EXPECT_EQ(f().depthofsinglecut, 0.4);
-    EXPECT_EQ(f().materialsinglecut[2], 0.4); // wood's entry only
-    EXPECT_EQ(f().materialsinglecut[3], 6.0);
+    // Every material's: choosing another material later keeps the 0.40 cm passes.
+    for (double depth : f().materialsinglecut) {
+        EXPECT_EQ(depth, 0.4);
+    }
     EXPECT_FALSE(f().linkedtomaterial[2]);
     EXPECT_FALSE(f().linkedtomaterial[3]);
     EXPECT_FALSE(f().linkedtomaterial[0]); // the user's depth per pass, as one typed

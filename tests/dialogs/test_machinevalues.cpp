@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -307,8 +309,9 @@ TEST_F(MachineValuesTest, ACustomDepthIsCheckedAgainstTheMaterialAndStoredInCm) 
         f().drilldiameter = c.drill;
         f().depthofcut = unchanged;
         f().depthofsinglecut = 0.25;
-        f().materialsinglecut[0] = f().materialsinglecut[1] = 0.5;
-        f().materialsinglecut[2] = f().materialsinglecut[3] = 0.5;
+        // Each material its own depth per pass, as linked ones are.
+        const double own[4] = {0.5, 0.6, 0.7, 0.8};
+        std::copy(std::begin(own), std::end(own), f().materialsinglecut);
         std::fill(std::begin(f().linkedtomaterial), std::end(f().linkedtomaterial), true);
         f().depthofcutfinish = f().depthofsinglecutfinish = 9.0;
         f().depthnoticeshown = true; // the notice has its own test
@@ -326,17 +329,19 @@ TEST_F(MachineValuesTest, ACustomDepthIsCheckedAgainstTheMaterialAndStoredInCm) 
         // A stored depth of cut no longer follows the material, nor does a stored single cut.
         EXPECT_EQ(f().linkedtomaterial[1], c.depthafter == unchanged);
         EXPECT_EQ(f().linkedtomaterial[0], !c.singlevalid);
-        const int entry = c.material == 1 ? 0 : c.material == 3 ? 2 : c.material == 4 ? 3 : 1;
         if (valid) {
             const double single = std::stod(c.single) * (c.metric ? 1.0 : 2.54);
             EXPECT_DOUBLE_EQ(f().depthofsinglecut, single);
-            EXPECT_DOUBLE_EQ(f().materialsinglecut[entry], single);
+            // The depth chosen is every material's: another material chosen later keeps it.
+            for (double depth : f().materialsinglecut) {
+                EXPECT_DOUBLE_EQ(depth, single);
+            }
             EXPECT_FALSE(f().linkedtomaterial[2] || f().linkedtomaterial[3]);
             EXPECT_DOUBLE_EQ(f().depthofsinglecutfinish, single);
             EXPECT_DOUBLE_EQ(f().depthofcutfinish, c.depthafter); // no objects
         } else {
             EXPECT_EQ(f().depthofsinglecut, 0.25);
-            EXPECT_EQ(f().materialsinglecut[entry], 0.5);
+            EXPECT_TRUE(std::equal(std::begin(own), std::end(own), f().materialsinglecut));
             EXPECT_TRUE(f().linkedtomaterial[2] && f().linkedtomaterial[3]);
             EXPECT_EQ(f().depthofcutfinish, 9.0);
         }

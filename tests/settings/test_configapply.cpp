@@ -480,28 +480,19 @@ TEST_F(ConfigApplyTest, ARefusedDepthPerPassLeavesTheDepthsLinkedToTheMaterial) 
 
 // ---- an untouched depth per pass
 
-// The custom depth of the Machine menu gives only the project's material its depth per pass; a
-// cost estimate or export on another material then holds that material's depth in the depth per
-// pass the panel shows. APPLY with the shown depth untouched leaves every material its own depth:
-// plastic must take neither aluminium's 0.2 cm nor wood's 2.54 cm (against which the finish depth
-// of 1 cm is refused).
-TEST_F(ConfigApplyTest, AnUntouchedDepthPerPassKeepsEachMaterialsDepth) {
-    const double own[4] = {0.3, 0.2, 2.54, 6.0};
-    const struct {
-        int costed; // the material of the job costed
-        const char* shown;
-        std::vector<std::string> boxes;
-    } cases[] = {
-        {2, "0.2000", {}},
-        {3, "2.5400", {FinishWarning, InvalidWarning}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
+// The custom depth of the Machine menu gives every material its depth per pass, as a depth typed in
+// the panel does: a cost estimate on another material then holds that same depth in the depth per
+// pass the panel shows, and APPLY with the shown depth untouched keeps it for every material, so
+// no material gets its linked depth back (aluminium's 0.2 cm, or wood's 2.54 cm, against which the
+// finish depth of 1 cm would be refused).
+TEST_F(ConfigApplyTest, AnUntouchedDepthPerPassKeepsTheMenusDepthForEveryMaterial) {
+    const double linked[4] = {0.4, 0.2, 2.54, 6.0};
+    for (const int costed : {2, 3}) {
+        SCOPED_TRACE("costed on material " + std::to_string(costed));
         lathemode = false;
         readShippedSettings(true);
         // The material depths as the program starts (the file links them, leaving them as held).
-        std::copy(std::begin(own), std::end(own), f().materialsinglecut);
-        f().materialsinglecut[0] = 0.4;
+        std::copy(std::begin(linked), std::end(linked), f().materialsinglecut);
         designattr.materialcode = 1;
         f().depthnoticeshown = false;
         TForm_InputParameter* box = Form_InputParameter;
@@ -513,22 +504,23 @@ TEST_F(ConfigApplyTest, AnUntouchedDepthPerPassKeepsEachMaterialsDepth) {
         seam().boxes.clear();
         ASSERT_FALSE(f().linkedtomaterial[0]);
         for (int k = 0; k < 4; ++k) {
-            ASSERT_EQ(f().materialsinglecut[k], own[k]) << "material " << k;
+            ASSERT_EQ(f().materialsinglecut[k], 0.3) << "material " << k;
         }
-        designattr.materialcode = c.costed;
+        designattr.materialcode = costed;
         ObjectRecord cut = EmptyObjectRecord;
         cut.objtype = ObjLine;
         cut.x2 = 5669;
         cut.depth = 0.4;
         f().ComputeCostfunc(&f(), &cut, 1, false);
+        EXPECT_EQ(f().depthofsinglecut, 0.3);
 
         open();
-        EXPECT_EQ(panel()->Edit5->Text(), c.shown);
+        EXPECT_EQ(panel()->Edit5->Text(), "0.3000");
         panel()->Edit11->Text = "18000"; // the change the user came for
-        EXPECT_EQ(apply(c.boxes.size()), c.boxes);
+        EXPECT_TRUE(apply(0).empty());
         EXPECT_EQ(f().spindlerpm, 18000);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(f().materialsinglecut[k], own[k]) << "material " << k;
+            EXPECT_EQ(f().materialsinglecut[k], 0.3) << "material " << k;
         }
         EXPECT_FALSE(f().linkedtomaterial[0]);
         // Typed, the depth is every material's.

@@ -12,6 +12,7 @@
 #include "settings/Configuration.h"
 
 #include "cnc/singlecut.h"
+#include "commands/machine.h"
 #include "dialogs/Input_parameter.h"
 #include "settings/C_select.h"
 
@@ -380,9 +381,10 @@ TEST_F(ConfigSessionTest, MachineMenuValuesSurviveAnUntouchedApplyInEitherUnit) 
 }
 
 // Machine-menu depths, material choices, APPLY, unit and language switches, exports, SAVE and a
-// new start at random: a step that changes no depth leaves the depth per pass the next milling
-// export takes (the material's entry) and the depth of cut of new objects as they were; the
-// menu's 0.40 cm item and custom depth give exactly what was chosen.
+// new start at random: a step that changes no depth leaves the depth of cut of new objects as it
+// was, and the depth per pass the next milling export takes (the material's entry) is the
+// material's own while linked and, once the menu's 0.40 cm item or custom depth chose one,
+// exactly that one for every material chosen afterwards.
 TEST_F(ConfigSessionTest, TheExportsDepthPerPassOutlivesEveryStepThatChangesNoDepth) {
     std::mt19937 rng(20261218);
     const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
@@ -416,18 +418,18 @@ TEST_F(ConfigSessionTest, TheExportsDepthPerPassOutlivesEveryStepThatChangesNoDe
         startdepths();
         designattr.materialcode = whole(1, 5);
         std::string log;
+        double chosen = -1.0;   // the depth per pass the menu last chose
+        bool restarted = false; // a SAVE and new start since
         for (int step = 0; step < 12; ++step) {
-            const double before = pass();
             const double depthbefore = m.depthofcut;
-            double chosen = -1.0; // the depth per pass a menu step chose
             bool neutral = true;
-            bool restarted = false;
             seam().boxAnswers.assign(4, IDOK);
             switch (whole(0, 10)) {
             case 0:
                 m.DepthofCut500cm1Click(&m);
                 neutral = false;
                 chosen = 0.4;
+                restarted = false;
                 log += " 0.40";
                 break;
             case 1: {
@@ -443,6 +445,7 @@ TEST_F(ConfigSessionTest, TheExportsDepthPerPassOutlivesEveryStepThatChangesNoDe
                 Form_InputParameter->Butn_ContinueClickEventfunc(Form_InputParameter);
                 neutral = false;
                 chosen = std::stod(b) * inch;
+                restarted = false;
                 log += std::string(" depth ") + a + "/" + b;
                 break;
             }
@@ -487,8 +490,7 @@ TEST_F(ConfigSessionTest, TheExportsDepthPerPassOutlivesEveryStepThatChangesNoDe
                 break;
             case 9: {
                 // SAVE, then a new start with the same project open. The file holds one depth
-                // per pass for every material: the export's own when it was the last set.
-                neutral = m.linkedtomaterial[0] || m.depthofsinglecut == before;
+                // per pass for every material.
                 open();
                 panel()->Button1->Click();
                 const bool metric = unitconv.metric;
@@ -506,13 +508,16 @@ TEST_F(ConfigSessionTest, TheExportsDepthPerPassOutlivesEveryStepThatChangesNoDe
                 break;
             }
             SCOPED_TRACE("round " + std::to_string(round) + (lathemode ? " lathe:" : ":") + log);
-            if (chosen >= 0.0) {
-                EXPECT_NEAR(pass(), chosen, 1e-12);
+            // The file's six decimals in inches move a depth by up to 2.54e-6 cm.
+            const double slack = restarted ? 3e-6 : 0.0;
+            if (m.linkedtomaterial[0]) {
+                EXPECT_LT(chosen, 0.0) << "linked again";
+                EXPECT_EQ(pass(), linkedsingle[MaterialSingleCutIndex(designattr.materialcode)]);
+            } else {
+                ASSERT_GE(chosen, 0.0) << "unlinked by no menu depth";
+                EXPECT_NEAR(pass(), chosen, slack);
             }
             if (neutral) {
-                // The file's six decimals in inches move a depth by up to 2.54e-6 cm.
-                const double slack = restarted ? 3e-6 : 0.0;
-                EXPECT_NEAR(pass(), before, slack);
                 EXPECT_NEAR(m.depthofcut, depthbefore, slack);
             }
             if (HasFailure()) {
