@@ -564,8 +564,10 @@ protected:
             const double t = angle / 3600.0 * M_PI / 180.0;
             return gcodecheck::Vec{o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t)};
         };
-        auto sameEnd = [](const gcodecheck::Vec& a, const gcodecheck::Vec& b) {
-            return std::hypot(a.x - b.x, a.y - b.y) <= 2.0;
+        // Within two units, or one step of the stored angle (1/3600 degree) on a large radius:
+        // the file's angles are taken from the arc's whole-unit ends.
+        auto sameEnd = [](const gcodecheck::Vec& a, const gcodecheck::Vec& b, double radius) {
+            return std::hypot(a.x - b.x, a.y - b.y) <= 2.0 + radius * M_PI / 648000.0;
         };
         size_t j = 0;
         for (size_t k = 0; k < drawn.size(); ++k) {
@@ -605,9 +607,10 @@ protected:
             } else {
                 const bool full = o.angle2 - o.angle1 == 1296000;
                 ASSERT_TRUE(close(r.x3, o.x3) && close(r.y3, o.y3) && close(r.radius, o.radius) &&
-                            (full ? r.angle2 - r.angle1 == 1296000
-                                  : sameEnd(arcEnd(r, r.angle1), arcEnd(o, o.angle1)) &&
-                                        sameEnd(arcEnd(r, r.angle2), arcEnd(o, o.angle2))))
+                            (full
+                                 ? r.angle2 - r.angle1 == 1296000
+                                 : sameEnd(arcEnd(r, r.angle1), arcEnd(o, o.angle1), o.radius) &&
+                                       sameEnd(arcEnd(r, r.angle2), arcEnd(o, o.angle2), o.radius)))
                     << what << " came back as " << textOf(r);
             }
         }
