@@ -13,7 +13,11 @@
 // then an Open gives back the same objects, routing and G-code, a
 // DXF export is read by ezdxf kind for kind and its import gives back the drawing (a parabola as
 // lines on it), the exported G-code is accepted by rs274 with every cut on a routed object, no
-// deeper than that object, and its import lies on the paths that were routed.
+// deeper than that object, and its import lies on the paths that were routed. The undo ring is
+// replayed against the states recorded after each snapshot: runs of up to eleven undos, an undo
+// in the middle of a command and Edit > Undo give back each recorded state with its G-code, a
+// state changed without a snapshot is caught, and the save-changes test finds the project
+// unchanged exactly when it is the one last saved or opened.
 #include "interaction/clicksteps.h"
 
 #include "commands/zoom.h"
@@ -25,6 +29,7 @@
 #include "dialogs/Point_parameters.h"
 #include "dialogs/Text.h"
 #include "files/cadwriter.h"
+#include "files/projectcommands.h"
 #include "interaction/routing.h"
 #include "model/undo.h"
 #include "model/compute.h"
@@ -51,6 +56,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -199,6 +205,124 @@ std::string firstDifference(const Project& got, const Project& expected) {
     return "nothing";
 }
 
+// One state of the document as the undo ring should give it back, with the G-code exported then
+// ("known" clear: a state the replay has not seen).
+struct RingState {
+    bool known = false;
+    Project project;
+    std::vector<bool> routed;
+    bool metric = true;
+    bool hasgcode = false;
+    std::string gcode;
+};
+
+RingState stateNow(bool withgcode) {
+    RingState r;
+    r.known = true;
+    r.project = projectNow();
+    r.routed.assign(RoutedFlagArray, RoutedFlagArray + form().objnum);
+    r.metric = unitconv.metric;
+    r.hasgcode = withgcode;
+    if (withgcode) {
+        r.gcode = exportedNow();
+    }
+    return r;
+}
+
+// What ring slot `slot` (1 to 10) holds.
+RingState stateInSlot(int slot) {
+    const TForm_Mivelta& m = form();
+    const int s = slot - 1;
+    const int32_t n = std::clamp(m.undoobjnum[s], 0, ObjectCapacity);
+    RingState r;
+    r.known = true;
+    r.project.objects.assign(UndoObjectArray[s], UndoObjectArray[s] + n);
+    r.project.routs.assign(UndoRoutObjectArray[s],
+                           UndoRoutObjectArray[s] +
+                               std::clamp(m.undotracecnt[s], 0, ObjectCapacity));
+    r.project.indexes.assign(UndoRoutIndexArray[s], UndoRoutIndexArray[s] + n);
+    r.routed.assign(UndoRoutedFlagArray[s], UndoRoutedFlagArray[s] + n);
+    r.metric = unitconv.metric;
+    return r;
+}
+
+std::string stateDifference(const RingState& got, const RingState& expected) {
+    if (!(got.project == expected.project)) {
+        return firstDifference(got.project, expected.project);
+    }
+    return got.routed == expected.routed ? "nothing" : "the routed flags";
+}
+
+// Every slot of the ring holds the live document: a project opened or a file imported.
+bool everySlotLive() {
+    const RingState live = stateNow(false);
+    for (int slot = 1; slot <= UndoSnapshots; ++slot) {
+        if (stateDifference(stateInSlot(slot), live) != "nothing") {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The states the ring should hold, the current one last: one more after each snapshot, one fewer
+// after each undo, at most ten; once nine steps are undone every further undo gives back the
+// oldest again. Slots the replay did not see are filled in from the ring and trusted.
+struct RingReplay {
+    std::deque<RingState> states;
+    int slot = 0; // the ring's slot when `states` was last brought up to date
+
+    void restart(RingState now) {
+        states.assign(1, std::move(now));
+        slot = form().undoslot;
+    }
+    // The states before the current one unknown.
+    void restartUnseen(RingState now) {
+        states.assign(UndoSnapshots - 1, RingState{});
+        states.push_back(std::move(now));
+        slot = form().undoslot;
+    }
+    void push(RingState state) {
+        states.push_back(std::move(state));
+        while (states.size() > size_t(UndoSnapshots)) {
+            states.pop_front();
+        }
+    }
+    // Snapshots taken since: how many (the ring's slots run 1 to 10 and round).
+    int taken() const {
+        return ((form().undoslot - slot) % UndoSnapshots + UndoSnapshots) % UndoSnapshots;
+    }
+    // The snapshots taken since, as the ring holds them.
+    void catchUp() {
+        const int n = taken();
+        for (int k = 1; k <= n; ++k) {
+            push(stateInSlot((slot + k - 1) % UndoSnapshots + 1));
+        }
+        slot = form().undoslot;
+    }
+    // Edit > Undo now: the state before the current one, and its G-code when it was in force.
+    // The G-code is compared only when `exporting` (no command under way for the export to end).
+    void undo(const std::string& what, bool exporting) {
+        f().UndoClkfunc();
+        if (states.size() > 1) {
+            states.pop_back();
+        }
+        slot = form().undoslot;
+        const RingState now = stateNow(exporting && states.back().hasgcode);
+        if (!states.back().known) {
+            states.back() = now;
+            return;
+        }
+        EXPECT_TRUE(stateDifference(now, states.back()) == "nothing")
+            << what << ": " << stateDifference(now, states.back()) << " (" << states.size()
+            << " states back)";
+        if (now.hasgcode && now.metric == states.back().metric) {
+            EXPECT_TRUE(now.gcode == states.back().gcode)
+                << what << ", the G-code: " << firstLineApart(now.gcode, states.back().gcode);
+        }
+    }
+    static TForm_Mivelta& f() { return *Form_Mivelta; }
+};
+
 // Answers every box as a user who goes on would: Yes to a question, No to saving the workspace
 // first, OK to a message; every file dialog with what the step queued, or Cancel.
 class GoingOnSeam : public vcl::TestSeam {
@@ -256,6 +380,7 @@ protected:
     }
     void TearDown() override {
         interruptions = nullptr;
+        undoWhileRunning = nullptr;
         delete Form_Pocket;
         Form_Pocket = nullptr;
         delete Form_Leader;
@@ -284,6 +409,8 @@ protected:
     // While a step's clicks may be interrupted, the run's rng; and whether one was.
     static inline std::mt19937* interruptions = nullptr;
     static inline bool interrupted = false;
+    // Edit > Undo in the middle of a command, when the run replays the ring.
+    static inline std::function<void()> undoWhileRunning;
 
     // Now and then, before a click of a command under way: Esc, the right button, Edit > Undo,
     // the other unit or another language. After Esc or the right button the document is the one the
@@ -294,7 +421,11 @@ protected:
             interrupted = true;
             switch (rng() % 5) {
             case 4:
-                f().UndoClkfunc();
+                if (undoWhileRunning) {
+                    undoWhileRunning();
+                } else {
+                    f().UndoClkfunc();
+                }
                 break;
             case 0:
             case 1: {
@@ -433,8 +564,10 @@ protected:
             const double t = angle / 3600.0 * M_PI / 180.0;
             return gcodecheck::Vec{o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t)};
         };
-        auto sameEnd = [](const gcodecheck::Vec& a, const gcodecheck::Vec& b) {
-            return std::hypot(a.x - b.x, a.y - b.y) <= 2.0;
+        // Within two units, or one step of the stored angle (1/3600 degree) on a large radius:
+        // the file's angles are taken from the arc's whole-unit ends.
+        auto sameEnd = [](const gcodecheck::Vec& a, const gcodecheck::Vec& b, double radius) {
+            return std::hypot(a.x - b.x, a.y - b.y) <= 2.0 + radius * M_PI / 648000.0;
         };
         size_t j = 0;
         for (size_t k = 0; k < drawn.size(); ++k) {
@@ -474,9 +607,10 @@ protected:
             } else {
                 const bool full = o.angle2 - o.angle1 == 1296000;
                 ASSERT_TRUE(close(r.x3, o.x3) && close(r.y3, o.y3) && close(r.radius, o.radius) &&
-                            (full ? r.angle2 - r.angle1 == 1296000
-                                  : sameEnd(arcEnd(r, r.angle1), arcEnd(o, o.angle1)) &&
-                                        sameEnd(arcEnd(r, r.angle2), arcEnd(o, o.angle2))))
+                            (full
+                                 ? r.angle2 - r.angle1 == 1296000
+                                 : sameEnd(arcEnd(r, r.angle1), arcEnd(o, o.angle1), o.radius) &&
+                                       sameEnd(arcEnd(r, r.angle2), arcEnd(o, o.angle2), o.radius)))
                     << what << " came back as " << textOf(r);
             }
         }
@@ -718,6 +852,32 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
         setView(1.0, 0.0, 0.0, 0, 0);
         startDrawing(rng);
         ASSERT_FALSE(HasFatalFailure());
+        RingReplay ring;
+        ring.restart(stateNow(false));
+        std::mt19937 undoruns(uint32_t(seed + run) * 7919u); // apart from the steps' own draws
+        bool savedknown = false; // the project as last saved or opened, when the run knows it
+        RingState lastsaved;
+        auto expectModifiedUnlessSaved = [&](const std::string& when) {
+            if (savedknown && lastsaved.metric == unitconv.metric) {
+                const bool same = stateDifference(stateNow(false), lastsaved) == "nothing";
+                EXPECT_EQ(projectmodifiedcheck(f()), !same)
+                    << when << ": the project is " << (same ? "" : "not ")
+                    << "the one last saved or opened";
+            }
+        };
+        undoWhileRunning = [&] {
+            if (f().mergesel || ZoomHoldsFlag(f(), &TForm_Mivelta::mergesel)) {
+                const RingState placing = stateNow(false);
+                const int slot = f().undoslot;
+                f().UndoClkfunc(); // nothing at all while a part is placed
+                EXPECT_EQ(f().undoslot, slot);
+                EXPECT_TRUE(stateDifference(stateNow(false), placing) == "nothing")
+                    << "Undo while a part is placed";
+                return;
+            }
+            ring.catchUp();
+            ring.undo("Undo in the middle of a command", false);
+        };
         std::fill(std::begin(f().lastoperation), std::end(f().lastoperation), false);
         for (int step = 0; step < steps; ++step) {
             noCommand();
@@ -746,6 +906,12 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
             const std::string filebefore = compared ? savedNow() : std::string();
             const bool metricbefore = unitconv.metric;
             const Project before = projectNow();
+            // The G-code of the state the ring holds now, for the undos that come back to it.
+            if (compared && ring.states.back().known && ring.states.back().project == before) {
+                ring.states.back().gcode = gcodebefore;
+                ring.states.back().hasgcode = true;
+                ring.states.back().metric = metricbefore;
+            }
             interrupted = false;
             interruptions = &rng;
             auto select = [&] {
@@ -911,7 +1077,8 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                 break;
             case 19: // Edit > Undo
             case 20:
-                f().UndoClkfunc();
+                ring.catchUp();
+                ring.undo("Edit > Undo", true);
                 break;
             case 21: // Redo
                 f9();
@@ -1177,9 +1344,51 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
                         << "after Esc: " << firstDifference(projectNow(), ringProject());
                 }
             }
+            // The ring holds one state more for each snapshot the step took.
+            if (op == 23 || op == 24 || op == 26 || op == 36) {
+                // A project opened or a file imported fills the whole ring (the origin offset of
+                // an imported program is one step after it).
+                if (everySlotLive()) {
+                    ring.restart(stateNow(false));
+                } else {
+                    ring.restartUnseen(stateNow(false));
+                }
+                savedknown = !projectmodifiedcheck(f());
+                lastsaved = stateNow(false);
+            } else if (op != 19 && op != 20) {
+                const int taken = ring.taken();
+                if (taken == 0) {
+                    EXPECT_TRUE(stateDifference(stateNow(false), ring.states.back()) == "nothing")
+                        << "changed without a snapshot: "
+                        << stateDifference(stateNow(false), ring.states.back());
+                } else {
+                    // Area sides, polylines, and commands that stay for the next object take one
+                    // per click.
+                    const bool perclick = op == 30 || op == 38 || op == 39 || op == 40;
+                    EXPECT_TRUE(taken == 1 || perclick)
+                        << "the step took " << taken << " snapshots";
+                    ring.catchUp();
+                    ring.states.back() = stateNow(false);
+                }
+            }
+            expectModifiedUnlessSaved(when);
+            // Now and then a run of undos, past the ring's depth at times.
+            if (undoruns() % 5 == 0) {
+                const int undos = 1 + int(undoruns() % 11);
+                for (int k = 1; k <= undos; ++k) {
+                    const std::string what =
+                        when + ", undo " + std::to_string(k) + " of " + std::to_string(undos);
+                    ring.undo(what, true);
+                    expectModifiedUnlessSaved(what);
+                }
+                noCommand();
+                expectStoreSound(when + ", after the undos");
+                ASSERT_FALSE(HasFailure());
+                continue;
+            }
             // Now and then an editing step undone: the drawing and routing as before it.
             if (undoable && !interrupted && rng() % 4 == 0 && !(projectNow() == before)) {
-                f().UndoClkfunc();
+                ring.undo("Undo after op " + std::to_string(op), true);
                 EXPECT_TRUE(projectNow() == before)
                     << "Undo after op " << op << ": " << firstDifference(projectNow(), before);
                 if (unitconv.metric == metricbefore) {
