@@ -1,7 +1,9 @@
 // Turned parts set up on the revolution page and picked by real events, exported for the lathe
 // and run through rs274, with Clipper as the judge of the part: no move enters the part as drawn
 // (shrunk by 3 units for rounding), no rapid the stock still standing, and no cut takes more than
-// the roughing depth per pass off what the moves before it left.
+// the roughing depth per pass off what the moves before it left. Seeded profiles (steps, tapers,
+// arcs either way and of about the tool's radius, parabolas, grooves narrower than the tool), run
+// alone or after another run, undone, with the units switched, saved and opened.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "cam/revolution.h"
 #include "cnc/routscript.h"
 #include "dialogs/Pocket.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
@@ -53,6 +57,114 @@ ObjectRecord arcOf(int32_t cx, int32_t cy, int32_t radius, int32_t a1, int32_t a
     r.x2 = RoundHalfAway(cx + radius * std::cos(a2 * k));
     r.y2 = RoundHalfAway(cy + radius * std::sin(a2 * k));
     return r;
+}
+
+// A turned profile from x0 toward smaller x, the axis toward small y, each object starting where
+// the one before ends; `chain` gets its points in order along it (arcs every 0.1 degree,
+// parabolas in 400 steps), in machine units.
+std::vector<ObjectRecord> seededProfile(std::mt19937& rng, TPoint origin,
+                                        std::vector<profilecheck::Vec>& chain) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<ObjectRecord> out;
+    chain.clear();
+    TPoint at{origin.x + 150000, origin.y + pick(24000, 40000)};
+    chain.push_back({double(at.x), double(at.y)});
+    auto to = [&](TPoint next) {
+        out.push_back(lineOf(at, next));
+        at = next;
+        chain.push_back({double(at.x), double(at.y)});
+    };
+    auto arcTo = [&](const ObjectRecord& a, bool fromfirst) {
+        out.push_back(a);
+        const int steps = std::abs(a.angle2 - a.angle1) / 360;
+        for (int i = 1; i <= steps; ++i) {
+            const int k = fromfirst ? i : steps - i;
+            const double t =
+                (a.angle1 + double(a.angle2 - a.angle1) * k / steps) / 3600.0 * Pi / 180.0;
+            chain.push_back({a.x3 + a.radius * std::cos(t), a.y3 + a.radius * std::sin(t)});
+        }
+        at = fromfirst ? TPoint{a.x2, a.y2} : TPoint{a.x1, a.y1};
+        chain.back() = {double(at.x), double(at.y)};
+    };
+    const int32_t low = origin.y + 12000;
+    to({at.x - pick(3000, 8000), at.y});
+    const int count = pick(4, 8);
+    for (int k = 0; k < count && at.x > origin.x + 50000; ++k) {
+        const int32_t ny = origin.y + pick(14000, 48000);
+        switch (pick(0, 7)) {
+        case 0: // taper
+            to({at.x - pick(2000, 15000), ny == at.y ? ny + 700 : ny});
+            break;
+        case 1: // step
+            to({at.x, ny == at.y ? ny + 700 : ny});
+            to({at.x - pick(2000, 10000), at.y});
+            break;
+        case 2: { // a groove, now and then narrower than the tool (0.3175 cm: 1800 units)
+            if (at.y < low + 4000) {
+                to({at.x - 3000, at.y + 3000});
+                break;
+            }
+            const int32_t top = at.y, bottom = at.y - pick(1500, std::min(9000, at.y - low));
+            to({at.x, bottom});
+            to({at.x - pick(500, 6000), bottom});
+            to({at.x, top});
+            to({at.x - pick(1500, 6000), at.y});
+            break;
+        }
+        case 3: // an arc either way, of the tool's radius or so now and then
+        case 4: {
+            const bool small = pick(0, 2) == 0;
+            const int32_t r =
+                small ? pick(600, 1300) : pick(1500, std::max(1600, std::min(9000, at.y - low)));
+            const bool away = pick(0, 1) == 1;
+            if (!away && at.y - r < low) {
+                to({at.x - 2000, at.y + 2000});
+                break;
+            }
+            arcTo(away ? arcOf(at.x - r, at.y, r, 0, 180 * Deg)
+                       : arcOf(at.x - r, at.y, r, 180 * Deg, 360 * Deg),
+                  away);
+            to({at.x - pick(500, 3000), at.y});
+            break;
+        }
+        case 5: { // a rounded shoulder: a quarter circle between a face and a flat
+            const int32_t r = pick(700, 5000);
+            const bool up = at.y + r < origin.y + 50000 && (pick(0, 1) == 1 || at.y - r < low);
+            if (up) { // rising away from the axis toward smaller x
+                arcTo(arcOf(at.x - r, at.y, r, 0, 90 * Deg), true);
+            } else { // falling toward the axis
+                arcTo(arcOf(at.x - r, at.y, r, 270 * Deg, 360 * Deg), false);
+            }
+            to({at.x - pick(1000, 5000), at.y});
+            break;
+        }
+        case 6:
+        case 7: { // parabola, its middle off the chord
+            const int32_t half = pick(3000, 8000);
+            const int32_t endy = std::clamp(ny, at.y - 6000, at.y + 6000);
+            const int32_t mid = (at.y + endy) / 2;
+            const bool up = pick(0, 1) == 1 || mid - 3000 < low;
+            const int32_t bow = pick(500, 3000) * (up ? 1 : -1);
+            ObjectRecord p = EmptyObjectRecord;
+            p.objtype = ObjSpline;
+            p.x1 = at.x - 2 * half, p.y1 = endy;
+            p.x3 = at.x - half, p.y3 = mid + bow;
+            p.x2 = at.x, p.y2 = at.y;
+            EXPECT_TRUE(FitParabolaThroughPoints(p));
+            out.push_back(p);
+            for (int i = 1; i <= 400; ++i) {
+                const double x = p.x2 + double(p.x1 - p.x2) * i / 400;
+                chain.push_back({x, p.coefa * x * x + p.coefb * x + p.coefc});
+            }
+            at = {p.x1, p.y1};
+            chain.back() = {double(at.x), double(at.y)};
+            to({at.x - pick(1000, 5000), at.y});
+            break;
+        }
+        }
+    }
+    to({at.x - pick(2000, 8000), at.y});
+    return out;
 }
 
 #ifdef MIVELTA_HAVE_CLIPPER
@@ -464,6 +576,143 @@ TEST_F(LatheTurnSweep, ASecondProfileIsReachedOverBothClearanceLines) {
         EXPECT_EQ(s.feedsinside, 0) << s.deepest << " mm deep at most, " << s.first;
         EXPECT_EQ(s.rapidsinstock, 0) << "first " << s.rapidline;
         EXPECT_LE(s.biggestcut, rs.roughstep / profilecheck::UnitsPerMm + 0.01) << s.biggestline;
+    }
+#endif
+}
+
+// How a seeded case is made: alone, or after a first run on the same profile made again,
+// undone, undone after a unit switch, or saved and opened.
+enum class Before { Nothing, SameProfile, Undone, UnitsSwitchedAndUndone, SavedAndOpened };
+
+TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
+    // Seeded profiles in either unit, each set up on the revolution page and picked at one end by
+    // real events, exported and run by rs274: no move enters the part, no rapid the stock still
+    // standing, no cut takes more than the roughing depth off what the moves before it left, and
+    // nothing thicker than 0.005 mm stays on the profile away from its faces. Undone runs leave
+    // the export of a run made afresh, and Save and Open leave the export as it was.
+    const struct {
+        uint32_t seed;
+        Before before;
+    } cases[] = {
+        {1, Before::Nothing},
+        {2, Before::Nothing},
+        // A second run's walk takes in the first run's cuts and working lines and keeps to the
+        // low flats at the far end: its clearance line lies under a dome of the first.
+        {8, Before::SameProfile},
+        {5, Before::Undone},
+        {9, Before::Undone},
+        {2, Before::UnitsSwitchedAndUndone},
+        {10, Before::UnitsSwitchedAndUndone},
+        {3, Before::SavedAndOpened},
+    };
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper is not installed";
+#else
+    SKIP_WITHOUT_RS274();
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        std::mt19937 rng{c.seed};
+        auto pick = [&rng](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(rng);
+        };
+        std::vector<Vec> chain;
+        const std::vector<ObjectRecord> profile = seededProfile(rng, {0, 0}, chain);
+        const bool inches = pick(0, 1) == 1;
+        struct Page {
+            double rough, finish, count, clear; // cm but the count
+            bool fromleast;
+        };
+        auto page = [&] {
+            return Page{pick(15, 60) / 100.0, pick(0, 3) == 0 ? 0.0 : pick(2, 10) / 100.0,
+                        double(pick(1, 3)), pick(1, 5) / 10.0, pick(0, 1) == 1};
+        };
+        const Page first = page(), second = page();
+        auto text = [](const Page& t) {
+            return " rough " + std::to_string(t.rough) + " finish " + std::to_string(t.finish) +
+                   " x " + std::to_string(int(t.count)) + " clear " + std::to_string(t.clear) +
+                   (t.fromleast ? " from the least x" : " from the greatest x");
+        };
+        SCOPED_TRACE("case " + std::to_string(n) + ", seed " + std::to_string(c.seed) +
+                     (inches ? ", inches," : ", mm,") + text(first) + "; then" + text(second));
+        // The page typed in the unit shown, the profile picked at one end; the greatest roughing
+        // step and finishing allowance any run took.
+        int32_t moststep = 0, mostallowance = 0;
+        auto turn = [&](const Page& t) {
+            auto shown = [](double cm) {
+                char b[32];
+                std::snprintf(b, sizeof b, "%.3f", unitconv.metric ? cm : cm / 2.54);
+                return std::string(b);
+            };
+            ASSERT_NO_FATAL_FAILURE(setPage(shown(t.rough), shown(t.finish),
+                                            std::to_string(int(t.count)), shown(t.clear)));
+            const ObjectRecord &a = profile.front(), &b = profile.back();
+            const int32_t before = f().tracecnt;
+            ASSERT_NO_FATAL_FAILURE(clickAt(t.fromleast ? TPoint{b.x2, b.y2} : TPoint{a.x1, a.y1}));
+            ASSERT_GT(f().tracecnt, before);
+            RevolutionSettings now;
+            ASSERT_TRUE(RevolutionSettingsFromPage(
+                Form_Pocket->roughdepthperpass, Form_Pocket->finishdepthperpass,
+                Form_Pocket->outmatclearance, Form_Pocket->finishpasscount, now));
+            moststep = std::max(moststep, now.roughstep);
+            mostallowance = std::max(mostallowance, now.finishflag ? now.finishallowance : 0);
+        };
+        const std::string stem = dir + "/job" + std::to_string(n);
+        drawProfile(profile, !inches);
+        ASSERT_NO_FATAL_FAILURE(turn(first));
+        switch (c.before) {
+        case Before::Nothing:
+            break;
+        case Before::SameProfile:
+            ASSERT_NO_FATAL_FAILURE(turn(second));
+            break;
+        case Before::Undone:
+        case Before::UnitsSwitchedAndUndone: {
+            if (c.before == Before::UnitsSwitchedAndUndone) {
+                (inches ? f().Metric1 : f().Imperial1)->Click();
+            }
+            f().Undo2->Click();
+            Application->ProcessMessages();
+            ASSERT_NO_FATAL_FAILURE(turn(second));
+            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-undone"));
+            drawProfile(profile, unitconv.metric);
+            ASSERT_NO_FATAL_FAILURE(turn(second));
+            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-afresh"));
+            for (const char* kind : {".rs", ".nc"}) {
+                EXPECT_TRUE(gcodecheck::readAll(stem + "-undone" + kind) ==
+                            gcodecheck::readAll(stem + "-afresh" + kind))
+                    << kind << " after Undo differs from a run made afresh";
+            }
+            break;
+        }
+        case Before::SavedAndOpened:
+            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-made"));
+            seam().QueueFile(stem + ".cad");
+            f().FileSaveAsClickEvent(&f());
+            seam().QueueFile(stem + ".cad");
+            f().Open1Click(&f());
+            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-opened"));
+            for (const char* kind : {".rs", ".nc"}) {
+                EXPECT_TRUE(gcodecheck::readAll(stem + "-made" + kind) ==
+                            gcodecheck::readAll(stem + "-opened" + kind))
+                    << kind << " differs after Save and Open";
+            }
+            ASSERT_NO_FATAL_FAILURE(turn(second));
+            break;
+        }
+
+        ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+        double top = -INFINITY;
+        for (const Vec& v : chain) {
+            top = std::max(top, v.y);
+        }
+        const Sweep s = sweep(runOf(stem, !unitconv.metric), {chain},
+                              {(top + mostallowance) / profilecheck::UnitsPerMm});
+        EXPECT_EQ(s.rapidsinside, 0) << s.deepest << " mm deep at most, " << s.first;
+        EXPECT_EQ(s.feedsinside, 0) << s.deepest << " mm deep at most, " << s.first;
+        EXPECT_EQ(s.rapidsinstock, 0) << "first " << s.rapidline;
+        EXPECT_LE(s.biggestcut, moststep / profilecheck::UnitsPerMm + 0.01) << s.biggestline;
+        EXPECT_LE(s.left, 0.005) << "left over the profile at x " << s.leftat << " mm";
     }
 #endif
 }
