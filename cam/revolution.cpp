@@ -731,6 +731,21 @@ ObjectRecord RevolutionPassPoint(int32_t x, int32_t y, double depthofcut) {
     return r;
 }
 
+std::vector<ObjectRecord> RevolutionLeadInPoints(TPoint from, TPoint approach, double depthofcut) {
+    std::vector<ObjectRecord> out;
+    if (from.x == approach.x || from.y == approach.y) {
+        return out;
+    }
+    const int32_t high = std::max(from.y, approach.y);
+    if (from.y < high) {
+        out.push_back(RevolutionPassPoint(from.x, high, depthofcut));
+    }
+    if (approach.y < high) {
+        out.push_back(RevolutionPassPoint(approach.x, high, depthofcut));
+    }
+    return out;
+}
+
 std::vector<ObjectRecord> RevolutionRoughing(const WorkingContour& contour,
                                              const RevolutionSettings& settings,
                                              double drilldiameter, double depthofcut,

@@ -102,6 +102,13 @@ int64_t RevolutionLevelCount(int32_t maxy, int32_t miny, int32_t step);
 // A pass's approach or retract point at (x, y): 0.05 cm wide at `depthofcut`.
 ObjectRecord RevolutionPassPoint(int32_t x, int32_t y, double depthofcut);
 
+// Positioning points that take the tool from `from`, where the rout sequence before a run leaves
+// it, to the run's first approach point `approach`: out to the higher of the two, across at that
+// height, then in. A straight rapid between two runs' clearance lines of different heights cuts
+// across whatever part stands between them. None when the move is already straight out, straight
+// in or level.
+std::vector<ObjectRecord> RevolutionLeadInPoints(TPoint from, TPoint approach, double depthofcut);
+
 // Everything one run appends after the working lines, in routing order: per pass the approach
 // point, the pass cuts and the retract point. `fits` false: a retract height would leave the
 // machine range. `toomany`: more than `maxobjects` objects, so the run stops there, before the

@@ -10,6 +10,7 @@
 #include "cam/generated.h"
 #include "cam/revolution.h"
 #include "cam/revolutionfinish.h"
+#include "cnc/routpoints.h"
 #include "cnc/routwalk.h"
 #include "dialogs/Pocket.h"
 #include "interaction/autooffset.h"
@@ -192,8 +193,16 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
         int64_t(ObjectCapacity) - std::max(int64_t(f.objnum) + lines, int64_t(f.tracecnt));
     bool fits = true;
     bool toomany = false;
-    const std::vector<ObjectRecord> passes =
+    std::vector<ObjectRecord> passes =
         RevolutionRoughing(contour, s, f.drilldiameter, f.depthofcut, room, fits, toomany);
+    // After what is routed already (an earlier run, on this profile or another), the tool comes
+    // over both clearance lines, not straight across the part.
+    if (!passes.empty() && f.tracecnt > 0) {
+        const RoutPoint end = RoutEnd(RoutObjectArray[f.tracecnt - 1]);
+        const std::vector<ObjectRecord> leadin = RevolutionLeadInPoints(
+            TPoint{end.x, end.y}, TPoint{passes.front().x1, passes.front().y1}, f.depthofcut);
+        passes.insert(passes.begin(), leadin.begin(), leadin.end());
+    }
     if (!fits) {
         ThreeBeeps();
         return;

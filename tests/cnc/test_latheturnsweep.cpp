@@ -1,0 +1,720 @@
+// Turned parts set up on the revolution page and picked by real events, exported for the lathe
+// and run through rs274, with Clipper as the judge of the part: no move enters the part as drawn
+// (shrunk by 3 units for rounding), no rapid the stock still standing, and no cut takes more than
+// the roughing depth per pass off what the moves before it left. Seeded profiles (steps, tapers,
+// arcs either way and of about the tool's radius, parabolas, grooves narrower than the tool), run
+// alone or after another run, undone, with the units switched, saved and opened.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "cam/revolution.h"
+#include "cnc/routscript.h"
+#include "dialogs/Pocket.h"
+#include "model/construct.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/profilecheck.h"
+#include "tests/commands/allwindowsfixture.h"
+#include "tests/model/documentfixture.h"
+#include "tests/support/vcltest.h"
+
+#ifdef MIVELTA_HAVE_CLIPPER
+#include <polyclipping/clipper.hpp>
+#endif
+
+namespace {
+
+using profilecheck::Vec;
+
+constexpr int RevolutionPage = 3;
+constexpr int32_t Deg = 3600;
+constexpr double Pi = 3.14159265359;
+
+ObjectRecord lineOf(TPoint a, TPoint b) {
+    return modeltest::lineRecord(a.x, a.y, b.x, b.y);
+}
+
+ObjectRecord arcOf(int32_t cx, int32_t cy, int32_t radius, int32_t a1, int32_t a2) {
+    const double k = Pi / 180.0 / 3600.0;
+    ObjectRecord r = EmptyObjectRecord;
+    r.objtype = ObjCircle;
+    r.x3 = cx, r.y3 = cy, r.radius = radius;
+    r.angle1 = a1, r.angle2 = a2;
+    r.x1 = RoundHalfAway(cx + radius * std::cos(a1 * k));
+    r.y1 = RoundHalfAway(cy + radius * std::sin(a1 * k));
+    r.x2 = RoundHalfAway(cx + radius * std::cos(a2 * k));
+    r.y2 = RoundHalfAway(cy + radius * std::sin(a2 * k));
+    return r;
+}
+
+// A turned profile from x0 toward smaller x, the axis toward small y, each object starting where
+// the one before ends; `chain` gets its points in order along it (arcs every 0.1 degree,
+// parabolas in 400 steps), in machine units.
+std::vector<ObjectRecord> seededProfile(std::mt19937& rng, TPoint origin,
+                                        std::vector<profilecheck::Vec>& chain) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<ObjectRecord> out;
+    chain.clear();
+    TPoint at{origin.x + 150000, origin.y + pick(24000, 40000)};
+    chain.push_back({double(at.x), double(at.y)});
+    auto to = [&](TPoint next) {
+        out.push_back(lineOf(at, next));
+        at = next;
+        chain.push_back({double(at.x), double(at.y)});
+    };
+    auto arcTo = [&](const ObjectRecord& a, bool fromfirst) {
+        out.push_back(a);
+        const int steps = std::abs(a.angle2 - a.angle1) / 360;
+        for (int i = 1; i <= steps; ++i) {
+            const int k = fromfirst ? i : steps - i;
+            const double t =
+                (a.angle1 + double(a.angle2 - a.angle1) * k / steps) / 3600.0 * Pi / 180.0;
+            chain.push_back({a.x3 + a.radius * std::cos(t), a.y3 + a.radius * std::sin(t)});
+        }
+        at = fromfirst ? TPoint{a.x2, a.y2} : TPoint{a.x1, a.y1};
+        chain.back() = {double(at.x), double(at.y)};
+    };
+    const int32_t low = origin.y + 12000;
+    to({at.x - pick(3000, 8000), at.y});
+    const int count = pick(4, 8);
+    for (int k = 0; k < count && at.x > origin.x + 50000; ++k) {
+        const int32_t ny = origin.y + pick(14000, 48000);
+        switch (pick(0, 7)) {
+        case 0: // taper
+            to({at.x - pick(2000, 15000), ny == at.y ? ny + 700 : ny});
+            break;
+        case 1: // step
+            to({at.x, ny == at.y ? ny + 700 : ny});
+            to({at.x - pick(2000, 10000), at.y});
+            break;
+        case 2: { // a groove, now and then narrower than the tool (0.3175 cm: 1800 units)
+            if (at.y < low + 4000) {
+                to({at.x - 3000, at.y + 3000});
+                break;
+            }
+            const int32_t top = at.y, bottom = at.y - pick(1500, std::min(9000, at.y - low));
+            to({at.x, bottom});
+            to({at.x - pick(500, 6000), bottom});
+            to({at.x, top});
+            to({at.x - pick(1500, 6000), at.y});
+            break;
+        }
+        case 3: // an arc either way, of the tool's radius or so now and then
+        case 4: {
+            const bool small = pick(0, 2) == 0;
+            const int32_t r =
+                small ? pick(600, 1300) : pick(1500, std::max(1600, std::min(9000, at.y - low)));
+            const bool away = pick(0, 1) == 1;
+            if (!away && at.y - r < low) {
+                to({at.x - 2000, at.y + 2000});
+                break;
+            }
+            arcTo(away ? arcOf(at.x - r, at.y, r, 0, 180 * Deg)
+                       : arcOf(at.x - r, at.y, r, 180 * Deg, 360 * Deg),
+                  away);
+            to({at.x - pick(500, 3000), at.y});
+            break;
+        }
+        case 5: { // a rounded shoulder: a quarter circle between a face and a flat
+            const int32_t r = pick(700, 5000);
+            const bool up = at.y + r < origin.y + 50000 && (pick(0, 1) == 1 || at.y - r < low);
+            if (up) { // rising away from the axis toward smaller x
+                arcTo(arcOf(at.x - r, at.y, r, 0, 90 * Deg), true);
+            } else { // falling toward the axis
+                arcTo(arcOf(at.x - r, at.y, r, 270 * Deg, 360 * Deg), false);
+            }
+            to({at.x - pick(1000, 5000), at.y});
+            break;
+        }
+        case 6:
+        case 7: { // parabola, its middle off the chord
+            const int32_t half = pick(3000, 8000);
+            const int32_t endy = std::clamp(ny, at.y - 6000, at.y + 6000);
+            const int32_t mid = (at.y + endy) / 2;
+            const bool up = pick(0, 1) == 1 || mid - 3000 < low;
+            const int32_t bow = pick(500, 3000) * (up ? 1 : -1);
+            ObjectRecord p = EmptyObjectRecord;
+            p.objtype = ObjSpline;
+            p.x1 = at.x - 2 * half, p.y1 = endy;
+            p.x3 = at.x - half, p.y3 = mid + bow;
+            p.x2 = at.x, p.y2 = at.y;
+            EXPECT_TRUE(FitParabolaThroughPoints(p));
+            out.push_back(p);
+            for (int i = 1; i <= 400; ++i) {
+                const double x = p.x2 + double(p.x1 - p.x2) * i / 400;
+                chain.push_back({x, p.coefa * x * x + p.coefb * x + p.coefc});
+            }
+            at = {p.x1, p.y1};
+            chain.back() = {double(at.x), double(at.y)};
+            to({at.x - pick(1000, 5000), at.y});
+            break;
+        }
+        }
+    }
+    to({at.x - pick(2000, 8000), at.y});
+    return out;
+}
+
+#ifdef MIVELTA_HAVE_CLIPPER
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+constexpr double Scale = 10000.0; // Clipper units per mm
+
+IntPoint ip(const Vec& mm) {
+    return IntPoint(cInt(std::llround(mm.x * Scale)), cInt(std::llround(mm.y * Scale)));
+}
+
+// The part: under the profile (mm) down to 20 mm below its lowest point, shrunk by `shrink` mm.
+Paths partOf(const std::vector<Vec>& chain, double shrink) {
+    Path p;
+    double lowest = INFINITY;
+    for (const Vec& v : chain) {
+        p.push_back(ip(v));
+        lowest = std::min(lowest, v.y);
+    }
+    p.push_back(ip({chain.back().x, lowest - 20.0}));
+    p.push_back(ip({chain.front().x, lowest - 20.0}));
+    ClipperLib::CleanPolygon(p);
+    if (!ClipperLib::Orientation(p)) {
+        ClipperLib::ReversePath(p);
+    }
+    ClipperLib::ClipperOffset o;
+    o.AddPath(p, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    Paths out;
+    o.Execute(out, -shrink * Scale);
+    return out;
+}
+#endif
+
+// rs274 writes positions in the program's units: inches become millimetres.
+gcodecheck::Rs274Run inMillimetres(gcodecheck::Rs274Run run) {
+    for (gcodecheck::Canon& c : run.calls) {
+        const bool arc = c.name == "ARC_FEED";
+        if (!arc && c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED") {
+            continue;
+        }
+        for (size_t i = 0; i < std::min<size_t>(c.args.size(), arc ? 4 : 3); ++i) {
+            c.args[i] = std::to_string(c.num(i) * 25.4);
+        }
+    }
+    return run;
+}
+
+// A move of the run in the drawing's frame (mm), arcs in points 0.01 mm apart.
+struct Move {
+    bool rapid = false;
+    std::vector<Vec> points;
+    std::string line;
+};
+
+std::vector<Move> movesOf(const gcodecheck::Rs274Run& run) {
+    std::vector<Move> moves;
+    bool placed = false;
+    Vec at;
+    for (const gcodecheck::Canon& c : run.calls) {
+        Move m;
+        m.line = c.line;
+        if (c.name == "STRAIGHT_TRAVERSE" || c.name == "STRAIGHT_FEED") {
+            m.rapid = c.name == "STRAIGHT_TRAVERSE";
+            const Vec to{c.num(2), c.num(0)};
+            if (placed) {
+                m.points = {at, to};
+                moves.push_back(m);
+            }
+            at = to;
+            placed = true;
+        } else if (c.name == "ARC_FEED") {
+            m.points.clear();
+            at = profilecheck::sampleArc(at, c, 0.01, [&](const Vec& p) { m.points.push_back(p); });
+            moves.push_back(m);
+        }
+    }
+    return moves;
+}
+
+// What the sweep found.
+struct Sweep {
+    int feedsinside = 0, rapidsinside = 0;
+    double deepest = 0.0; // mm into the part
+    std::string first;
+    double biggestcut = 0.0; // mm taken off the standing stock by one move
+    std::string biggestline;
+    double left = 0.0; // mm of stock left over the profile at the end, at worst
+    double leftat = 0.0;
+    int rapidsinstock = 0;
+    std::string rapidline;
+};
+
+class LatheTurnSweep : public allwindowstest::AllWindowsTest {
+protected:
+    void SetUp() override {
+        AllWindowsTest::SetUp();
+        lathemode = true;
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+    }
+    void TearDown() override {
+        lathemode = false;
+        AllWindowsTest::TearDown();
+    }
+
+    static void drawProfile(const std::vector<ObjectRecord>& profile, bool metric) {
+        emptyDrawingIn(metric);
+        for (ObjectRecord o : profile) {
+            o.diameter = f().drilldiameter;
+            o.depth = 0.4;
+            ObjectArray[f().objnum] = o;
+            RoutedFlagArray[f().objnum] = false;
+            RoutIndexArray[f().objnum] = -1;
+            ++f().objnum;
+        }
+        drawobject.Undo();
+    }
+
+    static void type(TEdit* edit, const std::string& text) {
+        QWidget* widget = edit->widget();
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_Delete);
+        QTest::keyClicks(widget, QString::fromStdString(text));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->Text() == text; }, 10000));
+    }
+
+    // Wizard > Pocket | Tab, the revolution page, the four values typed in the unit shown, Create.
+    static void setPage(const std::string& rough, const std::string& finish,
+                        const std::string& count, const std::string& clear) {
+        f().Pocket1->Click();
+        TForm_Pocket* w = Form_Pocket;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
+        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(RevolutionPage).center());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w->PocketPageControl->ActivePageIndex() == RevolutionPage; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthRoughContRev, rough));
+        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthFinishContRev, finish));
+        ASSERT_NO_FATAL_FAILURE(type(w->EditNumFinishPass, count));
+        ASSERT_NO_FATAL_FAILURE(type(w->EditOutMatClearContRev, clear));
+        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        Application->ProcessMessages();
+        ASSERT_FALSE(w->Visible()) << (seam().boxes.empty() ? "" : seam().boxes.back().text);
+        ASSERT_EQ(w->offsetautomode, 3);
+    }
+
+    // A real click on the drawing point p (machine units), the view placed so that p shows.
+    static void clickAt(TPoint p) {
+        const double ux = p.x / unitconv.pixtomach, uy = p.y / unitconv.pixtomach;
+        const int px = int(std::lround((ux - f().originx) * f().zoom - f().scrollx));
+        const int py = int(std::lround((uy - f().originy) * f().zoom - f().scrolly));
+        ASSERT_TRUE(px > 2 && px < 790 && py > 2 && py < 560) << px << ", " << py;
+        // The pointer may stand there from a click before: a move away makes the pick anew.
+        ASSERT_NO_FATAL_FAILURE(realMove(px > 400 ? px - 40 : px + 40, py));
+        ASSERT_NO_FATAL_FAILURE(realClick(px, py));
+    }
+
+    // Machine > Export for the lathe into `stem`.rs and `stem`.nc.
+    static void exportJob(const std::string& stem) {
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        seam().QueueFile(stem + ".rs");
+        seam().QueueFile(stem + ".nc");
+        f().Export2Click(f().Export2);
+        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
+            << (seam().boxes.empty() ? "" : seam().boxes.back().text);
+    }
+
+    // rs274's run of `stem`.nc in mm, checked to follow its script.
+    static gcodecheck::Rs274Run runOf(const std::string& stem, bool inches) {
+        gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
+        EXPECT_TRUE(run.accepted) << run.errors;
+        std::vector<std::string> lines;
+        EXPECT_TRUE(ReadRoutScriptLines(stem + ".rs", lines));
+        const gcodecheck::Report report =
+            gcodecheck::compareLathe(run, ParseRoutLines(lines), GCodeSettingsOf(f()), false);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
+        return inches ? inMillimetres(run) : run;
+    }
+
+#ifdef MIVELTA_HAVE_CLIPPER
+    // The run swept against the part (`chain`, machine units) and the stock over it, up to `top`
+    // (mm).
+    static Sweep sweep(const gcodecheck::Rs274Run& run,
+                       const std::vector<std::vector<Vec>>& chainsunits,
+                       const std::vector<double>& tops) {
+        Sweep s;
+        std::vector<profilecheck::Segment> outline;
+        Paths part;
+        double least = INFINITY, greatest = -INFINITY;
+        for (const std::vector<Vec>& chainunits : chainsunits) {
+            std::vector<Vec> chain;
+            for (const Vec& v : chainunits) {
+                chain.push_back(profilecheck::mmOf(v.x, v.y));
+                least = std::min(least, chain.back().x);
+                greatest = std::max(greatest, chain.back().x);
+            }
+            for (size_t k = 1; k < chain.size(); ++k) {
+                outline.push_back({chain[k - 1], chain[k]});
+            }
+            for (const Path& p : partOf(chain, 3.0 / profilecheck::UnitsPerMm)) {
+                part.push_back(p);
+            }
+        }
+        const double width = 0.005;
+        // Each profile's stock stands up to its own top over its own x range; none between.
+        std::vector<double> column(size_t(std::ceil((greatest - least) / width)) + 1, -INFINITY);
+        for (size_t c = 0; c < chainsunits.size(); ++c) {
+            double lo = INFINITY, hi = -INFINITY;
+            for (const Vec& v : chainsunits[c]) {
+                lo = std::min(lo, v.x / profilecheck::UnitsPerMm);
+                hi = std::max(hi, v.x / profilecheck::UnitsPerMm);
+            }
+            for (size_t k = size_t((lo - least) / width);
+                 k < column.size() && least + k * width <= hi; ++k) {
+                column[k] = tops[c];
+            }
+        }
+        auto col = [&](double x) -> double* {
+            if (x < least || x > greatest) {
+                return nullptr;
+            }
+            return &column[std::min(column.size() - 1, size_t((x - least) / width))];
+        };
+        for (const Move& m : movesOf(run)) {
+            // Into the part, by Clipper.
+            Path path;
+            for (const Vec& v : m.points) {
+                path.push_back(ip(v));
+            }
+            ClipperLib::Clipper c;
+            c.AddPath(path, ClipperLib::ptSubject, false);
+            c.AddPaths(part, ClipperLib::ptClip, true);
+            ClipperLib::PolyTree tree;
+            c.Execute(ClipperLib::ctIntersection, tree);
+            Paths in;
+            ClipperLib::OpenPathsFromPolyTree(tree, in);
+            for (const Path& p : in) {
+                double depth = 0.0;
+                for (size_t q = 1; q < p.size(); ++q) {
+                    profilecheck::sampleLine(
+                        Vec{p[q - 1].X / Scale, p[q - 1].Y / Scale},
+                        Vec{p[q].X / Scale, p[q].Y / Scale}, 0.01, [&](const Vec& v) {
+                            double d = INFINITY;
+                            for (const profilecheck::Segment& sg : outline) {
+                                d = std::min(d, profilecheck::distanceToSegment(v, sg));
+                            }
+                            depth = std::max(depth, d);
+                        });
+                }
+                if (p.size() >= 2 && depth > 0.0) {
+                    (m.rapid ? s.rapidsinside : s.feedsinside) += 1;
+                    if (depth > s.deepest) {
+                        s.deepest = depth;
+                        s.first = m.line;
+                    }
+                }
+            }
+            // The stock: columns lowered by the feeds.
+            for (size_t k = 1; k < m.points.size(); ++k) {
+                const Vec a = m.points[k - 1], b = m.points[k];
+                const int steps =
+                    std::max(1, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.0025)));
+                for (int i = 0; i <= steps; ++i) {
+                    const Vec p{a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps};
+                    double* h = col(p.x);
+                    if (h == nullptr) {
+                        continue;
+                    }
+                    if (m.rapid) {
+                        continue;
+                    }
+                    if (b.x != a.x && std::isfinite(*h) && *h - p.y > s.biggestcut) {
+                        s.biggestcut = *h - p.y;
+                        s.biggestline = m.line;
+                    }
+                    *h = std::min(*h, p.y);
+                }
+            }
+        }
+        // Rapids through each part's stock still standing (its own top, 0.004 mm of slack for
+        // inches printed to four places).
+        for (const std::vector<Vec>& chainunits : chainsunits) {
+            std::vector<profilecheck::Segment> own;
+            for (size_t k = 1; k < chainunits.size(); ++k) {
+                own.push_back({profilecheck::mmOf(chainunits[k - 1].x, chainunits[k - 1].y),
+                               profilecheck::mmOf(chainunits[k].x, chainunits[k].y)});
+            }
+            const profilecheck::StockReport stock =
+                profilecheck::rapidsThroughStock(run, own, 0.004);
+            s.rapidline = s.rapidsinstock == 0 ? stock.first : s.rapidline;
+            s.rapidsinstock += stock.samples;
+        }
+        // What is left over the profile, away from faces.
+        std::vector<double> surface(column.size(), -INFINITY);
+        std::vector<char> steep(column.size(), 0);
+        for (const profilecheck::Segment& sg : outline) {
+            const double lo = std::min(sg.a.x, sg.b.x), hi = std::max(sg.a.x, sg.b.x);
+            const bool face = hi - lo < 0.05 || std::fabs(sg.b.y - sg.a.y) > 4.0 * (hi - lo);
+            const double from = face ? lo - 0.05 : lo, until = face ? hi + 0.05 : hi;
+            for (size_t k = size_t(std::max(0.0, std::floor((from - least) / width)));
+                 k < column.size() && least + (k + 0.5) * width <= until; ++k) {
+                const double x = least + (k + 0.5) * width;
+                if (face) {
+                    steep[k] = 1;
+                } else if (x >= lo) {
+                    surface[k] = std::max(surface[k], sg.a.y + (sg.b.y - sg.a.y) * (x - sg.a.x) /
+                                                                   (sg.b.x - sg.a.x));
+                }
+            }
+        }
+        for (size_t k = 0; k < column.size(); ++k) {
+            if (!steep[k] && std::isfinite(surface[k]) && std::isfinite(column[k]) &&
+                column[k] - surface[k] > s.left) {
+                s.left = column[k] - surface[k];
+                s.leftat = least + (k + 0.5) * width;
+            }
+        }
+        return s;
+    }
+#endif
+};
+
+// Points along lines and arcs drawn one after the other (machine units), for the part's outline.
+std::vector<Vec> chainOf(const std::vector<ObjectRecord>& objects) {
+    std::vector<Vec> chain{{double(objects[0].x1), double(objects[0].y1)}};
+    for (const ObjectRecord& o : objects) {
+        if (o.objtype == ObjLine) {
+            chain.push_back({double(o.x2), double(o.y2)});
+            continue;
+        }
+        for (int i = 1; i <= 1800; ++i) { // an arc drawn from its first end
+            const double t =
+                (o.angle1 + double(o.angle2 - o.angle1) * i / 1800) / 3600.0 * Pi / 180.0;
+            chain.push_back({o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t)});
+        }
+    }
+    return chain;
+}
+
+TEST_F(LatheTurnSweep, ASecondProfileIsReachedOverBothClearanceLines) {
+    // Two parts on one bar, turned one after the other: a tall one with a dome between x 100000
+    // and 150000, a low one with a taper between 40000 and 90000. The first run ends on its
+    // clearance line at one end and the second starts on its own, lower or higher, beyond the
+    // other part: the tool goes there over both lines, never straight across a part.
+    const std::vector<ObjectRecord> tall = {
+        lineOf({150000, 36000}, {135000, 36000}),
+        arcOf(127000, 36000, 8000, 0, 180 * Deg), // from (135000, 36000) up to y 44000
+        lineOf({119000, 36000}, {100000, 36000}),
+    };
+    const std::vector<ObjectRecord> low = {
+        lineOf({90000, 28000}, {70000, 28000}),
+        lineOf({70000, 28000}, {60000, 24000}),
+        lineOf({60000, 24000}, {40000, 24000}),
+    };
+    const struct {
+        bool tallfirst, inches;
+        const char* finish; // cm, two passes
+    } cases[] = {
+        // The tall part from its least x, then the low one from its greatest: a straight rapid
+        // came down across the dome, 7.8 mm into it.
+        {true, false, "0.05"},
+        {true, true, "0"},
+        // The low part from its least x, then the tall one from its greatest: a straight rapid
+        // rose across the tall part before it was turned.
+        {false, false, "0"},
+        {false, true, "0.05"},
+    };
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper is not installed";
+#else
+    SKIP_WITHOUT_RS274();
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(std::string(c.tallfirst ? "tall first" : "low first") +
+                     (c.inches ? ", inches" : ", mm") + ", finish " + c.finish);
+        std::vector<ObjectRecord> both = tall;
+        both.insert(both.end(), low.begin(), low.end());
+        drawProfile(both, !c.inches);
+        const std::string rough = c.inches ? "0.118" : "0.3", clear = c.inches ? "0.118" : "0.3";
+        const std::string finish = c.inches && std::string(c.finish) != "0" ? "0.020" : c.finish;
+        ASSERT_NO_FATAL_FAILURE(setPage(rough, finish, "2", clear));
+        const TPoint tallstart = c.tallfirst ? TPoint{100000, 36000} : TPoint{150000, 36000};
+        const TPoint lowstart = c.tallfirst ? TPoint{90000, 28000} : TPoint{40000, 24000};
+        ASSERT_NO_FATAL_FAILURE(clickAt(c.tallfirst ? tallstart : lowstart));
+        const int32_t first = f().tracecnt;
+        ASSERT_GT(first, 0);
+        ASSERT_NO_FATAL_FAILURE(clickAt(c.tallfirst ? lowstart : tallstart));
+        ASSERT_GT(f().tracecnt, first);
+
+        const std::string stem = dir + "/two" + std::to_string(n);
+        ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+        RevolutionSettings rs;
+        ASSERT_TRUE(RevolutionSettingsFromPage(
+            Form_Pocket->roughdepthperpass, Form_Pocket->finishdepthperpass,
+            Form_Pocket->outmatclearance, Form_Pocket->finishpasscount, rs));
+        const double allowance = rs.finishflag ? rs.finishallowance : 0;
+        const Sweep s = sweep(runOf(stem, c.inches), {chainOf(tall), chainOf(low)},
+                              {(44000 + allowance) / profilecheck::UnitsPerMm,
+                               (28000 + allowance) / profilecheck::UnitsPerMm});
+        EXPECT_EQ(s.rapidsinside, 0) << s.deepest << " mm deep at most, " << s.first;
+        EXPECT_EQ(s.feedsinside, 0) << s.deepest << " mm deep at most, " << s.first;
+        EXPECT_EQ(s.rapidsinstock, 0) << "first " << s.rapidline;
+        EXPECT_LE(s.biggestcut, rs.roughstep / profilecheck::UnitsPerMm + 0.01) << s.biggestline;
+    }
+#endif
+}
+
+// How a seeded case is made: alone, or after a first run on the same profile made again,
+// undone, undone after a unit switch, or saved and opened.
+enum class Before { Nothing, SameProfile, Undone, UnitsSwitchedAndUndone, SavedAndOpened };
+
+TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
+    // Seeded profiles in either unit, each set up on the revolution page and picked at one end by
+    // real events, exported and run by rs274: no move enters the part, no rapid the stock still
+    // standing, no cut takes more than the roughing depth off what the moves before it left, and
+    // nothing thicker than 0.005 mm stays on the profile away from its faces. Undone runs leave
+    // the export of a run made afresh, and Save and Open leave the export as it was.
+    const struct {
+        uint32_t seed;
+        Before before;
+    } cases[] = {
+        {1, Before::Nothing},
+        {2, Before::Nothing},
+        // A second run's walk takes in the first run's cuts and working lines and keeps to the
+        // low flats at the far end: its clearance line lies under a dome of the first.
+        {8, Before::SameProfile},
+        {5, Before::Undone},
+        {9, Before::Undone},
+        {2, Before::UnitsSwitchedAndUndone},
+        {10, Before::UnitsSwitchedAndUndone},
+        {3, Before::SavedAndOpened},
+    };
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper is not installed";
+#else
+    SKIP_WITHOUT_RS274();
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        std::mt19937 rng{c.seed};
+        auto pick = [&rng](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(rng);
+        };
+        std::vector<Vec> chain;
+        const std::vector<ObjectRecord> profile = seededProfile(rng, {0, 0}, chain);
+        const bool inches = pick(0, 1) == 1;
+        struct Page {
+            double rough, finish, count, clear; // cm but the count
+            bool fromleast;
+        };
+        auto page = [&] {
+            return Page{pick(15, 60) / 100.0, pick(0, 3) == 0 ? 0.0 : pick(2, 10) / 100.0,
+                        double(pick(1, 3)), pick(1, 5) / 10.0, pick(0, 1) == 1};
+        };
+        const Page first = page(), second = page();
+        auto text = [](const Page& t) {
+            return " rough " + std::to_string(t.rough) + " finish " + std::to_string(t.finish) +
+                   " x " + std::to_string(int(t.count)) + " clear " + std::to_string(t.clear) +
+                   (t.fromleast ? " from the least x" : " from the greatest x");
+        };
+        SCOPED_TRACE("case " + std::to_string(n) + ", seed " + std::to_string(c.seed) +
+                     (inches ? ", inches," : ", mm,") + text(first) + "; then" + text(second));
+        // The page typed in the unit shown, the profile picked at one end; the greatest roughing
+        // step and finishing allowance any run took.
+        int32_t moststep = 0, mostallowance = 0;
+        auto turn = [&](const Page& t) {
+            auto shown = [](double cm) {
+                char b[32];
+                std::snprintf(b, sizeof b, "%.3f", unitconv.metric ? cm : cm / 2.54);
+                return std::string(b);
+            };
+            ASSERT_NO_FATAL_FAILURE(setPage(shown(t.rough), shown(t.finish),
+                                            std::to_string(int(t.count)), shown(t.clear)));
+            const ObjectRecord &a = profile.front(), &b = profile.back();
+            const int32_t before = f().tracecnt;
+            ASSERT_NO_FATAL_FAILURE(clickAt(t.fromleast ? TPoint{b.x2, b.y2} : TPoint{a.x1, a.y1}));
+            ASSERT_GT(f().tracecnt, before);
+            RevolutionSettings now;
+            ASSERT_TRUE(RevolutionSettingsFromPage(
+                Form_Pocket->roughdepthperpass, Form_Pocket->finishdepthperpass,
+                Form_Pocket->outmatclearance, Form_Pocket->finishpasscount, now));
+            moststep = std::max(moststep, now.roughstep);
+            mostallowance = std::max(mostallowance, now.finishflag ? now.finishallowance : 0);
+        };
+        const std::string stem = dir + "/job" + std::to_string(n);
+        drawProfile(profile, !inches);
+        ASSERT_NO_FATAL_FAILURE(turn(first));
+        switch (c.before) {
+        case Before::Nothing:
+            break;
+        case Before::SameProfile:
+            ASSERT_NO_FATAL_FAILURE(turn(second));
+            break;
+        case Before::Undone:
+        case Before::UnitsSwitchedAndUndone: {
+            if (c.before == Before::UnitsSwitchedAndUndone) {
+                (inches ? f().Metric1 : f().Imperial1)->Click();
+            }
+            f().Undo2->Click();
+            Application->ProcessMessages();
+            ASSERT_NO_FATAL_FAILURE(turn(second));
+            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-undone"));
+            drawProfile(profile, unitconv.metric);
+            ASSERT_NO_FATAL_FAILURE(turn(second));
+            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-afresh"));
+            for (const char* kind : {".rs", ".nc"}) {
+                EXPECT_TRUE(gcodecheck::readAll(stem + "-undone" + kind) ==
+                            gcodecheck::readAll(stem + "-afresh" + kind))
+                    << kind << " after Undo differs from a run made afresh";
+            }
+            break;
+        }
+        case Before::SavedAndOpened:
+            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-made"));
+            seam().QueueFile(stem + ".cad");
+            f().FileSaveAsClickEvent(&f());
+            seam().QueueFile(stem + ".cad");
+            f().Open1Click(&f());
+            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-opened"));
+            for (const char* kind : {".rs", ".nc"}) {
+                EXPECT_TRUE(gcodecheck::readAll(stem + "-made" + kind) ==
+                            gcodecheck::readAll(stem + "-opened" + kind))
+                    << kind << " differs after Save and Open";
+            }
+            ASSERT_NO_FATAL_FAILURE(turn(second));
+            break;
+        }
+
+        ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+        double top = -INFINITY;
+        for (const Vec& v : chain) {
+            top = std::max(top, v.y);
+        }
+        const Sweep s = sweep(runOf(stem, !unitconv.metric), {chain},
+                              {(top + mostallowance) / profilecheck::UnitsPerMm});
+        EXPECT_EQ(s.rapidsinside, 0) << s.deepest << " mm deep at most, " << s.first;
+        EXPECT_EQ(s.feedsinside, 0) << s.deepest << " mm deep at most, " << s.first;
+        EXPECT_EQ(s.rapidsinstock, 0) << "first " << s.rapidline;
+        EXPECT_LE(s.biggestcut, moststep / profilecheck::UnitsPerMm + 0.01) << s.biggestline;
+        EXPECT_LE(s.left, 0.005) << "left over the profile at x " << s.leftat << " mm";
+    }
+#endif
+}
+
+} // namespace
