@@ -18,12 +18,6 @@ constexpr double FastLimit = 9.0e12;
 // Below this the value in millionths is below 2^52, where a double holds every half integer.
 constexpr double SmallLimit = 1.0e8;
 
-// "00" to "99": the six decimals are written two at a time.
-constexpr char DigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // |value|·10^6 rounded half to even, for |value| below SmallLimit. The product is split so that
 // its rounding error is known exactly: `high` keeps the top 26 bits of the mantissa and `low` the
 // rest, so high·10^6 and low·10^6 (10^6 = 15625·2^6, 14 bits) are exact, and their sum r plus the
@@ -97,22 +91,7 @@ char* FormatMillionths(uint64_t millionths, bool negative, char* out) {
     at += negative ? 1 : 0;
     const uint64_t whole = millionths / Million;
     const uint32_t fraction = uint32_t(millionths - whole * Million);
-    if (whole < 10) {
-        *at++ = char('0' + whole);
-    } else if (whole < 100) {
-        std::memcpy(at, DigitPairs + 2 * whole, 2);
-        at += 2;
-    } else if (whole < 1000) {
-        *at = char('0' + whole / 100);
-        std::memcpy(at + 1, DigitPairs + 2 * (whole % 100), 2);
-        at += 3;
-    } else if (whole < 10000) {
-        std::memcpy(at, DigitPairs + 2 * (whole / 100), 2);
-        std::memcpy(at + 2, DigitPairs + 2 * (whole % 100), 2);
-        at += 4;
-    } else {
-        at = std::to_chars(at, at + 20, whole).ptr;
-    }
+    at = FormatWhole(whole, at);
     *at = '.';
     std::memcpy(at + 1, DigitPairs + 2 * (fraction / 10000), 2);
     std::memcpy(at + 3, DigitPairs + 2 * (fraction / 100 % 100), 2);

@@ -1,8 +1,10 @@
 // The rout script's record text: "%d" fields separated by one blank, one record per line, and
 // the reader that takes lines back into records without ever stopping on a bad one. Fields are
-// formatted by hand (two digits at a time) or with std::to_chars: the same digits as "%d",
-// without the locale machinery.
+// formatted by FormatWhole (up to four digits two at a time): the same digits as "%d", without
+// the locale machinery.
 #include "cnc/routscript.h"
+
+#include "cnc/fixedformat.h"
 
 #include <sys/stat.h>
 
@@ -48,32 +50,10 @@ int FormatRoutRecord(const RoutRecord& r, char* text) {
     }
     // At most 10 fields of 11 characters, 10 blanks, the letter, the newline and a NUL.
     char* at = text;
-    // Up to four digits (every flag, most displacements and depths) two at a time, without the
-    // general conversion's count of the digits.
     auto field = [&at](int32_t value) {
-        static constexpr char Pairs[] =
-            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            "8081828384858687888990919293949596979899";
-        const uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
         *at = '-';
         at += value < 0 ? 1 : 0;
-        if (magnitude < 10) {
-            *at++ = char('0' + magnitude);
-        } else if (magnitude < 100) {
-            std::memcpy(at, Pairs + 2 * magnitude, 2);
-            at += 2;
-        } else if (magnitude < 1000) {
-            *at = char('0' + magnitude / 100);
-            std::memcpy(at + 1, Pairs + 2 * (magnitude % 100), 2);
-            at += 3;
-        } else if (magnitude < 10000) {
-            std::memcpy(at, Pairs + 2 * (magnitude / 100), 2);
-            std::memcpy(at + 2, Pairs + 2 * (magnitude % 100), 2);
-            at += 4;
-        } else {
-            at = std::to_chars(at, at + 10, magnitude).ptr;
-        }
+        at = FormatWhole(value < 0 ? 0u - uint32_t(value) : uint32_t(value), at);
     };
     field(r.first);
     *at++ = ' ';
