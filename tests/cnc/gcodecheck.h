@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -191,6 +192,20 @@ inline Rs274Run finishRs274(const Rs274Process& process) {
 
 inline Rs274Run runRs274(const std::string& file) {
     return finishRs274(startRs274(file));
+}
+
+// rs274 writes positions in the program's units: the run with inches made millimetres.
+inline Rs274Run inMillimetres(Rs274Run run) {
+    for (Canon& c : run.calls) {
+        const bool arc = c.name == "ARC_FEED";
+        if (!arc && c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED") {
+            continue;
+        }
+        for (size_t i = 0; i < std::min<size_t>(c.args.size(), arc ? 4 : 3); ++i) {
+            c.args[i] = std::to_string(c.num(i) * 25.4);
+        }
+    }
+    return run;
 }
 
 // Runs rs274 on `count` cases, a few at a time, each in a folder of its own: write(i, folder)

@@ -201,20 +201,6 @@ Paths partOf(const std::vector<Vec>& chain, double shrink) {
 }
 #endif
 
-// rs274 writes positions in the program's units: inches become millimetres.
-gcodecheck::Rs274Run inMillimetres(gcodecheck::Rs274Run run) {
-    for (gcodecheck::Canon& c : run.calls) {
-        const bool arc = c.name == "ARC_FEED";
-        if (!arc && c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED") {
-            continue;
-        }
-        for (size_t i = 0; i < std::min<size_t>(c.args.size(), arc ? 4 : 3); ++i) {
-            c.args[i] = std::to_string(c.num(i) * 25.4);
-        }
-    }
-    return run;
-}
-
 // A move of the run in the drawing's frame (mm), arcs in points 0.01 mm apart.
 struct Move {
     bool rapid = false;
@@ -286,15 +272,6 @@ protected:
         drawobject.Undo();
     }
 
-    static void type(TEdit* edit, const std::string& text) {
-        QWidget* widget = edit->widget();
-        widget->setFocus();
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(widget, Qt::Key_Delete);
-        QTest::keyClicks(widget, QString::fromStdString(text));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->Text() == text; }, 10000));
-    }
-
     // Wizard > Pocket | Tab, the revolution page, the four values typed in the unit shown, Create.
     static void setPage(const std::string& rough, const std::string& finish,
                         const std::string& count, const std::string& clear) {
@@ -348,7 +325,7 @@ protected:
         const gcodecheck::Report report =
             gcodecheck::compareLathe(run, ParseRoutLines(lines), GCodeSettingsOf(f()), false);
         EXPECT_TRUE(report.faults.empty()) << report.text();
-        return inches ? inMillimetres(run) : run;
+        return inches ? gcodecheck::inMillimetres(run) : run;
     }
 
 #ifdef MIVELTA_HAVE_CLIPPER

@@ -62,15 +62,6 @@ protected:
         ++f().objnum;
     }
 
-    static void type(TEdit* edit, const std::string& text) {
-        QWidget* widget = edit->widget();
-        widget->setFocus();
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(widget, Qt::Key_Delete);
-        QTest::keyClicks(widget, QString::fromStdString(text));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->Text() == text; }, 10000));
-    }
-
     // Windows made anew as at a start, in centimetres with "Other" chosen, as the next row expects.
     void restartMetricOnOther() {
         destroyWindows();

@@ -199,6 +199,16 @@ protected:
 
     // Opens `top` from the menu bar with a real click and clicks `path` item by item: every
     // item but the last opens its submenu.
+    // The edit's text replaced by typing, as a person does.
+    static void type(TEdit* edit, const std::string& text) {
+        QWidget* widget = edit->widget();
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_Delete);
+        QTest::keyClicks(widget, QString::fromStdString(text));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->Text() == text; }, 10000));
+    }
+
     static void chooseFromMenu(TMenuItem* top, const std::vector<TMenuItem*>& path) {
         QMenuBar* bar = f().widget()->findChild<QMenuBar*>();
         ASSERT_NE(bar, nullptr);

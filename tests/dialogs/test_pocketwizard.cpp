@@ -78,16 +78,6 @@ protected:
             [&] { return w()->PocketPageControl->ActivePageIndex() == index; }, 10000));
     }
 
-    // The edit's text replaced by typing.
-    static void type(TEdit* edit, const std::string& text) {
-        QWidget* widget = edit->widget();
-        widget->setFocus();
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(widget, Qt::Key_Delete);
-        QTest::keyClicks(widget, QString::fromStdString(text));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->Text() == text; }, 10000));
-    }
-
     static void click(TWinControl* control) {
         QTest::mouseClick(control->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
         Application->ProcessMessages();

@@ -231,20 +231,6 @@ std::string dump(const std::vector<ObjectRecord>& v) {
     return out;
 }
 
-// rs274 writes positions in the program's units: inches become millimetres.
-gcodecheck::Rs274Run inMillimetres(gcodecheck::Rs274Run run) {
-    for (gcodecheck::Canon& c : run.calls) {
-        const bool arc = c.name == "ARC_FEED";
-        if (!arc && c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED") {
-            continue;
-        }
-        for (size_t i = 0; i < std::min<size_t>(c.args.size(), arc ? 4 : 3); ++i) {
-            c.args[i] = std::to_string(c.num(i) * 25.4);
-        }
-    }
-    return run;
-}
-
 class RevolutionProfiles : public EngineTest {
 protected:
     void SetUp() override {
@@ -315,7 +301,7 @@ protected:
             gcodecheck::compareLathe(run, ParseRoutLines(lines), GCodeSettingsOf(f()), false);
         EXPECT_TRUE(report.faults.empty()) << report.text();
         if (inches) {
-            run = inMillimetres(run);
+            run = gcodecheck::inMillimetres(run);
         }
         // Inches print to four places: 0.00254 mm of slack.
         const double slack = inches ? 0.0036 : 0.0;
@@ -550,8 +536,8 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
         EXPECT_TRUE(report.faults.empty()) << report.text();
         // rs274 prints inches to four places, 0.00254 mm: a sample may seem that much deeper.
         std::vector<std::string> into;
-        for (const std::string& fault :
-             profilecheck::movesInsideProfile(inches ? inMillimetres(run) : run, drawn)) {
+        for (const std::string& fault : profilecheck::movesInsideProfile(
+                 inches ? gcodecheck::inMillimetres(run) : run, drawn)) {
             if (!inches || std::stod(fault) > profilecheck::Tolerance + 0.0036) {
                 into.push_back(fault);
             }
@@ -566,7 +552,7 @@ TEST_F(RevolutionProfiles, PassesKeepTheAllowanceCoverTheStockAndExportOutOfTheP
                                   << " deepest " << deepest << "\n"
                                   << dump(profile);
         const profilecheck::StockReport stock = profilecheck::rapidsThroughStock(
-            inches ? inMillimetres(run) : run, drawn, inches ? 0.0036 : 0.0);
+            inches ? gcodecheck::inMillimetres(run) : run, drawn, inches ? 0.0036 : 0.0);
         EXPECT_EQ(stock.samples, 0) << "rapid samples in standing stock, " << stock.deepest
                                     << " mm deep at most, first: " << stock.first << "\n"
                                     << dump(profile);
