@@ -24,6 +24,7 @@
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
+#include "tests/cam/camfixture.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/profilecheck.h"
 #include "tests/commands/allwindowsfixture.h"
@@ -44,19 +45,6 @@ constexpr double Pi = 3.14159265359;
 
 ObjectRecord lineOf(TPoint a, TPoint b) {
     return modeltest::lineRecord(a.x, a.y, b.x, b.y);
-}
-
-ObjectRecord arcOf(int32_t cx, int32_t cy, int32_t radius, int32_t a1, int32_t a2) {
-    const double k = Pi / 180.0 / 3600.0;
-    ObjectRecord r = EmptyObjectRecord;
-    r.objtype = ObjCircle;
-    r.x3 = cx, r.y3 = cy, r.radius = radius;
-    r.angle1 = a1, r.angle2 = a2;
-    r.x1 = RoundHalfAway(cx + radius * std::cos(a1 * k));
-    r.y1 = RoundHalfAway(cy + radius * std::sin(a1 * k));
-    r.x2 = RoundHalfAway(cx + radius * std::cos(a2 * k));
-    r.y2 = RoundHalfAway(cy + radius * std::sin(a2 * k));
-    return r;
 }
 
 // A turned profile from x0 toward smaller x, the axis toward small y, each object starting where
@@ -121,8 +109,8 @@ std::vector<ObjectRecord> seededProfile(std::mt19937& rng, TPoint origin,
                 to({at.x - 2000, at.y + 2000});
                 break;
             }
-            arcTo(away ? arcOf(at.x - r, at.y, r, 0, 180 * Deg)
-                       : arcOf(at.x - r, at.y, r, 180 * Deg, 360 * Deg),
+            arcTo(away ? camtest::arc(at.x - r, at.y, r, 0, 180 * Deg)
+                       : camtest::arc(at.x - r, at.y, r, 180 * Deg, 360 * Deg),
                   away);
             to({at.x - pick(500, 3000), at.y});
             break;
@@ -131,9 +119,9 @@ std::vector<ObjectRecord> seededProfile(std::mt19937& rng, TPoint origin,
             const int32_t r = pick(700, 5000);
             const bool up = at.y + r < origin.y + 50000 && (pick(0, 1) == 1 || at.y - r < low);
             if (up) { // rising away from the axis toward smaller x
-                arcTo(arcOf(at.x - r, at.y, r, 0, 90 * Deg), true);
+                arcTo(camtest::arc(at.x - r, at.y, r, 0, 90 * Deg), true);
             } else { // falling toward the axis
-                arcTo(arcOf(at.x - r, at.y, r, 270 * Deg, 360 * Deg), false);
+                arcTo(camtest::arc(at.x - r, at.y, r, 270 * Deg, 360 * Deg), false);
             }
             to({at.x - pick(1000, 5000), at.y});
             break;
@@ -495,7 +483,7 @@ TEST_F(LatheTurnSweep, ASecondProfileIsReachedOverBothClearanceLines) {
     // other part: the tool goes there over both lines, never straight across a part.
     const std::vector<ObjectRecord> tall = {
         lineOf({150000, 36000}, {135000, 36000}),
-        arcOf(127000, 36000, 8000, 0, 180 * Deg), // from (135000, 36000) up to y 44000
+        camtest::arc(127000, 36000, 8000, 0, 180 * Deg), // from (135000, 36000) up to y 44000
         lineOf({119000, 36000}, {100000, 36000}),
     };
     const std::vector<ObjectRecord> low = {
