@@ -67,6 +67,22 @@ protected:
         unitconv.metric ? m.metricfunc(&m) : m.imperialfunc(&m);
     }
 
+    // The project saved as `name`.cad in the test's folder; its path.
+    static std::string saveProjectAs(const std::string& name) {
+        const std::string project = vcltest::tempDir() + "/" + name + ".cad";
+        std::filesystem::remove(project);
+        seam().QueueFile(project);
+        f().FileSaveAsClickEvent(&f());
+        return project;
+    }
+    // SAVE in the configuration panel, then a new start.
+    static void saveSettingsAndStartAgain() {
+        ASSERT_NO_FATAL_FAILURE(openPanel());
+        click(panel()->Button1);
+        ASSERT_FALSE(panel()->Visible());
+        ASSERT_NO_FATAL_FAILURE(startAgain());
+    }
+
     // Machine > Material Selection, the material clicked, Done; on a board deeper than any cut.
     static void chooseMaterial(TRadioButton* TForm_DesignSelect::*material) {
         ASSERT_NO_FATAL_FAILURE(chooseFromMenu(f().Machine1, {f().MaterialSelection1}));
@@ -198,14 +214,8 @@ TEST_F(MenuDepthJob, ApplyInInchesAndBackKeepsTheMenusDepthPerPass) {
 
 TEST_F(MenuDepthJob, SaveANewStartAndTheProjectKeepTheMenusDepthPerPass) {
     cutAfter([] {
-        const std::string project = vcltest::tempDir() + "/wood.cad";
-        std::filesystem::remove(project);
-        seam().QueueFile(project);
-        f().FileSaveAsClickEvent(&f());
-        ASSERT_NO_FATAL_FAILURE(openPanel());
-        click(panel()->Button1);
-        ASSERT_FALSE(panel()->Visible());
-        startAgain();
+        const std::string project = saveProjectAs("wood");
+        ASSERT_NO_FATAL_FAILURE(saveSettingsAndStartAgain());
         // The file gives back the menu's depths.
         EXPECT_EQ(f().depthofsinglecut, 0.4);
         EXPECT_EQ(f().depthofcut, 0.4);
@@ -259,14 +269,8 @@ TEST_F(MenuDepthJob, TheMenusDepthPerPassHoldsForEveryMaterialThroughSaveAndStar
         ASSERT_EQ(designattr.materialcode, 4);
         ASSERT_NO_FATAL_FAILURE(expectPasses(std::string(path.name) + "-other", 10.0, path.passmm));
 
-        const std::string project = vcltest::tempDir() + "/" + path.name + ".cad";
-        std::filesystem::remove(project);
-        seam().QueueFile(project);
-        f().FileSaveAsClickEvent(&f());
-        ASSERT_NO_FATAL_FAILURE(openPanel());
-        click(panel()->Button1);
-        ASSERT_FALSE(panel()->Visible());
-        ASSERT_NO_FATAL_FAILURE(startAgain());
+        const std::string project = saveProjectAs(path.name);
+        ASSERT_NO_FATAL_FAILURE(saveSettingsAndStartAgain());
         setMillingRates();
         f().clearance = 0.0;
         seam().QueueFile(project);
@@ -403,10 +407,7 @@ TEST_F(MenuDepthJob, SeededSessionsCutNoPassDeeperThanTheDepthChosen) {
             case 9: {
                 // SAVE, a new start, and the project opened: saved with the material then, or
                 // with another one chosen before the save.
-                const std::string project = vcltest::tempDir() + "/session.cad";
-                std::filesystem::remove(project);
-                seam().QueueFile(project);
-                f().FileSaveAsClickEvent(&f());
+                const std::string project = saveProjectAs("session");
                 const int before = designattr.materialcode;
                 ASSERT_NO_FATAL_FAILURE(chooseMaterial(materials[whole(0, 3)]));
                 ASSERT_NO_FATAL_FAILURE(openPanel());
