@@ -369,11 +369,12 @@ struct FileArc {
 bool throughStoredEnds(const ObjectRecord& r, double from, double to, double scale, FileArc& arc) {
     constexpr double Rounding = 0.5;
     const double StoredRounding = std::sqrt(2.0) + Rounding; // centre and ends half a unit each way
-    // Half the last decimal of the centre and of the radius (an inch decimal is 0.0144 units), a
-    // decimal of the angle along the arc, and the reader's arithmetic.
-    // Past about 206,000 units of radius the drawing's angle step (1/3600 degree) moves an end
-    // by more than half a unit, so an arc written through its ends would come back with angles
-    // that miss them: such an arc keeps its stored values unless an end misses by the rounding.
+    // What the six decimals may move an end read back: half the last decimal of the centre and
+    // of the radius (an inch decimal is 0.0144 units), a decimal of the angle along the arc, and
+    // the reader's arithmetic. Past about 206,000 units of radius the drawing's angle step (1/3600
+    // degree) alone moves an end by more than half a unit, so an arc written through its ends
+    // would come back with angles that miss them: such an arc keeps its stored values unless an
+    // end misses by the rounding.
     const double decimals = double(r.radius) * Pi / 180.0 / 3600.0 / 2.0 < Rounding
                                 ? 1e-6 / scale + double(r.radius) * 1e-6 * Pi / 180.0 + 1e-6
                                 : 0.0;
