@@ -887,11 +887,11 @@ TEST_F(ContourPocket, RunsOfElementsTooShortForTheToolArePassedWhole) {
 TEST_F(ContourPocket, AChamferShorterThanTheJoinToleranceIsPocketedWhateverTheDrawingOrder) {
     for (int32_t cut : {30, 90}) {
         // The chamfer last, from (90000 - cut, 70000) to (90000, 70000 + cut).
-        const std::vector<ObjectRecord> ccw = polygon({{90000, 70000 + cut},
+        const std::vector<ObjectRecord> ccw = polygon({{90000, 70000.0 + cut},
                                                        {90000, 90000},
                                                        {70000, 90000},
                                                        {70000, 70000},
-                                                       {90000 - cut, 70000}});
+                                                       {90000.0 - cut, 70000}});
         const std::vector<ObjectRecord> cw = clockwise(ccw); // the chamfer first
         struct Order {
             const char* name;
