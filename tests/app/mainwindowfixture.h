@@ -21,6 +21,7 @@
 #include "dialogs/Pocket.h"
 #include "dialogs/Point_parameters.h"
 #include "dialogs/Text.h"
+#include "model/compute.h"
 #include "model/unitconv.h"
 #include "render/Rendering3d.h"
 #include "settings/C_select.h"
@@ -53,6 +54,17 @@ protected:
     }
 
     void TearDown() override { destroyWindows(); }
+
+    // The view both now and as last drawn, with the work area at that zoom.
+    static void setView(double zoom, double ox, double oy, int sx, int sy) {
+        TForm_Mivelta& m = *Form_Mivelta;
+        m.zoom = m.zoomprev = zoom;
+        m.originx = m.originxprev = ox;
+        m.originy = m.originyprev = oy;
+        m.scrollx = m.scrollxprev = sx;
+        m.scrolly = m.scrollyprev = sy;
+        UpdateWorkPixels();
+    }
 
     // The sixteen windows, as the program entry creates them.
     static void createWindows() {

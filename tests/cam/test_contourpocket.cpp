@@ -14,6 +14,7 @@
 
 #ifdef MIVELTA_HAVE_CLIPPER
 #include <polyclipping/clipper.hpp>
+#include "tests/cam/clipperops.h"
 #endif
 
 #include <algorithm>
@@ -185,14 +186,7 @@ Paths mitred(const Paths& in, double delta) {
     return out;
 }
 
-Paths clip(const Paths& a, const Paths& b, ClipperLib::ClipType type) {
-    ClipperLib::Clipper c;
-    c.AddPaths(a, ClipperLib::ptSubject, true);
-    c.AddPaths(b, ClipperLib::ptClip, true);
-    Paths out;
-    c.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return out;
-}
+using clipperops::clip;
 
 double area(const Paths& paths) {
     double a = 0.0;

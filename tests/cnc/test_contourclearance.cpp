@@ -328,14 +328,6 @@ PartCase makePart(std::mt19937& rng, Pt centre, double size, double r, bool hole
 
 class ContourClearance : public jobtest::MillingJobTest {
 protected:
-    static void view(double zoom, double ox, double oy) {
-        f().zoom = f().zoomprev = zoom;
-        f().originx = f().originxprev = ox;
-        f().originy = f().originyprev = oy;
-        f().scrollx = f().scrollxprev = 0;
-        f().scrolly = f().scrollyprev = 0;
-        UpdateWorkPixels();
-    }
     static void click(int x, int y) {
         f().MseMovedfunc(&f(), x - 1, y - 1);
         f().MseMovedfunc(&f(), x, y);
@@ -343,8 +335,8 @@ protected:
     }
     // A click on machine point p: the view zoomed and moved so that p lies under pixel (400, 300).
     static void clickAt(Pt p, double zoom) {
-        view(zoom, p.x * unitconv.machtopix - 400.0 / zoom,
-             p.y * unitconv.machtopix - 300.0 / zoom);
+        setView(zoom, p.x * unitconv.machtopix - 400.0 / zoom,
+                p.y * unitconv.machtopix - 300.0 / zoom, 0, 0);
         click(400, 300);
     }
 };

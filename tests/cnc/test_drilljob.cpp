@@ -41,15 +41,7 @@ protected:
 
     // Draw > Point with "Use Mouse", Continue, then a real click at each of `at`.
     static void pointsByMouse(const std::vector<std::pair<int, int>>& at) {
-        TForm_PointParameters* d = Form_PointParameters;
-        f().Point1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
-        if (!d->ChkBox_UseMouse->Checked()) {
-            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
-        }
-        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+        ASSERT_NO_FATAL_FAILURE(useMouseFrom(f().Point1, Form_PointParameters));
         for (const auto& [x, y] : at) {
             ASSERT_NO_FATAL_FAILURE(realClick(x, y));
         }

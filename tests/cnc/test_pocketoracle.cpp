@@ -30,6 +30,7 @@
 
 #ifdef MIVELTA_HAVE_CLIPPER
 #include <polyclipping/clipper.hpp>
+#include "tests/cam/clipperops.h"
 #endif
 
 namespace {
@@ -105,14 +106,7 @@ Path closedPath(const std::vector<ObjectRecord>& chain) {
     return p;
 }
 
-Paths clip(const Paths& a, const Paths& b, ClipperLib::ClipType type) {
-    ClipperLib::Clipper c;
-    c.AddPaths(a, ClipperLib::ptSubject, true);
-    c.AddPaths(b, ClipperLib::ptClip, true);
-    Paths out;
-    c.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return out;
-}
+using clipperops::clip;
 
 Paths offsetBy(const Paths& in, double units) {
     ClipperLib::ClipperOffset co(2.0, 0.25 * S);
@@ -478,11 +472,8 @@ protected:
     }
 
     static void view(Pt centre) {
-        f().zoom = f().zoomprev = 1.0;
-        f().originx = f().originxprev = 0.0;
-        f().originy = f().originyprev = 0.0;
-        f().scrollx = f().scrollxprev = int(std::floor(centre.x * unitconv.machtopix)) - 397;
-        f().scrolly = f().scrollyprev = int(std::floor(centre.y * unitconv.machtopix)) - 300;
+        setView(1.0, 0.0, 0.0, int(std::floor(centre.x * unitconv.machtopix)) - 397,
+                int(std::floor(centre.y * unitconv.machtopix)) - 300);
     }
 
     static TPoint pixelOf(Pt m) {

@@ -147,10 +147,9 @@ protected:
         Application->ProcessMessages();
     }
 
-    // Draw > Line with "Use Mouse", Continue, then a real click at each end.
-    static void drawLineByMouse(int x1, int y1, int x2, int y2) {
-        TForm_LineParameters* d = Form_LineParameters;
-        f().Line1->Click();
+    // The Draw menu's `item`, whose dialog `d` is left by Continue with "Use Mouse" checked.
+    template <typename Dialog> static void useMouseFrom(TMenuItem* item, Dialog* d) {
+        item->Click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
         if (!d->ChkBox_UseMouse->Checked()) {
             QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
@@ -158,6 +157,11 @@ protected:
         }
         QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+    }
+
+    // Draw > Line with "Use Mouse", Continue, then a real click at each end.
+    static void drawLineByMouse(int x1, int y1, int x2, int y2) {
+        ASSERT_NO_FATAL_FAILURE(useMouseFrom(f().Line1, Form_LineParameters));
         ASSERT_NO_FATAL_FAILURE(realClick(x1, y1));
         ASSERT_NO_FATAL_FAILURE(realClick(x2, y2));
     }

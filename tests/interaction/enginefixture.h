@@ -90,16 +90,6 @@ protected:
         f().MseDwnClkEventfunc(&f(), x, y);
     }
 
-    // The view both now and as last drawn, with the work area at that zoom.
-    static void setView(double zoom, double ox, double oy, int sx, int sy) {
-        f().zoom = f().zoomprev = zoom;
-        f().originx = f().originxprev = ox;
-        f().originy = f().originyprev = oy;
-        f().scrollx = f().scrollxprev = sx;
-        f().scrolly = f().scrollyprev = sy;
-        UpdateWorkPixels();
-    }
-
     // What the scroll bars do: the new offsets, the running figures and the drawing redrawn in
     // the new view, which then becomes the view last drawn.
     static void scrollTo(int sx, int sy) {
