@@ -115,13 +115,13 @@ TEST_F(SpanishCallersTest, TheTypicalJobInSpanishTellsEachStepInSpanishAndWrites
         const size_t boxesBefore = seam().boxes.size();
         TForm_LineParameters* d = Form_LineParameters;
         f().Line1->Click();
-        QTest::qWaitForWindowExposed(d->widget(), 10000);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
         if (!d->ChkBox_UseMouse->Checked()) {
             QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
-            QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
         }
         QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
-        QTest::qWaitFor([&] { return !d->Visible(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
         r.tips.push_back(tipNow());
         realClick(100, 120);
         r.tips.push_back(tipNow());
@@ -130,7 +130,7 @@ TEST_F(SpanishCallersTest, TheTypicalJobInSpanishTellsEachStepInSpanishAndWrites
         f().Rout1->Click();
         r.tips.push_back(tipNow());
         realClick(200, 120);
-        QTest::qWaitFor([] { return !f().routprof; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !f().routprof; }, 10000));
         r.tips.push_back(tipNow());
         seam().QueueFile(dir + "/" + name + ".cad");
         f().FileSaveClickEvent(&f());
