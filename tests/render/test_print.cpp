@@ -1090,4 +1090,169 @@ TEST_F(Print, EveryPaperAndOrientationPutsTheMarksWhereTheScaleMapsThem) {
     }
 }
 
+// Seeded sessions as a person runs them: a unit and a sheet chosen from the menus, the page set
+// up upright or turned, at real size or fitted, objects drawn, one more drawn and taken back by
+// Undo, sometimes saved and opened again in the other unit, the view zoomed and scrolled; then
+// the PDF read back by poppler at 600 ppi. Lines keep their ends, circles their diameters, an
+// arc its sweep, a drill point its place, at the scale worked out here from the sheet and the
+// page; the object Undo took back leaves no ink.
+TEST_F(Print, APdfKeepsTheDrawingsMeasuresThroughUnitsSheetsViewsUndoAndReopening) {
+    SKIP_WITHOUT_POPPLER();
+    f().printcolor = 1;
+    f().printfilename = false;
+    f().showroutarrows = false;
+    std::mt19937 random(82);
+    auto in = [&random](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    struct Case {
+        const char* what;
+        bool metric, small, landscape;
+        int style;
+        bool reopen; // saved, then opened in the other unit
+    };
+    const Case cases[] = {
+        {"cm, small sheet, A4 turned, fitted, reopened in inches", true, true, true, 1, true},
+        {"inches, large sheet, letter, fitted", false, false, false, 1, false},
+        {"cm, large sheet, letter, real size", true, false, false, 0, false},
+        {"inches, small sheet, A4 turned, real size, reopened in cm", false, true, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        f().tracecnt = 0;
+        drawobject.Undo();
+        (c.metric ? f().Metric1 : f().Imperial1)->Click();
+        (c.small ? f().Work12x16 : f().Work24x32)->Click();
+        // The sheets' work areas, in cm.
+        const double workw = c.metric ? (c.small ? 38.1 : 58.7) : (c.small ? 15.0 : 23.125) * 2.54;
+        const double workh = c.metric ? (c.small ? 22.2 : 38.4) : (c.small ? 8.75 : 15.125) * 2.54;
+        ASSERT_NO_FATAL_FAILURE(
+            setUpPage(c.landscape ? a4Landscape() : letterWithSideMargins(), c.style));
+        const int left = c.landscape ? 0 : 150; // the margin in PDF pixels
+        const double pagew = Printer()->PageWidth / 600.0 * 2.54;
+        const double pageh = Printer()->PageHeight / 600.0 * 2.54;
+        const double fit = c.style == 1 ? std::max(workw / pagew, workh / pageh) : 1.0;
+        const double ppcm = PrinterPxPerCm / fit;
+
+        // Six cells of the part of the work area on the page, one object in each.
+        const double cw = std::min(workw, pagew * fit) / 3;
+        const double ch = std::min(workh, pageh * fit) / 2;
+        auto cellx = [&](int k) { return (k % 3) * cw; };
+        auto celly = [&](int k) { return (k / 3) * ch; };
+        const double hy = celly(0) + in(0.3, 0.7) * ch;
+        const double hx = cellx(0) + in(0.1, 0.3) * cw;
+        const double hlen = in(0.3, 0.6) * cw;
+        add(rendertest::lineFrom(mu(hx), mu(hy), mu(hx + hlen), mu(hy)));
+        const double vx = cellx(1) + in(0.3, 0.7) * cw;
+        const double vy = celly(1) + in(0.1, 0.3) * ch;
+        const double vlen = in(0.3, 0.6) * ch;
+        add(rendertest::lineFrom(mu(vx), mu(vy + vlen), mu(vx), mu(vy)));
+        const double r = in(0.15, 0.3) * std::min(cw, ch);
+        const double ccx = cellx(2) + cw / 2, ccy = celly(2) + ch / 2;
+        add(rendertest::arcAbout(mu(ccx), mu(ccy), mu(r), 0, 360));
+        const double acx = cellx(3) + cw / 2, acy = celly(3) + ch / 2;
+        const int from = int(in(-180, 180));
+        const int sweep = int(in(40, 300));
+        add(rendertest::arcAbout(mu(acx), mu(acy), mu(r), from, from + sweep));
+        const double px = cellx(4) + in(0.2, 0.8) * cw, py = celly(4) + in(0.2, 0.8) * ch;
+        add(rendertest::pointAt(mu(px), mu(py)));
+        drawobject.Undo();
+        addLine(cellx(5) + 0.2 * cw, celly(5) + 0.5 * ch, 0.6 * cw);
+        drawobject.Undo();
+        f().Undo2->Click();
+        ASSERT_EQ(f().objnum, 5);
+        if (c.reopen) {
+            std::remove("round.cad");
+            seam().QueueFile("round.cad");
+            f().FileSaveAsClickEvent(&f());
+            (c.metric ? f().Imperial1 : f().Metric1)->Click();
+            seam().QueueFile("round.cad");
+            f().Open1Click(&f());
+            ASSERT_EQ(f().objnum, 5);
+        }
+        f().zoom = f().zoomprev = in(0.5, 4);
+        f().originx = f().originxprev = in(0, 300);
+        f().originy = f().originyprev = in(0, 300);
+        f().scrollx = f().scrollxprev = int(in(0, 200));
+        f().scrolly = f().scrollyprev = int(in(0, 200));
+        FullRepaintOfWorkArea(f());
+        print(vcl::PrinterSettings::Target::PdfFile, "round.pdf");
+        ASSERT_TRUE(seam().boxes.empty()) << seam().boxes[0].text;
+        EXPECT_NEAR(job.fitfactor, fit, 1e-9);
+
+        const pdfcheck::Info info = pdfcheck::info("round.pdf");
+        EXPECT_EQ(info.pages, 1);
+        EXPECT_NEAR(info.width, c.landscape ? 842 : 612, 0.5);
+        EXPECT_NEAR(info.height, c.landscape ? 595 : 792, 0.5);
+        // Drawn again at half the printer's resolution: a pixel is 0.085 mm.
+        const double half = 0.5;
+        const QImage sheet = pdfcheck::render("round.pdf", 300);
+        ASSERT_FALSE(sheet.isNull());
+        // Drawing cm to the pixels drawn again.
+        auto X = [&](double cm) { return (left + cm * ppcm) * half; };
+        auto Y = [&](double cm) { return cm * ppcm * half; };
+        auto ink = [&](double x, double y) {
+            return inked(sheet, int(std::floor(x)), int(std::floor(y)));
+        };
+        // The first and last ink along a row (or a column) between two places.
+        auto along = [&](bool row, double at, double from, double to, double& first, double& last) {
+            first = last = -1;
+            for (double t = std::floor(from); t <= to; t += 1) {
+                if (row ? ink(t, at) : ink(at, t)) {
+                    first = first < 0 ? t : first;
+                    last = t;
+                }
+            }
+        };
+        const double pen = 6 * half; // the printer pen of unrouted objects
+        double a, b;
+        along(true, Y(hy), X(cellx(0)), X(cellx(0) + cw), a, b);
+        EXPECT_NEAR(a, X(hx), 1.5) << "horizontal line's start";
+        EXPECT_NEAR(b, X(hx + hlen), 1.5) << "horizontal line's end";
+        along(false, X(vx), Y(celly(1)), Y(celly(1) + ch), a, b);
+        EXPECT_NEAR(a, Y(vy), 1.5) << "vertical line's top";
+        EXPECT_NEAR(b, Y(vy + vlen), 1.5) << "vertical line's foot";
+        // A circle's outline across its centre, each way: the middle of its ink at the radius.
+        along(true, Y(ccy), X(cellx(2)), X(cellx(2) + cw), a, b);
+        EXPECT_NEAR((b - a) - pen, 2 * r * ppcm * half, 2) << "circle's width";
+        EXPECT_NEAR((a + b) / 2, X(ccx), 1.5) << "circle's centre across";
+        along(false, X(ccx), Y(celly(2)), Y(celly(2) + ch), a, b);
+        EXPECT_NEAR((b - a) - pen, 2 * r * ppcm * half, 2) << "circle's height";
+        EXPECT_NEAR((a + b) / 2, Y(ccy), 1.5) << "circle's centre down";
+        // The arc turns from its first angle to its second: its middle inked, the middle of the
+        // part it leaves out bare.
+        auto onArc = [&](double degrees, double& x, double& y) {
+            x = X(acx + r * std::cos(degrees * Pi / 180));
+            y = Y(acy + r * std::sin(degrees * Pi / 180));
+        };
+        double x, y;
+        for (const double at : {double(from), from + sweep / 2.0, double(from + sweep)}) {
+            onArc(at, x, y);
+            EXPECT_TRUE(inkNear(sheet, x, y, 3)) << "arc at " << at << " degrees";
+        }
+        onArc(from + sweep / 2.0 + 180, x, y);
+        EXPECT_FALSE(inkNear(sheet, x, y, 4)) << "arc left out at " << from + sweep / 2.0 + 180;
+        // The drill point's cross is centred on it.
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (int yy = int(Y(py)) - 10; yy <= int(Y(py)) + 10; ++yy) {
+            for (int xx = int(X(px)) - 10; xx <= int(X(px)) + 10; ++xx) {
+                if (inked(sheet, xx, yy)) {
+                    x0 = std::min(x0, double(xx)), x1 = std::max(x1, double(xx));
+                    y0 = std::min(y0, double(yy)), y1 = std::max(y1, double(yy));
+                }
+            }
+        }
+        EXPECT_NEAR((x0 + x1) / 2, X(px), 1.5) << "drill point across";
+        EXPECT_NEAR((y0 + y1) / 2, Y(py), 1.5) << "drill point down";
+        int undone = 0;
+        for (int yy = int(Y(celly(5))); yy < int(Y(celly(5) + ch)); ++yy) {
+            for (int xx = int(X(cellx(5))); xx < int(X(cellx(5) + cw)); ++xx) {
+                undone += inked(sheet, xx, yy);
+            }
+        }
+        EXPECT_EQ(undone, 0) << "the line Undo took back";
+    }
+}
+
 } // namespace
