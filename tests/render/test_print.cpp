@@ -1093,7 +1093,7 @@ TEST_F(Print, EveryPaperAndOrientationPutsTheMarksWhereTheScaleMapsThem) {
 // Seeded sessions as a person runs them: a unit and a sheet chosen from the menus, the page set
 // up upright or turned, at real size or fitted, objects drawn, one more drawn and taken back by
 // Undo, sometimes saved and opened again in the other unit, the view zoomed and scrolled; then
-// the PDF read back by poppler at 600 ppi. Lines keep their ends, circles their diameters, an
+// the PDF read back by poppler at 300 ppi. Lines keep their ends, circles their diameters, an
 // arc its sweep, a drill point its place, at the scale worked out here from the sheet and the
 // page; the object Undo took back leaves no ink.
 TEST_F(Print, APdfKeepsTheDrawingsMeasuresThroughUnitsSheetsViewsUndoAndReopening) {
