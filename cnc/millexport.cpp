@@ -81,6 +81,12 @@ void TForm_Mivelta::Export1Click(TObject*) {
     MillingScriptSettings settings = MillingScriptSettingsOf(*this);
     settings.depthofsinglecut =
         MaterialSingleCut(designattr.materialcode, materialsinglecut, depthofsinglecut);
+    // The linked finishing depth per pass is one value for every material; the finishing pass
+    // must not take more than the material's roughing pass does (aluminium roughs at 0.2 cm).
+    if (linkedtomaterial[2]) {
+        settings.depthofsinglecutfinish =
+            std::min(settings.depthofsinglecutfinish, settings.depthofsinglecut);
+    }
     const RoutScriptResult written =
         WriteMillingRoutScriptFile(script, RoutObjectArray, count, flags, settings);
     // The material's depth is kept once the file has been created, as when it is fixed just
