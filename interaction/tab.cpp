@@ -72,11 +72,13 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
     }
     const TForm_Pocket& pocket = *Form_Pocket;
     const bool automatic = pocket.CheckBox1->Checked();
-    const int32_t r =
-        TabHalfWidth(pocket.tabwidth, f.drilldiameter, automatic, unitconv.unitspercm);
     f.breakobj = f.nearestobj;
     const int32_t l = f.nearestobj;
     const int32_t type = LiveObject(f, l) ? ObjectArray[l].objtype : ObjEmpty;
+    // The line is cut on either side of the tab by its own tool, which may not be the current
+    // one: the gap takes that tool, so that the tab keeps its width.
+    const double tool = type == ObjLine ? ObjectArray[l].diameter : f.drilldiameter;
+    const int32_t r = TabHalfWidth(pocket.tabwidth, tool, automatic, unitconv.unitspercm);
     TabPlan plan;
     plan.centre = c;
     if (type == ObjLine) {
