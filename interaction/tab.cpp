@@ -102,7 +102,8 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
         // Counted before the line changes; a damaged rout leaves the line as it is.
         if (plan.outcome == TabOutcome::Made && CapacityGuard(f.objnum, TabAppends) &&
             (!RoutedFlagArray[l] || UnroutDrawingObject(l))) {
-            cutTab(f, l, plan, automatic ? f.depthofcut / 2.0 : pocket.tabdepth);
+            // Half the line's own depth: the depth of cut may have grown since it was drawn.
+            cutTab(f, l, plan, automatic ? ObjectArray[l].depth / 2.0 : pocket.tabdepth);
             drawobject.Undo();
         }
     }

@@ -572,10 +572,11 @@ double deepestAt(const std::vector<Stroke>& strokes, Xy p, double tol) {
     return deepest;
 }
 
-// A line drawn with one tool and tabbed while another is current: the line is cut on either side
-// of the tab by its own tool, so the gap is the tab width and that tool, and the tool centre stays
-// at the tab's top all across it; just past it the line is cut through.
-TEST_F(TabJob, TheGapLeavesTheTabWidthForTheLinesOwnTool) {
+// A line drawn with one tool and depth and tabbed while others are current: the line is cut on
+// either side of the tab by its own tool, so the gap is the tab width and that tool, and the tool
+// centre stays at the tab's top all across it; just past it the line is cut through. "Automatic"
+// gives the tab half the line's own depth.
+TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
     SKIP_WITHOUT_RS274();
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
     ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
@@ -586,16 +587,26 @@ TEST_F(TabJob, TheGapLeavesTheTabWidthForTheLinesOwnTool) {
     struct Case {
         const char* name;
         bool metric;
-        double linetool, current; // cm
+        double linetool, current;           // cm
+        double linedepth, currentdepth = 0; // cm; 0: the line's
         bool automatic;
         double width, depth; // typed, cm
     };
     const Case cases[] = {
-        {"a 0.635 cm line, the 0.3175 cm drill current", true, 0.635, 0.3175, false, 0.2, 0.1},
-        {"the same in inches, 0.5 cm wide", false, 0.635, 0.3175, false, 0.5, 0.2},
-        {"a 0.3175 cm line, the 0.47625 cm drill current", true, 0.3175, 0.47625, false, 0.2, 0.1},
-        {"Automatic: two of the line's tools", true, 0.635, 0.3175, true, 0.0, 0.0},
-        {"Automatic in inches, the line's tool narrower", false, 0.3175, 0.47625, true, 0.0, 0.0},
+        {"a 0.635 cm line, the 0.3175 cm drill current", true, 0.635, 0.3175, 0.4, 0, false, 0.2,
+         0.1},
+        {"the same in inches, 0.5 cm wide", false, 0.635, 0.3175, 0.4, 0, false, 0.5, 0.2},
+        {"a 0.3175 cm line, the 0.47625 cm drill current", true, 0.3175, 0.47625, 0.4, 0, false,
+         0.2, 0.1},
+        {"Automatic: two of the line's tools", true, 0.635, 0.3175, 0.4, 0, true, 0.0, 0.0},
+        {"Automatic in inches, the line's tool narrower", false, 0.3175, 0.47625, 0.4, 0, true, 0.0,
+         0.0},
+        {"Automatic after the depth of cut became 1.2 cm", true, 0.3175, 0.3175, 0.4, 1.2, true,
+         0.0, 0.0},
+        {"Automatic in inches, the depth of cut down to 0.4 cm", false, 0.635, 0.3175, 1.2, 0.4,
+         true, 0.0, 0.0},
+        {"typed after the depth of cut became 1.2 cm", true, 0.3175, 0.3175, 0.4, 1.2, false, 0.5,
+         0.1},
     };
     int job = 0;
     for (const Case& c : cases) {
@@ -604,14 +615,16 @@ TEST_F(TabJob, TheGapLeavesTheTabWidthForTheLinesOwnTool) {
         f().zoom = f().zoomprev = 1.0;
         f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
         UpdateWorkPixels();
-        f().depthofcut = 0.4;
+        f().depthofcut = c.linedepth;
         f().drilldiameter = c.linetool;
         ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
         QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
         ASSERT_EQ(f().objnum, 1);
         ASSERT_DOUBLE_EQ(ObjectArray[0].diameter, c.linetool);
+        ASSERT_DOUBLE_EQ(ObjectArray[0].depth, c.linedepth);
         const ObjectRecord line = ObjectArray[0];
         f().drilldiameter = c.current;
+        f().depthofcut = c.currentdepth > 0 ? c.currentdepth : c.linedepth;
 
         ASSERT_NO_FATAL_FAILURE(armTabWizard(c.automatic, c.width, c.depth));
         ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
@@ -644,7 +657,7 @@ TEST_F(TabJob, TheGapLeavesTheTabWidthForTheLinesOwnTool) {
         const TDoublePoint click = ClickViewPoint(f(), 400, 300, false);
         const double cx = click.x * unitconv.pixtomach / MuPerMm, y = line.y1 / MuPerMm;
         const double half = (c.automatic ? 2.0 * c.linetool : c.width + c.linetool) * 10.0 / 2.0;
-        const double top = (c.automatic ? 0.4 / 2.0 : c.depth) * 10.0;
+        const double top = (c.automatic ? c.linedepth / 2.0 : c.depth) * 10.0;
         const double through = line.depth * 10.0;
         const double tol = c.metric ? 0.005 : 0.008, ztol = c.metric ? 0.002 : 0.003;
         double deepestin = -1e9;

@@ -84,7 +84,7 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
         // The line's own 0.25 cm tool, not the 0.3175 cm drill: (0.5 + 0.25) cm wide.
         {"0.5 cm tab", false, false, 2126, 0.2, 0},
         {"line stored right to left", false, true, 2126, 0.2, 0},
-        {"Automatic: two of the line's tools, half the depth of cut", true, false, 1417, 0.2, 0},
+        {"Automatic: two of the line's tools, half its depth", true, false, 1417, 0.2, 0},
         // 1984 units beside: the gap is still centred on the line and has its full width.
         {"clicked beside the line", false, false, 2126, 0.2, 7},
         {"clicked beside the line, stored right to left", false, true, 2126, 0.2, -7},
@@ -117,7 +117,8 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
             EXPECT_EQ(ObjectArray[k].tapnumber, 3);
         }
         EXPECT_DOUBLE_EQ(ObjectArray[3].diameter, 0.25);
-        EXPECT_DOUBLE_EQ(ObjectArray[3].depth, c.automatic ? 0.4 / 2 : 0.2);
+        // "Automatic": half the line's own 0.7 cm, not of the 0.4 cm depth of cut.
+        EXPECT_DOUBLE_EQ(ObjectArray[3].depth, c.automatic ? 0.7 / 2 : 0.2);
         EXPECT_EQ(ObjectArray[3].tapnumber, 0);
         EXPECT_EQ(f().breakobj, 1);
         EXPECT_EQ(seam().beeps, 2);
