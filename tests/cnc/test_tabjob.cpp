@@ -591,6 +591,8 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
         double linedepth, currentdepth = 0; // cm; 0: the line's
         bool automatic;
         double width, depth; // typed, cm
+        bool offset = false; // the line kept out, the tab on its Ctrl+O offset
+        bool reopen = false; // Save As and Open between the tab and the routing
     };
     const Case cases[] = {
         {"a 0.635 cm line, the 0.3175 cm drill current", true, 0.635, 0.3175, 0.4, 0, false, 0.2,
@@ -607,6 +609,10 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
          true, 0.0, 0.0},
         {"typed after the depth of cut became 1.2 cm", true, 0.3175, 0.3175, 0.4, 1.2, false, 0.5,
          0.1},
+        {"a Ctrl+O offset made with the 0.635 cm tool", true, 0.635, 0.3175, 0.4, 0, false, 0.5,
+         0.1, true},
+        {"Automatic on an offset, saved and opened", false, 0.635, 0.47625, 0.8, 0.4, true, 0.0,
+         0.0, true, true},
     };
     int job = 0;
     for (const Case& c : cases) {
@@ -617,21 +623,44 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
         UpdateWorkPixels();
         f().depthofcut = c.linedepth;
         f().drilldiameter = c.linetool;
+        if (c.offset) {
+            f().KeepOut1->Click();
+        }
         ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
         QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
-        ASSERT_EQ(f().objnum, 1);
-        ASSERT_DOUBLE_EQ(ObjectArray[0].diameter, c.linetool);
-        ASSERT_DOUBLE_EQ(ObjectArray[0].depth, c.linedepth);
-        const ObjectRecord line = ObjectArray[0];
+        int py = 300;
+        if (c.offset) {
+            // Ctrl+O and a click just below: the offset is half the tool (6.35 pixels) down.
+            f().KeepOut1->Click();
+            QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
+            ASSERT_NO_FATAL_FAILURE(realClick(400, 303));
+            QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+            py = 306;
+        }
+        const int32_t drawn = c.offset ? 2 : 1;
+        ASSERT_EQ(f().objnum, drawn);
+        const ObjectRecord line = ObjectArray[drawn - 1];
+        ASSERT_DOUBLE_EQ(line.diameter, c.linetool);
+        ASSERT_DOUBLE_EQ(line.depth, c.linedepth);
         f().drilldiameter = c.current;
         f().depthofcut = c.currentdepth > 0 ? c.currentdepth : c.linedepth;
 
         ASSERT_NO_FATAL_FAILURE(armTabWizard(c.automatic, c.width, c.depth));
-        ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
+        ASSERT_NO_FATAL_FAILURE(realClick(400, py));
         QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
         Application->ProcessMessages();
-        ASSERT_EQ(f().objnum, 3) << "the line and its tab";
-        ASSERT_NO_FATAL_FAILURE(routByClick(200, 300));
+        ASSERT_EQ(f().objnum, drawn + 2) << "the line and its tab";
+        const std::string dir = vcltest::tempDir() + "/gap" + std::to_string(++job);
+        std::filesystem::create_directories(dir);
+        if (c.reopen) {
+            seam().QueueFile(dir + "/tab.cad");
+            f().FileSaveAsClickEvent(&f());
+            seam().QueueFile(dir + "/tab.cad");
+            f().Open1Click(&f());
+            ASSERT_EQ(f().objnum, drawn + 2);
+        }
+        ASSERT_NO_FATAL_FAILURE(routByClick(200, py));
         ASSERT_EQ(f().tracecnt, 3);
 
         Settings s;
@@ -643,8 +672,6 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
         f().zoriginsurface = s.zorigin;
         f().invertxy = s.invert;
         f().firstroutlocation = s.home;
-        const std::string dir = vcltest::tempDir() + "/gap" + std::to_string(++job);
-        std::filesystem::create_directories(dir);
         exportForMilling(dir + "/tab.rs", dir + "/tab.nc");
         gcodecheck::Rs274Run run;
         ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
