@@ -102,8 +102,11 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
         // Counted before the line changes; a damaged rout leaves the line as it is.
         if (plan.outcome == TabOutcome::Made && CapacityGuard(f.objnum, TabAppends) &&
             (!RoutedFlagArray[l] || UnroutDrawingObject(l))) {
-            // Half the line's own depth: the depth of cut may have grown since it was drawn.
-            cutTab(f, l, plan, automatic ? ObjectArray[l].depth / 2.0 : pocket.tabdepth);
+            // Half the line's own depth: the depth of cut may have grown since it was drawn. A
+            // kept-out line's tab keeps the keep-out mark.
+            const double depth = ObjectArray[l].depth;
+            const double automaticdepth = depth > RoutingKeepOutLimit ? depth / 2.0 : depth;
+            cutTab(f, l, plan, automatic ? automaticdepth : pocket.tabdepth);
             drawobject.Undo();
         }
     }

@@ -38,6 +38,8 @@ constexpr double MuPerMm = 566.929133858;
 constexpr double MuPerCm = 5669.29133858;
 constexpr int TabPage = 4;
 
+struct Stroke;
+
 class TabJob : public allwindowstest::AllWindowsTest {
 protected:
     // The Tab page of Wizard > Pocket | Tab: "Automatic", or the width and depth typed in the unit
@@ -64,6 +66,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Visible(); }, 10000));
         ASSERT_EQ(w->offsetautomode, 9);
     }
+
+    // Machine > Export into `dir`, 0.2 cm per pass and no finish cycle, the rest as it stands;
+    // the tool's path under feed in rs274's run, which is to follow the script.
+    static void exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes);
 };
 
 struct Xy {
@@ -223,6 +229,26 @@ std::vector<Stroke> strokesOf(const gcodecheck::Rs274Run& run, const Settings& s
         }
     }
     return strokes;
+}
+
+void TabJob::exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes) {
+    TForm_Mivelta& f = *Form_Mivelta;
+    Settings s;
+    s.metric = unitconv.metric;
+    s.finishdepth = 100.0;
+    f.depthofsinglecut = 0.2;
+    std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), 0.2);
+    f.depthofcutfinish = s.finishdepth;
+    f.zoriginsurface = s.zorigin;
+    f.invertxy = s.invert;
+    f.firstroutlocation = s.home;
+    exportForMilling(dir + "/tab.rs", dir + "/tab.nc");
+    gcodecheck::Rs274Run run;
+    ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(dir + "/tab.nc", dir + "/tab.rs",
+                                                                  GCodeSettingsOf(f), run));
+    std::vector<std::string> found;
+    strokes = strokesOf(run, s, Xy{0, 0}, f.clearance, found);
+    EXPECT_TRUE(found.empty()) << found.front();
 }
 
 // What one run did wrong; empty when sound.
@@ -663,22 +689,8 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
         ASSERT_NO_FATAL_FAILURE(routByClick(200, py));
         ASSERT_EQ(f().tracecnt, 3);
 
-        Settings s;
-        s.metric = c.metric;
-        s.finishdepth = 100.0;
-        f().depthofsinglecut = 0.2;
-        std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut), 0.2);
-        f().depthofcutfinish = s.finishdepth;
-        f().zoriginsurface = s.zorigin;
-        f().invertxy = s.invert;
-        f().firstroutlocation = s.home;
-        exportForMilling(dir + "/tab.rs", dir + "/tab.nc");
-        gcodecheck::Rs274Run run;
-        ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
-            dir + "/tab.nc", dir + "/tab.rs", GCodeSettingsOf(f()), run));
-        std::vector<std::string> found;
-        const std::vector<Stroke> strokes = strokesOf(run, s, Xy{0, 0}, f().clearance, found);
-        EXPECT_TRUE(found.empty()) << found.front();
+        std::vector<Stroke> strokes;
+        ASSERT_NO_FATAL_FAILURE(exportedStrokes(dir, strokes));
 
         // The click's point on the line, in mm.
         const TDoublePoint click = ClickViewPoint(f(), 400, 300, false);
@@ -699,6 +711,57 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
         }
     }
     f().metricfunc(&f());
+}
+
+// The outline kept out and tabbed with "Automatic" before Ctrl+O offsets it piece by piece: the
+// tab of a kept-out line stays kept out, so Rout Automatically from the offset does not go on to
+// cut it along the part's own edge, half a tool into the part.
+TEST_F(TabJob, AnAutomaticTabOnAKeptOutOutlineIsNotCut) {
+    SKIP_WITHOUT_RS274();
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+    setMillingRates();
+    f().snapon = false;
+    f().depthwarningshown = true;
+    f().routautowarningshown = true;
+    emptyDrawingIn(true);
+    f().zoom = f().zoomprev = 1.0;
+    f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+    UpdateWorkPixels();
+    f().depthofcut = 0.8;
+    f().drilldiameter = 0.635;
+    f().KeepOut1->Click();
+    ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
+    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+    f().KeepOut1->Click();
+    const ObjectRecord outline = ObjectArray[0];
+    ASSERT_NO_FATAL_FAILURE(armTabWizard(true, 0.0, 0.0));
+    ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
+    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+    ASSERT_EQ(f().objnum, 3);
+
+    // Ctrl+O and a click just below each piece: the offset is half the tool (6.35 pixels) down.
+    QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
+    for (const int x : {250, 400, 550}) {
+        ASSERT_NO_FATAL_FAILURE(realClick(x, 303));
+    }
+    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+    ASSERT_EQ(f().objnum, 6);
+    ASSERT_NO_FATAL_FAILURE(routByClick(200, 306));
+    EXPECT_EQ(f().tracecnt, 3) << "the offset alone";
+    const std::string dir = vcltest::tempDir() + "/keptout";
+    std::filesystem::create_directories(dir);
+    std::vector<Stroke> strokes;
+    ASSERT_NO_FATAL_FAILURE(exportedStrokes(dir, strokes));
+
+    // Nothing is cut along the outline.
+    const double y = outline.y1 / MuPerMm;
+    double deepest = -1e9;
+    for (double x = outline.x1 / MuPerMm; x <= outline.x2 / MuPerMm; x += 0.05) {
+        deepest = std::max(deepest, deepestAt(strokes, {x, y}, 0.005));
+    }
+    EXPECT_LE(deepest, 0.002) << "mm into the part along its edge";
 }
 
 } // namespace

@@ -128,6 +128,21 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
     }
 }
 
+// "Automatic" halves the line's depth; half the keep-out mark would be a depth no command makes,
+// which the lathe's object panel shows as a rapid move.
+TEST_F(TabClicks, AnAutomaticTabOnAKeptOutLineStaysKeptOut) {
+    ObjectRecord line = lineAroundClick(false);
+    line.depth = KeepOutDepth;
+    addObject(line);
+    Form_Pocket->CheckBox1->Checked = true;
+    arm();
+    click(100, 100);
+    ASSERT_EQ(f().objnum, 3);
+    for (const int32_t k : {0, 1, 2}) {
+        EXPECT_EQ(ObjectArray[k].depth, KeepOutDepth) << k;
+    }
+}
+
 TEST_F(TabClicks, ARoutedLineAndItsNeighboursAreUnroutedAndUndoBringsItBack) {
     addObject(lineAt(300, 300, 400, 300));
     addObject(lineAroundClick(false));
