@@ -72,11 +72,13 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
     }
     const TForm_Pocket& pocket = *Form_Pocket;
     const bool automatic = pocket.CheckBox1->Checked();
-    const int32_t r =
-        TabHalfWidth(pocket.tabwidth, f.drilldiameter, automatic, unitconv.unitspercm);
     f.breakobj = f.nearestobj;
     const int32_t l = f.nearestobj;
     const int32_t type = LiveObject(f, l) ? ObjectArray[l].objtype : ObjEmpty;
+    // The line is cut on either side of the tab by its own tool, which may not be the current
+    // one: the gap takes that tool, so that the tab keeps its width.
+    const double tool = type == ObjLine ? ObjectArray[l].diameter : f.drilldiameter;
+    const int32_t r = TabHalfWidth(pocket.tabwidth, tool, automatic, unitconv.unitspercm);
     TabPlan plan;
     plan.centre = c;
     if (type == ObjLine) {
@@ -100,7 +102,11 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
         // Counted before the line changes; a damaged rout leaves the line as it is.
         if (plan.outcome == TabOutcome::Made && CapacityGuard(f.objnum, TabAppends) &&
             (!RoutedFlagArray[l] || UnroutDrawingObject(l))) {
-            cutTab(f, l, plan, automatic ? f.depthofcut / 2.0 : pocket.tabdepth);
+            // Half the line's own depth: the depth of cut may have grown since it was drawn. A
+            // kept-out line's tab keeps the keep-out mark.
+            const double depth = ObjectArray[l].depth;
+            const double automaticdepth = depth > RoutingKeepOutLimit ? depth / 2.0 : depth;
+            cutTab(f, l, plan, automatic ? automaticdepth : pocket.tabdepth);
             drawobject.Undo();
         }
     }

@@ -38,7 +38,39 @@ constexpr double MuPerMm = 566.929133858;
 constexpr double MuPerCm = 5669.29133858;
 constexpr int TabPage = 4;
 
-class TabJob : public allwindowstest::AllWindowsTest {};
+struct Stroke;
+
+class TabJob : public allwindowstest::AllWindowsTest {
+protected:
+    // The Tab page of Wizard > Pocket | Tab: "Automatic", or the width and depth typed in the unit
+    // shown; then "Create a Tab".
+    static void armTabWizard(bool automatic, double widthcm, double depthcm) {
+        TForm_Pocket* w = Form_Pocket;
+        Form_Mivelta->Pocket1Click(Form_Mivelta->Pocket1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
+        auto* pages = w->PocketPageControl->widget()->findChild<QTabBar*>();
+        ASSERT_NE(pages, nullptr);
+        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(TabPage).center());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return w->PocketPageControl->ActivePageIndex() == TabPage; }));
+        if (w->CheckBox1->Checked() != automatic) {
+            QTest::mouseClick(w->CheckBox1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->CheckBox1->Checked() == automatic; }));
+        }
+        if (!automatic) {
+            const double shown = unitconv.metric ? 1.0 : 1.0 / 2.54;
+            ASSERT_NO_FATAL_FAILURE(type(w->Edit3, std::to_string(widthcm * shown)));
+            ASSERT_NO_FATAL_FAILURE(type(w->Edit4, std::to_string(depthcm * shown)));
+        }
+        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Visible(); }, 10000));
+        ASSERT_EQ(w->offsetautomode, 9);
+    }
+
+    // Machine > Export into `dir`, 0.2 cm per pass and no finish cycle, the rest as it stands;
+    // the tool's path under feed in rs274's run, which is to follow the script.
+    static void exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes);
+};
 
 struct Xy {
     double x, y;
@@ -128,15 +160,13 @@ void viewAround(Xy at) {
     UpdateWorkPixels();
 }
 
-// What one run did wrong; empty when sound.
-std::vector<std::string> checkRun(const gcodecheck::Rs274Run& run, const Settings& s,
-                                  const std::vector<ObjectRecord>& routs,
-                                  const std::vector<ObjectRecord>& tabs, double clearancecm) {
-    std::vector<std::string> found;
+// The tool's path under feed in rs274's run, as strokes in the drawing's frame; the rapids that
+// travel below the clearance or go into the material are told in `found`.
+std::vector<Stroke> strokesOf(const gcodecheck::Rs274Run& run, const Settings& s, Xy home,
+                              double clearancecm, std::vector<std::string>& found) {
     const double tomm = s.metric ? 1.0 : 25.4;
     // rs274 prints inches to four decimals.
     const double xytol = s.metric ? 0.005 : 0.008, ztol = s.metric ? 0.002 : 0.003;
-    const Xy home = s.home == 1 ? Xy{routs[0].x1 / MuPerMm, routs[0].y1 / MuPerMm} : Xy{0, 0};
     auto drawing = [&](double x, double y) {
         if (s.invert == 1) {
             std::swap(x, y);
@@ -146,22 +176,6 @@ std::vector<std::string> checkRun(const gcodecheck::Rs274Run& run, const Setting
     const double surface = s.zorigin != 0 ? 0.0 : -clearancecm * 10.0;
     const double clear = s.zorigin != 0 ? clearancecm * 10.0 : 0.0;
     auto depthOf = [&](double z) { return surface - z * tomm; };
-
-    // The routed objects and the gaps the export may bridge.
-    std::vector<std::pair<Xy, Xy>> spans;
-    for (size_t i = 0; i < routs.size(); ++i) {
-        const std::vector<Xy> path = pathOf(routs[i]);
-        for (size_t k = 1; k < path.size(); ++k) {
-            spans.push_back({path[k - 1], path[k]});
-        }
-        if (i > 0) {
-            const Xy from{routs[i - 1].x2 / MuPerMm, routs[i - 1].y2 / MuPerMm};
-            const Xy to{routs[i].x1 / MuPerMm, routs[i].y1 / MuPerMm};
-            if (std::hypot(to.x - from.x, to.y - from.y) <= s.bridge * 10.0) {
-                spans.push_back({from, to});
-            }
-        }
-    }
 
     std::vector<Stroke> strokes;
     Xy at{0, 0};
@@ -212,6 +226,54 @@ std::vector<std::string> checkRun(const gcodecheck::Rs274Run& run, const Setting
                 previous = p;
             }
             at = to, z = nz;
+        }
+    }
+    return strokes;
+}
+
+void TabJob::exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes) {
+    TForm_Mivelta& f = *Form_Mivelta;
+    Settings s;
+    s.metric = unitconv.metric;
+    s.finishdepth = 100.0;
+    f.depthofsinglecut = 0.2;
+    std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), 0.2);
+    f.depthofcutfinish = s.finishdepth;
+    f.zoriginsurface = s.zorigin;
+    f.invertxy = s.invert;
+    f.firstroutlocation = s.home;
+    exportForMilling(dir + "/tab.rs", dir + "/tab.nc");
+    gcodecheck::Rs274Run run;
+    ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(dir + "/tab.nc", dir + "/tab.rs",
+                                                                  GCodeSettingsOf(f), run));
+    std::vector<std::string> found;
+    strokes = strokesOf(run, s, Xy{0, 0}, f.clearance, found);
+    EXPECT_TRUE(found.empty()) << found.front();
+}
+
+// What one run did wrong; empty when sound.
+std::vector<std::string> checkRun(const gcodecheck::Rs274Run& run, const Settings& s,
+                                  const std::vector<ObjectRecord>& routs,
+                                  const std::vector<ObjectRecord>& tabs, double clearancecm) {
+    std::vector<std::string> found;
+    // rs274 prints inches to four decimals.
+    const double xytol = s.metric ? 0.005 : 0.008, ztol = s.metric ? 0.002 : 0.003;
+    const Xy home = s.home == 1 ? Xy{routs[0].x1 / MuPerMm, routs[0].y1 / MuPerMm} : Xy{0, 0};
+    const std::vector<Stroke> strokes = strokesOf(run, s, home, clearancecm, found);
+
+    // The routed objects and the gaps the export may bridge.
+    std::vector<std::pair<Xy, Xy>> spans;
+    for (size_t i = 0; i < routs.size(); ++i) {
+        const std::vector<Xy> path = pathOf(routs[i]);
+        for (size_t k = 1; k < path.size(); ++k) {
+            spans.push_back({path[k - 1], path[k]});
+        }
+        if (i > 0) {
+            const Xy from{routs[i - 1].x2 / MuPerMm, routs[i - 1].y2 / MuPerMm};
+            const Xy to{routs[i].x1 / MuPerMm, routs[i].y1 / MuPerMm};
+            if (std::hypot(to.x - from.x, to.y - from.y) <= s.bridge * 10.0) {
+                spans.push_back({from, to});
+            }
         }
     }
     // Samples of every stroke every 0.05 mm: on the routed objects, and above every tab's top
@@ -522,6 +584,184 @@ TEST_F(TabJob, TabsPlacedByClickStandAtTheirDepthAndTheRestIsCutThrough) {
         f().metricfunc(&f());
     }
     EXPECT_GT(tabsmade, 16) << "most clicks make a tab";
+}
+
+// The deepest the tool centre goes within `tol` of p, in mm below the surface; -1e9 untouched.
+double deepestAt(const std::vector<Stroke>& strokes, Xy p, double tol) {
+    double deepest = -1e9;
+    for (const Stroke& st : strokes) {
+        double u = 0.0;
+        if (!outsideBox(p, st.a, st.b, tol) && distanceTo(p, st.a, st.b, &u) <= tol) {
+            deepest = std::max(deepest, st.da + (st.db - st.da) * u);
+        }
+    }
+    return deepest;
+}
+
+// A line drawn with one tool and depth and tabbed while others are current: the line is cut on
+// either side of the tab by its own tool, so the gap is the tab width and that tool, and the tool
+// centre stays at the tab's top all across it; just past it the line is cut through. "Automatic"
+// gives the tab half the line's own depth.
+TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
+    SKIP_WITHOUT_RS274();
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+    setMillingRates();
+    f().snapon = false;
+    f().depthwarningshown = true;
+    f().routautowarningshown = true;
+    struct Case {
+        const char* name;
+        bool metric;
+        double linetool, current;           // cm
+        double linedepth, currentdepth = 0; // cm; 0: the line's
+        bool automatic;
+        double width, depth; // typed, cm
+        bool offset = false; // the line kept out, the tab on its Ctrl+O offset
+        bool reopen = false; // Save As and Open between the tab and the routing
+    };
+    const Case cases[] = {
+        {"a 0.635 cm line, the 0.3175 cm drill current", true, 0.635, 0.3175, 0.4, 0, false, 0.2,
+         0.1},
+        {"the same in inches, 0.5 cm wide", false, 0.635, 0.3175, 0.4, 0, false, 0.5, 0.2},
+        {"a 0.3175 cm line, the 0.47625 cm drill current", true, 0.3175, 0.47625, 0.4, 0, false,
+         0.2, 0.1},
+        {"Automatic: two of the line's tools", true, 0.635, 0.3175, 0.4, 0, true, 0.0, 0.0},
+        {"Automatic in inches, the line's tool narrower", false, 0.3175, 0.47625, 0.4, 0, true, 0.0,
+         0.0},
+        {"Automatic after the depth of cut became 1.2 cm", true, 0.3175, 0.3175, 0.4, 1.2, true,
+         0.0, 0.0},
+        {"Automatic in inches, the depth of cut down to 0.4 cm", false, 0.635, 0.3175, 1.2, 0.4,
+         true, 0.0, 0.0},
+        {"typed after the depth of cut became 1.2 cm", true, 0.3175, 0.3175, 0.4, 1.2, false, 0.5,
+         0.1},
+        {"a Ctrl+O offset made with the 0.635 cm tool", true, 0.635, 0.3175, 0.4, 0, false, 0.5,
+         0.1, true},
+        {"Automatic on an offset, saved and opened", false, 0.635, 0.47625, 0.8, 0.4, true, 0.0,
+         0.0, true, true},
+    };
+    int job = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyDrawingIn(c.metric);
+        f().zoom = f().zoomprev = 1.0;
+        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+        UpdateWorkPixels();
+        f().depthofcut = c.linedepth;
+        f().drilldiameter = c.linetool;
+        if (c.offset) {
+            f().KeepOut1->Click();
+        }
+        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        int py = 300;
+        if (c.offset) {
+            // Ctrl+O and a click just below: the offset is half the tool (6.35 pixels) down.
+            f().KeepOut1->Click();
+            QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
+            ASSERT_NO_FATAL_FAILURE(realClick(400, 303));
+            QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+            py = 306;
+        }
+        const int32_t drawn = c.offset ? 2 : 1;
+        ASSERT_EQ(f().objnum, drawn);
+        const ObjectRecord line = ObjectArray[drawn - 1];
+        ASSERT_DOUBLE_EQ(line.diameter, c.linetool);
+        ASSERT_DOUBLE_EQ(line.depth, c.linedepth);
+        f().drilldiameter = c.current;
+        f().depthofcut = c.currentdepth > 0 ? c.currentdepth : c.linedepth;
+
+        ASSERT_NO_FATAL_FAILURE(armTabWizard(c.automatic, c.width, c.depth));
+        ASSERT_NO_FATAL_FAILURE(realClick(400, py));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        Application->ProcessMessages();
+        ASSERT_EQ(f().objnum, drawn + 2) << "the line and its tab";
+        const std::string dir = vcltest::tempDir() + "/gap" + std::to_string(++job);
+        std::filesystem::create_directories(dir);
+        if (c.reopen) {
+            seam().QueueFile(dir + "/tab.cad");
+            f().FileSaveAsClickEvent(&f());
+            seam().QueueFile(dir + "/tab.cad");
+            f().Open1Click(&f());
+            ASSERT_EQ(f().objnum, drawn + 2);
+        }
+        ASSERT_NO_FATAL_FAILURE(routByClick(200, py));
+        ASSERT_EQ(f().tracecnt, 3);
+
+        std::vector<Stroke> strokes;
+        ASSERT_NO_FATAL_FAILURE(exportedStrokes(dir, strokes));
+
+        // The click's point on the line, in mm.
+        const TDoublePoint click = ClickViewPoint(f(), 400, 300, false);
+        const double cx = click.x * unitconv.pixtomach / MuPerMm, y = line.y1 / MuPerMm;
+        const double half = (c.automatic ? 2.0 * c.linetool : c.width + c.linetool) * 10.0 / 2.0;
+        const double top = (c.automatic ? c.linedepth / 2.0 : c.depth) * 10.0;
+        const double through = line.depth * 10.0;
+        const double tol = c.metric ? 0.005 : 0.008, ztol = c.metric ? 0.002 : 0.003;
+        double deepestin = -1e9;
+        for (double x = cx - half + 0.02; x <= cx + half - 0.02; x += 0.05) {
+            deepestin = std::max(deepestin, deepestAt(strokes, {x, y}, tol));
+        }
+        EXPECT_NEAR(deepestin, top, ztol) << "the tab's top across the gap";
+        EXPECT_NEAR(deepestAt(strokes, {cx, y}, tol), top, ztol);
+        for (const double side : {-1.0, 1.0}) {
+            EXPECT_NEAR(deepestAt(strokes, {cx + side * (half + 0.02), y}, tol), through, ztol)
+                << "cut through just past the gap, side " << side;
+        }
+    }
+    f().metricfunc(&f());
+}
+
+// The outline kept out and tabbed with "Automatic" before Ctrl+O offsets it piece by piece: the
+// tab of a kept-out line stays kept out, so Rout Automatically from the offset does not go on to
+// cut it along the part's own edge, half a tool into the part.
+TEST_F(TabJob, AnAutomaticTabOnAKeptOutOutlineIsNotCut) {
+    SKIP_WITHOUT_RS274();
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+    setMillingRates();
+    f().snapon = false;
+    f().depthwarningshown = true;
+    f().routautowarningshown = true;
+    emptyDrawingIn(true);
+    f().zoom = f().zoomprev = 1.0;
+    f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+    UpdateWorkPixels();
+    f().depthofcut = 0.8;
+    f().drilldiameter = 0.635;
+    f().KeepOut1->Click();
+    ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
+    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+    f().KeepOut1->Click();
+    const ObjectRecord outline = ObjectArray[0];
+    ASSERT_NO_FATAL_FAILURE(armTabWizard(true, 0.0, 0.0));
+    ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
+    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+    ASSERT_EQ(f().objnum, 3);
+
+    // Ctrl+O and a click just below each piece: the offset is half the tool (6.35 pixels) down.
+    QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
+    for (const int x : {250, 400, 550}) {
+        ASSERT_NO_FATAL_FAILURE(realClick(x, 303));
+    }
+    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+    ASSERT_EQ(f().objnum, 6);
+    ASSERT_NO_FATAL_FAILURE(routByClick(200, 306));
+    EXPECT_EQ(f().tracecnt, 3) << "the offset alone";
+    const std::string dir = vcltest::tempDir() + "/keptout";
+    std::filesystem::create_directories(dir);
+    std::vector<Stroke> strokes;
+    ASSERT_NO_FATAL_FAILURE(exportedStrokes(dir, strokes));
+
+    // Nothing is cut along the outline.
+    const double y = outline.y1 / MuPerMm;
+    double deepest = -1e9;
+    for (double x = outline.x1 / MuPerMm; x <= outline.x2 / MuPerMm; x += 0.05) {
+        deepest = std::max(deepest, deepestAt(strokes, {x, y}, 0.005));
+    }
+    EXPECT_LE(deepest, 0.002) << "mm into the part along its edge";
 }
 
 } // namespace

@@ -279,11 +279,11 @@ TEST_F(PolygonSweeps, TabsClickedAlongPolygonSidesKeepTheContourClosedAndTheGapW
             const ObjectRecord& tab = ObjectArray[f().objnum - 1];
             const ObjectRecord& piece = ObjectArray[f().objnum - 2];
             const ObjectRecord& rest = ObjectArray[li];
-            const double w =
-                automatic ? 2.0 * f().drilldiameter * unitconv.unitspercm
-                          : (Form_Pocket->tabwidth + f().drilldiameter) * unitconv.unitspercm;
+            // The line's own tool, whichever drill is current.
+            const double w = automatic ? 2.0 * l.diameter * unitconv.unitspercm
+                                       : (Form_Pocket->tabwidth + l.diameter) * unitconv.unitspercm;
             EXPECT_NEAR(std::hypot(double(tab.x2) - tab.x1, double(tab.y2) - tab.y1), w, 3.0);
-            EXPECT_DOUBLE_EQ(tab.depth, automatic ? f().depthofcut / 2 : Form_Pocket->tabdepth);
+            EXPECT_DOUBLE_EQ(tab.depth, automatic ? l.depth / 2 : Form_Pocket->tabdepth);
             EXPECT_EQ(piece.depth, l.depth);
             EXPECT_EQ(rest.depth, l.depth);
             // The three pieces lie along the line and run its way: P1 - S1 - S2 - P2.

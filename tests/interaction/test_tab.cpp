@@ -81,12 +81,13 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
         int beside; // pixels between the click and the line
     };
     const Case cases[] = {
-        {"0.5 cm tab", false, false, 2317, 0.2, 0},
-        {"line stored right to left", false, true, 2317, 0.2, 0},
-        {"Automatic: two tools, half the depth of cut", true, false, 1800, 0.2, 0},
+        // The line's own 0.25 cm tool, not the 0.3175 cm drill: (0.5 + 0.25) cm wide.
+        {"0.5 cm tab", false, false, 2126, 0.2, 0},
+        {"line stored right to left", false, true, 2126, 0.2, 0},
+        {"Automatic: two of the line's tools, half its depth", true, false, 1417, 0.2, 0},
         // 1984 units beside: the gap is still centred on the line and has its full width.
-        {"clicked beside the line", false, false, 2317, 0.2, 7},
-        {"clicked beside the line, stored right to left", false, true, 2317, 0.2, -7},
+        {"clicked beside the line", false, false, 2126, 0.2, 7},
+        {"clicked beside the line, stored right to left", false, true, 2126, 0.2, -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,13 +117,29 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
             EXPECT_EQ(ObjectArray[k].tapnumber, 3);
         }
         EXPECT_DOUBLE_EQ(ObjectArray[3].diameter, 0.25);
-        EXPECT_DOUBLE_EQ(ObjectArray[3].depth, c.automatic ? 0.4 / 2 : 0.2);
+        // "Automatic": half the line's own 0.7 cm, not of the 0.4 cm depth of cut.
+        EXPECT_DOUBLE_EQ(ObjectArray[3].depth, c.automatic ? 0.7 / 2 : 0.2);
         EXPECT_EQ(ObjectArray[3].tapnumber, 0);
         EXPECT_EQ(f().breakobj, 1);
         EXPECT_EQ(seam().beeps, 2);
         EXPECT_EQ(f().undoslot, slot % 10 + 1) << "one snapshot";
         EXPECT_EQ(f().StaticText4->Caption(), TabTip);
         EXPECT_EQ(Form_Pocket->offsetautomode, 9) << "the command stays armed";
+    }
+}
+
+// "Automatic" halves the line's depth; half the keep-out mark would be a depth no command makes,
+// which the lathe's object panel shows as a rapid move.
+TEST_F(TabClicks, AnAutomaticTabOnAKeptOutLineStaysKeptOut) {
+    ObjectRecord line = lineAroundClick(false);
+    line.depth = KeepOutDepth;
+    addObject(line);
+    Form_Pocket->CheckBox1->Checked = true;
+    arm();
+    click(100, 100);
+    ASSERT_EQ(f().objnum, 3);
+    for (const int32_t k : {0, 1, 2}) {
+        EXPECT_EQ(ObjectArray[k].depth, KeepOutDepth) << k;
     }
 }
 
@@ -171,7 +188,7 @@ TEST_F(TabClicks, RefusalsLeaveTheDrawingAsItWas) {
     ObjectRecord nearEnd = lineAroundClick(false);
     nearEnd.x1 = C - 1000; // the gap reaches past it
     ObjectRecord closeEnd = lineAroundClick(false);
-    closeEnd.x2 = C + 2317 + 6; // the gap ends 6 units from it
+    closeEnd.x2 = C + 2126 + 6; // the gap ends 6 units from it
     ObjectRecord far = lineAt(100, 200, 150, 200);
     // Parabolas made by their construction, their vertex at the click.
     auto parabolaAt = [](bool sideways) {
