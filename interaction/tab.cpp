@@ -103,10 +103,13 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
         if (plan.outcome == TabOutcome::Made && CapacityGuard(f.objnum, TabAppends) &&
             (!RoutedFlagArray[l] || UnroutDrawingObject(l))) {
             // Half the line's own depth: the depth of cut may have grown since it was drawn. A
-            // kept-out line's tab keeps the keep-out mark.
+            // kept-out line's tab keeps the keep-out mark, typed or not: cut, it would run along
+            // the part's own edge, half the tool into the part.
             const double depth = ObjectArray[l].depth;
-            const double automaticdepth = depth > RoutingKeepOutLimit ? depth / 2.0 : depth;
-            cutTab(f, l, plan, automatic ? automaticdepth : pocket.tabdepth);
+            const double tabdepth = depth <= RoutingKeepOutLimit ? depth
+                                    : automatic                  ? depth / 2.0
+                                                                 : pocket.tabdepth;
+            cutTab(f, l, plan, tabdepth);
             drawobject.Undo();
         }
     }

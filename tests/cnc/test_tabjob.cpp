@@ -713,10 +713,10 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
     f().metricfunc(&f());
 }
 
-// The outline kept out and tabbed with "Automatic" before Ctrl+O offsets it piece by piece: the
-// tab of a kept-out line stays kept out, so Rout Automatically from the offset does not go on to
-// cut it along the part's own edge, half a tool into the part.
-TEST_F(TabJob, AnAutomaticTabOnAKeptOutOutlineIsNotCut) {
+// The outline kept out and tabbed, "Automatic" or typed, before Ctrl+O offsets it piece by piece:
+// the tab of a kept-out line stays kept out, so Rout Automatically from the offset does not go on
+// to cut it along the part's own edge, half a tool into the part.
+TEST_F(TabJob, ATabOnAKeptOutOutlineIsNotCut) {
     SKIP_WITHOUT_RS274();
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
     ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
@@ -724,44 +724,48 @@ TEST_F(TabJob, AnAutomaticTabOnAKeptOutOutlineIsNotCut) {
     f().snapon = false;
     f().depthwarningshown = true;
     f().routautowarningshown = true;
-    emptyDrawingIn(true);
-    f().zoom = f().zoomprev = 1.0;
-    f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
-    UpdateWorkPixels();
-    f().depthofcut = 0.8;
-    f().drilldiameter = 0.635;
-    f().KeepOut1->Click();
-    ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
-    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
-    f().KeepOut1->Click();
-    const ObjectRecord outline = ObjectArray[0];
-    ASSERT_NO_FATAL_FAILURE(armTabWizard(true, 0.0, 0.0));
-    ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
-    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
-    ASSERT_EQ(f().objnum, 3);
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "Automatic" : "typed 0.5 cm wide, 0.1 cm deep");
+        emptyDrawingIn(true);
+        f().zoom = f().zoomprev = 1.0;
+        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+        UpdateWorkPixels();
+        f().depthofcut = 0.8;
+        f().drilldiameter = 0.635;
+        f().KeepOut1->Click();
+        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        f().KeepOut1->Click();
+        const ObjectRecord outline = ObjectArray[0];
+        ASSERT_NO_FATAL_FAILURE(armTabWizard(automatic, 0.5, 0.1));
+        ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_EQ(f().objnum, 3);
 
-    // Ctrl+O and a click just below each piece: the offset is half the tool (6.35 pixels) down.
-    QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
-    for (const int x : {250, 400, 550}) {
-        ASSERT_NO_FATAL_FAILURE(realClick(x, 303));
-    }
-    QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
-    ASSERT_EQ(f().objnum, 6);
-    ASSERT_NO_FATAL_FAILURE(routByClick(200, 306));
-    EXPECT_EQ(f().tracecnt, 3) << "the offset alone";
-    const std::string dir = vcltest::tempDir() + "/keptout";
-    std::filesystem::create_directories(dir);
-    std::vector<Stroke> strokes;
-    ASSERT_NO_FATAL_FAILURE(exportedStrokes(dir, strokes));
+        // Ctrl+O and a click just below each piece: the offset is half the tool (6.35 pixels) down.
+        QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
+        for (const int x : {250, 400, 550}) {
+            ASSERT_NO_FATAL_FAILURE(realClick(x, 303));
+        }
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_EQ(f().objnum, 6);
+        ASSERT_NO_FATAL_FAILURE(routByClick(200, 306));
+        EXPECT_EQ(f().tracecnt, 3) << "the offset alone";
+        const std::string dir =
+            vcltest::tempDir() + (automatic ? "/keptout-auto" : "/keptout-typed");
+        std::filesystem::create_directories(dir);
+        std::vector<Stroke> strokes;
+        ASSERT_NO_FATAL_FAILURE(exportedStrokes(dir, strokes));
 
-    // Nothing is cut along the outline.
-    const double y = outline.y1 / MuPerMm;
-    double deepest = -1e9;
-    for (double x = outline.x1 / MuPerMm; x <= outline.x2 / MuPerMm; x += 0.05) {
-        deepest = std::max(deepest, deepestAt(strokes, {x, y}, 0.005));
+        // Nothing is cut along the outline.
+        const double y = outline.y1 / MuPerMm;
+        double deepest = -1e9;
+        for (double x = outline.x1 / MuPerMm; x <= outline.x2 / MuPerMm; x += 0.05) {
+            deepest = std::max(deepest, deepestAt(strokes, {x, y}, 0.005));
+        }
+        EXPECT_LE(deepest, 0.002) << "mm into the part along its edge";
     }
-    EXPECT_LE(deepest, 0.002) << "mm into the part along its edge";
 }
 
 } // namespace

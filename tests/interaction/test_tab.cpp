@@ -128,18 +128,22 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
     }
 }
 
-// "Automatic" halves the line's depth; half the keep-out mark would be a depth no command makes,
-// which the lathe's object panel shows as a rapid move.
-TEST_F(TabClicks, AnAutomaticTabOnAKeptOutLineStaysKeptOut) {
-    ObjectRecord line = lineAroundClick(false);
-    line.depth = KeepOutDepth;
-    addObject(line);
-    Form_Pocket->CheckBox1->Checked = true;
-    arm();
-    click(100, 100);
-    ASSERT_EQ(f().objnum, 3);
-    for (const int32_t k : {0, 1, 2}) {
-        EXPECT_EQ(ObjectArray[k].depth, KeepOutDepth) << k;
+// A kept-out line's tab stays kept out: "Automatic" would halve the keep-out mark into a depth no
+// command makes, and a typed depth would make a cut along the part's own edge.
+TEST_F(TabClicks, ATabOnAKeptOutLineStaysKeptOut) {
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "Automatic" : "typed");
+        clearDrawing();
+        ObjectRecord line = lineAroundClick(false);
+        line.depth = KeepOutDepth;
+        addObject(line);
+        Form_Pocket->CheckBox1->Checked = automatic;
+        arm();
+        click(100, 100);
+        ASSERT_EQ(f().objnum, 3);
+        for (const int32_t k : {0, 1, 2}) {
+            EXPECT_EQ(ObjectArray[k].depth, KeepOutDepth) << k;
+        }
     }
 }
 
