@@ -1,5 +1,7 @@
 #include "interaction/tab.h"
 
+#include <algorithm>
+
 #include "app/Mivelta1.h"
 #include "cam/tab.h"
 #include "dialogs/Pocket.h"
@@ -75,9 +77,11 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
     f.breakobj = f.nearestobj;
     const int32_t l = f.nearestobj;
     const int32_t type = LiveObject(f, l) ? ObjectArray[l].objtype : ObjEmpty;
-    // The line is cut on either side of the tab by its own tool, which may not be the current
-    // one: the gap takes that tool, so that the tab keeps its width.
-    const double tool = type == ObjLine ? ObjectArray[l].diameter : f.drilldiameter;
+    // The line is cut on either side of the tab by its own tool or by the current one (an offset
+    // keeps its outline's tool but was made for the current one): the gap takes the wider, so that
+    // the tab keeps at least its width whichever of the two cuts it.
+    const double tool =
+        type == ObjLine ? std::max(ObjectArray[l].diameter, f.drilldiameter) : f.drilldiameter;
     const int32_t r = TabHalfWidth(pocket.tabwidth, tool, automatic, unitconv.unitspercm);
     TabPlan plan;
     plan.centre = c;

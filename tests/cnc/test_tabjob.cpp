@@ -599,10 +599,10 @@ double deepestAt(const std::vector<Stroke>& strokes, Xy p, double tol) {
 }
 
 // A line drawn with one tool and depth and tabbed while others are current: the line is cut on
-// either side of the tab by its own tool, so the gap is the tab width and that tool, and the tool
-// centre stays at the tab's top all across it; just past it the line is cut through. "Automatic"
-// gives the tab half the line's own depth.
-TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
+// either side of the tab by its own tool or by the current one, so the gap is the tab width and
+// the wider of the two, and the tool centre stays at the tab's top all across it; just past it
+// the line is cut through. "Automatic" gives the tab half the line's own depth.
+TEST_F(TabJob, TheTabTakesTheWiderToolAndTheLinesOwnDepth) {
     SKIP_WITHOUT_RS274();
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
     ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
@@ -619,6 +619,7 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
         double width, depth; // typed, cm
         bool offset = false; // the line kept out, the tab on its Ctrl+O offset
         bool reopen = false; // Save As and Open between the tab and the routing
+        double offsettool = 0; // cm; 0: the offset made with the line's tool
     };
     const Case cases[] = {
         {"a 0.635 cm line, the 0.3175 cm drill current", true, 0.635, 0.3175, 0.4, 0, false, 0.2,
@@ -639,6 +640,8 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
          0.1, true},
         {"Automatic on an offset, saved and opened", false, 0.635, 0.47625, 0.8, 0.4, true, 0.0,
          0.0, true, true},
+        {"an offset made with the 0.635 cm tool of an outline drawn with 0.3175 cm", true, 0.3175,
+         0.635, 0.4, 0, false, 0.5, 0.1, true, false, 0.635},
     };
     int job = 0;
     for (const Case& c : cases) {
@@ -658,6 +661,7 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
         if (c.offset) {
             // Ctrl+O and a click just below: the offset is half the tool (6.35 pixels) down.
             f().KeepOut1->Click();
+            f().drilldiameter = c.offsettool > 0 ? c.offsettool : c.linetool;
             QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
             ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
             ASSERT_NO_FATAL_FAILURE(realClick(400, 303));
@@ -695,7 +699,8 @@ TEST_F(TabJob, TheTabTakesTheLinesOwnToolAndDepth) {
         // The click's point on the line, in mm.
         const TDoublePoint click = ClickViewPoint(f(), 400, 300, false);
         const double cx = click.x * unitconv.pixtomach / MuPerMm, y = line.y1 / MuPerMm;
-        const double half = (c.automatic ? 2.0 * c.linetool : c.width + c.linetool) * 10.0 / 2.0;
+        const double tool = std::max(c.linetool, c.current);
+        const double half = (c.automatic ? 2.0 * tool : c.width + tool) * 10.0 / 2.0;
         const double top = (c.automatic ? c.linedepth / 2.0 : c.depth) * 10.0;
         const double through = line.depth * 10.0;
         const double tol = c.metric ? 0.005 : 0.008, ztol = c.metric ? 0.002 : 0.003;

@@ -279,9 +279,10 @@ TEST_F(PolygonSweeps, TabsClickedAlongPolygonSidesKeepTheContourClosedAndTheGapW
             const ObjectRecord& tab = ObjectArray[f().objnum - 1];
             const ObjectRecord& piece = ObjectArray[f().objnum - 2];
             const ObjectRecord& rest = ObjectArray[li];
-            // The line's own tool, whichever drill is current.
-            const double w = automatic ? 2.0 * l.diameter * unitconv.unitspercm
-                                       : (Form_Pocket->tabwidth + l.diameter) * unitconv.unitspercm;
+            // The wider of the line's own tool and the current drill.
+            const double tool = std::max(l.diameter, f().drilldiameter);
+            const double w = automatic ? 2.0 * tool * unitconv.unitspercm
+                                       : (Form_Pocket->tabwidth + tool) * unitconv.unitspercm;
             EXPECT_NEAR(std::hypot(double(tab.x2) - tab.x1, double(tab.y2) - tab.y1), w, 3.0);
             EXPECT_DOUBLE_EQ(tab.depth, automatic ? l.depth / 2 : Form_Pocket->tabdepth);
             EXPECT_EQ(piece.depth, l.depth);

@@ -81,13 +81,13 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
         int beside; // pixels between the click and the line
     };
     const Case cases[] = {
-        // The line's own 0.25 cm tool, not the 0.3175 cm drill: (0.5 + 0.25) cm wide.
-        {"0.5 cm tab", false, false, 2126, 0.2, 0},
-        {"line stored right to left", false, true, 2126, 0.2, 0},
-        {"Automatic: two of the line's tools, half its depth", true, false, 1417, 0.2, 0},
+        // The 0.3175 cm drill, wider than the line's own 0.25 cm tool: (0.5 + 0.3175) cm wide.
+        {"0.5 cm tab", false, false, 2317, 0.2, 0},
+        {"line stored right to left", false, true, 2317, 0.2, 0},
+        {"Automatic: two of the wider tool, half the line's depth", true, false, 1800, 0.2, 0},
         // 1984 units beside: the gap is still centred on the line and has its full width.
-        {"clicked beside the line", false, false, 2126, 0.2, 7},
-        {"clicked beside the line, stored right to left", false, true, 2126, 0.2, -7},
+        {"clicked beside the line", false, false, 2317, 0.2, 7},
+        {"clicked beside the line, stored right to left", false, true, 2317, 0.2, -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +192,7 @@ TEST_F(TabClicks, RefusalsLeaveTheDrawingAsItWas) {
     ObjectRecord nearEnd = lineAroundClick(false);
     nearEnd.x1 = C - 1000; // the gap reaches past it
     ObjectRecord closeEnd = lineAroundClick(false);
-    closeEnd.x2 = C + 2126 + 6; // the gap ends 6 units from it
+    closeEnd.x2 = C + 2317 + 6; // the gap ends 6 units from it
     ObjectRecord far = lineAt(100, 200, 150, 200);
     // Parabolas made by their construction, their vertex at the click.
     auto parabolaAt = [](bool sideways) {
