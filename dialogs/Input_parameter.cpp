@@ -98,6 +98,15 @@ bool displacementInRange(const TForm_Mivelta& f, double dx, double dy, TPoint& d
             return false;
         }
     }
+    // A merged part's rout objects go with it; one carried past the range would be cut short.
+    if (f.mergesel) {
+        const RoutRange range = MergedRoutRange(f);
+        for (int32_t r = range.first; r < range.end; ++r) {
+            if (!ShiftStaysInRange(RoutObjectArray[r], mx, my)) {
+                return false;
+            }
+        }
+    }
     d = TPoint{mx, my};
     return true;
 }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,54 @@ TEST_F(MergePlacementTest, ATypedDisplacementInEitherUnit) {
         EXPECT_EQ(ObjectArray[0], read.objects[0]);
         EXPECT_EQ(RoutObjectArray[0], read.routs[0]);
         expectRoutingConsistent("after the typed placement");
+        EXPECT_FALSE(box->Visible());
+        EXPECT_TRUE(f().Enabled());
+    }
+}
+
+// A typed displacement that would carry the part past the machine range is refused and the part
+// stays whole where it was read: also when only a rout object of it lies near the range's end (a
+// damaged part, whose rout object does not stand on its drawing object), which the placing click
+// would otherwise cut short at the end of the range.
+TEST_F(MergePlacementTest, ATypedDisplacementPastTheMachineRangeLeavesThePartWhole) {
+    Application->CreateForm(&Form_InputParameter);
+    TForm_InputParameter* box = Form_InputParameter;
+    const int32_t edge = std::numeric_limits<int32_t>::max() - 1000;
+    ObjectRecord far = lineAt(150, 100, 250, 100);
+    far.x2 = edge;
+    const ObjectRecord near = lineAt(150, 100, 250, 100);
+    ObjectRecord farrout = near;
+    farrout.x1 = edge - 14400, farrout.x2 = edge;
+    struct Case {
+        const char* name;
+        ObjectRecord object, rout;
+        int answer;
+    };
+    const Case cases[] = {
+        {"the drawing object at the edge, after the last rout", far, far, IDNO},
+        {"a rout object alone at the edge, before the first rout", near, farrout, IDYES},
+        {"a rout object alone at the edge, after the last rout", near, farrout, IDNO}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDrawing();
+        projecttest::writePart("edge.cad", {c.object}, {c.rout}, {0});
+        f().inputtranslation = true;
+        seam().QueueFile("edge.cad");
+        seam().QueueBox(c.answer);
+        f().Merge1->Click();
+        ASSERT_TRUE(f().mergesel);
+        const Document read = documentNow();
+        box->Edit_X1->Text = "1";
+        box->Edit_X2->Text = "0";
+        const size_t boxes = seam().boxes.size();
+        seam().QueueBox(IDOK);
+        box->Butn_Continue->Click();
+        seam().boxAnswers.clear(); // the answer of a refusal not shown, kept from the next case
+        EXPECT_TRUE(documentNow() == read) << "the part moved or cut short";
+        EXPECT_EQ(seam().boxes.size(), boxes + 1);
+        EXPECT_EQ(seam().boxes.back().text, slot(232));
+        EXPECT_FALSE(f().mergesel);
+        EXPECT_FALSE(anyMarked());
         EXPECT_FALSE(box->Visible());
         EXPECT_TRUE(f().Enabled());
     }
