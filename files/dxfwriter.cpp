@@ -312,6 +312,10 @@ void vertex(DxfText& out, const char* xcode, const char* ycode, double x, double
     out.length(ycode, -y);
 }
 
+// How far a point may lie from an arc that the three-point construction builds through it,
+// machine units each way.
+constexpr double ConstructionTolerance = 10.0;
+
 // A reader puts an arc's ends where its angles point. The record's angles, in steps of 1/3600
 // degree and taken about the unrounded centre of the construction, may point whole units beside
 // the stored ends, which other objects join (up to 10 at a large radius); a line meeting the arc
@@ -323,7 +327,6 @@ void arcAngles(const ObjectRecord& r, double& from, double& to) {
     from = double(r.angle1) / 3600.0;
     to = double(r.angle2) / 3600.0;
     constexpr double Rounding = 0.5;
-    constexpr double ConstructionTolerance = 10.0; // units each way, as the construction checks
     const auto direction = [&r](double angle, int32_t x, int32_t y) {
         const double t = angle * Pi / 180.0;
         const double dx = std::fabs(double(x) - (double(r.x3) + double(r.radius) * std::cos(t)));
@@ -359,13 +362,14 @@ struct FileArc {
 
 // The three-point construction rounds the centre, the radius and the ends apart, so the stored
 // ends may lie up to about two units off the stored circle, where no angle reaches them. Such an
-// arc is written about the point of the ends' perpendicular bisector nearest the stored centre,
-// with the radius and angles of the ends about it, so the written arc passes through both. False
+// arc is written with the ends' directions and the radius halfway between their distances about
+// the stored centre when both ends come back where they are, else about the point of the ends'
+// perpendicular bisector nearest the stored centre, so the written arc passes through both. False
 // (the record is written as stored, with the angles `from` and `to`) when the angles already
 // reach both ends within half a unit, less what the six decimals of the centre, the radius and
 // the angles may move the point read back, for ends lying further off than that rounding (a
 // damaged record), ends that coincide, and a centre so moved that the arc would turn the other
-// way round.
+// way round or leave the stored circle by more than the construction accepts (10 units).
 bool throughStoredEnds(const ObjectRecord& r, double from, double to, double scale, FileArc& arc) {
     constexpr double Rounding = 0.5;
     const double StoredRounding = std::sqrt(2.0) + Rounding; // centre and ends half a unit each way
@@ -394,23 +398,60 @@ bool throughStoredEnds(const ObjectRecord& r, double from, double to, double sca
     if (off > StoredRounding || chord == 0.0) {
         return false;
     }
+    const double fx1 = x1 * scale, fy1 = -y1 * scale, fx2 = x2 * scale, fy2 = -y2 * scale;
+    const double sweep = double(int64_t(r.angle2) - r.angle1) / 3600.0;
+    // The arc about a centre of the drawing, with the radius halfway between the ends' distances
+    // and the ends' directions, as written (y negated). False when it would turn the other way.
+    const auto about = [&](double x, double y) {
+        arc.x = asWritten(x * scale);
+        arc.y = asWritten(-y * scale);
+        arc.radius = asWritten(
+            (std::hypot(fx1 - arc.x, fy1 - arc.y) + std::hypot(fx2 - arc.x, fy2 - arc.y)) / 2.0);
+        // The drawing's arc from its first end to its second is the file's from the second end.
+        arc.from = asWritten(std::atan2(fy2 - arc.y, fx2 - arc.x) * 180.0 / Pi);
+        arc.to = asWritten(std::atan2(fy1 - arc.y, fx1 - arc.x) * 180.0 / Pi);
+        if (arc.to < arc.from) {
+            arc.to += 360.0;
+        }
+        return std::fabs(arc.to - arc.from - sweep) < 90.0;
+    };
+    // The written arc's point at a file angle, in the drawing.
+    const auto at = [&](double angle, double& x, double& y) {
+        const double t = angle * Pi / 180.0;
+        x = (arc.x + arc.radius * std::cos(t)) / scale;
+        y = -(arc.y + arc.radius * std::sin(t)) / scale;
+    };
+    // First the stored centre: the radius moves by at most the ends' rounding, and the ends may
+    // come back where they are.
+    if (about(cx, cy)) {
+        double ax, ay, bx, by;
+        at(arc.from, ax, ay);
+        at(arc.to, bx, by);
+        if (std::fabs(ax - x2) <= within && std::fabs(ay - y2) <= within &&
+            std::fabs(bx - x1) <= within && std::fabs(by - y1) <= within) {
+            return true;
+        }
+    }
     const double ux = (x2 - x1) / chord, uy = (y2 - y1) / chord;
     const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
     const double along = (cx - mx) * ux + (cy - my) * uy;
-    // In the file: y negated, the centre as written.
-    arc.x = asWritten((cx - along * ux) * scale);
-    arc.y = asWritten(-(cy - along * uy) * scale);
-    const double fx1 = x1 * scale, fy1 = -y1 * scale, fx2 = x2 * scale, fy2 = -y2 * scale;
-    arc.radius =
-        (std::hypot(fx1 - arc.x, fy1 - arc.y) + std::hypot(fx2 - arc.x, fy2 - arc.y)) / 2.0;
-    // The drawing's arc from its first end to its second is the file's from the second end.
-    arc.from = std::atan2(fy2 - arc.y, fx2 - arc.x) * 180.0 / Pi;
-    arc.to = std::atan2(fy1 - arc.y, fx1 - arc.x) * 180.0 / Pi;
-    if (arc.to < arc.from) {
-        arc.to += 360.0;
+    if (!about(cx - along * ux, cy - along * uy)) {
+        return false;
     }
-    const double sweep = double(int64_t(r.angle2) - r.angle1) / 3600.0;
-    return std::fabs(arc.to - arc.from - sweep) < 90.0;
+    // Along a chord much shorter than the radius (an arc of nearly a whole turn) the ends'
+    // rounding turns the bisector, and the centre moves by the radius times that turn: the arc
+    // would leave the stored circle by many units where it runs along the chord. Beyond what the
+    // three-point construction accepts of a point on its arc, the arc keeps its stored circle; a
+    // sliver, all of it near its ends, does not leave it.
+    constexpr int Samples = 64;
+    for (int k = 0; k <= Samples; ++k) {
+        double px, py;
+        at(arc.from + (arc.to - arc.from) * k / Samples, px, py);
+        if (std::fabs(std::hypot(px - cx, py - cy) - double(r.radius)) > ConstructionTolerance) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void entity(DxfText& out, const ObjectRecord& r, int32_t step, int64_t handle) {

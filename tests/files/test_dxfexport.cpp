@@ -260,6 +260,83 @@ TEST(DxfExportText, AnArcOffItsCircleIsWrittenThroughItsEnds) {
     }
 }
 
+// An arc of nearly a whole turn whose ends lie off their angles' points by the rounding: along a
+// chord of a few units the ends' rounding turns their bisector, and an arc written through its
+// ends about it had its centre carried far from the stored one (an imported arc of radius 412
+// with ends 5 units apart left its circle by 55 units, 0.1 mm, where it runs along the chord;
+// one of radius 1 cm by 586 units). Such an arc is written about its stored circle: every point of
+// the written arc lies within the rounding of it, and its ends come back within 1.5 units. A
+// quarter arc and a sliver with an end a unit off are still written through their ends and come
+// back with them.
+TEST(DxfExportText, AnArcOfNearlyAWholeTurnKeepsItsCircle) {
+    using dxfexporttest::arcFromTo;
+    const auto moved = [](ObjectRecord r, int32_t dx1, int32_t dy1) {
+        r.x1 += dx1, r.y1 += dy1;
+        return r;
+    };
+    ObjectRecord imported = arcFromTo(-388780, 54474160, 412, -1187665, 105790);
+    imported.x1 = -388424, imported.y1 = 54474366, imported.x2 = -388421, imported.y2 = 54474362;
+    struct Case {
+        const char* what;
+        ObjectRecord arc;
+        bool nearlywhole;
+    };
+    const Case cases[] = {
+        {"imported, radius 412, ends 5 apart", imported, true},
+        {"radius 1 cm, 359.9 degrees, an end 1 off",
+         moved(arcFromTo(200000, 200000, 5669, 0, 1295640), 1, 0), true},
+        {"radius 100,000, 359 degrees, an end 1.4 off",
+         moved(arcFromTo(3000000, 2000000, 100000, 324000, 1616400), 1, 1), true},
+        {"quarter, an end 1 off", moved(arcFromTo(100000, 100000, 10000, 0, 324000), 1, 0), false},
+        {"sliver of 0.1 degree, an end 1 off",
+         moved(arcFromTo(100000, 100000, 10000, 0, 360), 1, 0), false},
+    };
+    std::vector<ObjectRecord> drawing;
+    for (const Case& c : cases) {
+        drawing.push_back(c.arc);
+    }
+    for (const DxfExportSettings& settings : {DxfExportSettings(), inches()}) {
+        SCOPED_TRACE(settings.metric ? "mm" : "inch");
+        const double units = settings.metric ? 5669.29133858 / 10.0 : 14400.0;
+        const std::string text = textOf(drawing, settings);
+        const auto entities = entitiesOf(pairsOf(text));
+        ASSERT_EQ(entities.size(), drawing.size());
+        std::istringstream in(text);
+        DxfImportSettings read;
+        read.metric = settings.metric;
+        const DxfReadResult back = readDxfDrawing(in, read);
+        ASSERT_TRUE(back.ok());
+        ASSERT_EQ(back.objects.size(), drawing.size());
+        for (std::size_t i = 0; i < drawing.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            const ObjectRecord& a = drawing[i];
+            const auto number = [&](const char* code) {
+                return std::stod(valuesOf(entities[i], code).at(0));
+            };
+            // The written arc in the drawing's units and frame, y negated back.
+            const double cx = number("10") * units, cy = -number("20") * units;
+            const double radius = number("40") * units;
+            const double from = number("50"), to = number("51");
+            const double sweep = std::fmod(to - from + 720.0, 360.0);
+            double off = 0.0;
+            for (int k = 0; k <= 3600; ++k) {
+                const double t = (from + sweep * k / 3600.0) * Pi / 180.0;
+                const double px = cx + radius * std::cos(t), py = cy - radius * std::sin(t);
+                off = std::max(off, std::fabs(std::hypot(px - a.x3, py - a.y3) - a.radius));
+            }
+            const ObjectRecord& b = back.objects[i];
+            const double endsmoved = std::max(std::hypot(b.x1 - a.x1, b.y1 - a.y1),
+                                              std::hypot(b.x2 - a.x2, b.y2 - a.y2));
+            if (cases[i].nearlywhole) {
+                EXPECT_LE(off, 2.0) << "the written arc leaves the stored circle";
+                EXPECT_LE(endsmoved, 1.5);
+            } else {
+                EXPECT_EQ(endsmoved, 0.0) << "written through its ends";
+            }
+        }
+    }
+}
+
 // Arcs whose stored ends are their angles' points rounded to whole units come back with the same
 // ends in either unit, also when an end lies nearly half a unit off its angle's point and the
 // file's six decimals (0.0072 units an inch value) would carry the read end over the rounding;
