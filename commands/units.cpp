@@ -220,6 +220,28 @@ void relabel(TForm_Mivelta& f, bool metric) {
     }
 }
 
+// A work size as the last unit switch found it and as it left it.
+struct SwitchedSize {
+    double before = 0.0;
+    double after = 0.0;
+    bool held = false;
+};
+struct {
+    SwitchedSize width;
+    SwitchedSize height;
+} lastswitch;
+
+// × 2.54 and × 1/2.54 are no exact inverses: 15.875 in came back from cm as 15.874999999999998,
+// and a point typed on the sheet's edge was then off the sheet. A size the last switch made and
+// nothing changed since goes back to what it was.
+void convertWorkSize(double& size, SwitchedSize& last, bool tometric) {
+    const double converted = last.held && size == last.after ? last.before
+                             : tometric                      ? size * 2.54
+                                                             : CmToInches(size);
+    last = {size, converted, true};
+    size = converted;
+}
+
 // Steps 1 to 6 of either direction: scale, work size, flags, work area in pixels, repaint.
 void rescale(TForm_Mivelta& f, bool metric) {
     const double oldmachtopix = unitconv.machtopix;
@@ -233,12 +255,9 @@ void rescale(TForm_Mivelta& f, bool metric) {
     ReanchorLineBand(f);
     ReanchorWindowCorner(f, corner);
     ReanchorOffsetFocus(f);
-    if (metric && unitconv.imperial) {
-        f.workwidth *= 2.54;
-        f.workheight *= 2.54;
-    } else if (!metric && unitconv.metric) {
-        f.workwidth = CmToInches(f.workwidth);
-        f.workheight = CmToInches(f.workheight);
+    if ((metric && unitconv.imperial) || (!metric && unitconv.metric)) {
+        convertWorkSize(f.workwidth, lastswitch.width, metric);
+        convertWorkSize(f.workheight, lastswitch.height, metric);
     }
     unitconv.metric = metric;
     unitconv.imperial = !metric;

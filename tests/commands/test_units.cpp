@@ -5,11 +5,17 @@
 #include "app/Mivelta1.h"
 #include "tests/commands/viewfixture.h"
 
+#include "dialogs/Input_parameter.h"
+#include "dialogs/Line_parameters.h"
+#include "dialogs/Point_parameters.h"
 #include "tests/app/mainwindowfixture.h"
+#include "tests/commands/allwindowsfixture.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
@@ -441,3 +447,80 @@ TEST_F(UnitSwitchViewTest, ALineInProgressKeepsItsBandOnItsLastPointThroughAUnit
 }
 
 } // namespace
+
+// A custom sheet typed in one unit, a line along its edge and a point on its corner typed in
+// their dialogs; the units switched there and back a few times by the Units menu: the sheet is
+// as typed, on the canvas as before, and the same line and point are taken again.
+class UnitsTypedEdgeTest : public allwindowstest::AllWindowsTest {
+protected:
+    template <typename Dialog> static void open(TMenuItem* item, Dialog* d) {
+        item->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+        if (d->ChkBox_UseMouse->Checked()) {
+            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+        }
+        ASSERT_FALSE(d->ChkBox_UseMouse->Checked());
+    }
+    template <typename Dialog> static void proceed(Dialog* d) {
+        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+        Application->ProcessMessages();
+    }
+    static void line(const std::string (&at)[4]) {
+        TForm_LineParameters* d = Form_LineParameters;
+        ASSERT_NO_FATAL_FAILURE(open(f().Line1, d));
+        ASSERT_TRUE(d->RadioButton1->Checked());
+        TEdit* const edits[4] = {d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2};
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_NO_FATAL_FAILURE(type(edits[k], at[k]));
+        }
+        ASSERT_NO_FATAL_FAILURE(proceed(d));
+    }
+    static void point(const std::string& x, const std::string& y) {
+        TForm_PointParameters* d = Form_PointParameters;
+        ASSERT_NO_FATAL_FAILURE(open(f().Point1, d));
+        ASSERT_NO_FATAL_FAILURE(type(d->Edit_X1, x));
+        ASSERT_NO_FATAL_FAILURE(type(d->Edit_Y1, y));
+        ASSERT_NO_FATAL_FAILURE(proceed(d));
+    }
+};
+
+TEST_F(UnitsTypedEdgeTest, APointOnTheSheetsEdgeStaysOnItThroughUnitSwitches) {
+    struct Case {
+        bool metric;
+        std::string width, height;
+        std::string edge[4]; // a line along one edge
+    };
+    const Case cases[] = {
+        {false, "24", "15.875", {"0.5", "15.875", "24", "15.875"}},
+        {true, "50.1", "30", {"50.1", "1", "50.1", "30"}},
+        {true, "84.6", "40", {"84.6", "0", "84.6", "40"}},
+    };
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width + " x " + c.height + (c.metric ? " cm" : " in"));
+        emptyDrawingIn(c.metric);
+        f().WorkCustom2->Click();
+        TForm_InputParameter* box = Form_InputParameter;
+        ASSERT_NO_FATAL_FAILURE(type(box->Edit_X1, c.width));
+        ASSERT_NO_FATAL_FAILURE(type(box->Edit_X2, c.height));
+        QTest::mouseClick(box->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->Visible(); }, 10000));
+        const double width = f().workwidth;
+        const double height = f().workheight;
+        const TPoint pixels = f().workpixels;
+
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_NO_FATAL_FAILURE(line(c.edge));
+            ASSERT_NO_FATAL_FAILURE(point(c.width, c.height));
+            EXPECT_EQ(f().objnum, 2 * (round + 1)) << "after round " << round;
+            (c.metric ? f().Imperial1 : f().Metric1)->Click();
+            (c.metric ? f().Metric1 : f().Imperial1)->Click();
+            EXPECT_EQ(f().workwidth, width);
+            EXPECT_EQ(f().workheight, height);
+            EXPECT_EQ(f().workpixels.x, pixels.x);
+            EXPECT_EQ(f().workpixels.y, pixels.y);
+        }
+    }
+    EXPECT_TRUE(seam().boxes.empty()) << seam().boxes.front().text;
+}
