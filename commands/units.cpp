@@ -224,6 +224,7 @@ void relabel(TForm_Mivelta& f, bool metric) {
 struct SwitchedSize {
     double before = 0.0;
     double after = 0.0;
+    bool tometric = false;
     bool held = false;
 };
 struct {
@@ -235,10 +236,9 @@ struct {
 // and a point typed on the sheet's edge was then off the sheet. A size the last switch made and
 // nothing changed since goes back to what it was.
 void convertWorkSize(double& size, SwitchedSize& last, bool tometric) {
-    const double converted = last.held && size == last.after ? last.before
-                             : tometric                      ? size * 2.54
-                                                             : CmToInches(size);
-    last = {size, converted, true};
+    const bool back = last.held && last.tometric != tometric && size == last.after;
+    const double converted = back ? last.before : tometric ? size * 2.54 : CmToInches(size);
+    last = {size, converted, tometric, true};
     size = converted;
 }
 
