@@ -3,6 +3,8 @@
 // computed in doubles and rounded half away from zero into the records.
 #include "cam/offsetgeometry.h"
 
+#include "cnc/parabolasteps.h"
+
 #include "model/arcrange.h"
 #include "model/intersect.h"
 #include "model/unitconv.h"
@@ -681,9 +683,19 @@ std::vector<TPoint> ParabolaChainPoints(const ObjectRecord& parabola, int32_t st
     if (x1 + step >= x2) {
         return points;
     }
-    // Lines: one per step strictly below x2, and the last one to x2.
-    const int64_t lines = (x2 - x1 - 1) / step + 1;
-    if (lines > maxlines) {
+    // Lines: one per step strictly below x2, and the last one to x2; a step whose one chord would
+    // bow off the curve by more than the cut may (a narrow parabola, or a long step) is cut in
+    // equal pieces, as the G-code cuts it, else the copies stand that much nearer the curve.
+    const int64_t steps = (x2 - x1 - 1) / step + 1;
+    if (steps > maxlines) {
+        toolong = true;
+        return points;
+    }
+    const double a = parabola.coefa;
+    const int64_t lastwidth = x2 - (x1 + (steps - 1) * step);
+    const double lines = double(steps - 1) * double(ParabolaStepPieces(a, double(step))) +
+                         double(ParabolaStepPieces(a, double(lastwidth)));
+    if (lines > double(maxlines)) {
         toolong = true;
         return points;
     }
@@ -697,15 +709,34 @@ std::vector<TPoint> ParabolaChainPoints(const ObjectRecord& parabola, int32_t st
         return TPoint{RoundHalfAway(x * c - y * sn + parabola.angle1),
                       RoundHalfAway(x * sn + y * c + parabola.angle2)};
     };
-    points.reserve(size_t(lines) + 1);
-    points.push_back(place(parabola.x1, parabola.y1));
-    for (int64_t x = x1 + step; x < x2; x += step) {
-        const double xd = double(x);
+    auto curve = [&](double xd) {
         const double y = parabola.coefa * xd * xd + parabola.coefb * xd + parabola.coefc;
         // The plain parabola's y is rounded before it is placed, as the drawing holds it.
-        points.push_back(place(xd, rotated ? y : double(RoundHalfAway(y))));
+        return place(xd, rotated ? y : double(RoundHalfAway(y)));
+    };
+    // Pieces narrower than a unit may round onto the point before: no line of no length.
+    auto take = [&points](TPoint p) {
+        if (p.x != points.back().x || p.y != points.back().y) {
+            points.push_back(p);
+        }
+    };
+    // The pieces between x `from` and `to`, their own ends left out.
+    auto pieces = [&](int64_t from, int64_t to) {
+        const double width = double(to - from);
+        const int64_t n = ParabolaStepPieces(a, width);
+        for (int64_t k = 1; k < n; ++k) {
+            take(curve(double(from) + width * double(k) / double(n)));
+        }
+    };
+    points.reserve(size_t(lines) + 1);
+    points.push_back(place(parabola.x1, parabola.y1));
+    int64_t x = x1 + step;
+    for (; x < x2; x += step) {
+        pieces(x - step, x);
+        take(curve(double(x)));
     }
-    points.push_back(place(parabola.x2, parabola.y2));
+    pieces(x - step, x2);
+    take(place(parabola.x2, parabola.y2));
     return points;
 }
 

@@ -2,10 +2,12 @@
 // focus beside the contour's first element: the contour's copies close into a ring, each copy at
 // the tool radius from its source, no point of any copy nearer than the tool radius to the
 // drawing; and the copies equal those that clicking the same elements in walking order makes.
-// Where two walls stand closer than the tool's width, no copy cuts into either.
+// Where two walls stand closer than the tool's width, no copy cuts into either. A parabola's
+// copies keep the tool radius from the curve itself at any step.
 #include <gtest/gtest.h>
 
 #include "cam/offsetgeometry.h"
+#include "cnc/parabolasteps.h"
 #include "interaction/clicksteps.h"
 #include "model/objectstore.h"
 #include "tests/cam/camfixture.h"
@@ -183,6 +185,69 @@ TEST_F(WindowOffsetProperty, NoCopyCutsIntoAWallTheToolCannotPassBetween) {
         const double reach = R * R * c.curve.coefa + R;
         EXPECT_LE(left, reach);
         EXPECT_LE(right, reach);
+    }
+}
+
+// The parabola itself as lines 5 units apart along x (they bow off it by well under a unit here).
+std::vector<ObjectRecord> curveLines(const ObjectRecord& p) {
+    std::vector<ObjectRecord> out;
+    auto y = [&p](double x) {
+        return int32_t(std::lround(p.coefa * x * x + p.coefb * x + p.coefc));
+    };
+    for (int32_t x = p.x1; x < p.x2; x += 5) {
+        const int32_t e = std::min(x + 5, p.x2);
+        out.push_back(line(x, y(x), e, y(e)));
+    }
+    return out;
+}
+
+// A parabola offset by a window keeps the tool radius from the curve itself, whatever the step
+// its lines are made at: within the 0.05 mm a chord of the cut may bow, and the rounding. Made a
+// line per step, a cup 7 cm wide at the panel's largest step (1 cm) had copies 208 units (0.37
+// mm) into it (offset inside, its copies went outside), and a cup 1 cm wide and 4 cm deep at a
+// step of 567 (1 mm) 173 units.
+TEST_F(WindowOffsetProperty, ParabolaCopiesKeepTheToolRadiusFromTheCurveAtAnyStep) {
+    struct Case {
+        const char* what;
+        ObjectRecord curve;
+        int32_t step;
+        bool outside; // the focus on the side the cup bows to
+    } cases[] = {
+        {"wide cup, largest step, outside", cupParabola(40000.0, 20000), 5760, true},
+        {"wide cup, largest step, inside", cupParabola(40000.0, 20000), 5760, false},
+        {"wide cup, default step, outside", cupParabola(40000.0, 20000), 100, true},
+        {"narrow cup, 1 mm step, outside", cupParabola(400.0, 3000), 567, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        f().duplicate = true;
+        f().parabolastep = c.step;
+        add(c.curve);
+        // The focus 300 units off the curve, beside a point 30 % of the way to its second end.
+        const double x = 100000.0 + 0.3 * (c.curve.x2 - 100000.0);
+        const double y = c.curve.coefa * x * x + c.curve.coefb * x + c.curve.coefc;
+        const double slope = 2 * c.curve.coefa * x + c.curve.coefb;
+        const double len = std::hypot(1.0, slope);
+        const double d = c.outside ? -300.0 : 300.0;
+        offsetByWindow(x - d * slope / len, y + d / len);
+        const std::vector<ObjectRecord> curve = curveLines(c.curve);
+        std::vector<ObjectRecord> copies(ObjectArray + 1, ObjectArray + f().objnum);
+        ASSERT_FALSE(copies.empty());
+        const double near = ParabolaChordTolerance + 2.0;
+        for (size_t k = 0; k < copies.size(); ++k) {
+            EXPECT_GE(nearestToWalls(copies[k], curve), R - near) << "copy " << k;
+            // On the focus side: the cup's inside lies below its curve (y grows downward).
+            const ObjectRecord& o = copies[k];
+            const double mx = (o.x1 + o.x2) / 2.0, my = (o.y1 + o.y2) / 2.0;
+            const double below =
+                my - (c.curve.coefa * mx * mx + c.curve.coefb * mx + c.curve.coefc);
+            EXPECT_EQ(below > 0.0, !c.outside) << "copy " << k;
+        }
+        // No stretch of the curve is left without its copy.
+        for (const ObjectRecord& piece : curve) {
+            EXPECT_LE(nearestToWalls(piece, copies), R + near) << "at x " << piece.x1;
+        }
     }
 }
 
