@@ -4,7 +4,6 @@
 #include "cam/offsetgeometry.h"
 
 #include "cnc/parabolasteps.h"
-
 #include "model/arcrange.h"
 #include "model/intersect.h"
 #include "model/unitconv.h"
