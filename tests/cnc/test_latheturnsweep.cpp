@@ -3,7 +3,9 @@
 // (shrunk by 3 units for rounding), no rapid the stock still standing, and no cut takes more than
 // the roughing depth per pass off what the moves before it left. Seeded profiles (steps, tapers,
 // arcs either way and of about the tool's radius, parabolas, grooves narrower than the tool), run
-// alone or after another run, undone, with the units switched, saved and opened.
+// alone or after another run, undone, with the units switched, saved and opened. The same job
+// typed in centimetres and in inches cuts the same path, and its G-code comes back from the import
+// the same whatever unit shows.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -19,6 +21,7 @@
 #include "app/Mivelta1.h"
 #include "cam/revolution.h"
 #include "cnc/routscript.h"
+#include "files/projectcommands.h"
 #include "dialogs/Pocket.h"
 #include "model/construct.h"
 #include "model/objectstore.h"
@@ -680,6 +683,161 @@ TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
         EXPECT_LE(s.left, 0.005) << "left over the profile at x " << s.leftat << " mm";
     }
 #endif
+}
+
+// The motion calls of a run (mm, drawing x and y), a run of points closer than 0.004 mm taken as
+// one: the word rounding of either unit can split a move in two.
+std::vector<Vec> pathOf(const gcodecheck::Rs274Run& run) {
+    std::vector<Vec> path;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name != "STRAIGHT_TRAVERSE" && c.name != "STRAIGHT_FEED" && c.name != "ARC_FEED") {
+            continue;
+        }
+        // In the lathe plane an arc ends at its first two words, Z then X; a line's X and Z are
+        // its first and third.
+        const Vec p = c.name == "ARC_FEED" ? Vec{c.num(0), c.num(1)} : Vec{c.num(2), c.num(0)};
+        if (path.empty() || std::fabs(path.back().x - p.x) >= 0.004 ||
+            std::fabs(path.back().y - p.y) >= 0.004) {
+            path.push_back(p);
+        }
+    }
+    return path;
+}
+
+// How far a point of `a` lies at most from the path `b`, each point measured against the pieces
+// of `b` about the same place along it.
+double farthestFrom(const std::vector<Vec>& a, const std::vector<Vec>& b, std::string& where) {
+    double worst = 0.0;
+    for (size_t k = 0; k < a.size(); ++k) {
+        double best = INFINITY;
+        const size_t hi = std::min(b.size(), k + 40);
+        for (size_t j = std::max<size_t>(1, k > 40 ? k - 40 : 1); j < hi; ++j) {
+            best = std::min(best, profilecheck::distanceToSegment(a[k], {b[j - 1], b[j]}));
+        }
+        if (best > worst) {
+            worst = best;
+            where = std::to_string(a[k].x) + ", " + std::to_string(a[k].y);
+        }
+    }
+    return worst;
+}
+
+TEST_F(LatheTurnSweep, TheSameJobTurnedInCentimetresOrInchesCutsTheSamePath) {
+    // A seeded profile turned twice by real events, once with the page typed in centimetres and
+    // once with the same values typed in inches (0.254 cm and 0.1 in), the units switched at
+    // random before the export, the run undone and made again, saved and opened: both scripts
+    // are the same and rs274 moves the tool along the same path within the words' rounding.
+    // Each G-code file imported with the lathe features on, while centimetres or inches show,
+    // gives the same drawing, and its new export cuts the path of the file.
+    SKIP_WITHOUT_RS274();
+    const std::string dir = vcltest::tempDir();
+    f().issuefeedrate = 1;
+    f().rapidrate = 500.0;
+    f().cuttingrate = 120.0;
+    f().spindlerpm = 600;
+    for (uint32_t seed : {3u, 5u, 11u, 17u, 24u, 29u}) {
+        std::mt19937 rng{seed};
+        auto pick = [&rng](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(rng);
+        };
+        std::vector<Vec> chain;
+        const std::vector<ObjectRecord> profile = seededProfile(rng, {0, 0}, chain);
+        // In hundredths of an inch: the roughing step, the finishing depth (thousandths) and
+        // the clearance.
+        const int rough = pick(2, 40), finish = pick(0, 8), count = pick(1, 3), clear = pick(2, 40);
+        const bool fromleast = pick(0, 1) == 1;
+        auto turn = [&] {
+            auto shown = [](double inches) {
+                char b[32];
+                std::snprintf(b, sizeof b, "%g", unitconv.metric ? inches * 2.54 : inches);
+                return std::string(b);
+            };
+            ASSERT_NO_FATAL_FAILURE(setPage(shown(rough / 100.0), shown(finish / 1000.0),
+                                            std::to_string(count), shown(clear / 100.0)));
+            const ObjectRecord &a = profile.front(), &b = profile.back();
+            ASSERT_NO_FATAL_FAILURE(clickAt(fromleast ? TPoint{b.x2, b.y2} : TPoint{a.x1, a.y1}));
+            ASSERT_GT(f().tracecnt, 0);
+        };
+        auto switchUnits = [] { (unitconv.metric ? f().Imperial1 : f().Metric1)->Click(); };
+        std::string scripts[2];
+        std::vector<Vec> paths[2];
+        for (int u = 0; u < 2; ++u) {
+            const bool metric = u == 0;
+            const std::string stem =
+                dir + "/job" + std::to_string(seed) + "-" + (metric ? "cm" : "in");
+            SCOPED_TRACE("seed " + std::to_string(seed) + (metric ? ", cm" : ", in"));
+            drawProfile(profile, metric);
+            ASSERT_NO_FATAL_FAILURE(turn());
+            if (pick(0, 1) == 1) {
+                switchUnits();
+            }
+            if (pick(0, 1) == 1) {
+                f().Undo2->Click();
+                Application->ProcessMessages();
+                if (pick(0, 1) == 1) {
+                    switchUnits();
+                }
+                ASSERT_NO_FATAL_FAILURE(turn());
+            }
+            if (pick(0, 1) == 1) {
+                seam().QueueFile(stem + ".cad");
+                f().FileSaveAsClickEvent(&f());
+                if (pick(0, 1) == 1) {
+                    switchUnits();
+                }
+                seam().QueueFile(stem + ".cad");
+                f().Open1Click(&f());
+                ASSERT_GT(f().tracecnt, 0);
+            }
+            ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+            scripts[u] = gcodecheck::readAll(stem + ".rs");
+            paths[u] = pathOf(runOf(stem, !unitconv.metric));
+
+            // The file imported while each unit shows, and exported again in either.
+            std::vector<ObjectRecord> imported[2];
+            for (int shown = 0; shown < 2; ++shown) {
+                SCOPED_TRACE(shown == 0 ? "imported in cm" : "imported in inches");
+                (shown == 0 ? f().Metric1 : f().Imperial1)->Click();
+                const bool asked = projectmodifiedcheck(f());
+                seam() = vcl::TestSeam();
+                if (asked) {
+                    seam().QueueBox(IDNO);
+                }
+                seam().QueueFile(stem + ".nc");
+                seam().QueueBox(IDNO); // no report
+                seam().QueueBox(IDNO); // no origin offset
+                f().ImportGCode1Click(f().ImportGCode1);
+                imported[shown].assign(RoutObjectArray, RoutObjectArray + f().tracecnt);
+                ASSERT_FALSE(imported[shown].empty());
+                if (pick(0, 1) == 1) {
+                    switchUnits();
+                }
+                const std::string again = stem + "-again" + std::to_string(shown);
+                ASSERT_NO_FATAL_FAILURE(exportJob(again));
+                const std::vector<Vec> path = pathOf(runOf(again, !unitconv.metric));
+                // The words' rounding twice, one to whole units and the joined points.
+                std::string where;
+                EXPECT_LE(farthestFrom(path, paths[u], where), 0.004) << "at " << where;
+                EXPECT_LE(farthestFrom(paths[u], path, where), 0.004) << "at " << where;
+            }
+            ASSERT_EQ(imported[0].size(), imported[1].size());
+            for (size_t k = 0; k < imported[0].size(); ++k) {
+                const ObjectRecord &a = imported[0][k], &b = imported[1][k];
+                EXPECT_TRUE(a.objtype == b.objtype && a.x1 == b.x1 && a.y1 == b.y1 &&
+                            a.x2 == b.x2 && a.y2 == b.y2 && a.x3 == b.x3 && a.y3 == b.y3 &&
+                            a.radius == b.radius && a.angle1 == b.angle1 && a.angle2 == b.angle2 &&
+                            a.depth == b.depth)
+                    << "rout object " << k << " differs with the unit shown";
+            }
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_TRUE(scripts[0] == scripts[1]) << "the scripts differ";
+        // rs274 prints four decimals (0.0013 mm in inches) and the paths join points closer than
+        // 0.004 mm.
+        std::string where;
+        EXPECT_LE(farthestFrom(paths[0], paths[1], where), 0.004) << "at " << where;
+        EXPECT_LE(farthestFrom(paths[1], paths[0], where), 0.004) << "at " << where;
+    }
 }
 
 } // namespace
