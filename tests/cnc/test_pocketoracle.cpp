@@ -345,6 +345,27 @@ Shape randomShape(std::mt19937& rng, double ox, double oy, double r, int islands
     return s;
 }
 
+// The centre line of a feed from (x, y) in machine units, arcs in steps of about 20 units;
+// `perg` machine units per G-code unit.
+Path feedPath(const gcodecheck::Canon& c, bool arc, double x, double y, double perg) {
+    Path p;
+    if (arc) {
+        const double cx = c.num(2), cy = c.num(3);
+        const double rad = std::hypot(x - cx, y - cy);
+        const double turn = gcodecheck::arcFeedLength(x, y, c) / rad * (c.num(4) > 0 ? 1 : -1);
+        const double a0 = std::atan2(y - cy, x - cx);
+        const int n = std::max(2, int(std::fabs(turn) * rad * perg / 20.0));
+        for (int k = 0; k <= n; ++k) {
+            const double a = a0 + turn * k / n;
+            p.push_back(ip((cx + rad * std::cos(a)) * perg, (cy + rad * std::sin(a)) * perg));
+        }
+    } else {
+        p.push_back(ip(x * perg, y * perg));
+        p.push_back(ip(c.num(0) * perg, c.num(1) * perg));
+    }
+    return p;
+}
+
 // What the oracle found in one export.
 struct Finding {
     double gougearea = 0.0;  // mm2 swept beyond the walls or into an island
@@ -388,23 +409,7 @@ Finding sweep(const gcodecheck::Rs274Run& run, bool metric, double r, const Path
                 ++out.feedsdeeper;
             }
             levels.insert(std::lround((surface - nz) * 1e4));
-            Path p;
-            if (arc) {
-                const double cx = c.num(2), cy = c.num(3);
-                const double rad = std::hypot(x - cx, y - cy);
-                const double turn =
-                    gcodecheck::arcFeedLength(x, y, c) / rad * (c.num(4) > 0 ? 1 : -1);
-                const double a0 = std::atan2(y - cy, x - cx);
-                const int n = std::max(2, int(std::fabs(turn) * rad * perg / 20.0));
-                for (int k = 0; k <= n; ++k) {
-                    const double a = a0 + turn * k / n;
-                    p.push_back(
-                        ip((cx + rad * std::cos(a)) * perg, (cy + rad * std::sin(a)) * perg));
-                }
-            } else {
-                p.push_back(ip(x * perg, y * perg));
-                p.push_back(ip(nx * perg, ny * perg));
-            }
+            const Path p = feedPath(c, arc, x, y, perg);
             co.AddPath(p, ClipperLib::jtRound, ClipperLib::etOpenRound);
         }
         x = nx;
@@ -755,6 +760,293 @@ TEST_F(PocketOracle, SeededPocketsKeepClearOfWallsAndIslands) {
     }
 }
 
+// What the levels of one export cut.
+struct LevelFinding {
+    double freshwidth = 0.0; // mm: widest disc cut deeper than a step below what was cut before
+    long freshat = 0;        // the level (1e-4 G-code units) where it was
+    double dropwidth = 0.0;  // mm: widest disc the rings reach but a level leaves out
+    long dropat = 0;
+    int groups = 0;
+    std::string levels;
+};
+
+// The feeds of `run` below `surface` in groups at one depth, in program order, the tool of radius
+// `r` swept along each. A group may cut only where a group before it went no more than its step
+// higher (`rough` down to the finish depth `fin`, `finish` below it; G-code units), its first
+// step anywhere; and every level must sweep all that the whole program sweeps.
+LevelFinding levelSweep(const gcodecheck::Rs274Run& run, bool metric, double r, double surface,
+                        double rough, double finish, double fin) {
+    LevelFinding out;
+    const double perg = metric ? MuPerMm : 14400.0;
+    const double eps = metric ? 0.0015 : 0.00006;
+    struct Group {
+        double level;
+        Paths swept;
+    };
+    std::vector<Group> groups;
+    std::vector<Path> open;
+    double openlevel = -1.0;
+    auto close = [&]() {
+        if (!open.empty()) {
+            ClipperLib::ClipperOffset co(2.0, 0.25 * S);
+            for (const Path& p : open) {
+                co.AddPath(p, ClipperLib::jtRound, ClipperLib::etOpenRound);
+            }
+            Group g{openlevel, {}};
+            co.Execute(g.swept, r * S);
+            groups.push_back(std::move(g));
+        }
+        open.clear();
+        openlevel = -1.0;
+    };
+    double x = 0, y = 0, z = 0;
+    for (const gcodecheck::Canon& c : run.calls) {
+        const bool traverse = c.name == "STRAIGHT_TRAVERSE";
+        const bool arc = c.name == "ARC_FEED";
+        if (!traverse && !arc && c.name != "STRAIGHT_FEED") {
+            continue;
+        }
+        const double nx = c.num(0), ny = c.num(1), nz = arc ? c.num(5) : c.num(2);
+        if (traverse) {
+            close();
+        } else if (std::min(z, nz) < surface - eps) {
+            const double level = surface - std::min(z, nz);
+            if (std::fabs(level - openlevel) > eps) {
+                close();
+                openlevel = level;
+            }
+            const Path p = feedPath(c, arc, x, y, perg);
+            open.push_back(p);
+        }
+        x = nx;
+        y = ny;
+        z = nz;
+    }
+    close();
+    out.groups = int(groups.size());
+    Paths all;
+    std::set<long> levels;
+    for (const Group& g : groups) {
+        all = clip(all, g.swept, ClipperLib::ctUnion);
+        levels.insert(std::lround(g.level * 1e4));
+    }
+    auto widest = [](const Paths& p) {
+        double w = 0.0;
+        for (const Path& q : p) {
+            if (ClipperLib::Orientation(q)) {
+                w = std::max(w, 2.0 * inscribed(Paths{q}) / MuPerMm);
+            }
+        }
+        return w;
+    };
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const double l = groups[k].level;
+        const double step = l <= fin + eps ? rough : finish;
+        if (l <= rough + eps) {
+            continue;
+        }
+        Paths before;
+        for (size_t j = 0; j < k; ++j) {
+            // Both levels printed to four decimals.
+            if (groups[j].level >= l - step - 2.0 * eps - 1e-4) {
+                before = clip(before, groups[j].swept, ClipperLib::ctUnion);
+            }
+        }
+        const double w =
+            widest(clip(groups[k].swept, offsetBy(before, 3.0), ClipperLib::ctDifference));
+        if (w > out.freshwidth) {
+            out.freshwidth = w;
+            out.freshat = std::lround(l * 1e4);
+        }
+    }
+    // One level may print a unit of the last decimal apart: 0.1574 and 0.1575.
+    const long near = std::lround((2.0 * eps + 1e-4) * 1e4);
+    std::vector<long> cuts;
+    for (long lv : levels) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %.4f", lv * 1e-4);
+        out.levels += text;
+        if (cuts.empty() || lv - cuts.back() > near) {
+            cuts.push_back(lv);
+        }
+    }
+    for (long lv : cuts) {
+        Paths at;
+        for (const Group& g : groups) {
+            const long gl = std::lround(g.level * 1e4);
+            if (gl >= lv && gl <= lv + near) {
+                at = clip(at, g.swept, ClipperLib::ctUnion);
+            }
+        }
+        const double w = widest(
+            offsetBy(offsetBy(clip(all, offsetBy(at, 3.0), ClipperLib::ctDifference), -2.0), 2.0));
+        if (w > out.dropwidth) {
+            out.dropwidth = w;
+            out.dropat = lv;
+        }
+    }
+    return out;
+}
+
+// Seeded pockets as in the test above, each cut in levels: the depth of cut, the finish depth and
+// both depths per pass at random (linked or typed, all four materials), and between making and
+// exporting the pocket undone and made again, the project saved and opened, the unit switched.
+// In rs274's run no level takes more than its depth per pass below what the levels before it
+// cut, no level leaves out a ring or stroke the others cut (a tab-free pocket is cut alike at
+// every level), and no feed sweeps into a wall or an island. More cases: MIVELTA_POCKET_CASES, another start: MIVELTA_POCKET_SEED.
+TEST_F(PocketOracle, SeededPocketsCutLevelByLevel) {
+    SKIP_WITHOUT_RS274();
+    const int cases = sessionsteps::huntSetting("MIVELTA_POCKET_CASES", 10);
+    const unsigned seed0 = unsigned(sessionsteps::huntSetting("MIVELTA_POCKET_SEED", 20261222));
+    const double tools[] = {0.3175, 0.635, 0.1, 0.47625};
+    for (int n = 0; n < cases; ++n) {
+        std::mt19937 rng(seed0 + unsigned(n));
+        auto u = [&](double a, double b) {
+            return std::uniform_real_distribution<double>(a, b)(rng);
+        };
+        const bool metric = rng() % 2 == 0;
+        const bool far = rng() % 3 == 0;
+        const double tool = tools[rng() % 4];
+        const int nisl = int(rng() % 3);
+        emptyDrawingIn(metric);
+        f().workwidth = far ? (metric ? 400.0 : 160.0) : (metric ? 58.7 : 23.1);
+        f().workheight = far ? (metric ? 300.0 : 120.0) : (metric ? 38.4 : 15.1);
+        f().drilldiameter = tool;
+        f().depthofcut = u(0.3, 1.6);
+        designattr.materialcode = 1 + int(rng() % 4);
+        const double linked[] = {0.4, 0.2, 2.54, 6.0};
+        const bool typed = rng() % 3 != 0;
+        const double typedpass = u(0.1, 0.5);
+        for (int m = 0; m < 4; ++m) {
+            f().materialsinglecut[m] = typed ? typedpass : linked[m];
+        }
+        f().linkedtomaterial[2] = rng() % 2 == 0;
+        f().depthofsinglecutfinish = f().linkedtomaterial[2] ? 0.4 : u(0.05, 0.6);
+        f().depthofcutfinish = rng() % 2 == 0 ? 0.4 : u(0.1, 1.4);
+        const double r = tool * 0.5 * unitconv.unitspercm;
+        const double ox = (far ? 2000.0 : 20.0 + double(rng() % 40)) * MuPerMm;
+        const double oy = (far ? 1500.0 : 20.0 + double(rng() % 40)) * MuPerMm;
+        Shape s = randomShape(rng, ox, oy, r, nisl);
+        const double sizes[] = {-1.0, 1.0, 2.0, 0.8};
+        double sizecm = sizes[rng() % 4];
+        if (sizecm > 0 && sizecm < tool) {
+            sizecm = -1.0;
+        }
+        char label[300];
+        std::snprintf(label, sizeof label,
+                      "case %d: %s, %s, %s, tool %.5f cm, size %.2f cm, %zu islands, depth %.3f, "
+                      "material %d %s, finish per pass %.3f, finish depth %.3f",
+                      n, s.what.c_str(), metric ? "cm" : "in", far ? "far" : "near", tool, sizecm,
+                      s.islands.size(), f().depthofcut, designattr.materialcode,
+                      typed ? "typed" : "linked", f().depthofsinglecutfinish, f().depthofcutfinish);
+        SCOPED_TRACE(label);
+        for (ObjectRecord w : s.walls) {
+            // Drawn with the depth in force.
+            w.depth = f().depthofcut;
+            ASSERT_TRUE(AppendDrawingObject(w));
+        }
+        for (const auto& isl : s.islands) {
+            for (const ObjectRecord& w : isl) {
+                ASSERT_TRUE(AppendDrawingObject(w));
+            }
+        }
+        drawobject.Undo();
+        const int32_t drawn = f().objnum;
+        if (s.page == 2) {
+            view({(s.zone0.x + s.zone1.x) / 2, (s.zone0.y + s.zone1.y) / 2});
+            s.zone0 = underPixelOf(s.zone0);
+            s.zone1 = underPixelOf(s.zone1);
+        }
+        const int member = 1 + int(rng() % 8);
+        auto make = [&]() {
+            if (s.page == 2) {
+                f().Window1->Click();
+                view({(s.zone0.x + s.zone1.x) / 2, (s.zone0.y + s.zone1.y) / 2});
+                arm(2, 0.0, member);
+                clickAt(s.zone0);
+                clickAt(s.zone1);
+                f().Segment1->Click();
+            } else {
+                view(s.click);
+                arm(s.page, sizecm > 0 ? sizecm * (metric ? 1.0 : 1.0 / 2.54) : -1.0);
+                clickAt(s.click);
+            }
+            WORD esc = 27;
+            f().EscKeyPressfunc(&f(), &esc);
+        };
+        make();
+        if (f().tracecnt == 0) {
+            ADD_FAILURE() << "nothing made";
+            continue;
+        }
+        // Between making and exporting: undone and made again, saved and opened, the other unit.
+        const int32_t made = f().tracecnt;
+        const int between = int(rng() % 4);
+        std::string steps;
+        if (between & 1) {
+            // Undone and made again.
+            f().Undo2->Click();
+            ASSERT_EQ(f().objnum, drawn);
+            ASSERT_EQ(f().tracecnt, 0);
+            make();
+            steps += " undo again";
+        }
+        if (between & 2) {
+            const std::string name = vcltest::tempDir() + "/levels" + std::to_string(n) + ".cad";
+            std::remove(name.c_str());
+            seam().QueueFile(name);
+            f().FileSaveAsClickEvent(&f());
+            seam().QueueFile(name);
+            f().Open1Click(&f());
+            steps += " save open";
+        }
+        if (rng() % 2 == 0) {
+            metric ? f().imperialfunc(&f()) : f().metricfunc(&f());
+            steps += " unit";
+        }
+        SCOPED_TRACE("between:" + steps);
+        ASSERT_EQ(f().tracecnt, made) << label << steps;
+        const bool gmetric = unitconv.metric;
+        const gcodecheck::Rs274Run run = exportAndRun("levels" + std::to_string(n));
+        const double g = gmetric ? 10.0 : 1.0 / 2.54;
+        const double k = unitconv.unitspercm;
+        const double P =
+            double(int64_t(MaterialSingleCut(designattr.materialcode, f().materialsinglecut,
+                                             f().depthofsinglecut) *
+                           k) +
+                   1) /
+            k * g;
+        const double Q = double(int64_t(f().depthofsinglecutfinish * k) + 1) / k * g;
+        const double F = double(std::llround(f().depthofcutfinish * k)) / k * g;
+        const LevelFinding found = levelSweep(run, gmetric, r, -f().clearance * g, P, Q, F);
+        if (std::getenv("MIVELTA_POCKET_VERBOSE") != nullptr) {
+            std::printf("%s,%s: %d groups, levels%s\n", label, steps.c_str(), found.groups,
+                        found.levels.c_str());
+            std::fflush(stdout);
+        }
+        // And at every level, connectors too, inside the outline and out of the islands.
+        Paths outline, islands;
+        if (s.page == 2) {
+            outline = {Path{ip(s.zone0.x, s.zone0.y), ip(s.zone1.x, s.zone0.y),
+                            ip(s.zone1.x, s.zone1.y), ip(s.zone0.x, s.zone1.y)}};
+        } else {
+            outline = {closedPath(s.walls)};
+        }
+        for (const auto& isl : s.islands) {
+            islands.push_back(closedPath(isl));
+        }
+        const Finding walls = sweep(run, gmetric, r, clip(outline, islands, ClipperLib::ctDifference),
+                                    Paths{}, -f().clearance * g, {}, {});
+        EXPECT_LT(walls.gougewidth, 0.01)
+            << "mm swept into a wall or island (" << walls.gougearea << " mm2)";
+        EXPECT_EQ(walls.rapidsbelow, 0);
+        EXPECT_LT(found.freshwidth, 0.01) << "mm fresh at level " << found.freshat * 1e-4
+                                          << " (steps " << P << ", " << Q << ")" << found.levels;
+        EXPECT_LT(found.dropwidth, 0.01)
+            << "mm left out at level " << found.dropat * 1e-4 << found.levels;
+    }
+}
+
 #else
 
 TEST(PocketOracle, CircularPocketRingsKeepTheToolClearOfIslands) {
@@ -763,6 +1055,10 @@ TEST(PocketOracle, CircularPocketRingsKeepTheToolClearOfIslands) {
 
 TEST(PocketOracle, SeededPocketsKeepClearOfWallsAndIslands) {
     GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the pockets were not swept";
+}
+
+TEST(PocketOracle, SeededPocketsCutLevelByLevel) {
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the levels were not swept";
 }
 
 #endif
