@@ -8,7 +8,6 @@
 // the same whatever unit shows.
 #include <gtest/gtest.h>
 
-#include <QTabBar>
 #include <QTest>
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "tests/cam/camfixture.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/profilecheck.h"
+#include "tests/cnc/lathewindowfixture.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/model/documentfixture.h"
 #include "tests/support/vcltest.h"
@@ -42,7 +42,6 @@ namespace {
 
 using profilecheck::Vec;
 
-constexpr int RevolutionPage = 3;
 constexpr int32_t Deg = 3600;
 constexpr double Pi = 3.14159265359;
 
@@ -237,7 +236,7 @@ struct Sweep {
     std::string rapidline;
 };
 
-class LatheTurnSweep : public allwindowstest::AllWindowsTest {
+class LatheTurnSweep : public lathewindowtest::LatheWindowTest {
 protected:
     void SetUp() override {
         AllWindowsTest::SetUp();
@@ -261,28 +260,6 @@ protected:
             ++f().objnum;
         }
         drawobject.Undo();
-    }
-
-    // Wizard > Pocket | Tab, the revolution page, the four values typed in the unit shown, Create.
-    static void setPage(const std::string& rough, const std::string& finish,
-                        const std::string& count, const std::string& clear) {
-        f().Pocket1->Click();
-        TForm_Pocket* w = Form_Pocket;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
-        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
-        ASSERT_NE(tabs, nullptr);
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
-                          tabs->tabRect(RevolutionPage).center());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return w->PocketPageControl->ActivePageIndex() == RevolutionPage; }, 10000));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthRoughContRev, rough));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthFinishContRev, finish));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditNumFinishPass, count));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditOutMatClearContRev, clear));
-        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
-        Application->ProcessMessages();
-        ASSERT_FALSE(w->Visible()) << (seam().boxes.empty() ? "" : seam().boxes.back().text);
-        ASSERT_EQ(w->offsetautomode, 3);
     }
 
     // A real click on the drawing point p (machine units), the view placed so that p shows.
@@ -521,7 +498,7 @@ TEST_F(LatheTurnSweep, ASecondProfileIsReachedOverBothClearanceLines) {
         drawProfile(both, !c.inches);
         const std::string rough = c.inches ? "0.118" : "0.3", clear = c.inches ? "0.118" : "0.3";
         const std::string finish = c.inches && std::string(c.finish) != "0" ? "0.020" : c.finish;
-        ASSERT_NO_FATAL_FAILURE(setPage(rough, finish, "2", clear));
+        ASSERT_NO_FATAL_FAILURE(setRevolutionPage(rough, finish, "2", clear));
         const TPoint tallstart = c.tallfirst ? TPoint{100000, 36000} : TPoint{150000, 36000};
         const TPoint lowstart = c.tallfirst ? TPoint{90000, 28000} : TPoint{40000, 24000};
         ASSERT_NO_FATAL_FAILURE(clickAt(c.tallfirst ? tallstart : lowstart));
@@ -612,8 +589,8 @@ TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
                 std::snprintf(b, sizeof b, "%.3f", unitconv.metric ? cm : cm / 2.54);
                 return std::string(b);
             };
-            ASSERT_NO_FATAL_FAILURE(setPage(shown(t.rough), shown(t.finish),
-                                            std::to_string(int(t.count)), shown(t.clear)));
+            ASSERT_NO_FATAL_FAILURE(setRevolutionPage(
+                shown(t.rough), shown(t.finish), std::to_string(int(t.count)), shown(t.clear)));
             const ObjectRecord &a = profile.front(), &b = profile.back();
             const int32_t before = f().tracecnt;
             ASSERT_NO_FATAL_FAILURE(clickAt(t.fromleast ? TPoint{b.x2, b.y2} : TPoint{a.x1, a.y1}));
@@ -752,8 +729,8 @@ TEST_F(LatheTurnSweep, TheSameJobTurnedInCentimetresOrInchesCutsTheSamePath) {
                 std::snprintf(b, sizeof b, "%g", unitconv.metric ? inches * 2.54 : inches);
                 return std::string(b);
             };
-            ASSERT_NO_FATAL_FAILURE(setPage(shown(rough / 100.0), shown(finish / 1000.0),
-                                            std::to_string(count), shown(clear / 100.0)));
+            ASSERT_NO_FATAL_FAILURE(setRevolutionPage(shown(rough / 100.0), shown(finish / 1000.0),
+                                                      std::to_string(count), shown(clear / 100.0)));
             const ObjectRecord &a = profile.front(), &b = profile.back();
             ASSERT_NO_FATAL_FAILURE(clickAt(fromleast ? TPoint{b.x2, b.y2} : TPoint{a.x1, a.y1}));
             ASSERT_GT(f().tracecnt, 0);
