@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <filesystem>
 #include <string>
 
 #include "app/Mivelta1.h"
@@ -38,6 +39,17 @@ protected:
         Application->ProcessMessages();
         ASSERT_FALSE(w->Visible()) << (seam().boxes.empty() ? "" : seam().boxes.back().text);
         ASSERT_EQ(w->offsetautomode, 3);
+    }
+
+    // Machine > Export for the lathe into `stem`.rs and `stem`.nc.
+    static void exportForLathe(const std::string& stem) {
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        seam().QueueFile(stem + ".rs");
+        seam().QueueFile(stem + ".nc");
+        f().Export2Click(f().Export2);
+        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
+            << (seam().boxes.empty() ? "" : seam().boxes.back().text);
     }
 };
 

@@ -273,17 +273,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(realClick(px, py));
     }
 
-    // Machine > Export for the lathe into `stem`.rs and `stem`.nc.
-    static void exportJob(const std::string& stem) {
-        seam().boxes.clear();
-        seam().QueueBox(IDOK);
-        seam().QueueFile(stem + ".rs");
-        seam().QueueFile(stem + ".nc");
-        f().Export2Click(f().Export2);
-        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
-            << (seam().boxes.empty() ? "" : seam().boxes.back().text);
-    }
-
     // rs274's run of `stem`.nc in mm, checked to follow its script.
     static gcodecheck::Rs274Run runOf(const std::string& stem, bool inches) {
         gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));
@@ -508,7 +497,7 @@ TEST_F(LatheTurnSweep, ASecondProfileIsReachedOverBothClearanceLines) {
         ASSERT_GT(f().tracecnt, first);
 
         const std::string stem = dir + "/two" + std::to_string(n);
-        ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+        ASSERT_NO_FATAL_FAILURE(exportForLathe(stem));
         RevolutionSettings rs;
         ASSERT_TRUE(RevolutionSettingsFromPage(
             Form_Pocket->roughdepthperpass, Form_Pocket->finishdepthperpass,
@@ -619,10 +608,10 @@ TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
             f().Undo2->Click();
             Application->ProcessMessages();
             ASSERT_NO_FATAL_FAILURE(turn(second));
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-undone"));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem + "-undone"));
             drawProfile(profile, unitconv.metric);
             ASSERT_NO_FATAL_FAILURE(turn(second));
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-afresh"));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem + "-afresh"));
             for (const char* kind : {".rs", ".nc"}) {
                 EXPECT_TRUE(gcodecheck::readAll(stem + "-undone" + kind) ==
                             gcodecheck::readAll(stem + "-afresh" + kind))
@@ -631,12 +620,12 @@ TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
             break;
         }
         case Before::SavedAndOpened:
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-made"));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem + "-made"));
             seam().QueueFile(stem + ".cad");
             f().FileSaveAsClickEvent(&f());
             seam().QueueFile(stem + ".cad");
             f().Open1Click(&f());
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-opened"));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem + "-opened"));
             for (const char* kind : {".rs", ".nc"}) {
                 EXPECT_TRUE(gcodecheck::readAll(stem + "-made" + kind) ==
                             gcodecheck::readAll(stem + "-opened" + kind))
@@ -646,7 +635,7 @@ TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
             break;
         }
 
-        ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+        ASSERT_NO_FATAL_FAILURE(exportForLathe(stem));
         double top = -INFINITY;
         for (const Vec& v : chain) {
             top = std::max(top, v.y);
@@ -766,7 +755,7 @@ TEST_F(LatheTurnSweep, TheSameJobTurnedInCentimetresOrInchesCutsTheSamePath) {
                 f().Open1Click(&f());
                 ASSERT_GT(f().tracecnt, 0);
             }
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem));
             scripts[u] = gcodecheck::readAll(stem + ".rs");
             paths[u] = pathOf(runOf(stem, !unitconv.metric));
 
@@ -790,7 +779,7 @@ TEST_F(LatheTurnSweep, TheSameJobTurnedInCentimetresOrInchesCutsTheSamePath) {
                     switchUnits();
                 }
                 const std::string again = stem + "-again" + std::to_string(shown);
-                ASSERT_NO_FATAL_FAILURE(exportJob(again));
+                ASSERT_NO_FATAL_FAILURE(exportForLathe(again));
                 const std::vector<Vec> path = pathOf(runOf(again, !unitconv.metric));
                 // The words' rounding twice, one to whole units and the joined points.
                 std::string where;

@@ -67,17 +67,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(showMainWindow());
     }
 
-    // Machine > Export for the lathe into `stem`.rs and `stem`.nc.
-    static void exportForLathe(const std::string& stem) {
-        seam().boxes.clear();
-        seam().QueueBox(IDOK);
-        seam().QueueFile(stem + ".rs");
-        seam().QueueFile(stem + ".nc");
-        f().Export2Click(f().Export2);
-        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
-            << (seam().boxes.empty() ? "" : seam().boxes.back().text);
-    }
-
     static void millingExport(const std::string& stem) {
         seam().boxes.clear();
         exportForMilling(stem + ".rs", stem + ".nc");
