@@ -1,4 +1,5 @@
-// The main window's fixture with the configuration panel opened on its depths by hand.
+// The main window's fixture with the configuration panel opened on its depths by hand, and a
+// square drawn and routed by mouse to cut at them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "app/Mivelta1.h"
 #include "settings/Configuration.h"
@@ -36,6 +38,18 @@ protected:
         std::fill(std::begin(m.linkedtomaterial), std::end(m.linkedtomaterial), true);
         m.DepthofCut500cm1->Checked = true;
         m.DepthofCut1->Checked = false;
+    }
+    // A square of 100 pixels from (100, 100), routed by a click on one side.
+    static void drawRoutedSquare() {
+        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 100, 200, 100));
+        for (const auto& [x, y] : {std::pair{200, 200}, {100, 200}, {100, 100}}) {
+            ASSERT_NO_FATAL_FAILURE(realClick(x, y));
+        }
+        WORD esc = 27;
+        f().EscKeyPressfunc(&f(), &esc);
+        ASSERT_EQ(f().objnum, 4);
+        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
+        ASSERT_EQ(f().tracecnt, 4);
     }
 };
 

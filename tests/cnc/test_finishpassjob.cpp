@@ -67,18 +67,6 @@ protected:
         ASSERT_FALSE(Form_DesignSelect->Visible());
         designattr.thickness = 3.0; // deeper than any cut
     }
-    // A square of 100 pixels from (100, 100), routed by a click on one side.
-    static void drawRoutedSquare() {
-        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 100, 200, 100));
-        for (const auto& [x, y] : {std::pair{200, 200}, {100, 200}, {100, 100}}) {
-            ASSERT_NO_FATAL_FAILURE(realClick(x, y));
-        }
-        WORD esc = 27;
-        f().EscKeyPressfunc(&f(), &esc);
-        ASSERT_EQ(f().objnum, 4);
-        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
-        ASSERT_EQ(f().tracecnt, 4);
-    }
 };
 
 // With the shipped settings and a depth of cut typed in the panel, a material chosen after

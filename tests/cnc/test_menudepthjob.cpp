@@ -91,18 +91,6 @@ protected:
         Application->ProcessMessages();
         seam().boxAnswers.clear();
     }
-    // A square of 100 pixels from (100, 100), routed by a click on one side.
-    static void drawRoutedSquare() {
-        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 100, 200, 100));
-        for (const auto& [x, y] : {std::pair{200, 200}, {100, 200}, {100, 100}}) {
-            ASSERT_NO_FATAL_FAILURE(realClick(x, y));
-        }
-        WORD esc = 27;
-        f().EscKeyPressfunc(&f(), &esc);
-        ASSERT_EQ(f().objnum, 4);
-        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
-        ASSERT_EQ(f().tracecnt, 4);
-    }
     // Machine > Export for milling, read by rs274: down to `depthmm` below the surface at Z 0,
     // no pass more than `passmm` below the one before. A pass is whole machine units (0.0018 mm),
     // and rs274 shows inches to 0.0001.
