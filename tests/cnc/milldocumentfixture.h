@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/Mivelta1.h"
@@ -12,6 +13,8 @@
 #include "model/unitconv.h"
 #include "settings/C_select.h"
 #include "tests/model/documentfixture.h"
+#include "tests/support/vcltest.h"
+#include "vcl/seam.h"
 
 namespace milldocumenttest {
 
@@ -29,6 +32,16 @@ protected:
         for (const ObjectRecord& o : objects) {
             route(add(o));
         }
+    }
+
+    // Machine > Export for milling into `name`.rs and `name`.nc, where only the reminder shows.
+    static void exportForMilling(const std::string& name) {
+        vcltest::seam().boxes.clear();
+        vcltest::seam().QueueBox(IDOK);
+        vcltest::seam().QueueFile(name + ".rs");
+        vcltest::seam().QueueFile(name + ".nc");
+        f().Export1Click(f().Export1);
+        EXPECT_EQ(vcltest::seam().boxes.size(), 1u) << name << ": only the reminder is shown";
     }
 };
 

@@ -165,12 +165,7 @@ protected:
         f().linkedtomaterial[3] = false;
         f().depthofcutfinish = job.finishdepth;
         f().peckdrilling = job.peck;
-        vcltest::seam().boxes.clear();
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(name + ".rs");
-        vcltest::seam().QueueFile(name + ".nc");
-        f().Export1Click(f().Export1);
-        EXPECT_EQ(vcltest::seam().boxes.size(), 1u) << name << ": only the reminder is shown";
+        exportForMilling(name);
         return name + ".nc";
     }
 };

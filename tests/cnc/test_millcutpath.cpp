@@ -892,12 +892,7 @@ protected:
         f().issuelinenumbers = job.linenumbers;
         f().feedsameline = job.sameline;
         f().spindlerpm = job.rpm;
-        vcltest::seam().boxes.clear();
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(name + ".rs");
-        vcltest::seam().QueueFile(name + ".nc");
-        f().Export1Click(f().Export1);
-        EXPECT_EQ(vcltest::seam().boxes.size(), 1u) << name << ": only the reminder is shown";
+        exportForMilling(name);
         return job.feeds ? name + ".nc" : gcodecheck::copyWithFeedWord(name + ".nc");
     }
 };
