@@ -1249,19 +1249,6 @@ TEST_F(ContourPocket, APocketPickedOnACornerArcSmallerThanTheToolIsMadeOnTheClic
 #endif
 }
 
-// The parabola `p` (plain, y = a x^2 + b x + c) as lines between its exact points every 20 units.
-std::vector<ObjectRecord> sampledParabola(const ObjectRecord& p) {
-    std::vector<ObjectRecord> out;
-    auto y = [&p](double x) {
-        return int32_t(std::lround(p.coefa * x * x + p.coefb * x + p.coefc));
-    };
-    for (int32_t x = p.x1; x < p.x2; x += 20) {
-        const int32_t next = std::min(x + 20, p.x2);
-        out.push_back(line(x, y(x), next, y(next)));
-    }
-    return out;
-}
-
 // A cup of three lines closed by a parabola: the collection takes lines and arcs only, so the
 // contour stood open at the lid and the passes ran out through it (picked on a side: 22 passes,
 // the tool's centre on the lid, 900 units into it; picked on the bottom, the bottom's copy ran
@@ -1277,7 +1264,7 @@ TEST_F(ContourPocket, AParabolaMeetingTheContourIsAWallThePassesKeepClearOf) {
         const std::vector<ObjectRecord> lines{line(80000, top, 80000, bottom),
                                               line(80000, bottom, 120000, bottom),
                                               line(120000, bottom, 120000, top)};
-        std::vector<ObjectRecord> walls = sampledParabola(lid);
+        std::vector<ObjectRecord> walls = parabolaLines(lid, 20);
         walls.insert(walls.end(), lines.begin(), lines.end());
         const struct {
             const char* name;

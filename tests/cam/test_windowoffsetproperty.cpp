@@ -188,19 +188,6 @@ TEST_F(WindowOffsetProperty, NoCopyCutsIntoAWallTheToolCannotPassBetween) {
     }
 }
 
-// The parabola itself as lines 5 units apart along x (they bow off it by well under a unit here).
-std::vector<ObjectRecord> curveLines(const ObjectRecord& p) {
-    std::vector<ObjectRecord> out;
-    auto y = [&p](double x) {
-        return int32_t(std::lround(p.coefa * x * x + p.coefb * x + p.coefc));
-    };
-    for (int32_t x = p.x1; x < p.x2; x += 5) {
-        const int32_t e = std::min(x + 5, p.x2);
-        out.push_back(line(x, y(x), e, y(e)));
-    }
-    return out;
-}
-
 // A parabola offset by a window keeps the tool radius from the curve itself, whatever the step
 // its lines are made at: within the 0.05 mm a chord of the cut may bow, and the rounding. Made a
 // line per step, a cup 7 cm wide at the panel's largest step (1 cm) had copies 208 units (0.37
@@ -231,7 +218,8 @@ TEST_F(WindowOffsetProperty, ParabolaCopiesKeepTheToolRadiusFromTheCurveAtAnySte
         const double len = std::hypot(1.0, slope);
         const double d = c.outside ? -300.0 : 300.0;
         offsetByWindow(x - d * slope / len, y + d / len);
-        const std::vector<ObjectRecord> curve = curveLines(c.curve);
+        // The parabola itself as lines 5 units apart (they bow off it by well under a unit here).
+        const std::vector<ObjectRecord> curve = parabolaLines(c.curve, 5);
         std::vector<ObjectRecord> copies(ObjectArray + 1, ObjectArray + f().objnum);
         ASSERT_FALSE(copies.empty());
         const double near = ParabolaChordTolerance + 2.0;

@@ -17,6 +17,7 @@
 #include "model/unitconv.h"
 #include "settings/C_select.h"
 #include "settings/Configuration.h"
+#include "tests/cnc/depthpanelfixture.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/support/vcltest.h"
@@ -39,28 +40,12 @@ std::vector<double> feedLevels(const gcodecheck::Rs274Run& run) {
     return levels;
 }
 
-class FinishPassJob : public allwindowstest::AllWindowsTest {
+class FinishPassJob : public depthpaneltest::DepthPanelTest {
 protected:
-    static TForm_ConfigPanel* panel() { return Form_ConfigPanel; }
-    static void click(TWinControl* control) {
-        QTest::mouseClick(control->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-        Application->ProcessMessages();
-    }
-    static void openPanel() {
-        f().OpenConfigurationPanel1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel()->widget(), 10000));
-        panel()->PageControl1->ActivePage = panel()->TabSheet2;
-        Application->ProcessMessages();
-    }
     // The shipped settings: every depth linked, as before "config.txt" exists.
     static void shippedSettings(bool metric) {
+        linkEveryDepth();
         TForm_Mivelta& m = f();
-        m.depthofcut = m.depthofsinglecut = m.depthofsinglecutfinish = m.depthofcutfinish = 0.4;
-        const double linked[4] = {0.4, 0.2, 2.54, 6.0};
-        std::copy(std::begin(linked), std::end(linked), m.materialsinglecut);
-        std::fill(std::begin(m.linkedtomaterial), std::end(m.linkedtomaterial), true);
-        m.DepthofCut500cm1->Checked = true;
-        m.DepthofCut1->Checked = false;
         metric ? m.metricfunc(&m) : m.imperialfunc(&m);
     }
     // The box unticked and the text typed; an empty text leaves the box as it is.
@@ -81,18 +66,6 @@ protected:
         click(Form_DesignSelect->Button1);
         ASSERT_FALSE(Form_DesignSelect->Visible());
         designattr.thickness = 3.0; // deeper than any cut
-    }
-    // A square of 100 pixels from (100, 100), routed by a click on one side.
-    static void drawRoutedSquare() {
-        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 100, 200, 100));
-        for (const auto& [x, y] : {std::pair{200, 200}, {100, 200}, {100, 100}}) {
-            ASSERT_NO_FATAL_FAILURE(realClick(x, y));
-        }
-        WORD esc = 27;
-        f().EscKeyPressfunc(&f(), &esc);
-        ASSERT_EQ(f().objnum, 4);
-        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
-        ASSERT_EQ(f().tracecnt, 4);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "model/unitconv.h"
 #include "settings/C_select.h"
 #include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/milldocumentfixture.h"
 #include "tests/cnc/routfixture.h"
 #include "tests/model/documentfixture.h"
 #include "tests/support/vcltest.h"
@@ -141,40 +142,11 @@ void passesOf(const Job& job, double& roughmm, double& finishmm) {
     finishmm = (std::trunc(finish * 10.0 * UnitsPerMm) + 1.0) / UnitsPerMm;
 }
 
-class FinishPassSweep : public modeltest::DocumentTest {
+class FinishPassSweep : public milldocumenttest::MillDocumentTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-        refocusmain = false;
-        designattr.thickness = 100.0;
-        f().depthwarningshown = true;
-        f().spindlerpm = 600;
-        f().issuefeedrate = 1;
-        f().rapidrate = 300.0;
-        f().cuttingrate = 60.0;
-        f().downcutrate = 20.0;
-        f().clearance = 0.5;
-        f().firstroutlocation = 3; // the drawing's own coordinates
-    }
-    void TearDown() override {
-        unitconv.metric = true;
-        unitconv.imperial = false;
-        DocumentTest::TearDown();
-    }
-
     // The job drawn, routed in order and exported with its settings into `name`.rs and .nc.
     static std::string exportJob(const Job& job, const std::string& name) {
-        // The former job's routing goes with it: a routed flag left beyond the drawing makes
-        // the integrity check refuse the export.
-        for (int32_t i = 0; i < f().objnum; ++i) {
-            RoutedFlagArray[i] = false;
-            RoutIndexArray[i] = -1;
-        }
-        f().objnum = 0;
-        f().tracecnt = 0;
-        for (const ObjectRecord& o : job.objects) {
-            route(add(o));
-        }
+        routeAnew(job.objects);
         unitconv.metric = job.metric;
         unitconv.imperial = !job.metric;
         designattr.materialcode = job.materialcode;
@@ -193,12 +165,7 @@ protected:
         f().linkedtomaterial[3] = false;
         f().depthofcutfinish = job.finishdepth;
         f().peckdrilling = job.peck;
-        vcltest::seam().boxes.clear();
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(name + ".rs");
-        vcltest::seam().QueueFile(name + ".nc");
-        f().Export1Click(f().Export1);
-        EXPECT_EQ(vcltest::seam().boxes.size(), 1u) << name << ": only the reminder is shown";
+        exportForMilling(name);
         return name + ".nc";
     }
 };

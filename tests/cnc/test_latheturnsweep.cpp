@@ -8,7 +8,6 @@
 // the same whatever unit shows.
 #include <gtest/gtest.h>
 
-#include <QTabBar>
 #include <QTest>
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "tests/cam/camfixture.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/profilecheck.h"
+#include "tests/cnc/lathewindowfixture.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/model/documentfixture.h"
 #include "tests/support/vcltest.h"
@@ -42,7 +42,6 @@ namespace {
 
 using profilecheck::Vec;
 
-constexpr int RevolutionPage = 3;
 constexpr int32_t Deg = 3600;
 constexpr double Pi = 3.14159265359;
 
@@ -237,7 +236,7 @@ struct Sweep {
     std::string rapidline;
 };
 
-class LatheTurnSweep : public allwindowstest::AllWindowsTest {
+class LatheTurnSweep : public lathewindowtest::LatheWindowTest {
 protected:
     void SetUp() override {
         AllWindowsTest::SetUp();
@@ -263,28 +262,6 @@ protected:
         drawobject.Undo();
     }
 
-    // Wizard > Pocket | Tab, the revolution page, the four values typed in the unit shown, Create.
-    static void setPage(const std::string& rough, const std::string& finish,
-                        const std::string& count, const std::string& clear) {
-        f().Pocket1->Click();
-        TForm_Pocket* w = Form_Pocket;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
-        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
-        ASSERT_NE(tabs, nullptr);
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
-                          tabs->tabRect(RevolutionPage).center());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return w->PocketPageControl->ActivePageIndex() == RevolutionPage; }, 10000));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthRoughContRev, rough));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthFinishContRev, finish));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditNumFinishPass, count));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditOutMatClearContRev, clear));
-        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
-        Application->ProcessMessages();
-        ASSERT_FALSE(w->Visible()) << (seam().boxes.empty() ? "" : seam().boxes.back().text);
-        ASSERT_EQ(w->offsetautomode, 3);
-    }
-
     // A real click on the drawing point p (machine units), the view placed so that p shows.
     static void clickAt(TPoint p) {
         const double ux = p.x / unitconv.pixtomach, uy = p.y / unitconv.pixtomach;
@@ -294,17 +271,6 @@ protected:
         // The pointer may stand there from a click before: a move away makes the pick anew.
         ASSERT_NO_FATAL_FAILURE(realMove(px > 400 ? px - 40 : px + 40, py));
         ASSERT_NO_FATAL_FAILURE(realClick(px, py));
-    }
-
-    // Machine > Export for the lathe into `stem`.rs and `stem`.nc.
-    static void exportJob(const std::string& stem) {
-        seam().boxes.clear();
-        seam().QueueBox(IDOK);
-        seam().QueueFile(stem + ".rs");
-        seam().QueueFile(stem + ".nc");
-        f().Export2Click(f().Export2);
-        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
-            << (seam().boxes.empty() ? "" : seam().boxes.back().text);
     }
 
     // rs274's run of `stem`.nc in mm, checked to follow its script.
@@ -521,7 +487,7 @@ TEST_F(LatheTurnSweep, ASecondProfileIsReachedOverBothClearanceLines) {
         drawProfile(both, !c.inches);
         const std::string rough = c.inches ? "0.118" : "0.3", clear = c.inches ? "0.118" : "0.3";
         const std::string finish = c.inches && std::string(c.finish) != "0" ? "0.020" : c.finish;
-        ASSERT_NO_FATAL_FAILURE(setPage(rough, finish, "2", clear));
+        ASSERT_NO_FATAL_FAILURE(setRevolutionPage(rough, finish, "2", clear));
         const TPoint tallstart = c.tallfirst ? TPoint{100000, 36000} : TPoint{150000, 36000};
         const TPoint lowstart = c.tallfirst ? TPoint{90000, 28000} : TPoint{40000, 24000};
         ASSERT_NO_FATAL_FAILURE(clickAt(c.tallfirst ? tallstart : lowstart));
@@ -531,7 +497,7 @@ TEST_F(LatheTurnSweep, ASecondProfileIsReachedOverBothClearanceLines) {
         ASSERT_GT(f().tracecnt, first);
 
         const std::string stem = dir + "/two" + std::to_string(n);
-        ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+        ASSERT_NO_FATAL_FAILURE(exportForLathe(stem));
         RevolutionSettings rs;
         ASSERT_TRUE(RevolutionSettingsFromPage(
             Form_Pocket->roughdepthperpass, Form_Pocket->finishdepthperpass,
@@ -612,8 +578,8 @@ TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
                 std::snprintf(b, sizeof b, "%.3f", unitconv.metric ? cm : cm / 2.54);
                 return std::string(b);
             };
-            ASSERT_NO_FATAL_FAILURE(setPage(shown(t.rough), shown(t.finish),
-                                            std::to_string(int(t.count)), shown(t.clear)));
+            ASSERT_NO_FATAL_FAILURE(setRevolutionPage(
+                shown(t.rough), shown(t.finish), std::to_string(int(t.count)), shown(t.clear)));
             const ObjectRecord &a = profile.front(), &b = profile.back();
             const int32_t before = f().tracecnt;
             ASSERT_NO_FATAL_FAILURE(clickAt(t.fromleast ? TPoint{b.x2, b.y2} : TPoint{a.x1, a.y1}));
@@ -642,10 +608,10 @@ TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
             f().Undo2->Click();
             Application->ProcessMessages();
             ASSERT_NO_FATAL_FAILURE(turn(second));
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-undone"));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem + "-undone"));
             drawProfile(profile, unitconv.metric);
             ASSERT_NO_FATAL_FAILURE(turn(second));
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-afresh"));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem + "-afresh"));
             for (const char* kind : {".rs", ".nc"}) {
                 EXPECT_TRUE(gcodecheck::readAll(stem + "-undone" + kind) ==
                             gcodecheck::readAll(stem + "-afresh" + kind))
@@ -654,12 +620,12 @@ TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
             break;
         }
         case Before::SavedAndOpened:
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-made"));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem + "-made"));
             seam().QueueFile(stem + ".cad");
             f().FileSaveAsClickEvent(&f());
             seam().QueueFile(stem + ".cad");
             f().Open1Click(&f());
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem + "-opened"));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem + "-opened"));
             for (const char* kind : {".rs", ".nc"}) {
                 EXPECT_TRUE(gcodecheck::readAll(stem + "-made" + kind) ==
                             gcodecheck::readAll(stem + "-opened" + kind))
@@ -669,7 +635,7 @@ TEST_F(LatheTurnSweep, SeededProfilesAloneOrAfterAnotherRunStayOutOfThePart) {
             break;
         }
 
-        ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+        ASSERT_NO_FATAL_FAILURE(exportForLathe(stem));
         double top = -INFINITY;
         for (const Vec& v : chain) {
             top = std::max(top, v.y);
@@ -752,8 +718,8 @@ TEST_F(LatheTurnSweep, TheSameJobTurnedInCentimetresOrInchesCutsTheSamePath) {
                 std::snprintf(b, sizeof b, "%g", unitconv.metric ? inches * 2.54 : inches);
                 return std::string(b);
             };
-            ASSERT_NO_FATAL_FAILURE(setPage(shown(rough / 100.0), shown(finish / 1000.0),
-                                            std::to_string(count), shown(clear / 100.0)));
+            ASSERT_NO_FATAL_FAILURE(setRevolutionPage(shown(rough / 100.0), shown(finish / 1000.0),
+                                                      std::to_string(count), shown(clear / 100.0)));
             const ObjectRecord &a = profile.front(), &b = profile.back();
             ASSERT_NO_FATAL_FAILURE(clickAt(fromleast ? TPoint{b.x2, b.y2} : TPoint{a.x1, a.y1}));
             ASSERT_GT(f().tracecnt, 0);
@@ -789,7 +755,7 @@ TEST_F(LatheTurnSweep, TheSameJobTurnedInCentimetresOrInchesCutsTheSamePath) {
                 f().Open1Click(&f());
                 ASSERT_GT(f().tracecnt, 0);
             }
-            ASSERT_NO_FATAL_FAILURE(exportJob(stem));
+            ASSERT_NO_FATAL_FAILURE(exportForLathe(stem));
             scripts[u] = gcodecheck::readAll(stem + ".rs");
             paths[u] = pathOf(runOf(stem, !unitconv.metric));
 
@@ -813,7 +779,7 @@ TEST_F(LatheTurnSweep, TheSameJobTurnedInCentimetresOrInchesCutsTheSamePath) {
                     switchUnits();
                 }
                 const std::string again = stem + "-again" + std::to_string(shown);
-                ASSERT_NO_FATAL_FAILURE(exportJob(again));
+                ASSERT_NO_FATAL_FAILURE(exportForLathe(again));
                 const std::vector<Vec> path = pathOf(runOf(again, !unitconv.metric));
                 // The words' rounding twice, one to whole units and the joined points.
                 std::string where;

@@ -25,6 +25,7 @@
 #include "model/unitconv.h"
 #include "settings/C_select.h"
 #include "settings/Configuration.h"
+#include "tests/cnc/depthpanelfixture.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/support/vcltest.h"
@@ -32,19 +33,8 @@
 
 namespace {
 
-class MenuDepthJob : public allwindowstest::AllWindowsTest {
+class MenuDepthJob : public depthpaneltest::DepthPanelTest {
 protected:
-    static TForm_ConfigPanel* panel() { return Form_ConfigPanel; }
-    static void click(TWinControl* control) {
-        QTest::mouseClick(control->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-        Application->ProcessMessages();
-    }
-    static void openPanel() {
-        f().OpenConfigurationPanel1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel()->widget(), 10000));
-        panel()->PageControl1->ActivePage = panel()->TabSheet2;
-        Application->ProcessMessages();
-    }
     // APPLY with every entry accepted.
     static void apply() {
         seam().boxes.clear();
@@ -54,13 +44,8 @@ protected:
     }
     // The depths a new start has before "config.txt" is read, and the start-up material.
     static void startAgain() {
+        linkEveryDepth();
         TForm_Mivelta& m = f();
-        m.depthofcut = m.depthofsinglecut = m.depthofsinglecutfinish = m.depthofcutfinish = 0.4;
-        const double linked[4] = {0.4, 0.2, 2.54, 6.0};
-        std::copy(std::begin(linked), std::end(linked), m.materialsinglecut);
-        std::fill(std::begin(m.linkedtomaterial), std::end(m.linkedtomaterial), true);
-        m.DepthofCut500cm1->Checked = true;
-        m.DepthofCut1->Checked = false;
         designattr.materialcode = 4;
         designattr.thickness = 0.635;
         m.readconfigfunc();
@@ -105,18 +90,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([box] { return !box->Visible(); }, 10000));
         Application->ProcessMessages();
         seam().boxAnswers.clear();
-    }
-    // A square of 100 pixels from (100, 100), routed by a click on one side.
-    static void drawRoutedSquare() {
-        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(100, 100, 200, 100));
-        for (const auto& [x, y] : {std::pair{200, 200}, {100, 200}, {100, 100}}) {
-            ASSERT_NO_FATAL_FAILURE(realClick(x, y));
-        }
-        WORD esc = 27;
-        f().EscKeyPressfunc(&f(), &esc);
-        ASSERT_EQ(f().objnum, 4);
-        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
-        ASSERT_EQ(f().tracecnt, 4);
     }
     // Machine > Export for milling, read by rs274: down to `depthmm` below the surface at Z 0,
     // no pass more than `passmm` below the one before. A pass is whole machine units (0.0018 mm),

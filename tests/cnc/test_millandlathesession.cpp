@@ -6,7 +6,6 @@
 // lathe features off and on again, exports the same files.
 #include <gtest/gtest.h>
 
-#include <QTabBar>
 #include <QTest>
 
 #include <cstdio>
@@ -18,19 +17,18 @@
 #include "app/Mivelta1.h"
 #include "cnc/millgcode.h"
 #include "cnc/routscript.h"
-#include "dialogs/Pocket.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
 #include "settings/Configuration.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/profilecheck.h"
+#include "tests/cnc/lathewindowfixture.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/model/documentfixture.h"
 #include "vcl/paths.h"
 
 namespace {
 
-constexpr int RevolutionPage = 3;
 constexpr double UnitsPerPixel = 5669.29133858 * 0.05; // the unzoomed metric view
 
 int32_t mu(double pixels) {
@@ -47,7 +45,7 @@ bool sameFile(const std::string& a, const std::string& b) {
     return gcodecheck::readAll(a) == gcodecheck::readAll(b);
 }
 
-class MillAndLatheSession : public allwindowstest::AllWindowsTest {
+class MillAndLatheSession : public lathewindowtest::LatheWindowTest {
 protected:
     void SetUp() override {
         AllWindowsTest::SetUp();
@@ -67,39 +65,6 @@ protected:
         f().ClientWidth = 794;
         f().ClientHeight = 600;
         ASSERT_NO_FATAL_FAILURE(showMainWindow());
-    }
-
-    // Wizard > Pocket | Tab, the revolution page typed in cm, Create.
-    static void setRevolutionPage(const std::string& rough, const std::string& finish,
-                                  const std::string& count, const std::string& clear) {
-        f().Pocket1->Click();
-        TForm_Pocket* w = Form_Pocket;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
-        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
-        ASSERT_NE(tabs, nullptr);
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
-                          tabs->tabRect(RevolutionPage).center());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return w->PocketPageControl->ActivePageIndex() == RevolutionPage; }, 10000));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthRoughContRev, rough));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthFinishContRev, finish));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditNumFinishPass, count));
-        ASSERT_NO_FATAL_FAILURE(type(w->EditOutMatClearContRev, clear));
-        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
-        Application->ProcessMessages();
-        ASSERT_FALSE(w->Visible()) << (seam().boxes.empty() ? "" : seam().boxes.back().text);
-        ASSERT_EQ(w->offsetautomode, 3);
-    }
-
-    // Machine > Export for the lathe into `stem`.rs and `stem`.nc.
-    static void exportForLathe(const std::string& stem) {
-        seam().boxes.clear();
-        seam().QueueBox(IDOK);
-        seam().QueueFile(stem + ".rs");
-        seam().QueueFile(stem + ".nc");
-        f().Export2Click(f().Export2);
-        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
-            << (seam().boxes.empty() ? "" : seam().boxes.back().text);
     }
 
     static void millingExport(const std::string& stem) {

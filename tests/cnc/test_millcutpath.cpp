@@ -31,6 +31,7 @@
 #include "model/unitconv.h"
 #include "settings/C_select.h"
 #include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/milldocumentfixture.h"
 #include "tests/cnc/profilecheck.h"
 #include "tests/cnc/routfixture.h"
 #include "tests/model/documentfixture.h"
@@ -652,7 +653,7 @@ Findings checkRun(const Job& job, const gcodecheck::Rs274Run& run) {
     return found;
 }
 
-class MillCutPath : public modeltest::DocumentTest {
+class MillCutPath : public milldocumenttest::RoutedDocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
@@ -850,17 +851,7 @@ protected:
     }
 
     // The job drawn and routed in order, in a drawing of its own.
-    static void routeInOrder(const Job& job) {
-        for (int32_t i = 0; i < f().objnum; ++i) {
-            RoutedFlagArray[i] = false;
-            RoutIndexArray[i] = -1;
-        }
-        f().objnum = 0;
-        f().tracecnt = 0;
-        for (const ObjectRecord& o : job.objects) {
-            route(add(o));
-        }
-    }
+    static void routeInOrder(const Job& job) { routeAnew(job.objects); }
 
     // The job drawn and routed by the commands at random (a drill point routed when they left
     // nothing routed); its objects become the rout sequence they left.
@@ -901,12 +892,7 @@ protected:
         f().issuelinenumbers = job.linenumbers;
         f().feedsameline = job.sameline;
         f().spindlerpm = job.rpm;
-        vcltest::seam().boxes.clear();
-        vcltest::seam().QueueBox(IDOK);
-        vcltest::seam().QueueFile(name + ".rs");
-        vcltest::seam().QueueFile(name + ".nc");
-        f().Export1Click(f().Export1);
-        EXPECT_EQ(vcltest::seam().boxes.size(), 1u) << name << ": only the reminder is shown";
+        exportForMilling(name);
         return job.feeds ? name + ".nc" : gcodecheck::copyWithFeedWord(name + ".nc");
     }
 };

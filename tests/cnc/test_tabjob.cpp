@@ -42,6 +42,17 @@ struct Stroke;
 
 class TabJob : public allwindowstest::AllWindowsTest {
 protected:
+    // The main window shown and active, at the rates the interpreter checks, without snapping
+    // and with the depth and routing warnings already seen.
+    static void openWindow() {
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+        setMillingRates();
+        f().snapon = false;
+        f().depthwarningshown = true;
+        f().routautowarningshown = true;
+    }
+
     // The Tab page of Wizard > Pocket | Tab: "Automatic", or the width and depth typed in the unit
     // shown; then "Create a Tab".
     static void armTabWizard(bool automatic, double widthcm, double depthcm) {
@@ -343,12 +354,7 @@ std::vector<std::string> checkRun(const gcodecheck::Rs274Run& run, const Setting
 
 TEST_F(TabJob, TabsPlacedByClickStandAtTheirDepthAndTheRestIsCutThrough) {
     SKIP_WITHOUT_RS274();
-    ASSERT_NO_FATAL_FAILURE(showMainWindow());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
-    setMillingRates();
-    f().snapon = false;
-    f().depthwarningshown = true;
-    f().routautowarningshown = true;
+    ASSERT_NO_FATAL_FAILURE(openWindow());
     int tabsmade = 0;
     for (unsigned seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -604,12 +610,7 @@ double deepestAt(const std::vector<Stroke>& strokes, Xy p, double tol) {
 // the line is cut through. "Automatic" gives the tab half the line's own depth.
 TEST_F(TabJob, TheTabTakesTheWiderToolAndTheLinesOwnDepth) {
     SKIP_WITHOUT_RS274();
-    ASSERT_NO_FATAL_FAILURE(showMainWindow());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
-    setMillingRates();
-    f().snapon = false;
-    f().depthwarningshown = true;
-    f().routautowarningshown = true;
+    ASSERT_NO_FATAL_FAILURE(openWindow());
     struct Case {
         const char* name;
         bool metric;
@@ -723,12 +724,7 @@ TEST_F(TabJob, TheTabTakesTheWiderToolAndTheLinesOwnDepth) {
 // to cut it along the part's own edge, half a tool into the part.
 TEST_F(TabJob, ATabOnAKeptOutOutlineIsNotCut) {
     SKIP_WITHOUT_RS274();
-    ASSERT_NO_FATAL_FAILURE(showMainWindow());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
-    setMillingRates();
-    f().snapon = false;
-    f().depthwarningshown = true;
-    f().routautowarningshown = true;
+    ASSERT_NO_FATAL_FAILURE(openWindow());
     for (const bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "Automatic" : "typed 0.5 cm wide, 0.1 cm deep");
         emptyDrawingIn(true);

@@ -16,6 +16,7 @@
 #include "model/unitconv.h"
 #include "settings/C_select.h"
 #include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/milldocumentfixture.h"
 #include "tests/cnc/routfixture.h"
 #include "tests/model/documentfixture.h"
 #include "tests/support/vcltest.h"
@@ -83,40 +84,13 @@ struct Case {
     bool metric;
 };
 
-class TinyStepJob : public modeltest::DocumentTest {
+class TinyStepJob : public milldocumenttest::MillDocumentTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-        refocusmain = false;
-        designattr.thickness = 100.0;
-        f().depthwarningshown = true;
-        f().spindlerpm = 600;
-        f().issuefeedrate = 1;
-        f().rapidrate = 300.0;
-        f().cuttingrate = 60.0;
-        f().downcutrate = 20.0;
-        f().clearance = 0.5;
-        f().firstroutlocation = 3; // the drawing's own coordinates
-    }
-    void TearDown() override {
-        unitconv.metric = true;
-        unitconv.imperial = false;
-        DocumentTest::TearDown();
-    }
-
     // The objects routed in order and exported with a typed roughing depth per pass of 0.001 cm,
     // the finishing one linked; true when the export showed "File not saved.".
     static bool exportJob(const std::vector<ObjectRecord>& objects, double finishdepth, bool peck,
                           bool metric, const std::string& name) {
-        for (int32_t i = 0; i < f().objnum; ++i) {
-            RoutedFlagArray[i] = false;
-            RoutIndexArray[i] = -1;
-        }
-        f().objnum = 0;
-        f().tracecnt = 0;
-        for (const ObjectRecord& o : objects) {
-            route(add(o));
-        }
+        routeAnew(objects);
         unitconv.metric = metric;
         unitconv.imperial = !metric;
         designattr.materialcode = 1;

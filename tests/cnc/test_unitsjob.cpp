@@ -149,19 +149,6 @@ protected:
         Application->ProcessMessages();
     }
 
-    template <typename Dialog> static void openDialog(TMenuItem* item, Dialog* d) {
-        item->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
-        if (d->ChkBox_UseMouse->Checked()) {
-            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
-        }
-        ASSERT_FALSE(d->ChkBox_UseMouse->Checked());
-    }
-    template <typename Dialog> static void proceed(Dialog* d) {
-        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
-        Application->ProcessMessages();
-    }
     static void fill(const std::vector<TEdit*>& edits, bool metric,
                      const std::vector<double>& inches) {
         for (size_t k = 0; k < edits.size(); ++k) {
@@ -172,7 +159,7 @@ protected:
     // Draw > Line by two points, in inches typed in the unit shown.
     static void line(double x1, double y1, double x2, double y2) {
         TForm_LineParameters* d = Form_LineParameters;
-        ASSERT_NO_FATAL_FAILURE(openDialog(f().Line1, d));
+        ASSERT_NO_FATAL_FAILURE(openForTyping(f().Line1, d));
         ASSERT_TRUE(d->RadioButton1->Checked());
         ASSERT_NO_FATAL_FAILURE(fill({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2},
                                      unitconv.metric, {x1, y1, x2, y2}));
@@ -182,7 +169,7 @@ protected:
     // Draw > Circle, Arc by centre, radius and angles.
     static void arc(double cx, double cy, double r, const char* begin, const char* end) {
         TForm_CircleParameters* d = Form_CircleParameters;
-        ASSERT_NO_FATAL_FAILURE(openDialog(f().Arc1, d));
+        ASSERT_NO_FATAL_FAILURE(openForTyping(f().Arc1, d));
         if (!d->RadBut_CenterPointRadius->Checked()) {
             QTest::mouseClick(d->RadBut_CenterPointRadius->widget(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(6, 8));
@@ -197,7 +184,7 @@ protected:
 
     static void point(double x, double y) {
         TForm_PointParameters* d = Form_PointParameters;
-        ASSERT_NO_FATAL_FAILURE(openDialog(f().Point1, d));
+        ASSERT_NO_FATAL_FAILURE(openForTyping(f().Point1, d));
         ASSERT_NO_FATAL_FAILURE(fill({d->Edit_X1, d->Edit_Y1}, unitconv.metric, {x, y}));
         ASSERT_NO_FATAL_FAILURE(proceed(d));
     }

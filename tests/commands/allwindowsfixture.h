@@ -159,6 +159,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
     }
 
+    // The Draw menu's `item`, whose dialog `d` is shown with "Use Mouse" unchecked for typing.
+    template <typename Dialog> static void openForTyping(TMenuItem* item, Dialog* d) {
+        item->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+        if (d->ChkBox_UseMouse->Checked()) {
+            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+        }
+        ASSERT_FALSE(d->ChkBox_UseMouse->Checked());
+    }
+    // Continue pressed and the dialog gone.
+    template <typename Dialog> static void proceed(Dialog* d) {
+        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+        Application->ProcessMessages();
+    }
+
     // Draw > Line with "Use Mouse", Continue, then a real click at each end.
     static void drawLineByMouse(int x1, int y1, int x2, int y2) {
         ASSERT_NO_FATAL_FAILURE(useMouseFrom(f().Line1, Form_LineParameters));

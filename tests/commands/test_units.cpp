@@ -453,22 +453,9 @@ TEST_F(UnitSwitchViewTest, ALineInProgressKeepsItsBandOnItsLastPointThroughAUnit
 // as typed, on the canvas as before, and the same line and point are taken again.
 class UnitsTypedEdgeTest : public allwindowstest::AllWindowsTest {
 protected:
-    template <typename Dialog> static void open(TMenuItem* item, Dialog* d) {
-        item->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
-        if (d->ChkBox_UseMouse->Checked()) {
-            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
-        }
-        ASSERT_FALSE(d->ChkBox_UseMouse->Checked());
-    }
-    template <typename Dialog> static void proceed(Dialog* d) {
-        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
-        Application->ProcessMessages();
-    }
     static void line(const std::string (&at)[4]) {
         TForm_LineParameters* d = Form_LineParameters;
-        ASSERT_NO_FATAL_FAILURE(open(f().Line1, d));
+        ASSERT_NO_FATAL_FAILURE(openForTyping(f().Line1, d));
         ASSERT_TRUE(d->RadioButton1->Checked());
         TEdit* const edits[4] = {d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2};
         for (int k = 0; k < 4; ++k) {
@@ -478,7 +465,7 @@ protected:
     }
     static void point(const std::string& x, const std::string& y) {
         TForm_PointParameters* d = Form_PointParameters;
-        ASSERT_NO_FATAL_FAILURE(open(f().Point1, d));
+        ASSERT_NO_FATAL_FAILURE(openForTyping(f().Point1, d));
         ASSERT_NO_FATAL_FAILURE(type(d->Edit_X1, x));
         ASSERT_NO_FATAL_FAILURE(type(d->Edit_Y1, y));
         ASSERT_NO_FATAL_FAILURE(proceed(d));

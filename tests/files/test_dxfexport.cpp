@@ -56,6 +56,21 @@ std::string textOf(const std::vector<ObjectRecord>& objects,
     return text;
 }
 
+// The drawing written with `settings`, an entity for each object, and the text read back in the
+// same unit, whole.
+void writeAndReadBack(const std::vector<ObjectRecord>& drawing, const DxfExportSettings& settings,
+                      std::vector<Pairs>& entities, DxfReadResult& back) {
+    const std::string text = textOf(drawing, settings);
+    entities = entitiesOf(pairsOf(text));
+    ASSERT_EQ(entities.size(), drawing.size());
+    std::istringstream in(text);
+    DxfImportSettings read;
+    read.metric = settings.metric;
+    back = readDxfDrawing(in, read);
+    ASSERT_TRUE(back.ok());
+    ASSERT_EQ(back.objects.size(), drawing.size());
+}
+
 // ---- the text
 
 TEST(DxfExportText, GoldenFilesByteForByte) {
@@ -233,15 +248,9 @@ TEST(DxfExportText, AnArcOffItsCircleIsWrittenThroughItsEnds) {
     }
     for (const DxfExportSettings& settings : {DxfExportSettings(), inches()}) {
         SCOPED_TRACE(settings.metric ? "mm" : "inch");
-        const std::string text = textOf(drawing, settings);
-        const auto entities = entitiesOf(pairsOf(text));
-        ASSERT_EQ(entities.size(), drawing.size());
-        std::istringstream in(text);
-        DxfImportSettings read;
-        read.metric = settings.metric;
-        const DxfReadResult back = readDxfDrawing(in, read);
-        ASSERT_TRUE(back.ok());
-        ASSERT_EQ(back.objects.size(), drawing.size());
+        std::vector<Pairs> entities;
+        DxfReadResult back;
+        ASSERT_NO_FATAL_FAILURE(writeAndReadBack(drawing, settings, entities, back));
         for (std::size_t i = 0; i < drawing.size(); ++i) {
             SCOPED_TRACE(cases[i].what);
             const ObjectRecord& a = drawing[i];
@@ -298,15 +307,9 @@ TEST(DxfExportText, AnArcOfNearlyAWholeTurnKeepsItsCircle) {
     for (const DxfExportSettings& settings : {DxfExportSettings(), inches()}) {
         SCOPED_TRACE(settings.metric ? "mm" : "inch");
         const double units = settings.metric ? 5669.29133858 / 10.0 : 14400.0;
-        const std::string text = textOf(drawing, settings);
-        const auto entities = entitiesOf(pairsOf(text));
-        ASSERT_EQ(entities.size(), drawing.size());
-        std::istringstream in(text);
-        DxfImportSettings read;
-        read.metric = settings.metric;
-        const DxfReadResult back = readDxfDrawing(in, read);
-        ASSERT_TRUE(back.ok());
-        ASSERT_EQ(back.objects.size(), drawing.size());
+        std::vector<Pairs> entities;
+        DxfReadResult back;
+        ASSERT_NO_FATAL_FAILURE(writeAndReadBack(drawing, settings, entities, back));
         for (std::size_t i = 0; i < drawing.size(); ++i) {
             SCOPED_TRACE(cases[i].what);
             const ObjectRecord& a = drawing[i];

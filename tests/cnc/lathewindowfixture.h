@@ -1,0 +1,56 @@
+// The main window's fixture with what the lathe tests do in the Pocket wizard by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Mivelta1.h"
+#include "dialogs/Pocket.h"
+#include "tests/commands/allwindowsfixture.h"
+
+namespace lathewindowtest {
+
+class LatheWindowTest : public allwindowstest::AllWindowsTest {
+protected:
+    static constexpr int RevolutionPage = 3;
+
+    // Wizard > Pocket | Tab, the revolution page, the four values typed in the unit shown, Create.
+    static void setRevolutionPage(const std::string& rough, const std::string& finish,
+                                  const std::string& count, const std::string& clear) {
+        f().Pocket1->Click();
+        TForm_Pocket* w = Form_Pocket;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
+        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(RevolutionPage).center());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w->PocketPageControl->ActivePageIndex() == RevolutionPage; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthRoughContRev, rough));
+        ASSERT_NO_FATAL_FAILURE(type(w->EditDepthFinishContRev, finish));
+        ASSERT_NO_FATAL_FAILURE(type(w->EditNumFinishPass, count));
+        ASSERT_NO_FATAL_FAILURE(type(w->EditOutMatClearContRev, clear));
+        QTest::mouseClick(w->Button1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+        Application->ProcessMessages();
+        ASSERT_FALSE(w->Visible()) << (seam().boxes.empty() ? "" : seam().boxes.back().text);
+        ASSERT_EQ(w->offsetautomode, 3);
+    }
+
+    // Machine > Export for the lathe into `stem`.rs and `stem`.nc.
+    static void exportForLathe(const std::string& stem) {
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        seam().QueueFile(stem + ".rs");
+        seam().QueueFile(stem + ".nc");
+        f().Export2Click(f().Export2);
+        ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
+            << (seam().boxes.empty() ? "" : seam().boxes.back().text);
+    }
+};
+
+} // namespace lathewindowtest
