@@ -345,6 +345,34 @@ Shape randomShape(std::mt19937& rng, double ox, double oy, double r, int islands
     return s;
 }
 
+// A seeded shape near the origin or 2 m out for a tool of radius r (machine units), and the
+// pocket's size in cm (-1: none), never below the tool.
+Shape placedShape(std::mt19937& rng, bool far, double tool, double r, int islands, double& sizecm) {
+    const double ox = (far ? 2000.0 : 20.0 + double(rng() % 40)) * MuPerMm;
+    const double oy = (far ? 1500.0 : 20.0 + double(rng() % 40)) * MuPerMm;
+    Shape s = randomShape(rng, ox, oy, r, islands);
+    const double sizes[] = {-1.0, 1.0, 2.0, 0.8};
+    sizecm = sizes[rng() % 4];
+    if (sizecm > 0 && sizecm < tool) {
+        sizecm = -1.0;
+    }
+    return s;
+}
+
+// The pocket's outline (the zone of a zig-zag pocket) and its islands.
+void outlineAndIslands(const Shape& s, Paths& outline, Paths& islands) {
+    if (s.page == 2) {
+        outline = {Path{ip(s.zone0.x, s.zone0.y), ip(s.zone1.x, s.zone0.y),
+                        ip(s.zone1.x, s.zone1.y), ip(s.zone0.x, s.zone1.y)}};
+    } else {
+        outline = {closedPath(s.walls)};
+    }
+    islands.clear();
+    for (const auto& isl : s.islands) {
+        islands.push_back(closedPath(isl));
+    }
+}
+
 // The centre line of a feed from (x, y) in machine units, arcs in steps of about 20 units;
 // `perg` machine units per G-code unit.
 Path feedPath(const gcodecheck::Canon& c, bool arc, double x, double y, double perg) {
@@ -680,14 +708,8 @@ TEST_F(PocketOracle, SeededPocketsKeepClearOfWallsAndIslands) {
         f().drilldiameter = tool;
         f().depthofcut = 0.4 + 0.1 * double(rng() % 6);
         const double r = tool * 0.5 * unitconv.unitspercm;
-        const double ox = (far ? 2000.0 : 20.0 + double(rng() % 40)) * MuPerMm;
-        const double oy = (far ? 1500.0 : 20.0 + double(rng() % 40)) * MuPerMm;
-        Shape s = randomShape(rng, ox, oy, r, nisl);
-        const double sizes[] = {-1.0, 1.0, 2.0, 0.8};
-        double sizecm = sizes[rng() % 4];
-        if (sizecm > 0 && sizecm < tool) {
-            sizecm = -1.0;
-        }
+        double sizecm = -1.0;
+        Shape s = placedShape(rng, far, tool, r, nisl, sizecm);
         char label[200];
         std::snprintf(label, sizeof label,
                       "case %d: %s, %s, %s, tool %.5f cm, size %.2f cm, %zu islands", n,
@@ -724,15 +746,7 @@ TEST_F(PocketOracle, SeededPocketsKeepClearOfWallsAndIslands) {
             continue;
         }
         Paths outline, islands;
-        if (s.page == 2) {
-            outline = {Path{ip(s.zone0.x, s.zone0.y), ip(s.zone1.x, s.zone0.y),
-                            ip(s.zone1.x, s.zone1.y), ip(s.zone0.x, s.zone1.y)}};
-        } else {
-            outline = {closedPath(s.walls)};
-        }
-        for (const auto& isl : s.islands) {
-            islands.push_back(closedPath(isl));
-        }
+        outlineAndIslands(s, outline, islands);
         const Paths region = clip(outline, islands, ClipperLib::ctDifference);
         // Where the tool reaches, within the size from the outline.
         Paths expected = offsetBy(offsetBy(region, -r), r);
@@ -924,14 +938,8 @@ TEST_F(PocketOracle, SeededPocketsCutLevelByLevel) {
         f().depthofsinglecutfinish = f().linkedtomaterial[2] ? 0.4 : u(0.05, 0.6);
         f().depthofcutfinish = rng() % 2 == 0 ? 0.4 : u(0.1, 1.4);
         const double r = tool * 0.5 * unitconv.unitspercm;
-        const double ox = (far ? 2000.0 : 20.0 + double(rng() % 40)) * MuPerMm;
-        const double oy = (far ? 1500.0 : 20.0 + double(rng() % 40)) * MuPerMm;
-        Shape s = randomShape(rng, ox, oy, r, nisl);
-        const double sizes[] = {-1.0, 1.0, 2.0, 0.8};
-        double sizecm = sizes[rng() % 4];
-        if (sizecm > 0 && sizecm < tool) {
-            sizecm = -1.0;
-        }
+        double sizecm = -1.0;
+        Shape s = placedShape(rng, far, tool, r, nisl, sizecm);
         char label[300];
         std::snprintf(label, sizeof label,
                       "case %d: %s, %s, %s, tool %.5f cm, size %.2f cm, %zu islands, depth %.3f, "
@@ -1026,15 +1034,7 @@ TEST_F(PocketOracle, SeededPocketsCutLevelByLevel) {
         }
         // And at every level, connectors too, inside the outline and out of the islands.
         Paths outline, islands;
-        if (s.page == 2) {
-            outline = {Path{ip(s.zone0.x, s.zone0.y), ip(s.zone1.x, s.zone0.y),
-                            ip(s.zone1.x, s.zone1.y), ip(s.zone0.x, s.zone1.y)}};
-        } else {
-            outline = {closedPath(s.walls)};
-        }
-        for (const auto& isl : s.islands) {
-            islands.push_back(closedPath(isl));
-        }
+        outlineAndIslands(s, outline, islands);
         const Finding walls = sweep(run, gmetric, r, clip(outline, islands, ClipperLib::ctDifference),
                                     Paths{}, -f().clearance * g, {}, {});
         EXPECT_LT(walls.gougewidth, 0.01)
