@@ -551,6 +551,25 @@ protected:
         Application->ProcessMessages();
     }
 
+    // The pocket made as a user makes it, then Esc: a zig-zag zone (its corners already on the
+    // pixels clicked) by two clicks with `member`, else a click inside with `sizecm` (-1: none).
+    static void makePocket(const Shape& s, int member, double sizecm, bool metric) {
+        if (s.page == 2) {
+            f().Window1->Click();
+            view({(s.zone0.x + s.zone1.x) / 2, (s.zone0.y + s.zone1.y) / 2});
+            arm(2, 0.0, member);
+            clickAt(s.zone0);
+            clickAt(s.zone1);
+            f().Segment1->Click();
+        } else {
+            view(s.click);
+            arm(s.page, sizecm > 0 ? sizecm * (metric ? 1.0 : 1.0 / 2.54) : -1.0);
+            clickAt(s.click);
+        }
+        WORD esc = 27;
+        f().EscKeyPressfunc(&f(), &esc);
+    }
+
     // Machine > Export, rs274 (which must accept the program and follow the rout script) and the
     // sweep of its feeds. The levels allowed: each step of the depth per pass (the material's)
     // and of the finishing pass below the finish depth, and each object's depth.
@@ -725,22 +744,14 @@ TEST_F(PocketOracle, SeededPocketsKeepClearOfWallsAndIslands) {
             }
         }
         drawobject.Undo();
+        int member = 1;
         if (s.page == 2) {
-            f().Window1->Click();
             view({(s.zone0.x + s.zone1.x) / 2, (s.zone0.y + s.zone1.y) / 2});
             s.zone0 = underPixelOf(s.zone0);
             s.zone1 = underPixelOf(s.zone1);
-            arm(2, 0.0, 1 + int(rng() % 8));
-            clickAt(s.zone0);
-            clickAt(s.zone1);
-            f().Segment1->Click();
-        } else {
-            view(s.click);
-            arm(s.page, sizecm > 0 ? sizecm * (metric ? 1.0 : 1.0 / 2.54) : -1.0);
-            clickAt(s.click);
+            member = 1 + int(rng() % 8);
         }
-        WORD esc = 27;
-        f().EscKeyPressfunc(&f(), &esc);
+        makePocket(s, member, sizecm, metric);
         if (f().tracecnt == 0) {
             ADD_FAILURE() << "nothing made";
             continue;
@@ -966,22 +977,7 @@ TEST_F(PocketOracle, SeededPocketsCutLevelByLevel) {
             s.zone1 = underPixelOf(s.zone1);
         }
         const int member = 1 + int(rng() % 8);
-        auto make = [&]() {
-            if (s.page == 2) {
-                f().Window1->Click();
-                view({(s.zone0.x + s.zone1.x) / 2, (s.zone0.y + s.zone1.y) / 2});
-                arm(2, 0.0, member);
-                clickAt(s.zone0);
-                clickAt(s.zone1);
-                f().Segment1->Click();
-            } else {
-                view(s.click);
-                arm(s.page, sizecm > 0 ? sizecm * (metric ? 1.0 : 1.0 / 2.54) : -1.0);
-                clickAt(s.click);
-            }
-            WORD esc = 27;
-            f().EscKeyPressfunc(&f(), &esc);
-        };
+        auto make = [&]() { makePocket(s, member, sizecm, metric); };
         make();
         if (f().tracecnt == 0) {
             ADD_FAILURE() << "nothing made";

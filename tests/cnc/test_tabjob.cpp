@@ -55,7 +55,8 @@ protected:
 
     // The Tab page of Wizard > Pocket | Tab: "Automatic", or the width and depth typed in the unit
     // shown; then "Create a Tab".
-    static void armTabWizard(bool automatic, double widthcm, double depthcm) {
+    // Wizard > Pocket | Tab opened on its Tab page by clicks, "Automatic" ticked or not.
+    static void openTabPage(bool automatic) {
         TForm_Pocket* w = Form_Pocket;
         Form_Mivelta->Pocket1Click(Form_Mivelta->Pocket1);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
@@ -68,6 +69,10 @@ protected:
             QTest::mouseClick(w->CheckBox1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
             ASSERT_TRUE(QTest::qWaitFor([&] { return w->CheckBox1->Checked() == automatic; }));
         }
+    }
+    static void armTabWizard(bool automatic, double widthcm, double depthcm) {
+        TForm_Pocket* w = Form_Pocket;
+        ASSERT_NO_FATAL_FAILURE(openTabPage(automatic));
         if (!automatic) {
             const double shown = unitconv.metric ? 1.0 : 1.0 / 2.54;
             ASSERT_NO_FATAL_FAILURE(type(w->Edit3, std::to_string(widthcm * shown)));
@@ -471,17 +476,7 @@ TEST_F(TabJob, TabsPlacedByClickStandAtTheirDepthAndTheRestIsCutThrough) {
         const bool automatic = dice.coin(0.25);
         const double tabwidth = dice.pick({0.2, 0.5, 1.0, 2.5});
         const double tabdepth = dice.pick({0.0, 0.1, 0.2, 0.35});
-        f().Pocket1Click(f().Pocket1);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
-        auto* pages = w->PocketPageControl->widget()->findChild<QTabBar*>();
-        ASSERT_NE(pages, nullptr);
-        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(TabPage).center());
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return w->PocketPageControl->ActivePageIndex() == TabPage; }));
-        if (w->CheckBox1->Checked() != automatic) {
-            QTest::mouseClick(w->CheckBox1->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w->CheckBox1->Checked() == automatic; }));
-        }
+        ASSERT_NO_FATAL_FAILURE(openTabPage(automatic));
         if (!automatic) {
             const double shown = s.metric ? 1.0 : 1.0 / 2.54;
             w->Edit3->Text = std::to_string(tabwidth * shown);
