@@ -6,6 +6,7 @@
 
 #include "app/Mivelta1.h"
 #include "app/settingstext.h"
+#include "cnc/routwalk.h"
 #include "commands/machine.h"
 #include "dialogs/Pocket.h"
 #include "files/cadfile.h"
@@ -238,6 +239,11 @@ void TForm_Mivelta::readconfigfunc() {
         }
         case 6: {
             const std::optional<double> v = lengthInCm(line);
+            // On the lathe this is the clearance to material every drawn object and pass carries:
+            // at a travel depth the lathe export would cut nothing but rapids. Ignored.
+            if (v && *v >= 0.0 && lathemode && LatheDepthClassOf(*v) != LatheDepthClass::Cutting) {
+                break;
+            }
             if (v && *v >= 0.0) {
                 depthofcut = *v;
                 DepthofCut1->Checked = true;

@@ -4,6 +4,7 @@
 
 #include "app/Mivelta1.h"
 #include "app/placecontrol.h"
+#include "cnc/routwalk.h"
 #include "commands/zoom.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
@@ -498,18 +499,21 @@ bool TForm_Pocket::validatePage(int page) {
             double highest;
             bool length;
             bool wholeunit; // at least one machine unit once rounded
+            bool cutting;   // a depth the lathe export cuts at, not a travel
             const char* refusal;
         };
         // A roughing depth that rounds to no machine unit would rough one pass at the top and
         // leave the whole stock to the finishing passes.
         const Field fields[] = {
+            // The clearance is also the depth of cut every pass carries: at a travel depth the
+            // lathe export would write each pass as a rapid move through the part.
             {EditDepthRoughContRev, &roughdepthperpass, 0.0, false, LargestLength, true, true,
-             RoughingRefusal},
+             false, RoughingRefusal},
             {EditDepthFinishContRev, &finishdepthperpass, 0.0, true, LargestLength, true, false,
-             FinishingRefusal},
-            {EditNumFinishPass, &finishpasscount, 0.0, true, MostFinishPasses, false, false,
+             false, FinishingRefusal},
+            {EditNumFinishPass, &finishpasscount, 0.0, true, MostFinishPasses, false, false, false,
              PassCountRefusal},
-            {EditOutMatClearContRev, &outmatclearance, 0.0, true, LargestLength, true, false,
+            {EditOutMatClearContRev, &outmatclearance, 0.0, true, LargestLength, true, false, true,
              ClearanceRefusal},
         };
         for (const Field& field : fields) {
@@ -523,7 +527,8 @@ bool TForm_Pocket::validatePage(int page) {
                 return false;
             }
             const double value = untouched ? held : field.length ? storedLength(v) : v;
-            if (field.wholeunit && RoundHalfAway(value * unitconv.unitspercm) < 1) {
+            if ((field.wholeunit && RoundHalfAway(value * unitconv.unitspercm) < 1) ||
+                (field.cutting && LatheDepthClassOf(value) != LatheDepthClass::Cutting)) {
                 refuse(field.refusal);
                 return false;
             }

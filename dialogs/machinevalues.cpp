@@ -6,6 +6,7 @@
 #include "dialogs/Input_parameter.h"
 
 #include "app/Mivelta1.h"
+#include "cnc/routwalk.h"
 #include "commands/machine.h"
 #include "model/compute.h"
 #include "model/unitconv.h"
@@ -150,12 +151,19 @@ void TForm_InputParameter::ContinueCustomDepthOfCut() {
     const double maxcm =
         MaximumDepthOfCut(designattr.materialcode, m.drilldiameter, MaxDepthOtherTyped);
     const double max = unitconv.metric ? maxcm : CmToInches(maxcm);
-    const bool depthvalid = depth == Entry::Number && within(m.inputdepth, 0.0, max);
+    const bool inrange = depth == Entry::Number && within(m.inputdepth, 0.0, max);
+    const double depthcm = depthuntouched ? m.depthofcut : toCm(m.inputdepth);
+    // On the lathe the depth of cut is the clearance to material every drawn object and pass
+    // carries: at a travel depth the lathe export would write each cut as a rapid move through
+    // the part. Such a depth is refused and the one in force stays.
+    const bool travel = lathemode && depth == Entry::Number &&
+                        LatheDepthClassOf(depthcm) != LatheDepthClass::Cutting;
+    const bool depthvalid = inrange && !travel;
     // A depth above the maximum is still stored, as the maximum; the entry stays refused.
     if (depthvalid) {
-        m.depthofcut = depthuntouched ? m.depthofcut : toCm(m.inputdepth);
+        m.depthofcut = depthcm;
         m.linkedtomaterial[1] = false;
-    } else if (depth == Entry::Number && m.inputdepth >= 0.0) {
+    } else if (depth == Entry::Number && m.inputdepth >= 0.0 && !travel) {
         m.depthofcut = maxcm;
         m.linkedtomaterial[1] = false;
     }

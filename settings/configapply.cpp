@@ -7,6 +7,7 @@
 
 #include "app/Mivelta1.h"
 #include "app/settingstext.h"
+#include "cnc/routwalk.h"
 #include "commands/machine.h"
 #include "files/cadfile.h"
 #include "model/compute.h"
@@ -270,14 +271,27 @@ void ApplyRun::depths() {
         f.DepthofCut500cm1->Checked = true;
         f.DepthofCut1->Checked = false;
         f.DepthofCut1->Caption = miveltaattribute.UiTextTable[StandardDepthCaption];
-    } else if (const std::optional<double> cm =
-                   length(p.Edit4, f.inputdepth, 0.0, f.depthofcut, p.lengthtext(f.depthofcut))) {
-        f.depthofcut = *cm;
-        f.DepthofCut1->Checked = true;
-        f.DepthofCut500cm1->Checked = false;
-        f.DepthofCut1->Caption =
-            miveltaattribute.UiTextTable[CustomDepthHead] +
-            (metric() ? fixed(*cm, 6, 4) + "cm" : fixed(CmToInches(*cm), 7, 5) + "\"");
+    } else {
+        std::optional<double> cm =
+            length(p.Edit4, f.inputdepth, 0.0, f.depthofcut, p.lengthtext(f.depthofcut));
+        // On the lathe this is the clearance to material, the depth every pass and every drawn
+        // object carries: at a travel depth the lathe export would write each cut as a rapid move
+        // along the profile, through the part. The lathe page shows the mark on its twin.
+        if (cm && lathemode && LatheDepthClassOf(*cm) != LatheDepthClass::Cutting) {
+            mark(p.Edit4, false);
+            cm.reset();
+        }
+        if (lathemode) {
+            p.Edit27->Color = p.Edit4->Color();
+        }
+        if (cm) {
+            f.depthofcut = *cm;
+            f.DepthofCut1->Checked = true;
+            f.DepthofCut500cm1->Checked = false;
+            f.DepthofCut1->Caption =
+                miveltaattribute.UiTextTable[CustomDepthHead] +
+                (metric() ? fixed(*cm, 6, 4) + "cm" : fixed(CmToInches(*cm), 7, 5) + "\"");
+        }
     }
 
     // On the lathe a finishing depth per pass of 0 is no finish cycle, as the revolution page

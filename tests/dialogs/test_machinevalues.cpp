@@ -429,6 +429,42 @@ TEST_F(MachineValuesTest, ACustomDepthOnOtherMaterialKeepsBothLinksClear) {
 
 // ---- cancel
 
+// On the lathe the depth of cut is the clearance to material every drawn object and pass
+// carries; at a travel depth the lathe export writes each cut as a rapid move through the part.
+// Such a depth is refused with the box's own message and the clearance in force stays; it is not
+// taken for a depth above the maximum.
+TEST_F(MachineValuesTest, ALathesClearanceTheLatheExportTakesForATravelIsRefused) {
+    lathemode = true;
+    designattr.materialcode = 4;
+    f().depthnoticeshown = true; // the notice has its own test
+    const struct {
+        bool metric;
+        const char* depth;
+        bool valid;
+        double depthafter; // cm
+    } cases[] = {
+        {true, "0", false, 0.8},          {true, "0.000001", false, 0.8},
+        {false, "0", false, 0.8},         {false, "0.0000003", false, 0.8},
+        {true, "0.00001", true, 0.00001}, {true, "0.5", true, 0.5},
+        {false, "0.25", true, 0.635},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.depth) + (c.metric ? " cm" : " in"));
+        useUnit(c.metric);
+        f().depthofcut = 0.8;
+        f().depthofsinglecut = 0.25;
+        seam().boxes.clear();
+        if (!c.valid) {
+            seam().QueueBox(IDOK);
+        }
+        ASSERT_NO_FATAL_FAILURE(enter(f().DepthofCut1, c.depth, c.metric ? "0.3" : "0.1"));
+        expectClosed();
+        EXPECT_NEAR(f().depthofcut, c.depthafter, 1e-12);
+        EXPECT_DOUBLE_EQ(f().depthofsinglecut, c.valid ? (c.metric ? 0.3 : 0.254) : 0.25);
+        expectWarning(!c.valid, 240);
+    }
+}
+
 TEST_F(MachineValuesTest, CancelGivesTheTipBackAndChangesNoSetting) {
     struct Case {
         TMenuItem* TForm_Mivelta::*opener;

@@ -42,6 +42,9 @@ const std::string RoughRefused =
 const std::string PassesRefused =
     "The value entered for the \"Number of Finish Pass\" is Invalid or Out of Range.\nPlease "
     "enter a valid value between [0-100] for the \"Number of Finish Pass\".";
+const std::string ClearanceRefused =
+    "The value entered for the \"Out of Material Clearance\" is Invalid or Out of Range.\nPlease "
+    "enter a valid numerical value for the \"Out of Material Clearance\".";
 const std::string PocketModeRefused =
     "Before creating a circular or contour pocket, you must have:\n|Select| -> |Segment| checked "
     "in the main menu.";
@@ -256,8 +259,12 @@ TEST_F(PocketWizard, RevolutionValuesAndTheCloseBoxCopiesOnALathe) {
         {w()->EditNumFinishPass, "100", nullptr},
         {w()->EditNumFinishPass, "abc", &PassesRefused},
         {w()->EditNumFinishPass, "100", nullptr},
+        // The clearance is also the depth every pass carries: at a depth the lathe export takes
+        // for a travel (0.000001 cm or less), each pass would go out as a rapid through the part.
+        {w()->EditOutMatClearContRev, "0", &ClearanceRefused},
+        {w()->EditOutMatClearContRev, "0.0000003", &ClearanceRefused},
         {w()->EditDepthFinishContRev, "0", nullptr},
-        {w()->EditOutMatClearContRev, "0", nullptr},
+        {w()->EditOutMatClearContRev, "0.3", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -281,10 +288,10 @@ TEST_F(PocketWizard, RevolutionValuesAndTheCloseBoxCopiesOnALathe) {
     EXPECT_NEAR(w()->roughdepthperpass, 2.54, 1e-12);
     EXPECT_EQ(w()->finishpasscount, 100.0);
     EXPECT_EQ(w()->finishdepthperpass, 0.0);
-    EXPECT_EQ(w()->outmatclearance, 0.0);
+    EXPECT_NEAR(w()->outmatclearance, 0.762, 1e-12);
     EXPECT_NEAR(f().depthofsinglecut, 2.54, 1e-12);
     EXPECT_EQ(f().depthofcutfinish, 100.0);
-    EXPECT_EQ(f().depthofcut, 0.0);
+    EXPECT_NEAR(f().depthofcut, 0.762, 1e-12);
     for (bool linked : f().linkedtomaterial) {
         EXPECT_FALSE(linked);
     }

@@ -607,6 +607,53 @@ TEST_F(ConfigApplyTest, ALathesFinishingDepthPerPassOfZeroIsTaken) {
     }
 }
 
+// On the lathe the depth of cut is the clearance to material that every drawn object and every
+// pass carries; at a travel depth the lathe export writes each of them as a rapid move through
+// the part. Typed on the lathe page, such a clearance is refused in red on both twins; the depth
+// in force stays. In milling a depth of cut of 0 is still an entry.
+TEST_F(ConfigApplyTest, ALathesClearanceTheLatheExportTakesForATravelIsRefused) {
+    const struct {
+        const char* typed;
+        bool lathe;
+        bool metric;
+        bool taken;
+        double depth; // cm, when taken
+    } cases[] = {
+        {"0", true, true, false, 0.0},          {"0.000001", true, true, false, 0.0},
+        {"0.00001", true, true, true, 0.00001}, {"0.7", true, true, true, 0.7},
+        {"0", true, false, false, 0.0},         {"0.0000003", true, false, false, 0.0},
+        {"0.25", true, false, true, 0.635},     {"0", false, true, true, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.lathe ? " lathe" : " milling") +
+                     (c.metric ? " cm" : " in"));
+        seam().boxes.clear();
+        start(c.metric, c.lathe);
+        const double before = f().depthofcut;
+        if (c.lathe) {
+            panel()->Edit27->Text = c.typed; // its change handler gives Edit4 the text
+            ASSERT_EQ(panel()->Edit4->Text(), c.typed);
+        } else {
+            unlinked(panel()->CheckBox2, panel()->Edit4, c.typed);
+        }
+        const std::vector<std::string> warned =
+            c.taken ? std::vector<std::string>{} : std::vector<std::string>{InvalidWarning};
+        EXPECT_EQ(apply(warned.size()), warned);
+        EXPECT_EQ(colourOf(panel()->Edit4), c.taken ? "white" : "red");
+        if (c.lathe) {
+            EXPECT_EQ(colourOf(panel()->Edit27), c.taken ? "white" : "red");
+        }
+        EXPECT_EQ(statusOf(panel()->Label34), c.taken ? Current : Pending);
+        if (c.taken) {
+            EXPECT_NEAR(f().depthofcut, c.depth, 1e-9);
+        } else {
+            EXPECT_EQ(f().depthofcut, before);
+            EXPECT_GT(f().depthofcut, 0.000001);
+        }
+        panel()->Close();
+    }
+}
+
 // The least depth per pass the panel takes, 0.001 cm, shows in inches as 0.00039, just below the
 // 0.0004 in that a typed inch depth must reach. Left as shown, after the panel's unit button, it
 // is the depth in force: APPLY keeps it instead of marking it red under the invalid-input warning

@@ -156,6 +156,38 @@ TEST_F(ConfigSaveTest, ACustomDepthFromTheMachineMenuSurvivesApplyAndSave) {
     }
 }
 
+// On the lathe line 6 holds the clearance to material, the depth every drawn object and pass
+// carries: read at a depth the lathe export takes for a travel, each cut would go out as a rapid
+// through the part. Such a value is ignored (the depth stays linked, 0.4 cm); a milling machine
+// still reads it.
+TEST_F(ConfigSaveTest, ALathesClearanceAtATravelDepthInTheFileIsIgnored) {
+    const struct {
+        bool lathe;
+        const char* unit; // line 1: 0 cm, 1 in
+        const char* depth;
+        double depthafter; // cm
+        bool linked;
+    } cases[] = {
+        {true, "0", "0.000000", 0.4, true},    {true, "0", "0.000001", 0.4, true},
+        {true, "1", "0.0000003", 0.4, true},   {true, "0", "0.000010", 0.00001, false},
+        {true, "1", "0.250000", 0.635, false}, {false, "0", "0.000000", 0.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.depth) + (c.unit[0] == '1' ? " in" : " cm") +
+                     (c.lathe ? " lathe" : " mill"));
+        std::remove(userFile().c_str());
+        lathemode = c.lathe;
+        f().depthofcut = 0.4;
+        f().linkedtomaterial[1] = true;
+        vcltest::copyData("config.txt");
+        ASSERT_NO_FATAL_FAILURE(configtest::setConfigLine(1, c.unit));
+        ASSERT_NO_FATAL_FAILURE(configtest::setConfigLine(6, c.depth));
+        f().readconfigfunc();
+        EXPECT_NEAR(f().depthofcut, c.depthafter, 1e-12);
+        EXPECT_EQ(f().linkedtomaterial[1], c.linked);
+    }
+}
+
 TEST_F(ConfigSaveTest, AFailedWriteKeepsTheOldFileAndTheSaveStatusAndSaysSo) {
     lathemode = false;
     const std::string text = miveltaattribute.UiTextTable[501];
