@@ -16,7 +16,6 @@
 #include "model/unitconv.h"
 #include "render/drawhelpers.h"
 #include "render/pens.h"
-#include "render/polygon.h"
 #include "settings/C_select.h"
 #include "vcl/graphics.h"
 
@@ -455,14 +454,6 @@ int windowPixel(double plane, int offset, int32_t scroll) {
     return int(std::clamp<int64_t>(p, -1000000000, 1000000000));
 }
 
-double distanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
-    const double dx = bx - ax, dy = by - ay;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
-}
-
 } // namespace
 
 void TForm_3DRendering::drawoneobjtop(int start, TColor colour) {
@@ -474,9 +465,8 @@ void TForm_3DRendering::drawoneobjtop(int start, TColor colour) {
     if (f == nullptr || start < 0 || start >= count) {
         return;
     }
-    // The outline's window pixels beside the plane points, for the leak test of the fill.
-    double windowx[PolygonCapacity];
-    double windowy[PolygonCapacity];
+    // The outline's window pixels beside the plane points: the face that is filled.
+    TPoint face[PolygonCapacity];
     int n = 0;
     bool overflow = false;
     const RenderPoint& first = *renderpoints[start];
@@ -488,8 +478,7 @@ void TForm_3DRendering::drawoneobjtop(int start, TColor colour) {
         }
         polyx[n] = p.x;
         polyy[n] = p.y;
-        windowx[n] = wx;
-        windowy[n] = wy;
+        face[n] = TPoint{wx, wy};
         ++n;
     };
     // The walk stays within the top loop of the solid starting there.
@@ -526,42 +515,10 @@ void TForm_3DRendering::drawoneobjtop(int start, TColor colour) {
     if (!closed || overflow || n < 4) {
         return;
     }
-    // The seed: 2 pixels beside the first edge, on the side inside the polygon; the first edge
-    // of some length, where a side shorter than a pixel has none.
-    int second = 1;
-    while (second + 1 < n && polyx[second] == polyx[0] && polyy[second] == polyy[0]) {
-        ++second;
-    }
-    const double mx = (polyx[0] + polyx[second]) / 2, my = (polyy[0] + polyy[second]) / 2;
-    const double ex = polyx[second] - polyx[0], ey = polyy[second] - polyy[0];
-    const double elen = std::hypot(ex, ey);
-    if (!(elen > 0.0)) {
-        return;
-    }
-    const double nx = -ey / elen * 2, ny = ex / elen * 2;
-    double sx = mx + nx, sy = my + ny;
-    if (!PointWithinPolygon(n - 1, 0, polyx, polyy, sx, sy)) {
-        sx = mx - nx;
-        sy = my - ny;
-        if (!PointWithinPolygon(n - 1, 0, polyx, polyy, sx, sy)) {
-            return;
-        }
-    }
-    const int seedx = windowPixel(sx, screenoffsetx, f->scrollx);
-    const int seedy = windowPixel(sy, screenoffsety, f->scrolly);
-    // The seed pixel must lie inside the drawn outline and off its pixels, or the fill would run
-    // over the whole window (a face a few pixels across).
-    if (!PointWithinPolygon(n - 1, 0, windowx, windowy, seedx, seedy)) {
-        return;
-    }
-    for (int k = 0; k + 1 < n; ++k) {
-        if (!(distanceToSegment(seedx, seedy, windowx[k], windowy[k], windowx[k + 1],
-                                windowy[k + 1]) > 1.0)) {
-            return;
-        }
-    }
-    const TColor surface = Canvas->Pixels[seedx][seedy];
+    // The face is the whole inside of its outline. A flood fill from one seed stopped at the
+    // faces drawn before it: a slot crossing an earlier one, or a pocket's next overlapping pass,
+    // showed the rest of its face as uncut stock.
     Canvas->Brush->Style = bsSolid;
     Canvas->Brush->Color = colour;
-    Canvas->FloodFill(seedx, seedy, surface, fsSurface);
+    Canvas->Polygon(face, n - 1);
 }

@@ -371,6 +371,78 @@ TEST_F(SceneTest, TopFacesAreFilledAndNothingElseAtTwoViews) {
     }
 }
 
+// Every window pixel well inside a face is filled and every one well outside all faces is left
+// red (or carries an outline), whatever the faces drawn before it: a slot crossing an earlier one
+// at its middle, or off its middle so that the earlier face splits it, a pocket's passes each
+// overlapping the one before, a hole wider than the slot it is on, and a slot whose first side's
+// middle lies off the window zoomed in.
+TEST_F(SceneTest, FacesOverEarlierFacesAreFilledWhole) {
+    struct Cut {
+        double x1, y1, x2, y2; // cm; a drill point when both ends are the same
+        double tool;           // cm
+    };
+    struct Case {
+        const char* what;
+        double zoom;
+        std::vector<Cut> cuts;
+    };
+    const Case cases[] = {
+        {"crossing at the middle", 1.0, {{5, 10, 25, 10, 1.0}, {15, 3, 15, 17, 1.0}}},
+        {"crossing off the middle", 1.0, {{5, 6, 25, 6, 1.0}, {12, 3, 12, 20, 0.8}}},
+        {"crossing slanted", 1.0, {{5, 5, 25, 15, 0.6}, {5, 15, 25, 5, 0.6}}},
+        {"pocket passes",
+         1.0,
+         {{5, 10, 25, 10, 0.6},
+          {25, 10.48, 5, 10.48, 0.6},
+          {5, 10.96, 25, 10.96, 0.6},
+          {25, 11.44, 5, 11.44, 0.6},
+          {5, 11.92, 25, 11.92, 0.6}}},
+        {"a hole wider than the slot it is on", 1.0, {{5, 8, 25, 8, 1.2}, {15, 8.3, 15, 8.3, 2.0}}},
+        {"first side off the window", 8.0, {{0.5, 1.5, 60, 1.5, 1.0}}},
+    };
+    const TColor fill = shown(clInfoBk), red = shown(clRed), outline = shown(clBtnShadow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f().objnum = 0;
+        f().tracecnt = 0;
+        setView(c.zoom, 0, 0, 0, 0);
+        const double k = 20.0 * c.zoom;
+        std::vector<Face> faces;
+        for (const Cut& cut : c.cuts) {
+            const bool hole = cut.x1 == cut.x2 && cut.y1 == cut.y2;
+            rout(hole ? pointAt(mu(cut.x1), mu(cut.y1))
+                      : lineFrom(mu(cut.x1), mu(cut.y1), mu(cut.x2), mu(cut.y2)),
+                 cut.tool);
+            faces.push_back(
+                {!hole, cut.x1 * k, cut.y1 * k, cut.x2 * k, cut.y2 * k, cut.tool / 2 * k});
+        }
+        run();
+        ASSERT_EQ(p().objectcolourcount, 2 + int(faces.size()));
+        int inside = 0, unfilled = 0, overfilled = 0;
+        for (int wy = 0; wy < 486; ++wy) {
+            for (int wx = 0; wx < 934; ++wx) {
+                // The scene point (z = 0) that lands on this pixel.
+                const double y = (wy - 100) * s2, x = ((wx - 150) * s6 + y) / 2;
+                double d = INFINITY;
+                for (const Face& face : faces) {
+                    d = std::min(d, distanceToFace(face, x, y));
+                }
+                const TColor at = p().Canvas->Pixels[wx][wy];
+                if (d <= -3) {
+                    ++inside;
+                    // Outlines of the faces drawn after it may cross it.
+                    unfilled += at != fill && at != outline ? 1 : 0;
+                } else if (d >= 4) {
+                    overfilled += at != red && at != outline ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(inside, 200);
+        EXPECT_EQ(unfilled, 0);
+        EXPECT_EQ(overfilled, 0);
+    }
+}
+
 TEST_F(SceneTest, DamagedRoutObjectsStayBoundedAndLaterFacesStayFilled) {
     setView(0.05, 0, 0, 0, 0);
     // Tiny drill points, a few pixels across at this zoom, before a line.
