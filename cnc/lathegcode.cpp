@@ -275,15 +275,25 @@ private:
         const double b = sb - a * ub;
         const bool curve = r.first != r.args[0] && r.first != r.args[2] && r.args[0] != r.args[2] &&
                            std::isfinite(a) && std::isfinite(b);
+        // A turned parabola ends where the rout walk puts its end: the turned ends rounded to
+        // whole units (the translation is whole, so it drops out). The relative records after it
+        // start there, and with several turned parabolas in one run every cut after them would
+        // otherwise land further beside its place.
+        auto turnedEnd = [&] {
+            const Vector from = place(xa, ya);
+            const Vector to = place(xc, yc);
+            return Vector{from.x + (std::round(to.x) - std::round(from.x)),
+                          from.y + (std::round(to.y) - std::round(from.y))};
+        };
         if (!curve) {
             // No parabola passes through points that share an x: straight to the last point.
-            step(place(xc, yc));
+            step(rotated ? turnedEnd() : place(xc, yc));
         } else {
             // u measured from the first point; a piece of a step lies between two whole units.
             auto at = [&](double u) { return place(double(r.first) + u, ya + (a * u + b) * u); };
             const int64_t last = r.args[2];
             WalkParabolaCut(
-                r.first, last, a, at(double(last - int64_t(r.first))), at,
+                r.first, last, a, rotated ? turnedEnd() : at(double(last - int64_t(r.first))), at,
                 [&](const Vector& p) { step(p); }, [&] { return out_.stopped(); });
         }
         // Outside a chain or at its end the parabola's end is a corner: its last step in exact

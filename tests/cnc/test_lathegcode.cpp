@@ -244,7 +244,7 @@ std::vector<EdgeCase> edgeCases() {
          {"N0 G21", "N10 G61", "N20 G90", "N30 M03 S600", "N40 G04 P2.0",
           "N50 G00 X0.000000 Z0.000000", "N60 G91", "N70 G64", "N80 G01 X0.000000 Z0.000000",
           "N90 G01 X0.176389 Z-0.176389", "N100 G61", "N110 G01 X0.176389 Z0.176389", "N120 G64",
-          "N130 G61", "N140 G01 X2.540000 Z-0.000000", "N150 G90", "N160 M05", "N170 M02"}},
+          "N130 G61", "N140 G01 X2.540000 Z0.000000", "N150 G90", "N160 M05", "N170 M02"}},
     };
 }
 
@@ -876,5 +876,98 @@ TEST(LatheGCodeChecked, WordsPutTheToolWhereTheRecordsDoAlongALongParabola) {
         const double start = 20000.0 * s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54);
         EXPECT_NEAR(last->num(0), start, 0.00006) << last->line;
         EXPECT_NEAR(last->num(2), start, 0.00006) << last->line;
+    }
+}
+
+// A profile of twelve turned parabolas end to end, each turned by its own seeded angle, and the
+// straight back to its start, in one relative run. The rout walk places each turned end rounded to
+// whole units and starts the next record there; the words followed each parabola to its exact
+// turned end, up to a unit beside it, and the differences added up along the run: the tool ended
+// these profiles 1.1 to 2.9 units (up to 0.005 mm) off their start. The words must put the tool on
+// the last parabola's rounded end and back on the start, and the controller must end there.
+TEST(LatheGCodeChecked, TurnedParabolasEndWhereTheWalkTakesTheToolOn) {
+    SKIP_WITHOUT_RS274();
+    struct Case {
+        const char* what;
+        unsigned seed;
+        int32_t x, y; // the profile's start
+        bool metric;
+        int invert;
+    };
+    const Case cases[] = {
+        {"millimetres", 11, 30000, 20000, true, 0},
+        {"inches, exchanged", 12, 30000, 20000, false, 1},
+        {"millimetres, far out", 13, 1500000000, -1400000000, true, 0},
+        {"inches, far out, exchanged", 14, -1500000000, 1400000000, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 rng(c.seed);
+        std::vector<ObjectRecord> job;
+        RoutPoint at{c.x, c.y};
+        for (int i = 0; i < 12; ++i) {
+            // y = a u² + b u from u = 0 to w in its own frame, whole units, turned and then moved
+            // so that its placed start is where the last one ended.
+            const int32_t w = int32_t(300 + rng() % 4000) * (rng() % 2 == 0 ? 1 : -1);
+            const double a = (double(rng() % 2001) - 1000.0) * 1e-6;
+            const double b = (double(rng() % 4001) - 2000.0) * 1e-3;
+            const int32_t x1 = int32_t(rng() % 100001) - 50000;
+            const int32_t y1 = int32_t(rng() % 100001) - 50000;
+            auto y = [&](int32_t u) { return y1 + int32_t(std::lround((a * u + b) * u)); };
+            ObjectRecord turned = rotatedParabola(x1, y1, x1 + w / 2, y(w / 2), x1 + w, y(w), 0.0,
+                                                  0.0, 0.0, int32_t(rng() % 1296000), 0, 0, 0.4);
+            const RoutPoint start = RoutStart(turned);
+            turned.angle1 = at.x - start.x;
+            turned.angle2 = at.y - start.y;
+            ASSERT_EQ(RoutStart(turned), at);
+            job.push_back(turned);
+            at = RoutEnd(turned);
+        }
+        job.push_back(line(at.x, at.y, c.x, c.y, 0.4));
+        const std::vector<int32_t> flags = ComputeBlendFlags(job.data(), int32_t(job.size()), 0.5);
+        ASSERT_TRUE(WriteLatheRoutScriptFile("turned.rs", job.data(), int32_t(job.size()), flags,
+                                             LatheScriptSettings{})
+                        .ok());
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines("turned.rs", lines));
+        const std::vector<RoutRecord> script = ParseRoutLines(lines);
+        ASSERT_EQ(script.size(), job.size() + 1) << "one move, then one relative run";
+
+        GCodeSettings s;
+        s.metric = c.metric;
+        s.invertxy = c.invert;
+        ASSERT_TRUE(WriteLatheGCodeFile("turned.nc", script, s).ok());
+        const std::string text = readWhole("turned.nc");
+        const std::vector<gcodecheck::WordPosition> words = gcodecheck::wordPositions(text, "XZ");
+        ASSERT_GE(words.size(), 2u);
+        const double unit = s.cmperunit * (c.metric ? 10.0 : 1.0 / 2.54) * 1e6; // millionths
+        // The drawing's (x, y) from the words: Z and X, exchanged with the axes.
+        auto drawn = [&c](const gcodecheck::WordPosition& p) {
+            return c.invert == 1 ? std::make_pair(p.at[0], p.at[1])
+                                 : std::make_pair(p.at[1], p.at[0]);
+        };
+        const auto lastend = drawn(words[words.size() - 2]);
+        EXPECT_NEAR(double(lastend.first), at.x * unit, 0.5) << words[words.size() - 2].line;
+        EXPECT_NEAR(double(lastend.second), at.y * unit, 0.5) << words[words.size() - 2].line;
+        const auto back = drawn(words.back());
+        EXPECT_NEAR(double(back.first), c.x * unit, 0.5) << words.back().line;
+        EXPECT_NEAR(double(back.second), c.y * unit, 0.5) << words.back().line;
+
+        const gcodecheck::Rs274Run run =
+            gcodecheck::runRs274(gcodecheck::latheCopy("turned.nc", false));
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const gcodecheck::Report report = gcodecheck::compareLathe(run, script, s, false);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
+        const auto last =
+            std::find_if(run.calls.rbegin(), run.calls.rend(), [](const gcodecheck::Canon& call) {
+                return call.name == "STRAIGHT_FEED";
+            });
+        ASSERT_NE(last, run.calls.rend());
+        // On the start to the interpreter's four decimals: X (call field 0) the drawing's y, Z
+        // (field 2) its x, the other way round with the axes exchanged.
+        const double startx = double(c.invert == 1 ? c.x : c.y) * unit * 1e-6;
+        const double startz = double(c.invert == 1 ? c.y : c.x) * unit * 1e-6;
+        EXPECT_NEAR(last->num(0), startx, 0.00006) << last->line;
+        EXPECT_NEAR(last->num(2), startz, 0.00006) << last->line;
     }
 }
