@@ -83,9 +83,11 @@ protected:
         ASSERT_EQ(w->offsetautomode, 9);
     }
 
-    // Machine > Export into `dir`, 0.2 cm per pass and no finish cycle, the rest as it stands;
-    // the tool's path under feed in rs274's run, which is to follow the script.
-    static void exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes);
+    // Machine > Export into `dir`, 0.2 cm per pass and no finish cycle unless a finish depth
+    // (cm) is given, then 0.1 cm per finishing pass; the rest as it stands. The tool's path under
+    // feed in rs274's run, which is to follow the script.
+    static void exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes,
+                                double finishdepth = 100.0);
 };
 
 struct Xy {
@@ -247,13 +249,15 @@ std::vector<Stroke> strokesOf(const gcodecheck::Rs274Run& run, const Settings& s
     return strokes;
 }
 
-void TabJob::exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes) {
+void TabJob::exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes,
+                             double finishdepth) {
     TForm_Mivelta& f = *Form_Mivelta;
     Settings s;
     s.metric = unitconv.metric;
-    s.finishdepth = 100.0;
+    s.finishdepth = finishdepth;
     f.depthofsinglecut = 0.2;
     std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), 0.2);
+    f.depthofsinglecutfinish = 0.1;
     f.depthofcutfinish = s.finishdepth;
     f.zoriginsurface = s.zorigin;
     f.invertxy = s.invert;
@@ -706,6 +710,77 @@ TEST_F(TabJob, TheTabTakesTheWiderToolAndTheLinesOwnDepth) {
         }
         EXPECT_NEAR(deepestin, top, ztol) << "the tab's top across the gap";
         EXPECT_NEAR(deepestAt(strokes, {cx, y}, tol), top, ztol);
+        for (const double side : {-1.0, 1.0}) {
+            EXPECT_NEAR(deepestAt(strokes, {cx + side * (half + 0.02), y}, tol), through, ztol)
+                << "cut through just past the gap, side " << side;
+        }
+    }
+    f().metricfunc(&f());
+}
+
+// A typed tab depth at or below the line's own depth makes the tab at the line's depth: no pass at
+// the tab goes below the outline around it, finishing or not. A shallower one still stands.
+TEST_F(TabJob, ATypedTabIsNeverCutBelowItsLine) {
+    SKIP_WITHOUT_RS274();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    struct Case {
+        const char* name;
+        bool metric;
+        double linedepth, typed; // cm
+        double finishdepth;      // cm; 100: no finishing
+        double currentdepth = 0; // cm; 0: the line's
+    };
+    const Case cases[] = {
+        {"shallower", true, 0.4, 0.2, 100},
+        {"shallower in inches, finishing", false, 0.8, 0.3, 0.6},
+        {"equal", true, 0.4, 0.4, 100},
+        {"equal in inches, finishing", false, 0.8, 0.8, 0.6},
+        {"0.6 cm on a 0.4 cm line", true, 0.4, 0.6, 100},
+        {"0.6 cm on a 0.4 cm line in inches, finishing", false, 0.4, 0.6, 0.2},
+        {"deeper, finishing", true, 0.8, 1.5, 0.6},
+        {"deeper after the depth of cut became 1.2 cm", true, 0.4, 1.0, 100, 1.2},
+        {"far deeper in inches, the depth of cut 1.2 cm", false, 0.8, 2.0, 0.6, 1.2},
+    };
+    int job = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyDrawingIn(c.metric);
+        f().zoom = f().zoomprev = 1.0;
+        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+        UpdateWorkPixels();
+        f().depthofcut = c.linedepth;
+        f().drilldiameter = 0.3175;
+        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord line = ObjectArray[0];
+        if (c.currentdepth > 0) {
+            f().depthofcut = c.currentdepth;
+        }
+        ASSERT_NO_FATAL_FAILURE(armTabWizard(false, 0.5, c.typed));
+        ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        Application->ProcessMessages();
+        ASSERT_EQ(f().objnum, 3) << "the line and its tab";
+        ASSERT_NO_FATAL_FAILURE(routByClick(200, 300));
+        ASSERT_EQ(f().tracecnt, 3);
+        const std::string dir = vcltest::tempDir() + "/tabdepth" + std::to_string(++job);
+        std::filesystem::create_directories(dir);
+        std::vector<Stroke> strokes;
+        ASSERT_NO_FATAL_FAILURE(exportedStrokes(dir, strokes, c.finishdepth));
+
+        const TDoublePoint click = ClickViewPoint(f(), 400, 300, false);
+        const double cx = click.x * unitconv.pixtomach / MuPerMm, y = line.y1 / MuPerMm;
+        const double half = (0.5 + 0.3175) * 10.0 / 2.0;
+        const double through = c.linedepth * 10.0;
+        const double top = std::min(c.typed, c.linedepth) * 10.0;
+        const double tol = c.metric ? 0.005 : 0.008, ztol = c.metric ? 0.002 : 0.003;
+        double deepestin = -1e9;
+        for (double x = cx - half + 0.02; x <= cx + half - 0.02; x += 0.05) {
+            deepestin = std::max(deepestin, deepestAt(strokes, {x, y}, tol));
+        }
+        EXPECT_LE(deepestin, through + ztol) << "mm at the tab, below the line's own cut";
+        EXPECT_NEAR(deepestin, top, ztol) << "the tab's top across the gap";
         for (const double side : {-1.0, 1.0}) {
             EXPECT_NEAR(deepestAt(strokes, {cx + side * (half + 0.02), y}, tol), through, ztol)
                 << "cut through just past the gap, side " << side;
