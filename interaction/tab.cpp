@@ -107,12 +107,13 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
         if (plan.outcome == TabOutcome::Made && CapacityGuard(f.objnum, TabAppends) &&
             (!RoutedFlagArray[l] || UnroutDrawingObject(l))) {
             // Half the line's own depth: the depth of cut may have grown since it was drawn. A
-            // kept-out line's tab keeps the keep-out mark, typed or not: cut, it would run along
-            // the part's own edge, half the tool into the part.
+            // typed depth goes no deeper than the line: the tab would be cut below the outline
+            // around it. A kept-out line's tab keeps the keep-out mark, typed or not: cut, it
+            // would run along the part's own edge, half the tool into the part.
             const double depth = ObjectArray[l].depth;
             const double tabdepth = depth <= RoutingKeepOutLimit ? depth
                                     : automatic                  ? depth / 2.0
-                                                                 : pocket.tabdepth;
+                                                                 : std::min(pocket.tabdepth, depth);
             cutTab(f, l, plan, tabdepth);
             drawobject.Undo();
         }

@@ -83,9 +83,11 @@ protected:
         ASSERT_EQ(w->offsetautomode, 9);
     }
 
-    // Machine > Export into `dir`, 0.2 cm per pass and no finish cycle, the rest as it stands;
-    // the tool's path under feed in rs274's run, which is to follow the script.
-    static void exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes);
+    // Machine > Export into `dir`, 0.2 cm per pass and no finish cycle unless a finish depth
+    // (cm) is given, then 0.1 cm per finishing pass; the rest as it stands. The tool's path under
+    // feed in rs274's run, which is to follow the script.
+    static void exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes,
+                                double finishdepth = 100.0);
 };
 
 struct Xy {
@@ -247,13 +249,15 @@ std::vector<Stroke> strokesOf(const gcodecheck::Rs274Run& run, const Settings& s
     return strokes;
 }
 
-void TabJob::exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes) {
+void TabJob::exportedStrokes(const std::string& dir, std::vector<Stroke>& strokes,
+                             double finishdepth) {
     TForm_Mivelta& f = *Form_Mivelta;
     Settings s;
     s.metric = unitconv.metric;
-    s.finishdepth = 100.0;
+    s.finishdepth = finishdepth;
     f.depthofsinglecut = 0.2;
     std::fill(std::begin(f.materialsinglecut), std::end(f.materialsinglecut), 0.2);
+    f.depthofsinglecutfinish = 0.1;
     f.depthofcutfinish = s.finishdepth;
     f.zoriginsurface = s.zorigin;
     f.invertxy = s.invert;
@@ -714,6 +718,77 @@ TEST_F(TabJob, TheTabTakesTheWiderToolAndTheLinesOwnDepth) {
     f().metricfunc(&f());
 }
 
+// A typed tab depth at or below the line's own depth makes the tab at the line's depth: no pass at
+// the tab goes below the outline around it, finishing or not. A shallower one still stands.
+TEST_F(TabJob, ATypedTabIsNeverCutBelowItsLine) {
+    SKIP_WITHOUT_RS274();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    struct Case {
+        const char* name;
+        bool metric;
+        double linedepth, typed; // cm
+        double finishdepth;      // cm; 100: no finishing
+        double currentdepth = 0; // cm; 0: the line's
+    };
+    const Case cases[] = {
+        {"shallower", true, 0.4, 0.2, 100},
+        {"shallower in inches, finishing", false, 0.8, 0.3, 0.6},
+        {"equal", true, 0.4, 0.4, 100},
+        {"equal in inches, finishing", false, 0.8, 0.8, 0.6},
+        {"0.6 cm on a 0.4 cm line", true, 0.4, 0.6, 100},
+        {"0.6 cm on a 0.4 cm line in inches, finishing", false, 0.4, 0.6, 0.2},
+        {"deeper, finishing", true, 0.8, 1.5, 0.6},
+        {"deeper after the depth of cut became 1.2 cm", true, 0.4, 1.0, 100, 1.2},
+        {"far deeper in inches, the depth of cut 1.2 cm", false, 0.8, 2.0, 0.6, 1.2},
+    };
+    int job = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyDrawingIn(c.metric);
+        f().zoom = f().zoomprev = 1.0;
+        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+        UpdateWorkPixels();
+        f().depthofcut = c.linedepth;
+        f().drilldiameter = 0.3175;
+        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord line = ObjectArray[0];
+        if (c.currentdepth > 0) {
+            f().depthofcut = c.currentdepth;
+        }
+        ASSERT_NO_FATAL_FAILURE(armTabWizard(false, 0.5, c.typed));
+        ASSERT_NO_FATAL_FAILURE(realClick(400, 300));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        Application->ProcessMessages();
+        ASSERT_EQ(f().objnum, 3) << "the line and its tab";
+        ASSERT_NO_FATAL_FAILURE(routByClick(200, 300));
+        ASSERT_EQ(f().tracecnt, 3);
+        const std::string dir = vcltest::tempDir() + "/tabdepth" + std::to_string(++job);
+        std::filesystem::create_directories(dir);
+        std::vector<Stroke> strokes;
+        ASSERT_NO_FATAL_FAILURE(exportedStrokes(dir, strokes, c.finishdepth));
+
+        const TDoublePoint click = ClickViewPoint(f(), 400, 300, false);
+        const double cx = click.x * unitconv.pixtomach / MuPerMm, y = line.y1 / MuPerMm;
+        const double half = (0.5 + 0.3175) * 10.0 / 2.0;
+        const double through = c.linedepth * 10.0;
+        const double top = std::min(c.typed, c.linedepth) * 10.0;
+        const double tol = c.metric ? 0.005 : 0.008, ztol = c.metric ? 0.002 : 0.003;
+        double deepestin = -1e9;
+        for (double x = cx - half + 0.02; x <= cx + half - 0.02; x += 0.05) {
+            deepestin = std::max(deepestin, deepestAt(strokes, {x, y}, tol));
+        }
+        EXPECT_LE(deepestin, through + ztol) << "mm at the tab, below the line's own cut";
+        EXPECT_NEAR(deepestin, top, ztol) << "the tab's top across the gap";
+        for (const double side : {-1.0, 1.0}) {
+            EXPECT_NEAR(deepestAt(strokes, {cx + side * (half + 0.02), y}, tol), through, ztol)
+                << "cut through just past the gap, side " << side;
+        }
+    }
+    f().metricfunc(&f());
+}
+
 // The outline kept out and tabbed, "Automatic" or typed, before Ctrl+O offsets it piece by piece:
 // the tab of a kept-out line stays kept out, so Rout Automatically from the offset does not go on
 // to cut it along the part's own edge, half a tool into the part.
@@ -761,6 +836,202 @@ TEST_F(TabJob, ATabOnAKeptOutOutlineIsNotCut) {
             deepest = std::max(deepest, deepestAt(strokes, {x, y}, 0.005));
         }
         EXPECT_LE(deepest, 0.002) << "mm into the part along its edge";
+    }
+}
+
+// A square tabbed on two sides, then offset outside or inside by Ctrl+O piece by piece, mirrored,
+// scaled, turned, moved, or saved and opened (in cm, and those where the unit counts in inches
+// too): whatever the edit, the tabs keep
+// their depth, so in rs274's run the tool centre stays at their top inside them and everything
+// else is cut through.
+TEST_F(TabJob, TabsKeepTheirDepthThroughOffsetsAndEdits) {
+    SKIP_WITHOUT_RS274();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    enum class Edit { OffsetOutside, OffsetInside, Mirror, Scale, Turn, Move, SaveAndOpen };
+    struct Case {
+        Edit edit;
+        const char* name;
+        bool inches; // in inches too
+    };
+    const Case edits[] = {
+        {Edit::OffsetOutside, "Ctrl+O outside", true},
+        {Edit::OffsetInside, "Ctrl+O inside", true},
+        {Edit::Mirror, "mirrored", false},
+        {Edit::Scale, "scaled by 150 %", false},
+        {Edit::Turn, "turned by 37.5 degrees", false},
+        {Edit::Move, "moved by typed values", true},
+        {Edit::SaveAndOpen, "saved and opened", true},
+    };
+    auto tap = [](Xy p) {
+        const int x = int(std::lround(p.x)), y = int(std::lround(p.y));
+        f().MseMovedfunc(&f(), x, y);
+        f().MseDwnClkEventfunc(&f(), x, y);
+    };
+    auto click = [](Xy p) { realClick(int(std::lround(p.x)), int(std::lround(p.y))); };
+    int job = 0;
+    for (const auto& [edit, name, inches] : edits) {
+        for (const bool metric : {true, false}) {
+            if (!metric && !inches) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(name) + (metric ? ", cm" : ", inches"));
+            emptyDrawingIn(true);
+            f().Segment1->Click();
+            f().zoom = f().zoomprev = 1.0;
+            f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+            UpdateWorkPixels();
+            f().depthofcut = 0.8;
+            f().drilldiameter = 0.635;
+            f().duplicate = false;
+            ASSERT_NO_FATAL_FAILURE(drawLineByMouse(200, 200, 600, 200));
+            for (const Xy corner : {Xy{600, 400}, Xy{200, 400}, Xy{200, 200}}) {
+                ASSERT_NO_FATAL_FAILURE(click(corner));
+            }
+            QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+            ASSERT_EQ(f().objnum, 4);
+            const Xy centre{(ObjectArray[0].x1 + ObjectArray[0].x2) / 2.0,
+                            (ObjectArray[1].y1 + ObjectArray[1].y2) / 2.0};
+            if (!metric) {
+                f().imperialfunc(&f());
+                viewAround(centre);
+            }
+            // Tabs in the middle of the top and the right side.
+            ASSERT_NO_FATAL_FAILURE(armTabWizard(false, 0.5, 0.3));
+            ASSERT_NO_FATAL_FAILURE(click(pixelOf(centre.x, ObjectArray[0].y1)));
+            ASSERT_NO_FATAL_FAILURE(click(pixelOf(ObjectArray[1].x1, centre.y)));
+            QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+            Application->ProcessMessages();
+            ASSERT_EQ(f().objnum, 8);
+            const std::string dir = vcltest::tempDir() + "/edited" + std::to_string(++job);
+            std::filesystem::create_directories(dir);
+            const Xy middle = pixelOf(centre.x, centre.y);
+
+            const std::vector<ObjectRecord> square(ObjectArray, ObjectArray + f().objnum);
+            switch (edit) {
+            case Edit::OffsetOutside:
+            case Edit::OffsetInside: {
+                // A click 3 pixels beside the middle of each piece, in order round the square.
+                const double side = edit == Edit::OffsetOutside ? 1.0 : -1.0;
+                std::vector<Xy> beside;
+                for (int32_t i = 0; i < f().objnum; ++i) {
+                    const ObjectRecord& o = ObjectArray[i];
+                    const Xy m = pixelOf((o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0);
+                    const double d = std::hypot(m.x - middle.x, m.y - middle.y);
+                    beside.push_back({m.x + side * (m.x - middle.x) / d * 3.0,
+                                      m.y + side * (m.y - middle.y) / d * 3.0});
+                }
+                std::sort(beside.begin(), beside.end(), [&](Xy a, Xy b) {
+                    return side * std::atan2(a.y - middle.y, a.x - middle.x) <
+                           side * std::atan2(b.y - middle.y, b.x - middle.x);
+                });
+                QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
+                ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
+                for (const Xy p : beside) {
+                    ASSERT_NO_FATAL_FAILURE(click(p));
+                }
+                for (int32_t i = 0; i < f().objnum; ++i) {
+                    ASSERT_EQ(std::count(square.begin(), square.end(), ObjectArray[i]), 0)
+                        << "every piece offset, none left on the part's edge";
+                }
+                break;
+            }
+            case Edit::Mirror: {
+                // About a kept-out line to the right of the square.
+                f().KeepOut1->Click();
+                ASSERT_NO_FATAL_FAILURE(drawLineByMouse(660, 150, 660, 450));
+                QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+                f().KeepOut1->Click();
+                f().winchk = true;
+                f().Mirror1Click(nullptr);
+                tap({5, 5});
+                tap({640, 580});
+                tap({660, 300});
+                break;
+            }
+            case Edit::Scale:
+            case Edit::Turn:
+            case Edit::Move:
+                f().winchk = true;
+                if (edit == Edit::Scale) {
+                    f().ScaleClick(&f());
+                    Form_InputParameter->Edit_X1->Text = "150";
+                    Form_InputParameter->Butn_Continue->Click();
+                } else if (edit == Edit::Turn) {
+                    f().inputrotation = true;
+                    f().Rotate1Click(nullptr);
+                } else {
+                    f().inputtranslation = true;
+                    f().Copy1Click(nullptr);
+                }
+                tap({5, 5});
+                tap({780, 580});
+                if (edit == Edit::Turn) {
+                    Form_InputParameter->Edit_X1->Text = "37.5";
+                    Form_InputParameter->Butn_Continue->Click();
+                    tap({300, 300});
+                } else if (edit == Edit::Move) {
+                    Form_InputParameter->Edit_X1->Text = metric ? "3.5" : "1.25";
+                    Form_InputParameter->Edit_X2->Text = metric ? "-2" : "-0.5";
+                    Form_InputParameter->Butn_Continue->Click();
+                }
+                break;
+            case Edit::SaveAndOpen:
+                seam().QueueFile(dir + "/tabbed.cad");
+                f().FileSaveAsClickEvent(&f());
+                seam().QueueFile(dir + "/tabbed.cad");
+                f().Open1Click(&f());
+                break;
+            }
+            QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+            Application->ProcessMessages();
+            f().winchk = false;
+            f().scalesel = false;
+
+            std::vector<ObjectRecord> tabs;
+            int32_t cut = 0, from = -1;
+            for (int32_t i = 0; i < f().objnum; ++i) {
+                const ObjectRecord& o = ObjectArray[i];
+                cut += o.depth >= 0.0 ? 1 : 0;
+                // Typed in inches to six decimals.
+                if (o.depth >= 0.0 && std::fabs(o.depth - 0.3) < 1e-5) {
+                    tabs.push_back(o);
+                } else if (from < 0 && o.depth == 0.8) {
+                    from = i;
+                }
+            }
+            ASSERT_EQ(tabs.size(), 2u) << "both tabs at their depth";
+            ASSERT_GE(from, 0);
+            const ObjectRecord& o = ObjectArray[from];
+            viewAround({(o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0});
+            ASSERT_NO_FATAL_FAILURE(routByClick(400, 300));
+            ASSERT_EQ(f().tracecnt, cut) << "the whole square is routed";
+            const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
+
+            // 0.2 cm per pass, finishing at 0.1 cm per pass below 0.6 cm.
+            Settings s;
+            s.metric = unitconv.metric;
+            s.single = 0.2;
+            s.finishstep = 0.1;
+            s.finishdepth = 0.6;
+            f().depthofsinglecut = s.single;
+            std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut), s.single);
+            f().depthofsinglecutfinish = s.finishstep;
+            f().depthofcutfinish = s.finishdepth;
+            f().holdzdistance = s.bridge;
+            f().zoriginsurface = s.zorigin;
+            f().invertxy = s.invert;
+            f().firstroutlocation = s.home;
+            exportForMilling(dir + "/tabbed.rs", dir + "/tabbed.nc");
+            gcodecheck::Rs274Run run;
+            ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
+                dir + "/tabbed.nc", dir + "/tabbed.rs", GCodeSettingsOf(f()), run));
+            std::string all;
+            for (const std::string& what : checkRun(run, s, routs, tabs, f().clearance)) {
+                all += what + "\n";
+            }
+            EXPECT_TRUE(all.empty()) << all;
+            f().metricfunc(&f());
+        }
     }
 }
 

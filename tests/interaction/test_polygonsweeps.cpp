@@ -17,6 +17,7 @@
 #include "tests/support/vcltest.h"
 #include "vcl/seam.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -284,7 +285,9 @@ TEST_F(PolygonSweeps, TabsClickedAlongPolygonSidesKeepTheContourClosedAndTheGapW
             const double w = automatic ? 2.0 * tool * unitconv.unitspercm
                                        : (Form_Pocket->tabwidth + tool) * unitconv.unitspercm;
             EXPECT_NEAR(std::hypot(double(tab.x2) - tab.x1, double(tab.y2) - tab.y1), w, 3.0);
-            EXPECT_DOUBLE_EQ(tab.depth, automatic ? l.depth / 2 : Form_Pocket->tabdepth);
+            // A tab clicked on a tab already made goes no deeper than that one.
+            EXPECT_DOUBLE_EQ(tab.depth,
+                             automatic ? l.depth / 2 : std::min(Form_Pocket->tabdepth, l.depth));
             EXPECT_EQ(piece.depth, l.depth);
             EXPECT_EQ(rest.depth, l.depth);
             // The three pieces lie along the line and run its way: P1 - S1 - S2 - P2.

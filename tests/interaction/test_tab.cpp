@@ -9,6 +9,7 @@
 #include "tests/support/vcltest.h"
 #include "vcl/seam.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -77,8 +78,8 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
         const char* name;
         bool automatic, reversed;
         int32_t r;
-        double depth;
-        int beside; // pixels between the click and the line
+        double depth; // typed, cm
+        int beside;   // pixels between the click and the line
     };
     const Case cases[] = {
         // The 0.3175 cm drill, wider than the line's own 0.25 cm tool: (0.5 + 0.3175) cm wide.
@@ -88,6 +89,9 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
         // 1984 units beside: the gap is still centred on the line and has its full width.
         {"clicked beside the line", false, false, 2317, 0.2, 7},
         {"clicked beside the line, stored right to left", false, true, 2317, 0.2, -7},
+        // Never deeper than the 0.7 cm line: it would be cut below the outline around it.
+        {"typed as deep as the line", false, false, 2317, 0.7, 0},
+        {"typed deeper than the line", false, true, 2317, 1.5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +100,7 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
         addObject(lineAt(300, 300, 400, 300));
         addObject(lineAroundClick(c.reversed));
         Form_Pocket->CheckBox1->Checked = c.automatic;
+        Form_Pocket->tabdepth = c.depth;
         arm();
         const int32_t slot = f().undoslot;
         click(100, 100 + c.beside);
@@ -118,7 +123,7 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
         }
         EXPECT_DOUBLE_EQ(ObjectArray[3].diameter, 0.25);
         // "Automatic": half the line's own 0.7 cm, not of the 0.4 cm depth of cut.
-        EXPECT_DOUBLE_EQ(ObjectArray[3].depth, c.automatic ? 0.7 / 2 : 0.2);
+        EXPECT_DOUBLE_EQ(ObjectArray[3].depth, c.automatic ? 0.7 / 2 : std::min(c.depth, 0.7));
         EXPECT_EQ(ObjectArray[3].tapnumber, 0);
         EXPECT_EQ(f().breakobj, 1);
         EXPECT_EQ(seam().beeps, 2);
