@@ -110,9 +110,13 @@ TangentParabola ParabolaThroughTangent(TDoublePoint p0, TDoublePoint p1, const O
     const double a = ((y0 - y1) - (x0 - x1) * m) / den;
     const double b = m - 2.0 * a * x0;
     const double c = y0 - a * x0 * x0 - b * x0;
+    // The middle point and the determinant taken from P0: in the drawing's own terms both cancel
+    // squares and cubes of the coordinates, and far from the origin the middle point came out
+    // tens of units off the curve and the determinant 0 for a good tangent.
     const double xm = (x0 + x1) / 2.0;
-    const double ym = a * xm * xm + b * xm + c;
-    const double det = x0 * x0 * (xm - x1) - (xm * xm - x1 * x1) * x0 + xm * xm * x1 - x1 * x1 * xm;
+    const double h = xm - x0;
+    const double ym = y0 + (m + a * h) * h;
+    const double det = (x0 - x1) * (x0 - xm) * (xm - x1);
     if (!(std::fabs(det) > 1e-6) || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) ||
         !std::isfinite(ym)) {
         return out;

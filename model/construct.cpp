@@ -249,9 +249,10 @@ Outcome buildParabola(Pt first, Pt middle, Pt third, bool machine, bool horizont
         std::swap(first, third);
     }
     if (early) {
+        // X1²(X2 - X3) - X1(X2² - X3²) + X2²X3 - X3²X2 as the product of its factors: the
+        // expanded sum cancels cubes of the coordinates and gave 0 for a parabola far out.
         const double X1 = first.x, X2 = middle.x, X3 = third.x;
-        const double D =
-            X1 * X1 * (X2 - X3) - X1 * (X2 * X2 - X3 * X3) + X2 * X2 * X3 - X3 * X3 * X2;
+        const double D = (X1 - X2) * (X1 - X3) * (X2 - X3);
         if (!(std::fabs(D) > 1e-6)) {
             return Outcome::RefusedEarly;
         }
@@ -301,7 +302,9 @@ void commitParabola(const ObjectRecord& from, ObjectRecord& slot, bool horizonta
 
 bool FitParabolaThroughPoints(ObjectRecord& r) {
     const double x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2, x3 = r.x3, y3 = r.y3;
-    const double det = x1 * x1 * (x3 - x2) - x1 * (x3 * x3 - x2 * x2) + x3 * x3 * x2 - x2 * x2 * x3;
+    // The determinant x1²(x3 - x2) - x1(x3² - x2²) + x3²x2 - x2²x3, factored so that points
+    // far from the origin do not cancel it to 0.
+    const double det = (x1 - x2) * (x1 - x3) * (x3 - x2);
     if (!(std::fabs(det) > 1e-6) || (r.y1 == r.y3 && r.y3 == r.y2)) {
         return false;
     }

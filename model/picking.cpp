@@ -58,7 +58,8 @@ struct Parabola {
 };
 
 Parabola fitParabola(double x1, double y1, double x2, double y2, double x3, double y3) {
-    const double det = x1 * x1 * (x3 - x2) - x1 * (x3 * x3 - x2 * x2) + x3 * x3 * x2 - x2 * x2 * x3;
+    // The determinant, factored: expanded, it cancels to 0 for a parabola far from the origin.
+    const double det = (x1 - x2) * (x1 - x3) * (x3 - x2);
     Parabola p;
     if (!(std::fabs(det) > 1e-6) || x1 == x2 || x2 == x3 || x1 == x3) {
         return p;

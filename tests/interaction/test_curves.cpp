@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -458,6 +459,56 @@ TEST(TangentParabola, TheSlopeComesFromThePickedObject) {
     ASSERT_TRUE(h.built);
     EXPECT_DOUBLE_EQ(h.middle.x, 7200.0);
     EXPECT_DOUBLE_EQ(h.middle.y, 14400.0);
+}
+
+// The same ends and the same tangent moved to the far corners of the largest work area give the
+// same parabola moved: built, with its middle point where the one near the origin has it, and
+// ends with one x still refused.
+TEST(TangentParabola, FarOutTheSameTangentGivesTheSameParabolaMoved) {
+    const struct {
+        const char* name;
+        double dx, dy;
+    } places[] = {
+        {"far right", 5760000, 0},        {"far left", -5760000, 0},
+        {"far up", 0, 5760000},           {"far down", 0, -5760000},
+        {"far corner", 5760000, 5760000}, {"opposite corner", -5760000, -5760000},
+    };
+    std::mt19937 rng(20261218);
+    std::uniform_int_distribution<int> coord(-3000, 3000), close(1, 40);
+    for (const auto& place : places) {
+        for (bool horizontal : {false, true}) {
+            SCOPED_TRACE(std::string(place.name) + (horizontal ? ", sideways" : ""));
+            for (int n = 0; n < 200; ++n) {
+                // Ends a few units or a few thousand apart along the fitted axis.
+                const double along = n % 2 ? close(rng) : coord(rng);
+                const TDoublePoint p0{double(coord(rng)), double(coord(rng))};
+                const TDoublePoint p1 = horizontal ? TDoublePoint{p0.x + coord(rng), p0.y + along}
+                                                   : TDoublePoint{p0.x + along, p0.y + coord(rng)};
+                const int32_t tx = int32_t(p0.x) + coord(rng), ty = int32_t(p0.y) + coord(rng);
+                const ObjectRecord tangent = line(int32_t(p0.x), int32_t(p0.y), tx, ty);
+                const TangentParabola nearby =
+                    ParabolaThroughTangent(p0, p1, tangent, 0, horizontal);
+                if (!nearby.built) {
+                    continue; // a level or upright tangent line
+                }
+                const int32_t mx = int32_t(place.dx), my = int32_t(place.dy);
+                const TangentParabola far = ParabolaThroughTangent(
+                    TDoublePoint{p0.x + place.dx, p0.y + place.dy},
+                    TDoublePoint{p1.x + place.dx, p1.y + place.dy},
+                    line(int32_t(p0.x) + mx, int32_t(p0.y) + my, tx + mx, ty + my), 0, horizontal);
+                ASSERT_TRUE(far.built) << p0.x << "," << p0.y << " " << p1.x << "," << p1.y;
+                ASSERT_NEAR(far.middle.x - place.dx, nearby.middle.x, 0.5);
+                ASSERT_NEAR(far.middle.y - place.dy, nearby.middle.y, 0.5);
+            }
+        }
+        const TDoublePoint p0{place.dx, place.dy};
+        EXPECT_FALSE(
+            ParabolaThroughTangent(p0, TDoublePoint{place.dx, place.dy + 9000.0},
+                                   line(int32_t(place.dx), int32_t(place.dy),
+                                        int32_t(place.dx) + 14400, int32_t(place.dy) + 14400),
+                                   0, false)
+                .built);
+    }
 }
 
 TEST(TangentParabola, TangentsThatGiveNoParabolaAreRefused) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -149,10 +150,15 @@ protected:
         case ObjSpline:
         case ObjRotatedSpline:
             EXPECT_EQ(command, 3) << where;
-            // Through its three stored points, in its own frame.
+            // Through its three stored points, in its own frame, up to the rounding of the sum
+            // itself: kilometres out a plain parabola's coefficients reach 1e16 and more.
             for (TPoint p : {TPoint{r.x1, r.y1}, TPoint{r.x3, r.y3}, TPoint{r.x2, r.y2}}) {
                 const double x = p.x;
-                EXPECT_NEAR(r.coefa * x * x + r.coefb * x + r.coefc, double(p.y), 2.0) << where;
+                const double terms =
+                    std::fabs(r.coefa * x * x) + std::fabs(r.coefb * x) + std::fabs(r.coefc);
+                EXPECT_NEAR(r.coefa * x * x + r.coefb * x + r.coefc, double(p.y),
+                            2.0 + 4.0 * std::numeric_limits<double>::epsilon() * terms)
+                    << where;
             }
             break;
         default:

@@ -670,3 +670,92 @@ TEST_F(ConstructTest, ParabolaFarFromItsFrameOriginPassesThroughItsStoredPoints)
         }
     }
 }
+
+// A small parabola moved to the far corners of the largest work area (and beyond, 100 m out) is
+// the same parabola moved: built wherever it is built near the origin, through the same points,
+// and still refused where its points are degenerate.
+TEST_F(ConstructTest, ParabolaFarOutIsTheSameParabolaMoved) {
+    const struct {
+        const char* name;
+        double dx, dy;
+        double miss; // how far the far curve may pass from its points: the coefficients' rounding
+    } places[] = {
+        {"near the origin", 0, 0, 0.01},
+        {"far right", 5760000, 0, 1.5},
+        {"far left", -5760000, 0, 1.5},
+        {"far up", 0, 5760000, 1.5},
+        {"far down", 0, -5760000, 1.5},
+        {"far corner", 5760000, 5760000, 1.5},
+        {"opposite corner", -5760000, -5760000, 1.5},
+        {"100 m out", -56692900, 56692900, 50},
+    };
+    form().previewkind[1] = true; // late refusals stay silent
+    std::mt19937 rng(20261218);
+    std::uniform_int_distribution<int> narrow(-300, 300), tall(-4000, 4000);
+    for (const auto& place : places) {
+        for (bool horizontal : {false, true}) {
+            SCOPED_TRACE(std::string(place.name) + (horizontal ? ", horizontal" : ""));
+            for (int n = 0; n < 300; ++n) {
+                // Narrow along the fitted axis, where the old determinant lost most.
+                P p[3];
+                for (P& q : p) {
+                    q = horizontal ? P{double(tall(rng)), double(narrow(rng))}
+                                   : P{double(narrow(rng)), double(tall(rng))};
+                }
+                form().objnum = 0;
+                clearBoxes();
+                vcltest::seam().QueueBox(IDOK);
+                spline(p[0], p[1], p[2], horizontal);
+                const bool nearBuilt = splinefailed == 0;
+                const ObjectRecord nearRecord = ObjectArray[0];
+                splinefailed = 0;
+
+                form().objnum = 0;
+                clearBoxes();
+                vcltest::seam().QueueBox(IDOK);
+                P moved[3];
+                for (int k = 0; k < 3; ++k) {
+                    moved[k] = {p[k].x + place.dx, p[k].y + place.dy};
+                }
+                spline(moved[0], moved[1], moved[2], horizontal);
+                const bool farBuilt = splinefailed == 0;
+                const ObjectRecord r = ObjectArray[0];
+                splinefailed = 0;
+                ASSERT_EQ(farBuilt, nearBuilt) << p[0].x << "," << p[0].y << " " << p[1].x << ","
+                                               << p[1].y << " " << p[2].x << "," << p[2].y;
+                if (!farBuilt) {
+                    continue;
+                }
+                // Every given point lies on the far curve (in its own frame when turned).
+                for (const P& q : moved) {
+                    double xo = q.x, yo = q.y;
+                    if (horizontal) {
+                        xo = r.angle2 - q.y;
+                        yo = q.x - r.angle1;
+                    }
+                    ASSERT_NEAR(r.coefa * xo * xo + r.coefb * xo + r.coefc, yo, place.miss);
+                }
+                ASSERT_EQ(r.objtype, nearRecord.objtype);
+            }
+        }
+        // Degenerate points stay refused wherever they lie.
+        const struct {
+            const char* name;
+            P a, b, c;
+        } degenerate[] = {
+            {"two x equal", {0, 0}, {0, 100}, {200, 0}},
+            {"three on a horizontal line", {0, 5}, {100, 5}, {200, 5}},
+        };
+        for (const auto& d : degenerate) {
+            SCOPED_TRACE(d.name);
+            form().objnum = 0;
+            clearBoxes();
+            vcltest::seam().QueueBox(IDOK);
+            spline({d.a.x + place.dx, d.a.y + place.dy}, {d.b.x + place.dx, d.b.y + place.dy},
+                   {d.c.x + place.dx, d.c.y + place.dy});
+            EXPECT_EQ(splinefailed, 1);
+            EXPECT_EQ(form().objnum, 0);
+            splinefailed = 0;
+        }
+    }
+}
