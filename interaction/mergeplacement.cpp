@@ -7,6 +7,7 @@
 #include "cam/revolution.h"
 #include "cnc/routpoints.h"
 #include "cnc/routwalk.h"
+#include "dialogs/Pocket.h"
 #include "dialogs/Text.h"
 #include "interaction/placement.h"
 #include "model/capacityguard.h"
@@ -66,8 +67,20 @@ void LeadMergedRunIn(TForm_Mivelta& f) {
     }
     const RoutPoint from = RoutEnd(RoutObjectArray[join - 1]);
     const ObjectRecord approach = RoutObjectArray[join];
+    // Over a part standing between them by the revolution page's clearance, as the command does.
+    RevolutionSettings page;
+    const int32_t clearance =
+        Form_Pocket != nullptr && RevolutionSettingsFromPage(Form_Pocket->roughdepthperpass,
+                                                             Form_Pocket->finishdepthperpass,
+                                                             Form_Pocket->outmatclearance,
+                                                             Form_Pocket->finishpasscount, page)
+            ? page.outclearance
+            : 0;
     const std::vector<ObjectRecord> leadin = RevolutionLeadInPoints(
-        TPoint{from.x, from.y}, TPoint{approach.x1, approach.y1}, approach.depth);
+        TPoint{from.x, from.y}, TPoint{approach.x1, approach.y1}, approach.depth,
+        RevolutionCrossingReach(ObjectArray, std::clamp(f.objnum, 0, ObjectCapacity), from.x,
+                                approach.x1),
+        clearance);
     const int32_t count = int32_t(leadin.size());
     if (count == 0 || !CapacityGuard(f.objnum, count) || !CapacityGuard(f.tracecnt, count) ||
         !InsertRoutObjectsAt(join, leadin.data(), count)) {

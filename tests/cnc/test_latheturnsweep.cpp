@@ -572,7 +572,14 @@ TEST_F(LatheTurnSweep, RunsMergedIntoEachOtherAreReachedAsIfMadeOneAfterTheOther
         {"0", {{"1", IDYES, Place::Clicked}, {"2", IDNO, Place::Typed}}},
         {"0", {{"2", IDYES, Place::Esc}, {"1", IDNO, Place::Typed}}},
         {"2", {{"10", IDYES, Place::Typed}}},
-        {"10", {{"2", IDNO, Place::Esc}}},
+        // The tall part, turned, between the two runs a merge joins: the tool crossed it at the
+        // higher clearance line of the two, 10 mm deep into its dome.
+        {"0", {{"1", IDNO, Place::Clicked}, {"2", IDNO, Place::Typed}}},
+        {"2", {{"0", IDYES, Place::Esc}, {"1", IDNO, Place::Clicked}}},
+        {"0", {{"2", IDNO, Place::Esc}, {"1", IDNO, Place::Typed}}},
+        {"02", {{"1", IDNO, Place::Typed}}},
+        {"1", {{"02", IDYES, Place::Esc}}},
+        {"01", {{"2", IDNO, Place::Typed}}},
     };
 #ifndef MIVELTA_HAVE_CLIPPER
     GTEST_SKIP() << "Clipper is not installed";
