@@ -731,12 +731,81 @@ ObjectRecord RevolutionPassPoint(int32_t x, int32_t y, double depthofcut) {
     return r;
 }
 
-std::vector<ObjectRecord> RevolutionLeadInPoints(TPoint from, TPoint approach, double depthofcut) {
+namespace {
+
+// Whether the arc passes through angle `at` (1/3600 degree, within one turn).
+bool arcPassesAngle(const ObjectRecord& arc, int64_t at) {
+    const int64_t turn = 1296000;
+    const int64_t lo = std::min<int64_t>(arc.angle1, arc.angle2);
+    const int64_t hi = std::max<int64_t>(arc.angle1, arc.angle2);
+    if (hi - lo >= turn) {
+        return true;
+    }
+    int64_t k = at + ((lo - at) / turn) * turn;
+    while (k < lo) {
+        k += turn;
+    }
+    return k <= hi;
+}
+
+// The x range a line or curve covers and the greatest y it reaches, in machine units. Points are
+// where the tool travels (the positioning points), not what stands on the bar.
+bool objectReach(const ObjectRecord& o, double& lox, double& hix, double& top) {
+    switch (o.objtype) {
+    case ObjLine:
+        lox = std::min(o.x1, o.x2), hix = std::max(o.x1, o.x2);
+        top = std::max(o.y1, o.y2);
+        return true;
+    case ObjCircle:
+        lox = double(o.x3) - o.radius, hix = double(o.x3) + o.radius;
+        top = arcPassesAngle(o, 324000) ? double(o.y3) + o.radius : std::max(o.y1, o.y2);
+        return true;
+    case ObjSpline: {
+        lox = std::min(o.x1, o.x2), hix = std::max(o.x1, o.x2);
+        top = std::max({o.y1, o.y2, o.y3});
+        if (o.coefa != 0.0 && std::isfinite(o.coefa) && std::isfinite(o.coefb) &&
+            std::isfinite(o.coefc)) {
+            const double vx = -o.coefb / (2.0 * o.coefa);
+            if (vx > lox && vx < hix) {
+                top = std::max(top, (o.coefa * vx + o.coefb) * vx + o.coefc);
+            }
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int32_t RevolutionCrossingReach(const ObjectRecord* objects, int32_t count, int32_t a, int32_t b) {
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    double reach = -INFINITY;
+    for (int32_t i = 0; i < count; ++i) {
+        double lox = 0, hix = 0, top = 0;
+        if (objectReach(objects[i], lox, hix, top) && hix > lo && lox < hi) {
+            reach = std::max(reach, top);
+        }
+    }
+    if (!(reach > INT32_MIN)) {
+        return INT32_MIN;
+    }
+    return int32_t(std::min<double>(std::ceil(reach), INT32_MAX));
+}
+
+std::vector<ObjectRecord> RevolutionLeadInPoints(TPoint from, TPoint approach, double depthofcut,
+                                                 int32_t reach, int32_t clearance) {
     std::vector<ObjectRecord> out;
-    if (from.x == approach.x || from.y == approach.y) {
+    if (from.x == approach.x) {
         return out;
     }
-    const int32_t high = std::max(from.y, approach.y);
+    int32_t high = std::max(from.y, approach.y);
+    if (reach >= high) {
+        high = int32_t(std::min<int64_t>(int64_t(reach) + std::max(clearance, 0), INT32_MAX));
+    } else if (from.y == approach.y) {
+        return out;
+    }
     if (from.y < high) {
         out.push_back(RevolutionPassPoint(from.x, high, depthofcut));
     }

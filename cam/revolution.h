@@ -3,6 +3,7 @@
 // appends and marks (interaction/revolution.cpp).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -102,12 +103,19 @@ int64_t RevolutionLevelCount(int32_t maxy, int32_t miny, int32_t step);
 // A pass's approach or retract point at (x, y): 0.05 cm wide at `depthofcut`.
 ObjectRecord RevolutionPassPoint(int32_t x, int32_t y, double depthofcut);
 
+// The highest y that any line or curve of drawing objects 0 .. count-1 reaches over the open x
+// span between `a` and `b` (a part standing between two runs, turned or not); INT32_MIN when none
+// stands there.
+int32_t RevolutionCrossingReach(const ObjectRecord* objects, int32_t count, int32_t a, int32_t b);
+
 // Positioning points that take the tool from `from`, where the rout sequence before a run leaves
 // it, to the run's first approach point `approach`: out to the higher of the two, across at that
 // height, then in. A straight rapid between two runs' clearance lines of different heights cuts
-// across whatever part stands between them. None when the move is already straight out, straight
-// in or level.
-std::vector<ObjectRecord> RevolutionLeadInPoints(TPoint from, TPoint approach, double depthofcut);
+// across whatever part stands between them. When `reach` (RevolutionCrossingReach) comes up to
+// that height, the tool crosses `clearance` above it instead, a level move included. None when the
+// move is already straight out, straight in or level over nothing in its way.
+std::vector<ObjectRecord> RevolutionLeadInPoints(TPoint from, TPoint approach, double depthofcut,
+                                                 int32_t reach = INT32_MIN, int32_t clearance = 0);
 
 // Everything one run appends after the working lines, in routing order: per pass the approach
 // point, the pass cuts and the retract point. `fits` false: a retract height would leave the

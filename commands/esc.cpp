@@ -7,6 +7,7 @@
 #include "cam/autooffset.h"
 #include "dialogs/Leader.h"
 #include "dialogs/Pocket.h"
+#include "interaction/placement.h"
 #include "interaction/rubberband.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
@@ -317,6 +318,7 @@ void TForm_Mivelta::EscStepBack() {
     if (f.mergesel) {
         // The part stays where the last move left it and becomes one undo step.
         f.mergesel = f.copyseg = f.drawline = false;
+        LeadMergedRunIn(f);
         clearWindowSelection(f);
         eraseMarker1(f);
         drawobject.Undo();

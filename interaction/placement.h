@@ -63,6 +63,12 @@ RoutRange MergedRoutRange(const TForm_Mivelta& form);
 // for RebuildShiftedRoutParabola.
 void ShiftMergedRoutObjects(const TForm_Mivelta& form, int64_t dx, int64_t dy, bool warnwhenfull);
 
+// A placed part or block whose rout sequence meets the drawing's where one contour-of-revolution
+// run's retract point is followed by another run's approach point: the positioning points that
+// the revolution command puts before a run made after earlier work go between them, so that the
+// tool is taken over both clearance lines and not straight across a part. Nothing elsewhere.
+void LeadMergedRunIn(TForm_Mivelta& form);
+
 // Undoes what the preview has carried: the objects being placed, and a merged part's rout
 // objects, go back to where they were taken (transapplied := transbase). Not drawn.
 void ReturnPlacedObjects(TForm_Mivelta& form);

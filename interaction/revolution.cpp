@@ -200,7 +200,8 @@ void RevolutionClick(TForm_Mivelta& f, ClickContext& click, int32_t picked) {
     if (!passes.empty() && f.tracecnt > 0) {
         const RoutPoint end = RoutEnd(RoutObjectArray[f.tracecnt - 1]);
         const std::vector<ObjectRecord> leadin = RevolutionLeadInPoints(
-            TPoint{end.x, end.y}, TPoint{passes.front().x1, passes.front().y1}, f.depthofcut);
+            TPoint{end.x, end.y}, TPoint{passes.front().x1, passes.front().y1}, f.depthofcut,
+            RevolutionCrossingReach(ObjectArray, n, end.x, passes.front().x1), s.outclearance);
         passes.insert(passes.begin(), leadin.begin(), leadin.end());
     }
     if (!fits) {

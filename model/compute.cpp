@@ -244,6 +244,26 @@ bool InsertRoutObjectsAtFront(const ObjectRecord* records, int32_t count) {
     return true;
 }
 
+bool InsertRoutObjectsAt(int32_t index, const ObjectRecord* records, int32_t count) {
+    TraceScope trace("InsertRoutObjectsAt");
+    TForm_Mivelta* form = Form_Mivelta;
+    if (form == nullptr || !roomFor(form->tracecnt, count) || !countInRange(form->objnum) ||
+        index < 0 || index > form->tracecnt) {
+        return false;
+    }
+    const int32_t used = form->tracecnt;
+    RaiseDocumentExtent(0, used + count);
+    moveUp(RoutObjectArray + index, used - index, count);
+    std::copy(records, records + count, RoutObjectArray + index);
+    for (int32_t i = 0; i < form->objnum; ++i) {
+        if (RoutedFlagArray[i] && RoutIndexArray[i] >= index) {
+            RoutIndexArray[i] += count;
+        }
+    }
+    form->tracecnt = used + count;
+    return true;
+}
+
 bool AppendRoutObjects(const ObjectRecord* records, int32_t count) {
     TraceScope trace("AppendRoutObjects");
     TForm_Mivelta* form = Form_Mivelta;

@@ -157,6 +157,10 @@ bool InsertDrawingObjectAt(int32_t index, const ObjectRecord& record);
 // routed drawing object's rout index rises by `count`, so that it names its own rout object.
 // tracecnt grows by `count`.
 bool InsertRoutObjectsAtFront(const ObjectRecord* records, int32_t count);
+// Puts `count` records before rout object `index` (0 to tracecnt), in their order: the rout
+// objects from `index` on move up and every routed drawing object's rout index from `index` on
+// rises by `count`. tracecnt grows by `count`.
+bool InsertRoutObjectsAt(int32_t index, const ObjectRecord* records, int32_t count);
 // Appends `count` records after the last rout object; tracecnt grows by `count`.
 bool AppendRoutObjects(const ObjectRecord* records, int32_t count);
 

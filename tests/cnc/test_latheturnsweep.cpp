@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "cam/revolution.h"
 #include "cnc/routscript.h"
 #include "files/projectcommands.h"
+#include "dialogs/Input_parameter.h"
 #include "dialogs/Pocket.h"
+#include "model/compute.h"
 #include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
@@ -510,6 +513,186 @@ TEST_F(LatheTurnSweep, ASecondProfileIsReachedOverBothClearanceLines) {
         EXPECT_EQ(s.feedsinside, 0) << s.deepest << " mm deep at most, " << s.first;
         EXPECT_EQ(s.rapidsinstock, 0) << "first " << s.rapidline;
         EXPECT_LE(s.biggestcut, rs.roughstep / profilecheck::UnitsPerMm + 0.01) << s.biggestline;
+    }
+#endif
+}
+
+TEST_F(LatheTurnSweep, RunsMergedIntoEachOtherAreReachedAsIfMadeOneAfterTheOther) {
+    // Three parts on one bar, each turned alone (one part file holds two runs) and saved: a tall
+    // part with a dome, a low taper to its left and a mid part with a small dome to its right.
+    // Merged into each other, cut first or cut last, placed by a typed zero, by two clicks on one
+    // spot or left by Esc: the merged program is the program of the same runs made one after the
+    // other in one drawing, so the tool goes from one run to the next over both clearance lines
+    // and rs274 and Clipper find no move in a part. Undo gives each program before a merge back,
+    // and Save As and Open keep the merged program.
+    const std::vector<ObjectRecord> tall = {
+        lineOf({150000, 36000}, {135000, 36000}),
+        camtest::arc(127000, 36000, 8000, 0, 180 * Deg),
+        lineOf({119000, 36000}, {100000, 36000}),
+    };
+    const std::vector<ObjectRecord> low = {
+        lineOf({90000, 28000}, {70000, 28000}),
+        lineOf({70000, 28000}, {60000, 24000}),
+        lineOf({60000, 24000}, {40000, 24000}),
+    };
+    const std::vector<ObjectRecord> mid = {
+        lineOf({210000, 30000}, {195000, 30000}),
+        camtest::arc(189000, 30000, 6000, 0, 180 * Deg),
+        lineOf({183000, 30000}, {160000, 30000}),
+    };
+    struct Profile {
+        const std::vector<ObjectRecord>& objects;
+        TPoint click; // the end the passes start from
+        double top;   // mm, the finishing allowance above the highest point
+    };
+    const double allowance = 0.5; // mm: 0.05 cm
+    const Profile profiles[] = {
+        {tall, {100000, 36000}, 44000 / profilecheck::UnitsPerMm + allowance},
+        {low, {90000, 28000}, 28000 / profilecheck::UnitsPerMm + allowance},
+        {mid, {160000, 30000}, 36000 / profilecheck::UnitsPerMm + allowance},
+    };
+    enum class Place { Typed, Clicked, Esc };
+    struct Merge {
+        const char* part; // profiles by index: "1" the low part, "12" the low part then the mid
+        int answer;       // IDYES: the part is cut first
+        Place place;
+    };
+    const struct {
+        const char* host;
+        std::vector<Merge> merges;
+    } cases[] = {
+        // The tall part from its least x, then the low one from its greatest: a straight rapid
+        // came down across the dome.
+        {"0", {{"1", IDNO, Place::Typed}}},
+        {"1", {{"0", IDYES, Place::Esc}}},
+        {"1", {{"0", IDNO, Place::Clicked}}},
+        {"0", {{"1", IDYES, Place::Typed}}},
+        // Three runs, each next to the one before: low, tall, mid from the left or mid, tall,
+        // low from the right; one part file holds two runs.
+        {"0", {{"1", IDYES, Place::Clicked}, {"2", IDNO, Place::Typed}}},
+        {"0", {{"2", IDYES, Place::Esc}, {"1", IDNO, Place::Typed}}},
+        {"2", {{"10", IDYES, Place::Typed}}},
+        // The tall part, turned, between the two runs a merge joins: the tool crossed it at the
+        // higher clearance line of the two, 10 mm deep into its dome.
+        {"0", {{"1", IDNO, Place::Clicked}, {"2", IDNO, Place::Typed}}},
+        {"2", {{"0", IDYES, Place::Esc}, {"1", IDNO, Place::Clicked}}},
+        {"0", {{"2", IDNO, Place::Esc}, {"1", IDNO, Place::Typed}}},
+        {"02", {{"1", IDNO, Place::Typed}}},
+        {"1", {{"02", IDYES, Place::Esc}}},
+        {"01", {{"2", IDNO, Place::Typed}}},
+    };
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper is not installed";
+#else
+    SKIP_WITHOUT_RS274();
+    const std::string dir = vcltest::tempDir();
+    // The profiles of `order` drawn in one drawing and turned in that order.
+    auto turnInOrder = [&](const std::string& order) {
+        std::vector<ObjectRecord> drawn;
+        for (const char k : order) {
+            const auto& o = profiles[k - '0'].objects;
+            drawn.insert(drawn.end(), o.begin(), o.end());
+        }
+        drawProfile(drawn, true);
+        ASSERT_NO_FATAL_FAILURE(setRevolutionPage("0.3", "0.05", "2", "0.3"));
+        for (const char k : order) {
+            const int32_t before = f().tracecnt;
+            ASSERT_NO_FATAL_FAILURE(clickAt(profiles[k - '0'].click));
+            ASSERT_GT(f().tracecnt, before);
+        }
+    };
+    auto program = [&](const std::string& stem) {
+        exportForLathe(dir + "/" + stem);
+        return gcodecheck::readAll(dir + "/" + stem + ".nc");
+    };
+    // Every part file, and the program of every order the merges give, made without a merge.
+    std::map<std::string, std::string> parts, made;
+    for (const auto& c : cases) {
+        std::vector<std::string> orders{c.host};
+        std::string order = c.host;
+        for (const Merge& m : c.merges) {
+            parts[m.part] = dir + "/part" + m.part + ".cad";
+            order = m.answer == IDYES ? m.part + order : order + m.part;
+            orders.push_back(order);
+        }
+        parts[c.host] = dir + "/part" + c.host + ".cad";
+        for (const std::string& o : orders) {
+            if (made.count(o) == 0) {
+                SCOPED_TRACE("made " + o);
+                ASSERT_NO_FATAL_FAILURE(turnInOrder(o));
+                made[o] = program("made" + o);
+            }
+        }
+    }
+    for (const auto& [name, path] : parts) {
+        ASSERT_NO_FATAL_FAILURE(turnInOrder(name));
+        seam().QueueFile(path);
+        f().FileSaveAsClickEvent(&f());
+    }
+
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        std::string order = c.host;
+        SCOPED_TRACE("case " + std::to_string(n) + ", host " + order);
+        seam().QueueFile(parts[c.host]);
+        f().Open1Click(&f());
+        std::vector<std::string> programs{program("host" + std::to_string(n))};
+        ASSERT_EQ(programs.back(), made[order]);
+        for (size_t k = 0; k < c.merges.size(); ++k) {
+            const Merge& m = c.merges[k];
+            SCOPED_TRACE(std::string("part ") + m.part + (m.answer == IDYES ? " first" : " last"));
+            f().inputtranslation = m.place == Place::Typed;
+            seam().QueueFile(parts[m.part]);
+            seam().QueueBox(m.answer);
+            f().Merge1->Click();
+            ASSERT_TRUE(f().mergesel);
+            if (m.place == Place::Typed) {
+                Form_InputParameter->Edit_X1->Text = "0";
+                Form_InputParameter->Edit_X2->Text = "0";
+                Form_InputParameter->Butn_Continue->Click();
+            } else if (m.place == Place::Clicked) {
+                ASSERT_NO_FATAL_FAILURE(realClick(300, 500));
+                ASSERT_NO_FATAL_FAILURE(realClick(300, 500));
+            } else {
+                WORD key = VK_ESCAPE;
+                f().EscKeyPressfunc(&f(), &key);
+            }
+            ASSERT_FALSE(f().mergesel);
+            EXPECT_FALSE(compute.integritycheck());
+            order = m.answer == IDYES ? m.part + order : order + m.part;
+            programs.push_back(program("merged" + std::to_string(n) + "-" + std::to_string(k)));
+            EXPECT_TRUE(programs.back() == made[order])
+                << "the merged program differs from the runs made one after the other, " << order;
+        }
+        std::vector<std::vector<Vec>> chains;
+        std::vector<double> tops;
+        for (const char k : order) {
+            chains.push_back(chainOf(profiles[k - '0'].objects));
+            tops.push_back(profiles[k - '0'].top);
+        }
+        const std::string stem =
+            dir + "/merged" + std::to_string(n) + "-" + std::to_string(c.merges.size() - 1);
+        const Sweep s = sweep(runOf(stem, false), chains, tops);
+        EXPECT_EQ(s.rapidsinside, 0) << s.deepest << " mm deep at most, " << s.first;
+        EXPECT_EQ(s.feedsinside, 0) << s.deepest << " mm deep at most, " << s.first;
+        EXPECT_EQ(s.rapidsinstock, 0) << "first " << s.rapidline;
+        EXPECT_LE(s.biggestcut, 0.3 * 10 + 0.01) << s.biggestline;
+
+        const std::string saved = dir + "/merged" + std::to_string(n) + ".cad";
+        seam().QueueFile(saved);
+        f().FileSaveAsClickEvent(&f());
+        for (size_t k = c.merges.size(); k-- > 0;) {
+            f().Undo2->Click();
+            Application->ProcessMessages();
+            EXPECT_TRUE(program("undone" + std::to_string(n) + "-" + std::to_string(k)) ==
+                        programs[k])
+                << "Undo of merge " << k + 1 << " left another program";
+        }
+        seam().QueueBox(IDNO); // the undone merges not saved
+        seam().QueueFile(saved);
+        f().Open1Click(&f());
+        EXPECT_TRUE(program("opened" + std::to_string(n)) == programs.back())
+            << "the merged program changed by Save As and Open";
     }
 #endif
 }
