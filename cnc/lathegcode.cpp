@@ -27,7 +27,10 @@ class LatheTranslator {
 public:
     LatheTranslator(const GCodeSettings& s, const GCodeSink& sink)
         : s_(s), out_(s, sink), unit_(s.metric ? 10.0 : 0.3937007874015748),
-          home_(s.firstroutlocation == 1) {}
+          home_(s.firstroutlocation == 1),
+          // The rapid rate's F word stays in force into the cuts: with the cutting rate left to
+          // the controller it would cut at the rapid rate.
+          rapidrate_(s.cuttingrate > 0.0 ? s.rapidrate : -1.0) {}
 
     bool run(const std::vector<RoutRecord>& records) {
         out_.line(s_.metric ? "G21" : "G20");
@@ -55,6 +58,7 @@ private:
     GCodeLines out_;
     const double unit_; // G-code units per cm
     const bool home_;
+    const double rapidrate_; // the rapid rate, or -1: not written
 
     char previous_ = 'r'; // kind letter of the last record acted on
     bool spindle_ = false;
@@ -156,7 +160,7 @@ private:
         if (previous_ != 'm') {
             out_.line("G90");
         }
-        out_.feed(s_.rapidrate, unit_);
+        out_.feed(rapidrate_, unit_);
         if (!spindle_) {
             out_.spindleStart();
             spindle_ = true;

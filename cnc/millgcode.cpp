@@ -50,7 +50,10 @@ class Translator {
 public:
     Translator(const GCodeSettings& s, const GCodeSink& sink)
         : s_(s), out_(s, sink), unit_(s.metric ? 10.0 : 1.0 / 2.54),
-          home_(s.firstroutlocation == 1) {}
+          home_(s.firstroutlocation == 1),
+          // The rapid rate's F word stays in force into the cuts: with the plunge or the cutting
+          // rate left to the controller it would run those feeds at the rapid rate.
+          rapidrate_(s.cuttingrate > 0.0 && s.downcutrate > 0.0 ? s.rapidrate : -1.0) {}
 
     bool run(const std::vector<RoutRecord>& records) {
         out_.line(s_.metric ? "G21" : "G20");
@@ -74,6 +77,7 @@ private:
     GCodeLines out_;
     const double unit_; // G-code units per cm
     const bool home_;
+    const double rapidrate_; // the rapid rate, or -1: not written
 
     char previous_ = 'r'; // kind letter of the last record acted on
     int64_t depth_ = 0;   // machine units below the surface
@@ -191,7 +195,7 @@ private:
         if (previous_ != 'm') {
             out_.line("G90");
         }
-        out_.feed(s_.rapidrate, unit_);
+        out_.feed(rapidrate_, unit_);
         retract();
         if (!spindle_) {
             out_.spindleStart();
@@ -412,7 +416,7 @@ private:
 
     void finish() {
         out_.line("G90");
-        out_.feed(s_.rapidrate, unit_);
+        out_.feed(rapidrate_, unit_);
         retract();
         if (spindle_) {
             out_.line(GCodeWord::Stop);

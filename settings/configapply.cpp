@@ -414,11 +414,19 @@ void ApplyRun::rates() {
     };
     for (const auto& r : rows) {
         double& rate = f.*r.rate;
+        // The lathe pages hide the down rate: an entry there the user can neither see nor
+        // change (a controller preset leaves the applied -1 in it) keeps the rate in force
+        // rather than refusing APPLY.
+        const bool hidden = lathemode && r.edit == p.Edit10;
+        const bool refusedbefore = invalid;
         if (r.box->Checked()) {
             rate = -1.0; // defined in the machine's controller
         } else if (const std::optional<double> cm =
                        length(r.edit, f.inputvalue2, 0.0, rate, p.ratetext(rate))) {
             rate = *cm;
+        } else if (hidden) {
+            r.edit->Color = clWhite;
+            invalid = refusedbefore;
         }
     }
 }

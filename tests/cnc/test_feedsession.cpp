@@ -278,4 +278,57 @@ TEST_F(FeedSession, RatesAndSpeedShownAtApplyReachBothExportsThroughSaveAndResta
     }
 }
 
+// The lathe pages hide the down rate. A controller preset unchecks the three "Rate Defined in
+// Machine Controller" boxes, and the hidden down-rate edit then shows the applied -1: APPLY took
+// the rapid and cutting rates typed on the lathe page but stayed refused by a field the user
+// cannot see. On the milling page the same field is shown and still refused.
+TEST_F(FeedSession, ALatheControllerPresetIsAppliedWithTheRatesTypedOnTheLathePage) {
+    struct Case {
+        const char* what;
+        bool lathe, metric;
+        TRadioButton* TForm_ConfigPanel::*material; // chosen first, or none
+        bool taken;
+        double down; // cm/min, after APPLY
+    };
+    const Case cases[] = {
+        {"lathe, cm", true, true, nullptr, true, -1.0},
+        {"lathe, inches", true, false, nullptr, true, -1.0},
+        {"lathe, Soft Plastic first", true, true, &TForm_ConfigPanel::RadioButton15, true, 30.0},
+        {"milling, cm", false, true, nullptr, false, -1.0},
+    };
+    lathemode = false;
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(restart(c.lathe)); // the shipped settings: every rate -1
+        ASSERT_EQ(f().downcutrate, -1.0);
+        TForm_ConfigPanel* p = Form_ConfigPanel;
+        f().OpenConfigurationPanel1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(p->widget(), 10000));
+        page(p->TabSheet1);
+        seam().boxAnswers.assign(4, IDOK); // the unit switch's message
+        click(c.metric ? p->RadioButton5 : p->RadioButton4);
+        page(p->TabSheet7);
+        if (c.material != nullptr) {
+            click(p->*c.material);
+        }
+        click(p->RadioButton12); // EMC2 Linux
+        ASSERT_FALSE(p->CheckBox15->Checked());
+        page(c.lathe ? p->TabSheet9 : p->TabSheet3);
+        ASSERT_NO_FATAL_FAILURE(type(c.lathe ? p->Edit24 : p->Edit8, "240"));
+        ASSERT_NO_FATAL_FAILURE(type(c.lathe ? p->Edit25 : p->Edit9, "75"));
+        seam().boxes.clear();
+        seam().boxAnswers.assign(4, IDOK);
+        click(p->Button2);
+        const double unit = c.metric ? 1.0 : 2.54;
+        EXPECT_EQ(seam().boxes.empty(), c.taken);
+        EXPECT_EQ(p->Label34->Caption() == "(Settings are current.)", c.taken);
+        EXPECT_NEAR(f().rapidrate, 240 * unit, 1e-9);
+        EXPECT_NEAR(f().cuttingrate, 75 * unit, 1e-9);
+        EXPECT_EQ(f().downcutrate, c.down);
+        p->Close();
+        Application->ProcessMessages();
+    }
+}
+
 } // namespace
