@@ -206,10 +206,12 @@ CadReadError readHeader(const std::vector<std::string_view>& fields, CadHeader& 
         header.thickness = StartupThickness;
     }
     // "%f" may write a size at the end of the range up to half its last decimal higher: the
-    // largest thickness and work size the windows take must open again.
+    // largest thickness and work size the windows take must open again. A work size too small
+    // for six decimals would be saved as 0.000000, and that file would no longer open.
     const double largest = MaxCadLengthCm + 0.0000005;
-    if (header.thickness > largest || header.workwidth <= 0.0 || header.workwidth > largest ||
-        header.workheight <= 0.0 || header.workheight > largest) {
+    if (header.thickness > largest || header.workwidth <= SmallestProjectWorkCm ||
+        header.workwidth > largest || header.workheight <= SmallestProjectWorkCm ||
+        header.workheight > largest) {
         return CadReadError::BadHeaderValue;
     }
     return CadReadError::None;

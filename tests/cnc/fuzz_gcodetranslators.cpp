@@ -1,7 +1,8 @@
 // libFuzzer target of the milling and lathe G-code translators fed by the rout-script reader: the
 // first byte picks the G-code switches, the rest is read as a script. Each translation must end
 // without a sanitizer report and give whole lines of words and fixed-point numbers, never "nan"
-// or "inf", ending with the program end unless the sink stopped it at its size limit.
+// or "inf", ending with the program end unless the sink stopped it at its size limit, after which
+// no chunk is handed on.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -59,13 +60,14 @@ static void translateAndCheck(Translator translate, const std::vector<RoutRecord
                               const GCodeSettings& settings) {
     std::string text;
     bool stopped = false;
+    bool handedafter = false; // a chunk handed on after the sink refused one
     const bool finished = translate(records, settings, [&](const char* chunk, std::size_t n) {
+        handedafter = handedafter || stopped;
         text.append(chunk, n);
         stopped = stopped || text.size() > TextLimit;
         return !stopped;
     });
-    require(finished == !stopped);
-    require(text.size() <= TextLimit + (std::size_t(1) << 16));
+    require(finished == !stopped && !handedafter);
     checkText(text);
     if (finished) {
         require(!text.empty() && text.back() == '\n');

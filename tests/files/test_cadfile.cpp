@@ -193,6 +193,11 @@ TEST(CadRead, RefusedFiles) {
          CadReadError::BadHeaderValue, 1},
         {"work height negative", sealed(body("", "", "", "1 0.635 3 58.7 -38.4 0 112819 -1\n")),
          CadReadError::BadHeaderValue, 1},
+        // Opened, saved as 0.000000 and refused at the next open.
+        {"work width below a millionth", sealed(body("", "", "", "1 0.635 3 4e-7 38.4 0 1 -1\n")),
+         CadReadError::BadHeaderValue, 1},
+        {"work height half a millionth", sealed(body("", "", "", "1 0.635 3 58.7 0.0000005 0\n")),
+         CadReadError::BadHeaderValue, 1},
         {"work width beyond the coordinate range",
          sealed(body("", "", "", "1 0.635 3 400000 38.4 0 112819 -1\n")),
          CadReadError::BadHeaderValue, 1},
@@ -338,6 +343,12 @@ TEST(CadRead, AcceptedEdges) {
              EXPECT_EQ(p.header.thickness, 378792.254402);
              EXPECT_EQ(p.header.workwidth, 378792.254402);
              EXPECT_EQ(p.header.workheight, 378792.254402);
+         }},
+        {"the smallest work size six decimals hold",
+         sealed(body("", "", "", "1 0.635 3 0.000001 0.000001 0\n")),
+         [](const CadProject& p) {
+             EXPECT_EQ(p.header.workwidth, 0.000001);
+             EXPECT_EQ(p.header.workheight, 0.000001);
          }},
         {"smooth edges only for 1, fields 7 and 8 unread",
          sealed(body("", "", "", "4 0.635 1 58.7 38.4 2\n")),
