@@ -85,6 +85,15 @@ inline std::string readAll(const std::string& path) {
     return text.str();
 }
 
+// The rout records of script lines written without their "\n".
+inline std::vector<RoutRecord> records(const std::vector<std::string>& texts) {
+    std::vector<std::string> read;
+    for (const std::string& t : texts) {
+        read.push_back(t + "\n");
+    }
+    return ParseRoutLines(read);
+}
+
 // The lines of a text, without their "\n".
 inline std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;

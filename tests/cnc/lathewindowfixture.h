@@ -6,12 +6,14 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/Mivelta1.h"
 #include "dialogs/Pocket.h"
 #include "tests/commands/allwindowsfixture.h"
+#include "vcl/paths.h"
 
 namespace lathewindowtest {
 
@@ -50,6 +52,20 @@ protected:
         f().Export2Click(f().Export2);
         ASSERT_TRUE(std::filesystem::exists(stem + ".nc"))
             << (seam().boxes.empty() ? "" : seam().boxes.back().text);
+    }
+};
+
+// The same with the lathe features on and the shipped settings, as the program ships.
+class ShippedLatheWindowTest : public LatheWindowTest {
+protected:
+    void SetUp() override {
+        AllWindowsTest::SetUp();
+        lathemode = true;
+        std::remove(vcl::userSettingsPath("config.txt").c_str()); // the shipped settings
+    }
+    void TearDown() override {
+        lathemode = false;
+        AllWindowsTest::TearDown();
     }
 };
 

@@ -7,7 +7,6 @@
 
 #include <QTest>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/lathewindowfixture.h"
 #include "tests/cnc/profilecheck.h"
-#include "vcl/paths.h"
 
 namespace {
 
@@ -26,18 +24,7 @@ const std::string InvalidWarning =
     "The invalid input(s) will not be applied. Please correct the invalid input(s) and click "
     "[APPLY] again.";
 
-class LatheClearanceJob : public lathewindowtest::LatheWindowTest {
-protected:
-    void SetUp() override {
-        AllWindowsTest::SetUp();
-        lathemode = true;
-        std::remove(vcl::userSettingsPath("config.txt").c_str()); // the shipped settings
-    }
-    void TearDown() override {
-        lathemode = false;
-        AllWindowsTest::TearDown();
-    }
-};
+class LatheClearanceJob : public lathewindowtest::ShippedLatheWindowTest {};
 
 TEST_F(LatheClearanceJob, AProfileDrawnAfterAClearanceOfZeroWasTypedIsCutNotTravelled) {
     const std::string dir = vcltest::tempDir();

@@ -33,13 +33,7 @@ using exportkit::folderNames;
 
 namespace {
 
-std::vector<RoutRecord> records(const std::vector<std::string>& texts) {
-    std::vector<std::string> read;
-    for (const std::string& t : texts) {
-        read.push_back(t + "\n");
-    }
-    return ParseRoutLines(read);
-}
+using gcodecheck::records;
 
 // The settings of a case: the program's defaults, changed by `change`.
 GCodeSettings settingsWith(const std::function<void(GCodeSettings&)>& change) {

@@ -8,7 +8,6 @@
 
 #include <QTest>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -25,7 +24,6 @@
 #include "tests/cnc/lathewindowfixture.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/model/documentfixture.h"
-#include "vcl/paths.h"
 
 namespace {
 
@@ -45,18 +43,8 @@ bool sameFile(const std::string& a, const std::string& b) {
     return gcodecheck::readAll(a) == gcodecheck::readAll(b);
 }
 
-class MillAndLatheSession : public lathewindowtest::LatheWindowTest {
+class MillAndLatheSession : public lathewindowtest::ShippedLatheWindowTest {
 protected:
-    void SetUp() override {
-        AllWindowsTest::SetUp();
-        lathemode = true;
-        std::remove(vcl::userSettingsPath("config.txt").c_str()); // the shipped settings
-    }
-    void TearDown() override {
-        lathemode = false;
-        AllWindowsTest::TearDown();
-    }
-
     // The program closed and started again with the lathe features as `lathe` says.
     void restart(bool lathe) {
         destroyWindows();

@@ -15,13 +15,7 @@
 
 namespace {
 
-std::vector<RoutRecord> records(const std::vector<std::string>& texts) {
-    std::vector<std::string> read;
-    for (const std::string& t : texts) {
-        read.push_back(t + "\n");
-    }
-    return ParseRoutLines(read);
-}
+using gcodecheck::records;
 
 struct MixCase {
     bool lathe, metric, sameline;

@@ -53,6 +53,27 @@ protected:
         f().routautowarningshown = true;
     }
 
+    // The view unzoomed, from the origin.
+    static void unzoomedView() {
+        f().zoom = f().zoomprev = 1.0;
+        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
+        UpdateWorkPixels();
+    }
+
+    // An empty drawing in cm or inches at the unzoomed view and a line drawn in it by mouse from
+    // (150, 300) to (650, 300), at the depth and with the tool given (cm), kept out if asked; Esc.
+    static void lineByMouse(bool metric, double depthcm, double toolcm, bool keptout = false) {
+        emptyDrawingIn(metric);
+        unzoomedView();
+        f().depthofcut = depthcm;
+        f().drilldiameter = toolcm;
+        if (keptout) {
+            f().KeepOut1->Click();
+        }
+        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+    }
+
     // The Tab page of Wizard > Pocket | Tab: "Automatic", or the width and depth typed in the unit
     // shown; then "Create a Tab".
     // Wizard > Pocket | Tab opened on its Tab page by clicks, "Automatic" ticked or not.
@@ -646,17 +667,7 @@ TEST_F(TabJob, TheTabTakesTheWiderToolAndTheLinesOwnDepth) {
     int job = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        emptyDrawingIn(c.metric);
-        f().zoom = f().zoomprev = 1.0;
-        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
-        UpdateWorkPixels();
-        f().depthofcut = c.linedepth;
-        f().drilldiameter = c.linetool;
-        if (c.offset) {
-            f().KeepOut1->Click();
-        }
-        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
-        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(lineByMouse(c.metric, c.linedepth, c.linetool, c.offset));
         int py = 300;
         if (c.offset) {
             // Ctrl+O and a click just below: the offset is half the tool (6.35 pixels) down.
@@ -744,14 +755,7 @@ TEST_F(TabJob, ATypedTabIsNeverCutBelowItsLine) {
     int job = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        emptyDrawingIn(c.metric);
-        f().zoom = f().zoomprev = 1.0;
-        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
-        UpdateWorkPixels();
-        f().depthofcut = c.linedepth;
-        f().drilldiameter = 0.3175;
-        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
-        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(lineByMouse(c.metric, c.linedepth, 0.3175));
         ASSERT_EQ(f().objnum, 1);
         const ObjectRecord line = ObjectArray[0];
         if (c.currentdepth > 0) {
@@ -797,15 +801,7 @@ TEST_F(TabJob, ATabOnAKeptOutOutlineIsNotCut) {
     ASSERT_NO_FATAL_FAILURE(openWindow());
     for (const bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "Automatic" : "typed 0.5 cm wide, 0.1 cm deep");
-        emptyDrawingIn(true);
-        f().zoom = f().zoomprev = 1.0;
-        f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
-        UpdateWorkPixels();
-        f().depthofcut = 0.8;
-        f().drilldiameter = 0.635;
-        f().KeepOut1->Click();
-        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(150, 300, 650, 300));
-        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(lineByMouse(true, 0.8, 0.635, true));
         f().KeepOut1->Click();
         const ObjectRecord outline = ObjectArray[0];
         ASSERT_NO_FATAL_FAILURE(armTabWizard(automatic, 0.5, 0.1));
@@ -877,9 +873,7 @@ TEST_F(TabJob, TabsKeepTheirDepthThroughOffsetsAndEdits) {
             SCOPED_TRACE(std::string(name) + (metric ? ", cm" : ", inches"));
             emptyDrawingIn(true);
             f().Segment1->Click();
-            f().zoom = f().zoomprev = 1.0;
-            f().originx = f().originxprev = f().originy = f().originyprev = 0.0;
-            UpdateWorkPixels();
+            unzoomedView();
             f().depthofcut = 0.8;
             f().drilldiameter = 0.635;
             f().duplicate = false;
