@@ -7,6 +7,7 @@
 // shown window.
 #include "interaction/selectionwindow.h"
 
+#include "dialogs/Input_parameter.h"
 #include "dialogs/Pocket.h"
 #include "interaction/clicksteps.h"
 #include "interaction/routing.h"
@@ -16,13 +17,17 @@
 #include "tests/interaction/enginefixture.h"
 #include "tests/interaction/realevents.h"
 #include "tests/interaction/routingcheck.h"
+#include "tests/interaction/sessionsteps.h"
 #include "vcl/forms.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -415,6 +420,306 @@ TEST_F(SelectionWindowTest, CornersClickedWithRealMouseEventsEraseTheWindow) {
     ASSERT_TRUE(QTest::qWaitFor([] { return !f().winoriset; }, 10000));
     ASSERT_EQ(f().objnum, 1);
     EXPECT_EQ(ObjectArray[0], lineAt(400, 400, 500, 400));
+}
+
+// ---- what the window commands do with the objects a window takes
+
+namespace windowtake {
+
+struct Ends {
+    double x1, y1, x2, y2;
+};
+
+// The ends as drawn, worked out here: a rotated parabola's frame ends turned by its angle and
+// moved by its translation, a point at its place, every other kind at its stored ends.
+Ends endsAsDrawn(const ObjectRecord& r) {
+    if (r.objtype == ObjRotatedSpline) {
+        const double t = r.radius / 3600.0 * 3.14159265359 / 180.0;
+        auto carried = [&](double x, double y) {
+            return std::make_pair(std::round(r.angle1 + x * std::cos(t) - y * std::sin(t)),
+                                  std::round(r.angle2 + x * std::sin(t) + y * std::cos(t)));
+        };
+        const auto a = carried(r.x1, r.y1);
+        const auto b = carried(r.x2, r.y2);
+        return {a.first, a.second, b.first, b.second};
+    }
+    if (r.objtype == ObjPoint) {
+        return {double(r.x1), double(r.y1), double(r.x1), double(r.y1)};
+    }
+    return {double(r.x1), double(r.y1), double(r.x2), double(r.y2)};
+}
+
+// A canvas pixel of the present view (zoom 1, origin 0) in machine units.
+double machineAt(int pixel, int scroll) {
+    return std::round((double(pixel) + scroll) * unitconv.pixtomach);
+}
+
+using Map = std::function<std::pair<double, double>(double, double)>;
+
+// `result` is `source` carried by `map`: its ends (either way round, within 4 units of the
+// doubles), or a whole circle's centre.
+bool carriedBy(const ObjectRecord& result, const ObjectRecord& source, const Map& map) {
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 4.0; };
+    const Ends e = endsAsDrawn(source);
+    if (source.objtype == ObjCircle && e.x1 == e.x2 && e.y1 == e.y2) {
+        const auto c = map(source.x3, source.y3);
+        return result.objtype == ObjCircle && near(result.x3, c.first) && near(result.y3, c.second);
+    }
+    const Ends g = endsAsDrawn(result);
+    const auto a = map(e.x1, e.y1);
+    const auto b = map(e.x2, e.y2);
+    return (near(g.x1, a.first) && near(g.y1, a.second) && near(g.x2, b.first) &&
+            near(g.y2, b.second)) ||
+           (near(g.x1, b.first) && near(g.y1, b.second) && near(g.x2, a.first) &&
+            near(g.y2, a.second));
+}
+
+// What Undo must give back.
+struct Store {
+    std::vector<ObjectRecord> objects;
+    std::vector<ObjectRecord> routs;
+    std::vector<bool> routed;
+    std::vector<int32_t> indexes;
+    bool operator==(const Store& o) const {
+        return objects == o.objects && routs == o.routs && routed == o.routed &&
+               indexes == o.indexes;
+    }
+};
+Store store() {
+    const int32_t n = Form_Mivelta->objnum;
+    return {std::vector<ObjectRecord>(ObjectArray, ObjectArray + n),
+            std::vector<ObjectRecord>(RoutObjectArray, RoutObjectArray + Form_Mivelta->tracecnt),
+            std::vector<bool>(RoutedFlagArray, RoutedFlagArray + n),
+            std::vector<int32_t>(RoutIndexArray, RoutIndexArray + n)};
+}
+
+} // namespace windowtake
+
+// Random drawings of every kind (lines, drill points with and without a tap, arcs and whole
+// circles, both parabola forms, kept-out lines, a third of them routed), near the origin and
+// hundreds of metres out, in centimetres and inches; windows dragged in any direction, some of no
+// width or height, ended by a click away from the last mouse move. Every window command takes
+// exactly the objects with an end inside as worked out here; erase takes them away; copy and
+// move by typed values, a typed rotation, a mirror and a scale leave the other objects in their
+// order and add every taken object carried as the command carries it, unrouted, with its tool
+// and a drill point's tap, a keep-out copy cut unless Keep Out is on (rotation and mirror keep
+// it kept out); routing by window routes every taken object that is not kept out and keeps the
+// routing there was. One Undo gives back the store.
+TEST_F(SelectionWindowTest, EveryWindowCommandTakesTheObjectsWithAnEndInsideAndCarriesThemAll) {
+    using windowtake::Map;
+    Application->CreateForm(&Form_InputParameter);
+    TForm_InputParameter* box = Form_InputParameter;
+    f().routwindowhintshown = true;
+    enum Command { Erase, CopyTyped, RoutWindow, RotateTyped, Mirror, Scale, Commands };
+    const char* const names[Commands] = {"erase",  "copy or move", "rout",
+                                         "rotate", "mirror",       "scale"};
+    std::mt19937 rng(20261218);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(rng);
+    };
+    for (int round = 0; round < 240; ++round) {
+        const Command command = Command(round % Commands);
+        static const int scrollsx[] = {0, 400, 3000000};
+        static const int scrollsy[] = {0, 300, 2000000};
+        const int sx = scrollsx[rng() % 3];
+        const int sy = scrollsy[rng() % 3];
+        f().duplicate = rng() % 2 == 0;
+        f().keepout = rng() % 3 == 0;
+        const bool inches = rng() % 2 == 0;
+        if (inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        SCOPED_TRACE(std::string(names[command]) + ", round " + std::to_string(round) +
+                     (f().duplicate ? ", DUPLICATE on" : ", DUPLICATE off") +
+                     (f().keepout ? ", Keep Out on" : "") + (inches ? ", inches" : ""));
+        sessionsteps::emptyStore();
+        // Canvas pixels of the present view as the metric pixels the drawing helpers take.
+        const double perpixel = unitconv.pixtomach / enginetest::MetricScale;
+        auto px = [&](double canvas, int scroll) { return (scroll + canvas) * perpixel; };
+        scrollTo(sx, sy);
+        for (int i = 0; i < 12; ++i) {
+            const double x = px(uniform(20, 700), sx);
+            const double y = px(uniform(20, 500), sy);
+            switch (rng() % 6) {
+            case 0:
+                addObject(lineAt(x, y, x + uniform(-60, 60), y + uniform(-60, 60)));
+                break;
+            case 1: {
+                ObjectRecord r = pointAt(x, y);
+                r.tapnumber = int32_t(rng() % 6); // a thread tap, or none
+                addObject(r);
+                break;
+            }
+            case 2: {
+                const int from = int(rng() % 4) * 90;
+                addObject(arcAt(x, y, uniform(5, 45), from, from + 90 * int(1 + rng() % 4)));
+                break;
+            }
+            case 3:
+                addParabola(x, y, x + 20, y + uniform(5, 35), x + 40, y);
+                break;
+            case 4:
+                addParabola(x, y, x + uniform(5, 35), y + 20, x, y + 40, true);
+                break;
+            default: {
+                ObjectRecord r = lineAt(x, y, x + 30, y);
+                r.depth = -1000000.0;
+                addObject(r);
+            }
+            }
+        }
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            if (ObjectArray[k].depth > -1.0 && rng() % 3 == 0) {
+                ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, rng() % 2 == 0));
+                ++f().tracecnt;
+            }
+        }
+        if (command == Mirror) {
+            addObject(lineAt(px(760, sx), px(0, sy), px(760, sx), px(1200, sy))); // mirror line
+        }
+        drawobject.Undo();
+        const windowtake::Store before = windowtake::store();
+        const int32_t n = f().objnum;
+
+        // The window: the far corner where the mouse last moved, not where it clicked.
+        const int ax = int(10 + rng() % 700);
+        const int ay = int(10 + rng() % 500);
+        const int bx = rng() % 5 == 0 ? ax : int(10 + rng() % 700);
+        const int by = rng() % 5 == 0 ? ay : int(10 + rng() % 500);
+        const double xmin = windowtake::machineAt(std::min(ax, bx), sx);
+        const double xmax = windowtake::machineAt(std::max(ax, bx), sx);
+        const double ymin = windowtake::machineAt(std::min(ay, by), sy);
+        const double ymax = windowtake::machineAt(std::max(ay, by), sy);
+        auto inside = [&](double x, double y) {
+            return x >= xmin && x <= xmax && y >= ymin && y <= ymax;
+        };
+        std::vector<bool> taken;
+        for (const ObjectRecord& r : before.objects) {
+            const windowtake::Ends e = windowtake::endsAsDrawn(r);
+            taken.push_back(inside(e.x1, e.y1) || inside(e.x2, e.y2));
+        }
+        auto dragWindow = [&] {
+            f().winchk = true;
+            click(ax, ay);
+            move(bx, by);
+            f().MseDwnClkEventfunc(&f(), bx + 7, by - 5);
+        };
+
+        Map map;
+        switch (command) {
+        case Erase:
+            f().eraseseg = true;
+            dragWindow();
+            break;
+        case CopyTyped: {
+            f().copyseg = f().inputtranslation = true;
+            dragWindow();
+            box->Edit_X1->Text = "3.5";
+            box->Edit_X2->Text = "-1.25";
+            box->Butn_Continue->Click();
+            const double perunit = inches ? 14400.0 : 5669.29133858;
+            const double dx = std::round(3.5 * perunit);
+            const double dy = std::round(-1.25 * perunit);
+            map = [dx, dy](double x, double y) { return std::make_pair(x + dx, y + dy); };
+            break;
+        }
+        case RoutWindow:
+            f().routprofsemiauto = true;
+            dragWindow();
+            break;
+        case RotateTyped: {
+            f().rotateseg = f().inputrotation = true;
+            dragWindow();
+            const double angle = double(int(rng() % 7201) - 3600) / 10.0;
+            box->Edit_X1->Text = std::to_string(angle);
+            box->Butn_Continue->Click();
+            click(300, 300); // the centre
+            const double cx = windowtake::machineAt(300, sx);
+            const double cy = windowtake::machineAt(300, sy);
+            const double t = angle * 3.14159265359 / 180.0;
+            map = [cx, cy, t](double x, double y) {
+                return std::make_pair(cx + (x - cx) * std::cos(t) - (y - cy) * std::sin(t),
+                                      cy + (x - cx) * std::sin(t) + (y - cy) * std::cos(t));
+            };
+            break;
+        }
+        case Mirror: {
+            f().mirrorseg = true;
+            dragWindow();
+            click(760, 500); // on the mirror line
+            const double x0 = double(routingtest::mu(px(760, sx)));
+            map = [x0](double x, double y) { return std::make_pair(2 * x0 - x, y); };
+            break;
+        }
+        default: {
+            // Hundreds of metres out, no more than full size keeps every result in range.
+            const double percent = double(10 + rng() % (sx > 1000000 || sy > 1000000 ? 91 : 290));
+            f().scalesel = true;
+            f().inputvalue = percent;
+            dragWindow();
+            map = [percent](double x, double y) {
+                return std::make_pair(percent / 100 * x, percent / 100 * y);
+            };
+        }
+        }
+
+        if (command == Erase || command == RoutWindow) {
+            std::vector<ObjectRecord> left;
+            for (int32_t k = 0; k < n; ++k) {
+                if (command == RoutWindow || !taken[size_t(k)]) {
+                    left.push_back(before.objects[size_t(k)]);
+                }
+            }
+            EXPECT_EQ(windowtake::store().objects, left);
+            // Routed: every taken object not kept out, at most an outside chain end besides.
+            for (int32_t k = 0; command == RoutWindow && k < n; ++k) {
+                const bool keptout = before.objects[size_t(k)].depth <= -1.0;
+                EXPECT_FALSE(RoutedFlagArray[k] && keptout) << "object " << k;
+                if (taken[size_t(k)] && !keptout) {
+                    EXPECT_TRUE(RoutedFlagArray[k]) << "object " << k;
+                }
+                if (before.routed[size_t(k)]) {
+                    EXPECT_EQ(RoutIndexArray[k], before.indexes[size_t(k)]) << "object " << k;
+                }
+            }
+        } else {
+            std::vector<ObjectRecord> kept;
+            std::vector<ObjectRecord> carried;
+            for (int32_t k = 0; k < n; ++k) {
+                if (!taken[size_t(k)] || f().duplicate) {
+                    kept.push_back(before.objects[size_t(k)]);
+                }
+                if (taken[size_t(k)]) {
+                    carried.push_back(before.objects[size_t(k)]);
+                }
+            }
+            ASSERT_EQ(size_t(f().objnum), kept.size() + carried.size());
+            EXPECT_EQ(std::vector<ObjectRecord>(ObjectArray, ObjectArray + kept.size()), kept);
+            for (size_t i = 0; i < carried.size(); ++i) {
+                const int32_t k = int32_t(kept.size() + i);
+                const ObjectRecord& source = carried[i];
+                SCOPED_TRACE("carried object " + std::to_string(k) + " of kind " +
+                             std::to_string(source.objtype));
+                EXPECT_TRUE(windowtake::carriedBy(ObjectArray[k], source, map));
+                const bool cut = source.depth <= -1.0 && !f().keepout &&
+                                 (command == CopyTyped || command == Scale);
+                EXPECT_EQ(ObjectArray[k].depth, cut ? f().depthofcut : source.depth);
+                EXPECT_EQ(ObjectArray[k].diameter, source.diameter);
+                if (source.objtype == ObjPoint) {
+                    EXPECT_EQ(ObjectArray[k].tapnumber, source.tapnumber) << "the hole's tap";
+                }
+                EXPECT_FALSE(RoutedFlagArray[k]);
+            }
+        }
+        expectRoutingConsistent("after the command");
+
+        f().Undo2Click(nullptr);
+        EXPECT_TRUE(windowtake::store() == before) << "one Undo gives back the store";
+        f().eraseseg = f().copyseg = f().inputtranslation = f().routprofsemiauto = false;
+        f().routprof = f().rotateseg = f().mirrorseg = f().scalesel = f().winchk = false;
+    }
 }
 
 } // namespace
