@@ -785,6 +785,90 @@ TEST_F(PocketOracle, SeededPocketsKeepClearOfWallsAndIslands) {
     }
 }
 
+// Ellipses drawn by Wizard > Ellipse with two clicks and pocketed from the contour page, inside
+// (with an island, with a size) and outside with a size, in centimetres and inches, near the
+// origin and 2 m out. Their walls are many short lines, so the pocket's offsets meet at a corner
+// every step: the tool swept along the export's feeds keeps clear of every one of them and of the
+// island, no rapid goes below the surface, no feed below the depth, the levels those of the depth
+// per pass. (How much of the inside is cleared is the pocket's stop rule, not checked here.)
+TEST_F(PocketOracle, EllipsePocketsKeepTheToolOffTheEllipse) {
+    SKIP_WITHOUT_RS274();
+    const double mm = MuPerMm;
+    struct Case {
+        const char* what;
+        bool metric;
+        bool far;
+        double tool;  // cm
+        int32_t step; // the ellipse's x step, machine units
+        double w, h;  // the ellipse's box, mm
+        double size;  // cm or inches as shown (<= 0: none)
+        bool outward; // clicked outside the ellipse
+        bool island;  // a square at the centre
+    };
+    const Case cases[] = {
+        {"inside, default step, island", true, false, 0.3175, 100, 60, 40, -1, false, true},
+        {"inside, coarse step, sized, far", false, true, 0.1, 400, 50, 30, 0.8 / 2.54, false,
+         false},
+        {"outside, sized", true, false, 0.47625, 250, 40, 60, 1.0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyDrawingIn(c.metric);
+        f().workwidth = c.far ? (c.metric ? 400.0 : 160.0) : (c.metric ? 58.7 : 23.1);
+        f().workheight = c.far ? (c.metric ? 300.0 : 120.0) : (c.metric ? 38.4 : 15.1);
+        f().drilldiameter = c.tool;
+        f().parabolastep = c.step;
+        const double r = c.tool * 0.5 * unitconv.unitspercm;
+        const Pt at{(c.far ? 2000.0 : 150.0) * mm, (c.far ? 1500.0 : 120.0) * mm};
+        const Pt centre{at.x + c.w * mm / 2, at.y + c.h * mm / 2};
+        view(centre);
+        f().Elipse1->Click();
+        clickAt(at);
+        clickAt({at.x + c.w * mm, at.y + c.h * mm});
+        const int32_t lines = f().objnum;
+        ASSERT_GT(lines, 4) << "the ellipse's lines";
+        const std::vector<ObjectRecord> walls(ObjectArray, ObjectArray + lines);
+        std::vector<ObjectRecord> island;
+        if (c.island) {
+            const double h = 6.0 * mm;
+            island = polygonWalls({{centre.x - h, centre.y - h},
+                                   {centre.x + h, centre.y - h},
+                                   {centre.x + h, centre.y + h},
+                                   {centre.x - h, centre.y + h}},
+                                  0.0);
+            for (const ObjectRecord& o : island) {
+                ASSERT_TRUE(AppendDrawingObject(o));
+            }
+            drawobject.Undo();
+        }
+        // A click beside a line near the top of the ellipse, inside or above it.
+        const ObjectRecord& top = walls[size_t(lines / 4)];
+        const Pt click{(top.x1 + top.x2) / 2.0,
+                       (top.y1 + top.y2) / 2.0 + (c.outward ? -3.0 : 3.0) * unitconv.pixtomach};
+        view(click);
+        arm(1, c.size);
+        clickAt(click);
+        WORD esc = 27;
+        f().EscKeyPressfunc(&f(), &esc);
+        ASSERT_GE(f().tracecnt, lines) << "at least one ring";
+
+        const Paths outline{closedPath(walls)};
+        const TPoint area = PocketWorkArea(f());
+        const Paths region =
+            c.outward ? clip({Path{ip(0, 0), ip(area.x, 0), ip(area.x, area.y), ip(0, area.y)}},
+                             outline, ClipperLib::ctDifference)
+                      : clip(outline, island.empty() ? Paths{} : Paths{closedPath(island)},
+                             ClipperLib::ctDifference);
+        const Finding found = exportAndSweep(std::string("ellipse") + std::to_string(&c - cases),
+                                             c.metric, r, region, Paths{});
+        EXPECT_LT(found.gougewidth, 0.01)
+            << "mm swept into the ellipse or the island (" << found.gougearea << " mm2)";
+        EXPECT_EQ(found.rapidsbelow, 0);
+        EXPECT_EQ(found.feedsdeeper, 0);
+        EXPECT_TRUE(found.levelsfollow) << found.levels;
+    }
+}
+
 // What the levels of one export cut.
 struct LevelFinding {
     double freshwidth = 0.0; // mm: widest disc cut deeper than a step below what was cut before
@@ -1055,6 +1139,10 @@ TEST(PocketOracle, SeededPocketsKeepClearOfWallsAndIslands) {
 
 TEST(PocketOracle, SeededPocketsCutLevelByLevel) {
     GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the levels were not swept";
+}
+
+TEST(PocketOracle, EllipsePocketsKeepTheToolOffTheEllipse) {
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the pockets were not swept";
 }
 
 #endif
