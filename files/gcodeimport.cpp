@@ -64,6 +64,7 @@ GCodeScanSettings GCodeScanSettingsOf(const TForm_Mivelta& form) {
     s.lathemode = lathemode;
     s.drilldiameter = form.drilldiameter;
     s.depthofcut = form.depthofcut;
+    s.invertxy = form.invertxy == 1;
     return s;
 }
 

@@ -531,27 +531,30 @@ private:
             }
         }
         const bool lathe = settings_.lathemode;
+        // The lathe's X axis runs along the drawing's y and its Z along x; exchanging the axes
+        // swaps the drawing's x and y on either machine.
+        const bool swap = lathe != settings_.invertxy;
         switch (letter) {
         case 'X':
-            (lathe ? words_.y : words_.x) = single;
+            (swap ? words_.y : words_.x) = single;
             break;
         case 'Y':
-            (lathe ? words_.z : words_.y) = single;
+            (lathe ? words_.z : settings_.invertxy ? words_.x : words_.y) = single;
             break;
         case 'Z':
-            (lathe ? words_.x : words_.z) = single;
+            (lathe ? (settings_.invertxy ? words_.y : words_.x) : words_.z) = single;
             break;
         case 'I':
-            (lathe ? words_.j : words_.i) = single;
+            (swap ? words_.j : words_.i) = single;
             break;
         case 'J':
             if (!lathe) {
-                words_.j = single;
+                (settings_.invertxy ? words_.i : words_.j) = single;
             }
             break;
         case 'K':
             if (lathe) {
-                words_.i = single;
+                (settings_.invertxy ? words_.j : words_.i) = single;
             }
             break;
         default:
@@ -762,7 +765,9 @@ private:
     }
 
     void arc() {
-        const bool clockwise = motion_ == Motion::Clockwise;
+        const bool g2 = motion_ == Motion::Clockwise;
+        // Exchanged axes mirror the plane: a G2 block turns counter-clockwise in the drawing.
+        const bool clockwise = g2 != settings_.invertxy;
         if (!x.present || !y.present || !i.present || !j.present) {
             return;
         }
@@ -880,7 +885,7 @@ private:
         if (error_ != GCodeScanError::None) {
             return;
         }
-        if (clockwise) {
+        if (g2) {
             complete(drawing, rout, GCodeLineMark::CwKept, GCodeLineMark::CwDuplicate);
         } else {
             complete(drawing, rout, GCodeLineMark::CcwKept, GCodeLineMark::CcwDuplicate);

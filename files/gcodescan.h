@@ -67,6 +67,9 @@ struct GCodeScanSettings {
     // cm: with the lathe axes, the depth of a cut (a line or arc) that the heights give none, as
     // a drawn object takes it, so that the lathe export cuts it again rather than rapid along it
     double depthofcut = 0.0;
+    // The machine's X and Y (the lathe's Z and X) are the drawing's y and x, as the exports
+    // write them with the axes exchanged: a file for that machine comes back as it was drawn.
+    bool invertxy = false;
 };
 
 enum class GCodeScanError {

@@ -22,6 +22,8 @@
 
 #include "app/Mivelta1.h"
 #include "cnc/routscript.h"
+#include "files/gcodeimport.h"
+#include "files/gcodereport.h"
 #include "files/gcodescan.h"
 #include "files/projectcommands.h"
 #include "model/objectstore.h"
@@ -410,6 +412,121 @@ TEST_F(GCodeRoundTrip, LatheExportComesBackWithTheLatheFeaturesOn) {
         EXPECT_TRUE(sameCuts(scan, expectedElements(records, true), true))
             << gcodecheck::readAll("rt.nc");
     }
+}
+
+// The ends of the feeds rs274 runs in `file`, as machine (X, Y, Z), passing over moves across
+// the plane shorter than `join` (a plunge, or the step of a unit that joins an arc to its stored
+// end); a lathe file runs in the X-Z plane.
+std::vector<std::array<double, 3>> feedEnds(const std::string& file, bool lathe, double join) {
+    const gcodecheck::Rs274Run run = gcodecheck::runRs274(file);
+    EXPECT_TRUE(run.accepted) << run.errors;
+    std::vector<std::array<double, 3>> ends;
+    std::array<double, 3> at{0, 0, 0};
+    for (const gcodecheck::Canon& c : run.calls) {
+        std::array<double, 3> p{};
+        if (c.name == "STRAIGHT_FEED" || c.name == "STRAIGHT_TRAVERSE") {
+            p = {c.num(0), c.num(1), c.num(2)};
+        } else if (c.name == "ARC_FEED") { // the plane's two ends, then the axis across it
+            p = lathe ? std::array<double, 3>{c.num(1), c.num(5), c.num(0)}
+                      : std::array<double, 3>{c.num(0), c.num(1), c.num(5)};
+        } else {
+            continue;
+        }
+        const double across =
+            lathe ? std::hypot(p[0] - at[0], p[2] - at[2]) : std::hypot(p[0] - at[0], p[1] - at[1]);
+        if (c.name != "STRAIGHT_TRAVERSE" && across > join) {
+            ends.push_back(p);
+        }
+        at = p;
+    }
+    return ends;
+}
+
+// The largest distance, per axis, from a feed end of either list to the nearest of the other.
+double apart(const std::vector<std::array<double, 3>>& a,
+             const std::vector<std::array<double, 3>>& b) {
+    const auto nearest = [](const std::array<double, 3>& p,
+                            const std::vector<std::array<double, 3>>& in) {
+        double best = 1e300;
+        for (const std::array<double, 3>& q : in) {
+            best = std::min(best, std::max({std::fabs(p[0] - q[0]), std::fabs(p[1] - q[1]),
+                                            std::fabs(p[2] - q[2])}));
+        }
+        return best;
+    };
+    double worst = 0;
+    for (const auto& p : a) {
+        worst = std::max(worst, nearest(p, b));
+    }
+    for (const auto& q : b) {
+        worst = std::max(worst, nearest(q, a));
+    }
+    return worst;
+}
+
+// With X and Y exchanged the exports write the drawing's x as the machine's Y (on the lathe as
+// its X) and turn G2 into G3; File > Import G-Code, under the same setting, read such a file as if
+// they were not, so the part came back turned over about x = y with its arcs the other way, and
+// its export cut the part mirrored (seeded chains 0.2 to 1.5 m off). Both exports in both units,
+// imported by the menu with the axes still exchanged: the drawing's own cuts come back, and the
+// import exported again runs in rs274 through the same feed ends as the first file.
+TEST_F(GCodeRoundTrip, FilesWrittenWithTheAxesExchangedComeBackAsDrawn) {
+    SKIP_WITHOUT_RS274();
+    for (const ExportKind& kind : ExportKinds) {
+        SCOPED_TRACE(kind.name);
+        f().varinitnewcadobjects();
+        routAsCut(routedDrawing());
+        lathemode = kind.lathe;
+        apply(Matrix[kind.metric ? 2 : 1]); // feed words on
+        f().invertxy = 1;
+        seam() = vcl::TestSeam();
+        const std::vector<RoutRecord> records = exportJob(kind.lathe);
+        std::remove("first.nc");
+        ASSERT_EQ(std::rename("rt.nc", "first.nc"), 0);
+
+        f().varinitnewcadobjects();
+        TakeSavedCopies(f()); // nothing to save first
+        seam() = vcl::TestSeam();
+        seam().QueueFile("first.nc");
+        seam().QueueBox(IDNO); // no report
+        seam().QueueBox(IDNO); // no origin offset
+        f().ImportGCode1->Click();
+        GCodeScanResult imported;
+        imported.project.routs.assign(RoutObjectArray, RoutObjectArray + f().tracecnt);
+        EXPECT_TRUE(sameCuts(imported, expectedElements(records, kind.lathe), kind.lathe));
+        // The report still names each block by its own word: a G2 block is "ARC CW".
+        std::string text;
+        ASSERT_TRUE(ReadGCodeFile("first.nc", text));
+        const GCodeScanResult scan = ScanGCode(text, GCodeScanSettingsOf(f()));
+        GCodeLineCursor cursor(text);
+        std::size_t index = 0, arcs = 0;
+        for (std::string_view line; cursor.next(line); ++index) {
+            const std::string mark = GCodeReportMark(scan.marks.at(index));
+            const bool g2 = line.find("G02") != line.npos || line.find("G2 ") != line.npos;
+            const bool g3 = line.find("G03") != line.npos || line.find("G3 ") != line.npos;
+            if (g2 || g3) {
+                ++arcs;
+                EXPECT_TRUE(mark == (g2 ? "ARC CW  " : "ARC CCW ") ||
+                            mark == (g2 ? "****ACW " : "***ACCW "))
+                    << mark << std::string(line);
+            }
+        }
+        EXPECT_GT(arcs, 0u);
+
+        seam() = vcl::TestSeam();
+        exportJob(kind.lathe);
+        const std::string first =
+            kind.lathe ? gcodecheck::latheCopy("first.nc", true) : std::string("first.nc");
+        const std::string again =
+            kind.lathe ? gcodecheck::latheCopy("rt.nc", true) : std::string("rt.nc");
+        // rs274 prints four decimals: 0.0001 in is 1.44 units.
+        const double unit = kind.metric ? 10.0 / UnitsPerCm : 1.0 / 14400.0;
+        const auto cut = feedEnds(first, kind.lathe, 2.5 * unit);
+        const auto recut = feedEnds(again, kind.lathe, 2.5 * unit);
+        ASSERT_FALSE(cut.empty());
+        EXPECT_LE(apart(cut, recut), kind.metric ? 2.5 * unit + 0.0001 : 0.0002);
+    }
+    f().invertxy = 0;
 }
 
 // A polyline of three thousand short lines (0.1 to 7 mm) with a quarter turn every fifty, cut in
