@@ -2,11 +2,12 @@
 // lines, arcs, parabolas and turned parabolas with a circle and a drill point inside are routed by
 // Machine > Rout Automatically and a click and exported; then the whole part is rotated (typed, by
 // the mouse through the preview, and repeated by F9), mirrored about a kept-out line, scaled,
-// moved by typed values far out (and repeated by F9), or saved as a routed part and merged into an
-// empty drawing at a typed place, in cm and inches, with DUPLICATE off. Its result is routed again
-// from where its first corner went (the merged part keeps its own routing) and exported. rs274
-// runs both programs: the cut below the surface at each depth, arcs as fine chords, must be the
-// transform of the source's cut both ways within the rounding of machine units, and as long.
+// protruded about a focus (and ringed once more by F9), moved by typed values far out (and
+// repeated by F9), or saved as a routed part and merged into an empty drawing at a typed place,
+// in cm and inches, with DUPLICATE off. Its result is routed again from where its first corner
+// went (the merged part keeps its own routing) and exported. rs274 runs both programs: the cut
+// below the surface at each depth, arcs as fine chords, must be the transform of the source's cut
+// both ways within the rounding of machine units, and as long.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +169,8 @@ enum class Edit {
     RotationRepeated,
     Mirror,
     Scale,
+    Protrusion,
+    ProtrusionRepeated,
     Move,
     MoveRepeated,
     Merge
@@ -373,6 +376,31 @@ protected:
                 };
                 break;
             }
+            case Edit::Protrusion:
+            case Edit::ProtrusionRepeated: {
+                const double factors[] = {80, 125, 60, 140, 92.5};
+                const double factor = factors[rng() % 5];
+                const TPoint focus{200 + int(rng() % 120), 200 + int(rng() % 120)};
+                f().smoothedges = true;
+                seam().QueueBox(IDOK); // the note on the command
+                f().Protrusion1Click(nullptr);
+                typeInBox(std::to_string(factor));
+                f().winchk = true;
+                tap(focus.x, focus.y);
+                windowOverPart();
+                // F9 rings once more about the same focus; its factor update, worked out,
+                // scales by 2 - 100 / factor whatever the ring step.
+                double ratio = factor / 100;
+                if (c.edit == Edit::ProtrusionRepeated) {
+                    f().Redo1Click(nullptr);
+                    ratio *= 2 - 100 / factor;
+                }
+                const double fx = mu(focus.x) * k, fy = mu(focus.y) * k;
+                carry = [=](jobtest::Mm p) {
+                    return jobtest::Mm{fx + ratio * (p.x - fx), fy + ratio * (p.y - fy)};
+                };
+                break;
+            }
             case Edit::Move:
             case Edit::MoveRepeated:
             case Edit::Merge: {
@@ -434,7 +462,9 @@ protected:
             // taken from the other end; a scaled parabola is rebuilt through its three points
             // rounded, and between them it may stray further (up to 30 units, as the scale makes
             // it).
-            const double tolerance = (c.edit == Edit::Scale ? 30.0 : 10.0) * k;
+            const bool scaled = c.edit == Edit::Scale || c.edit == Edit::Protrusion ||
+                                c.edit == Edit::ProtrusionRepeated;
+            const double tolerance = (scaled ? 30.0 : 10.0) * k;
             std::string where;
             EXPECT_LT(farthestFrom(result, expected, 50 * k, tolerance, where), tolerance)
                 << "a cut off the transformed cut at " << where;
@@ -465,5 +495,15 @@ TEST_F(TransformedCut, ScaledMovedAndMergedPartsAreCutScaledAndMoved) {
         {Edit::Move, true, 17, "typed window move"},
         {Edit::MoveRepeated, false, 19, "typed window move and F9"},
         {Edit::Merge, true, 23, "merged"},
+    });
+}
+
+TEST_F(TransformedCut, ProtrudedPartsAreCutScaledAboutTheFocus) {
+    SKIP_WITHOUT_RS274();
+    runCases({
+        {Edit::Protrusion, true, 29, "protrusion"},
+        {Edit::Protrusion, false, 31, "protrusion"},
+        {Edit::ProtrusionRepeated, true, 37, "protrusion and F9"},
+        {Edit::ProtrusionRepeated, false, 41, "protrusion and F9"},
     });
 }
