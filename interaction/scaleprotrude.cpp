@@ -139,8 +139,15 @@ bool angleTowards(double cx, double cy, int32_t x, int32_t y, int32_t old, int32
 // refuse the arc. When an end lies farther from where the scaled centre, radius and angle put it
 // than the source's ends lay from their own, or than the rounding of end, centre and radius, the
 // circle is fitted to the ends instead: the centre nearest to the scaled one among those whose
-// circle runs through both ends, its radius to them, and the angles turned to them.
+// circle runs through both ends, its radius to them, and the angles turned to them. Along a chord
+// much shorter than the radius (an arc of nearly a whole turn) the ends' rounding turns the
+// chord's bisector, and that centre would carry the whole cut far off the scaled circle for the
+// sake of a few units at the ends: when it lies more than twice as far from the scaled centre as
+// the ends lie off a circle about the scaled centre, the centre moves toward it only until it has
+// moved as far as the ends still lie off its circle, or until they lie within a few units of it,
+// well inside what the cut accepts.
 void fitArcToEnds(const ObjectRecord& source, const FocusScale& s, ObjectRecord& copy) {
+    constexpr double EndsAcceptedOff = 12.0; // units; the cut accepts 16
     const double allowed =
         std::max({endDeparture(source, source.x1, source.y1, source.angle1),
                   endDeparture(source, source.x2, source.y2, source.angle2), 1.5});
@@ -154,12 +161,42 @@ void fitArcToEnds(const ObjectRecord& source, const FocusScale& s, ObjectRecord&
     const double dx = double(copy.x2) - copy.x1;
     const double dy = double(copy.y2) - copy.y1;
     const double chord = dx * dx + dy * dy;
-    if (chord > 0.0) { // on the perpendicular bisector of the chord
+    if (chord > 0.0) {
+        // t chords along the chord from the scaled centre; the bisector at `across`.
         const double mx = (double(copy.x1) + copy.x2) / 2.0;
         const double my = (double(copy.y1) + copy.y2) / 2.0;
-        const double t = ((cx - mx) * -dy + (cy - my) * dx) / chord;
-        cx = mx - t * dy;
-        cy = my + t * dx;
+        const double across = ((cx - mx) * dx + (cy - my) * dy) / chord;
+        const auto endsOff = [&](double t) {
+            const double px = cx - t * dx;
+            const double py = cy - t * dy;
+            return std::fabs(std::hypot(copy.x1 - px, copy.y1 - py) -
+                             std::hypot(copy.x2 - px, copy.y2 - py)) /
+                   2.0;
+        };
+        const auto moved = [chord](double t) { return std::fabs(t) * std::sqrt(chord); };
+        double t = across;
+        if (moved(across) > 2.0 * endsOff(0.0)) {
+            // The ends come nearer their circle on the way while the move grows: the first
+            // place good enough is found by halving.
+            const auto goodEnough = [&](double at) {
+                return endsOff(at) <= std::max(allowed / 2.0, std::min(moved(at), EndsAcceptedOff));
+            };
+            double bad = 0.0;
+            t = 0.0;
+            if (!goodEnough(t)) {
+                t = across;
+                for (int k = 0; k < 100; ++k) {
+                    const double mid = (bad + t) / 2.0;
+                    if (goodEnough(mid)) {
+                        t = mid;
+                    } else {
+                        bad = mid;
+                    }
+                }
+            }
+        }
+        cx -= t * dx;
+        cy -= t * dy;
     }
     ObjectRecord fitted = copy;
     if (!RoundHalfAwayChecked(cx, fitted.x3) || !RoundHalfAwayChecked(cy, fitted.y3)) {

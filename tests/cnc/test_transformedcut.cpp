@@ -1,12 +1,14 @@
 // A part cut after an editing transform is cut as the transform of its cut. Seeded outlines of
-// lines, arcs, parabolas and turned parabolas with a circle and a drill point inside are routed by
-// Machine > Rout Automatically and a click and exported; then the whole part is rotated (typed, by
-// the mouse through the preview, and repeated by F9), mirrored about a kept-out line, scaled,
-// moved by typed values far out (and repeated by F9), or saved as a routed part and merged into an
-// empty drawing at a typed place, in cm and inches, with DUPLICATE off. Its result is routed again
-// from where its first corner went (the merged part keeps its own routing) and exported. rs274
-// runs both programs: the cut below the surface at each depth, arcs as fine chords, must be the
-// transform of the source's cut both ways within the rounding of machine units, and as long.
+// lines, arcs, parabolas and turned parabolas with a circle and a drill point inside (or rings of
+// nearly a whole turn, closed across a short gap) are routed by Machine > Rout Automatically and a
+// click and exported; then the whole part is rotated (typed, by the mouse through the preview,
+// and repeated by F9), mirrored about a kept-out line, scaled, protruded about a focus (and ringed
+// once more by F9), moved by typed values far out (and repeated by F9), or saved as a routed part
+// and merged into an empty drawing at a typed place, in cm and inches, with DUPLICATE off. Its
+// result is routed again from where its first corner went (the merged part keeps its own routing)
+// and exported. rs274 runs both programs: the cut below the surface at each depth, arcs as fine
+// chords, must be the transform of the source's cut both ways within the rounding of machine
+// units, and as long.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +170,8 @@ enum class Edit {
     RotationRepeated,
     Mirror,
     Scale,
+    Protrusion,
+    ProtrusionRepeated,
     Move,
     MoveRepeated,
     Merge
@@ -178,6 +182,7 @@ struct Case {
     bool metric;
     unsigned seed;
     const char* what;
+    bool keyholes = false; // the part: rings of nearly a whole turn rather than an outline
 };
 
 class TransformedCut : public jobtest::MillingJobTest {
@@ -266,6 +271,40 @@ protected:
         return corners;
     }
 
+    // Three rings of 1.5 to 2.9 cm radius in a row across the window at 260 pixels down, each an
+    // arc of nearly a whole turn closed by a line across a gap of 0.05 to 0.1 mm; a point on
+    // each arc, in pixels.
+    static std::vector<TPoint> drawKeyholes(std::mt19937& rng, double pm) {
+        auto mu = [&](double px) { return RoundHalfAway(px * pm); };
+        const double percm = jobtest::UnitsPerCm / pm; // pixels per cm
+        std::vector<TPoint> points;
+        double x = 40;
+        for (int i = 0; i < 3; ++i) {
+            const double r = (1.5 + (rng() % 15) / 10.0) * percm;
+            const double gap = (0.005 + (rng() % 6) / 1000.0) * percm / r; // radians
+            const double a = (rng() % 360) * M_PI / 180;
+            x += r;
+            const double cy = 260;
+            auto at = [&](double t) {
+                return std::pair{x + r * std::cos(t), cy + r * std::sin(t)};
+            };
+            const auto [x1, y1] = at(a);
+            const auto [xm, ym] = at(a + M_PI - gap / 2);
+            const auto [x2, y2] = at(a + 2 * M_PI - gap);
+            ObjectArray[f().objnum] = EmptyObjectRecord;
+            drawobject.ArcUsing3Points(mu(x1), mu(y1), mu(xm), mu(ym), mu(x2), mu(y2), true);
+            EXPECT_EQ(arcfailed, 0);
+            const ObjectRecord& arc = ObjectArray[f().objnum - 1];
+            ObjectRecord line = EmptyObjectRecord;
+            line.objtype = ObjLine;
+            line.x1 = arc.x2, line.y1 = arc.y2, line.x2 = arc.x1, line.y2 = arc.y1;
+            routingtest::addObject(line);
+            points.push_back(TPoint{int(std::lround(xm)), int(std::lround(ym))});
+            x += r + 20;
+        }
+        return points;
+    }
+
     // Each case: the part drawn, routed and exported, transformed, routed again, exported and
     // compared.
     static void runCases(const std::vector<Case>& cases) {
@@ -283,7 +322,8 @@ protected:
             viewFrom(0, 0);
             const double pm = unitconv.pixtomach;
             auto mu = [&](double px) { return RoundHalfAway(px * pm); };
-            const std::vector<TPoint> corners = drawPart(rng, pm);
+            const std::vector<TPoint> corners =
+                c.keyholes ? drawKeyholes(rng, pm) : drawPart(rng, pm);
             // The mirror line, kept out of routing, right of the part.
             ObjectRecord mirror = EmptyObjectRecord;
             mirror.objtype = ObjLine;
@@ -373,6 +413,31 @@ protected:
                 };
                 break;
             }
+            case Edit::Protrusion:
+            case Edit::ProtrusionRepeated: {
+                const double factors[] = {80, 125, 60, 140, 92.5};
+                const double factor = factors[rng() % 5];
+                const TPoint focus{200 + int(rng() % 120), 200 + int(rng() % 120)};
+                f().smoothedges = true;
+                seam().QueueBox(IDOK); // the note on the command
+                f().Protrusion1Click(nullptr);
+                typeInBox(std::to_string(factor));
+                f().winchk = true;
+                tap(focus.x, focus.y);
+                windowOverPart();
+                // F9 rings once more about the same focus; its factor update, worked out,
+                // scales by 2 - 100 / factor whatever the ring step.
+                double ratio = factor / 100;
+                if (c.edit == Edit::ProtrusionRepeated) {
+                    f().Redo1Click(nullptr);
+                    ratio *= 2 - 100 / factor;
+                }
+                const double fx = mu(focus.x) * k, fy = mu(focus.y) * k;
+                carry = [=](jobtest::Mm p) {
+                    return jobtest::Mm{fx + ratio * (p.x - fx), fy + ratio * (p.y - fy)};
+                };
+                break;
+            }
             case Edit::Move:
             case Edit::MoveRepeated:
             case Edit::Merge: {
@@ -434,7 +499,11 @@ protected:
             // taken from the other end; a scaled parabola is rebuilt through its three points
             // rounded, and between them it may stray further (up to 30 units, as the scale makes
             // it).
-            const double tolerance = (c.edit == Edit::Scale ? 30.0 : 10.0) * k;
+            // Rings hold no parabola, but their arcs, compared as chords of 0.05 program units,
+            // may differ by twice a chord's sagitta, 6 units in inches on the smallest ring.
+            const bool scaled = c.edit == Edit::Scale || c.edit == Edit::Protrusion ||
+                                c.edit == Edit::ProtrusionRepeated;
+            const double tolerance = (c.keyholes ? 20.0 : scaled ? 30.0 : 10.0) * k;
             std::string where;
             EXPECT_LT(farthestFrom(result, expected, 50 * k, tolerance, where), tolerance)
                 << "a cut off the transformed cut at " << where;
@@ -465,5 +534,27 @@ TEST_F(TransformedCut, ScaledMovedAndMergedPartsAreCutScaledAndMoved) {
         {Edit::Move, true, 17, "typed window move"},
         {Edit::MoveRepeated, false, 19, "typed window move and F9"},
         {Edit::Merge, true, 23, "merged"},
+    });
+}
+
+TEST_F(TransformedCut, ProtrudedPartsAreCutScaledAboutTheFocus) {
+    SKIP_WITHOUT_RS274();
+    runCases({
+        {Edit::Protrusion, true, 29, "protrusion"},
+        {Edit::Protrusion, false, 31, "protrusion"},
+        {Edit::ProtrusionRepeated, true, 37, "protrusion and F9"},
+        {Edit::ProtrusionRepeated, false, 41, "protrusion and F9"},
+    });
+}
+
+// Arcs of nearly a whole turn: the scaled circle, not one turned by the rounding of the ends
+// across a short gap, is cut.
+TEST_F(TransformedCut, RingsOfNearlyAWholeTurnAreCutOnTheScaledCircle) {
+    SKIP_WITHOUT_RS274();
+    runCases({
+        {Edit::Scale, true, 43, "scale", true},
+        {Edit::Scale, false, 83, "scale", true},
+        {Edit::Protrusion, true, 89, "protrusion", true},
+        {Edit::Protrusion, false, 59, "protrusion", true},
     });
 }

@@ -635,6 +635,79 @@ TEST_F(ScaleProtrudeTest, RandomScaledArcsKeepTheMappedEndsOnAFittedCircle) {
     EXPECT_GT(fitted, 0) << "some circles were fitted to their ends";
 }
 
+// Arcs of nearly a whole turn (a circle opened by a tab's gap, down to a few units), scaled up or
+// down about the origin or protruded about a focus. Along a chord much shorter than the radius
+// the ends' rounding turns the chord's bisector, so the circle through both mapped ends can lie
+// hundreds of units off the scaled one, and the cut follows the circle. Every point of the
+// source's arc, scaled exactly, lies on the copy's circle within the factor times the source's
+// own ends' disagreement and the rounding; the ends are the mapped ends, within what the cut
+// accepts of their circle, and the arc keeps its sweep.
+TEST_F(ScaleProtrudeTest, ArcsOfNearlyAWholeTurnStayOnTheirScaledCircle) {
+    std::mt19937 rng(4126);
+    const auto uniform = [&rng](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    const auto departure = [](const ObjectRecord& r) {
+        double most = 0.0;
+        for (const auto& [x, y, angle] :
+             {std::tuple{r.x1, r.y1, r.angle1}, std::tuple{r.x2, r.y2, r.angle2}}) {
+            const double a = angle / 3600.0 * 3.14159265359 / 180.0;
+            most = std::max(most, std::hypot(r.x3 + r.radius * std::cos(a) - x,
+                                             r.y3 + r.radius * std::sin(a) - y));
+        }
+        return most;
+    };
+    for (int run = 0; run < 400; ++run) {
+        SCOPED_TRACE(run);
+        clearDrawing();
+        ObjectArray[0] = EmptyObjectRecord;
+        const double cx = uniform(0, 330000), cy = uniform(0, 220000);
+        const double radius = std::exp(uniform(std::log(300.0), std::log(150000.0)));
+        const double gap =
+            std::exp(uniform(std::log(std::max(0.0005, 6.0 / radius)), std::log(0.2)));
+        const double a1 = uniform(0, 2 * M_PI), sweep = 2 * M_PI - gap;
+        double p[3][2];
+        for (int k = 0; k < 3; ++k) {
+            p[k][0] = std::round(cx + radius * std::cos(a1 + sweep * k / 2));
+            p[k][1] = std::round(cy + radius * std::sin(a1 + sweep * k / 2));
+        }
+        drawobject.ArcUsing3Points(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], true);
+        ASSERT_EQ(arcfailed, 0);
+        const ObjectRecord source = ObjectArray[0];
+        const bool protrude = run % 3 == 0;
+        const TPoint focus = protrude
+                                 ? TPoint{int32_t(uniform(0, 330000)), int32_t(uniform(0, 220000))}
+                                 : TPoint{0, 0};
+        const double percent = run % 2 == 0 ? uniform(101, 1000) : uniform(20, 99);
+        const FocusScale scale(percent, focus);
+        ASSERT_TRUE(AppendScaledCopy(source, scale, false, 0.1));
+        ASSERT_EQ(f().objnum, 2);
+        const ObjectRecord& copy = ObjectArray[1];
+        TPoint first, second;
+        ASSERT_TRUE(scale.Map(TPoint{source.x1, source.y1}, first));
+        ASSERT_TRUE(scale.Map(TPoint{source.x2, source.y2}, second));
+        EXPECT_TRUE(copy.x1 == first.x && copy.y1 == first.y);
+        EXPECT_TRUE(copy.x2 == second.x && copy.y2 == second.y);
+        const double k = percent / 100.0;
+        const double bound = k * departure(source) + 3.0;
+        double worst = 0.0;
+        for (int i = 0; i <= 40; ++i) {
+            const double a = (source.angle1 + (source.angle2 - source.angle1) * i / 40.0) / 3600.0 *
+                             3.14159265359 / 180.0;
+            double x = 0.0, y = 0.0;
+            scale.MapExact(source.x3 + source.radius * std::cos(a),
+                           source.y3 + source.radius * std::sin(a), x, y);
+            worst = std::max(worst, std::fabs(std::hypot(x - copy.x3, y - copy.y3) - copy.radius));
+        }
+        EXPECT_LE(worst, bound) << "the copy's circle off the scaled arc, radius " << source.radius
+                                << ", gap " << gap << " rad, factor " << percent;
+        EXPECT_LE(departure(copy), 14.0 + copy.radius * 3.14159265359 / 648000.0)
+            << "ends the cut would refuse";
+        EXPECT_NEAR(double(copy.angle2) - copy.angle1, double(source.angle2) - source.angle1,
+                    3600.0);
+    }
+}
+
 // ---- launchers
 
 TEST_F(ScaleProtrudeTest, TheLaunchersArmTheirCommandAndAskTheFactor) {
