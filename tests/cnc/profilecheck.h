@@ -125,11 +125,25 @@ public:
                 return 0.0;
             }
         }
+        // The nearest segment, bucket by bucket outward from p's: once rings 0 to r are seen,
+        // every segment left lies more than r mm off in x alone.
+        const size_t at = bucket(p.x);
         double nearest = INFINITY;
-        for (const Segment& s : profile_) {
-            nearest = std::min(nearest, distanceToSegment(p, s));
+        for (size_t r = 0;; ++r) {
+            if (r <= at) {
+                for (size_t k : buckets_[at - r]) {
+                    nearest = std::min(nearest, distanceToSegment(p, profile_[k]));
+                }
+            }
+            if (r > 0 && at + r < buckets_.size()) {
+                for (size_t k : buckets_[at + r]) {
+                    nearest = std::min(nearest, distanceToSegment(p, profile_[k]));
+                }
+            }
+            if (nearest <= double(r) || (r >= at && at + r + 1 >= buckets_.size())) {
+                return nearest;
+            }
         }
-        return nearest;
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Mivelta1.h"
@@ -385,10 +386,57 @@ std::vector<std::vector<Pt>> cutPaths(const gcodecheck::Rs274Run& run, double pe
     return paths;
 }
 
+// The outline's edges filed by the band of y they span, so that the crossing test of a sample
+// (camtest::insidePolygon's, edge for edge) looks only at the edges of its band: an edge that
+// crosses the sample's level spans it.
+class OutlineBands {
+public:
+    explicit OutlineBands(const std::vector<Pt>& outline) : outline_(outline) {
+        for (const Pt& q : outline) {
+            lo_ = std::min(lo_, q.y);
+            hi_ = std::max(hi_, q.y);
+        }
+        if (outline.empty() || !(hi_ > lo_)) {
+            return;
+        }
+        bands_.resize(outline.size());
+        height_ = (hi_ - lo_) / double(bands_.size());
+        for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+            const double a = std::min(outline[i].y, outline[j].y);
+            const double b = std::max(outline[i].y, outline[j].y);
+            for (size_t k = band(a); k <= band(b); ++k) {
+                bands_[k].push_back({i, j});
+            }
+        }
+    }
+    bool inside(Pt p) const {
+        if (bands_.empty() || p.y < lo_ || p.y >= hi_) {
+            return false;
+        }
+        bool in = false;
+        for (const auto& [i, j] : bands_[band(p.y)]) {
+            const Pt &a = outline_[i], &b = outline_[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+                in = !in;
+            }
+        }
+        return in;
+    }
+
+private:
+    size_t band(double y) const {
+        return std::min(bands_.size() - 1, size_t(std::max(0.0, std::floor((y - lo_) / height_))));
+    }
+    const std::vector<Pt>& outline_;
+    double lo_ = INFINITY, hi_ = -INFINITY, height_ = 1.0;
+    std::vector<std::vector<std::pair<size_t, size_t>>> bands_;
+};
+
 // How far the tool's edge reaches into the part along `paths` (machine units; negative: it keeps
 // that much clear), from the distance of the centre, every 5 units, to the exact outline.
 double deepestIncursion(const std::vector<std::vector<Pt>>& paths, const PartCase& part,
                         const std::vector<Pt>& outline, double r, std::string& where) {
+    const OutlineBands bands(outline);
     double worst = -1e18;
     for (const std::vector<Pt>& path : paths) {
         for (size_t k = 0; k + 1 < path.size(); ++k) {
@@ -399,7 +447,7 @@ double deepestIncursion(const std::vector<std::vector<Pt>>& paths, const PartCas
                 for (const ObjectRecord& w : part.walls) {
                     d = std::min(d, distTo(p, w));
                 }
-                const double in = (camtest::insidePolygon(outline, p) != part.hole) ? r + d : r - d;
+                const double in = (bands.inside(p) != part.hole) ? r + d : r - d;
                 if (in > worst) {
                     worst = in;
                     where = std::to_string(p.x) + "," + std::to_string(p.y);

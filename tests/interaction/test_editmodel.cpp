@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <random>
@@ -64,45 +65,122 @@ struct Store {
     }
 };
 
-Store storeOf(const ObjectRecord* objects, const ObjectRecord* routs, const bool* routed,
-              const int32_t* indexes, const bool* marks, int32_t objnum, int32_t tracecnt,
-              int32_t objectslots, int32_t routslots) {
-    Store s;
-    s.objnum = objnum;
-    s.tracecnt = tracecnt;
-    s.objects.assign(objects, objects + objectslots);
-    s.routs.assign(routs, routs + routslots);
-    s.routed.assign(routed, routed + objectslots);
-    s.indexes.assign(indexes, indexes + objectslots);
-    s.marks.assign(marks, marks + objectslots);
-    return s;
-}
-
 TForm_Mivelta& form() {
     return *Form_Mivelta;
 }
 
+// `count` slots into `to`, in the storage it has.
+template <typename T> void copySlots(std::vector<T>& to, const T* from, int32_t count) {
+    to.resize(size_t(count));
+    if (count > 0) {
+        std::memcpy(to.data(), from, sizeof(T) * size_t(count));
+    }
+}
+
+// A store where it lies, the live arrays or a snapshot's, to compare without a copy: a whole copy
+// of the drawing at the capacity costs more than the command the test drives.
+struct StoreView {
+    const ObjectRecord* objects;
+    const ObjectRecord* routs;
+    const bool* routed;
+    const int32_t* indexes;
+    const bool* marks;
+    int32_t objnum, tracecnt, objectslots, routslots;
+
+    // The same store as `o`; with `withmarks` clear, whatever the edit marks.
+    bool sameAs(const Store& o, bool withmarks = true) const {
+        const auto n = size_t(objectslots);
+        return objnum == o.objnum && tracecnt == o.tracecnt && n == o.objects.size() &&
+               size_t(routslots) == o.routs.size() &&
+               std::equal(objects, objects + n, o.objects.begin()) &&
+               std::equal(routs, routs + routslots, o.routs.begin()) &&
+               std::equal(routed, routed + n, o.routed.begin()) &&
+               std::equal(indexes, indexes + n, o.indexes.begin()) &&
+               (!withmarks || std::equal(marks, marks + n, o.marks.begin()));
+    }
+    bool operator==(const Store& o) const { return sameAs(o); }
+    // Into `s`, in the storage it has: a store kept from case to case takes the drawing at the
+    // capacity without allocating and faulting in its megabytes again.
+    void copyTo(Store& s) const {
+        s.objnum = objnum;
+        s.tracecnt = tracecnt;
+        copySlots(s.objects, objects, objectslots);
+        copySlots(s.routs, routs, routslots);
+        s.routed.assign(routed, routed + objectslots);
+        copySlots(s.indexes, indexes, objectslots);
+        s.marks.assign(marks, marks + objectslots);
+    }
+    bool operator==(const StoreView& o) const {
+        return objnum == o.objnum && tracecnt == o.tracecnt && objectslots == o.objectslots &&
+               routslots == o.routslots && std::equal(objects, objects + objectslots, o.objects) &&
+               std::equal(routs, routs + routslots, o.routs) &&
+               std::equal(routed, routed + objectslots, o.routed) &&
+               std::equal(indexes, indexes + objectslots, o.indexes) &&
+               std::equal(marks, marks + objectslots, o.marks);
+    }
+};
+
+// The live document's used part, in place.
+StoreView liveView() {
+    return {ObjectArray,   RoutObjectArray, RoutedFlagArray, RoutIndexArray, EditMarkArray,
+            form().objnum, form().tracecnt, form().objnum,   form().tracecnt};
+}
+
+// The live store up to the document's extent, in place.
+StoreView wholeLiveView() {
+    return {ObjectArray,   RoutObjectArray, RoutedFlagArray, RoutIndexArray, EditMarkArray,
+            form().objnum, form().tracecnt, DrawingExtent(), RoutExtent()};
+}
+
+// The used part of the ring's current snapshot, in place.
+StoreView currentSnapshotView() {
+    const int s = form().undoslot - 1;
+    const int32_t n = form().undoobjnum[s];
+    const int32_t t = form().undotracecnt[s];
+    return {UndoObjectArray[s],
+            UndoRoutObjectArray[s],
+            UndoRoutedFlagArray[s],
+            UndoRoutIndexArray[s],
+            UndoEditMarkArray[s],
+            n,
+            t,
+            std::clamp(n, 0, ObjectCapacity),
+            std::clamp(t, 0, ObjectCapacity)};
+}
+
+Store storeOf(const StoreView& view) {
+    Store s;
+    view.copyTo(s);
+    return s;
+}
+
 // The live document's used part.
 Store live() {
-    return storeOf(ObjectArray, RoutObjectArray, RoutedFlagArray, RoutIndexArray, EditMarkArray,
-                   form().objnum, form().tracecnt, form().objnum, form().tracecnt);
+    return storeOf(liveView());
 }
 
 // The live store up to the document's extent: every slot an undo or a snapshot moves.
 Store wholeLive() {
-    return storeOf(ObjectArray, RoutObjectArray, RoutedFlagArray, RoutIndexArray, EditMarkArray,
-                   form().objnum, form().tracecnt, DrawingExtent(), RoutExtent());
+    return storeOf(wholeLiveView());
 }
 
 // The used part of the ring's current snapshot.
 Store currentSnapshot() {
-    const int s = form().undoslot - 1;
-    const int32_t n = form().undoobjnum[s];
-    const int32_t t = form().undotracecnt[s];
-    return storeOf(UndoObjectArray[s], UndoRoutObjectArray[s], UndoRoutedFlagArray[s],
-                   UndoRoutIndexArray[s], UndoEditMarkArray[s], n, t,
-                   std::clamp(n, 0, ObjectCapacity), std::clamp(t, 0, ObjectCapacity));
+    return storeOf(currentSnapshotView());
 }
+
+// A block of the capacity's slots, each `record`, to set the store's slots with at the start of
+// a case: one copy of it costs a fraction of filling them record by record.
+class FilledSlots {
+public:
+    explicit FilledSlots(const ObjectRecord& record) : block_(size_t(ObjectCapacity), record) {}
+    void into(ObjectRecord* slots) const {
+        std::memcpy(slots, block_.data(), sizeof(ObjectRecord) * block_.size());
+    }
+
+private:
+    std::vector<ObjectRecord> block_;
+};
 
 // Where two stores first differ, for a failure's message.
 std::string firstDifference(const Store& got, const Store& expected) {
@@ -307,7 +385,7 @@ void EditModelTest::randomEditRuns(int runs, uint32_t seed, int32_t free, int st
                 if (history.size() > 1) {
                     history.pop_back();
                 }
-                EXPECT_TRUE(live() == history.back())
+                EXPECT_TRUE(liveView() == history.back())
                     << "undo meanwhile: " << firstDifference(live(), history.back());
                 slot = f().undoslot;
                 before = live();
@@ -454,7 +532,7 @@ void EditModelTest::randomEditRuns(int runs, uint32_t seed, int32_t free, int st
                     click(a.x, a.y);
                 }
                 f().EscStepBack();
-                EXPECT_TRUE(live() == before) << firstDifference(live(), before);
+                EXPECT_TRUE(liveView() == before) << firstDifference(live(), before);
                 break;
             case 20: // Edit > Undo between the clicks of a command
                 switch (rng() % 7) {
@@ -555,10 +633,10 @@ void EditModelTest::randomEditRuns(int runs, uint32_t seed, int32_t free, int st
                 expectStoreSound(when + ", redo");
                 const Store made = wholeLive();
                 f().UndoClkfunc();
-                EXPECT_TRUE(live() == before)
+                EXPECT_TRUE(liveView() == before)
                     << "the undo of a redo: " << firstDifference(live(), before);
                 f9();
-                EXPECT_TRUE(wholeLive() == made)
+                EXPECT_TRUE(wholeLiveView() == made)
                     << "the same redo again: " << firstDifference(wholeLive(), made);
                 ++redochecks;
                 break;
@@ -578,7 +656,7 @@ void EditModelTest::randomEditRuns(int runs, uint32_t seed, int32_t free, int st
                 if (history.size() > 1) {
                     history.pop_back();
                 }
-                EXPECT_TRUE(live() == history.back())
+                EXPECT_TRUE(liveView() == history.back())
                     << "undo: " << firstDifference(live(), history.back());
             } else if (f().undoslot != slot) {
                 EXPECT_EQ(f().undoslot, slot % UndoSnapshots + 1) << "one snapshot a command";
@@ -592,10 +670,10 @@ void EditModelTest::randomEditRuns(int runs, uint32_t seed, int32_t free, int st
                     history.pop_front();
                 }
             } else {
-                EXPECT_TRUE(live() == before)
+                EXPECT_TRUE(liveView() == before)
                     << "changed without a snapshot: " << firstDifference(live(), before);
             }
-            EXPECT_TRUE(live() == currentSnapshot())
+            EXPECT_TRUE(liveView() == currentSnapshotView())
                 << "the document at rest is not the ring's current state: "
                 << firstDifference(live(), currentSnapshot());
             ASSERT_FALSE(HasFailure());
@@ -622,7 +700,7 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
     GoingOnSeam seam;
     TForm_InputParameter* box = Form_InputParameter;
     // The far corner of the work area holds the objects the scene does not use.
-    const ObjectRecord filler = lineAt(2000, 1500, 2001, 1500);
+    const FilledSlots fillers(lineAt(2000, 1500, 2001, 1500));
     RaiseDocumentExtent(ObjectCapacity, 1);
     struct Row {
         const char* name;
@@ -831,6 +909,7 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
              redoOf(3);
          }},
     };
+    Store before; // kept from case to case
     for (const Row& row : rows) {
         for (int free : {1, 0}) {
             const std::string when = std::string(row.name) + ", free " + std::to_string(free);
@@ -840,7 +919,7 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
             f().keepout = false;
             // The scene at the end of the drawing: a line with a line across it, an arc with a
             // line across it, and a parabola with a line across it; the last object a line.
-            std::fill(ObjectArray, ObjectArray + ObjectCapacity, filler);
+            fillers.into(ObjectArray);
             f().objnum = ObjectCapacity - free - 7;
             for (int32_t k = 0; k < ObjectCapacity; ++k) {
                 RoutedFlagArray[k] = EditMarkArray[k] = WindowSelectionArray[k] = false;
@@ -860,7 +939,7 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
             EditMarkArray[f().objnum - 7] = true; // what a window transform made last
             f().undoslot = 1;
             drawobject.Undo();
-            const Store before = wholeLive();
+            wholeLiveView().copyTo(before);
             const int32_t slot = f().undoslot;
             const size_t boxes = seam.boxes.size();
             row.run();
@@ -871,10 +950,10 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
                     return b.text == miveltaattribute.UiTextTable[CapacityWarningSlot];
                 });
             if (f().undoslot == slot) {
-                EXPECT_TRUE(wholeLive() == before) << firstDifference(wholeLive(), before);
+                EXPECT_TRUE(wholeLiveView() == before) << firstDifference(wholeLive(), before);
             } else {
                 EXPECT_EQ(f().objnum, ObjectCapacity - free + row.adds);
-                EXPECT_TRUE(live() == currentSnapshot());
+                EXPECT_TRUE(liveView() == currentSnapshotView());
             }
             if (free < 1 + row.spare) { // every command works in a free slot
                 EXPECT_TRUE(warned) << "no room, no warning";
@@ -893,7 +972,7 @@ TEST_F(EditModelTest, AtTheCapacityEveryAppendFitsOrIsRefusedWithNothingChanged)
 TEST_F(EditModelTest, WindowCopiesOfSeveralObjectsNearTheCapacityMakeAllOrNothing) {
     GoingOnSeam seam;
     TForm_InputParameter* box = Form_InputParameter;
-    const ObjectRecord filler = lineAt(2000, 1500, 2001, 1500);
+    const FilledSlots fillers(lineAt(2000, 1500, 2001, 1500)), empties(EmptyObjectRecord);
     RaiseDocumentExtent(ObjectCapacity, 1);
     struct Row {
         const char* name;
@@ -983,12 +1062,12 @@ TEST_F(EditModelTest, WindowCopiesOfSeveralObjectsNearTheCapacityMakeAllOrNothin
         noCommand();
         f().duplicate = true;
         f().keepout = false;
-        std::fill(ObjectArray, ObjectArray + ObjectCapacity, filler);
+        fillers.into(ObjectArray);
         for (int32_t k = 0; k < ObjectCapacity; ++k) {
             RoutedFlagArray[k] = EditMarkArray[k] = WindowSelectionArray[k] = false;
             RoutIndexArray[k] = -1;
         }
-        std::fill(RoutObjectArray, RoutObjectArray + ObjectCapacity, EmptyObjectRecord);
+        empties.into(RoutObjectArray);
         f().objnum = ObjectCapacity - free - SceneSize;
         f().tracecnt = 0;
         addObject(lineAt(100, 100, 300, 100));
@@ -1007,6 +1086,7 @@ TEST_F(EditModelTest, WindowCopiesOfSeveralObjectsNearTheCapacityMakeAllOrNothin
         f().undoslot = 1;
         drawobject.Undo();
     };
+    Store before; // kept from case to case
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         setUpScene(100);
@@ -1022,7 +1102,7 @@ TEST_F(EditModelTest, WindowCopiesOfSeveralObjectsNearTheCapacityMakeAllOrNothin
             const std::string when = std::string(row.name) + ", free " + std::to_string(free);
             SCOPED_TRACE(when);
             setUpScene(free);
-            const Store before = live();
+            liveView().copyTo(before);
             const int32_t slot = f().undoslot;
             const size_t boxes = seam.boxes.size();
             row.run();
@@ -1036,14 +1116,14 @@ TEST_F(EditModelTest, WindowCopiesOfSeveralObjectsNearTheCapacityMakeAllOrNothin
             const bool snapshot = f().undoslot != slot;
             if (!snapshot) {
                 EXPECT_TRUE(warned) << "refused without the warning";
-                EXPECT_TRUE(live() == before) << firstDifference(live(), before);
+                EXPECT_TRUE(liveView() == before) << firstDifference(live(), before);
             } else {
                 EXPECT_FALSE(warned);
                 EXPECT_EQ(f().objnum - (ObjectCapacity - free), made) << "all of it or nothing";
-                EXPECT_TRUE(live() == currentSnapshot());
+                EXPECT_TRUE(liveView() == currentSnapshotView());
                 f().UndoClkfunc();
                 // A window kind takes the edit marks off every state, the ring's too.
-                EXPECT_TRUE(unmarked(live()) == unmarked(before))
+                EXPECT_TRUE(liveView().sameAs(before, false))
                     << "undo: " << firstDifference(unmarked(live()), unmarked(before));
             }
             if (free > made) {
@@ -1119,7 +1199,7 @@ protected:
     // Each row with room to spare, then with none up to a few slots more than it needs.
     void runRows(const std::vector<Row>& rows) {
         GoingOnSeam seam;
-        const ObjectRecord filler = lineAt(2000, 1500, 2001, 1500);
+        const FilledSlots fillers(lineAt(2000, 1500, 2001, 1500)), empties(EmptyObjectRecord);
         RaiseDocumentExtent(ObjectCapacity, 1);
         // The scene at the end of a drawing with `free` slots left; the ring holds it.
         auto setUpScene = [&](const Row& row, int32_t free) {
@@ -1128,12 +1208,12 @@ protected:
             f().keepout = false;
             f().firstpointplaced = false;
             f().parabolastep = 100;
-            std::fill(ObjectArray, ObjectArray + ObjectCapacity, filler);
+            fillers.into(ObjectArray);
             for (int32_t k = 0; k < ObjectCapacity; ++k) {
                 RoutedFlagArray[k] = EditMarkArray[k] = WindowSelectionArray[k] = false;
                 RoutIndexArray[k] = -1;
             }
-            std::fill(RoutObjectArray, RoutObjectArray + ObjectCapacity, EmptyObjectRecord);
+            empties.into(RoutObjectArray);
             f().objnum = ObjectCapacity - free - int32_t(row.scene.size());
             f().tracecnt = 0;
             for (const ObjectRecord& r : row.scene) {
@@ -1142,6 +1222,7 @@ protected:
             f().undoslot = 1;
             drawobject.Undo();
         };
+        Store before; // kept from case to case
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
             const bool failedbefore = HasFailure();
@@ -1161,7 +1242,7 @@ protected:
                 const std::string when = std::string(row.name) + ", free " + std::to_string(free);
                 SCOPED_TRACE(when);
                 setUpScene(row, free);
-                const Store before = live();
+                liveView().copyTo(before);
                 const int32_t slot = f().undoslot;
                 const size_t boxes = seam.boxes.size();
                 row.run();
@@ -1182,14 +1263,15 @@ protected:
                     EXPECT_LT(adds, made);
                 }
                 if (f().undoslot == slot) {
-                    EXPECT_TRUE(live() == before) << firstDifference(live(), before);
+                    EXPECT_TRUE(liveView() == before) << firstDifference(live(), before);
                 } else {
-                    EXPECT_TRUE(live() == currentSnapshot());
+                    EXPECT_TRUE(liveView() == currentSnapshotView());
                     // One undo for each click that made something.
                     for (int undo = 0; undo < UndoSnapshots && f().undoslot != slot; ++undo) {
                         f().UndoClkfunc();
                     }
-                    EXPECT_TRUE(live() == before) << "undo: " << firstDifference(live(), before);
+                    EXPECT_TRUE(liveView() == before)
+                        << "undo: " << firstDifference(live(), before);
                 }
                 if (HasFailure() && !failedbefore) {
                     break; // the first slot count that fails tells it; the rest repeat it
