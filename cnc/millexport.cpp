@@ -9,7 +9,9 @@
 #include "cnc/exportfiles.h"
 #include "cnc/millgcode.h"
 #include "cnc/millroutscript.h"
+#include "cnc/routpoints.h"
 #include "cnc/routscript.h"
+#include "cnc/routwalk.h"
 #include "cnc/singlecut.h"
 #include "model/objectstore.h"
 #include "model/trace.h"
@@ -29,6 +31,18 @@ const char* const DepthWarningTitle = "Warning !";
 
 // Depths below this are keep-out marks, not cuts.
 constexpr double KeepOutDepthLimit = -100000.0;
+
+// A routed object that cuts (deeper than the travel depth) but whose records the script rounds
+// to depth 0.
+bool routsCutAtTheSurface(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const double depth = RoutObjectArray[i].depth;
+        if (LatheDepthClassOf(depth) == LatheDepthClass::Cutting && MillingUnitsOfCm(depth) < 0.5) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Once per run: a rout object cut as deep as the material is thick (within 0.01 cm).
 void depthWarning(TForm_Mivelta& form) {
@@ -58,7 +72,9 @@ void translateScript(TForm_Mivelta& form, const std::string& script) {
     if (!ChooseExportFile(*form.SaveDialog3, path)) {
         return;
     }
-    if (!WriteMillingGCodeFile(path, records, GCodeSettingsOf(form)).ok()) {
+    GCodeSettings settings = GCodeSettingsOf(form);
+    settings.surfacecuts = routsCutAtTheSurface(std::clamp(form.tracecnt, 0, ObjectCapacity));
+    if (!WriteMillingGCodeFile(path, records, settings).ok()) {
         ExportNotSaved();
         return;
     }

@@ -230,7 +230,7 @@ private:
             out_.line("G91");
         }
         out_.dropSuffix();
-        if (r.depth != depth_) {
+        if (r.depth != depth_ || (s_.surfacecuts && previous_ == 'm')) {
             out_.feed(s_.downcutrate, unit_);
             out_.begin();
             out_.word(GCodeWord::Straight);

@@ -31,6 +31,10 @@ struct GCodeSettings {
     bool issuelinenumbers = true; // "N<block> " before every line
     int32_t spindlerpm = 600;     // negative: counter-clockwise (M04), printed with its sign
     bool feedsameline = false;    // feed words appended to the motion lines
+    // Some routed object lies below the surface by less than half a machine unit, so its records
+    // round to depth 0: a cut at depth 0 after a move then still goes down (by nothing) at the
+    // plunge feed and cuts at the cutting feed, not at the rapid rate the move left in force.
+    bool surfacecuts = false;
 };
 
 // The main window's settings with the units of `unitconv`.

@@ -742,7 +742,8 @@ private:
 
     void cut(const RoutRecord& r) {
         const double zcut = zsurface_ - length(double(r.depth));
-        if (r.depth != depth_) {
+        // A cut rounded to the surface still goes down (by nothing) to take the cutting feed.
+        if (r.depth != depth_ || (s_.surfacecuts && !cutting_)) {
             if (const Canon* plunge = expect("STRAIGHT_FEED")) {
                 if (!same(plunge->num(0), x_) || !same(plunge->num(1), y_) ||
                     !same(plunge->num(2), zcut)) {

@@ -1,7 +1,7 @@
 // A custom depth of cut with its depth of single cut reaches the machine: set through Machine >
 // Depth of Cut : Custom on the start-up material, a square drawn and routed by mouse and exported
 // for milling is cut in passes of the typed depth down to the typed depth, as LinuxCNC's rs274
-// reads the G-code.
+// reads the G-code, also when it rounds to the surface.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -96,6 +96,93 @@ TEST_F(CustomDepthJob, ASquareIsCutInPassesOfTheTypedSingleCutDownToTheTypedDept
         EXPECT_TRUE(std::any_of(std::begin(passes), std::end(passes),
                                 [z](double pass) { return std::fabs(z - pass) <= 0.002; }))
             << "a cut at " << z << " mm";
+    }
+}
+
+// A custom depth under half a machine unit (0.00088 mm) rounds to depth 0 in the script, where
+// the square still is a cut: after the move to it the G-code goes down by nothing at the plunge
+// feed and cuts at the cutting feed, never along the work at the rapid rate the move set. The
+// last row rounds to one unit, an ordinary cut.
+TEST_F(CustomDepthJob, ASquareShallowerThanHalfAUnitIsCutAtTheCuttingFeed) {
+    lathemode = false;
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    setMillingRates();
+    f().clearance = 0.0;
+    designattr.thickness = 2.0;
+    struct Case {
+        const char* depth; // cm, typed
+        int32_t units;     // the script's depth
+    };
+    const Case cases[] = {{"0.00005", 0}, {"0.000088", 0}, {"0.000089", 1}};
+    TForm_InputParameter* box = Form_InputParameter;
+    TForm_LineParameters* d = Form_LineParameters;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        for (int32_t k = 0; k < 4; ++k) {
+            RoutedFlagArray[k] = false;
+            RoutIndexArray[k] = -1;
+        }
+        f().objnum = 0;
+        f().tracecnt = 0;
+        seam().boxes.clear();
+        f().DepthofCut1->Click();
+        ASSERT_TRUE(box->Visible());
+        box->Edit_X1->Text = c.depth;
+        box->Edit_X2->Text = "0.4";
+        seam().QueueBox(IDOK); // the finish notice
+        box->Butn_ContinueClickEventfunc(box);
+        ASSERT_EQ(f().depthofcut, std::stod(c.depth));
+
+        f().Line1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+        if (!d->ChkBox_UseMouse->Checked()) {
+            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
+        }
+        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+        for (const auto& [x, y] :
+             {std::pair{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}}) {
+            ASSERT_NO_FATAL_FAILURE(realClick(x, y));
+        }
+        WORD esc = 27;
+        f().EscKeyPressfunc(&f(), &esc);
+        ASSERT_EQ(f().objnum, 4);
+        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
+        ASSERT_EQ(f().tracecnt, 4);
+
+        const std::string name = vcltest::tempDir() + "/" + std::to_string(&c - cases);
+        const std::string script = name + ".rs", gcode = name + ".nc";
+        exportForMilling(script, gcode);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadRoutScriptLines(script, lines));
+        const std::vector<RoutRecord> records = ParseRoutLines(lines);
+        ASSERT_EQ(records.size(), 5u) << gcodecheck::readAll(script);
+        for (size_t k = 1; k < records.size(); ++k) {
+            EXPECT_EQ(records[k].depth, c.units);
+        }
+
+        SKIP_WITHOUT_RS274();
+        const gcodecheck::Rs274Run run = gcodecheck::runRs274(gcode);
+        ASSERT_TRUE(run.accepted) << run.errors << "\n" << gcodecheck::readAll(gcode);
+        // Every feed move: the plunge at the down rate, the four sides at the cutting rate, all
+        // at the script's depth (mm); none at the rapid rate.
+        double feed = 0.0;
+        std::vector<double> feeds;
+        for (const gcodecheck::Canon& call : run.calls) {
+            if (call.name == "SET_FEED_RATE") {
+                feed = call.num(0);
+            } else if (call.name == "STRAIGHT_FEED") {
+                feeds.push_back(feed);
+                EXPECT_NEAR(call.num(2), -c.units * 10.0 / 5669.29133858, 1e-4) << run.output;
+            }
+        }
+        const std::vector<double> expected = {400.0, 1200.0, 1200.0, 1200.0, 1200.0};
+        EXPECT_EQ(feeds, expected) << gcodecheck::readAll(gcode);
+        GCodeSettings s = GCodeSettingsOf(f());
+        s.surfacecuts = c.units == 0;
+        const gcodecheck::Report report = gcodecheck::compare(run, records, s, true);
+        EXPECT_TRUE(report.faults.empty()) << report.text();
     }
 }
 
