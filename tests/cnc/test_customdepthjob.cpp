@@ -25,7 +25,30 @@
 
 namespace {
 
-class CustomDepthJob : public allwindowstest::AllWindowsTest {};
+class CustomDepthJob : public allwindowstest::AllWindowsTest {
+protected:
+    // A closed square of four lines drawn by mouse, routed by a click on one side.
+    static void drawRoutedSquareByMouse() {
+        TForm_LineParameters* d = Form_LineParameters;
+        f().Line1->Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+        if (!d->ChkBox_UseMouse->Checked()) {
+            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
+        }
+        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
+        for (const auto& [x, y] :
+             {std::pair{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}}) {
+            ASSERT_NO_FATAL_FAILURE(realClick(x, y));
+        }
+        WORD esc = 27;
+        f().EscKeyPressfunc(&f(), &esc);
+        ASSERT_EQ(f().objnum, 4);
+        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
+        ASSERT_EQ(f().tracecnt, 4);
+    }
+};
 
 TEST_F(CustomDepthJob, ASquareIsCutInPassesOfTheTypedSingleCutDownToTheTypedDepth) {
     lathemode = false; // a milling machine, whose finish depth the custom depth sets
@@ -48,26 +71,10 @@ TEST_F(CustomDepthJob, ASquareIsCutInPassesOfTheTypedSingleCutDownToTheTypedDept
     EXPECT_FALSE(f().linkedtomaterial[0]);
     EXPECT_FALSE(f().linkedtomaterial[1]);
 
-    // A closed square of four lines, routed by a click on one side.
-    TForm_LineParameters* d = Form_LineParameters;
-    f().Line1->Click();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
-    QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
-    QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
-    for (const auto& [x, y] :
-         {std::pair{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}}) {
-        ASSERT_NO_FATAL_FAILURE(realClick(x, y));
-    }
-    WORD esc = 27;
-    f().EscKeyPressfunc(&f(), &esc);
-    ASSERT_EQ(f().objnum, 4);
+    ASSERT_NO_FATAL_FAILURE(drawRoutedSquareByMouse());
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(ObjectArray[i].depth, 1.2);
     }
-    ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
-    ASSERT_EQ(f().tracecnt, 4);
 
     const std::string dir = vcltest::tempDir();
     const std::string gcode = dir + "/square.nc";
@@ -115,7 +122,6 @@ TEST_F(CustomDepthJob, ASquareShallowerThanHalfAUnitIsCutAtTheCuttingFeed) {
     };
     const Case cases[] = {{"0.00005", 0}, {"0.000088", 0}, {"0.000089", 1}};
     TForm_InputParameter* box = Form_InputParameter;
-    TForm_LineParameters* d = Form_LineParameters;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);
         for (int32_t k = 0; k < 4; ++k) {
@@ -133,23 +139,7 @@ TEST_F(CustomDepthJob, ASquareShallowerThanHalfAUnitIsCutAtTheCuttingFeed) {
         box->Butn_ContinueClickEventfunc(box);
         ASSERT_EQ(f().depthofcut, std::stod(c.depth));
 
-        f().Line1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
-        if (!d->ChkBox_UseMouse->Checked()) {
-            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
-        }
-        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
-        for (const auto& [x, y] :
-             {std::pair{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}}) {
-            ASSERT_NO_FATAL_FAILURE(realClick(x, y));
-        }
-        WORD esc = 27;
-        f().EscKeyPressfunc(&f(), &esc);
-        ASSERT_EQ(f().objnum, 4);
-        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
-        ASSERT_EQ(f().tracecnt, 4);
+        ASSERT_NO_FATAL_FAILURE(drawRoutedSquareByMouse());
 
         const std::string name = vcltest::tempDir() + "/" + std::to_string(&c - cases);
         const std::string script = name + ".rs", gcode = name + ".nc";
