@@ -88,6 +88,16 @@ void expectEndsOnItsCircle(const ObjectRecord& o) {
     }
 }
 
+// The copy's ends are the source's ends mapped by the scale.
+void expectEndsMapped(const ObjectRecord& copy, const ObjectRecord& source,
+                      const FocusScale& scale) {
+    TPoint first, second;
+    ASSERT_TRUE(scale.Map(TPoint{source.x1, source.y1}, first));
+    ASSERT_TRUE(scale.Map(TPoint{source.x2, source.y2}, second));
+    EXPECT_TRUE(copy.x1 == first.x && copy.y1 == first.y);
+    EXPECT_TRUE(copy.x2 == second.x && copy.y2 == second.y);
+}
+
 class ScaleProtrudeTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -612,11 +622,7 @@ TEST_F(ScaleProtrudeTest, RandomScaledArcsKeepTheMappedEndsOnAFittedCircle) {
         ASSERT_TRUE(AppendScaledCopy(source, scale, false, 0.1));
         ASSERT_EQ(f().objnum, 2);
         const ObjectRecord& copy = ObjectArray[1];
-        TPoint first, second;
-        ASSERT_TRUE(scale.Map(TPoint{source.x1, source.y1}, first));
-        ASSERT_TRUE(scale.Map(TPoint{source.x2, source.y2}, second));
-        EXPECT_TRUE(copy.x1 == first.x && copy.y1 == first.y);
-        EXPECT_TRUE(copy.x2 == second.x && copy.y2 == second.y);
+        ASSERT_NO_FATAL_FAILURE(expectEndsMapped(copy, source, scale));
         expectEndsOnItsCircle(copy);
         // The sweep changes by no more than the source's own ends disagree with its angles.
         double departure = 0.0;
@@ -683,11 +689,7 @@ TEST_F(ScaleProtrudeTest, ArcsOfNearlyAWholeTurnStayOnTheirScaledCircle) {
         ASSERT_TRUE(AppendScaledCopy(source, scale, false, 0.1));
         ASSERT_EQ(f().objnum, 2);
         const ObjectRecord& copy = ObjectArray[1];
-        TPoint first, second;
-        ASSERT_TRUE(scale.Map(TPoint{source.x1, source.y1}, first));
-        ASSERT_TRUE(scale.Map(TPoint{source.x2, source.y2}, second));
-        EXPECT_TRUE(copy.x1 == first.x && copy.y1 == first.y);
-        EXPECT_TRUE(copy.x2 == second.x && copy.y2 == second.y);
+        ASSERT_NO_FATAL_FAILURE(expectEndsMapped(copy, source, scale));
         const double k = percent / 100.0;
         const double bound = k * departure(source) + 3.0;
         double worst = 0.0;
