@@ -4,8 +4,6 @@
 // reads the G-code, also when it rounds to the surface.
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -16,39 +14,15 @@
 #include "cnc/millgcode.h"
 #include "cnc/routscript.h"
 #include "dialogs/Input_parameter.h"
-#include "dialogs/Line_parameters.h"
 #include "model/objectstore.h"
 #include "settings/C_select.h"
+#include "tests/cnc/depthpanelfixture.h"
 #include "tests/cnc/gcodecheck.h"
-#include "tests/commands/allwindowsfixture.h"
 #include "tests/support/vcltest.h"
 
 namespace {
 
-class CustomDepthJob : public allwindowstest::AllWindowsTest {
-protected:
-    // A closed square of four lines drawn by mouse, routed by a click on one side.
-    static void drawRoutedSquareByMouse() {
-        TForm_LineParameters* d = Form_LineParameters;
-        f().Line1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
-        if (!d->ChkBox_UseMouse->Checked()) {
-            QTest::mouseClick(d->ChkBox_UseMouse->widget(), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return d->ChkBox_UseMouse->Checked(); }, 10000));
-        }
-        QTest::mouseClick(d->Butn_Continue->widget(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->Visible(); }, 10000));
-        for (const auto& [x, y] :
-             {std::pair{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}}) {
-            ASSERT_NO_FATAL_FAILURE(realClick(x, y));
-        }
-        WORD esc = 27;
-        f().EscKeyPressfunc(&f(), &esc);
-        ASSERT_EQ(f().objnum, 4);
-        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
-        ASSERT_EQ(f().tracecnt, 4);
-    }
-};
+class CustomDepthJob : public depthpaneltest::DepthPanelTest {};
 
 TEST_F(CustomDepthJob, ASquareIsCutInPassesOfTheTypedSingleCutDownToTheTypedDepth) {
     lathemode = false; // a milling machine, whose finish depth the custom depth sets
@@ -71,7 +45,7 @@ TEST_F(CustomDepthJob, ASquareIsCutInPassesOfTheTypedSingleCutDownToTheTypedDept
     EXPECT_FALSE(f().linkedtomaterial[0]);
     EXPECT_FALSE(f().linkedtomaterial[1]);
 
-    ASSERT_NO_FATAL_FAILURE(drawRoutedSquareByMouse());
+    ASSERT_NO_FATAL_FAILURE(drawRoutedSquare());
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(ObjectArray[i].depth, 1.2);
     }
@@ -139,7 +113,7 @@ TEST_F(CustomDepthJob, ASquareShallowerThanHalfAUnitIsCutAtTheCuttingFeed) {
         box->Butn_ContinueClickEventfunc(box);
         ASSERT_EQ(f().depthofcut, std::stod(c.depth));
 
-        ASSERT_NO_FATAL_FAILURE(drawRoutedSquareByMouse());
+        ASSERT_NO_FATAL_FAILURE(drawRoutedSquare());
 
         const std::string name = vcltest::tempDir() + "/" + std::to_string(&c - cases);
         const std::string script = name + ".rs", gcode = name + ".nc";
