@@ -113,7 +113,11 @@ TangentParabola ParabolaThroughTangent(TDoublePoint p0, TDoublePoint p1, const O
     // The middle point and the determinant taken from P0: in the drawing's own terms both cancel
     // squares and cubes of the coordinates, and far from the origin the middle point came out
     // tens of units off the curve and the determinant 0 for a good tangent.
-    const double xm = (x0 + x1) / 2.0;
+    // The middle point is stored in whole machine units: taken at the abscissa it is stored at,
+    // it lies on the curve. Rounded afterwards, a steep curve's middle point moved off the curve
+    // by half a unit times its slope, and the parabola fitted through the stored points no longer
+    // met the tangent at P0. Halves round up, so that the same ends moved give the same point.
+    const double xm = std::floor((x0 + x1) / 2.0 + 0.5);
     const double h = xm - x0;
     const double ym = y0 + (m + a * h) * h;
     const double det = (x0 - x1) * (x0 - xm) * (xm - x1);

@@ -679,6 +679,102 @@ TEST_F(TangentClickTest, AHorizontalLineIsRefusedWithTheTangentWarningAndNoBeep)
     EXPECT_EQ(f().markers[2], -1.0);
 }
 
+// Direction in degrees (modulo a half turn, within +-90) of the curve a parabola record draws at
+// the drawing point (x, y), found from its three stored points as the drawing and the cut take
+// them.
+long double storedParabolaDirection(const ObjectRecord& r, long double x, long double y) {
+    const long double pi = 3.141592653589793238462643383279502884L;
+    const long double x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2, x3 = r.x3, y3 = r.y3;
+    const long double first = (y3 - y1) / (x3 - x1), second = (y2 - y3) / (x2 - x3);
+    const long double a = (second - first) / (x2 - x1), b = first - a * (x1 + x3);
+    long double theta = 0.0L, u = x;
+    if (r.objtype == ObjRotatedSpline) {
+        theta = r.radius / 3600.0L * pi / 180.0L;
+        u = (x - r.angle1) * std::cos(theta) + (y - r.angle2) * std::sin(theta);
+    }
+    return (std::atan(2.0L * a * u + b) + theta) * 180.0L / pi;
+}
+
+double halfTurnApart(long double a, long double b) {
+    const long double d = std::remainder(a - b, 180.0L);
+    return double(std::fabs(d));
+}
+
+// A parabola far taller than wide (or, sideways, far wider than tall) from a picked object's end,
+// its two ends an odd number of units apart along the fitted axis: its middle point, stored in
+// whole units, must lie on the curve, or the curve through the stored points leaves the end at
+// another angle than the tangent it was built on.
+TEST_F(TangentClickTest, ANarrowParabolaLeavesThePickedEndAlongItsTangent) {
+    const long double pi = 3.141592653589793238462643383279502884L;
+    struct Case {
+        const char* name;
+        ObjectRecord picked;
+        bool sideways;
+        int p1dx, p1dy; // the free second end, canvas pixels from the first
+    };
+    const Case cases[] = {
+        {"a line", line(57600, 86400, 86400, 57600), false, 3, 220},
+        {"an arc", arc(144000, 86400, 28800, 30.0, 200.0), false, 2, 150},
+        {"a line, sideways", line(28800, 28800, 57600, 43200), true, 250, 3},
+        {"a turned parabola",
+         curvetest::rotated(-1.0 / 20000.0, 0.0, 0.0, -14400, 14400, 300000, 144000, 86400), false,
+         4, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // End 1 as the end point snap puts it, moved a unit where needed so that the free end
+        // (whole pixels of 288 units) lies an odd number of units from it along the fitted axis.
+        ObjectRecord picked = c.picked;
+        auto snappedEnd = [&picked] {
+            SnapInputs in;
+            in.object = picked;
+            in.x = picked.x1;
+            in.y = picked.y1;
+            in.options.endpoint = true;
+            return ChooseSnapPoint(in).point;
+        };
+        TPoint p0 = snappedEnd();
+        if ((c.sideways ? p0.y : p0.x) % 2 == 0) {
+            int32_t& along = picked.objtype == ObjRotatedSpline
+                                 ? (c.sideways ? picked.angle2 : picked.angle1)
+                                 : (c.sideways ? picked.y1 : picked.x1);
+            along += 1;
+            if (picked.objtype != ObjRotatedSpline) {
+                (c.sideways ? picked.y2 : picked.x2) += 1;
+                (c.sideways ? picked.y3 : picked.x3) += 1;
+            }
+            p0 = snappedEnd();
+        }
+        // The picked object's direction at that end.
+        long double tangent = 0.0L;
+        if (picked.objtype == ObjLine) {
+            tangent =
+                std::atan2((long double)picked.y2 - picked.y1, (long double)picked.x2 - picked.x1) *
+                180.0L / pi;
+        } else if (picked.objtype == ObjCircle) {
+            tangent = picked.angle1 / 3600.0L + 90.0L;
+        } else {
+            tangent = storedParabolaDirection(picked, p0.x, p0.y);
+        }
+        f().objnum = 0;
+        add(picked);
+        f().horiparabola = c.sideways;
+        snapOnly({&TForm_Mivelta::snapendpoint});
+        const int ex = ipx(p0.x), ey = ipx(p0.y);
+        click(ex + 1, ey);
+        f().snapon = false;
+        click(ex + c.p1dx, ey + c.p1dy);
+        f().snapon = true;
+        click(ex, ey + 1);
+        f().horiparabola = false;
+        ASSERT_EQ(f().objnum, 2) << (seam().boxes.empty() ? "" : seam().boxes[0].text);
+        const ObjectRecord r = ObjectArray[1];
+        EXPECT_LT(halfTurnApart(storedParabolaDirection(r, p0.x, p0.y), tangent), 0.05)
+            << "stored " << r.x1 << ", " << r.y1 << " / " << r.x3 << ", " << r.y3 << " / " << r.x2
+            << ", " << r.y2;
+    }
+}
+
 TEST_F(TangentClickTest, APointObjectGivesTheThreePointParabolaAndSnapOffGivesTheHint) {
     ObjectRecord p = EmptyObjectRecord;
     p.objtype = ObjPoint;
