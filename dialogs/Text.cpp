@@ -10,6 +10,8 @@
 #include "dialogs/coordinateentry.h"
 #include "dialogs/textwidths.h"
 #include "files/partinsert.h"
+#include "files/projectcommands.h"
+#include "model/compute.h"
 #include "model/trace.h"
 #include "model/unitconv.h"
 #include "vcl/paths.h"
@@ -373,6 +375,12 @@ void TForm_Text::InsertTextOnClickEvent(TObject*) {
         Beep();
         return;
     }
+    // Kept to put back should the store run out part way: a text goes in whole or not at all.
+    const std::u32string oldbuffer = textbuffer;
+    const int32_t oldlength = textlength;
+    const bool oldpending = textpastepending;
+    const double oldbasewidth = textbasewidth;
+    const int32_t objnumbefore = f.objnum;
     textbuffer = text;
     textlength = static_cast<int32_t>(text.size());
     textpastepending = textlength >= 2;
@@ -399,7 +407,17 @@ void TForm_Text::InsertTextOnClickEvent(TObject*) {
         call.yoffset = 0;
         call.drawingonly = true;
         if (InsertLibraryDrawing(f, call) == LibraryInsertOutcome::NoRoom) {
-            break; // warned once; what is in is placed
+            // Warned once. The glyphs already in are taken out again: half a text placed and
+            // cut would be a wrong part. Nothing is armed and the window stays open.
+            while (f.objnum > objnumbefore && compute.DeleteObjectFromArray(f.objnum - 1)) {
+            }
+            ClearWindowSelection(f);
+            textbuffer = oldbuffer;
+            textlength = oldlength;
+            textpastepending = oldpending;
+            textbasewidth = oldbasewidth;
+            refocusmain = true;
+            return;
         }
     }
     // The width follows the base width the last character left, as the opener shows it: a width

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -391,19 +392,20 @@ TEST_F(TextWizardTest, AMissingOrDamagedGlyphIsReportedAndSkippedTheRestPlaced) 
     }
 }
 
-// A text whose first character finds no glyph or no room still starts a block of its own: placing
-// it carries its glyphs and none of the drawing's rout objects (a base left by an earlier merge
-// would take them along).
+// A text whose first character finds no glyph still starts a block of its own: placing it
+// carries its glyphs and none of the drawing's rout objects (a base left by an earlier merge
+// would take them along). One that finds no room arms nothing and leaves them alone too.
 TEST_F(TextWizardTest, PlacingATextWhoseFirstCharacterFailedLeavesTheRoutsAlone) {
     struct Case {
         const char* name;
         const char* text;
         int32_t objnum; // drawing objects before the insertion
         int32_t glyphs; // inserted
+        bool armed;     // placement armed
     };
     const std::vector<Case> cases = {
-        {"no glyph", "ZA", 0, 1},
-        {"no room", "AB", ObjectCapacity, 0},
+        {"no glyph", "ZA", 0, 1, true},
+        {"no room", "AB", ObjectCapacity, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,7 +425,14 @@ TEST_F(TextWizardTest, PlacingATextWhoseFirstCharacterFailedLeavesTheRoutsAlone)
         insert(c.text);
         ASSERT_EQ(seam().boxes.size(), 1u);
         ASSERT_EQ(f().objnum, c.objnum + c.glyphs);
-        ASSERT_TRUE(f().mergesel);
+        ASSERT_EQ(f().mergesel, c.armed);
+        if (!c.armed) {
+            for (int32_t r = 0; r < 3; ++r) {
+                EXPECT_EQ(RoutObjectArray[r], rout) << "rout object " << r;
+            }
+            EXPECT_EQ(f().tracecnt, 3);
+            continue;
+        }
         const int32_t glyphx = c.glyphs > 0 ? ObjectArray[c.objnum].x1 : 0;
         f().transbase = f().transapplied = TPoint{0, 0};
         f().MveMergeObjfunc(&f(), 120, 90);
@@ -470,18 +479,64 @@ TEST_F(TextWizardTest, TooLongAndEmptyTextsAreRefusedWithABeep) {
     EXPECT_EQ(ObjectArray[258].x1, 258 * units(1.05516));
 }
 
-TEST_F(TextWizardTest, AtTheEndOfTheStoreTheRestIsSkippedAfterOneWarning) {
-    f().objnum = ObjectCapacity - 10;
-    seam().QueueBox(IDOK);
-    insert(std::string(16, 'A'));
-    ASSERT_EQ(seam().boxes.size(), 1u);
-    EXPECT_EQ(seam().boxes[0].text, allwindowstest::slot(415));
-    EXPECT_EQ(f().objnum, ObjectCapacity);
-    EXPECT_EQ(f().mergeobjbase, ObjectCapacity - 10);
-    for (int32_t k = ObjectCapacity - 10; k < ObjectCapacity; ++k) {
-        EXPECT_TRUE(WindowSelectionArray[k]);
+// A text goes into the drawing whole or not at all: one that would pass the capacity is refused
+// after one warning with the drawing as it was (no glyph of it left in, nothing armed, the
+// window open with the text for the user to shorten); one that just fits is placed whole.
+TEST_F(TextWizardTest, AtTheEndOfTheStoreATextGoesInWholeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        int32_t room;   // free slots
+        size_t letters; // one line per glyph
+    };
+    const std::vector<Case> cases = {
+        {"six short", 10, 16},
+        {"one short", 15, 16},
+        {"the first glyph", 0, 3},
+        {"just fits", 16, 16},
+    };
+    ObjectRecord last = EmptyObjectRecord;
+    last.objtype = ObjLine;
+    last.x1 = 4321;
+    last.x2 = 8765;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t before = ObjectCapacity - c.room;
+        f().objnum = before;
+        ObjectArray[before - 1] = last;
+        f().mergesel = false;
+        t().textpastepending = false;
+        t().textbasewidth = 1.05516;
+        t().Show();
+        seam().boxes.clear();
+        seam().QueueBox(IDOK);
+        insert(std::string(c.letters, 'A'));
+        const bool fits = c.letters <= size_t(c.room);
+        EXPECT_EQ(seam().boxes.size(), fits ? 0u : 1u);
+        if (!fits) {
+            ASSERT_EQ(seam().boxes.size(), 1u);
+            EXPECT_EQ(seam().boxes[0].text, allwindowstest::slot(415));
+        }
+        EXPECT_EQ(ObjectArray[before - 1], last);
+        if (fits) {
+            EXPECT_EQ(f().objnum, before + int32_t(c.letters));
+            EXPECT_TRUE(f().mergesel);
+            EXPECT_TRUE(t().textpastepending);
+            EXPECT_FALSE(t().Visible());
+            for (int32_t k = before; k < f().objnum; ++k) {
+                EXPECT_TRUE(WindowSelectionArray[k]) << k;
+            }
+            continue;
+        }
+        EXPECT_EQ(f().objnum, before) << "no glyph of the text left in";
+        EXPECT_FALSE(f().mergesel) << "nothing armed";
+        EXPECT_FALSE(t().textpastepending);
+        EXPECT_DOUBLE_EQ(t().textbasewidth, 1.05516);
+        EXPECT_TRUE(t().Visible());
+        EXPECT_EQ(
+            std::count(WindowSelectionArray + before, WindowSelectionArray + ObjectCapacity, true),
+            0)
+            << "the freed slots start clean";
     }
-    EXPECT_TRUE(f().mergesel) << "what is in is placed";
 }
 
 } // namespace
