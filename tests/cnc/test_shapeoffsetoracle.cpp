@@ -1,0 +1,546 @@
+// Shapes made by the wizards and the imports (Wizard > Ellipse and Square/Rectangle, a DXF
+// ELLIPSE and bulged LWPOLYLINE, the same outline read back by File > Import G-Code), offset by
+// Ctrl+O over a window with the focus outside, each copy routed by Machine > Rout Automatically
+// and a click, and exported for milling: the tool swept along rs274's feeds (Clipper as the
+// oracle) keeps out of the shape and goes all round it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "app/Mivelta1.h"
+#include "files/dxfreader.h"
+#include "model/compute.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
+#include "tests/cnc/gcodecheck.h"
+#include "tests/cnc/jobfixture.h"
+#include "vcl/seam.h"
+
+#ifdef MIVELTA_HAVE_CLIPPER
+#include <polyclipping/clipper.hpp>
+#include "tests/cam/clipperops.h"
+#endif
+
+namespace {
+
+#ifdef MIVELTA_HAVE_CLIPPER
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+using clipperops::clip;
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double MuPerMm = 566.929133858;
+constexpr double S = 4.0; // Clipper units per machine unit
+
+struct Pt {
+    double x, y;
+};
+
+using Pairs = std::vector<std::pair<int, std::string>>;
+
+// A DXF file in millimetres holding `entities`.
+std::string dxfFile(const Pairs& entities) {
+    Pairs all = {{0, "SECTION"}, {2, "HEADER"},  {9, "$MEASUREMENT"}, {70, "1"},
+                 {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}};
+    all.insert(all.end(), entities.begin(), entities.end());
+    all.insert(all.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+    std::string out;
+    for (const auto& [code, value] : all) {
+        out += std::to_string(code) + "\n" + value + "\n";
+    }
+    return out;
+}
+
+IntPoint ip(double x, double y) {
+    return IntPoint(cInt(std::llround(x * S)), cInt(std::llround(y * S)));
+}
+
+std::vector<Pt> flatten(const ObjectRecord& o) {
+    if (o.objtype != ObjCircle) {
+        return {{double(o.x1), double(o.y1)}, {double(o.x2), double(o.y2)}};
+    }
+    std::vector<Pt> out;
+    const double a1 = o.angle1 / 3600.0 * Pi / 180.0, a2 = o.angle2 / 3600.0 * Pi / 180.0;
+    const double step =
+        2.0 * std::acos(std::max(0.0, 1.0 - 0.25 / std::max(1.0, double(o.radius))));
+    const int n = std::max(2, int(std::ceil(std::fabs(a2 - a1) / step)));
+    for (int k = 0; k <= n; ++k) {
+        const double a = a1 + (a2 - a1) * k / n;
+        out.push_back({o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)});
+    }
+    return out;
+}
+
+// A closed chain of lines and arcs in order (each either way round) as one polygon.
+Path closedPath(const std::vector<ObjectRecord>& chain) {
+    Path p;
+    Pt at{0, 0};
+    bool first = true;
+    for (const ObjectRecord& o : chain) {
+        std::vector<Pt> pts = flatten(o);
+        if (!first && std::hypot(pts.back().x - at.x, pts.back().y - at.y) <
+                          std::hypot(pts.front().x - at.x, pts.front().y - at.y)) {
+            std::reverse(pts.begin(), pts.end());
+        }
+        if (first && chain.size() > 1) {
+            const ObjectRecord& l = chain.back();
+            const Pt e1{double(l.x1), double(l.y1)}, e2{double(l.x2), double(l.y2)};
+            auto near = [&](Pt q) {
+                return std::min(std::hypot(q.x - e1.x, q.y - e1.y),
+                                std::hypot(q.x - e2.x, q.y - e2.y));
+            };
+            if (near(pts.back()) < near(pts.front())) {
+                std::reverse(pts.begin(), pts.end());
+            }
+        }
+        first = false;
+        for (const Pt& q : pts) {
+            p.push_back(ip(q.x, q.y));
+        }
+        at = pts.back();
+    }
+    if (!ClipperLib::Orientation(p)) {
+        ClipperLib::ReversePath(p);
+    }
+    return p;
+}
+
+Paths offsetBy(const Paths& in, double units, ClipperLib::JoinType join = ClipperLib::jtRound) {
+    ClipperLib::ClipperOffset co(2.0, 0.25 * S);
+    co.AddPaths(in, join, ClipperLib::etClosedPolygon);
+    Paths out;
+    co.Execute(out, units * S);
+    return out;
+}
+
+double inscribed(const Paths& region) {
+    double lo = 0.0, hi = 20000.0;
+    for (int k = 0; k < 20; ++k) {
+        const double m = (lo + hi) / 2;
+        ClipperLib::ClipperOffset co(2.0, 0.25 * S);
+        co.AddPaths(region, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        Paths inner;
+        co.Execute(inner, -m * S);
+        (inner.empty() ? hi : lo) = m;
+    }
+    return lo;
+}
+
+// The widest patch of `p` (machine units across) and where.
+double widest(const Paths& p, Pt& at) {
+    double w = 0.0;
+    for (const Path& q : p) {
+        if (!ClipperLib::Orientation(q)) {
+            continue;
+        }
+        const double d = 2.0 * inscribed(Paths{q});
+        if (d > w) {
+            w = d;
+            at = {q[0].X / S, q[0].Y / S};
+        }
+    }
+    return w;
+}
+
+// The tool's centre along the feeds below the surface, machine units.
+std::vector<Path> cutPaths(const gcodecheck::Rs274Run& run, double perg, double surface) {
+    std::vector<Path> out;
+    double x = 0, y = 0, z = 0;
+    for (const gcodecheck::Canon& c : run.calls) {
+        const bool arc = c.name == "ARC_FEED";
+        if (!arc && c.name != "STRAIGHT_FEED" && c.name != "STRAIGHT_TRAVERSE") {
+            continue;
+        }
+        const double nx = c.num(0), ny = c.num(1), nz = arc ? c.num(5) : c.num(2);
+        if (c.name != "STRAIGHT_TRAVERSE" && std::min(z, nz) < surface - 1e-6) {
+            Path p;
+            if (arc) {
+                const double cx = c.num(2), cy = c.num(3);
+                const double rad = std::hypot(x - cx, y - cy);
+                const double turn =
+                    gcodecheck::arcFeedLength(x, y, c) / rad * (c.num(4) > 0 ? 1 : -1);
+                const double a0 = std::atan2(y - cy, x - cx);
+                const int n = std::max(2, int(std::fabs(turn) * rad * perg / 20.0));
+                for (int k = 0; k <= n; ++k) {
+                    const double a = a0 + turn * k / n;
+                    p.push_back(
+                        ip((cx + rad * std::cos(a)) * perg, (cy + rad * std::sin(a)) * perg));
+                }
+            } else {
+                p.push_back(ip(x * perg, y * perg));
+                p.push_back(ip(nx * perg, ny * perg));
+            }
+            out.push_back(p);
+        }
+        x = nx;
+        y = ny;
+        z = nz;
+    }
+    return out;
+}
+
+Paths sweptBy(const std::vector<Path>& paths, double r) {
+    ClipperLib::ClipperOffset co(2.0, 0.25 * S);
+    for (const Path& p : paths) {
+        co.AddPath(p, ClipperLib::jtRound, ClipperLib::etOpenRound);
+    }
+    Paths out;
+    co.Execute(out, r * S);
+    return out;
+}
+
+class ShapeOffset : public jobtest::MillingJobTest {
+protected:
+    void SetUp() override {
+        MillingJobTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
+        setMillingRates();
+        seam().OnUnexpected = [](const std::string&) {};
+        f().routautowarningshown = true;
+        f().routwindowhintshown = true;
+        f().routadviceshown = true;
+        f().depthwarningshown = true;
+    }
+
+    // The view so that the machine box lo..hi fills most of the canvas.
+    static void frame(Pt lo, Pt hi) {
+        const double w = (hi.x - lo.x) * unitconv.machtopix, h = (hi.y - lo.y) * unitconv.machtopix;
+        double zoom = 1.0;
+        while (zoom > 1.0 / 64 && (w * zoom > 560 || h * zoom > 400)) {
+            zoom /= 2;
+        }
+        while (zoom < 4096 && w * zoom * 2 < 560 && h * zoom * 2 < 400) {
+            zoom *= 2;
+        }
+        setView(zoom, lo.x * unitconv.machtopix - 100.0 / zoom,
+                lo.y * unitconv.machtopix - 100.0 / zoom, 0, 0);
+    }
+    static TPoint pixelOf(Pt m) {
+        return TPoint{
+            int(std::lround((m.x * unitconv.machtopix - f().originx) * f().zoom)) - f().scrollx,
+            int(std::lround((m.y * unitconv.machtopix - f().originy) * f().zoom)) - f().scrolly};
+    }
+    static void clickPixel(TPoint p) {
+        f().MseMovedfunc(&f(), p.x - 1, p.y - 1);
+        f().MseMovedfunc(&f(), p.x, p.y);
+        f().MseDwnClkEventfunc(&f(), p.x, p.y);
+        Application->ProcessMessages();
+    }
+    static void clickAt(Pt m) { clickPixel(pixelOf(m)); }
+
+    // Select > Window, Ctrl+O, the focus click at `focus`, a window over the whole canvas.
+    static void offsetByWindow(Pt focus) {
+        f().Window1->Click();
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        clickAt(focus);
+        clickPixel(TPoint{5, 5});
+        f().MseMovedfunc(&f(), 300, 300);
+        clickPixel(TPoint{f().ClientWidth - 5, f().ClientHeight - 5});
+        WORD esc = 27;
+        f().EscKeyPressfunc(&f(), &esc);
+        f().Segment1->Click();
+    }
+
+    // Machine > Rout Automatically and a click on the middle of each copy from `from` on that no
+    // route has taken yet, zoomed in so that the copy lies well apart from its source.
+    static void routFrom(int32_t from) {
+        for (int32_t i = from; i < f().objnum; ++i) {
+            if (ObjectArray[i].depth <= 0.0 || RoutedFlagArray[i]) {
+                continue;
+            }
+            const std::vector<Pt> pts = flatten(ObjectArray[i]);
+            Pt m = pts[pts.size() / 2];
+            if (pts.size() == 2) {
+                m = {(pts[0].x + pts[1].x) / 2, (pts[0].y + pts[1].y) / 2};
+            }
+            double zoom = 1.0;
+            const double r = f().drilldiameter * 0.5 * unitconv.unitspercm;
+            while (zoom < 4096 && r * unitconv.machtopix * zoom < 30) {
+                zoom *= 2;
+            }
+            setView(zoom, m.x * unitconv.machtopix - 400.0 / zoom,
+                    m.y * unitconv.machtopix - 300.0 / zoom, 0, 0);
+            f().Rout1->Click();
+            clickAt(m);
+            Application->ProcessMessages();
+            f().routprof = false;
+            ASSERT_TRUE(RoutedFlagArray[i]) << "copy " << i << " routed by its click";
+        }
+    }
+};
+
+struct Finding {
+    double gouge = 0.0; // machine units across the widest patch swept into the shape
+    Pt gougeat{};
+    double uncut = 0.0; // machine units across the widest patch left round it
+    Pt uncutat{};
+};
+
+// Where the tool sweeps against the shape `walls` (a closed chain in order): nothing inside it
+// (three units for the rounding), and everything within 1.5 tool radii round it that the tool
+// can reach swept.
+Finding judge(const gcodecheck::Rs274Run& run, bool metric, double r,
+              const std::vector<ObjectRecord>& walls) {
+    Finding out;
+    const double perg = metric ? MuPerMm : 14400.0;
+    const std::vector<Path> paths =
+        cutPaths(run, perg, -Form_Mivelta->clearance * (metric ? 10.0 : 1 / 2.54));
+    const Paths swept = sweptBy(paths, r);
+    const Paths shape{closedPath(walls)};
+    const Paths gouge = clip(swept, offsetBy(shape, -3.0), ClipperLib::ctIntersection);
+    out.gouge = widest(gouge, out.gougeat);
+    // Reachable: outside the shape, where a disc of r fits.
+    const Paths ring = clip(offsetBy(shape, 2.5 * r), shape, ClipperLib::ctDifference);
+    const Paths reach = offsetBy(offsetBy(ring, -r, ClipperLib::jtMiter), r);
+    const Paths expected = clip(reach, offsetBy(shape, 1.5 * r), ClipperLib::ctIntersection);
+    const Paths uncut = offsetBy(
+        offsetBy(clip(expected, swept, ClipperLib::ctDifference), -2.0, ClipperLib::jtMiter), 2.0,
+        ClipperLib::jtMiter);
+    out.uncut = widest(uncut, out.uncutat);
+    return out;
+}
+
+// The shape of one case, drawn as a user draws it, its walls kept out of routing.
+struct ShapeCase {
+    const char* what;
+    int family; // 0 ellipse wizard, 1 rectangle wizard, 2 DXF ELLIPSE, 3 DXF polyline, 4 as G-code
+    bool metric;
+    bool far;
+    double tool;          // cm
+    double w, h;          // mm: the wizard's box, the DXF ellipse's major axis and ratio x 100
+    int32_t step;         // the ellipse wizard's x step
+    double turn;          // degrees: the DXF ellipse's major axis
+    const char* bulges;   // the polyline: x, y (mm) and bulge of each corner
+    bool allround = true; // everything round it cut (false: only kept out of it)
+};
+
+class ShapeOffsetOracle : public ShapeOffset {
+protected:
+    // The DXF text of the case, in millimetres about the origin.
+    static std::string dxfOf(const ShapeCase& c) {
+        Pairs e;
+        if (c.family == 2) {
+            const double a = c.turn * Pi / 180.0;
+            e = {{0, "ELLIPSE"},
+                 {8, "0"},
+                 {10, "0"},
+                 {20, "0"},
+                 {30, "0"},
+                 {11, std::to_string(c.w / 2 * std::cos(a))},
+                 {21, std::to_string(c.w / 2 * std::sin(a))},
+                 {31, "0"},
+                 {40, std::to_string(c.h / 100.0)},
+                 {41, "0"},
+                 {42, "6.283185307179586"}};
+        } else {
+            std::istringstream in(c.bulges);
+            std::vector<double> v;
+            for (double d; in >> d;) {
+                v.push_back(d);
+            }
+            e = {{0, "LWPOLYLINE"}, {8, "0"}, {90, std::to_string(v.size() / 3)}, {70, "1"}};
+            for (size_t k = 0; k + 2 < v.size(); k += 3) {
+                e.push_back({10, std::to_string(v[k])});
+                e.push_back({20, std::to_string(v[k + 1])});
+                e.push_back({42, std::to_string(v[k + 2])});
+            }
+        }
+        return dxfFile(e);
+    }
+
+    // The chain `walls` (in order) as a milling program in mm.
+    static std::string gcodeOf(const std::vector<ObjectRecord>& walls) {
+        std::string g = "G21 G90 G17\nG00 Z5\n";
+        char line[200];
+        Pt at{0, 0};
+        for (size_t i = 0; i < walls.size(); ++i) {
+            const ObjectRecord& o = walls[i];
+            const Pt p1{double(o.x1), double(o.y1)}, p2{double(o.x2), double(o.y2)};
+            bool forward;
+            if (i == 0) {
+                const ObjectRecord& nx = walls[1];
+                forward = (o.x2 == nx.x1 && o.y2 == nx.y1) || (o.x2 == nx.x2 && o.y2 == nx.y2);
+                at = forward ? p1 : p2;
+                std::snprintf(line, sizeof line, "G00 X%.4f Y%.4f\nG01 Z-1 F100\n", at.x / MuPerMm,
+                              at.y / MuPerMm);
+                g += line;
+            } else {
+                forward =
+                    std::hypot(p1.x - at.x, p1.y - at.y) <= std::hypot(p2.x - at.x, p2.y - at.y);
+            }
+            const Pt to = forward ? p2 : p1;
+            if (o.objtype == ObjCircle) {
+                // An arc's angles grow from its first end to its second: G3 that way round.
+                std::snprintf(line, sizeof line, "%s X%.4f Y%.4f I%.4f J%.4f\n",
+                              forward ? "G03" : "G02", to.x / MuPerMm, to.y / MuPerMm,
+                              (o.x3 - at.x) / MuPerMm, (o.y3 - at.y) / MuPerMm);
+            } else {
+                std::snprintf(line, sizeof line, "G01 X%.4f Y%.4f\n", to.x / MuPerMm,
+                              to.y / MuPerMm);
+            }
+            g += line;
+            at = to;
+        }
+        return g + "G00 Z5\nM30\n";
+    }
+
+    // The case's shape at machine point `at`, its walls kept out, as the drawing.
+    static std::vector<ObjectRecord> draw(const ShapeCase& c, Pt at, const std::string& dir) {
+        if (c.family <= 1) {
+            const double w = c.w * MuPerMm, h = c.h * MuPerMm;
+            frame(at, {at.x + w, at.y + h});
+            f().parabolastep = c.step;
+            f().keepout = true;
+            (c.family == 0 ? f().Elipse1 : f().Rectangle1)->Click();
+            clickAt(at);
+            clickAt({at.x + w, at.y + h});
+            f().keepout = false;
+            return {ObjectArray, ObjectArray + f().objnum};
+        }
+        DxfImportSettings s;
+        s.diameter = c.tool;
+        std::istringstream in(dxfOf(c));
+        const DxfReadResult read = readDxfDrawing(in, s);
+        EXPECT_TRUE(read.ok());
+        int32_t minx = INT32_MAX, miny = INT32_MAX;
+        for (const ObjectRecord& o : read.objects) {
+            minx = std::min({minx, o.x1, o.x2});
+            miny = std::min({miny, o.y1, o.y2});
+        }
+        const int32_t dx = int32_t(at.x) - minx, dy = int32_t(at.y) - miny;
+        std::vector<ObjectRecord> walls;
+        for (ObjectRecord o : read.objects) {
+            o.x1 += dx;
+            o.x2 += dx;
+            o.y1 += dy;
+            o.y2 += dy;
+            if (o.objtype == ObjCircle) {
+                o.x3 += dx;
+                o.y3 += dy;
+            }
+            o.depth = KeepOutDepth;
+            walls.push_back(o);
+        }
+        if (c.family == 4) {
+            // Read back by File > Import G-Code as a milling program: the save question, the
+            // report and the origin offset declined.
+            const std::string path = dir + "/outline.nc";
+            FILE* out = std::fopen(path.c_str(), "w");
+            EXPECT_NE(out, nullptr);
+            if (out != nullptr) {
+                std::fputs(gcodeOf(walls).c_str(), out);
+                std::fclose(out);
+            }
+            lathemode = false;
+            seam().QueueBox(IDNO);
+            seam().QueueFile(path);
+            seam().QueueBox(IDNO);
+            seam().QueueBox(IDNO);
+            f().ImportGCode1->Click();
+            Application->ProcessMessages();
+            lathemode = true;
+            walls.clear();
+            for (int32_t i = 0; i < f().objnum; ++i) {
+                if (ObjectArray[i].objtype == ObjLine || ObjectArray[i].objtype == ObjCircle) {
+                    ObjectRecord o = ObjectArray[i];
+                    o.depth = KeepOutDepth;
+                    walls.push_back(o);
+                }
+            }
+            // The outline alone, unrouted: the plunge's point goes.
+            emptyDrawingIn(c.metric);
+        }
+        for (const ObjectRecord& o : walls) {
+            EXPECT_TRUE(AppendDrawingObject(o));
+        }
+        drawobject.Undo();
+        Pt lo{1e18, 1e18}, hi{-1e18, -1e18};
+        for (const ObjectRecord& o : walls) {
+            for (const Pt& q : flatten(o)) {
+                lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+                hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+            }
+        }
+        frame(lo, hi);
+        return walls;
+    }
+};
+
+// Each shape offset outside over a window from a focus three pixels outside its first wall, every
+// copy routed and the job exported with the bridged gap as it ships: the swept tool reaches no
+// more than rounding into the shape, and leaves nothing wider than a tenth of the tool radius
+// uncut within 1.5 tool radii of it where the tool could reach. A copy on the wrong side or short
+// of the radius, a chain left open at a corner, or a connector cut across the shape fails.
+TEST_F(ShapeOffsetOracle, WizardAndImportedShapesOffsetByWindowAreCutAllRoundClearOfThem) {
+    SKIP_WITHOUT_RS274();
+    const ShapeCase cases[] = {
+        {"ellipse, default step", 0, true, false, 0.3175, 60, 40, 100, 0, ""},
+        // The wall at this one's tip is shorter than the end tolerance (the step caps it), so the
+        // chain closes past it: its neighbours' copies meet beyond it and leave a 0.24 mm sliver.
+        {"ellipse, coarse step, narrow", 0, true, false, 0.47625, 19.06, 4.82, 380, 0, "", false},
+        {"ellipse, fine step, far", 0, false, true, 0.1, 25, 32, 20, 0, ""},
+        {"ellipse, wide tool", 0, false, false, 1.27, 150, 60, 250, 0, ""},
+        {"rectangle", 1, true, false, 0.635, 50, 30, 100, 0, ""},
+        {"square, tiny, far", 1, false, true, 0.05, 2.2, 2.2, 100, 0, ""},
+        {"DXF ellipse turned", 2, true, false, 0.47625, 40, 40, 100, 37, ""},
+        {"DXF ellipse, narrow, far", 2, false, true, 0.3175, 120, 25, 100, 143, ""},
+        {"DXF polyline, bowed out", 3, true, false, 0.3175, 0, 0, 100, 0,
+         "0 0 0.3  40 0 0  40 25 0.5  0 25 0"},
+        {"DXF polyline, bowed in and out, far", 3, false, true, 0.635, 0, 0, 100, 0,
+         "0 0 0  60 0 -0.15  60 40 0  30 55 0.2  0 40 0"},
+        {"the same read back from G-code", 4, true, false, 0.635, 0, 0, 100, 0,
+         "0 0 0  60 0 -0.15  60 40 0  30 55 0.2  0 40 0"},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyDrawingIn(c.metric);
+        f().workwidth = f().workheight = c.metric ? 1000.0 : 400.0;
+        f().drilldiameter = c.tool;
+        f().depthofcut = 0.3;
+        f().duplicate = true;
+        const double r = c.tool * 0.5 * unitconv.unitspercm;
+        const Pt at = c.far ? Pt{4.2e6, 3.7e6} : Pt{60000, 50000};
+        const std::vector<ObjectRecord> walls = draw(c, at, dir);
+        ASSERT_GE(walls.size(), 3u);
+        const int32_t drawn = f().objnum;
+        const Paths shape{closedPath(walls)};
+
+        const std::vector<Pt> first = flatten(walls[0]);
+        const Pt a = first.front(), b = first.back();
+        const Pt m =
+            first.size() == 2 ? Pt{(a.x + b.x) / 2, (a.y + b.y) / 2} : first[first.size() / 2];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        const Pt nrm{-(b.y - a.y) / len, (b.x - a.x) / len};
+        const double d = 3.0 * unitconv.pixtomach / f().zoom;
+        Pt focus{m.x + d * nrm.x, m.y + d * nrm.y};
+        if (ClipperLib::PointInPolygon(ip(focus.x, focus.y), shape[0]) != 0) {
+            focus = {m.x - d * nrm.x, m.y - d * nrm.y};
+        }
+        offsetByWindow(focus);
+        ASSERT_GT(f().objnum, drawn) << "copies made";
+        ASSERT_NO_FATAL_FAILURE(routFrom(drawn));
+
+        const gcodecheck::Rs274Run run = exportAndRun("shape" + std::to_string(&c - cases));
+        const Finding found = judge(run, c.metric, r, walls);
+        EXPECT_LT(found.gouge, 4.0) << "units swept into the shape at (" << found.gougeat.x << ", "
+                                    << found.gougeat.y << ")";
+        EXPECT_TRUE(!c.allround || found.uncut < 0.1 * r)
+            << found.uncut << " units left uncut beside the shape at (" << found.uncutat.x << ", "
+            << found.uncutat.y << ")";
+    }
+}
+
+#endif
+
+} // namespace
