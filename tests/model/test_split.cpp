@@ -1,9 +1,9 @@
 // Splitting curves at a point: the pieces of arcs (angles brought into the arc's range, the middle
-// tests, ends refused), of parabolas (flat pieces and points past the ends refused) and of rotated
-// parabolas (their frame and tap kept), property runs over random arcs and parabolas and over
-// hard curves cut where a line crosses them, and the three DrawObjectClass methods that put the
-// pieces in the drawing: the later objects move down, the pieces come last and unrouted, one free
-// slot suffices, and a refusal changes nothing.
+// tests, ends and points beside the circle refused), of parabolas (flat pieces and points past the
+// ends refused) and of rotated parabolas (their frame and tap kept), property runs over random arcs
+// and parabolas and over hard curves cut where a line crosses them, and the three DrawObjectClass
+// methods that put the pieces in the drawing: the later objects move down, the pieces come last and
+// unrouted, one free slot suffices, and a refusal changes nothing.
 #include "model/split.h"
 
 #include "app/Mivelta1.h"
@@ -450,6 +450,46 @@ TEST(SplitAtCrossing, HardCurvesCutWhereALineCrossesThem) {
         }
     }
     EXPECT_GT(cut, 300);
+}
+
+// A line passing a few units clear of a small arc is still taken to cross it (the line/circle
+// discriminant's tolerance), at points on the line beside the circle. Break cuts the arc there only
+// while the point lies within 10 units of the circle: farther off, the pieces' shared end would
+// lie off their circle, where the cut does not go, and the milling export would refuse the job.
+TEST(SplitArc, ALineJustMissingASmallArcCutsItOnlyNearItsCircle) {
+    struct Case {
+        int32_t radius;
+        double clear; // how far the line passes outside the circle
+        bool cut;
+    } cases[] = {
+        {100, 2, true},   {1000, 2, true},   {3000, 2, true},  {300, 5, false},  {100, 10, false},
+        {300, 10, false}, {1000, 10, false}, {100, 30, false}, {300, 30, false},
+    };
+    CrossingTolerances tol; // as Break asks
+    tol.lineend = 1;
+    tol.endreach = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("radius " + std::to_string(c.radius) + ", " + std::to_string(c.clear) +
+                     " clear");
+        // The lower half, crossed below its centre by a line of slope 0.1.
+        const ObjectRecord lower = arc(100000, 100000, c.radius, -170, -10);
+        const double slope = 0.1;
+        const double k = 100000 - (c.radius + c.clear) * std::sqrt(1 + slope * slope);
+        const ObjectRecord passing =
+            line(95000, RoundHalfAway(k - 5000 * slope), 105000, RoundHalfAway(k + 5000 * slope));
+        const Crossings found = IntersectLineArc(passing, lower, 100000, k, tol);
+        ASSERT_LT(found.result, 1.0L) << "the tolerance takes the line as crossing";
+        const TPoint p = found.world[0];
+        SplitPieces pieces;
+        const bool split = SplitArc(lower, p.x, p.y, pieces);
+        EXPECT_EQ(split, c.cut) << "at (" << p.x << ", " << p.y << "), "
+                                << std::hypot(p.x - 100000.0, p.y - 100000.0) - c.radius
+                                << " off the circle";
+        if (split) {
+            EXPECT_TRUE(cutAsStored(pieces.first));
+            EXPECT_TRUE(cutAsStored(pieces.second));
+        }
+    }
 }
 
 // ======== the splitting methods in the drawing
