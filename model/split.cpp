@@ -23,6 +23,9 @@ constexpr int64_t HalfTurn = 648000;
 constexpr int64_t FullTurn = 1296000;
 constexpr int64_t NearZeroAngle = 1440; // 0.4 degree
 constexpr double MiddleChord = 5.0;     // closer ends in x take the middle by angle
+// A point farther than this from an arc's circle cuts nothing: both pieces would end there, off
+// their circle, where the cut (which ends an arc where its angle puts it) does not go.
+constexpr double OffCircle = 10.0;
 
 bool atEnd(double ex, double ey, double x, double y) {
     return std::fabs(ex - x) < SplitEndTolerance && std::fabs(ey - y) < SplitEndTolerance;
@@ -126,6 +129,11 @@ bool splitParabola(const ObjectRecord& p, int32_t x, int32_t y, SplitPieces& pie
 bool SplitArc(const ObjectRecord& arc, int32_t x, int32_t y, SplitPieces& pieces) {
     const double xs = arc.x1, ys = arc.y1, xe = arc.x2, ye = arc.y2;
     if (atEnd(xs, ys, x, y) || atEnd(xe, ye, x, y)) {
+        return false;
+    }
+    // A line passing a few units clear of a small arc is still taken to cross it, beside it.
+    if (!(std::fabs(std::hypot(double(x) - arc.x3, double(y) - arc.y3) - arc.radius) <=
+          OffCircle)) {
         return false;
     }
     // The split angle, brought into the arc's range by a turn where that puts it there.

@@ -19,8 +19,9 @@ struct SplitPieces {
 constexpr int32_t SplitEndTolerance = 10;
 
 // The arc or circle cut at (x, y), machine units, a point the caller found on it. False when the
-// point lies at an end, when the middle of a piece is not on the arc (the point lies outside the
-// arc's range), or when a piece would not run forward from its first angle to its second.
+// point lies at an end or more than 10 units off the circle, when the middle of a piece is not on
+// the arc (the point lies outside the arc's range), or when a piece would not run forward from its
+// first angle to its second.
 bool SplitArc(const ObjectRecord& arc, int32_t x, int32_t y, SplitPieces& pieces);
 // The parabola cut at (x, y), a point the caller found on it. False when the point lies at an end
 // or outside the x range, or when a piece's three points would lie on one horizontal line. Tap 0

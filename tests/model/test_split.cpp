@@ -1,11 +1,15 @@
 // Splitting curves at a point: the pieces of arcs (angles brought into the arc's range, the middle
-// tests, ends refused), of parabolas (flat pieces and points past the ends refused) and of rotated
-// parabolas (their frame and tap kept), property runs over random arcs and parabolas, and the
-// three DrawObjectClass methods that put the pieces in the drawing: the later objects move down,
-// the pieces come last and unrouted, one free slot suffices, and a refusal changes nothing.
+// tests, ends and points beside the circle refused), of parabolas (flat pieces and points past the
+// ends refused) and of rotated parabolas (their frame and tap kept), property runs over random arcs
+// and parabolas and over hard curves cut where a line crosses them, and the three DrawObjectClass
+// methods that put the pieces in the drawing: the later objects move down, the pieces come last and
+// unrouted, one free slot suffices, and a refusal changes nothing.
 #include "model/split.h"
 
 #include "app/Mivelta1.h"
+#include "cnc/millroutscript.h"
+#include "cnc/routwalk.h"
+#include "model/intersect.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
 #include "tests/model/curvefixture.h"
@@ -14,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -230,6 +236,259 @@ TEST(SplitSpline, RandomParabolasSplitIntoPiecesThatMeetExactly) {
         }
         expectEnds(s.first, p.x1, p.y1, x, y);
         expectEnds(s.second, x, y, p.x2, p.y2);
+    }
+}
+
+// ======== cut where a line crosses
+
+// How far a drawing point lies from the object itself (a line between its ends, an arc within its
+// range, a parabola over its x range, measured in its own frame), in long double.
+long double offCurve(const ObjectRecord& r, long double X, long double Y) {
+    using LD = long double;
+    const LD pi = 3.14159265359L; // the program's
+    if (r.objtype == ObjLine) {
+        const LD dx = LD(r.x2) - r.x1, dy = LD(r.y2) - r.y1;
+        const LD t =
+            std::clamp(((X - r.x1) * dx + (Y - r.y1) * dy) / (dx * dx + dy * dy), LD(0), LD(1));
+        return std::hypot(X - (r.x1 + t * dx), Y - (r.y1 + t * dy));
+    }
+    if (r.objtype == ObjCircle) {
+        const LD a = std::atan2(Y - r.y3, X - r.x3) * 180 / pi * 3600;
+        for (int turns = -2; turns <= 2; ++turns) {
+            const LD at = a + turns * 1296000.0L;
+            if (at >= r.angle1 - 1 && at <= r.angle2 + 1) { // a unit for the rounding of atan2
+                return std::fabs(std::hypot(X - r.x3, Y - r.y3) - r.radius);
+            }
+        }
+        return 1e30L;
+    }
+    LD x = X, y = Y;
+    if (r.objtype == ObjRotatedSpline) {
+        const LD t = LD(r.radius) / 3600 * pi / 180;
+        const LD dx = X - r.angle1, dy = Y - r.angle2;
+        x = dx * std::cos(t) + dy * std::sin(t);
+        y = dy * std::cos(t) - dx * std::sin(t);
+    }
+    auto apart2 = [&](LD u) {
+        const LD v = (LD(r.coefa) * u + LD(r.coefb)) * u + LD(r.coefc) - y;
+        return (u - x) * (u - x) + v * v;
+    };
+    // Sampled over the range, then narrowed about the nearest sample.
+    const int n = 4000;
+    const LD lo = r.x1, step = (LD(r.x2) - r.x1) / n;
+    LD best = lo;
+    for (int k = 1; k <= n; ++k) {
+        if (apart2(lo + k * step) < apart2(best)) {
+            best = lo + k * step;
+        }
+    }
+    LD a = std::max<LD>(lo, best - step), b = std::min<LD>(r.x2, best + step);
+    for (int k = 0; k < 100; ++k) {
+        const LD m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+        (apart2(m1) < apart2(m2) ? b : a) = apart2(m1) < apart2(m2) ? m2 : m1;
+    }
+    return std::sqrt(apart2((a + b) / 2));
+}
+
+// Whether the milling export takes the piece as it is: an arc's stored ends where its centre,
+// radius and angles put them.
+bool cutAsStored(const ObjectRecord& r) {
+    RoutWalkSettings settings;
+    return MillingWalkSettings(MillingScriptSettings{}, settings) &&
+           RoutWalk(&r, 1, nullptr, settings).check().ok();
+}
+
+// Arcs of 300 units (half a millimetre) to 4,000,000 (7 m, nearly straight) and parabolas from
+// shallow to steep, plain and turned, near the origin and up to 40,000,000 units out, crossed by
+// a line at 5 to 90 degrees through a point well inside them, as Break finds and cuts them: the
+// crossing lies on both within the rounding of a point, and the pieces cut there meet exactly,
+// keep the curve and its range, and are taken by the milling export as they are stored.
+TEST(SplitAtCrossing, HardCurvesCutWhereALineCrossesThem) {
+    using LD = long double;
+    const LD pi = 3.14159265359L;
+    std::mt19937_64 rng(1112112);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    auto spread = [&](double lo, double hi) {
+        return std::exp(uniform(std::log(lo), std::log(hi)));
+    };
+    // Break's tolerances: a line may end a unit short of what it meets.
+    CrossingTolerances tol;
+    tol.lineend = 1;
+    tol.endreach = 1.0;
+    enum Family { SmallArc, HugeArc, Parabola, Turned };
+    int cut = 0;
+    for (const double place : {0.0, 5e6, 4e7}) {
+        for (const Family family : {SmallArc, HugeArc, Parabola, Turned}) {
+            for (int n = 0; n < 40; ++n) {
+                const double bx = 200000 + place + uniform(-5e4, 5e4);
+                const double by = 150000 + place * 0.75 + uniform(-5e4, 5e4);
+                ObjectRecord curve;
+                LD qx = 0, qy = 0, along = 0; // the point crossed and the curve's direction there
+                if (family == SmallArc || family == HugeArc) {
+                    const double r = family == SmallArc ? spread(300, 3000) : spread(1e5, 4e6);
+                    const double sweep =
+                        family == SmallArc ? uniform(60, 340) : spread(3000, 3e5) / r * 180 / Pi;
+                    const double a1 = uniform(-359, std::min(180.0, 359.9 - sweep));
+                    curve =
+                        arc(RoundHalfAway(bx), RoundHalfAway(by), RoundHalfAway(r), a1, a1 + sweep);
+                    // Left out: an arc with an end within half a degree of angle 0, where the
+                    // middle tests take the circle's point on one side of the centre only.
+                    auto nearZero = [](int32_t a) {
+                        const int32_t folded = a % 1296000;
+                        return std::abs(folded) <= 1800 || std::abs(folded) >= 1296000 - 1800;
+                    };
+                    if (nearZero(curve.angle1) || nearZero(curve.angle2)) {
+                        continue;
+                    }
+                    const LD t =
+                        (curve.angle1 + (LD(curve.angle2) - curve.angle1) * uniform(0.15, 0.85)) /
+                        3600 * pi / 180;
+                    qx = curve.x3 + curve.radius * std::cos(t);
+                    qy = curve.y3 + curve.radius * std::sin(t);
+                    along = t + pi / 2;
+                } else {
+                    const double a = spread(1e-7, 1e-2) * (n % 2 ? 1 : -1);
+                    const double width = spread(500, 1e5);
+                    const double vx =
+                        family == Parabola ? bx + uniform(-width, width) : uniform(-width, width);
+                    const double vy = family == Parabola ? by : 0.0;
+                    const int32_t x1 = RoundHalfAway(vx - uniform(0, width));
+                    const int32_t x2 = RoundHalfAway(x1 + width);
+                    const double b = -2 * a * vx, c = vy + a * vx * vx;
+                    curve = family == Parabola
+                                ? parabola(a, b, c, x1, x2)
+                                : rotated(a, b, c, x1, x2, RoundHalfAway(uniform(-648000, 648000)),
+                                          RoundHalfAway(bx), RoundHalfAway(by));
+                    const LD u = x1 + LD(width) * uniform(0.15, 0.85);
+                    const LD v = (LD(a) * u + b) * u + c;
+                    LD turn = 0;
+                    if (family == Turned) {
+                        turn = LD(curve.radius) / 3600 * pi / 180;
+                    }
+                    qx =
+                        curve.angle1 * (family == Turned) + u * std::cos(turn) - v * std::sin(turn);
+                    qy =
+                        curve.angle2 * (family == Turned) + u * std::sin(turn) + v * std::cos(turn);
+                    along = std::atan(2 * LD(a) * u + b) + turn;
+                }
+                const LD toward = along + (n % 3 ? 1 : -1) * spread(5, 90) * pi / 180;
+                const LD l1 = spread(200, 50000), l2 = spread(200, 50000);
+                const ObjectRecord crossing =
+                    line(RoundHalfAway(double(qx - l1 * std::cos(toward))),
+                         RoundHalfAway(double(qy - l1 * std::sin(toward))),
+                         RoundHalfAway(double(qx + l2 * std::cos(toward))),
+                         RoundHalfAway(double(qy + l2 * std::sin(toward))));
+                const std::string what = "family " + std::to_string(int(family)) + " case " +
+                                         std::to_string(n) + " at " + std::to_string(place);
+                SCOPED_TRACE(what);
+                bool known = false;
+                const Crossings found =
+                    IntersectPair(curve, crossing, double(qx) + uniform(-30, 30),
+                                  double(qy) + uniform(-30, 30), tol, known);
+                ASSERT_LT(found.result, 1.0L);
+                ASSERT_TRUE(SlotHoldsCrossing(found.world[0]));
+                const TPoint at = found.world[0];
+                // On both, within the rounding of the crossing's coordinates.
+                EXPECT_LE(offCurve(crossing, at.x, at.y), 0.75L);
+                EXPECT_LE(offCurve(curve, at.x, at.y), 0.75L);
+                EXPECT_LE(std::hypot(at.x - qx, at.y - qy), 0.75L / std::sin(5 * pi / 180) + 1);
+
+                const TPoint p = family == Turned ? found.local[0] : at;
+                SplitPieces pieces;
+                const bool split = family == Parabola ? SplitSpline(curve, p.x, p.y, pieces)
+                                   : family == Turned ? SplitRotatedSpline(curve, p.x, p.y, pieces)
+                                                      : SplitArc(curve, p.x, p.y, pieces);
+                if (!split && family >= Parabola) {
+                    // A piece within a unit or so of level throughout is refused as flat.
+                    auto rise = [&](LD xa, LD xb) {
+                        auto v = [&](LD u) {
+                            return (LD(curve.coefa) * u + curve.coefb) * u + curve.coefc;
+                        };
+                        const LD top = -LD(curve.coefb) / (2 * LD(curve.coefa));
+                        LD lo = std::min(v(xa), v(xb)), hi = std::max(v(xa), v(xb));
+                        if (top > xa && top < xb) {
+                            lo = std::min(lo, v(top)), hi = std::max(hi, v(top));
+                        }
+                        return hi - lo;
+                    };
+                    if (rise(curve.x1, p.x) < 2 || rise(p.x, curve.x2) < 2) {
+                        continue;
+                    }
+                }
+                ASSERT_TRUE(split) << "cut at (" << p.x << ", " << p.y << ")";
+                ++cut;
+                const ObjectRecord& first = pieces.first;
+                const ObjectRecord& second = pieces.second;
+                expectEnds(first, curve.x1, curve.y1, p.x, p.y);
+                expectEnds(second, p.x, p.y, curve.x2, curve.y2);
+                for (const ObjectRecord& piece : {first, second}) {
+                    EXPECT_EQ(piece.objtype, curve.objtype);
+                    EXPECT_TRUE(cutAsStored(piece));
+                    if (family >= Parabola) {
+                        EXPECT_EQ(piece.coefa, curve.coefa);
+                        EXPECT_EQ(piece.coefb, curve.coefb);
+                        EXPECT_EQ(piece.coefc, curve.coefc);
+                        EXPECT_EQ(piece.radius, curve.radius);
+                        EXPECT_EQ(piece.angle1, curve.angle1);
+                        EXPECT_EQ(piece.angle2, curve.angle2);
+                        EXPECT_LT(piece.x1, piece.x2);
+                    } else {
+                        EXPECT_EQ(piece.x3, curve.x3);
+                        EXPECT_EQ(piece.y3, curve.y3);
+                        EXPECT_EQ(piece.radius, curve.radius);
+                        EXPECT_LT(piece.angle1, piece.angle2);
+                    }
+                }
+                if (family < Parabola) {
+                    EXPECT_EQ(first.angle1, curve.angle1);
+                    EXPECT_EQ(first.angle2, second.angle1);
+                    EXPECT_EQ(second.angle2, curve.angle2);
+                }
+            }
+        }
+    }
+    EXPECT_GT(cut, 300);
+}
+
+// A line passing a few units clear of a small arc is still taken to cross it (the line/circle
+// discriminant's tolerance), at points on the line beside the circle. Break cuts the arc there only
+// while the point lies within 10 units of the circle: farther off, the pieces' shared end would
+// lie off their circle, where the cut does not go, and the milling export would refuse the job.
+TEST(SplitArc, ALineJustMissingASmallArcCutsItOnlyNearItsCircle) {
+    struct Case {
+        int32_t radius;
+        double clear; // how far the line passes outside the circle
+        bool cut;
+    } cases[] = {
+        {100, 2, true},   {1000, 2, true},   {3000, 2, true},  {300, 5, false},  {100, 10, false},
+        {300, 10, false}, {1000, 10, false}, {100, 30, false}, {300, 30, false},
+    };
+    CrossingTolerances tol; // as Break asks
+    tol.lineend = 1;
+    tol.endreach = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("radius " + std::to_string(c.radius) + ", " + std::to_string(c.clear) +
+                     " clear");
+        // The lower half, crossed below its centre by a line of slope 0.1.
+        const ObjectRecord lower = arc(100000, 100000, c.radius, -170, -10);
+        const double slope = 0.1;
+        const double k = 100000 - (c.radius + c.clear) * std::sqrt(1 + slope * slope);
+        const ObjectRecord passing =
+            line(95000, RoundHalfAway(k - 5000 * slope), 105000, RoundHalfAway(k + 5000 * slope));
+        const Crossings found = IntersectLineArc(passing, lower, 100000, k, tol);
+        ASSERT_LT(found.result, 1.0L) << "the tolerance takes the line as crossing";
+        const TPoint p = found.world[0];
+        SplitPieces pieces;
+        const bool split = SplitArc(lower, p.x, p.y, pieces);
+        EXPECT_EQ(split, c.cut) << "at (" << p.x << ", " << p.y << "), "
+                                << std::hypot(p.x - 100000.0, p.y - 100000.0) - c.radius
+                                << " off the circle";
+        if (split) {
+            EXPECT_TRUE(cutAsStored(pieces.first));
+            EXPECT_TRUE(cutAsStored(pieces.second));
+        }
     }
 }
 
