@@ -231,8 +231,18 @@ std::string dump(const std::vector<ObjectRecord>& v) {
     return out;
 }
 
+// A run of the contour of revolution: inches or millimetres, picked at the least or greatest x,
+// whether the profile runs back under itself, and the revolution page's four settings (cm).
+struct TurnCase {
+    bool inches, fromleast, undercut;
+    double rough, clear, finish, count;
+};
+
 class RevolutionProfiles : public EngineTest {
 protected:
+    static void turnChecked(const std::vector<ObjectRecord>& profile, const TurnCase& c,
+                            const std::string& stem);
+
     void SetUp() override {
         EngineTest::SetUp();
         Form_Pocket = new TForm_Pocket(nullptr);
@@ -1019,6 +1029,118 @@ std::vector<ObjectRecord> turnedProfile(std::mt19937& rng, bool undercut) {
     return out;
 }
 
+// `profile` picked at the end the case says, roughed and finished with its settings and exported
+// for the lathe into `stem`: rs274 accepts the file and it follows its script; no cut enters the
+// part and no rapid the uncut stock; no roughing cut enters the profile raised by the whole
+// finishing allowance; every finishing pass lies on the profile raised by the allowance still
+// left after it (on the drawn profile for the last) and, where the profile never runs back under
+// itself, covers it from end to end.
+void RevolutionProfiles::turnChecked(const std::vector<ObjectRecord>& profile, const TurnCase& c,
+                                     const std::string& stem) {
+    c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
+    armOn(profile, c.rough, c.finish, c.count);
+    Form_Pocket->outmatclearance = c.clear;
+    const TPoint at = c.fromleast ? TPoint{profile.back().x2, profile.back().y2}
+                                  : TPoint{profile.front().x1, profile.front().y1};
+    click(int(std::lround(at.x / unitconv.pixtomach)), int(std::lround(at.y / unitconv.pixtomach)));
+    ASSERT_GT(f().tracecnt, 0);
+
+    // The rout sequence in passes, each an approach point, its cuts and a retract point; the
+    // last ones are the finishing passes.
+    RevolutionSettings s;
+    ASSERT_TRUE(RevolutionSettingsFromPage(c.rough, c.finish, c.clear, c.count, s));
+    const std::vector<int32_t> shifts = FinishingShifts(s.finishstep, s.finishallowance);
+    ASSERT_FALSE(shifts.empty());
+    std::vector<std::pair<int32_t, int32_t>> passes; // first and one past the last cut
+    for (int32_t k = 0; k < f().tracecnt;) {
+        ASSERT_EQ(RoutObjectArray[k].objtype, ObjPoint) << "rout object " << k;
+        int32_t j = k + 1;
+        while (j < f().tracecnt && RoutObjectArray[j].objtype != ObjPoint) {
+            ++j;
+        }
+        ASSERT_LT(j, f().tracecnt) << "a pass without its retract point";
+        passes.push_back({k + 1, j});
+        k = j + 1;
+    }
+    ASSERT_GT(passes.size(), shifts.size());
+    const size_t roughing = passes.size() - shifts.size();
+    int32_t left = s.finishallowance;
+    for (size_t p = 0; p < passes.size(); ++p) {
+        left -= p < roughing ? 0 : shifts[p - roughing];
+        const int32_t raise = p < roughing ? s.finishallowance : left;
+        SCOPED_TRACE((p < roughing ? "roughing pass " : "finishing pass ") + std::to_string(p) +
+                     ", raised " + std::to_string(raise));
+        std::vector<ObjectRecord> raised = profile;
+        for (ObjectRecord& o : raised) {
+            ASSERT_TRUE(ShiftContourObject(o, raise));
+        }
+        const std::vector<Segment> outline = profilecheck::profileOf(raised);
+        const std::vector<Segment> drawn = profilecheck::profileOf(profile);
+        std::vector<ObjectRecord> cuts(RoutObjectArray + passes[p].first,
+                                       RoutObjectArray + passes[p].second);
+        const std::vector<Segment> path = profilecheck::profileOf(cuts);
+        ASSERT_FALSE(path.empty());
+        if (p < roughing) {
+            const profilecheck::ProfileIndex inside(outline, true);
+            for (const Segment& sg : path) {
+                for (int q = 0; q <= 8; ++q) {
+                    const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 8,
+                                sg.a.y + (sg.b.y - sg.a.y) * q / 8};
+                    ASSERT_LE(inside.depthInside(v), profilecheck::Tolerance)
+                        << "under the allowance at (" << v.x << ", " << v.y << ") mm";
+                }
+            }
+            continue;
+        }
+        // Where the profile runs back under itself a pass keeps to the part's outline
+        // instead, and its walk ends where the profile turns back.
+        const Outline onraised(outline), ondrawn(drawn), onpath(path);
+        for (const Segment& sg : path) {
+            for (int q = 0; q <= 4; ++q) {
+                const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 4, sg.a.y + (sg.b.y - sg.a.y) * q / 4};
+                ASSERT_TRUE(onraised.near(v, 0.003) || (c.undercut && ondrawn.near(v, 0.003)))
+                    << "off the raised profile at (" << v.x << ", " << v.y << ") mm\n"
+                    << dump(cuts);
+            }
+        }
+        for (const Segment& sg : c.undercut ? std::vector<Segment>{} : outline) {
+            ASSERT_TRUE(onpath.near(sg.a, 0.003))
+                << "profile left uncut at (" << sg.a.x << ", " << sg.a.y << ") mm";
+        }
+    }
+    // The rapids of the roughing: the export's moves up to the first finishing pass, one for
+    // the first object and one for every gap longer than the bridged one.
+    int roughingrapids = 1;
+    for (int32_t k = 1; k + 1 < passes[roughing].first; ++k) {
+        const ObjectRecord &was = RoutObjectArray[k - 1], &next = RoutObjectArray[k];
+        roughingrapids += std::hypot(double(next.x1) - was.x2, double(next.y1) - was.y2) >
+                                  LatheBridgedGap(f().holdzdistance)
+                              ? 1
+                              : 0;
+    }
+
+    gcodecheck::Rs274Run run;
+    ASSERT_NO_FATAL_FAILURE(exportChecked(stem, profile, c.inches, run));
+    if (gcodecheck::rs274Program().empty()) {
+        return;
+    }
+    // The stock stands whole over the part until the roughing is done.
+    gcodecheck::Rs274Run rough = run;
+    rough.calls.clear();
+    for (const gcodecheck::Canon& m : run.calls) {
+        roughingrapids -= m.name == "STRAIGHT_TRAVERSE" ? 1 : 0;
+        if (roughingrapids < 0) {
+            break;
+        }
+        rough.calls.push_back(m);
+    }
+    std::string where;
+    EXPECT_EQ(rapidSamplesInStock(rough, profilecheck::profileOf(profile), c.inches ? 0.0036 : 0.0,
+                                  where),
+              0)
+        << "rapid samples in the stock, first: " << where;
+}
+
 TEST_F(RevolutionProfiles, TurnedProfilesFinishAtTheAllowanceOutOfThePartRapidOverTheStock) {
     // Generated turned profiles picked at either end, in millimetres and inches, roughed and
     // finished and exported for the lathe: rs274 accepts the file and it follows its script; no
@@ -1027,10 +1149,7 @@ TEST_F(RevolutionProfiles, TurnedProfilesFinishAtTheAllowanceOutOfThePartRapidOv
     // allowance still left after it (on the drawn profile for the last) and, where the profile
     // never runs back under itself, covers it from end to end.
     std::mt19937 rng(7107);
-    const struct {
-        bool inches, fromleast, undercut;
-        double rough, clear, finish, count;
-    } cases[] = {
+    const TurnCase cases[] = {
         {false, false, false, 0.33, 0.3, 0.05, 3.0}, {true, true, false, 0.41, 0.0, 0.1, 2.0},
         {false, true, false, 0.27, 5.0, 0.03, 2.5},  {true, false, false, 0.45, 0.3, 0.2, 1.0},
         {false, true, false, 0.52, 0.1, 0.07, 4.0},  {true, false, false, 0.29, 1.0, 0.04, 3.0},
@@ -1046,111 +1165,7 @@ TEST_F(RevolutionProfiles, TurnedProfilesFinishAtTheAllowanceOutOfThePartRapidOv
                      std::to_string(c.rough) + " clear " + std::to_string(c.clear) + " finish " +
                      std::to_string(c.finish) + " x " + std::to_string(c.count) + "\n" +
                      dump(profile));
-        c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
-        armOn(profile, c.rough, c.finish, c.count);
-        Form_Pocket->outmatclearance = c.clear;
-        const TPoint at = c.fromleast ? TPoint{profile.back().x2, profile.back().y2}
-                                      : TPoint{profile.front().x1, profile.front().y1};
-        click(int(std::lround(at.x / unitconv.pixtomach)),
-              int(std::lround(at.y / unitconv.pixtomach)));
-        ASSERT_GT(f().tracecnt, 0);
-
-        // The rout sequence in passes, each an approach point, its cuts and a retract point; the
-        // last ones are the finishing passes.
-        RevolutionSettings s;
-        ASSERT_TRUE(RevolutionSettingsFromPage(c.rough, c.finish, c.clear, c.count, s));
-        const std::vector<int32_t> shifts = FinishingShifts(s.finishstep, s.finishallowance);
-        ASSERT_FALSE(shifts.empty());
-        std::vector<std::pair<int32_t, int32_t>> passes; // first and one past the last cut
-        for (int32_t k = 0; k < f().tracecnt;) {
-            ASSERT_EQ(RoutObjectArray[k].objtype, ObjPoint) << "rout object " << k;
-            int32_t j = k + 1;
-            while (j < f().tracecnt && RoutObjectArray[j].objtype != ObjPoint) {
-                ++j;
-            }
-            ASSERT_LT(j, f().tracecnt) << "a pass without its retract point";
-            passes.push_back({k + 1, j});
-            k = j + 1;
-        }
-        ASSERT_GT(passes.size(), shifts.size());
-        const size_t roughing = passes.size() - shifts.size();
-        int32_t left = s.finishallowance;
-        for (size_t p = 0; p < passes.size(); ++p) {
-            left -= p < roughing ? 0 : shifts[p - roughing];
-            const int32_t raise = p < roughing ? s.finishallowance : left;
-            SCOPED_TRACE((p < roughing ? "roughing pass " : "finishing pass ") + std::to_string(p) +
-                         ", raised " + std::to_string(raise));
-            std::vector<ObjectRecord> raised = profile;
-            for (ObjectRecord& o : raised) {
-                ASSERT_TRUE(ShiftContourObject(o, raise));
-            }
-            const std::vector<Segment> outline = profilecheck::profileOf(raised);
-            const std::vector<Segment> drawn = profilecheck::profileOf(profile);
-            std::vector<ObjectRecord> cuts(RoutObjectArray + passes[p].first,
-                                           RoutObjectArray + passes[p].second);
-            const std::vector<Segment> path = profilecheck::profileOf(cuts);
-            ASSERT_FALSE(path.empty());
-            if (p < roughing) {
-                const profilecheck::ProfileIndex inside(outline, true);
-                for (const Segment& sg : path) {
-                    for (int q = 0; q <= 8; ++q) {
-                        const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 8,
-                                    sg.a.y + (sg.b.y - sg.a.y) * q / 8};
-                        ASSERT_LE(inside.depthInside(v), profilecheck::Tolerance)
-                            << "under the allowance at (" << v.x << ", " << v.y << ") mm";
-                    }
-                }
-                continue;
-            }
-            // Where the profile runs back under itself a pass keeps to the part's outline
-            // instead, and its walk ends where the profile turns back.
-            const Outline onraised(outline), ondrawn(drawn), onpath(path);
-            for (const Segment& sg : path) {
-                for (int q = 0; q <= 4; ++q) {
-                    const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 4,
-                                sg.a.y + (sg.b.y - sg.a.y) * q / 4};
-                    ASSERT_TRUE(onraised.near(v, 0.003) || (c.undercut && ondrawn.near(v, 0.003)))
-                        << "off the raised profile at (" << v.x << ", " << v.y << ") mm\n"
-                        << dump(cuts);
-                }
-            }
-            for (const Segment& sg : c.undercut ? std::vector<Segment>{} : outline) {
-                ASSERT_TRUE(onpath.near(sg.a, 0.003))
-                    << "profile left uncut at (" << sg.a.x << ", " << sg.a.y << ") mm";
-            }
-        }
-        // The rapids of the roughing: the export's moves up to the first finishing pass, one for
-        // the first object and one for every gap longer than the bridged one.
-        int roughingrapids = 1;
-        for (int32_t k = 1; k + 1 < passes[roughing].first; ++k) {
-            const ObjectRecord &was = RoutObjectArray[k - 1], &next = RoutObjectArray[k];
-            roughingrapids += std::hypot(double(next.x1) - was.x2, double(next.y1) - was.y2) >
-                                      LatheBridgedGap(f().holdzdistance)
-                                  ? 1
-                                  : 0;
-        }
-
-        gcodecheck::Rs274Run run;
-        ASSERT_NO_FATAL_FAILURE(
-            exportChecked(dir + "/turned" + std::to_string(n), profile, c.inches, run));
-        if (gcodecheck::rs274Program().empty()) {
-            continue;
-        }
-        // The stock stands whole over the part until the roughing is done.
-        gcodecheck::Rs274Run rough = run;
-        rough.calls.clear();
-        for (const gcodecheck::Canon& m : run.calls) {
-            roughingrapids -= m.name == "STRAIGHT_TRAVERSE" ? 1 : 0;
-            if (roughingrapids < 0) {
-                break;
-            }
-            rough.calls.push_back(m);
-        }
-        std::string where;
-        EXPECT_EQ(rapidSamplesInStock(rough, profilecheck::profileOf(profile),
-                                      c.inches ? 0.0036 : 0.0, where),
-                  0)
-            << "rapid samples in the stock, first: " << where;
+        ASSERT_NO_FATAL_FAILURE(turnChecked(profile, c, dir + "/turned" + std::to_string(n)));
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();
