@@ -1171,6 +1171,47 @@ TEST_F(RevolutionProfiles, TurnedProfilesFinishAtTheAllowanceOutOfThePartRapidOv
     SKIP_WITHOUT_RS274();
 }
 
+TEST_F(RevolutionProfiles, CurvesOfFinePiecesAreRoughedAndFinishedToTheirEnd) {
+    // A flat, a rounded shoulder and an elliptic step, each curve drawn as chords shorter than
+    // the join tolerance (a quarter degree apart, as a drawing imported with fine chords has
+    // them), with flats between and after them, drawn from the greater x. Picked at either end,
+    // roughed, finished and exported for the lathe, the whole profile is cut (the checks of the
+    // turned profiles).
+    std::vector<ObjectRecord> profile;
+    TPoint at{150000, 30000};
+    auto to = [&](TPoint next) {
+        profile.push_back(lineOf(at, next));
+        at = next;
+    };
+    // A quarter turn about (cx, cy) with half axes ax, by from angle `from` (degrees) on.
+    auto quarter = [&](double cx, double cy, double ax, double by, double from, double turn) {
+        for (int k = 1; k <= 360; ++k) {
+            const double t = (from + turn * k / 360.0) * 3.14159265359 / 180.0;
+            to({int32_t(std::lround(cx + ax * std::cos(t))),
+                int32_t(std::lround(cy + by * std::sin(t)))});
+        }
+    };
+    to({110000, 30000});
+    quarter(110000, 24000, 6000, 6000, 90.0, 90.0); // down to (104000, 24000)
+    to({104000, 18000});
+    to({60000, 18000});
+    quarter(60000, 8000, 12000, 10000, 90.0, 90.0); // down to (48000, 8000)
+    to({40000, 8000});
+    const TurnCase cases[] = {
+        {true, true, false, 0.41, 0.3, 0.05, 2.0},
+        {false, false, false, 0.37, 0.0, 0.1, 1.0},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const TurnCase& c = cases[n];
+        SCOPED_TRACE(std::string(c.inches ? "in inches" : "in mm") +
+                     (c.fromleast ? ", from the least x" : ", from the greatest x"));
+        ASSERT_NO_FATAL_FAILURE(turnChecked(profile, c, dir + "/fine" + std::to_string(n)));
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
+
 TEST_F(RevolutionProfiles, AJobFarFromTheOriginExportsOutOfThePartAndAlikeAfterSaveAndOpen) {
     // A profile of an end face, a rounded shoulder, a flat, a parabola and a face to the other
     // end, drawn far from the origin either way and clicked through a view placed there, roughed
