@@ -1029,12 +1029,114 @@ std::vector<ObjectRecord> turnedProfile(std::mt19937& rng, bool undercut) {
     return out;
 }
 
+// A profile from x 150000 toward smaller x of flats and tapers joined by curves: arcs through
+// three points at any slope (nearly flat, of a middle bow, or nearly half a turn over a flat
+// chord), bulging away from the axis or toward it, now and then straight after one another;
+// parabolas plain and turned; and half ellipses of short lines as the ellipse wizard draws them.
+// Every object starts where the one before it ends; it starts and ends with a flat and never runs
+// back under itself.
+std::vector<ObjectRecord> curvedProfile(std::mt19937& rng, int32_t arctolerance) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto real = [&rng](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    std::vector<ObjectRecord> out;
+    TPoint at{150000, pick(24000, 40000)};
+    auto to = [&](TPoint next) {
+        if (next.x != at.x || next.y != at.y) {
+            out.push_back(lineOf(at, next));
+        }
+        at = next;
+    };
+    to({at.x - pick(3000, 8000), at.y});
+    const int count = pick(5, 9);
+    for (int k = 0; k < count && at.x > 60000; ++k) {
+        switch (pick(0, 4)) {
+        case 0: // taper
+            to({at.x - pick(2000, 12000), pick(16000, 48000)});
+            break;
+        case 1:
+        case 2: { // arc
+            const int shape = pick(0, 2);
+            const int32_t run = pick(3000, 16000);
+            const int32_t rise = shape == 2 ? 0 : pick(-run / 2, run / 2);
+            // A half turn keeps its chord level, or it would run back under its own end.
+            const TPoint end{at.x - run, shape == 2 ? at.y : std::clamp(at.y + rise, 18000, 48000)};
+            const double dx = double(end.x) - at.x, dy = double(end.y) - at.y;
+            const double len = std::hypot(dx, dy);
+            double bow = shape == 0   ? real(1.0, 40.0)
+                         : shape == 1 ? len * real(0.05, 0.3)
+                                      : len / 2 * real(0.9, 0.998);
+            bow *= pick(0, 1) == 1 ? 1 : -1;
+            // Across the chord toward larger y for a positive bow (dx < 0).
+            const double mx = (at.x + end.x) / 2.0 + bow * dy / len;
+            const double my = (at.y + end.y) / 2.0 - bow * dx / len;
+            ObjectRecord a = EmptyObjectRecord;
+            if (ArcThroughThreePoints(at.x, at.y, RoundHalfAway(mx), RoundHalfAway(my), end.x,
+                                      end.y, true, arctolerance, a) &&
+                a.y3 - a.radius > 4000) {
+                out.push_back(a);
+                at = end;
+            } else {
+                to(end);
+            }
+            if (pick(0, 2) > 0) {
+                to({at.x - pick(500, 4000), at.y});
+            }
+            break;
+        }
+        case 3: { // a parabola, plain or turned, bowed by at most 2.5e-4 of its half width squared
+            const int32_t half = pick(3000, 7500);
+            const int32_t most = int32_t(2.5e-4 * half * half);
+            const int32_t bow = pick(most / 4, most) * (pick(0, 1) == 1 ? 1 : -1);
+            TPoint ends[2];
+            if (pick(0, 1) == 1) {
+                const int32_t endy = std::clamp(at.y + pick(-4000, 4000), 18000, 48000);
+                out.push_back(parabolaOf({at.x - 2 * half, endy},
+                                         {at.x - half, (at.y + endy) / 2 + bow}, at, 0, {}, ends));
+                at = ends[0];
+            } else {
+                // Turned about its own origin and moved so that its greater-x end lies on the
+                // flat's end.
+                const int32_t turn = pick(-25, 25) * Deg + pick(1, 3599);
+                const double t = turn / 3600.0 * 3.14159265359 / 180.0;
+                const TPoint by{at.x - int32_t(RoundHalfAway(half * std::cos(t))),
+                                at.y - int32_t(RoundHalfAway(half * std::sin(t)))};
+                const ObjectRecord r = parabolaOf({-half, 0}, {0, bow}, {half, 0}, turn, by, ends);
+                to(ends[1]);
+                out.push_back(r);
+                at = ends[0];
+            }
+            to({at.x - pick(500, 3000), at.y});
+            break;
+        }
+        case 4: { // half an ellipse of short lines, away from the axis or toward it
+            const int32_t ax = pick(3000, 9000), by = pick(1000, std::min(9000, at.y - 14000));
+            const int sign = pick(0, 1) == 1 ? 1 : -1, pieces = pick(24, 90);
+            const double cx = at.x - ax;
+            const int32_t y0 = at.y;
+            for (int i = 1; i <= pieces; ++i) {
+                const double t = 3.14159265359 * i / pieces;
+                to({int32_t(RoundHalfAway(cx + ax * std::cos(t))),
+                    int32_t(RoundHalfAway(y0 + sign * by * std::sin(t)))});
+            }
+            to({at.x - pick(500, 3000), at.y});
+            break;
+        }
+        }
+    }
+    to({at.x - pick(3000, 8000), at.y});
+    return out;
+}
+
 // `profile` picked at the end the case says, roughed and finished with its settings and exported
 // for the lathe into `stem`: rs274 accepts the file and it follows its script; no cut enters the
 // part and no rapid the uncut stock; no roughing cut enters the profile raised by the whole
-// finishing allowance; every finishing pass lies on the profile raised by the allowance still
-// left after it (on the drawn profile for the last) and, where the profile never runs back under
-// itself, covers it from end to end.
+// finishing allowance and, where the profile never runs back under itself, the roughing comes
+// down to it everywhere (but for the chords of arcs toward the axis), so that no finishing pass
+// cuts stock the roughing left; every finishing pass lies on the profile raised by the allowance
+// still left after it (on the drawn profile for the last) and, where the profile never runs back
+// under itself, covers it from end to end.
 void RevolutionProfiles::turnChecked(const std::vector<ObjectRecord>& profile, const TurnCase& c,
                                      const std::string& stem) {
     c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
@@ -1064,6 +1166,33 @@ void RevolutionProfiles::turnChecked(const std::vector<ObjectRecord>& profile, c
     }
     ASSERT_GT(passes.size(), shifts.size());
     const size_t roughing = passes.size() - shifts.size();
+    if (!c.undercut) {
+        // The chord of 15 degrees of the roughest arc toward the axis, the stock it may leave.
+        double sag = 0.002;
+        std::vector<ObjectRecord> raised = profile;
+        for (ObjectRecord& o : raised) {
+            ASSERT_TRUE(ShiftContourObject(o, s.finishallowance));
+            if (o.objtype == ObjCircle) {
+                const double half = std::min(7.5, (o.angle2 - o.angle1) / 7200.0);
+                sag = std::max(sag, o.radius * (1.0 - std::cos(half * 3.14159265359 / 180.0)) /
+                                            profilecheck::UnitsPerMm +
+                                        0.002);
+            }
+        }
+        const std::vector<ObjectRecord> cuts(RoutObjectArray + passes[0].first,
+                                             RoutObjectArray + passes[roughing - 1].second);
+        const std::vector<Segment> roughed = profilecheck::profileOf(cuts);
+        for (const Segment& sg : profilecheck::profileOf(raised)) {
+            double d = INFINITY;
+            for (const Segment& r : roughed) {
+                if (std::min(r.a.x, r.b.x) <= sg.a.x + d && std::max(r.a.x, r.b.x) >= sg.a.x - d) {
+                    d = std::min(d, profilecheck::distanceToSegment(sg.a, r));
+                }
+            }
+            ASSERT_LE(d, sag) << "the roughing short of the raised profile at (" << sg.a.x << ", "
+                              << sg.a.y << ") mm";
+        }
+    }
     int32_t left = s.finishallowance;
     for (size_t p = 0; p < passes.size(); ++p) {
         left -= p < roughing ? 0 : shifts[p - roughing];
@@ -1207,6 +1336,31 @@ TEST_F(RevolutionProfiles, CurvesOfFinePiecesAreRoughedAndFinishedToTheirEnd) {
         SCOPED_TRACE(std::string(c.inches ? "in inches" : "in mm") +
                      (c.fromleast ? ", from the least x" : ", from the greatest x"));
         ASSERT_NO_FATAL_FAILURE(turnChecked(profile, c, dir + "/fine" + std::to_string(n)));
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
+
+TEST_F(RevolutionProfiles, CurvedProfilesFinishAtTheAllowanceOutOfThePartRapidOverTheStock) {
+    // The same runs over profiles of arcs at any slope and bow, parabolas plain and turned and
+    // half ellipses of short lines.
+    std::mt19937 rng(4132);
+    const TurnCase cases[] = {
+        {false, false, false, 0.33, 0.3, 0.05, 3.0},
+        {true, true, false, 0.41, 0.0, 0.1, 2.0},
+        {false, true, false, 0.27, 5.0, 0.03, 2.5},
+        {true, false, false, 0.35, 2.0, 0.3, 0.7},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const TurnCase& c = cases[n];
+        const std::vector<ObjectRecord> profile = curvedProfile(rng, f().arcpointtolerance);
+        SCOPED_TRACE("profile " + std::to_string(n) + (c.inches ? " in inches" : " in mm") +
+                     (c.fromleast ? ", from the least x" : ", from the greatest x") + ", rough " +
+                     std::to_string(c.rough) + " clear " + std::to_string(c.clear) + " finish " +
+                     std::to_string(c.finish) + " x " + std::to_string(c.count) + "\n" +
+                     dump(profile));
+        ASSERT_NO_FATAL_FAILURE(turnChecked(profile, c, dir + "/curved" + std::to_string(n)));
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();
