@@ -142,6 +142,38 @@ RevolutionChainResult WalkRevolutionChain(const ObjectRecord* objects, int32_t c
             next = i;
             break;
         }
+        // An object joined exactly goes before one that only a bridge would reach. Where the
+        // profile has pieces shorter than the join tolerance (a small chamfer or fillet, a curve
+        // imported as fine chords), the first near end in index order can lie past the next
+        // piece: the walk would bridge over it, take it coming back and stop there, leaving the
+        // rest of the profile out, and the bridges would lead the working lines astray.
+        if (next >= 0 && !exact) {
+            int64_t best = INT64_MAX;
+            for (TPoint p : {ce.first, ce.second}) {
+                index.around(p, [&](int32_t i) {
+                    if (i == current || out.marked[size_t(i)] || !profileObject(objects[i]) ||
+                        objects[i].depth <= -1.0) {
+                        return;
+                    }
+                    const ObjectEnds ee = ends[size_t(i)];
+                    if (!SamePoint(p, ee.first) && !SamePoint(p, ee.second)) {
+                        return;
+                    }
+                    // In the scan's order: on from the scan's place, then from the start.
+                    const int64_t order = i >= from ? int64_t(i) - from : int64_t(i) + count;
+                    if (order < best) {
+                        best = order;
+                        next = i;
+                    }
+                });
+            }
+            if (best != INT64_MAX) {
+                const ObjectEnds ee = ends[size_t(next)];
+                pairs = {std::pair{ce.first, ee.first}, std::pair{ce.first, ee.second},
+                         std::pair{ce.second, ee.first}, std::pair{ce.second, ee.second}};
+                exact = true;
+            }
+        }
         if (next < 0) {
             if (!took) {
                 break;

@@ -2,6 +2,7 @@
 // bridges over small gaps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "cam/revolution.h"
@@ -63,9 +64,12 @@ TEST(RevolutionChainWalk, ReRunReusesItsBridgesButNotReversedOnes) {
     EXPECT_TRUE(again.bridges.empty());
     EXPECT_TRUE(again.marked[2] && again.marked[1]);
 
+    // A line drawn the other way across the gap is no bridge of the walk's, but it joins both
+    // ends exactly and is taken before the neighbour a new bridge would reach: nothing is added.
     std::vector<ObjectRecord> reversed = {objects[0], objects[1], line(1030, 20, 1000, 0)};
     const RevolutionChainResult other = walk(reversed, 0);
-    EXPECT_EQ(other.bridges.size(), 1u);
+    EXPECT_TRUE(other.bridges.empty());
+    EXPECT_TRUE(other.marked[1] && other.marked[2]);
 }
 
 TEST(RevolutionChainWalk, OneSideFromInsideLowestIndexAtJunctionsKeepOutLeftOut) {
@@ -132,6 +136,56 @@ TEST(RevolutionChainWalk, AKeepOutObjectAcrossAGapIsNoBridge) {
                 EXPECT_EQ(r.bridges[0].x2, 9987);
                 EXPECT_DOUBLE_EQ(r.bridges[0].depth, 0.4);
             }
+        }
+    }
+}
+
+// A corner broken by a piece smaller than the join tolerance (a 0.1 mm chamfer, a fillet of
+// 80 units, a curve of fine chords), all joined exactly, with the end face first in index order.
+// The flat's end beyond the small piece lies within the tolerance of the face's end: a walk that
+// takes the first near object in index order bridges over the piece, takes it coming back and
+// stops there. From either end every object is taken, and no bridge is made.
+TEST(RevolutionChainWalk, PiecesSmallerThanTheJoinToleranceLeaveNothingOut) {
+    using camtest::arc;
+    using camtest::Deg;
+    auto withCorner = [](std::vector<ObjectRecord> corner, TPoint face) {
+        std::vector<ObjectRecord> profile = {line(20000, 0, 20000, 5000),
+                                             line(20000, 5000, 12000, 5000)};
+        profile.insert(profile.end(), corner.begin(), corner.end());
+        profile.push_back(line(face.x, face.y, face.x, 3000));
+        profile.push_back(line(face.x, 3000, 4000, 3000));
+        return profile;
+    };
+    std::vector<ObjectRecord> chords;
+    TPoint at{12000, 5000};
+    for (int k = 1; k <= 90; ++k) { // about (12000, 4000), a degree a piece, growing
+        const double t = (90.0 + k) * 3.14159265359 / 180.0;
+        const TPoint next{int32_t(std::lround(12000 + 1000 * std::cos(t))),
+                          int32_t(std::lround(4000 + 1000 * std::sin(t)))};
+        chords.push_back(line(at.x, at.y, next.x, next.y));
+        at = next;
+    }
+    struct Case {
+        const char* name;
+        std::vector<ObjectRecord> profile;
+    };
+    const Case cases[] = {
+        {"chamfer", withCorner({line(12000, 5000, 11960, 4960)}, {11960, 4960})},
+        {"fillet", withCorner({arc(12000, 4920, 80, 90 * Deg, 180 * Deg)}, {11920, 4920})},
+        {"fine chords", withCorner(chords, at)},
+    };
+    for (const Case& c : cases) {
+        const int32_t last = int32_t(c.profile.size()) - 1;
+        for (int32_t picked : {0, last}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (picked == 0 ? ", picked at the end face" : ", picked at the far flat"));
+            const RevolutionChainResult r = walk(c.profile, picked);
+            int32_t left = 0;
+            for (int32_t i = 0; i <= last; ++i) {
+                left += r.marked[size_t(i)] ? 0 : 1;
+            }
+            EXPECT_EQ(left, 0) << "objects of the profile left out";
+            EXPECT_TRUE(r.bridges.empty()) << r.bridges.size() << " bridges";
         }
     }
 }

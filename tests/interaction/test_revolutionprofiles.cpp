@@ -231,8 +231,18 @@ std::string dump(const std::vector<ObjectRecord>& v) {
     return out;
 }
 
+// A run of the contour of revolution: inches or millimetres, picked at the least or greatest x,
+// whether the profile runs back under itself, and the revolution page's four settings (cm).
+struct TurnCase {
+    bool inches, fromleast, undercut;
+    double rough, clear, finish, count;
+};
+
 class RevolutionProfiles : public EngineTest {
 protected:
+    static void turnChecked(const std::vector<ObjectRecord>& profile, const TurnCase& c,
+                            const std::string& stem);
+
     void SetUp() override {
         EngineTest::SetUp();
         Form_Pocket = new TForm_Pocket(nullptr);
@@ -1019,6 +1029,247 @@ std::vector<ObjectRecord> turnedProfile(std::mt19937& rng, bool undercut) {
     return out;
 }
 
+// A profile from x 150000 toward smaller x of flats and tapers joined by curves: arcs through
+// three points at any slope (nearly flat, of a middle bow, or nearly half a turn over a flat
+// chord), bulging away from the axis or toward it, now and then straight after one another;
+// parabolas plain and turned; and half ellipses of short lines as the ellipse wizard draws them.
+// Every object starts where the one before it ends; it starts and ends with a flat and never runs
+// back under itself.
+std::vector<ObjectRecord> curvedProfile(std::mt19937& rng, int32_t arctolerance) {
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto real = [&rng](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    std::vector<ObjectRecord> out;
+    TPoint at{150000, pick(24000, 40000)};
+    auto to = [&](TPoint next) {
+        if (next.x != at.x || next.y != at.y) {
+            out.push_back(lineOf(at, next));
+        }
+        at = next;
+    };
+    to({at.x - pick(3000, 8000), at.y});
+    const int count = pick(5, 9);
+    for (int k = 0; k < count && at.x > 60000; ++k) {
+        switch (pick(0, 4)) {
+        case 0: // taper
+            to({at.x - pick(2000, 12000), pick(16000, 48000)});
+            break;
+        case 1:
+        case 2: { // arc
+            const int shape = pick(0, 2);
+            const int32_t run = pick(3000, 16000);
+            const int32_t rise = shape == 2 ? 0 : pick(-run / 2, run / 2);
+            // A half turn keeps its chord level, or it would run back under its own end.
+            const TPoint end{at.x - run, shape == 2 ? at.y : std::clamp(at.y + rise, 18000, 48000)};
+            const double dx = double(end.x) - at.x, dy = double(end.y) - at.y;
+            const double len = std::hypot(dx, dy);
+            double bow = shape == 0   ? real(1.0, 40.0)
+                         : shape == 1 ? len * real(0.05, 0.3)
+                                      : len / 2 * real(0.9, 0.998);
+            bow *= pick(0, 1) == 1 ? 1 : -1;
+            // Across the chord toward larger y for a positive bow (dx < 0).
+            const double mx = (at.x + end.x) / 2.0 + bow * dy / len;
+            const double my = (at.y + end.y) / 2.0 - bow * dx / len;
+            ObjectRecord a = EmptyObjectRecord;
+            if (ArcThroughThreePoints(at.x, at.y, RoundHalfAway(mx), RoundHalfAway(my), end.x,
+                                      end.y, true, arctolerance, a) &&
+                a.y3 - a.radius > 4000) {
+                out.push_back(a);
+                at = end;
+            } else {
+                to(end);
+            }
+            if (pick(0, 2) > 0) {
+                to({at.x - pick(500, 4000), at.y});
+            }
+            break;
+        }
+        case 3: { // a parabola, plain or turned, bowed by at most 2.5e-4 of its half width squared
+            const int32_t half = pick(3000, 7500);
+            const int32_t most = int32_t(2.5e-4 * half * half);
+            const int32_t bow = pick(most / 4, most) * (pick(0, 1) == 1 ? 1 : -1);
+            TPoint ends[2];
+            if (pick(0, 1) == 1) {
+                const int32_t endy = std::clamp(at.y + pick(-4000, 4000), 18000, 48000);
+                out.push_back(parabolaOf({at.x - 2 * half, endy},
+                                         {at.x - half, (at.y + endy) / 2 + bow}, at, 0, {}, ends));
+                at = ends[0];
+            } else {
+                // Turned about its own origin and moved so that its greater-x end lies on the
+                // flat's end.
+                const int32_t turn = pick(-25, 25) * Deg + pick(1, 3599);
+                const double t = turn / 3600.0 * 3.14159265359 / 180.0;
+                const TPoint by{at.x - int32_t(RoundHalfAway(half * std::cos(t))),
+                                at.y - int32_t(RoundHalfAway(half * std::sin(t)))};
+                const ObjectRecord r = parabolaOf({-half, 0}, {0, bow}, {half, 0}, turn, by, ends);
+                to(ends[1]);
+                out.push_back(r);
+                at = ends[0];
+            }
+            to({at.x - pick(500, 3000), at.y});
+            break;
+        }
+        case 4: { // half an ellipse of short lines, away from the axis or toward it
+            const int32_t ax = pick(3000, 9000), by = pick(1000, std::min(9000, at.y - 14000));
+            const int sign = pick(0, 1) == 1 ? 1 : -1, pieces = pick(24, 90);
+            const double cx = at.x - ax;
+            const int32_t y0 = at.y;
+            for (int i = 1; i <= pieces; ++i) {
+                const double t = 3.14159265359 * i / pieces;
+                to({int32_t(RoundHalfAway(cx + ax * std::cos(t))),
+                    int32_t(RoundHalfAway(y0 + sign * by * std::sin(t)))});
+            }
+            to({at.x - pick(500, 3000), at.y});
+            break;
+        }
+        }
+    }
+    to({at.x - pick(3000, 8000), at.y});
+    return out;
+}
+
+// `profile` picked at the end the case says, roughed and finished with its settings and exported
+// for the lathe into `stem`: rs274 accepts the file and it follows its script; no cut enters the
+// part and no rapid the uncut stock; no roughing cut enters the profile raised by the whole
+// finishing allowance and, where the profile never runs back under itself, the roughing comes
+// down to it everywhere (but for the chords of arcs toward the axis), so that no finishing pass
+// cuts stock the roughing left; every finishing pass lies on the profile raised by the allowance
+// still left after it (on the drawn profile for the last) and, where the profile never runs back
+// under itself, covers it from end to end.
+void RevolutionProfiles::turnChecked(const std::vector<ObjectRecord>& profile, const TurnCase& c,
+                                     const std::string& stem) {
+    c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
+    armOn(profile, c.rough, c.finish, c.count);
+    Form_Pocket->outmatclearance = c.clear;
+    const TPoint at = c.fromleast ? TPoint{profile.back().x2, profile.back().y2}
+                                  : TPoint{profile.front().x1, profile.front().y1};
+    click(int(std::lround(at.x / unitconv.pixtomach)), int(std::lround(at.y / unitconv.pixtomach)));
+    ASSERT_GT(f().tracecnt, 0);
+
+    // The rout sequence in passes, each an approach point, its cuts and a retract point; the
+    // last ones are the finishing passes.
+    RevolutionSettings s;
+    ASSERT_TRUE(RevolutionSettingsFromPage(c.rough, c.finish, c.clear, c.count, s));
+    const std::vector<int32_t> shifts = FinishingShifts(s.finishstep, s.finishallowance);
+    ASSERT_FALSE(shifts.empty());
+    std::vector<std::pair<int32_t, int32_t>> passes; // first and one past the last cut
+    for (int32_t k = 0; k < f().tracecnt;) {
+        ASSERT_EQ(RoutObjectArray[k].objtype, ObjPoint) << "rout object " << k;
+        int32_t j = k + 1;
+        while (j < f().tracecnt && RoutObjectArray[j].objtype != ObjPoint) {
+            ++j;
+        }
+        ASSERT_LT(j, f().tracecnt) << "a pass without its retract point";
+        passes.push_back({k + 1, j});
+        k = j + 1;
+    }
+    ASSERT_GT(passes.size(), shifts.size());
+    const size_t roughing = passes.size() - shifts.size();
+    if (!c.undercut) {
+        // The chord of 15 degrees of the roughest arc toward the axis, the stock it may leave.
+        double sag = 0.002;
+        std::vector<ObjectRecord> raised = profile;
+        for (ObjectRecord& o : raised) {
+            ASSERT_TRUE(ShiftContourObject(o, s.finishallowance));
+            if (o.objtype == ObjCircle) {
+                const double half = std::min(7.5, (o.angle2 - o.angle1) / 7200.0);
+                sag = std::max(sag, o.radius * (1.0 - std::cos(half * 3.14159265359 / 180.0)) /
+                                            profilecheck::UnitsPerMm +
+                                        0.002);
+            }
+        }
+        const std::vector<ObjectRecord> cuts(RoutObjectArray + passes[0].first,
+                                             RoutObjectArray + passes[roughing - 1].second);
+        const std::vector<Segment> roughed = profilecheck::profileOf(cuts);
+        for (const Segment& sg : profilecheck::profileOf(raised)) {
+            double d = INFINITY;
+            for (const Segment& r : roughed) {
+                if (std::min(r.a.x, r.b.x) <= sg.a.x + d && std::max(r.a.x, r.b.x) >= sg.a.x - d) {
+                    d = std::min(d, profilecheck::distanceToSegment(sg.a, r));
+                }
+            }
+            ASSERT_LE(d, sag) << "the roughing short of the raised profile at (" << sg.a.x << ", "
+                              << sg.a.y << ") mm";
+        }
+    }
+    int32_t left = s.finishallowance;
+    for (size_t p = 0; p < passes.size(); ++p) {
+        left -= p < roughing ? 0 : shifts[p - roughing];
+        const int32_t raise = p < roughing ? s.finishallowance : left;
+        SCOPED_TRACE((p < roughing ? "roughing pass " : "finishing pass ") + std::to_string(p) +
+                     ", raised " + std::to_string(raise));
+        std::vector<ObjectRecord> raised = profile;
+        for (ObjectRecord& o : raised) {
+            ASSERT_TRUE(ShiftContourObject(o, raise));
+        }
+        const std::vector<Segment> outline = profilecheck::profileOf(raised);
+        const std::vector<Segment> drawn = profilecheck::profileOf(profile);
+        std::vector<ObjectRecord> cuts(RoutObjectArray + passes[p].first,
+                                       RoutObjectArray + passes[p].second);
+        const std::vector<Segment> path = profilecheck::profileOf(cuts);
+        ASSERT_FALSE(path.empty());
+        if (p < roughing) {
+            const profilecheck::ProfileIndex inside(outline, true);
+            for (const Segment& sg : path) {
+                for (int q = 0; q <= 8; ++q) {
+                    const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 8,
+                                sg.a.y + (sg.b.y - sg.a.y) * q / 8};
+                    ASSERT_LE(inside.depthInside(v), profilecheck::Tolerance)
+                        << "under the allowance at (" << v.x << ", " << v.y << ") mm";
+                }
+            }
+            continue;
+        }
+        // Where the profile runs back under itself a pass keeps to the part's outline
+        // instead, and its walk ends where the profile turns back.
+        const Outline onraised(outline), ondrawn(drawn), onpath(path);
+        for (const Segment& sg : path) {
+            for (int q = 0; q <= 4; ++q) {
+                const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 4, sg.a.y + (sg.b.y - sg.a.y) * q / 4};
+                ASSERT_TRUE(onraised.near(v, 0.003) || (c.undercut && ondrawn.near(v, 0.003)))
+                    << "off the raised profile at (" << v.x << ", " << v.y << ") mm\n"
+                    << dump(cuts);
+            }
+        }
+        for (const Segment& sg : c.undercut ? std::vector<Segment>{} : outline) {
+            ASSERT_TRUE(onpath.near(sg.a, 0.003))
+                << "profile left uncut at (" << sg.a.x << ", " << sg.a.y << ") mm";
+        }
+    }
+    // The rapids of the roughing: the export's moves up to the first finishing pass, one for
+    // the first object and one for every gap longer than the bridged one.
+    int roughingrapids = 1;
+    for (int32_t k = 1; k + 1 < passes[roughing].first; ++k) {
+        const ObjectRecord &was = RoutObjectArray[k - 1], &next = RoutObjectArray[k];
+        roughingrapids += std::hypot(double(next.x1) - was.x2, double(next.y1) - was.y2) >
+                                  LatheBridgedGap(f().holdzdistance)
+                              ? 1
+                              : 0;
+    }
+
+    gcodecheck::Rs274Run run;
+    ASSERT_NO_FATAL_FAILURE(exportChecked(stem, profile, c.inches, run));
+    if (gcodecheck::rs274Program().empty()) {
+        return;
+    }
+    // The stock stands whole over the part until the roughing is done.
+    gcodecheck::Rs274Run rough = run;
+    rough.calls.clear();
+    for (const gcodecheck::Canon& m : run.calls) {
+        roughingrapids -= m.name == "STRAIGHT_TRAVERSE" ? 1 : 0;
+        if (roughingrapids < 0) {
+            break;
+        }
+        rough.calls.push_back(m);
+    }
+    std::string where;
+    EXPECT_EQ(rapidSamplesInStock(rough, profilecheck::profileOf(profile), c.inches ? 0.0036 : 0.0,
+                                  where),
+              0)
+        << "rapid samples in the stock, first: " << where;
+}
+
 TEST_F(RevolutionProfiles, TurnedProfilesFinishAtTheAllowanceOutOfThePartRapidOverTheStock) {
     // Generated turned profiles picked at either end, in millimetres and inches, roughed and
     // finished and exported for the lathe: rs274 accepts the file and it follows its script; no
@@ -1027,10 +1278,7 @@ TEST_F(RevolutionProfiles, TurnedProfilesFinishAtTheAllowanceOutOfThePartRapidOv
     // allowance still left after it (on the drawn profile for the last) and, where the profile
     // never runs back under itself, covers it from end to end.
     std::mt19937 rng(7107);
-    const struct {
-        bool inches, fromleast, undercut;
-        double rough, clear, finish, count;
-    } cases[] = {
+    const TurnCase cases[] = {
         {false, false, false, 0.33, 0.3, 0.05, 3.0}, {true, true, false, 0.41, 0.0, 0.1, 2.0},
         {false, true, false, 0.27, 5.0, 0.03, 2.5},  {true, false, false, 0.45, 0.3, 0.2, 1.0},
         {false, true, false, 0.52, 0.1, 0.07, 4.0},  {true, false, false, 0.29, 1.0, 0.04, 3.0},
@@ -1046,111 +1294,73 @@ TEST_F(RevolutionProfiles, TurnedProfilesFinishAtTheAllowanceOutOfThePartRapidOv
                      std::to_string(c.rough) + " clear " + std::to_string(c.clear) + " finish " +
                      std::to_string(c.finish) + " x " + std::to_string(c.count) + "\n" +
                      dump(profile));
-        c.inches ? f().imperialfunc(&f()) : f().metricfunc(&f());
-        armOn(profile, c.rough, c.finish, c.count);
-        Form_Pocket->outmatclearance = c.clear;
-        const TPoint at = c.fromleast ? TPoint{profile.back().x2, profile.back().y2}
-                                      : TPoint{profile.front().x1, profile.front().y1};
-        click(int(std::lround(at.x / unitconv.pixtomach)),
-              int(std::lround(at.y / unitconv.pixtomach)));
-        ASSERT_GT(f().tracecnt, 0);
+        ASSERT_NO_FATAL_FAILURE(turnChecked(profile, c, dir + "/turned" + std::to_string(n)));
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
 
-        // The rout sequence in passes, each an approach point, its cuts and a retract point; the
-        // last ones are the finishing passes.
-        RevolutionSettings s;
-        ASSERT_TRUE(RevolutionSettingsFromPage(c.rough, c.finish, c.clear, c.count, s));
-        const std::vector<int32_t> shifts = FinishingShifts(s.finishstep, s.finishallowance);
-        ASSERT_FALSE(shifts.empty());
-        std::vector<std::pair<int32_t, int32_t>> passes; // first and one past the last cut
-        for (int32_t k = 0; k < f().tracecnt;) {
-            ASSERT_EQ(RoutObjectArray[k].objtype, ObjPoint) << "rout object " << k;
-            int32_t j = k + 1;
-            while (j < f().tracecnt && RoutObjectArray[j].objtype != ObjPoint) {
-                ++j;
-            }
-            ASSERT_LT(j, f().tracecnt) << "a pass without its retract point";
-            passes.push_back({k + 1, j});
-            k = j + 1;
+TEST_F(RevolutionProfiles, CurvesOfFinePiecesAreRoughedAndFinishedToTheirEnd) {
+    // A flat, a rounded shoulder and an elliptic step, each curve drawn as chords shorter than
+    // the join tolerance (a quarter degree apart, as a drawing imported with fine chords has
+    // them), with flats between and after them, drawn from the greater x. Picked at either end,
+    // roughed, finished and exported for the lathe, the whole profile is cut (the checks of the
+    // turned profiles).
+    std::vector<ObjectRecord> profile;
+    TPoint at{150000, 30000};
+    auto to = [&](TPoint next) {
+        profile.push_back(lineOf(at, next));
+        at = next;
+    };
+    // A quarter turn about (cx, cy) with half axes ax, by from angle `from` (degrees) on.
+    auto quarter = [&](double cx, double cy, double ax, double by, double from, double turn) {
+        for (int k = 1; k <= 360; ++k) {
+            const double t = (from + turn * k / 360.0) * 3.14159265359 / 180.0;
+            to({int32_t(std::lround(cx + ax * std::cos(t))),
+                int32_t(std::lround(cy + by * std::sin(t)))});
         }
-        ASSERT_GT(passes.size(), shifts.size());
-        const size_t roughing = passes.size() - shifts.size();
-        int32_t left = s.finishallowance;
-        for (size_t p = 0; p < passes.size(); ++p) {
-            left -= p < roughing ? 0 : shifts[p - roughing];
-            const int32_t raise = p < roughing ? s.finishallowance : left;
-            SCOPED_TRACE((p < roughing ? "roughing pass " : "finishing pass ") + std::to_string(p) +
-                         ", raised " + std::to_string(raise));
-            std::vector<ObjectRecord> raised = profile;
-            for (ObjectRecord& o : raised) {
-                ASSERT_TRUE(ShiftContourObject(o, raise));
-            }
-            const std::vector<Segment> outline = profilecheck::profileOf(raised);
-            const std::vector<Segment> drawn = profilecheck::profileOf(profile);
-            std::vector<ObjectRecord> cuts(RoutObjectArray + passes[p].first,
-                                           RoutObjectArray + passes[p].second);
-            const std::vector<Segment> path = profilecheck::profileOf(cuts);
-            ASSERT_FALSE(path.empty());
-            if (p < roughing) {
-                const profilecheck::ProfileIndex inside(outline, true);
-                for (const Segment& sg : path) {
-                    for (int q = 0; q <= 8; ++q) {
-                        const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 8,
-                                    sg.a.y + (sg.b.y - sg.a.y) * q / 8};
-                        ASSERT_LE(inside.depthInside(v), profilecheck::Tolerance)
-                            << "under the allowance at (" << v.x << ", " << v.y << ") mm";
-                    }
-                }
-                continue;
-            }
-            // Where the profile runs back under itself a pass keeps to the part's outline
-            // instead, and its walk ends where the profile turns back.
-            const Outline onraised(outline), ondrawn(drawn), onpath(path);
-            for (const Segment& sg : path) {
-                for (int q = 0; q <= 4; ++q) {
-                    const Vec v{sg.a.x + (sg.b.x - sg.a.x) * q / 4,
-                                sg.a.y + (sg.b.y - sg.a.y) * q / 4};
-                    ASSERT_TRUE(onraised.near(v, 0.003) || (c.undercut && ondrawn.near(v, 0.003)))
-                        << "off the raised profile at (" << v.x << ", " << v.y << ") mm\n"
-                        << dump(cuts);
-                }
-            }
-            for (const Segment& sg : c.undercut ? std::vector<Segment>{} : outline) {
-                ASSERT_TRUE(onpath.near(sg.a, 0.003))
-                    << "profile left uncut at (" << sg.a.x << ", " << sg.a.y << ") mm";
-            }
-        }
-        // The rapids of the roughing: the export's moves up to the first finishing pass, one for
-        // the first object and one for every gap longer than the bridged one.
-        int roughingrapids = 1;
-        for (int32_t k = 1; k + 1 < passes[roughing].first; ++k) {
-            const ObjectRecord &was = RoutObjectArray[k - 1], &next = RoutObjectArray[k];
-            roughingrapids += std::hypot(double(next.x1) - was.x2, double(next.y1) - was.y2) >
-                                      LatheBridgedGap(f().holdzdistance)
-                                  ? 1
-                                  : 0;
-        }
+    };
+    to({110000, 30000});
+    quarter(110000, 24000, 6000, 6000, 90.0, 90.0); // down to (104000, 24000)
+    to({104000, 18000});
+    to({60000, 18000});
+    quarter(60000, 8000, 12000, 10000, 90.0, 90.0); // down to (48000, 8000)
+    to({40000, 8000});
+    const TurnCase cases[] = {
+        {true, true, false, 0.41, 0.3, 0.05, 2.0},
+        {false, false, false, 0.37, 0.0, 0.1, 1.0},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const TurnCase& c = cases[n];
+        SCOPED_TRACE(std::string(c.inches ? "in inches" : "in mm") +
+                     (c.fromleast ? ", from the least x" : ", from the greatest x"));
+        ASSERT_NO_FATAL_FAILURE(turnChecked(profile, c, dir + "/fine" + std::to_string(n)));
+    }
+    f().metricfunc(&f());
+    SKIP_WITHOUT_RS274();
+}
 
-        gcodecheck::Rs274Run run;
-        ASSERT_NO_FATAL_FAILURE(
-            exportChecked(dir + "/turned" + std::to_string(n), profile, c.inches, run));
-        if (gcodecheck::rs274Program().empty()) {
-            continue;
-        }
-        // The stock stands whole over the part until the roughing is done.
-        gcodecheck::Rs274Run rough = run;
-        rough.calls.clear();
-        for (const gcodecheck::Canon& m : run.calls) {
-            roughingrapids -= m.name == "STRAIGHT_TRAVERSE" ? 1 : 0;
-            if (roughingrapids < 0) {
-                break;
-            }
-            rough.calls.push_back(m);
-        }
-        std::string where;
-        EXPECT_EQ(rapidSamplesInStock(rough, profilecheck::profileOf(profile),
-                                      c.inches ? 0.0036 : 0.0, where),
-                  0)
-            << "rapid samples in the stock, first: " << where;
+TEST_F(RevolutionProfiles, CurvedProfilesFinishAtTheAllowanceOutOfThePartRapidOverTheStock) {
+    // The same runs over profiles of arcs at any slope and bow, parabolas plain and turned and
+    // half ellipses of short lines.
+    std::mt19937 rng(4132);
+    const TurnCase cases[] = {
+        {false, false, false, 0.33, 0.3, 0.05, 3.0},
+        {true, true, false, 0.41, 0.0, 0.1, 2.0},
+        {false, true, false, 0.27, 5.0, 0.03, 2.5},
+        {true, false, false, 0.35, 2.0, 0.3, 0.7},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const TurnCase& c = cases[n];
+        const std::vector<ObjectRecord> profile = curvedProfile(rng, f().arcpointtolerance);
+        SCOPED_TRACE("profile " + std::to_string(n) + (c.inches ? " in inches" : " in mm") +
+                     (c.fromleast ? ", from the least x" : ", from the greatest x") + ", rough " +
+                     std::to_string(c.rough) + " clear " + std::to_string(c.clear) + " finish " +
+                     std::to_string(c.finish) + " x " + std::to_string(c.count) + "\n" +
+                     dump(profile));
+        ASSERT_NO_FATAL_FAILURE(turnChecked(profile, c, dir + "/curved" + std::to_string(n)));
     }
     f().metricfunc(&f());
     SKIP_WITHOUT_RS274();
