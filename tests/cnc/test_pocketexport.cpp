@@ -11,7 +11,8 @@
 // size, near the work area's corner, in either unit, undone and made again, is cut inside the
 // work area. An L with corners rounded both ways, pocketed to a size, saved and opened again, is
 // cut clear of its walls in either unit. Circular pockets on seeded circles and arcs, either side,
-// either way round, are cut clear of the exact circle and no deeper than the depth of cut.
+// either way round, are cut clear of the exact circle and no deeper than the depth of cut. Circles
+// drawn as arcs keep their passes' arcs whole through tens of contour pocket passes and export.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -28,6 +29,7 @@
 
 #include "app/Mivelta1.h"
 #include "cam/circularpocket.h"
+#include "interaction/contourpocket.h"
 #include "cnc/millgcode.h"
 #include "cnc/routscript.h"
 #include "dialogs/Circle_parameters.h"
@@ -858,6 +860,34 @@ TEST_F(PocketExport, AContourPocketRoundACircleInsideItIsCutClearOfTheCircle) {
     }
 }
 
+// An arc about (cx, cy) from angle a1 to a2 (1/3600 degree), its ends from its angles.
+ObjectRecord arcRecord(int32_t cx, int32_t cy, int32_t radius, int32_t a1, int32_t a2) {
+    ObjectRecord c = EmptyObjectRecord;
+    c.objtype = ObjCircle;
+    c.x3 = cx;
+    c.y3 = cy;
+    c.radius = radius;
+    c.angle1 = a1;
+    c.angle2 = a2;
+    for (auto [angle, x, y] : {std::tuple{c.angle1, &c.x1, &c.y1}, {c.angle2, &c.x2, &c.y2}}) {
+        const double a = angle / 3600.0 * M_PI / 180.0;
+        *x = int32_t(std::lround(cx + radius * std::cos(a)));
+        *y = int32_t(std::lround(cy + radius * std::sin(a)));
+    }
+    return c;
+}
+
+// How far the farther end of arc `o` lies from where its centre, radius and angles put it.
+double endsOffArc(const ObjectRecord& o) {
+    double off = 0.0;
+    for (auto [angle, x, y] : {std::tuple{o.angle1, o.x1, o.y1}, {o.angle2, o.x2, o.y2}}) {
+        const double a = angle / 3600.0 * M_PI / 180.0;
+        off = std::max(
+            off, std::hypot(o.x3 + o.radius * std::cos(a) - x, o.y3 + o.radius * std::sin(a) - y));
+    }
+    return off;
+}
+
 // Circular pockets on seeded whole circles and arcs (10 to 359 degrees, radius from 1.8 mm or 1.2
 // tool radii), in centimetres and in inches, near the origin and 1.7 m out, inside and outside,
 // sized or not, their rings run either way, with tools from 1 to 10 mm and depths of cut below the
@@ -897,18 +927,7 @@ TEST_F(PocketExport, RingsOfSeededCirclesAndArcsAreCutClearOfTheWallAndNoDeeper)
                       outside ? "outside" : "inside", size, reversed ? "reversed" : "as drawn");
         SCOPED_TRACE(label);
 
-        ObjectRecord c = EmptyObjectRecord;
-        c.objtype = ObjCircle;
-        c.x3 = cx;
-        c.y3 = cy;
-        c.radius = R;
-        c.angle1 = a1;
-        c.angle2 = a1 + sweep;
-        for (auto [angle, x, y] : {std::tuple{c.angle1, &c.x1, &c.y1}, {c.angle2, &c.x2, &c.y2}}) {
-            const double a = angle / 3600.0 * M_PI / 180.0;
-            *x = int32_t(std::lround(cx + R * std::cos(a)));
-            *y = int32_t(std::lround(cy + R * std::sin(a)));
-        }
+        ObjectRecord c = arcRecord(cx, cy, R, a1, a1 + sweep);
         c.depth = f().depthofcut;
         ASSERT_TRUE(AppendDrawingObject(c));
         const double beside = R + (outside ? 200.0 : -200.0);
@@ -950,6 +969,54 @@ TEST_F(PocketExport, RingsOfSeededCirclesAndArcsAreCutClearOfTheWallAndNoDeeper)
             y = ny;
             z = nz;
         }
+    }
+}
+
+// A circle drawn as arcs whose ends lie at no quarter turn, pocketed from its contour without a
+// size by a 1 mm tool (a radius of 283.46 units): each pass offsets the arcs of the pass before,
+// whose ends moved by the exact tool radius while their radius was rounded. The ends drifted off
+// their arcs about half a unit a pass (two halves of 25 mm: 33 units after 49 passes), until
+// Machine > Export refused the job with "File not saved.". Every pass's arcs now keep their ends
+// on them; the export is taken and rs274 follows it.
+TEST_F(PocketExport, ContourPocketsOfCirclesInArcsKeepTheirArcsWholeAndAreExported) {
+    SKIP_WITHOUT_RS274();
+    struct Case {
+        int arcs;
+        int32_t from;  // 1/3600 degree
+        double radius; // mm
+    };
+    const Case cases[] = {{2, 37 * 3600, 25.0}, {4, 17 * 3600, 20.0}, {3, 101 * 3600, 15.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.arcs) + " arcs of " + std::to_string(c.radius) + " mm");
+        emptyDrawingIn(true);
+        f().drilldiameter = 0.1;
+        f().depthofcut = 0.2;
+        const int32_t cx = 100000, cy = 90000, R = int32_t(c.radius * MuPerMm);
+        const int32_t step = 360 * 3600 / c.arcs;
+        for (int k = 0; k < c.arcs; ++k) {
+            ObjectRecord a = arcRecord(cx, cy, R, c.from + k * step, c.from + (k + 1) * step);
+            a.depth = f().depthofcut;
+            ASSERT_TRUE(AppendDrawingObject(a));
+        }
+        const double mid = (c.from + step / 2) / 3600.0 * M_PI / 180.0;
+        ASSERT_GT(MakeContourPocket(f(), 0,
+                                    TDoublePoint{cx + (R - 150.0) * std::cos(mid),
+                                                 cy + (R - 150.0) * std::sin(mid)},
+                                    -1.0),
+                  10);
+        drawobject.Undo();
+        for (int32_t k = c.arcs; k < f().objnum; ++k) {
+            ASSERT_EQ(ObjectArray[k].objtype, ObjCircle);
+            EXPECT_LE(endsOffArc(ObjectArray[k]), 8.0) << "units, pass object " << k;
+        }
+        const gcodecheck::Rs274Run run = exportAndRun("arcs" + std::to_string(c.arcs));
+        const double r = f().drilldiameter * 0.5 * unitconv.unitspercm;
+        int feeds = 0;
+        const double nearest = nearestFeed(run, MuPerMm, feeds, [&](double x, double y) {
+            return R - std::hypot(x - cx, y - cy);
+        });
+        EXPECT_GE(feeds, f().tracecnt);
+        EXPECT_GE(nearest, r - 3.0) << "units from the circle";
     }
 }
 
