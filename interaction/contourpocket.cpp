@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,50 @@ private:
     double tool_;
     bool keepout_;
 };
+
+// An arc's copy has its ends moved by the exact tool radius and rounded, while its radius is
+// rounded on its own and its angles stay; the next pass offsets that copy again, so pass after
+// pass the ends drift off the arc that the centre, radius and angles describe (a 1 mm tool: about
+// half a unit a pass), until the export refuses the arc. The cut runs through the stored ends
+// (the G-code takes the radius from the start), so a copy whose ends lie a few units off takes
+// its radius and angles from them.
+constexpr double SettleReach = 32.0; // mu: the most an end lies off its arc by that drift
+constexpr double SettleFrom = 4.0;   // mu: ends nearer than this are left as joined
+constexpr double FullTurn = 1296000.0;
+
+double angleToward(const ObjectRecord& o, int32_t x, int32_t y, int32_t old) {
+    const double a = std::atan2(double(y) - o.y3, double(x) - o.x3) * 180.0 / OffsetPi * 3600.0;
+    return a + std::round((old - a) / FullTurn) * FullTurn;
+}
+
+void settleArcOnEnds(ObjectRecord& o) {
+    if (o.objtype != ObjCircle) {
+        return;
+    }
+    const double d1 = std::hypot(double(o.x1) - o.x3, double(o.y1) - o.y3);
+    const double d2 = std::hypot(double(o.x2) - o.x3, double(o.y2) - o.y3);
+    const double d = (d1 + d2) * 0.5;
+    const double a1 = angleToward(o, o.x1, o.y1, o.angle1);
+    const double a2 = o.x1 == o.x2 && o.y1 == o.y2 ? a1 + (double(o.angle2) - o.angle1)
+                                                   : angleToward(o, o.x2, o.y2, o.angle2);
+    const double perunit = OffsetPi / 648000.0; // radians per angle unit
+    // How far the farther end lies from where the centre, radius and angles put it.
+    double off = 0.0;
+    for (const auto& [x, y, angle] : {std::tuple{o.x1, o.y1, o.angle1}, {o.x2, o.y2, o.angle2}}) {
+        const double a = angle * perunit;
+        off = std::max(
+            off, std::hypot(o.x3 + o.radius * std::cos(a) - x, o.y3 + o.radius * std::sin(a) - y));
+    }
+    if (off <= SettleFrom || std::fabs(d1 - d2) > 16.0 || d < 50.0 ||
+        std::fabs(d - o.radius) > SettleReach ||
+        std::fabs(a1 - o.angle1) * perunit * d > SettleReach ||
+        std::fabs(a2 - o.angle2) * perunit * d > SettleReach) {
+        return;
+    }
+    o.radius = RoundHalfAway(d);
+    o.angle1 = RoundHalfAway(a1);
+    o.angle2 = RoundHalfAway(a2);
+}
 
 // The rout objects of the contour's routed objects, in index order.
 std::vector<ObjectRecord> contourRouts(const TForm_Mivelta& f, int32_t from, int32_t to) {
@@ -442,6 +487,9 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                     }
                     return f.offsetside;
                 });
+            for (const std::pair<int32_t, int32_t>& m : made) {
+                settleArcOnEnds(ObjectArray[m.first]);
+            }
             // Joins rewrite a copy after it was made: the pass is judged whole, against its
             // sources, the pocket's walls and the islands (with the tool that cuts it).
             if (refused ||

@@ -10,7 +10,9 @@
 // typed size, is cut inside its walls less the tool radius. An outer circular pocket without a
 // size, near the work area's corner, in either unit, undone and made again, is cut inside the
 // work area. An L with corners rounded both ways, pocketed to a size, saved and opened again, is
-// cut clear of its walls in either unit.
+// cut clear of its walls in either unit. Circular pockets on seeded circles and arcs, either side,
+// either way round, are cut clear of the exact circle and no deeper than the depth of cut. Circles
+// drawn as arcs keep their passes' arcs whole through tens of contour pocket passes and export.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -20,10 +22,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Mivelta1.h"
+#include "cam/circularpocket.h"
+#include "interaction/contourpocket.h"
 #include "cnc/millgcode.h"
 #include "cnc/routscript.h"
 #include "dialogs/Circle_parameters.h"
@@ -851,6 +857,166 @@ TEST_F(PocketExport, AContourPocketRoundACircleInsideItIsCutClearOfTheCircle) {
         // Two units of rounding in the passes, and the G-code's.
         EXPECT_GE(nearest, r - 2.0 - 0.001 * MuPerMm) << "units from the circle";
         EXPECT_LT(nearest, 2.0 * r) << "the passes came up to the circle";
+    }
+}
+
+// An arc about (cx, cy) from angle a1 to a2 (1/3600 degree), its ends from its angles.
+ObjectRecord arcRecord(int32_t cx, int32_t cy, int32_t radius, int32_t a1, int32_t a2) {
+    ObjectRecord c = EmptyObjectRecord;
+    c.objtype = ObjCircle;
+    c.x3 = cx;
+    c.y3 = cy;
+    c.radius = radius;
+    c.angle1 = a1;
+    c.angle2 = a2;
+    for (auto [angle, x, y] : {std::tuple{c.angle1, &c.x1, &c.y1}, {c.angle2, &c.x2, &c.y2}}) {
+        const double a = angle / 3600.0 * M_PI / 180.0;
+        *x = int32_t(std::lround(cx + radius * std::cos(a)));
+        *y = int32_t(std::lround(cy + radius * std::sin(a)));
+    }
+    return c;
+}
+
+// How far the farther end of arc `o` lies from where its centre, radius and angles put it.
+double endsOffArc(const ObjectRecord& o) {
+    double off = 0.0;
+    for (auto [angle, x, y] : {std::tuple{o.angle1, o.x1, o.y1}, {o.angle2, o.x2, o.y2}}) {
+        const double a = angle / 3600.0 * M_PI / 180.0;
+        off = std::max(
+            off, std::hypot(o.x3 + o.radius * std::cos(a) - x, o.y3 + o.radius * std::sin(a) - y));
+    }
+    return off;
+}
+
+// Circular pockets on seeded whole circles and arcs (10 to 359 degrees, radius from 1.8 mm or 1.2
+// tool radii), in centimetres and in inches, near the origin and 1.7 m out, inside and outside,
+// sized or not, their rings run either way, with tools from 1 to 10 mm and depths of cut below the
+// material's thickness; exported and run by rs274. Against the exact circle: no point of any feed
+// (the rings and the steps between them at depth) comes nearer to the wall than the tool radius, no
+// feed goes below the depth of cut and no rapid below the surface.
+TEST_F(PocketExport, RingsOfSeededCirclesAndArcsAreCutClearOfTheWallAndNoDeeper) {
+    SKIP_WITHOUT_RS274();
+    const double tools[] = {0.1, 0.3, 0.3175, 0.635, 1.0};
+    for (int n = 0; n < 40; ++n) {
+        std::mt19937 rng(20261218u + unsigned(n));
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        const bool metric = rng() % 2 == 0;
+        emptyDrawingIn(metric);
+        f().workwidth = metric ? 300.0 : 120.0;
+        f().workheight = metric ? 300.0 : 120.0;
+        const double tool = tools[rng() % 5];
+        f().drilldiameter = tool;
+        f().depthofcut = 0.1 + 0.3 * u(rng);
+        f().depthofsinglecut = 0.1 + 0.5 * u(rng);
+        const double r = tool * 0.5 * unitconv.unitspercm;
+        const bool far = rng() % 2 == 0;
+        const int32_t R = int32_t(std::max(1.2 * r, 1000.0) + 15.0 * r * u(rng));
+        const int32_t cx = int32_t((far ? 1000000 : 30000) + R + 50000 * u(rng));
+        const int32_t cy = int32_t((far ? 900000 : 30000) + R + 50000 * u(rng));
+        const int32_t a1 = int32_t(rng() % (360 * 3600));
+        const int32_t sweep =
+            rng() % 3 == 0 ? 360 * 3600 : int32_t(10 * 3600 + rng() % (349 * 3600));
+        const bool outside = rng() % 4 == 0;
+        const double size = rng() % 2 == 0 ? tool * (1.0 + 6.0 * u(rng)) : -1.0;
+        const bool reversed = rng() % 2 == 0;
+        const double at = (a1 + sweep * (0.2 + 0.6 * u(rng))) / 3600.0 * M_PI / 180.0;
+        char label[200];
+        std::snprintf(label, sizeof label,
+                      "case %d: %s, tool %g cm, radius %d at (%d, %d), %d+%d, %s, size %g, %s", n,
+                      metric ? "cm" : "in", tool, R, cx, cy, a1, sweep,
+                      outside ? "outside" : "inside", size, reversed ? "reversed" : "as drawn");
+        SCOPED_TRACE(label);
+
+        ObjectRecord c = arcRecord(cx, cy, R, a1, a1 + sweep);
+        c.depth = f().depthofcut;
+        ASSERT_TRUE(AppendDrawingObject(c));
+        const double beside = R + (outside ? 200.0 : -200.0);
+        ASSERT_GT(MakeCircularPocket(
+                      f(), 0, TDoublePoint{cx + beside * std::cos(at), cy + beside * std::sin(at)},
+                      reversed, size),
+                  0);
+        drawobject.Undo();
+
+        const gcodecheck::Rs274Run run = exportAndRun("rings" + std::to_string(n));
+        const double perg = metric ? MuPerMm : unitconv.unitsperinch;
+        int feeds = 0;
+        const double nearest = nearestFeed(run, perg, feeds, [&](double x, double y) {
+            const double d = std::hypot(x - cx, y - cy);
+            return outside ? d - R : R - d;
+        });
+        EXPECT_GE(feeds, f().tracecnt);
+        // Three units of rounding in the rings and the G-code's words.
+        EXPECT_GE(nearest, r - 3.0) << "units from the wall";
+
+        // The surface and the depth in the G-code's unit; the depth is cut in whole units.
+        const double g = metric ? 10.0 : 1.0 / 2.54;
+        const double surface = f().zoriginsurface != 0 ? 0.0 : -f().clearance * g;
+        const double deepest = surface - f().depthofcut * g - (metric ? 0.003 : 0.00012);
+        double x = 0.0, y = 0.0, z = 0.0;
+        for (const gcodecheck::Canon& m : run.calls) {
+            const bool arc = m.name == "ARC_FEED";
+            if (m.name != "STRAIGHT_TRAVERSE" && m.name != "STRAIGHT_FEED" && !arc) {
+                continue;
+            }
+            const double nx = m.num(0), ny = m.num(1), nz = arc ? m.num(5) : m.num(2);
+            if (m.name == "STRAIGHT_TRAVERSE") {
+                EXPECT_FALSE(nz < surface - 1e-4 || (z < surface - 1e-4 && (nx != x || ny != y)))
+                    << "a rapid below the surface: " << m.line;
+            } else {
+                EXPECT_GE(nz, deepest) << m.line;
+            }
+            x = nx;
+            y = ny;
+            z = nz;
+        }
+    }
+}
+
+// A circle drawn as arcs whose ends lie at no quarter turn, pocketed from its contour without a
+// size by a 1 mm tool (a radius of 283.46 units): each pass offsets the arcs of the pass before,
+// whose ends moved by the exact tool radius while their radius was rounded. The ends drifted off
+// their arcs about half a unit a pass (two halves of 25 mm: 33 units after 49 passes), until
+// Machine > Export refused the job with "File not saved.". Every pass's arcs now keep their ends
+// on them; the export is taken and rs274 follows it.
+TEST_F(PocketExport, ContourPocketsOfCirclesInArcsKeepTheirArcsWholeAndAreExported) {
+    SKIP_WITHOUT_RS274();
+    struct Case {
+        int arcs;
+        int32_t from;  // 1/3600 degree
+        double radius; // mm
+    };
+    const Case cases[] = {{2, 37 * 3600, 25.0}, {4, 17 * 3600, 20.0}, {3, 101 * 3600, 15.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.arcs) + " arcs of " + std::to_string(c.radius) + " mm");
+        emptyDrawingIn(true);
+        f().drilldiameter = 0.1;
+        f().depthofcut = 0.2;
+        const int32_t cx = 100000, cy = 90000, R = int32_t(c.radius * MuPerMm);
+        const int32_t step = 360 * 3600 / c.arcs;
+        for (int k = 0; k < c.arcs; ++k) {
+            ObjectRecord a = arcRecord(cx, cy, R, c.from + k * step, c.from + (k + 1) * step);
+            a.depth = f().depthofcut;
+            ASSERT_TRUE(AppendDrawingObject(a));
+        }
+        const double mid = (c.from + step / 2) / 3600.0 * M_PI / 180.0;
+        ASSERT_GT(MakeContourPocket(f(), 0,
+                                    TDoublePoint{cx + (R - 150.0) * std::cos(mid),
+                                                 cy + (R - 150.0) * std::sin(mid)},
+                                    -1.0),
+                  10);
+        drawobject.Undo();
+        for (int32_t k = c.arcs; k < f().objnum; ++k) {
+            ASSERT_EQ(ObjectArray[k].objtype, ObjCircle);
+            EXPECT_LE(endsOffArc(ObjectArray[k]), 8.0) << "units, pass object " << k;
+        }
+        const gcodecheck::Rs274Run run = exportAndRun("arcs" + std::to_string(c.arcs));
+        const double r = f().drilldiameter * 0.5 * unitconv.unitspercm;
+        int feeds = 0;
+        const double nearest = nearestFeed(run, MuPerMm, feeds, [&](double x, double y) {
+            return R - std::hypot(x - cx, y - cy);
+        });
+        EXPECT_GE(feeds, f().tracecnt);
+        EXPECT_GE(nearest, r - 3.0) << "units from the circle";
     }
 }
 
