@@ -83,9 +83,13 @@ bool pieceSound(const ObjectRecord& arc, double ex, double x, int32_t endangle, 
 }
 
 // A parabola's piece middle: the curve at the middle of xa..xb, rounded; false when it does not
-// fit or the piece would be flat (its middle at the height of both its ends).
+// fit or the piece would be flat (its middle at the height of both its ends). The middle x is
+// taken in whole units first (halves up) so that the stored point lies on the curve: rounded
+// afterwards, a steep piece's middle moved off it by half a unit times the slope, and every
+// command that rebuilds the piece through its three points (move, mirror, turn, scale) made
+// another curve.
 bool pieceMiddle(const ObjectRecord& p, double xa, double ya, double xb, double yb, TPoint& m) {
-    const double u = (xa + xb) / 2.0;
+    const double u = std::floor((xa + xb) / 2.0 + 0.5);
     int32_t mx = 0, my = 0;
     if (!RoundHalfAwayChecked(u, mx) ||
         !RoundHalfAwayChecked(p.coefa * u * u + p.coefb * u + p.coefc, my)) {

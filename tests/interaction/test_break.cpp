@@ -4,14 +4,23 @@
 // that break nothing, supports that cross nothing (the curve itself, a line of no length), cuts
 // at either end of a line, a full drawing, a crossing far from a rotated parabola's vertex, an
 // object taken away by Undo between the clicks, the window mode turned back to Segment, and
-// objects broken by lines drawn with their end snapped onto them; Undo restores each break.
+// objects broken by lines drawn with their end snapped onto them, and the pieces of a narrow
+// parabola moved, mirrored, turned, scaled and finished on the lathe; Undo restores each break.
 #include "app/Mivelta1.h"
 
+#include "cam/revolution.h"
+#include "cam/revolutionfinish.h"
+#include "cnc/millgcode.h"
+#include "interaction/placement.h"
+#include "interaction/routing.h"
+#include "interaction/scaleprotrude.h"
+#include "interaction/transform.h"
 #include "model/compute.h"
 #include "model/intersect.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "render/drawobject.h"
+#include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/interaction/curvecheck.h"
 #include "tests/interaction/routingcheck.h"
@@ -25,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -464,6 +474,204 @@ TEST_F(BreakTest, ACrossingFarFromARotatedParabolasVertexCutsThere) {
         << cut.x << ", " << cut.y;
     EXPECT_EQ(ObjectArray[2].x1, p1.x2);
     EXPECT_EQ(ObjectArray[2].y1, p1.y2);
+}
+
+// A narrow parabola, plain and sideways, broken by a line near one end: the wide piece, which
+// holds the vertex, spans an odd number of units, so its middle falls halfway between whole units
+// where the curve climbs 22 units a unit. Each piece moved, mirrored, turned and scaled is rebuilt
+// through its three stored points and must still follow the parabola it was cut from, carried
+// exactly by the same move, mirror, turn or scale; the mirrored pieces are cut there too, and the
+// lathe's finishing passes along the pieces follow the parabola moved out pass by pass.
+TEST_F(BreakTest, PiecesOfANarrowParabolaFollowItWhenMovedMirroredTurnedOrScaled) {
+    using curvecheck::LD;
+    using curvecheck::P2;
+    const double S = enginetest::MetricScale;
+    // Along the axis u and across it v, in pixels: v = 20 + 2 (u - 200)², from u = 194 to 215.
+    auto across = [](double u) { return 20.0 + 2.0 * (u - 200.0) * (u - 200.0); };
+    const ObjectRecord mline = lineAt(420, 40, 560, 430);
+    std::vector<ObjectRecord> parabolas, mirrored;
+    for (const bool sideways : {false, true}) {
+        SCOPED_TRACE(sideways ? "sideways" : "plain");
+        auto px = [&](double u, double v) { return sideways ? int(v) : int(u); };
+        auto py = [&](double u, double v) { return sideways ? int(u) : int(v); };
+        // The far end moved a unit where needed, so that the wide piece, which holds the vertex,
+        // spans an odd number of units.
+        ObjectRecord parabola;
+        int32_t wide = 0;
+        for (const int32_t shift : {0, 1}) {
+            f().objnum = 0;
+            const int32_t ends[3] = {mu(194), mu(204), mu(215) + shift};
+            double pts[3][2];
+            for (int k = 0; k < 3; ++k) {
+                pts[k][sideways ? 1 : 0] = ends[k];
+                pts[k][sideways ? 0 : 1] = RoundHalfAway(across(ends[k] / S) * S);
+            }
+            ObjectArray[0] = EmptyObjectRecord;
+            drawobject.SpineUsing3Points(pts[0][0], pts[0][1], pts[1][0], pts[1][1], pts[2][0],
+                                         pts[2][1], true, sideways);
+            ASSERT_EQ(splinefailed, 0);
+            parabola = ObjectArray[0];
+            // The support across the parabola's axis at u = 196, crossing it at v = 52.
+            put(sideways ? lineAt(30, 196, 300, 196) : lineAt(196, 30, 196, 300));
+            drawn();
+            ASSERT_NO_FATAL_FAILURE(
+                breakBy(px(205, across(205)), py(205, across(205)), px(196, 80), py(196, 80)));
+            ASSERT_EQ(f().objnum, 3);
+            auto span = [](const ObjectRecord& r) { return std::abs(int64_t(r.x2) - r.x1); };
+            wide = span(ObjectArray[1]) > span(ObjectArray[2]) ? 1 : 2;
+            if (span(ObjectArray[wide]) % 2 == 1) {
+                break;
+            }
+        }
+        ASSERT_EQ(std::abs(int64_t(ObjectArray[wide].x2) - ObjectArray[wide].x1) % 2, 1);
+        const std::vector<ObjectRecord> broken = drawing();
+
+        parabolas.push_back(parabola);
+        MirrorLine mirror;
+        ASSERT_TRUE(MakeMirrorLine(mline, mirror));
+        const TPoint centre{mu(380), mu(260)};
+        const LD turn = 30.0L * curvecheck::Pi12 / 180.0L;
+        const int32_t dx = mu(150) + 7, dy = mu(40) + 3;
+        struct Transform {
+            const char* name;
+            std::function<bool(int32_t)> apply; // the result left at the piece's index or last
+            std::function<P2(P2)> exact;
+        };
+        const Transform transforms[] = {
+            {"moved", [&](int32_t i) { return RebuildShiftedParabola(i, dx, dy, true); },
+             [&](P2 q) {
+                 return P2{q.x + dx, q.y + dy};
+             }},
+            {"mirrored", [&](int32_t i) { return MirrorObject(ObjectArray[i], mirror); },
+             [&](P2 q) { return curvecheck::reflected(q, mline); }},
+            {"turned", [&](int32_t i) { return RotateObject(i, centre, 30.0, false); },
+             [&](P2 q) {
+                 const LD x = q.x - centre.x, y = q.y - centre.y;
+                 return P2{centre.x + x * std::cos(turn) - y * std::sin(turn),
+                           centre.y + x * std::sin(turn) + y * std::cos(turn)};
+             }},
+            {"scaled",
+             [&](int32_t i) {
+                 return AppendScaledCopy(ObjectArray[i], FocusScale(200.0, TPoint{0, 0}), false,
+                                         0.1);
+             },
+             [&](P2 q) {
+                 return P2{q.x * 2, q.y * 2};
+             }},
+        };
+        for (const int32_t piece : {1, 2}) {
+            for (const Transform& t : transforms) {
+                if (sideways && std::string(t.name) == "moved") {
+                    continue; // a sideways parabola moves by its frame alone
+                }
+                SCOPED_TRACE(std::string("piece ") + std::to_string(piece) + ", " + t.name);
+                std::copy(broken.begin(), broken.end(), ObjectArray);
+                f().objnum = int32_t(broken.size());
+                const ObjectRecord source = ObjectArray[piece];
+                ASSERT_TRUE(t.apply(piece));
+                const ObjectRecord& result = ObjectArray[f().objnum == 3 ? piece : 3];
+                LD worst = 0;
+                for (int k = 0; k <= 200; ++k) {
+                    const LD x = source.x1 + LD(k) / 200 * (LD(source.x2) - source.x1);
+                    const LD y = parabola.coefa * x * x + parabola.coefb * x + parabola.coefc;
+                    const P2 q = t.exact(curvecheck::world(parabola, x, y));
+                    worst = std::max(worst, curvecheck::offCurve(result, q));
+                }
+                EXPECT_LE(double(worst), 2.0)
+                    << "off the parabola it was cut from; the piece runs " << source.x1 << ", "
+                    << source.y1 << " / " << source.x3 << ", " << source.y3 << " / " << source.x2
+                    << ", " << source.y2;
+                if (std::string(t.name) == "mirrored") {
+                    mirrored.push_back(result);
+                }
+            }
+        }
+        if (!sideways) {
+            // The pieces as a lathe profile: every finishing pass rebuilds each piece through its
+            // three points moved out from the axis, and must cut the parabola moved as much.
+            FinishingInput in;
+            in.allowance = mu(3);
+            in.finishunits = mu(1);
+            in.outmatunits = mu(4);
+            in.depthofcut = 0.1;
+            for (const int32_t piece : {1, 2}) {
+                ObjectRecord lowered = broken[piece];
+                ASSERT_TRUE(ShiftContourObject(lowered, in.allowance));
+                in.contour.push_back(lowered);
+            }
+            in.toolx = in.contour.back().x2 + mu(10);
+            in.tooly = in.contour.back().y2 + mu(10);
+            const FinishingResult out = RevolutionFinishingPasses(in);
+            ASSERT_TRUE(out.fits && !out.toomany);
+            for (const int32_t n : out.refused) {
+                EXPECT_EQ(n, 0) << "a piece left where it was";
+            }
+            bool curves = false;
+            for (const FinishingCut& c : out.cuts) {
+                const ObjectRecord& r = c.drawn;
+                if (r.objtype != ObjSpline) {
+                    continue;
+                }
+                curves = true;
+                auto p = [&](LD x) {
+                    return parabola.coefa * x * x + parabola.coefb * x + parabola.coefc;
+                };
+                const LD dy = std::round(r.y1 - p(r.x1));
+                LD worst = 0;
+                for (int k = 0; k <= 200; ++k) {
+                    const LD x = r.x1 + LD(k) / 200 * (LD(r.x2) - r.x1);
+                    worst = std::max(worst, curvecheck::offCurve(r, P2{x, p(x) + dy}));
+                }
+                EXPECT_LE(double(worst), 2.0)
+                    << "a finishing pass " << double(dy) << " units off the "
+                    << "profile, the piece from " << r.x1 << " to " << r.x2;
+            }
+            EXPECT_TRUE(curves) << "no finishing pass along the pieces";
+        }
+        vcltest::seam().boxes.clear();
+    }
+
+    // The mirrored pieces routed and exported: rs274 takes the G-code, and every cut point
+    // mirrored back lies on one of the parabolas the pieces were cut from.
+    routingtest::clearDrawing();
+    const double thickness = designattr.thickness;
+    designattr.thickness = 100.0; // deeper than every cut
+    f().depthwarningshown = true;
+    routingtest::feedWordsOn();
+    for (const ObjectRecord& r : mirrored) {
+        const int32_t k = put(r);
+        ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, false));
+        ++f().tracecnt;
+    }
+    const std::string dir = vcltest::tempDir();
+    const std::string script = dir + "/pieces.rs", gcode = dir + "/pieces.nc";
+    routingtest::exportForMilling(script, gcode);
+    designattr.thickness = thickness;
+    vcltest::seam().boxes.clear();
+    ASSERT_TRUE(std::filesystem::exists(gcode)) << "no G-code written";
+    if (gcodecheck::rs274Program().empty()) {
+        return;
+    }
+    gcodecheck::Rs274Run run;
+    ASSERT_NO_FATAL_FAILURE(
+        gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
+    const LD unit = LD(unitconv.unitspercm) / 10; // millimetres to machine units
+    LD worst = 0;
+    int cuts = 0;
+    for (const gcodecheck::Canon& c : gcodecheck::parseCanon(run.output)) {
+        if (c.name != "STRAIGHT_FEED") {
+            continue;
+        }
+        const P2 q = curvecheck::reflected(P2{c.num(0) * unit, c.num(1) * unit}, mline);
+        LD nearest = 1e30L;
+        for (const ObjectRecord& r : parabolas) {
+            nearest = std::min(nearest, curvecheck::offCurve(r, q));
+        }
+        worst = std::max(worst, nearest);
+        ++cuts;
+    }
+    EXPECT_GE(cuts, int(mirrored.size()) * 10);
+    EXPECT_LE(double(worst), 2.0) << "a cut off the parabolas mirrored";
 }
 
 TEST_F(BreakTest, AnObjectUndoneBetweenTheClicksIsNotBroken) {
