@@ -17,14 +17,18 @@
 // replayed against the states recorded after each snapshot: runs of up to eleven undos, an undo
 // in the middle of a command and Edit > Undo give back each recorded state with its G-code, a
 // state changed without a snapshot is caught, and the save-changes test finds the project
-// unchanged exactly when it is the one last saved or opened.
+// unchanged exactly when it is the one last saved or opened. The same is asked of sessions given
+// by real events on the shown window: shortcut keys, wheel turns, clicks on and beside objects and
+// on the dialogs' controls, with snaps, zoom, selection mode, units, Save and Open between them.
 #include "interaction/clicksteps.h"
 
 #include "commands/zoom.h"
+#include "dialogs/Circle_parameters.h"
 #include "dialogs/Elecsymb.h"
 #include "dialogs/Input_parameter.h"
 #include "dialogs/Leader.h"
 #include "dialogs/Line_parameters.h"
+#include "dialogs/Parabolic_parameters.h"
 #include "dialogs/Pocket.h"
 #include "dialogs/Point_parameters.h"
 #include "dialogs/Text.h"
@@ -41,14 +45,20 @@
 #include "tests/cnc/profilecheck.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/interaction/enginefixture.h"
+#include "tests/interaction/realevents.h"
 #include "tests/interaction/routingcheck.h"
 #include "tests/interaction/sessionsteps.h"
 #include "tests/support/vcltest.h"
 #include "vcl/forms.h"
+#include "vcl/menus.h"
 #include "vcl/seam.h"
 #include "vcl/stdctrls.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -358,6 +368,10 @@ protected:
         vcltest::copyData("library/Verdana");
         vcltest::copyData("library/Outline");
         vcltest::copyData("library/electrical_symbol");
+        sessionSettings();
+    }
+    // The session's machine and notice settings (also after a start-up has read its own).
+    static void sessionSettings() {
         f().programdir = vcltest::tempDir();
         f().ellipsenoticeshown = true;
         f().nothingselectedshown = true;
@@ -1412,6 +1426,437 @@ TEST_F(SessionModelTest, RandomSessionsKeepTheStoreTheSavedProjectAndTheCutsOnTh
     if (runs == 3 && steps == 40 && seed == 7000) { // the suite's own runs reach both
         EXPECT_GT(exports, 0);
         EXPECT_GT(roundtrips, 0);
+    }
+}
+
+// ---- sessions by the user's own hands: real keys, wheel turns and clicks on the shown window
+
+class MouseSessionTest : public SessionModelTest {
+protected:
+    void SetUp() override {
+        SessionModelTest::SetUp();
+        Application->CreateForm(&Form_CircleParameters);
+        Application->CreateForm(&Form_ParabolicParameters);
+        ASSERT_NO_FATAL_FAILURE(realevents::showWithStartUp());
+        sessionSettings();
+        if (!unitconv.metric) {
+            f().UnitMetricClickEvent(&f());
+        }
+    }
+
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(f().containerWidget(), k, modifiers);
+        Application->ProcessMessages();
+    }
+
+    // Whether the canvas shows at p: not under the information panel or another control.
+    static bool canvasAt(TPoint p) {
+        return f().containerWidget()->childAt(QPoint(p.x, p.y)) == nullptr;
+    }
+
+    // Kept on the canvas, clear of its edges; a point under a control drawn in towards the
+    // middle, as the user clicks beside it.
+    static TPoint onCanvas(TPoint p) {
+        p = TPoint{std::clamp(p.x, 4, 770), std::clamp(p.y, 4, 540)};
+        for (int k = 0; k < 12 && !canvasAt(p); ++k) {
+            p = TPoint{(p.x + 300) / 2, (p.y + 250) / 2};
+        }
+        return p;
+    }
+
+    // A real move to p, where the canvas shows.
+    static void realMoveTo(TPoint p) {
+        p = onCanvas(p);
+        QTest::mouseMove(f().widget()->windowHandle(), realevents::inWindow(p.x, p.y));
+        if (QTest::qWaitFor([p] { return f().mousepos.x == p.x && f().mousepos.y == p.y; }, 100)) {
+            return;
+        }
+        // The window system sends no move to where it last saw the mouse: a pixel aside first.
+        ASSERT_TRUE(realevents::realMove(p.x - 1, p.y));
+        ASSERT_TRUE(realevents::realMove(p.x, p.y))
+            << "the window did not see the move to (" << p.x << ", " << p.y << "); enabled "
+            << f().Enabled() << ", a menu open " << (QApplication::activePopupWidget() != nullptr);
+    }
+
+    // A real click at p, where the canvas shows (the user clicks beside a control).
+    static void realClick(TPoint p) {
+        p = onCanvas(p);
+        ASSERT_NO_FATAL_FAILURE(realMoveTo(p));
+        realevents::realClickHere(p.x, p.y);
+        Application->ProcessMessages();
+    }
+
+    static void rightClick(TPoint p) {
+        p = onCanvas(p);
+        ASSERT_NO_FATAL_FAILURE(realMoveTo(p));
+        QTest::mouseClick(f().widget()->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                          realevents::inWindow(p.x, p.y));
+        Application->ProcessMessages();
+    }
+
+    // Notches of the wheel, up when positive, with the mouse at p.
+    static void wheel(TPoint p, int notches) {
+        p = onCanvas(p);
+        ASSERT_NO_FATAL_FAILURE(realMoveTo(p));
+        QWidget* w = f().containerWidget();
+        const QPointF at(p.x, p.y);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+        Application->ProcessMessages();
+    }
+
+    // A dialog's control clicked by the mouse.
+    static void press(TControl* c) {
+        QTest::mouseClick(c->widget(), Qt::LeftButton);
+        Application->ProcessMessages();
+    }
+
+    // A drawing dialog told to take the mouse, and Continue.
+    template <class D> static void useMouse(D* d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget(), 10000));
+        if (!d->ChkBox_UseMouse->Checked) {
+            press(d->ChkBox_UseMouse);
+        }
+        ASSERT_TRUE(d->ChkBox_UseMouse->Checked);
+        press(d->Butn_Continue);
+        ASSERT_FALSE(d->Visible());
+    }
+
+    // Typed into the value box the command opened, then Enter.
+    static void typeValue(const char* value) {
+        TForm_InputParameter* box = Form_InputParameter;
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->Visible(); }, 10000))
+            << "the value box did not open";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box->widget(), 10000));
+        QTest::keyClick(box->Edit_X1->widget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box->Edit_X1->widget(), value);
+        QTest::keyClick(box->Edit_X1->widget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([box] { return !box->Visible(); }, 10000));
+        Application->ProcessMessages();
+    }
+
+    // Machine > Export cuts only the routed objects, no deeper than each, and its moves follow
+    // the rout script with every rapid above the clearance level but the descent after a move.
+    static void expectExportFollowsItsScript(const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(expectExportCutsTheRoutedObjects(name));
+        if (f().tracecnt > 0) {
+            gcodecheck::Rs274Run run;
+            ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
+                name + ".nc", name + ".rs", GCodeSettingsOf(f()), run));
+        }
+    }
+
+    // No NaN or infinite value in any record.
+    static void expectRecordsFinite(const std::string& when) {
+        auto finite = [](const ObjectRecord& r) {
+            return std::isfinite(r.coefa) && std::isfinite(r.coefb) && std::isfinite(r.coefc) &&
+                   std::isfinite(r.diameter) && std::isfinite(r.depth);
+        };
+        for (int32_t k = 0; k < f().objnum; ++k) {
+            EXPECT_TRUE(finite(ObjectArray[k]))
+                << when << ": object " << k << " " << textOf(ObjectArray[k]);
+        }
+        for (int32_t k = 0; k < f().tracecnt; ++k) {
+            EXPECT_TRUE(finite(RoutObjectArray[k]))
+                << when << ": rout object " << k << " " << textOf(RoutObjectArray[k]);
+        }
+    }
+};
+
+TEST_F(MouseSessionTest, SessionsByRealKeysAndClicksKeepTheStoreUndoTheProjectAndTheCut) {
+    SKIP_WITHOUT_RS274();
+    GoingOnSeam seam;
+    const char* const angles[] = {"90", "-45", "30", "180", "12.5"};
+    const char* const factors[] = {"50", "150", "200", "80", "125"};
+    const char* const radii[] = {"0.3", "1", "0.05"};
+    // MIVELTA_MOUSE_SESSION_RUNS, _STEPS and _SEED (the first run's) lengthen the hunt.
+    const int runs = sessionsteps::huntSetting("MIVELTA_MOUSE_SESSION_RUNS", 3);
+    const int steps = sessionsteps::huntSetting("MIVELTA_MOUSE_SESSION_STEPS", 40);
+    const int seed = sessionsteps::huntSetting("MIVELTA_MOUSE_SESSION_SEED", 9100);
+    TMenuItem* const snaps[] = {f().Nearest1,  f().Center1,   f().Grid2,
+                                f().MidPoint1, f().EndPoint1, f().Vertex1,
+                                f().Tangent1,  f().Point2,    f().Intersection1};
+    for (int run = 0; run < runs; ++run) {
+        std::mt19937 rng(uint32_t(seed + run));
+        noCommand();
+        f().Reset1->Click();
+        startDrawing(rng);
+        ASSERT_FALSE(HasFatalFailure());
+        drawobject.Undo();
+        if (f().snapon) { // free clicks draw; a snap takes only clicks on objects
+            key(Qt::Key_F3);
+        }
+        for (int step = 0; step < steps; ++step) {
+            const int op = int(rng() % 28);
+            const std::string when = "seed " + std::to_string(seed + run) + ", step " +
+                                     std::to_string(step) + ", op " + std::to_string(op);
+            SCOPED_TRACE(when);
+            const bool any = f().objnum > 0;
+            // Near an object at times, as a user aims: on it or a few pixels off.
+            auto aimed = [&]() -> TPoint {
+                if (any && rng() % 3 != 0) {
+                    const TPoint at = onObject(int32_t(rng() % uint32_t(f().objnum)));
+                    const int off = rng() % 3 == 0 ? 0 : 6;
+                    return TPoint{at.x + int(rng() % uint32_t(2 * off + 1)) - off,
+                                  at.y + int(rng() % uint32_t(2 * off + 1)) - off};
+                }
+                return sessionsteps::randomPoint(rng);
+            };
+            // Between the clicks of a command, now and then: the wheel, a zoom key or F3.
+            auto click = [&](TPoint p) {
+                if (rng() % 8 == 0) {
+                    switch (rng() % 4) {
+                    case 0:
+                        wheel(aimed(), rng() % 2 == 0 ? 1 : -1);
+                        break;
+                    case 1:
+                        key(Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+                        break;
+                    case 2:
+                        key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+                        break;
+                    default:
+                        key(Qt::Key_F3);
+                        break;
+                    }
+                }
+                realClick(p);
+            };
+            auto select = [&] {
+                if (f().winchk) {
+                    const TPoint c = aimed();
+                    click(c);
+                    realMoveTo(TPoint{c.x + 60, c.y + 40});
+                    click(TPoint{c.x + 20 + int(rng() % 200), c.y + 20 + int(rng() % 160)});
+                } else {
+                    click(aimed());
+                }
+            };
+            const RingState statebefore = stateNow(false);
+            const int slotbefore = f().undoslot;
+            bool edit = true; // a step that makes at most one undo step of the drawing
+            switch (op) {
+            case 0: // a line, or a polyline
+                key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+                ASSERT_NO_FATAL_FAILURE(useMouse(Form_LineParameters));
+                click(aimed());
+                click(aimed());
+                if (rng() % 3 == 0) {
+                    edit = false;
+                    click(aimed());
+                }
+                break;
+            case 1: // a circle or an arc
+                key(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+                press(rng() % 2 == 0 ? Form_CircleParameters->RadBut_3Points
+                                     : Form_CircleParameters->RadBut_CenterPointRadius);
+                ASSERT_NO_FATAL_FAILURE(useMouse(Form_CircleParameters));
+                for (int k = 0; k < 3; ++k) {
+                    click(aimed());
+                }
+                break;
+            case 2: // a parabola
+                key(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+                ASSERT_NO_FATAL_FAILURE(useMouse(Form_ParabolicParameters));
+                for (int k = 0; k < 3; ++k) {
+                    click(aimed());
+                }
+                break;
+            case 3: // a point
+                key(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+                ASSERT_NO_FATAL_FAILURE(useMouse(Form_PointParameters));
+                click(aimed());
+                break;
+            case 4: // copy or move
+                key(Qt::Key_C, Qt::ControlModifier);
+                select();
+                click(aimed());
+                realMoveTo(aimed());
+                click(aimed());
+                break;
+            case 5: // rotate, by a typed angle or by the mouse
+                key(Qt::Key_R, Qt::ControlModifier);
+                select();
+                for (int k = 0; k < 2; ++k) { // the box opens once an object is taken
+                    if (Form_InputParameter->Visible()) {
+                        ASSERT_NO_FATAL_FAILURE(typeValue(angles[rng() % 5]));
+                        click(aimed());
+                        break;
+                    }
+                    click(aimed());
+                    realMoveTo(aimed());
+                }
+                break;
+            case 6: // mirror
+                key(Qt::Key_M, Qt::ControlModifier);
+                select();
+                click(aimed());
+                break;
+            case 7: // break
+                key(Qt::Key_B, Qt::ControlModifier);
+                click(aimed());
+                click(aimed());
+                break;
+            case 8: // scale
+                key(Qt::Key_S, Qt::ControlModifier);
+                ASSERT_NO_FATAL_FAILURE(typeValue(factors[rng() % 5]));
+                select();
+                break;
+            case 9: // protrusion about a focus
+                key(Qt::Key_P, Qt::ControlModifier);
+                ASSERT_NO_FATAL_FAILURE(typeValue(factors[rng() % 5]));
+                click(aimed());
+                select();
+                break;
+            case 10: // erase
+                key(Qt::Key_E, Qt::ControlModifier);
+                select();
+                break;
+            case 11: // routing semi-automatically
+                key(Qt::Key_T, Qt::ControlModifier);
+                select();
+                break;
+            case 12: // routing automatically
+                f().Rout1->Click();
+                click(aimed());
+                break;
+            case 13: // a contour offset
+                key(Qt::Key_O, Qt::ControlModifier);
+                if (f().winchk) {
+                    click(aimed());
+                }
+                select();
+                break;
+            case 14: // the attributes of an object or a window
+                key(Qt::Key_A, Qt::ControlModifier);
+                select();
+                break;
+            case 15: // erase routs
+                f().Routs1->Click();
+                select();
+                break;
+            case 16: // a fillet of a typed radius
+                f().Fillet1->Click();
+                if (Form_InputParameter->Visible()) { // not in window mode
+                    ASSERT_NO_FATAL_FAILURE(typeValue(radii[rng() % 3]));
+                }
+                click(aimed());
+                break;
+            case 17: // an ellipse or a rectangle by its box
+                (rng() % 2 == 0 ? f().Elipse1 : f().Rectangle1)->Click();
+                click(aimed());
+                click(aimed());
+                break;
+            case 18: // Undo
+                edit = false;
+                key(Qt::Key_Z, Qt::ControlModifier);
+                break;
+            case 19: // Redo
+                edit = false;
+                key(Qt::Key_F9);
+                break;
+            case 20: // a snap kind, and snaps on or off
+                edit = false;
+                snaps[rng() % 9]->Click();
+                if (rng() % 2 == 0) {
+                    key(Qt::Key_F3);
+                }
+                break;
+            case 21: // the view: wheel, zoom keys, reset
+                edit = false;
+                for (int k = 0; k < 1 + int(rng() % 3); ++k) {
+                    const uint32_t how = rng() % 4;
+                    if (how == 0) {
+                        key(Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+                    } else if (how == 1) {
+                        key(Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+                    } else {
+                        wheel(aimed(), how == 2 ? 1 : -1);
+                    }
+                }
+                break;
+            case 22: // the other unit
+                edit = false;
+                (unitconv.metric ? f().Imperial1 : f().Metric1)->Click();
+                break;
+            case 23: // Save, then Open
+                edit = false;
+                ASSERT_NO_FATAL_FAILURE(expectSaveAndOpenKeepTheProject("mouse.cad"));
+                break;
+            case 24: // the G-code
+                edit = false;
+                ASSERT_NO_FATAL_FAILURE(expectExportFollowsItsScript("mouse"));
+                break;
+            case 25: // segment or window selection, Duplicate, Keep Out
+                edit = false;
+                switch (rng() % 3) {
+                case 0:
+                    (f().winchk ? f().Segment1 : f().Window1)->Click();
+                    break;
+                case 1:
+                    f().Duplicate1->Click();
+                    break;
+                default:
+                    f().KeepOut1->Click();
+                    break;
+                }
+                break;
+            case 27: { // Wizard > Pocket | Tab: a page, its selection mode, create, the clicks
+                const int page = int(rng() % 5);
+                const bool zone = page == 2;
+                (zone ? f().Window1 : f().Segment1)->Click();
+                f().Pocket1->Click();
+                TForm_Pocket& w = *Form_Pocket;
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(w.widget(), 10000));
+                w.PocketPageControl->ActivePageIndex = page; // the page's tab
+                w.PocketPageChangeClickEvent(w.PocketPageControl);
+                press(w.Button1);
+                ASSERT_FALSE(w.Visible());
+                if (zone) {
+                    select();
+                } else {
+                    click(aimed());
+                }
+                break;
+            }
+            default: // a command begun and left by the right button
+                edit = false;
+                key(rng() % 2 == 0 ? Qt::Key_C : Qt::Key_M, Qt::ControlModifier);
+                click(aimed());
+                rightClick(aimed());
+                break;
+            }
+            ASSERT_FALSE(HasFatalFailure());
+            if (Form_InputParameter->Visible()) { // a box a last click opened
+                ASSERT_NO_FATAL_FAILURE(typeValue("90"));
+            }
+            // Ended as the user ends what runs.
+            for (int k = 0; k < 3; ++k) {
+                key(Qt::Key_Escape);
+            }
+            EXPECT_TRUE(f().Enabled()) << "the main window is left disabled";
+            if (!f().mergesel && !ZoomHoldsCommand(f())) {
+                EXPECT_TRUE(projectNow() == ringProject())
+                    << "after Esc: " << firstDifference(projectNow(), ringProject());
+            }
+            expectStoreSound(when);
+            expectRecordsFinite(when);
+            ASSERT_FALSE(HasFailure());
+            // One step of an edit undone by Ctrl+Z: the drawing and routing as before it.
+            const int taken =
+                ((f().undoslot - slotbefore) % UndoSnapshots + UndoSnapshots) % UndoSnapshots;
+            if (edit && taken == 1 && rng() % 3 == 0) {
+                key(Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_TRUE(stateDifference(stateNow(false), statebefore) == "nothing")
+                    << "Ctrl+Z after op " << op << ": "
+                    << stateDifference(stateNow(false), statebefore);
+                expectStoreSound(when + ", undone");
+            }
+            ASSERT_FALSE(HasFailure());
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSaveAndOpenKeepTheProject("mouse-final.cad"));
+        ASSERT_NO_FATAL_FAILURE(expectExportFollowsItsScript("mouse-final"));
     }
 }
 
