@@ -700,25 +700,31 @@ bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
     while (turn <= -180.0) {
         turn += 360.0;
     }
-    // Arcs run through increasing angles: from the previous copy's end when that is the short
-    // way, else from the new copy's.
-    const bool forward = turn > 0.0;
-    const Pt a = forward ? p : n, b = forward ? n : p;
-    ObjectRecord out = newseg;
-    out.objtype = ObjCircle;
-    out.x1 = int32_t(a.x);
-    out.y1 = int32_t(a.y);
-    out.x2 = int32_t(b.x);
-    out.y2 = int32_t(b.y);
-    out.x3 = RoundHalfAway(c.x);
-    out.y3 = RoundHalfAway(c.y);
-    out.radius = radius;
-    const double from = forward ? ap : ap + turn;
-    out.angle1 = RoundHalfAway(from * 3600.0);
-    out.angle2 = RoundHalfAway((from + std::fabs(turn)) * 3600.0);
-    ArcAnglesInUsualRange(out);
-    if (out.angle2 <= out.angle1 || !KeepsClearOf(out, prevsource, s) ||
-        !KeepsClearOf(out, newsource, s)) {
+    // Arcs run through increasing angles: from the previous copy's end when the arc turns
+    // forward, else from the new copy's. The short way round is the outside of a point; at a cusp,
+    // where the copies' ends lie about opposite, the short way can run back through the part, and
+    // the other way round the tip is taken when that one keeps clear.
+    auto build = [&](double sweep, ObjectRecord& out) {
+        const bool forward = sweep > 0.0;
+        const Pt a = forward ? p : n, b = forward ? n : p;
+        out = newseg;
+        out.objtype = ObjCircle;
+        out.x1 = int32_t(a.x);
+        out.y1 = int32_t(a.y);
+        out.x2 = int32_t(b.x);
+        out.y2 = int32_t(b.y);
+        out.x3 = RoundHalfAway(c.x);
+        out.y3 = RoundHalfAway(c.y);
+        out.radius = radius;
+        const double from = forward ? ap : ap + sweep;
+        out.angle1 = RoundHalfAway(from * 3600.0);
+        out.angle2 = RoundHalfAway((from + std::fabs(sweep)) * 3600.0);
+        ArcAnglesInUsualRange(out);
+        return out.angle2 > out.angle1 && KeepsClearOf(out, prevsource, s) &&
+               KeepsClearOf(out, newsource, s);
+    };
+    ObjectRecord out;
+    if (!build(turn, out) && !build(turn > 0.0 ? turn - 360.0 : turn + 360.0, out)) {
         return false;
     }
     arc = out;

@@ -394,6 +394,38 @@ TEST(OffsetJoin, CopiesStoppingShortRoundAPointAreJoinedByAnArcAboutIt) {
     }
 }
 
+// A cusp: an arc leaving the line's end nearly along it, bowed away below. The copies' ends lie
+// about opposite each other round the tip, and the short way between them (through (-900, 0))
+// runs back along the line through the part: the arc goes the other way, round the tip.
+TEST(OffsetJoin, AtACuspTheArcGoesRoundTheTip) {
+    const OffsetSettings s;
+    const ObjectRecord wall = line(-10000, 0, 0, 0);
+    const ObjectRecord bowed = arc(-21, -3000, 3000, 322556, 120 * Deg);
+    ASSERT_EQ(bowed.x1, 0);
+    ASSERT_EQ(bowed.y1, 0);
+    const SourceOffset a = OffsetSource(wall, -5000, 100, s);
+    const SourceOffset b = OffsetSource(bowed, -500, -500, s);
+    ASSERT_EQ(a.outcome, OffsetOutcome::Made);
+    ASSERT_EQ(b.outcome, OffsetOutcome::Made);
+    bool tieflip = false;
+    const JoinResult j =
+        JoinOffsetSegments(bowed, wall, b.segment, b.radius, a.segment, tieflip, s);
+    ASSERT_FALSE(j.joined || j.crossed) << "no join point";
+
+    ObjectRecord round = EmptyObjectRecord;
+    ASSERT_TRUE(CornerGapArc(bowed, wall, b.segment, a.segment, false, s, round));
+    EXPECT_EQ(round.x3, 0);
+    EXPECT_EQ(round.y3, 0);
+    EXPECT_EQ(round.radius, 900);
+    EXPECT_GT(round.angle2 - round.angle1, 180 * Deg) << text(round);
+    // Through (900, 0), beyond the tip.
+    const bool right = (round.angle1 <= 0 && round.angle2 >= 0) ||
+                       (round.angle1 <= 360 * Deg && round.angle2 >= 360 * Deg);
+    EXPECT_TRUE(right) << text(round);
+    EXPECT_TRUE(KeepsClearOf(round, wall, s));
+    EXPECT_TRUE(KeepsClearOf(round, bowed, s));
+}
+
 TEST(OffsetJoin, ConsecutiveArcsOfOneCircleMeetAtThePreviousEnd) {
     const Join j{arc(0, 0, 1000, 90 * Deg, 180 * Deg), arc(0, 0, 1000, 0, 90 * Deg),
                  arc(0, 0, 1900, 90 * Deg, 180 * Deg), arc(0, 0, 1900, 0, 90 * Deg), 1900.0};
