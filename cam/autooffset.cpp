@@ -198,8 +198,9 @@ struct ChainState {
         for (int k = 0; k < 4; ++k) {
             records[k] = OffsetWorkRecords[k];
         }
-        slots[0] = ObjectArray[objnum];
-        slots[1] = ObjectArray[objnum + 1];
+        for (int k = 0; k < 4 && objnum + k < ObjectCapacity; ++k) {
+            slots[k] = ObjectArray[objnum + k];
+        }
         last = live(f, lastoffsetobj) ? ObjectArray[lastoffsetobj] : EmptyObjectRecord;
         first = live(f, firstoffsetobj) ? ObjectArray[firstoffsetobj] : EmptyObjectRecord;
         intersection = f.intersection[0];
@@ -233,8 +234,9 @@ struct ChainState {
         if (live(f, firstoffsetobj)) {
             ObjectArray[firstoffsetobj] = first;
         }
-        ObjectArray[objnum] = slots[0];
-        ObjectArray[objnum + 1] = slots[1];
+        for (int k = 0; k < 4 && objnum + k < ObjectCapacity; ++k) {
+            ObjectArray[objnum + k] = slots[k];
+        }
         f.intersection[0] = intersection;
         firstFreeEnds = freeends;
         pulledBack = pulled;
@@ -250,7 +252,9 @@ struct ChainState {
     bool offsettieflip;
     int32_t offsetnewobj, lastoffsetobjsaved, offsetnewobjsaved;
     ObjectRecord records[4];
-    ObjectRecord slots[2];
+    // The copy, the scratch record and the arcs that may join the copy round its corners.
+    ObjectRecord slots[4] = {EmptyObjectRecord, EmptyObjectRecord, EmptyObjectRecord,
+                             EmptyObjectRecord};
     ObjectRecord last, first;
     TPoint intersection;
     unsigned freeends;
@@ -1004,6 +1008,7 @@ struct ChainLink {
     int32_t chaincount = 0;
     bool tieflip = false;
     bool removed = false; // the click removed its source (DUPLICATE off)
+    bool arc = false;     // joined by an arc round the corner, just before the copy
 };
 std::vector<ChainLink> chainLinks;
 
@@ -1072,6 +1077,12 @@ int32_t finishLastCopies(TForm_Mivelta& f, std::vector<ObjectRecord>* givenup = 
         const int32_t copy = f.lastoffsetobj;
         --f.objnum;
         ObjectArray[f.objnum] = EmptyObjectRecord;
+        if (link.arc && f.objnum > 0 && ObjectArray[f.objnum - 1].objtype == ObjCircle) {
+            // The arc round the corner goes with the copy it led to.
+            --f.objnum;
+            DrawGeneratedObject(ObjectArray[f.objnum]);
+            ObjectArray[f.objnum] = EmptyObjectRecord;
+        }
         chainLinks.pop_back();
         if (link.removed) {
             pendingSources.push_back(link.source);
@@ -1649,6 +1660,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     // this copy.
     JoinVerdict ownjoin;
     bool closeused = false;
+    // The arcs put round the corners this copy's joins could not meet at (-1: none).
+    int32_t joinarc = -1, closearc = -1;
     // ---- join with the open chain, then the chain's records, then the closing
     auto attempt = [&]() {
         before.held = f.firstpointplaced;
@@ -1660,10 +1673,23 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         before.pulled = pulledBack;
         closed = false;
         at = f.objnum;
+        joinarc = closearc = -1;
         ObjectArray[at] = off.segment;
         JoinVerdict joined;
         if (f.firstpointplaced) {
             joined = joinSegment(f, index, off.radius);
+            ObjectRecord arc = EmptyObjectRecord;
+            if (ObjectArray[at] == off.segment && work(PrevOffsetRec) == before.prev &&
+                f.objnum <= ObjectCapacity - 3 &&
+                CornerGapArc(source, work(PrevSourceRec), off.segment, before.prev, before.tieflip,
+                             OffsetSettingsOf(f), arc)) {
+                // The copies stop short round their corner: the arc about it joins them, cut
+                // between the previous copy and this one.
+                joinarc = at;
+                AppendDrawingObject(arc);
+                at = f.objnum;
+                ObjectArray[at] = off.segment;
+            }
         }
         ownjoin = joined;
         closeused = false;
@@ -1719,6 +1745,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 closed = true;
             } else if (pairs != 0 && f.offsetchaincount >= 2) {
                 ObjectArray[scratch] = work(FirstOffsetRec);
+                const ObjectRecord firstwas = work(FirstOffsetRec), lastwas = work(PrevOffsetRec);
+                const bool tieflip = f.offsettieflip;
                 const JoinVerdict v = joinSegment(f, OffsetFirstSource, f.firstoffsetradius);
                 joined.consumed = joined.consumed || v.consumed;
                 joined.against = joined.against || v.against;
@@ -1738,12 +1766,23 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 work(FirstOffsetRec) = ObjectArray[scratch];
                 ObjectArray[f.firstoffsetobj] = work(FirstOffsetRec);
                 closed = true;
+                ObjectRecord arc = EmptyObjectRecord;
+                if (!onarc && firstwas == work(FirstOffsetRec) && lastwas == work(PrevOffsetRec) &&
+                    f.objnum <= ObjectCapacity - 2 &&
+                    CornerGapArc(work(FirstSourceRec), source, firstwas, lastwas, tieflip,
+                                 OffsetSettingsOf(f), arc)) {
+                    // Closed round the corner by its arc, cut after the last copy.
+                    closearc = f.objnum;
+                    AppendDrawingObject(arc);
+                }
             } else if (((pairs & PairB) && (pairs & PairC)) ||
                        ((pairs & PairA) && (pairs & PairD))) {
                 ObjectArray[scratch] = ObjectArray[scratch - 1];
                 work(PrevSourceRec) = work(FirstSourceRec);
                 work(PrevOffsetRec) = work(FirstOffsetRec);
                 f.lastoffsetobj = f.firstoffsetobj;
+                const ObjectRecord newwas = ObjectArray[scratch], firstwas = work(FirstOffsetRec);
+                const bool tieflip = f.offsettieflip;
                 // The same two segments joined at their other ends: judged as they now end, not
                 // as the first join left them, with the far ends still lying across each other's
                 // source.
@@ -1755,9 +1794,17 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 work(PrevSourceRec) = source;
                 work(PrevOffsetRec) = ObjectArray[scratch - 1];
                 closed = true;
+                ObjectRecord arc = EmptyObjectRecord;
+                if (newwas == ObjectArray[scratch] && firstwas == work(FirstOffsetRec) &&
+                    f.objnum <= ObjectCapacity - 2 &&
+                    CornerGapArc(source, work(FirstSourceRec), newwas, firstwas, tieflip,
+                                 OffsetSettingsOf(f), arc)) {
+                    closearc = f.objnum;
+                    AppendDrawingObject(arc);
+                }
             }
             if (closed) {
-                ObjectArray[scratch] = EmptyObjectRecord;
+                ObjectArray[f.objnum] = EmptyObjectRecord;
                 f.firstpointplaced = false;
             }
         }
@@ -2192,6 +2239,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         link.beforesource = beforesource;
         link.chaincount = before.chaincount;
         link.tieflip = before.tieflip;
+        link.arc = joinarc >= 0;
         chainLinks.push_back(link);
         pushedlink = true;
     }
@@ -2212,7 +2260,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         if (DeleteDrawingObject(chord)) {
             for (int32_t* i : {&at, &index, &f.lastoffsetobj, &f.offsetnewobj,
                                &f.lastoffsetobjsaved, &f.offsetnewobjsaved, &firstChord.second,
-                               &collapsedCorner.obj, &passedLine.lead.obj}) {
+                               &collapsedCorner.obj, &passedLine.lead.obj, &joinarc, &closearc}) {
                 if (*i > chord) {
                     --*i;
                 }
@@ -2232,12 +2280,18 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     if (closed || pastcorner) {
         DrawGeneratedObject(work(FirstOffsetRec));
     }
+    for (const int32_t arc : {joinarc, closearc}) {
+        if (live(f, arc) && !pastcorner && !skipped) {
+            DrawGeneratedObject(ObjectArray[arc]);
+        }
+    }
     // A corner's chord (or a line's copy) joined to the copy before it, which a next copy may
     // withdraw.
     collapsedCorner = CollapsedCorner{};
     // Not a copy joined across a line passed: the walls of the lines passed before are not kept.
+    // Nor one joined round its corner by an arc, which a withdrawal would leave behind.
     if ((off.collapsed || (source.objtype == ObjLine && !withdrewline && !passed.held)) &&
-        before.held && !closed && !pastcorner && !skipped) {
+        before.held && !closed && !pastcorner && !skipped && joinarc < 0) {
         collapsedCorner = before;
         collapsedCorner.line = !off.collapsed;
         collapsedCorner.joined = ObjectArray[before.obj];
@@ -2248,7 +2302,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             collapsedCorner.under = linesUnder(saved, before);
         }
     } else if (source.objtype == ObjLine && !off.collapsed && before.held && !closed &&
-               !pastcorner && !skipped && live(f, before.obj)) {
+               !pastcorner && !skipped && live(f, before.obj) && joinarc < 0) {
         // A line's copy joined across elements passed (withdrawn with a line, or passed before):
         // it gives way only where a later join would otherwise be refused.
         const CollapsedCorner& was = saved.collapsed;

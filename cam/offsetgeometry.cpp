@@ -662,6 +662,75 @@ JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord&
     return out;
 }
 
+bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
+                  const ObjectRecord& newseg, const ObjectRecord& prevseg, bool tieflip,
+                  const OffsetSettings& s, ObjectRecord& arc) {
+    unsigned pairs = EndPairings(prevsource, newsource, EndTolerance(s));
+    if (pairs == 0) {
+        return false;
+    }
+    // The corner the join took, its two sources paired at both ends taken in the same turn.
+    if ((pairs & PairA) && (pairs & PairD)) {
+        pairs &= tieflip ? ~PairA : ~PairD;
+        tieflip = !tieflip;
+    }
+    if ((pairs & PairB) && (pairs & PairC)) {
+        pairs &= tieflip ? ~PairB : ~PairC;
+    }
+    const bool prevAtEnd = pairs & (PairC | PairD);
+    const bool newAtEnd = pairs & (PairB | PairD);
+    if (((pairs & (PairA | PairB)) != 0) == prevAtEnd ||
+        ((pairs & (PairA | PairC)) != 0) == newAtEnd) {
+        return false;
+    }
+    const Pt c = prevAtEnd ? end(prevsource) : start(prevsource);
+    const Pt p = prevAtEnd ? end(prevseg) : start(prevseg);
+    const Pt n = newAtEnd ? end(newseg) : start(newseg);
+    const double r = ToolRadius(s);
+    const int32_t radius = RoundHalfAway(r);
+    if (radius < 1 || std::fabs(distance(c, p) - r) > 2.0 || std::fabs(distance(c, n) - r) > 2.0 ||
+        (p.x == n.x && p.y == n.y) || SegmentGap(prevseg, newseg) <= 0.0) {
+        return false;
+    }
+    const double ap = DirectionAngle(p.x - c.x, p.y - c.y);
+    double turn = DirectionAngle(n.x - c.x, n.y - c.y) - ap;
+    while (turn > 180.0) {
+        turn -= 360.0;
+    }
+    while (turn <= -180.0) {
+        turn += 360.0;
+    }
+    // Arcs run through increasing angles: from the previous copy's end when the arc turns
+    // forward, else from the new copy's. The short way round is the outside of a point; at a cusp,
+    // where the copies' ends lie about opposite, the short way can run back through the part, and
+    // the other way round the tip is taken when that one keeps clear.
+    auto build = [&](double sweep, ObjectRecord& out) {
+        const bool forward = sweep > 0.0;
+        const Pt a = forward ? p : n, b = forward ? n : p;
+        out = newseg;
+        out.objtype = ObjCircle;
+        out.x1 = int32_t(a.x);
+        out.y1 = int32_t(a.y);
+        out.x2 = int32_t(b.x);
+        out.y2 = int32_t(b.y);
+        out.x3 = RoundHalfAway(c.x);
+        out.y3 = RoundHalfAway(c.y);
+        out.radius = radius;
+        const double from = forward ? ap : ap + sweep;
+        out.angle1 = RoundHalfAway(from * 3600.0);
+        out.angle2 = RoundHalfAway((from + std::fabs(sweep)) * 3600.0);
+        ArcAnglesInUsualRange(out);
+        return out.angle2 > out.angle1 && KeepsClearOf(out, prevsource, s) &&
+               KeepsClearOf(out, newsource, s);
+    };
+    ObjectRecord out;
+    if (!build(turn, out) && !build(turn > 0.0 ? turn - 360.0 : turn + 360.0, out)) {
+        return false;
+    }
+    arc = out;
+    return true;
+}
+
 bool SegmentConsumed(const ObjectRecord& before, const ObjectRecord& after) {
     if (after.objtype == ObjCircle) {
         return after.angle2 <= after.angle1;

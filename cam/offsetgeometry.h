@@ -78,6 +78,15 @@ JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord&
                               const ObjectRecord& newseg, double newradius,
                               const ObjectRecord& prevseg, bool& tieflip, const OffsetSettings& s);
 
+// Two offset copies whose join found no point and that stop short of each other round their
+// sources' shared corner (each joined end a tool radius from it, within 2 units): the arc about
+// that corner from the previous copy's joined end to the new one's, the short way round (at a cusp
+// the other way, round the tip, where only that one keeps clear) and clear of both sources, in
+// `arc` (the new copy's depth and tool). `tieflip` as the join found it.
+bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
+                  const ObjectRecord& newseg, const ObjectRecord& prevseg, bool tieflip,
+                  const OffsetSettings& s, ObjectRecord& arc);
+
 // Two offset segments of sources that meet, as joined: one comes nearer than the tool radius
 // (less the end tolerance) to the other's source, so its cut would run into that wall.
 bool JoinRunsAgainst(const ObjectRecord& newsource, const ObjectRecord& prevsource,

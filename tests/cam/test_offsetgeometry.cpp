@@ -338,6 +338,94 @@ TEST(OffsetJoin, CornersWithoutAJoinPoint) {
     }
 }
 
+// A sharp point between a line and an arc bowed in: the line's copy, lengthened, misses the
+// arc's copy (a circle 900 smaller), so the two stop short round the point. The arc that joins them
+// turns about the point with the tool radius, from one copy's end to the other's, the short way
+// round beyond the point (through (900, 0)); where the copies cross, an end stands off the tool
+// radius or the sources do not meet, there is none.
+TEST(OffsetJoin, CopiesStoppingShortRoundAPointAreJoinedByAnArcAboutIt) {
+    const OffsetSettings s;
+    const ObjectRecord wall = line(-10000, 0, 0, 0);
+    const ObjectRecord bowed = arc(1026, -2819, 3000, 110 * Deg, 150 * Deg);
+    ASSERT_EQ(bowed.x1, 0);
+    ASSERT_EQ(bowed.y1, 0);
+    const SourceOffset a = OffsetSource(wall, -5000, 100, s);
+    const SourceOffset b = OffsetSource(bowed, 1026 - 1500, -2819 + 2000, s);
+    ASSERT_EQ(a.outcome, OffsetOutcome::Made);
+    ASSERT_EQ(b.outcome, OffsetOutcome::Made);
+    ASSERT_EQ(b.segment.radius, 2100);
+    bool tieflip = false;
+    const JoinResult j =
+        JoinOffsetSegments(bowed, wall, b.segment, b.radius, a.segment, tieflip, s);
+    ASSERT_FALSE(j.joined || j.crossed) << "no join point";
+
+    ObjectRecord round = EmptyObjectRecord;
+    ASSERT_TRUE(CornerGapArc(bowed, wall, b.segment, a.segment, false, s, round));
+    EXPECT_EQ(round.objtype, ObjCircle);
+    EXPECT_EQ(round.x3, 0);
+    EXPECT_EQ(round.y3, 0);
+    EXPECT_EQ(round.radius, 900);
+    // Clockwise from the line's copy end (0, 900) to the arc copy's start, about 160 degrees
+    // through (900, 0): stored the other way, its ends those of the copies.
+    EXPECT_EQ(text(round).substr(0, text(round).find(" a ")),
+              std::to_string(b.segment.x1) + "," + std::to_string(b.segment.y1) + " 0,900");
+    EXPECT_EQ(round.angle2, 90 * Deg);
+    EXPECT_NEAR(round.angle1, -70 * Deg, 0.1 * Deg);
+    EXPECT_EQ(round.depth, b.segment.depth);
+    EXPECT_EQ(round.diameter, b.segment.diameter);
+
+    struct Case {
+        const char* what;
+        ObjectRecord newsource, prevsource, newseg, prevseg;
+    };
+    ObjectRecord off = a.segment;
+    off.y2 += 5;
+    ObjectRecord apart = bowed;
+    apart.x1 += 300;
+    const Case none[] = {
+        {"copies crossing at an inside corner", line(1000, 0, 1000, 1000), line(0, 0, 1000, 0),
+         line(100, 0, 100, 1000), line(0, 900, 1000, 900)},
+        {"an end off the tool radius", bowed, wall, b.segment, off},
+        {"sources that do not meet", apart, wall, b.segment, a.segment},
+    };
+    for (const Case& c : none) {
+        EXPECT_FALSE(CornerGapArc(c.newsource, c.prevsource, c.newseg, c.prevseg, false, s, round))
+            << c.what;
+    }
+}
+
+// A cusp: an arc leaving the line's end nearly along it, bowed away below. The copies' ends lie
+// about opposite each other round the tip, and the short way between them (through (-900, 0))
+// runs back along the line through the part: the arc goes the other way, round the tip.
+TEST(OffsetJoin, AtACuspTheArcGoesRoundTheTip) {
+    const OffsetSettings s;
+    const ObjectRecord wall = line(-10000, 0, 0, 0);
+    const ObjectRecord bowed = arc(-21, -3000, 3000, 322556, 120 * Deg);
+    ASSERT_EQ(bowed.x1, 0);
+    ASSERT_EQ(bowed.y1, 0);
+    const SourceOffset a = OffsetSource(wall, -5000, 100, s);
+    const SourceOffset b = OffsetSource(bowed, -500, -500, s);
+    ASSERT_EQ(a.outcome, OffsetOutcome::Made);
+    ASSERT_EQ(b.outcome, OffsetOutcome::Made);
+    bool tieflip = false;
+    const JoinResult j =
+        JoinOffsetSegments(bowed, wall, b.segment, b.radius, a.segment, tieflip, s);
+    ASSERT_FALSE(j.joined || j.crossed) << "no join point";
+
+    ObjectRecord round = EmptyObjectRecord;
+    ASSERT_TRUE(CornerGapArc(bowed, wall, b.segment, a.segment, false, s, round));
+    EXPECT_EQ(round.x3, 0);
+    EXPECT_EQ(round.y3, 0);
+    EXPECT_EQ(round.radius, 900);
+    EXPECT_GT(round.angle2 - round.angle1, 180 * Deg) << text(round);
+    // Through (900, 0), beyond the tip.
+    const bool right = (round.angle1 <= 0 && round.angle2 >= 0) ||
+                       (round.angle1 <= 360 * Deg && round.angle2 >= 360 * Deg);
+    EXPECT_TRUE(right) << text(round);
+    EXPECT_TRUE(KeepsClearOf(round, wall, s));
+    EXPECT_TRUE(KeepsClearOf(round, bowed, s));
+}
+
 TEST(OffsetJoin, ConsecutiveArcsOfOneCircleMeetAtThePreviousEnd) {
     const Join j{arc(0, 0, 1000, 90 * Deg, 180 * Deg), arc(0, 0, 1000, 0, 90 * Deg),
                  arc(0, 0, 1900, 90 * Deg, 180 * Deg), arc(0, 0, 1900, 0, 90 * Deg), 1900.0};

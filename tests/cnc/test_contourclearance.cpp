@@ -539,10 +539,10 @@ TEST_F(ContourClearance, RoutedOffsetsOfSeededPartsKeepTheToolOutOfThePart) {
     // Refused clicks beep, and their boxes need no answer: what matters is the cut.
     seam().OnUnexpected = [](const std::string&) {};
     // The cases drawn from the seed that are run (a developer's longer hunt runs the first
-    // MIVELTA_GOUGE_CASES of them): a part, a hole, a far part, and the four whose free
-    // ends cut into a neighbour.
+    // MIVELTA_GOUGE_CASES of them): a part, a hole, a far part, a far hole whose bowed side's
+    // copies stop short round a corner, and the ones whose free ends cut into a neighbour.
     const int hunt = sessionsteps::huntSetting("MIVELTA_GOUGE_CASES", 0);
-    const std::vector<int> chosen = {1, 2, 3, 24, 49, 51};
+    const std::vector<int> chosen = {1, 2, 3, 7, 24, 49, 51};
     const int last = hunt > 0 ? hunt - 1 : chosen.back();
     std::mt19937 rng(1);
     auto uni = [&](double a, double b) {

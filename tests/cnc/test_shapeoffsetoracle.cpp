@@ -474,6 +474,22 @@ protected:
         frame(lo, hi);
         return walls;
     }
+
+    // Ctrl+O by window with the focus three pixels outside the middle of the first wall.
+    static void offsetOutside(const std::vector<ObjectRecord>& walls, const Paths& shape) {
+        const std::vector<Pt> first = flatten(walls[0]);
+        const Pt a = first.front(), b = first.back();
+        const Pt m =
+            first.size() == 2 ? Pt{(a.x + b.x) / 2, (a.y + b.y) / 2} : first[first.size() / 2];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        const Pt nrm{-(b.y - a.y) / len, (b.x - a.x) / len};
+        const double d = 3.0 * unitconv.pixtomach / f().zoom;
+        Pt focus{m.x + d * nrm.x, m.y + d * nrm.y};
+        if (ClipperLib::PointInPolygon(ip(focus.x, focus.y), shape[0]) != 0) {
+            focus = {m.x - d * nrm.x, m.y - d * nrm.y};
+        }
+        offsetByWindow(focus);
+    }
 };
 
 // Each shape offset outside over a window from a focus three pixels outside its first wall, every
@@ -515,19 +531,7 @@ TEST_F(ShapeOffsetOracle, WizardAndImportedShapesOffsetByWindowAreCutAllRoundCle
         ASSERT_GE(walls.size(), 3u);
         const int32_t drawn = f().objnum;
         const Paths shape{closedPath(walls)};
-
-        const std::vector<Pt> first = flatten(walls[0]);
-        const Pt a = first.front(), b = first.back();
-        const Pt m =
-            first.size() == 2 ? Pt{(a.x + b.x) / 2, (a.y + b.y) / 2} : first[first.size() / 2];
-        const double len = std::hypot(b.x - a.x, b.y - a.y);
-        const Pt nrm{-(b.y - a.y) / len, (b.x - a.x) / len};
-        const double d = 3.0 * unitconv.pixtomach / f().zoom;
-        Pt focus{m.x + d * nrm.x, m.y + d * nrm.y};
-        if (ClipperLib::PointInPolygon(ip(focus.x, focus.y), shape[0]) != 0) {
-            focus = {m.x - d * nrm.x, m.y - d * nrm.y};
-        }
-        offsetByWindow(focus);
+        offsetOutside(walls, shape);
         ASSERT_GT(f().objnum, drawn) << "copies made";
         ASSERT_NO_FATAL_FAILURE(routFrom(drawn));
 
@@ -538,6 +542,76 @@ TEST_F(ShapeOffsetOracle, WizardAndImportedShapesOffsetByWindowAreCutAllRoundCle
         EXPECT_TRUE(!c.allround || found.uncut < 0.1 * r)
             << found.uncut << " units left uncut beside the shape at (" << found.uncutat.x << ", "
             << found.uncutat.y << ")";
+    }
+}
+
+// Outlines bowed in next to their points, where a copy's lengthened line or circle misses the
+// next copy's circle (the copy of an arc bowed in is a smaller circle): the copies stop short
+// round the point. An arc about the point joins them, so that the copies meet end to end as
+// stored, one closed contour, and the cut goes round the point, not straight across it as the
+// bridged gap did (up to 0.39 mm into the part) nor lifting over it.
+TEST_F(ShapeOffsetOracle, CopiesStoppingShortRoundAPointAreJoinedByAnArcAboutIt) {
+    SKIP_WITHOUT_RS274();
+    const char* const bowedin = "3.708299 -0.089111 0  3.396635 1.031279 -0.330738  "
+                                "-0.543679 1.071430 0  -2.466031 1.468844 0.009879  "
+                                "-3.730721 0.257922 0  -2.741318 -1.040721 0.395271  "
+                                "0.108185 -1.555315 -0.718905  2.682802 -1.048193 -0.472232";
+    const char* const small = "0.339103 -0.042484 0  0.175929 0.811173 0.355952  "
+                              "-0.444505 -0.241618 -0.830135  0.138925 -0.716136 0.267918";
+    const ShapeCase cases[] = {
+        {"DXF polyline bowed in, 1 mm tool, far", 3, true, true, 0.1, 0, 0, 100, 0, bowedin},
+        {"the same read back from G-code", 4, true, true, 0.1, 0, 0, 100, 0, bowedin},
+        {"a small one read back from G-code, 0.5 mm tool", 4, true, false, 0.05, 0, 0, 100, 0,
+         small},
+        {"the same in inches", 3, false, false, 0.05, 0, 0, 100, 0, small},
+        {"a crescent of two arcs, its horns closing the chain", 3, true, false, 0.1, 0, 0, 100, 0,
+         "0 0 0.9  10 0 -0.8"},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyDrawingIn(c.metric);
+        f().workwidth = f().workheight = c.metric ? 1000.0 : 400.0;
+        f().drilldiameter = c.tool;
+        f().depthofcut = 0.3;
+        f().duplicate = true;
+        const double r = c.tool * 0.5 * unitconv.unitspercm;
+        const Pt at = c.far ? Pt{4.2e6, 3.7e6} : Pt{60000, 50000};
+        const std::vector<ObjectRecord> walls = draw(c, at, dir);
+        ASSERT_GE(walls.size(), 2u);
+        const int32_t drawn = f().objnum;
+        offsetOutside(walls, Paths{closedPath(walls)});
+        ASSERT_GT(f().objnum, drawn) << "copies made";
+
+        // Every end of every copy is an end of another copy, and some copy is an arc of the tool
+        // radius about a point of the outline.
+        const std::vector<ObjectRecord> copies(ObjectArray + drawn, ObjectArray + f().objnum);
+        bool roundpoint = false;
+        for (size_t i = 0; i < copies.size(); ++i) {
+            const ObjectRecord& o = copies[i];
+            for (const TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+                const bool met = std::any_of(copies.begin(), copies.end(), [&](const auto& q) {
+                    return &q != &o &&
+                           ((q.x1 == e.x && q.y1 == e.y) || (q.x2 == e.x && q.y2 == e.y));
+                });
+                EXPECT_TRUE(met) << "copy " << i << " ends alone at (" << e.x << ", " << e.y << ")";
+            }
+            roundpoint =
+                roundpoint || (o.objtype == ObjCircle && o.radius == std::lround(r) &&
+                               std::any_of(walls.begin(), walls.end(), [&](const ObjectRecord& w) {
+                                   return (w.x1 == o.x3 && w.y1 == o.y3) ||
+                                          (w.x2 == o.x3 && w.y2 == o.y3);
+                               }));
+        }
+        EXPECT_TRUE(roundpoint) << "an arc about a point of the outline";
+
+        ASSERT_NO_FATAL_FAILURE(routFrom(drawn));
+        const gcodecheck::Rs274Run run = exportAndRun("point" + std::to_string(&c - cases));
+        const Finding found = judge(run, c.metric, r, walls);
+        EXPECT_LT(found.gouge, 4.0) << "units swept into the shape at (" << found.gougeat.x << ", "
+                                    << found.gougeat.y << ")";
+        EXPECT_LT(found.uncut, 0.1 * r) << found.uncut << " units left uncut beside the shape at ("
+                                        << found.uncutat.x << ", " << found.uncutat.y << ")";
     }
 }
 
