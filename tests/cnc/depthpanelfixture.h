@@ -1,5 +1,5 @@
-// The main window's fixture with the configuration panel opened on its depths by hand, and a
-// square drawn and routed by mouse to cut at them.
+// The main window's fixture with the configuration panel worked by hand, opened on its depths,
+// and a square drawn and routed by mouse to cut at them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,21 +13,42 @@
 #include "app/Mivelta1.h"
 #include "settings/Configuration.h"
 #include "tests/commands/allwindowsfixture.h"
+#include "vcl/comctrls.h"
+#include "vcl/stdctrls.h"
 
 namespace depthpaneltest {
 
-class DepthPanelTest : public allwindowstest::AllWindowsTest {
+// The configuration panel clicked as a person does.
+class ConfigPanelTest : public allwindowstest::AllWindowsTest {
 protected:
     static TForm_ConfigPanel* panel() { return Form_ConfigPanel; }
+
     static void click(TWinControl* control) {
         QTest::mouseClick(control->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+        Application->ProcessMessages();
+    }
+    static void check(TCheckBox* box, bool on) {
+        if (box->Checked() != on) {
+            click(box);
+        }
+        ASSERT_EQ(box->Checked(), on);
+    }
+    static void page(TTabSheet* sheet) {
+        panel()->PageControl1->ActivePage = sheet;
         Application->ProcessMessages();
     }
     static void openPanel() {
         f().OpenConfigurationPanel1->Click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel()->widget(), 10000));
-        panel()->PageControl1->ActivePage = panel()->TabSheet2;
-        Application->ProcessMessages();
+    }
+};
+
+class DepthPanelTest : public ConfigPanelTest {
+protected:
+    // The panel shown on its depths.
+    static void openPanel() {
+        ASSERT_NO_FATAL_FAILURE(ConfigPanelTest::openPanel());
+        page(panel()->TabSheet2);
     }
     // The depths as a new start has them: 0.4 cm, every one linked to the material.
     static void linkEveryDepth() {

@@ -15,6 +15,7 @@
 #include "cnc/routscript.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
+#include "model/unitconv.h"
 #include "render/drawobject.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
@@ -34,6 +35,26 @@ struct Mm {
 
 class MillingJobTest : public allwindowstest::AllWindowsTest {
 protected:
+    // The view both now and as last drawn, the work area left as it is.
+    static void view(double zoom, double ox, double oy, int sx, int sy) {
+        f().zoom = f().zoomprev = zoom;
+        f().originx = f().originxprev = ox;
+        f().originy = f().originyprev = oy;
+        f().scrollx = f().scrollxprev = sx;
+        f().scrolly = f().scrollyprev = sy;
+    }
+    // A click on canvas pixel (x, y), the mouse moved there first.
+    static void click(int x, int y) {
+        f().MseMovedfunc(&f(), x, y);
+        f().MseDwnClkEventfunc(&f(), x, y);
+    }
+    // The canvas pixel of machine point (x, y) in the view.
+    static TPoint pixelOf(int32_t x, int32_t y) {
+        return TPoint{
+            int(std::lround((x * unitconv.machtopix - f().originx) * f().zoom)) - f().scrollx,
+            int(std::lround((y * unitconv.machtopix - f().originy) * f().zoom)) - f().scrolly};
+    }
+
     static std::vector<RoutRecord> scriptRecords(const std::string& script) {
         std::vector<std::string> lines;
         EXPECT_TRUE(ReadRoutScriptLines(script, lines)) << script;

@@ -28,31 +28,12 @@ struct Pt {
 
 class ArcClicksJob : public jobtest::MillingJobTest {
 protected:
-    static void view(double zoom, double ox, double oy, int sx, int sy) {
-        f().zoom = f().zoomprev = zoom;
-        f().originx = f().originxprev = ox;
-        f().originy = f().originyprev = oy;
-        f().scrollx = f().scrollxprev = sx;
-        f().scrolly = f().scrollyprev = sy;
-    }
-
-    static void click(int x, int y) {
-        f().MseMovedfunc(&f(), x, y);
-        f().MseDwnClkEventfunc(&f(), x, y);
-    }
-
     // The machine point under canvas pixel (x, y), as the click places it.
     static Pt under(int x, int y) {
         return Pt{double(RoundHalfAway(((x + f().scrollx) / f().zoom + f().originx) *
                                        unitconv.pixtomach)),
                   double(RoundHalfAway(((y + f().scrolly) / f().zoom + f().originy) *
                                        unitconv.pixtomach))};
-    }
-
-    static TPoint pixelOf(int32_t x, int32_t y) {
-        return TPoint{
-            int(std::lround((x * unitconv.machtopix - f().originx) * f().zoom)) - f().scrollx,
-            int(std::lround((y * unitconv.machtopix - f().originy) * f().zoom)) - f().scrolly};
     }
 };
 

@@ -41,6 +41,7 @@ using ClipperLib::cInt;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
+using clipperops::Pt;
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double MuPerMm = 566.929133858;
@@ -50,60 +51,9 @@ IntPoint ip(double x, double y) {
     return IntPoint(cInt(std::llround(x * S)), cInt(std::llround(y * S)));
 }
 
-struct Pt {
-    double x, y;
-};
-
-// A line or arc from its first end to its second, arcs within a quarter unit.
-std::vector<Pt> flatten(const ObjectRecord& o) {
-    std::vector<Pt> out;
-    if (o.objtype != ObjCircle) {
-        return {{double(o.x1), double(o.y1)}, {double(o.x2), double(o.y2)}};
-    }
-    const double a1 = o.angle1 / 3600.0 * Pi / 180.0, a2 = o.angle2 / 3600.0 * Pi / 180.0;
-    const double step =
-        2.0 * std::acos(std::max(0.0, 1.0 - 0.25 / std::max(1.0, double(o.radius))));
-    const int n = std::max(2, int(std::ceil(std::fabs(a2 - a1) / step)));
-    for (int k = 0; k <= n; ++k) {
-        const double a = a1 + (a2 - a1) * k / n;
-        out.push_back({o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)});
-    }
-    return out;
-}
-
 // A closed chain of lines and arcs (each either way round) as one polygon.
 Path closedPath(const std::vector<ObjectRecord>& chain) {
-    Path p;
-    Pt at{0, 0};
-    bool first = true;
-    for (const ObjectRecord& o : chain) {
-        std::vector<Pt> pts = flatten(o);
-        if (!first && std::hypot(pts.back().x - at.x, pts.back().y - at.y) <
-                          std::hypot(pts.front().x - at.x, pts.front().y - at.y)) {
-            std::reverse(pts.begin(), pts.end());
-        }
-        if (first && chain.size() > 1) {
-            // The first object runs away from the last one's nearer end.
-            const ObjectRecord& l = chain.back();
-            const Pt e1{double(l.x1), double(l.y1)}, e2{double(l.x2), double(l.y2)};
-            auto near = [&](Pt p) {
-                return std::min(std::hypot(p.x - e1.x, p.y - e1.y),
-                                std::hypot(p.x - e2.x, p.y - e2.y));
-            };
-            if (near(pts.back()) < near(pts.front())) {
-                std::reverse(pts.begin(), pts.end());
-            }
-        }
-        first = false;
-        for (const Pt& q : pts) {
-            p.push_back(ip(q.x, q.y));
-        }
-        at = pts.back();
-    }
-    if (!ClipperLib::Orientation(p)) {
-        ClipperLib::ReversePath(p);
-    }
-    return p;
+    return clipperops::closedPath(chain, S);
 }
 
 using clipperops::clip;
@@ -126,17 +76,7 @@ double areaMm2(const Paths& p) {
 
 // How far into `region` a disc fits (machine units), by halving.
 double inscribed(const Paths& region) {
-    double lo = 0.0, hi = 20000.0;
-    for (int k = 0; k < 20; ++k) {
-        const double m = (lo + hi) / 2;
-        // Mitred: a round inward offset of a ragged patch takes the clipper minutes.
-        ClipperLib::ClipperOffset co(2.0, 0.25 * S);
-        co.AddPaths(region, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-        Paths inner;
-        co.Execute(inner, -m * S);
-        (inner.empty() ? hi : lo) = m;
-    }
-    return lo;
+    return clipperops::inscribed(region, S);
 }
 
 // The distance of (x, y) from the edges of `walls` (machine units).

@@ -38,6 +38,7 @@
 #include "render/drawobject.h"
 #include "settings/C_select.h"
 #include "settings/Configuration.h"
+#include "tests/cnc/depthpanelfixture.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/cnc/profilecheck.h"
 #include "tests/commands/allwindowsfixture.h"
@@ -223,33 +224,13 @@ Wanted wantedOf(const Row& r) {
     return w;
 }
 
-class SettingsPairs : public allwindowstest::AllWindowsTest {
+class SettingsPairs : public depthpaneltest::ConfigPanelTest {
 protected:
-    static TForm_ConfigPanel* panel() { return Form_ConfigPanel; }
-
-    static void click(TWinControl* control) {
-        QTest::mouseClick(control->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-        Application->ProcessMessages();
-    }
-    static void check(TCheckBox* box, bool on) {
-        if (box->Checked() != on) {
-            click(box);
-        }
-        ASSERT_EQ(box->Checked(), on);
-    }
     static void choose(TRadioButton* button) {
         if (!button->Checked()) {
             click(button);
         }
         ASSERT_TRUE(button->Checked());
-    }
-    static void page(TTabSheet* sheet) {
-        panel()->PageControl1->ActivePage = sheet;
-        Application->ProcessMessages();
-    }
-    static void openPanel() {
-        f().OpenConfigurationPanel1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel()->widget(), 10000));
     }
     static void applyAndClose() {
         seam().boxAnswers.assign(4, IDOK);

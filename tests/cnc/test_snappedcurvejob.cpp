@@ -20,25 +20,6 @@ namespace {
 
 class SnappedCurveJob : public jobtest::MillingJobTest {
 protected:
-    static void view(double zoom, double ox, double oy, int sx, int sy) {
-        f().zoom = f().zoomprev = zoom;
-        f().originx = f().originxprev = ox;
-        f().originy = f().originyprev = oy;
-        f().scrollx = f().scrollxprev = sx;
-        f().scrolly = f().scrollyprev = sy;
-    }
-
-    static void click(int x, int y) {
-        f().MseMovedfunc(&f(), x, y);
-        f().MseDwnClkEventfunc(&f(), x, y);
-    }
-
-    static TPoint pixelOf(int32_t x, int32_t y) {
-        return TPoint{
-            int(std::lround((x * unitconv.machtopix - f().originx) * f().zoom)) - f().scrollx,
-            int(std::lround((y * unitconv.machtopix - f().originy) * f().zoom)) - f().scrolly};
-    }
-
     static void snapEndPointsOnly(bool on) {
         f().snapon = on;
         f().snapgrid = false;

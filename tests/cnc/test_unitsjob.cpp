@@ -21,6 +21,7 @@
 #include "dialogs/Point_parameters.h"
 #include "model/unitconv.h"
 #include "settings/Configuration.h"
+#include "tests/cnc/depthpanelfixture.h"
 #include "tests/cnc/gcodecheck.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "tests/support/vcltest.h"
@@ -91,29 +92,8 @@ bool isMove(const gcodecheck::Canon& c) {
     return false;
 }
 
-class UnitsJob : public allwindowstest::AllWindowsTest {
+class UnitsJob : public depthpaneltest::ConfigPanelTest {
 protected:
-    static TForm_ConfigPanel* panel() { return Form_ConfigPanel; }
-
-    static void click(TWinControl* control) {
-        QTest::mouseClick(control->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
-        Application->ProcessMessages();
-    }
-    static void check(TCheckBox* box, bool on) {
-        if (box->Checked() != on) {
-            click(box);
-        }
-        ASSERT_EQ(box->Checked(), on);
-    }
-    static void page(TTabSheet* sheet) {
-        panel()->PageControl1->ActivePage = sheet;
-        Application->ProcessMessages();
-    }
-    static void openPanel() {
-        f().OpenConfigurationPanel1->Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel()->widget(), 10000));
-    }
-
     // The job's settings typed on the panel in its unit, feed words on, and APPLY.
     static void typeSettings(bool metric, const Job& j) {
         TForm_ConfigPanel* p = panel();
