@@ -338,6 +338,27 @@ TEST(OffsetJoin, CornersWithoutAJoinPoint) {
     }
 }
 
+// The line (-10000, 0)-(0, 0) offset above it, and `bowed`, an arc from the line's end, offset
+// from (sx, sy): copies whose join finds no point.
+struct PointCopies {
+    ObjectRecord wall = EmptyObjectRecord;
+    SourceOffset a, b;
+};
+void copiesShortRoundThePoint(const ObjectRecord& bowed, int32_t sx, int32_t sy, PointCopies& out) {
+    const OffsetSettings s;
+    ASSERT_EQ(bowed.x1, 0);
+    ASSERT_EQ(bowed.y1, 0);
+    out.wall = line(-10000, 0, 0, 0);
+    out.a = OffsetSource(out.wall, -5000, 100, s);
+    out.b = OffsetSource(bowed, sx, sy, s);
+    ASSERT_EQ(out.a.outcome, OffsetOutcome::Made);
+    ASSERT_EQ(out.b.outcome, OffsetOutcome::Made);
+    bool tieflip = false;
+    const JoinResult j =
+        JoinOffsetSegments(bowed, out.wall, out.b.segment, out.b.radius, out.a.segment, tieflip, s);
+    ASSERT_FALSE(j.joined || j.crossed) << "no join point";
+}
+
 // A sharp point between a line and an arc bowed in: the line's copy, lengthened, misses the
 // arc's copy (a circle 900 smaller), so the two stop short round the point. The arc that joins them
 // turns about the point with the tool radius, from one copy's end to the other's, the short way
@@ -345,19 +366,12 @@ TEST(OffsetJoin, CornersWithoutAJoinPoint) {
 // radius or the sources do not meet, there is none.
 TEST(OffsetJoin, CopiesStoppingShortRoundAPointAreJoinedByAnArcAboutIt) {
     const OffsetSettings s;
-    const ObjectRecord wall = line(-10000, 0, 0, 0);
     const ObjectRecord bowed = arc(1026, -2819, 3000, 110 * Deg, 150 * Deg);
-    ASSERT_EQ(bowed.x1, 0);
-    ASSERT_EQ(bowed.y1, 0);
-    const SourceOffset a = OffsetSource(wall, -5000, 100, s);
-    const SourceOffset b = OffsetSource(bowed, 1026 - 1500, -2819 + 2000, s);
-    ASSERT_EQ(a.outcome, OffsetOutcome::Made);
-    ASSERT_EQ(b.outcome, OffsetOutcome::Made);
+    PointCopies pc;
+    ASSERT_NO_FATAL_FAILURE(copiesShortRoundThePoint(bowed, 1026 - 1500, -2819 + 2000, pc));
+    const ObjectRecord& wall = pc.wall;
+    const SourceOffset &a = pc.a, &b = pc.b;
     ASSERT_EQ(b.segment.radius, 2100);
-    bool tieflip = false;
-    const JoinResult j =
-        JoinOffsetSegments(bowed, wall, b.segment, b.radius, a.segment, tieflip, s);
-    ASSERT_FALSE(j.joined || j.crossed) << "no join point";
 
     ObjectRecord round = EmptyObjectRecord;
     ASSERT_TRUE(CornerGapArc(bowed, wall, b.segment, a.segment, false, s, round));
@@ -399,18 +413,11 @@ TEST(OffsetJoin, CopiesStoppingShortRoundAPointAreJoinedByAnArcAboutIt) {
 // runs back along the line through the part: the arc goes the other way, round the tip.
 TEST(OffsetJoin, AtACuspTheArcGoesRoundTheTip) {
     const OffsetSettings s;
-    const ObjectRecord wall = line(-10000, 0, 0, 0);
     const ObjectRecord bowed = arc(-21, -3000, 3000, 322556, 120 * Deg);
-    ASSERT_EQ(bowed.x1, 0);
-    ASSERT_EQ(bowed.y1, 0);
-    const SourceOffset a = OffsetSource(wall, -5000, 100, s);
-    const SourceOffset b = OffsetSource(bowed, -500, -500, s);
-    ASSERT_EQ(a.outcome, OffsetOutcome::Made);
-    ASSERT_EQ(b.outcome, OffsetOutcome::Made);
-    bool tieflip = false;
-    const JoinResult j =
-        JoinOffsetSegments(bowed, wall, b.segment, b.radius, a.segment, tieflip, s);
-    ASSERT_FALSE(j.joined || j.crossed) << "no join point";
+    PointCopies pc;
+    ASSERT_NO_FATAL_FAILURE(copiesShortRoundThePoint(bowed, -500, -500, pc));
+    const ObjectRecord& wall = pc.wall;
+    const SourceOffset &a = pc.a, &b = pc.b;
 
     ObjectRecord round = EmptyObjectRecord;
     ASSERT_TRUE(CornerGapArc(bowed, wall, b.segment, a.segment, false, s, round));

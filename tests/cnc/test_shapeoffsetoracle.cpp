@@ -433,6 +433,19 @@ protected:
         }
         offsetByWindow(focus);
     }
+
+    // A case's shape drawn in an empty drawing in its units, with its tool and 0.3 cm deep: the
+    // walls drawn, and in `r` the tool radius in machine units.
+    std::vector<ObjectRecord> drawCase(const ShapeCase& c, const std::string& dir, double& r) {
+        emptyDrawingIn(c.metric);
+        f().workwidth = f().workheight = c.metric ? 1000.0 : 400.0;
+        f().drilldiameter = c.tool;
+        f().depthofcut = 0.3;
+        f().duplicate = true;
+        r = c.tool * 0.5 * unitconv.unitspercm;
+        const Pt at = c.far ? Pt{4.2e6, 3.7e6} : Pt{60000, 50000};
+        return draw(c, at, dir);
+    }
 };
 
 // Each shape offset outside over a window from a focus three pixels outside its first wall, every
@@ -463,14 +476,8 @@ TEST_F(ShapeOffsetOracle, WizardAndImportedShapesOffsetByWindowAreCutAllRoundCle
     const std::string dir = vcltest::tempDir();
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        emptyDrawingIn(c.metric);
-        f().workwidth = f().workheight = c.metric ? 1000.0 : 400.0;
-        f().drilldiameter = c.tool;
-        f().depthofcut = 0.3;
-        f().duplicate = true;
-        const double r = c.tool * 0.5 * unitconv.unitspercm;
-        const Pt at = c.far ? Pt{4.2e6, 3.7e6} : Pt{60000, 50000};
-        const std::vector<ObjectRecord> walls = draw(c, at, dir);
+        double r = 0.0;
+        const std::vector<ObjectRecord> walls = drawCase(c, dir, r);
         ASSERT_GE(walls.size(), 3u);
         const int32_t drawn = f().objnum;
         const Paths shape{closedPath(walls)};
@@ -513,14 +520,8 @@ TEST_F(ShapeOffsetOracle, CopiesStoppingShortRoundAPointAreJoinedByAnArcAboutIt)
     const std::string dir = vcltest::tempDir();
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        emptyDrawingIn(c.metric);
-        f().workwidth = f().workheight = c.metric ? 1000.0 : 400.0;
-        f().drilldiameter = c.tool;
-        f().depthofcut = 0.3;
-        f().duplicate = true;
-        const double r = c.tool * 0.5 * unitconv.unitspercm;
-        const Pt at = c.far ? Pt{4.2e6, 3.7e6} : Pt{60000, 50000};
-        const std::vector<ObjectRecord> walls = draw(c, at, dir);
+        double r = 0.0;
+        const std::vector<ObjectRecord> walls = drawCase(c, dir, r);
         ASSERT_GE(walls.size(), 2u);
         const int32_t drawn = f().objnum;
         offsetOutside(walls, Paths{closedPath(walls)});
