@@ -418,6 +418,15 @@ bool keptOutCut(const DrawnPart& part, const ObjectRecord& d, bool tofirst, doub
     return held;
 }
 
+// Whether the start object's far end is its first: the start end lies on the start side; of a
+// face standing at one x, it is the end farther from the axis (the second when both are alike).
+template <typename Key> bool farIsFirst(const ObjectEnds& e, const Key& key) {
+    if (e.first.x == e.second.x) {
+        return !(e.first.y > e.second.y);
+    }
+    return key(e.second.x) > key(e.first.x);
+}
+
 } // namespace
 
 FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
@@ -505,6 +514,28 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
             }
             maxy = std::max(maxy, objectTop(out.contour[m], ends[m]));
         }
+        // At the tip of a nose two objects leave the extreme point, the underside toward the
+        // axis and the top away from it. The walk only goes on toward the other side, so a pass
+        // started along the underside would never come back to the top: it starts along the
+        // object rising the most from that point instead.
+        auto rise = [&key](const ObjectEnds& e, TPoint& from) {
+            const bool first = farIsFirst(e, key);
+            const TPoint t = first ? e.first : e.second;
+            from = first ? e.second : e.first;
+            return std::atan2(double(t.y) - from.y, double(key(from.x) - key(t.x)));
+        };
+        TPoint tip;
+        double best = rise(ends[start], tip);
+        if (ends[start].first.x != ends[start].second.x && best < 0.0) {
+            for (size_t m : members) {
+                TPoint from;
+                const double r = rise(ends[m], from);
+                if (SamePoint(from, tip) && r > best) {
+                    best = r;
+                    start = m;
+                }
+            }
+        }
         const int64_t retract = maxy + in.outmatunits;
         if (retract > INT32_MAX || retract < INT32_MIN) {
             out.fits = false;
@@ -560,12 +591,7 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
         // Start end on the start side; of a face standing at one x, its end farther from the
         // axis (the second end when both are alike).
         const ObjectEnds& se = ends[start];
-        bool farisfirst = false;
-        if (se.first.x == se.second.x) {
-            farisfirst = !(se.first.y > se.second.y);
-        } else {
-            farisfirst = key(se.second.x) > key(se.first.x);
-        }
+        const bool farisfirst = farIsFirst(se, key);
         int32_t starty = farisfirst ? se.second.y : se.first.y;
         bool held = false;
         if (left > 0 && !fixed[start]) {
@@ -594,36 +620,45 @@ FinishingResult RevolutionFinishingPasses(const FinishingInput& in) {
 
         // The walk: the first object in index order, not yet cut in this pass, sharing an end
         // exactly with the object cut last and reaching no farther back than the joint and the
-        // tool; its second end tried as the joint before its first.
+        // tool; its second end tried as the joint before its first. An object going on from the
+        // end the tool stands at comes before one hanging off the other end: at a nose's tip the
+        // underside hangs off the end the pass started from, and going back to it would leave
+        // the rest of the top unfinished.
         size_t last = start;
         while (key(out.toolx) > minkey) {
             const ObjectEnds le = ends[last];
-            auto joins = [&le](TPoint p) {
-                return SamePoint(p, le.first) || SamePoint(p, le.second);
-            };
             auto onward = [&](TPoint joint, TPoint far) {
                 return key(far.x) <= key(joint.x) && key(far.x) <= key(out.toolx);
             };
             bool found = false;
-            for (size_t m : members) {
-                if (taken[m]) {
-                    continue;
+            for (const bool here : {true, false}) {
+                auto joins = [&le, here, &reached](TPoint p) {
+                    return here ? SamePoint(p, reached)
+                                : SamePoint(p, le.first) || SamePoint(p, le.second);
+                };
+                for (size_t m : members) {
+                    if (taken[m]) {
+                        continue;
+                    }
+                    const ObjectEnds& e = ends[m];
+                    const bool second = joins(e.second) && onward(e.second, e.first);
+                    if (!second && !(joins(e.first) && onward(e.first, e.second))) {
+                        continue;
+                    }
+                    const TPoint joint = second ? e.second : e.first;
+                    if (!SamePoint(joint, reached)) {
+                        // Hanging off the end the last object was cut from: back along that
+                        // object first, as a straight line there could pass through the part.
+                        follow(last, joint, SamePoint(joint, ends[last].first));
+                    }
+                    cut(m, second ? e.first : e.second, second);
+                    last = m;
+                    found = true;
+                    break;
                 }
-                const ObjectEnds& e = ends[m];
-                const bool second = joins(e.second) && onward(e.second, e.first);
-                if (!second && !(joins(e.first) && onward(e.first, e.second))) {
-                    continue;
+                if (found) {
+                    break;
                 }
-                const TPoint joint = second ? e.second : e.first;
-                if (!SamePoint(joint, reached)) {
-                    // Hanging off the end the last object was cut from: back along that object
-                    // first, as a straight line there could pass through the part.
-                    follow(last, joint, SamePoint(joint, ends[last].first));
-                }
-                cut(m, second ? e.first : e.second, second);
-                last = m;
-                found = true;
-                break;
             }
             if (!found) {
                 break;

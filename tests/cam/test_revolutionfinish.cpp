@@ -233,6 +233,20 @@ TEST(RevolutionFinishingPasses, SmallContoursCutExactly) {
          1000,
          {"P 1000,9000", "L 1000,2000>4000,2000", "L 4000,2000>4000,3000", "L 4000,3000>8000,3000",
           "P 8000,4000"}},
+        // A nose's underside listed before its top, going on under it to a face: the pass takes
+        // the top from the tip and goes on to the far end, either way round.
+        {"a nose's tip: the top, not the underside",
+         {line(9000, 2000, 7000, 1000), line(7000, 1000, 7000, 500), line(7000, 3000, 9000, 2000),
+          line(7000, 3000, 1000, 3000)},
+         false,
+         9000,
+         {"P 9000,9000", "L 9000,2000>7000,3000", "L 7000,3000>1000,3000", "P 1000,4000"}},
+        {"a nose's tip, the mirror",
+         {line(-9000, 2000, -7000, 1000), line(-7000, 1000, -7000, 500),
+          line(-7000, 3000, -9000, 2000), line(-7000, 3000, -1000, 3000)},
+         true,
+         -9000,
+         {"P -9000,9000", "L -9000,2000>-7000,3000", "L -7000,3000>-1000,3000", "P -1000,4000"}},
     };
     for (const OnePass& c : cases) {
         SCOPED_TRACE(c.name);
