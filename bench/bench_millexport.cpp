@@ -3,9 +3,11 @@
 // the safe write: temporary file, fsync, rename). The floor is the same bytes of both files
 // written with fwrite in the same run; "vs_floor" is the export's time over it, and
 // "vs_floor_synced" over the floor with an fsync per file as the safe write does
-// (bench/exportfloor.h).
+// (bench/exportfloor.h). A second benchmark times the export's stages one by one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -115,6 +117,63 @@ void BM_ExportMilling(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExportMilling)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// Where the export's time goes: each stage of exportJob timed on its own, the fastest of the
+// repetitions in ms: the blend flags, the rout script (walk, text, safe write), reading it back,
+// the G-code (translation and safe write), and the translation alone into a sink that keeps
+// nothing, so that the G-code's text is told apart from its writing.
+void BM_ExportMillingStages(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<ObjectRecord> job = makeJob(int(state.range(0)));
+    const int32_t count = int32_t(job.size());
+    const std::string rs = exportfloor::benchFolder() + "/job.rs";
+    const std::string nc = exportfloor::benchFolder() + "/job.nc";
+    const auto ms = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    double flagsms = 1e30, scriptms = 1e30, readms = 1e30, gcodems = 1e30, translatems = 1e30;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const std::vector<int32_t> flags = ComputeBlendFlags(job.data(), count, 0.5);
+        const auto flagged = Clock::now();
+        bool ok = WriteMillingRoutScriptFile(rs, job.data(), count, flags, scriptSettings()).ok();
+        const auto scripted = Clock::now();
+        std::vector<RoutRecord> records;
+        ok = ok && ReadRoutScriptRecords(rs, records);
+        const auto read = Clock::now();
+        ok = ok && WriteMillingGCodeFile(nc, records, gcodeSettings()).ok();
+        const auto written = Clock::now();
+        size_t bytes = 0;
+        ok = ok && TranslateMillingGCode(records, gcodeSettings(),
+                                         [&bytes](const char*, std::size_t size) {
+                                             bytes += size;
+                                             return true;
+                                         });
+        const auto translated = Clock::now();
+        benchmark::DoNotOptimize(bytes);
+        if (!ok) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        flagsms = std::min(flagsms, ms(start, flagged));
+        scriptms = std::min(scriptms, ms(flagged, scripted));
+        readms = std::min(readms, ms(scripted, read));
+        gcodems = std::min(gcodems, ms(read, written));
+        translatems = std::min(translatems, ms(written, translated));
+    }
+    state.counters["flags_ms"] = flagsms;
+    state.counters["script_ms"] = scriptms;
+    state.counters["readback_ms"] = readms;
+    state.counters["gcode_ms"] = gcodems;
+    state.counters["translate_ms"] = translatems;
+}
+
+BENCHMARK(BM_ExportMillingStages)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
