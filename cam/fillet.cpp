@@ -89,20 +89,36 @@ FilletPlan PlanFillet(const ObjectRecord& a, const ObjectRecord& b, bool cornerA
         JoinOffsetSegments(b, a, offb.segment, offb.radius, offa.segment, tieflip, s);
     const ObjectRecord& o1 = join.joined ? join.prevseg : offa.segment;
     const ObjectRecord& o2 = join.joined ? join.newseg : offb.segment;
-    // Outside the corner the joined offset of A grows past A, or the two sides differ.
-    if (lineLength(o1) > lineLength(a) || offb.side != offa.side) {
+    // The joined offsets' common end is the centre rounded; the exact crossing keeps the tangent
+    // points and the arc within a unit of the true fillet even for sharp corners.
+    const double rr = radius * s.unitspercm;
+    Exact c{};
+    const bool crossed = crossing(offsetLine(a, rr, x, y), offsetLine(b, rr, x, y), c);
+    // Lines in line leave no corner to round: the fillet would shrink to the corner point.
+    const double along = (double(a.x2) - a.x1) * (double(b.x2) - b.x1) +
+                         (double(a.y2) - a.y1) * (double(b.y2) - b.y1);
+    if (!crossed && along > 0.0) {
+        plan.outcome = FilletOutcome::TooCloseA;
+        return plan;
+    }
+    // Outside the corner the joined offset of A grows past A, or the two sides differ. Its length
+    // is taken to the exact crossing: the offsets of two lines nearly in line cross at a small
+    // angle, and their rounded ends move that crossing by tens of units, past A's corner end
+    // from a click inside the corner. It is measured toward the corner: a centre beyond A's far
+    // end (a radius too large for a sharp corner) is no click outside.
+    double joinedA = lineLength(o1);
+    if (crossed) {
+        const TPoint far = cornerAtFirst ? TPoint{a.x2, a.y2} : TPoint{a.x1, a.y1};
+        const TPoint corner = cornerAtFirst ? TPoint{a.x1, a.y1} : TPoint{a.x2, a.y2};
+        joinedA = ((c.x - far.x) * (double(corner.x) - far.x) +
+                   (c.y - far.y) * (double(corner.y) - far.y)) /
+                  lineLength(a);
+    }
+    if (joinedA > lineLength(a) || offb.side != offa.side) {
         return plan;
     }
     // The joined offsets must share an end: else (lines in one direction) there is no centre.
-    if (!sameEnd(o2.x1, o2.y1, o1) && !sameEnd(o2.x2, o2.y2, o1)) {
-        plan.outcome = FilletOutcome::NoTangentA;
-        return plan;
-    }
-    // Their common end is the centre rounded; the exact crossing keeps the tangent points and
-    // the arc within a unit of the true fillet even for sharp corners.
-    const double rr = radius * s.unitspercm;
-    Exact c{};
-    if (!crossing(offsetLine(a, rr, x, y), offsetLine(b, rr, x, y), c)) {
+    if (!crossed || (!sameEnd(o2.x1, o2.y1, o1) && !sameEnd(o2.x2, o2.y2, o1))) {
         plan.outcome = FilletOutcome::NoTangentA;
         return plan;
     }

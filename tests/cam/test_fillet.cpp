@@ -147,20 +147,25 @@ TEST(FilletPlan, MatchesTheBisectorConstructionOverGeneratedCorners) {
 }
 
 TEST(FilletPlan, RefusesOutsideTheCornerAndTooLargeARadius) {
-    const Corner c = makeCorner(0.0, 90.0, true, false);
     struct Case {
         const char* name;
+        double angle; // between the lines at the corner, degrees
         double x, y, radius;
         FilletOutcome outcome;
     };
-    // A runs along +x from the corner, B along +y; the inside is x > 1000, y > 2000.
+    // A runs along +x from the corner, B along +y or 20 degrees from A; the inside is x > 1000,
+    // y > 2000. At 20 degrees a radius of 8 cm puts the centre 45 cm along A, twice past A.
     const Case cases[] = {
-        {"outside", 1000.0 + 2.0 * Mu, 2000.0 - 0.5 * Mu, 0.5, FilletOutcome::Outside},
-        {"radius past A", 1000.0 + 1.0 * Mu, 2000.0 + 0.5 * Mu, 25.0, FilletOutcome::NoTangentA},
-        {"fits", 1000.0 + 1.0 * Mu, 2000.0 + 0.5 * Mu, 1.0, FilletOutcome::Made},
+        {"outside", 90.0, 1000.0 + 2.0 * Mu, 2000.0 - 0.5 * Mu, 0.5, FilletOutcome::Outside},
+        {"radius past A", 90.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.5 * Mu, 25.0,
+         FilletOutcome::NoTangentA},
+        {"fits", 90.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.5 * Mu, 1.0, FilletOutcome::Made},
+        {"sharp corner, radius far past A", 20.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.1 * Mu, 8.0,
+         FilletOutcome::NoTangentA},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        const Corner c = makeCorner(0.0, k.angle, true, false);
         EXPECT_EQ(
             PlanFillet(c.a, c.b, c.cornerAtFirst, k.x, k.y, k.radius, OffsetSettings{}, 10).outcome,
             k.outcome);
@@ -174,6 +179,62 @@ double sideOf(const ObjectRecord& r, double x, double y) {
 
 double distanceToLine(const ObjectRecord& r, double x, double y) {
     return std::fabs(sideOf(r, x, y)) / dist(r.x1, r.y1, r.x2, r.y2);
+}
+
+// Two lines nearly in line: their offsets cross at a small angle, so that rounding their ends
+// moves the crossing by tens of units. A click inside the corner still makes the fillet whose
+// tangent points lie r tan(turn / 2) from the corner, or, when that is within the end tolerance,
+// is refused as too close; lines exactly in line have no corner at all. A click outside is
+// refused as outside.
+TEST(FilletPlan, NearlyStraightCornersAreRoundedFromInside) {
+    struct Case {
+        double angle, radius; // degrees between the lines at the corner; cm
+        bool inside;
+        FilletOutcome outcome;
+    };
+    const Case cases[] = {
+        {179.5, 2.0, true, FilletOutcome::Made},      // 49.5 units from the corner
+        {179.0, 0.5, true, FilletOutcome::Made},      // 24.7
+        {179.9, 5.0, true, FilletOutcome::Made},      // 24.7
+        {179.9, 0.5, true, FilletOutcome::TooCloseA}, // 2.5
+        {180.0, 2.0, true, FilletOutcome::TooCloseA}, // in line
+        {179.5, 2.0, false, FilletOutcome::Outside},  // the click across A
+        {179.0, 0.5, false, FilletOutcome::Outside},
+    };
+    for (const Case& k : cases) {
+        for (const double heading : {0.0, 33.0, -90.0}) {
+            for (const bool left : {true, false}) {
+                for (const bool first : {true, false}) {
+                    SCOPED_TRACE("angle " + std::to_string(k.angle) + " r " +
+                                 std::to_string(k.radius) + (k.inside ? " inside" : " outside") +
+                                 " heading " + std::to_string(heading) +
+                                 (left ? " left" : " right") + (first ? " first" : " second"));
+                    const Corner c = makeCorner(heading, k.angle, left, first);
+                    // Toward the inside: the side B turns to, across A.
+                    const double nx = left ? -c.uy : c.uy, ny = left ? c.ux : -c.ux;
+                    const double s = k.inside ? 1.0 : -1.0;
+                    const double x = c.kx + 0.75 * Mu * c.ux + s * 0.1 * Mu * nx;
+                    const double y = c.ky + 0.75 * Mu * c.uy + s * 0.1 * Mu * ny;
+                    const FilletPlan p =
+                        PlanFillet(c.a, c.b, first, x, y, k.radius, OffsetSettings{}, 10);
+                    ASSERT_EQ(p.outcome, k.outcome);
+                    if (p.outcome != FilletOutcome::Made) {
+                        continue;
+                    }
+                    const double r = k.radius * Mu;
+                    const double along = r * std::tan((180.0 - k.angle) * Pi / 360.0);
+                    EXPECT_NEAR(dist(p.ta.x, p.ta.y, c.kx, c.ky), along, 1.5);
+                    EXPECT_NEAR(dist(p.tb.x, p.tb.y, c.kx, c.ky), along, 1.5);
+                    EXPECT_NEAR(distanceToLine(c.a, p.centre.x, p.centre.y), r, 2.0);
+                    EXPECT_NEAR(distanceToLine(c.b, p.centre.x, p.centre.y), r, 2.0);
+                    // The centre lies r inside A's tangent point.
+                    EXPECT_NEAR(p.centre.x, c.kx + along * c.ux + r * nx, 3.0);
+                    EXPECT_NEAR(p.centre.y, c.ky + along * c.uy + r * ny, 3.0);
+                    EXPECT_LE(std::abs(p.arc.radius - r), 1.0);
+                }
+            }
+        }
+    }
 }
 
 // Clicks all around the corner, on either side of either line and past its ends, for short and

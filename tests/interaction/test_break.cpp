@@ -1,11 +1,12 @@
 // Edit > Break on the shown main window with Ctrl+B and real clicks: a line cut by a line (the
 // shared point, the new piece last with the tool and depth, tap 0), a routed line (both pieces
-// unrouted), an arc by a line, a parabola by an arc, a horizontal parabola by a line, drill points
-// that break nothing, supports that cross nothing (the curve itself, a line of no length), cuts
-// at either end of a line, a full drawing, a crossing far from a rotated parabola's vertex, an
-// object taken away by Undo between the clicks, the window mode turned back to Segment, and
-// objects broken by lines drawn with their end snapped onto them, and the pieces of a narrow
-// parabola moved, mirrored, turned, scaled and finished on the lathe; Undo restores each break.
+// unrouted), an arc by a line, circles and arcs cut just either side of angle 0, a parabola by an
+// arc, a horizontal parabola by a line, drill points that break nothing, supports that cross
+// nothing (the curve itself, a line of no length), cuts at either end of a line, a full drawing, a
+// crossing far from a rotated parabola's vertex, an object taken away by Undo between the clicks,
+// the window mode turned back to Segment, and objects broken by lines drawn with their end snapped
+// onto them, and the pieces of a narrow parabola moved, mirrored, turned, scaled and finished on
+// the lathe; Undo restores each break.
 #include "app/Mivelta1.h"
 
 #include "cam/revolution.h"
@@ -283,6 +284,73 @@ TEST_F(BreakTest, AnArcCutByALineBecomesTwoArcsAfterTheOtherObjects) {
 
     undo();
     EXPECT_EQ(drawing(), before);
+}
+
+// A circle starts and ends at angle 0, on the right of its centre; arcs may start, end or pass
+// there. A radial line crossing 0.1 degree (40 units) either side of that point cuts a circle
+// into a sliver and the rest, and an arc through 0 into its two sides; on the point itself, or
+// outside the arc, nothing is cut and no snapshot is taken. Undo gives the object back.
+TEST_F(BreakTest, CurvesAreCutJustEitherSideOfAngleZero) {
+    struct Case {
+        const char* name;
+        int a1, a2; // degrees
+        double at;  // the crossing, degrees
+        int ox, oy; // the click on the curve
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a circle just past its start", 0, 360, 0.1, 200, 280, true},
+        {"a circle just short of its end", 0, 360, -0.1, 200, 280, true},
+        {"a circle at its start", 0, 360, 0.0, 200, 280, false},
+        {"an arc through 0, below it", -90, 90, 0.1, 257, 257, true},
+        {"an arc through 0, above it", -90, 90, -0.1, 257, 257, true},
+        {"an arc from 0, just past its start", 0, 90, 0.1, 257, 257, true},
+        {"an arc from 0, just outside it", 0, 90, -0.1, 257, 257, false},
+        {"an arc to 360, just short of its end", 270, 360, -0.1, 257, 143, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        f().objnum = 0;
+        const ObjectRecord curve = arcAt(200, 200, 80, k.a1, k.a2);
+        put(curve);
+        const double t = k.at * Pi / 180.0;
+        const ObjectRecord support = lineAt(200 + 64 * std::cos(t), 200 + 64 * std::sin(t),
+                                            200 + 96 * std::cos(t), 200 + 96 * std::sin(t));
+        put(support);
+        drawn();
+        const std::vector<ObjectRecord> before = drawing();
+        const int32_t snapshot = f().undoslot;
+        ASSERT_NO_FATAL_FAILURE(breakBy(k.ox, k.oy, int(std::lround(200 + 90 * std::cos(t))),
+                                        int(std::lround(200 + 90 * std::sin(t)))));
+        if (!k.cut) {
+            EXPECT_EQ(drawing(), before);
+            EXPECT_EQ(f().undoslot, snapshot);
+            continue;
+        }
+        ASSERT_EQ(f().objnum, 3);
+        EXPECT_EQ(ObjectArray[0], support);
+        const ObjectRecord& p1 = ObjectArray[1];
+        const ObjectRecord& p2 = ObjectArray[2];
+        EXPECT_EQ(p1.angle1, curve.angle1);
+        EXPECT_EQ(p1.angle2, p2.angle1);
+        EXPECT_EQ(p2.angle2, curve.angle2);
+        // Where the line crosses, in the arc's range: the rounding of the point is 9 angle units.
+        double at = k.at;
+        if (at * 3600 < curve.angle1) {
+            at += 360.0;
+        }
+        EXPECT_NEAR(p1.angle2, at * 3600, 10.0);
+        EXPECT_EQ(p1.x1, curve.x1);
+        EXPECT_EQ(p1.y1, curve.y1);
+        EXPECT_EQ(p1.x2, p2.x1);
+        EXPECT_EQ(p1.y2, p2.y1);
+        EXPECT_EQ(p2.x2, curve.x2);
+        EXPECT_EQ(p2.y2, curve.y2);
+        EXPECT_LE(offSegment(support, {curvecheck::LD(p1.x2), curvecheck::LD(p1.y2)}), 1.0);
+        EXPECT_EQ(f().undoslot, snapshot % 10 + 1) << "one snapshot";
+        undo();
+        EXPECT_EQ(drawing(), before);
+    }
 }
 
 TEST_F(BreakTest, AParabolaCutByACircleKeepsItsCoefficients) {

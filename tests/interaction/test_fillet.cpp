@@ -1,6 +1,7 @@
 // The fillet's click on a corner of two lines: the arc and the trimmed lines, the connected line
 // found and turned, the rout taken off both lines, the depth under Keep Out, the tie of the ends,
-// and the refusals, which leave the drawing, its routing and the object count as they were.
+// a corner nearly in line, and the refusals, which leave the drawing, its routing and the object
+// count as they were.
 #include <gtest/gtest.h>
 
 #include "dialogs/Pocket.h"
@@ -30,6 +31,9 @@ using routingtest::PocketFormTest;
 
 const std::string OutsideText = "The fillet could not be created!\nMove the mouse on the inside "
                                 "of the line intersection and click again.";
+const std::string TooCloseText =
+    "The fillet could not be created!\nThe snap object end point is too close to the fillet end "
+    "point.";
 const std::string TooLargeText =
     "The fillet could not be created!\nThe fillet radius may be too large. Try reducing the "
     "fillet radius.\nNo intersection to snap object found.";
@@ -227,6 +231,61 @@ TEST_F(FilletClicks, ATieOfTheEndsTakesTheFirstEnd) {
     ASSERT_EQ(f().objnum, 3);
     EXPECT_TRUE(near(ObjectArray[0].x1, mu(100) + 0.5 * 5669.29133858));
     EXPECT_EQ(ObjectArray[0].x2, a.x2);
+}
+
+// A: (100, 100) -> (200, 100) px; B runs into A's first end from the left, turned down by 0.5
+// degree or not at all; radius 2 cm. The inside click makes the fillet with its tangent points
+// 11339 tan(0.25 degree) = 49.5 units from the corner, undone by one undo; from outside, or on
+// lines in line, the click is refused with the drawing as it was.
+TEST_F(FilletClicks, ANearlyStraightCornerIsRoundedFromInside) {
+    struct Case {
+        const char* name;
+        double turn; // degrees
+        int y;       // of the click, at x 115
+        std::string text;
+    };
+    const Case cases[] = {
+        {"inside", 0.5, 102, ""},
+        {"outside", 0.5, 98, OutsideText},
+        {"in line", 0.0, 102, TooCloseText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDrawing();
+        const double t = c.turn * 3.14159265358979 / 180.0;
+        addObject(lineAt(100, 100, 200, 100));
+        addObject(lineAt(100 - 100 * std::cos(t), 100 + 100 * std::sin(t), 100, 100));
+        StoreDocumentInAllSnapshots();
+        const Drawing before = drawingNow();
+        seam().boxes.clear();
+        seam().beeps = 0;
+        arm(2.0);
+        if (!c.text.empty()) {
+            seam().QueueBox(IDOK);
+        }
+        click(115, c.y);
+        if (!c.text.empty()) {
+            ASSERT_EQ(seam().boxes.size(), 1u);
+            EXPECT_EQ(seam().boxes[0].text, c.text);
+            expectSameDrawing(before);
+            continue;
+        }
+        EXPECT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(f().objnum, 3);
+        const double along = 2.0 * 5669.29133858 * std::tan(0.25 * 3.14159265358979 / 180.0);
+        const ObjectRecord& a = ObjectArray[0];
+        const ObjectRecord& b = ObjectArray[1];
+        EXPECT_TRUE(near(a.x1, mu(100) + along) && a.y1 == mu(100)) << a.x1 << " " << a.y1;
+        EXPECT_TRUE(std::hypot(b.x2 - (mu(100) - along * std::cos(t)),
+                               b.y2 - (mu(100) + along * std::sin(t))) <= 1.5)
+            << b.x2 << " " << b.y2;
+        const ObjectRecord& arc = ObjectArray[2];
+        EXPECT_EQ(arc.objtype, ObjCircle);
+        EXPECT_TRUE(near(arc.radius, 2.0 * 5669.29133858));
+        EXPECT_TRUE(near(arc.x3, a.x1) && near(arc.y3, mu(100) + 2.0 * 5669.29133858));
+        f().UndoClkfunc();
+        expectSameDrawing(before);
+    }
 }
 
 TEST_F(FilletClicks, RefusalsLeaveTheDrawingAsItWas) {

@@ -1,9 +1,9 @@
 // Splitting curves at a point: the pieces of arcs (angles brought into the arc's range, the middle
 // tests, ends and points beside the circle refused), of parabolas (flat pieces and points past the
-// ends refused) and of rotated parabolas (their frame and tap kept), property runs over random arcs
-// and parabolas and over hard curves cut where a line crosses them, and the three DrawObjectClass
-// methods that put the pieces in the drawing: the later objects move down, the pieces come last and
-// unrouted, one free slot suffices, and a refusal changes nothing.
+// ends refused) and of rotated parabolas (their frame and tap kept), property runs over random arcs,
+// arcs with an end near angle 0, parabolas and hard curves cut where a line crosses them, and the
+// three DrawObjectClass methods that put the pieces in the drawing: the later objects move down,
+// the pieces come last and unrouted, one free slot suffices, and a refusal changes nothing.
 #include "model/split.h"
 
 #include "app/Mivelta1.h"
@@ -144,6 +144,53 @@ TEST(SplitArc, RandomArcsSplitIntoPiecesThatMeetExactly) {
     }
     EXPECT_GT(full, 50);
     EXPECT_GT(negative, 100);
+}
+
+// Arcs with an end within half a degree of angle 0 (or of 360), the start or the end, in the forms
+// the drawing keeps them: started there, ended there, ended near 360, and whole turns started
+// there. Where the middle tests look at one side of the centre only, a point just past the end
+// tolerance of either end, or anywhere between, still cuts the arc.
+TEST(SplitArc, ArcsWithAnEndNearAngleZeroSplitUpToTheirEnds) {
+    std::mt19937 rng(1120);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    enum Form { StartsNearZero, EndsNearZero, EndsNear360, WholeTurn };
+    for (const Form form : {StartsNearZero, EndsNearZero, EndsNear360, WholeTurn}) {
+        for (int n = 0; n < 60; ++n) {
+            const double r = std::exp(uniform(std::log(300.0), std::log(1e6)));
+            const double e = uniform(-0.5, 0.5), sweep = uniform(2.0, 358.0);
+            double a1 = e, a2 = e + sweep;
+            if (form == EndsNearZero) {
+                a1 = e - sweep, a2 = e;
+            } else if (form == EndsNear360) {
+                a1 = 360.0 - std::fabs(e) - sweep, a2 = 360.0 - std::fabs(e);
+            } else if (form == WholeTurn) {
+                a1 = -std::fabs(e), a2 = a1 + 360.0;
+            }
+            const ObjectRecord a = arc(0, 0, RoundHalfAway(r), a1, a2);
+            // 20 units along from either end, clear of the end test, and some way between.
+            const double near = std::max(20.0 / a.radius * 180.0 / Pi, 3.0 / 3600.0);
+            const double A1 = a.angle1 / 3600.0, A2 = a.angle2 / 3600.0;
+            for (const double phi : {A1 + near, A2 - near, uniform(A1 + near, A2 - near)}) {
+                const int32_t x = RoundHalfAway(a.radius * std::cos(phi * Pi / 180.0));
+                const int32_t y = RoundHalfAway(a.radius * std::sin(phi * Pi / 180.0));
+                SCOPED_TRACE("arc " + std::to_string(a.angle1) + ".." + std::to_string(a.angle2) +
+                             " radius " + std::to_string(a.radius) + " at " + std::to_string(phi));
+                SplitPieces p;
+                ASSERT_TRUE(SplitArc(a, x, y, p));
+                expectEnds(p.first, a.x1, a.y1, x, y);
+                expectEnds(p.second, x, y, a.x2, a.y2);
+                EXPECT_EQ(p.first.angle1, a.angle1);
+                EXPECT_EQ(p.second.angle2, a.angle2);
+                EXPECT_EQ(p.first.angle2, p.second.angle1);
+                EXPECT_LT(p.first.angle1, p.first.angle2);
+                EXPECT_LT(p.second.angle1, p.second.angle2);
+                EXPECT_NEAR(p.first.angle2 / 3600.0, phi,
+                            1.0 / a.radius * 180.0 / Pi + 1.0 / 3600.0);
+            }
+        }
+    }
 }
 
 // ======== parabolas
