@@ -192,19 +192,19 @@ bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, 
     return wallleft ? keptout2 : keptout;
 }
 
-ContourMeasures MeasureContour(const std::vector<ObjectRecord>& routs) {
+ContourMeasures MeasureContour(const std::vector<ObjectRecord>& objects, TDoublePoint from) {
     ContourMeasures m;
-    if (routs.empty()) {
+    if (objects.empty()) {
         return m;
     }
-    const double px = routs.front().x1;
-    const double py = routs.front().y1;
+    const double px = from.x;
+    const double py = from.y;
     m.smallest = -1.0;
     auto reach = [&](double x, double y) {
         m.spanx = std::max(m.spanx, std::fabs(x - px));
         m.spany = std::max(m.spany, std::fabs(y - py));
     };
-    for (const ObjectRecord& r : routs) {
+    for (const ObjectRecord& r : objects) {
         m.reach =
             std::max({m.reach, std::hypot(r.x1 - px, r.y1 - py), std::hypot(r.x2 - px, r.y2 - py)});
         reach(r.x1, r.y1);

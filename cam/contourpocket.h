@@ -25,17 +25,18 @@ unsigned ContourAdjacency(const ObjectRecord& cur, const ObjectRecord& cand, int
 bool CollectContour(const ObjectRecord* objects, int32_t count, int32_t picked, int32_t t,
                     bool* selected);
 
-// The measures of a pass's contour, from its rout objects (machine units): the largest distance
-// from the first one's start to an end point, the largest reach along x and along y from it (an
-// arc's extreme points within its span count), and the smallest element (a line's length, an
-// arc's radius).
+// The measures of a pass's contour (machine units), from `from` (the start of its first rout
+// object): the largest distance to an end point, the largest reach along x and along y (an arc's
+// extreme points within its span count), and the smallest element (a line's length, an arc's
+// radius). The objects are taken as drawn: a rout copy run backward has its arc's angles
+// exchanged, and its span would be the rest of the circle.
 struct ContourMeasures {
     double reach = 0.0;
     double spanx = 0.0;
     double spany = 0.0;
     double smallest = 0.0;
 };
-ContourMeasures MeasureContour(const std::vector<ObjectRecord>& routs);
+ContourMeasures MeasureContour(const std::vector<ObjectRecord>& objects, TDoublePoint from);
 // Any measure below `limit`.
 bool MeasureBelow(const ContourMeasures& m, double limit);
 // Any measure of `now` larger than in `before`.

@@ -102,16 +102,22 @@ void settleArcOnEnds(ObjectRecord& o) {
     o.angle2 = RoundHalfAway(a2);
 }
 
-// The rout objects of the contour's routed objects, in index order.
-std::vector<ObjectRecord> contourRouts(const TForm_Mivelta& f, int32_t from, int32_t to) {
-    std::vector<ObjectRecord> routs;
+// The measures of the contour's routed objects, in index order, from the start of the first one's
+// rout object (which runs either way).
+ContourMeasures measureContour(const TForm_Mivelta& f, int32_t from, int32_t to) {
+    std::vector<ObjectRecord> routed;
+    TDoublePoint start{};
     for (int32_t i = from; i < to; ++i) {
         if (WindowSelectionArray[i] && RoutedFlagArray[i] && RoutIndexArray[i] >= 0 &&
             RoutIndexArray[i] < f.tracecnt) {
-            routs.push_back(RoutObjectArray[RoutIndexArray[i]]);
+            if (routed.empty()) {
+                const ObjectRecord& rout = RoutObjectArray[RoutIndexArray[i]];
+                start = TDoublePoint{double(rout.x1), double(rout.y1)};
+            }
+            routed.push_back(ObjectArray[i]);
         }
     }
-    return routs;
+    return MeasureContour(routed, start);
 }
 
 // The pass's objects routed after its first one: each next the one whose start (else end, turned)
@@ -412,7 +418,7 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                 }
             }
             if (pass >= 1) {
-                const ContourMeasures now = MeasureContour(contourRouts(f, contourfrom, f.objnum));
+                const ContourMeasures now = measureContour(f, contourfrom, f.objnum);
                 if (MeasureBelow(now, 1.25 * r)) {
                     break;
                 }

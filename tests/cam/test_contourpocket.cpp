@@ -273,20 +273,20 @@ TEST(ContourPocketPass, MeasuresTakeTheArcsExtremesWithinTheirSpanAndTheSmallest
     // side instead: the span along x grows by the radius, the smallest element is the radius.
     const std::vector<ObjectRecord> box{line(0, 0, 10000, 0), line(10000, 0, 10000, 4000),
                                         line(10000, 4000, 0, 4000), line(0, 4000, 0, 0)};
-    ContourMeasures m = MeasureContour(box);
+    ContourMeasures m = MeasureContour(box, TDoublePoint{0.0, 0.0});
     EXPECT_NEAR(m.reach, std::hypot(10000.0, 4000.0), 1e-6);
     EXPECT_EQ(m.spanx, 10000.0);
     EXPECT_EQ(m.spany, 4000.0);
     EXPECT_EQ(m.smallest, 4000.0);
     std::vector<ObjectRecord> bulge = box;
     bulge[1] = arc(10000, 2000, 2000, -90 * Deg, 90 * Deg);
-    m = MeasureContour(bulge);
+    m = MeasureContour(bulge, TDoublePoint{0.0, 0.0});
     EXPECT_EQ(m.spanx, 12000.0) << "the arc's right-most point";
     EXPECT_EQ(m.spany, 4000.0) << "its lowest and highest points are its ends";
     EXPECT_EQ(m.smallest, 2000.0);
     EXPECT_TRUE(MeasureBelow(m, 2001.0));
     EXPECT_FALSE(MeasureBelow(m, 2000.0));
-    const ContourMeasures smaller = MeasureContour(box);
+    const ContourMeasures smaller = MeasureContour(box, TDoublePoint{0.0, 0.0});
     EXPECT_TRUE(MeasureGrew(smaller, m));
     EXPECT_TRUE(MeasureGrew(m, smaller)) << "the smallest element grew";
 }
@@ -1636,3 +1636,79 @@ TEST_F(ContourPocket, DrillPointsKeepOutObjectsAndEarlierPassesAreNoIslands) {
 }
 
 } // namespace
+
+// Outlines of two arcs: a circle in two halves, a crescent (both arcs bowing the same way) and a
+// lens (bowing opposite ways), each picked on either arc near either end, clicked inside. A pass
+// routed from its end has rout copies whose arcs run backward; measured by those copies' spans,
+// an arc's extreme points were taken on the rest of its circle, and the passes stopped early:
+// one pass in the circle picked near a half's end (657 mm2 left) and in the lens (43 mm2), three
+// in the crescent (4.9 mm2 left at its middle).
+TEST_F(ContourPocket, TwoArcsClosingAContourAreClearedWhicheverIsClicked) {
+    auto angle = [](double y, double x) {
+        return int32_t(std::lround(std::atan2(y, x) * 180 / Pi * 3600));
+    };
+    // The crescent's inner arc about (90000, 70000) meets the outer one at its top and bottom;
+    // the lens's arcs, of radius 10000, are 16000 apart, 6000 across at the middle.
+    const int32_t ca = angle(10000.0, 20000.0);
+    const int32_t la = angle(std::sqrt(10000.0 * 10000.0 - 7000.0 * 7000.0), 7000.0);
+    const struct {
+        const char* name;
+        std::vector<ObjectRecord> walls;
+        bool outward[2]; // the inside lies beyond the arc's circle
+    } shapes[] = {
+        {"circle in two halves",
+         {arc(70000, 70000, 10000, 0, 180 * Deg), arc(70000, 70000, 10000, 180 * Deg, 360 * Deg)},
+         {false, false}},
+        {"crescent",
+         {arc(70000, 70000, 10000, 90 * Deg, 270 * Deg),
+          arc(90000, 70000, int32_t(std::lround(std::hypot(10000.0, 20000.0))), 180 * Deg - ca,
+              180 * Deg + ca)},
+         {false, true}},
+        {"lens",
+         {arc(63000, 70000, 10000, -la, la),
+          arc(77000, 70000, 10000, 180 * Deg - la, 180 * Deg + la)},
+         {false, false}},
+    };
+#ifdef MIVELTA_HAVE_CLIPPER
+    const double mm = unitconv.unitspercm / 10.0;
+#endif
+    for (const auto& shape : shapes) {
+        for (int32_t picked : {0, 1}) {
+            for (double u : {0.1, 0.9}) {
+                SCOPED_TRACE(std::string(shape.name) + ", arc " + std::to_string(picked) +
+                             " picked at " + std::to_string(u) + " of its length");
+                // 300 units off the arc, within the outline.
+                const ObjectRecord& a = shape.walls[picked];
+                const P on = along(a, u);
+                const double away =
+                    (shape.outward[picked] ? 300.0 : -300.0) / std::hypot(on.x - a.x3, on.y - a.y3);
+                const P click{on.x + (on.x - a.x3) * away, on.y + (on.y - a.y3) * away};
+                place(shape.walls);
+                const int32_t passes =
+                    MakeContourPocket(f(), picked, TDoublePoint{click.x, click.y}, 0.0);
+                EXPECT_GE(passes, 3);
+                ASSERT_EQ(f().objnum, 2 * (passes + 1)) << "two copies a pass";
+                ASSERT_EQ(f().tracecnt, 2 * passes) << "every copy routed";
+                const std::vector<ObjectRecord> routed(ObjectArray + 2, ObjectArray + f().objnum);
+                for (size_t k = 0; k < routed.size(); ++k) {
+                    EXPECT_GE(nearest(routed[k], shape.walls), R - 2.0) << "copy " << k;
+                }
+#ifdef MIVELTA_HAVE_CLIPPER
+                const Paths walls{contourPath(shape.walls)};
+                const Paths reachable = offsetBy(offsetBy(walls, -R), R - 2.0);
+                const double uncut =
+                    area(clip(reachable, swept(routed, R), ClipperLib::ctDifference)) / (mm * mm);
+                // The circle's last pass, of radius 1000 (the one after would be under 1.25
+                // tool radii), leaves a core of radius 100 at the centre: 0.1 mm2.
+                EXPECT_LT(uncut, 0.15) << "mm2 the tool could reach left uncut";
+                const Paths beyond = clip(swept(routed, R - 2.0), walls, ClipperLib::ctDifference);
+                EXPECT_LT(area(beyond) / (mm * mm), 1e-4) << "mm2 cut beyond the walls";
+#endif
+            }
+        }
+    }
+#ifndef MIVELTA_HAVE_CLIPPER
+    GTEST_SKIP() << "Clipper (libpolyclipping-dev) is not installed: the cleared outline and the "
+                    "cut beyond the walls were not checked";
+#endif
+}

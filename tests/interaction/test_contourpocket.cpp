@@ -149,6 +149,51 @@ TEST_F(ContourPocketClicks, AClickNearThePickedEndTurnsTheFirstRoutOfEveryPass) 
     }
 }
 
+// A circle drawn as two half circles, clicked inside near either end of either half: the passes
+// go on down to the centre. Clicked near a half's end, each pass is routed from its end, and the
+// rout copies of its arcs run backward; measured by those copies' spans, the circle's top and
+// bottom points were missed, its height came out nil, and the pocket stopped after one ring.
+TEST_F(ContourPocketClicks, TwoHalfCirclesArePocketedToTheCentreWhereverClicked) {
+    const int32_t radius = routingtest::mu(40);
+    const int32_t tool = 900; // radius
+    struct Case {
+        const char* name;
+        int32_t picked;
+        int x, y;
+    } cases[] = {
+        {"lower half near its start", 0, 236, 203},
+        {"lower half near its end", 0, 164, 203},
+        {"upper half near its start", 1, 164, 197},
+        {"upper half near its end", 1, 236, 197},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDrawing();
+        addObject(routingtest::arcAt(200, 200, 40, 0, 180));
+        addObject(routingtest::arcAt(200, 200, 40, 180, 360));
+        arm(0.0);
+        click(c.x, c.y);
+        ASSERT_GT(f().objnum, 2);
+        ASSERT_EQ((f().objnum - 2) % 2, 0) << "two copies a pass";
+        ASSERT_EQ(f().tracecnt, f().objnum - 2) << "every copy routed";
+        const int32_t passes = (f().objnum - 2) / 2;
+        for (int32_t p = 0; p < passes; ++p) {
+            for (int32_t k = 2 + 2 * p; k < 4 + 2 * p; ++k) {
+                const ObjectRecord& o = ObjectArray[k];
+                ASSERT_EQ(o.objtype, ObjCircle) << "copy " << k;
+                EXPECT_EQ(o.x3, ObjectArray[0].x3) << "copy " << k;
+                EXPECT_EQ(o.y3, ObjectArray[0].y3) << "copy " << k;
+                EXPECT_NEAR(o.radius, radius - tool * (p + 1), 2.0) << "copy " << k;
+                EXPECT_TRUE(RoutedFlagArray[k]) << "copy " << k;
+            }
+        }
+        // The pass after one of a radius under 1.25 tool radii is not made: the last one sweeps
+        // the centre.
+        EXPECT_LT(ObjectArray[f().objnum - 1].radius, 1.25 * tool);
+        EXPECT_GE(ObjectArray[f().objnum - 3].radius, 1.25 * tool);
+    }
+}
+
 TEST_F(ContourPocketClicks, OutsideClicksGrowUntilAMeasureGrowsOrTheWorkAreaEnds) {
     // A square 2000 units from the work area's left edge: the third pass outside lies beyond it.
     const int32_t l = 2000, b = 60000, r = 40000, t = 98000;
