@@ -731,6 +731,64 @@ bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
     return true;
 }
 
+ObjectRecord CutBackFromWalls(const ObjectRecord& seg, TPoint freeend,
+                              const std::vector<ObjectRecord>& walls, const OffsetSettings& s) {
+    const bool fromstart = seg.x1 == freeend.x && seg.y1 == freeend.y;
+    if ((seg.objtype != ObjLine && seg.objtype != ObjCircle) || walls.empty() ||
+        (!fromstart && !(seg.x2 == freeend.x && seg.y2 == freeend.y))) {
+        return seg;
+    }
+    const double clear = ToolRadius(s) - 2.0;
+    // t runs from the free end (0) to the other end (1).
+    auto angleAt = [&](double t) {
+        const double u = fromstart ? t : 1.0 - t;
+        return seg.angle1 + u * (double(seg.angle2) - seg.angle1);
+    };
+    auto at = [&](double t) {
+        if (seg.objtype == ObjCircle) {
+            const double a = radians(angleAt(t) / 3600.0);
+            return Pt{seg.x3 + seg.radius * std::cos(a), seg.y3 + seg.radius * std::sin(a)};
+        }
+        const Pt a = fromstart ? start(seg) : end(seg), b = fromstart ? end(seg) : start(seg);
+        return Pt{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    };
+    auto clearAt = [&](double t) {
+        const Pt p = at(t);
+        return std::all_of(walls.begin(), walls.end(),
+                           [&](const ObjectRecord& w) { return distanceToSource(p, w) >= clear; });
+    };
+    if (clearAt(0.0)) {
+        return seg;
+    }
+    constexpr int N = 64;
+    int k = 1;
+    while (k <= N && !clearAt(double(k) / N)) {
+        ++k;
+    }
+    if (k > N) {
+        return seg;
+    }
+    double lo = double(k - 1) / N, hi = double(k) / N;
+    for (int i = 0; i < 30; ++i) {
+        const double mid = (lo + hi) / 2.0;
+        (clearAt(mid) ? hi : lo) = mid;
+    }
+    const Pt p = at(hi);
+    ObjectRecord out = seg;
+    const int32_t x = RoundHalfAway(p.x), y = RoundHalfAway(p.y);
+    if (fromstart) {
+        out.x1 = x;
+        out.y1 = y;
+    } else {
+        out.x2 = x;
+        out.y2 = y;
+    }
+    if (seg.objtype == ObjCircle) {
+        (fromstart ? out.angle1 : out.angle2) = RoundHalfAway(angleAt(hi));
+    }
+    return out;
+}
+
 bool SegmentConsumed(const ObjectRecord& before, const ObjectRecord& after) {
     if (after.objtype == ObjCircle) {
         return after.angle2 <= after.angle1;

@@ -100,6 +100,12 @@ bool JoinRunsAgainst(const ObjectRecord& newsource, const ObjectRecord& prevsour
 bool KeepsClearOf(const ObjectRecord& seg, const ObjectRecord& wall, const OffsetSettings& s);
 ObjectRecord PullBackFromWall(const ObjectRecord& seg, const ObjectRecord& wall,
                               const ObjectRecord& wallcopy, const OffsetSettings& s);
+// The copy `seg` with its end `freeend` cut back to where it first keeps the tool radius (within
+// rounding) from every wall of `walls`, as the join with the next copy cuts it at an inside
+// corner; `seg` as it is when that end keeps clear, when no point of it does, or when `freeend`
+// is not one of its ends.
+ObjectRecord CutBackFromWalls(const ObjectRecord& seg, TPoint freeend,
+                              const std::vector<ObjectRecord>& walls, const OffsetSettings& s);
 // The least distance between two lines or arcs (an arc's ends where its angles put them),
 // machine units; 0 when they cross or touch.
 double SegmentGap(const ObjectRecord& a, const ObjectRecord& b);
