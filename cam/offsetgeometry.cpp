@@ -683,14 +683,29 @@ bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
         ((pairs & (PairA | PairC)) != 0) == newAtEnd) {
         return false;
     }
-    const Pt c = prevAtEnd ? end(prevsource) : start(prevsource);
+    const Pt cp = prevAtEnd ? end(prevsource) : start(prevsource);
+    const Pt cn = newAtEnd ? end(newsource) : start(newsource);
     const Pt p = prevAtEnd ? end(prevseg) : start(prevseg);
     const Pt n = newAtEnd ? end(newseg) : start(newseg);
     const double r = ToolRadius(s);
-    const int32_t radius = RoundHalfAway(r);
-    if (radius < 1 || std::fabs(distance(c, p) - r) > 2.0 || std::fabs(distance(c, n) - r) > 2.0 ||
-        (p.x == n.x && p.y == n.y) || SegmentGap(prevseg, newseg) <= 0.0) {
+    if (RoundHalfAway(r) < 1 || std::fabs(distance(cp, p) - r) > 2.0 ||
+        std::fabs(distance(cn, n) - r) > 2.0 || (p.x == n.x && p.y == n.y) ||
+        SegmentGap(prevseg, newseg) <= 0.0) {
         return false;
+    }
+    // Sources that meet exactly: the arc turns about their corner with the tool radius. Ends the
+    // joins paired within their tolerance: about the point nearest the middle of the two ends that
+    // lies as far from both copies' ends.
+    Pt c = cp;
+    int32_t radius = RoundHalfAway(r);
+    if (cp.x != cn.x || cp.y != cn.y) {
+        const Pt m{(p.x + n.x) / 2.0, (p.y + n.y) / 2.0};
+        const double len = distance(p, n);
+        const Pt u{-(n.y - p.y) / len, (n.x - p.x) / len};
+        const Pt corner{(cp.x + cn.x) / 2.0, (cp.y + cn.y) / 2.0};
+        const double along = (corner.x - m.x) * u.x + (corner.y - m.y) * u.y;
+        c = Pt{m.x + along * u.x, m.y + along * u.y};
+        radius = RoundHalfAway(distance(c, p));
     }
     const double ap = DirectionAngle(p.x - c.x, p.y - c.y);
     double turn = DirectionAngle(n.x - c.x, n.y - c.y) - ap;

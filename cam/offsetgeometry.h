@@ -82,7 +82,9 @@ JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord&
 // sources' shared corner (each joined end a tool radius from it, within 2 units): the arc about
 // that corner from the previous copy's joined end to the new one's, the short way round (at a cusp
 // the other way, round the tip, where only that one keeps clear) and clear of both sources, in
-// `arc` (the new copy's depth and tool). `tieflip` as the join found it.
+// `arc` (the new copy's depth and tool). `tieflip` as the join found it. Sources whose ends the
+// join paired within its tolerance, not exactly: each copy's end a tool radius from its own
+// source's end, and the arc about the point as far from both ends nearest the middle of the two.
 bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
                   const ObjectRecord& newseg, const ObjectRecord& prevseg, bool tieflip,
                   const OffsetSettings& s, ObjectRecord& arc);

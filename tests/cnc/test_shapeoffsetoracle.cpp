@@ -704,6 +704,53 @@ TEST_F(ShapeOffsetOracle, SharpPointsAndCuspsAreCutRoundByClicksAndByWindow) {
     }
 }
 
+// The same point with the wall after it starting 3 units off it, as a drawing read from a file
+// may hold it: the joins pair the two walls' ends within their tolerance, and the arc that joins
+// the copies turns about a point by the corner a tool radius from both copies' ends. Without it
+// the copies stopped short: a 1 mm tool's export bridged the gap straight across the point, 18
+// units into the part, and a 6.35 mm tool's lifted over it and left 2.7 mm round it uncut.
+TEST_F(ShapeOffsetOracle, APointWhoseWallsMeetWithinTheToleranceIsCutRound) {
+    SKIP_WITHOUT_RS274();
+    const char* const spike = "0 0 0  20 -2 0  80 10 0  25 4 0  20 25 0  0 20 0";
+    struct Case {
+        const char* what;
+        double tool;
+        bool byclick;
+    };
+    const Case cases[] = {
+        {"1 mm tool by window", 0.1, false},
+        {"6.35 mm tool by clicks", 0.635, true},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShapeCase shape{c.what, 3, true, false, c.tool, 0, 0, 100, 0, spike};
+        double r = 0.0;
+        std::vector<ObjectRecord> walls = drawCase(shape, dir, r);
+        ASSERT_EQ(walls.size(), 6u);
+        ASSERT_TRUE(walls[1].x2 == walls[2].x1 && walls[1].y2 == walls[2].y1);
+        walls[2].x1 += 3;
+        walls[2].y1 -= 2;
+        ObjectArray[2] = walls[2];
+        drawobject.Undo();
+        const int32_t drawn = f().objnum;
+        const Paths outline{closedPath(walls)};
+        if (c.byclick) {
+            offsetByClicks(walls, outline, r);
+        } else {
+            offsetOutside(walls, outline);
+        }
+        ASSERT_GT(f().objnum, drawn) << "copies made";
+        ASSERT_NO_FATAL_FAILURE(routFrom(drawn));
+        const gcodecheck::Rs274Run run = exportAndRun("near" + std::to_string(&c - cases));
+        const Finding found = judge(run, true, r, walls, false, f().depthofcut);
+        EXPECT_LT(found.gouge, 4.0) << "units swept into the part at (" << found.gougeat.x << ", "
+                                    << found.gougeat.y << ")";
+        EXPECT_LT(found.uncut, 0.1 * r) << found.uncut << " units left uncut beside the part at ("
+                                        << found.uncutat.x << ", " << found.uncutat.y << ")";
+    }
+}
+
 #endif
 
 } // namespace
