@@ -603,20 +603,16 @@ TEST_F(ShapeOffsetOracle, CopiesStoppingShortRoundAPointAreJoinedByAnArcAboutIt)
     }
 }
 
-// Outlines with sharp points and short walls, a 0.635 cm tool, offset outside or inside by clicks
-// beside each wall and by a window, in millimetres and inches: at a point sharper than the joins
-// reach (the lengthened copies no longer cross) or at a cusp (a wall leaving the point along the
-// one before it), the copies are joined by an arc about the point. Routed and exported, with a tab
-// or a finishing pass: the swept tool keeps out of the part and cuts all along it, round the
-// point at the full depth.
-TEST_F(ShapeOffsetOracle, SharpPointsAndCuspsAreCutRoundByClicksAndByWindow) {
-    SKIP_WITHOUT_RS274();
-    // Six walls, a point of 5 degrees between the second and the third.
-    const char* const spike = "0 0 0  20 -2 0  80 10 0  25 4 0  20 25 0  0 20 0";
-    // A wall leaving the point (50, 0) back along the one before it, bowed away; short walls.
-    const char* const horn = "0 0 0  50 0 -0.236068  10 20 0  6 21 0  2 19 0  0 10 0";
-    // A hole with a point of the part reaching into it, 5.5 degrees.
-    const char* const spiked = "0 0 0  60 0 0  60 40 0  31.2 40 0  30 15 0  28.8 40 0  0 40 0";
+// Outlines with sharp points and short walls, a 0.635 cm tool: six walls with a point of 5
+// degrees between the second and the third; a wall leaving the point (50, 0) back along the one
+// before it, bowed away, and short walls (a cusp); a hole with a point of the part reaching into
+// it, 5.5 degrees.
+const char* const Spike = "0 0 0  20 -2 0  80 10 0  25 4 0  20 25 0  0 20 0";
+const char* const Horn = "0 0 0  50 0 -0.236068  10 20 0  6 21 0  2 19 0  0 10 0";
+const char* const Spiked = "0 0 0  60 0 0  60 40 0  31.2 40 0  30 15 0  28.8 40 0  0 40 0";
+
+class SharpPoint : public ShapeOffsetOracle {
+protected:
     enum Extra { None, Finish, Tab };
     struct Case {
         const char* what;
@@ -624,16 +620,11 @@ TEST_F(ShapeOffsetOracle, SharpPointsAndCuspsAreCutRoundByClicksAndByWindow) {
         bool metric, hole, byclick;
         Extra extra;
     };
-    const Case cases[] = {
-        {"point by clicks", spike, true, false, true, None},
-        {"point by window, inches, finishing pass", spike, false, false, false, Finish},
-        {"cusp by clicks, inches", horn, false, false, true, None},
-        {"cusp by window, a tab", horn, true, false, false, Tab},
-        {"hole's point by clicks, finishing pass", spiked, true, true, true, Finish},
-        {"hole's point by window, inches", spiked, false, true, false, None},
-    };
-    const std::string dir = vcltest::tempDir();
-    for (const Case& c : cases) {
+
+    // The case offset outside (a hole inside) by clicks or by window, with a tab on the longest
+    // copy or a finishing pass, routed and exported as `name`: the swept tool keeps out of the
+    // part and cuts all along it, at the full depth but for a tab.
+    void run(const Case& c, const std::string& dir, const std::string& name) {
         SCOPED_TRACE(c.what);
         const ShapeCase shape{c.what, 3, c.metric, false, 0.635, 0, 0, 100, 0, c.outline};
         double r = 0.0;
@@ -694,13 +685,46 @@ TEST_F(ShapeOffsetOracle, SharpPointsAndCuspsAreCutRoundByClicksAndByWindow) {
             f().depthofsinglecutfinish = 0.05;
         }
         ASSERT_NO_FATAL_FAILURE(routFrom(drawn));
-        const gcodecheck::Rs274Run run = exportAndRun("sharp" + std::to_string(&c - cases));
+        const gcodecheck::Rs274Run run = exportAndRun(name);
         const Finding found =
             judge(run, c.metric, r, walls, c.hole, c.extra == Tab ? 0.0 : f().depthofcut);
         EXPECT_LT(found.gouge, 4.0) << "units swept into the part at (" << found.gougeat.x << ", "
                                     << found.gougeat.y << ")";
         EXPECT_LT(found.uncut, 0.1 * r) << found.uncut << " units left uncut beside the part at ("
                                         << found.uncutat.x << ", " << found.uncutat.y << ")";
+    }
+};
+
+// At a point sharper than the joins reach (the lengthened copies no longer cross) or at a cusp
+// (a wall leaving the point along the one before it), the copies are joined by an arc about the
+// point; offset by clicks beside each wall and by a window, in millimetres and inches, with a tab
+// or a finishing pass, routed and exported, the cut goes round the point.
+TEST_F(SharpPoint, OutsideAPointOrACuspTheCutGoesRoundIt) {
+    SKIP_WITHOUT_RS274();
+    const Case cases[] = {
+        {"point by clicks", Spike, true, false, true, None},
+        {"point by window, inches, finishing pass", Spike, false, false, false, Finish},
+        {"cusp by clicks, inches", Horn, false, false, true, None},
+        {"point by window, a tab", Spike, true, false, false, Tab},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(run(c, dir, "sharp" + std::to_string(&c - cases)));
+    }
+}
+
+// Inside a hole, the part's point reaching into it narrower than the tool at its foot: the copy
+// of the wall beside the foot, its free end not yet cut back by the next copy, came within 1272
+// units of the point's far wall, and its click was refused, leaving that wall uncut (2700 units).
+TEST_F(SharpPoint, InsideAHoleTheCutGoesRoundThePartsPoint) {
+    SKIP_WITHOUT_RS274();
+    const Case cases[] = {
+        {"by clicks, finishing pass", Spiked, true, true, true, Finish},
+        {"by window, inches", Spiked, false, true, false, None},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(run(c, dir, "hole" + std::to_string(&c - cases)));
     }
 }
 
@@ -711,7 +735,6 @@ TEST_F(ShapeOffsetOracle, SharpPointsAndCuspsAreCutRoundByClicksAndByWindow) {
 // units into the part, and a 6.35 mm tool's lifted over it and left 2.7 mm round it uncut.
 TEST_F(ShapeOffsetOracle, APointWhoseWallsMeetWithinTheToleranceIsCutRound) {
     SKIP_WITHOUT_RS274();
-    const char* const spike = "0 0 0  20 -2 0  80 10 0  25 4 0  20 25 0  0 20 0";
     struct Case {
         const char* what;
         double tool;
@@ -724,7 +747,7 @@ TEST_F(ShapeOffsetOracle, APointWhoseWallsMeetWithinTheToleranceIsCutRound) {
     const std::string dir = vcltest::tempDir();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ShapeCase shape{c.what, 3, true, false, c.tool, 0, 0, 100, 0, spike};
+        const ShapeCase shape{c.what, 3, true, false, c.tool, 0, 0, 100, 0, Spike};
         double r = 0.0;
         std::vector<ObjectRecord> walls = drawCase(shape, dir, r);
         ASSERT_EQ(walls.size(), 6u);
