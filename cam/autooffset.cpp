@@ -955,6 +955,10 @@ bool clearOfContour(const TForm_Mivelta& f, const std::vector<JudgedCopy>& place
         }
         const bool chord = p.source.objtype == ObjCircle && c.objtype == ObjLine;
         std::vector<ObjectRecord> ahead;
+        // While the chain goes on, the copy as the next join will leave it: a free end reaching
+        // nearer than the tool radius to a wall that meets its source there (an inside corner)
+        // is cut back at that wall's copy, so that piece says nothing of the walls beyond.
+        ObjectRecord judged = c;
         for (const TPoint e : {TPoint{c.x1, c.y1}, TPoint{c.x2, c.y2}}) {
             if (joined(e, p.at) && !(p.loose && e.x == p.looseend.x && e.y == p.looseend.y)) {
                 continue;
@@ -963,10 +967,15 @@ bool clearOfContour(const TForm_Mivelta& f, const std::vector<JudgedCopy>& place
             const bool atstart = std::hypot(double(e.x) - q.x1, double(e.y) - q.y1) <
                                  std::hypot(double(e.x) - q.x2, double(e.y) - q.y2);
             const bool settled = p.settled && e.x == p.settledend.x && e.y == p.settledend.y;
+            const TPoint sourceend = atstart ? TPoint{q.x1, q.y1} : TPoint{q.x2, q.y2};
             const std::vector<ObjectRecord> more =
-                wallsAhead(q, atstart ? TPoint{q.x1, q.y1} : TPoint{q.x2, q.y2}, walls, tolerance,
-                           settled ? 0.0 : reach);
+                wallsAhead(q, sourceend, walls, tolerance, settled ? 0.0 : reach);
             ahead.insert(ahead.end(), more.begin(), more.end());
+            const bool loose = p.loose && e.x == p.looseend.x && e.y == p.looseend.y;
+            if (reach > 0.0 && !chord && !settled && !loose) {
+                judged =
+                    CutBackFromWalls(judged, e, wallsAhead(q, sourceend, walls, tolerance, 0.0), s);
+            }
         }
         const double x0 = std::min<double>(c.x1, c.x2), x1 = std::max<double>(c.x1, c.x2);
         const double y0 = std::min<double>(c.y1, c.y2), y1 = std::max<double>(c.y1, c.y2);
@@ -989,7 +998,7 @@ bool clearOfContour(const TForm_Mivelta& f, const std::vector<JudgedCopy>& place
                 continue;
             }
             const OffsetSettings& t = EndPairings(p.source, w, tolerance) != 0 ? neighbour : s;
-            if (!KeepsClearOf(c, w, t) || !KeepsClearOf(w, c, t)) {
+            if (!KeepsClearOf(judged, w, t) || !KeepsClearOf(w, judged, t)) {
                 return false;
             }
         }

@@ -683,14 +683,29 @@ bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
         ((pairs & (PairA | PairC)) != 0) == newAtEnd) {
         return false;
     }
-    const Pt c = prevAtEnd ? end(prevsource) : start(prevsource);
+    const Pt cp = prevAtEnd ? end(prevsource) : start(prevsource);
+    const Pt cn = newAtEnd ? end(newsource) : start(newsource);
     const Pt p = prevAtEnd ? end(prevseg) : start(prevseg);
     const Pt n = newAtEnd ? end(newseg) : start(newseg);
     const double r = ToolRadius(s);
-    const int32_t radius = RoundHalfAway(r);
-    if (radius < 1 || std::fabs(distance(c, p) - r) > 2.0 || std::fabs(distance(c, n) - r) > 2.0 ||
-        (p.x == n.x && p.y == n.y) || SegmentGap(prevseg, newseg) <= 0.0) {
+    if (RoundHalfAway(r) < 1 || std::fabs(distance(cp, p) - r) > 2.0 ||
+        std::fabs(distance(cn, n) - r) > 2.0 || (p.x == n.x && p.y == n.y) ||
+        SegmentGap(prevseg, newseg) <= 0.0) {
         return false;
+    }
+    // Sources that meet exactly: the arc turns about their corner with the tool radius. Ends the
+    // joins paired within their tolerance: about the point nearest the middle of the two ends that
+    // lies as far from both copies' ends.
+    Pt c = cp;
+    int32_t radius = RoundHalfAway(r);
+    if (cp.x != cn.x || cp.y != cn.y) {
+        const Pt m{(p.x + n.x) / 2.0, (p.y + n.y) / 2.0};
+        const double len = distance(p, n);
+        const Pt u{-(n.y - p.y) / len, (n.x - p.x) / len};
+        const Pt corner{(cp.x + cn.x) / 2.0, (cp.y + cn.y) / 2.0};
+        const double along = (corner.x - m.x) * u.x + (corner.y - m.y) * u.y;
+        c = Pt{m.x + along * u.x, m.y + along * u.y};
+        radius = RoundHalfAway(distance(c, p));
     }
     const double ap = DirectionAngle(p.x - c.x, p.y - c.y);
     double turn = DirectionAngle(n.x - c.x, n.y - c.y) - ap;
@@ -729,6 +744,64 @@ bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
     }
     arc = out;
     return true;
+}
+
+ObjectRecord CutBackFromWalls(const ObjectRecord& seg, TPoint freeend,
+                              const std::vector<ObjectRecord>& walls, const OffsetSettings& s) {
+    const bool fromstart = seg.x1 == freeend.x && seg.y1 == freeend.y;
+    if ((seg.objtype != ObjLine && seg.objtype != ObjCircle) || walls.empty() ||
+        (!fromstart && !(seg.x2 == freeend.x && seg.y2 == freeend.y))) {
+        return seg;
+    }
+    const double clear = ToolRadius(s) - 2.0;
+    // t runs from the free end (0) to the other end (1).
+    auto angleAt = [&](double t) {
+        const double u = fromstart ? t : 1.0 - t;
+        return seg.angle1 + u * (double(seg.angle2) - seg.angle1);
+    };
+    auto at = [&](double t) {
+        if (seg.objtype == ObjCircle) {
+            const double a = radians(angleAt(t) / 3600.0);
+            return Pt{seg.x3 + seg.radius * std::cos(a), seg.y3 + seg.radius * std::sin(a)};
+        }
+        const Pt a = fromstart ? start(seg) : end(seg), b = fromstart ? end(seg) : start(seg);
+        return Pt{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    };
+    auto clearAt = [&](double t) {
+        const Pt p = at(t);
+        return std::all_of(walls.begin(), walls.end(),
+                           [&](const ObjectRecord& w) { return distanceToSource(p, w) >= clear; });
+    };
+    if (clearAt(0.0)) {
+        return seg;
+    }
+    constexpr int N = 64;
+    int k = 1;
+    while (k <= N && !clearAt(double(k) / N)) {
+        ++k;
+    }
+    if (k > N) {
+        return seg;
+    }
+    double lo = double(k - 1) / N, hi = double(k) / N;
+    for (int i = 0; i < 30; ++i) {
+        const double mid = (lo + hi) / 2.0;
+        (clearAt(mid) ? hi : lo) = mid;
+    }
+    const Pt p = at(hi);
+    ObjectRecord out = seg;
+    const int32_t x = RoundHalfAway(p.x), y = RoundHalfAway(p.y);
+    if (fromstart) {
+        out.x1 = x;
+        out.y1 = y;
+    } else {
+        out.x2 = x;
+        out.y2 = y;
+    }
+    if (seg.objtype == ObjCircle) {
+        (fromstart ? out.angle1 : out.angle2) = RoundHalfAway(angleAt(hi));
+    }
+    return out;
 }
 
 bool SegmentConsumed(const ObjectRecord& before, const ObjectRecord& after) {

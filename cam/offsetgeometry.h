@@ -82,7 +82,9 @@ JoinResult JoinOffsetSegments(const ObjectRecord& newsource, const ObjectRecord&
 // sources' shared corner (each joined end a tool radius from it, within 2 units): the arc about
 // that corner from the previous copy's joined end to the new one's, the short way round (at a cusp
 // the other way, round the tip, where only that one keeps clear) and clear of both sources, in
-// `arc` (the new copy's depth and tool). `tieflip` as the join found it.
+// `arc` (the new copy's depth and tool). `tieflip` as the join found it. Sources whose ends the
+// join paired within its tolerance, not exactly: each copy's end a tool radius from its own
+// source's end, and the arc about the point as far from both ends nearest the middle of the two.
 bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
                   const ObjectRecord& newseg, const ObjectRecord& prevseg, bool tieflip,
                   const OffsetSettings& s, ObjectRecord& arc);
@@ -100,6 +102,12 @@ bool JoinRunsAgainst(const ObjectRecord& newsource, const ObjectRecord& prevsour
 bool KeepsClearOf(const ObjectRecord& seg, const ObjectRecord& wall, const OffsetSettings& s);
 ObjectRecord PullBackFromWall(const ObjectRecord& seg, const ObjectRecord& wall,
                               const ObjectRecord& wallcopy, const OffsetSettings& s);
+// The copy `seg` with its end `freeend` cut back to where it first keeps the tool radius (within
+// rounding) from every wall of `walls`, as the join with the next copy cuts it at an inside
+// corner; `seg` as it is when that end keeps clear, when no point of it does, or when `freeend`
+// is not one of its ends.
+ObjectRecord CutBackFromWalls(const ObjectRecord& seg, TPoint freeend,
+                              const std::vector<ObjectRecord>& walls, const OffsetSettings& s);
 // The least distance between two lines or arcs (an arc's ends where its angles put them),
 // machine units; 0 when they cross or touch.
 double SegmentGap(const ObjectRecord& a, const ObjectRecord& b);

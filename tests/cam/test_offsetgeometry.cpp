@@ -433,6 +433,44 @@ TEST(OffsetJoin, AtACuspTheArcGoesRoundTheTip) {
     EXPECT_TRUE(KeepsClearOf(round, bowed, s));
 }
 
+// A copy's free end at a corner, cut back from the wall that meets its source there: at an inside
+// corner (the wall leaning over the copy's side) to where the two copies cross, a tool radius from
+// both walls; at an outside corner, or along a wall it runs beside all the way, not at all.
+TEST(OffsetJoin, AFreeEndIsCutBackWhereTheNextCopyWillCrossIt) {
+    const OffsetSettings s;
+    const ObjectRecord copy = line(10000, 900, 0, 900); // of (10000, 0)-(0, 0), free end (0, 900)
+    struct Case {
+        const char* what;
+        ObjectRecord wall;
+        int32_t x2; // where the free end comes to (y stays 900)
+    };
+    // The inside corner's copies cross where x = (900 + 900 x 500 / |w|) x |w| / 10000.
+    const double w = std::hypot(500.0, 10000.0);
+    const Case cases[] = {
+        {"inside corner", line(0, 0, 500, 10000),
+         int32_t(std::lround((900.0 + 900.0 * 500.0 / w) * w / 10000.0))},
+        {"outside corner", line(0, 0, -500, -10000), 0},
+        {"a wall beside it all the way", line(10000, 300, 0, 300), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ObjectRecord out = CutBackFromWalls(copy, TPoint{0, 900}, {c.wall}, s);
+        EXPECT_EQ(out.x1, copy.x1);
+        EXPECT_EQ(out.y1, copy.y1);
+        EXPECT_NEAR(out.x2, c.x2, 3);
+        EXPECT_EQ(out.y2, 900);
+    }
+    // An arc's end moves with its angle.
+    const ObjectRecord bowed = arc(0, 0, 900, 90 * Deg, 180 * Deg); // free end (-900, 0)
+    const ObjectRecord out =
+        CutBackFromWalls(bowed, TPoint{bowed.x2, bowed.y2}, {line(-1000, 0, -1000, -5000)}, s);
+    EXPECT_EQ(out.angle1, bowed.angle1);
+    EXPECT_LT(out.angle2, bowed.angle2);
+    const double a = out.angle2 / 3600.0 * 3.14159265358979 / 180.0;
+    EXPECT_NEAR(out.x2, 900 * std::cos(a), 1.0);
+    EXPECT_NEAR(out.y2, 900 * std::sin(a), 1.0);
+}
+
 TEST(OffsetJoin, ConsecutiveArcsOfOneCircleMeetAtThePreviousEnd) {
     const Join j{arc(0, 0, 1000, 90 * Deg, 180 * Deg), arc(0, 0, 1000, 0, 90 * Deg),
                  arc(0, 0, 1900, 90 * Deg, 180 * Deg), arc(0, 0, 1900, 0, 90 * Deg), 1900.0};

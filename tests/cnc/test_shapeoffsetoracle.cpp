@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Mivelta1.h"
+#include "dialogs/Pocket.h"
 #include "files/dxfreader.h"
 #include "model/compute.h"
 #include "model/objectstore.h"
@@ -231,24 +232,32 @@ struct Finding {
 
 // Where the tool sweeps against the shape `walls` (a closed chain in order): nothing inside it
 // (three units for the rounding), and everything within 1.5 tool radii round it that the tool
-// can reach swept.
+// can reach swept. A `hole`'s part lies round it, and the tool sweeps inside it. With `deep`
+// (cm), only the feeds that go that deep count as sweeping round it.
 Finding judge(const gcodecheck::Rs274Run& run, bool metric, double r,
-              const std::vector<ObjectRecord>& walls) {
+              const std::vector<ObjectRecord>& walls, bool hole = false, double deep = 0.0) {
     Finding out;
     const double perg = metric ? MuPerMm : 14400.0;
-    const std::vector<Path> paths =
-        cutPaths(run, perg, -Form_Mivelta->clearance * (metric ? 10.0 : 1 / 2.54));
+    const double percm = metric ? 10.0 : 1 / 2.54;
+    const double surface = -Form_Mivelta->clearance * percm;
+    const std::vector<Path> paths = cutPaths(run, perg, surface);
     const Paths swept = sweptBy(paths, r);
+    const Paths sweptdeep =
+        deep > 0.0 ? sweptBy(cutPaths(run, perg, surface - deep * percm + 1e-4), r) : swept;
     const Paths shape{closedPath(walls)};
-    const Paths gouge = clip(swept, offsetBy(shape, -3.0), ClipperLib::ctIntersection);
+    const Paths part =
+        hole ? clip(offsetBy(shape, 4.0 * r), shape, ClipperLib::ctDifference) : shape;
+    const Paths gouge = clip(swept, offsetBy(part, -3.0), ClipperLib::ctIntersection);
     out.gouge = widest(gouge, out.gougeat);
-    // Reachable: outside the shape, where a disc of r fits.
-    const Paths ring = clip(offsetBy(shape, 2.5 * r), shape, ClipperLib::ctDifference);
+    // Reachable: off the part, where a disc of r fits.
+    const Paths ring = hole ? clip(shape, offsetBy(shape, -2.5 * r), ClipperLib::ctDifference)
+                            : clip(offsetBy(shape, 2.5 * r), shape, ClipperLib::ctDifference);
     const Paths reach = offsetBy(offsetBy(ring, -r, ClipperLib::jtMiter), r);
-    const Paths expected = clip(reach, offsetBy(shape, 1.5 * r), ClipperLib::ctIntersection);
+    const Paths expected = hole ? clip(reach, offsetBy(shape, -1.5 * r), ClipperLib::ctDifference)
+                                : clip(reach, offsetBy(shape, 1.5 * r), ClipperLib::ctIntersection);
     const Paths uncut = offsetBy(
-        offsetBy(clip(expected, swept, ClipperLib::ctDifference), -2.0, ClipperLib::jtMiter), 2.0,
-        ClipperLib::jtMiter);
+        offsetBy(clip(expected, sweptdeep, ClipperLib::ctDifference), -2.0, ClipperLib::jtMiter),
+        2.0, ClipperLib::jtMiter);
     out.uncut = widest(uncut, out.uncutat);
     return out;
 }
@@ -418,8 +427,10 @@ protected:
         return walls;
     }
 
-    // Ctrl+O by window with the focus three pixels outside the middle of the first wall.
-    static void offsetOutside(const std::vector<ObjectRecord>& walls, const Paths& shape) {
+    // Ctrl+O by window with the focus three pixels outside (or inside) the middle of the first
+    // wall.
+    static void offsetOutside(const std::vector<ObjectRecord>& walls, const Paths& shape,
+                              bool inside = false) {
         const std::vector<Pt> first = flatten(walls[0]);
         const Pt a = first.front(), b = first.back();
         const Pt m =
@@ -428,10 +439,43 @@ protected:
         const Pt nrm{-(b.y - a.y) / len, (b.x - a.x) / len};
         const double d = 3.0 * unitconv.pixtomach / f().zoom;
         Pt focus{m.x + d * nrm.x, m.y + d * nrm.y};
-        if (ClipperLib::PointInPolygon(ip(focus.x, focus.y), shape[0]) != 0) {
+        if ((ClipperLib::PointInPolygon(ip(focus.x, focus.y), shape[0]) != 0) != inside) {
             focus = {m.x - d * nrm.x, m.y - d * nrm.y};
         }
         offsetByWindow(focus);
+    }
+
+    // Ctrl+O and a click beside the middle of each wall in turn, outside (or inside) it, zoomed
+    // in so that the click lies a few pixels off the wall; Esc.
+    static void offsetByClicks(const std::vector<ObjectRecord>& walls, const Paths& shape, double r,
+                               bool inside = false) {
+        f().Segment1->Click();
+        f().AutoContOffsetClick(f().AutomaticContourOffseting1);
+        for (const ObjectRecord& w : walls) {
+            const std::vector<Pt> pts = flatten(w);
+            const size_t k = pts.size() / 2;
+            const Pt a = pts.size() == 2 ? pts[0] : pts[k - 1];
+            const Pt b = pts.size() == 2 ? pts[1] : pts[k + 1];
+            const Pt m = pts.size() == 2 ? Pt{(a.x + b.x) / 2, (a.y + b.y) / 2} : pts[k];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            const Pt nrm{-(b.y - a.y) / len, (b.x - a.x) / len};
+            const double wall =
+                std::hypot(pts.back().x - pts.front().x, pts.back().y - pts.front().y);
+            const double d = std::max(2.0, std::min(0.25 * wall, 0.2 * r));
+            Pt p{m.x + d * nrm.x, m.y + d * nrm.y};
+            if ((ClipperLib::PointInPolygon(ip(p.x, p.y), shape[0]) != 0) != inside) {
+                p = {m.x - d * nrm.x, m.y - d * nrm.y};
+            }
+            double zoom = 1.0;
+            while (zoom < 4096 && d * zoom * unitconv.machtopix < 2.0) {
+                zoom *= 2;
+            }
+            setView(zoom, p.x * unitconv.machtopix - 400.0 / zoom,
+                    p.y * unitconv.machtopix - 300.0 / zoom, 0, 0);
+            clickPixel(TPoint{400, 300});
+        }
+        WORD esc = 27;
+        f().EscKeyPressfunc(&f(), &esc);
     }
 
     // A case's shape drawn in an empty drawing in its units, with its tool and 0.3 cm deep: the
@@ -555,6 +599,177 @@ TEST_F(ShapeOffsetOracle, CopiesStoppingShortRoundAPointAreJoinedByAnArcAboutIt)
         EXPECT_LT(found.gouge, 4.0) << "units swept into the shape at (" << found.gougeat.x << ", "
                                     << found.gougeat.y << ")";
         EXPECT_LT(found.uncut, 0.1 * r) << found.uncut << " units left uncut beside the shape at ("
+                                        << found.uncutat.x << ", " << found.uncutat.y << ")";
+    }
+}
+
+// Outlines with sharp points and short walls, a 0.635 cm tool: six walls with a point of 5
+// degrees between the second and the third; a wall leaving the point (50, 0) back along the one
+// before it, bowed away, and short walls (a cusp); a hole with a point of the part reaching into
+// it, 5.5 degrees.
+const char* const Spike = "0 0 0  20 -2 0  80 10 0  25 4 0  20 25 0  0 20 0";
+const char* const Horn = "0 0 0  50 0 -0.236068  10 20 0  6 21 0  2 19 0  0 10 0";
+const char* const Spiked = "0 0 0  60 0 0  60 40 0  31.2 40 0  30 15 0  28.8 40 0  0 40 0";
+
+class SharpPoint : public ShapeOffsetOracle {
+protected:
+    enum Extra { None, Finish, Tab };
+    struct Case {
+        const char* what;
+        const char* outline;
+        bool metric, hole, byclick;
+        Extra extra;
+    };
+
+    // The case offset outside (a hole inside) by clicks or by window, with a tab on the longest
+    // copy or a finishing pass, routed and exported as `name`: the swept tool keeps out of the
+    // part and cuts all along it, at the full depth but for a tab.
+    void run(const Case& c, const std::string& dir, const std::string& name) {
+        SCOPED_TRACE(c.what);
+        const ShapeCase shape{c.what, 3, c.metric, false, 0.635, 0, 0, 100, 0, c.outline};
+        double r = 0.0;
+        const std::vector<ObjectRecord> walls = drawCase(shape, dir, r);
+        ASSERT_GE(walls.size(), 6u);
+        const int32_t drawn = f().objnum;
+        const Paths outline{closedPath(walls)};
+        if (c.byclick) {
+            offsetByClicks(walls, outline, r, c.hole);
+        } else {
+            offsetOutside(walls, outline, c.hole);
+        }
+        ASSERT_GT(f().objnum, drawn) << "copies made";
+        std::string made;
+        for (int32_t i = drawn; i < f().objnum; ++i) {
+            const ObjectRecord& o = ObjectArray[i];
+            made += std::to_string(o.objtype) + " " + std::to_string(o.x1) + "," +
+                    std::to_string(o.y1) + " " + std::to_string(o.x2) + "," + std::to_string(o.y2) +
+                    " c " + std::to_string(o.x3) + "," + std::to_string(o.y3) + " r " +
+                    std::to_string(o.radius) + " d " + std::to_string(o.depth) + "\n";
+        }
+        SCOPED_TRACE(made);
+        if (c.extra == Tab) {
+            // Wizard > Pocket | Tab, "Automatic", and a click on the middle of the longest copy.
+            int32_t longest = -1;
+            double most = 0.0;
+            for (int32_t i = drawn; i < f().objnum; ++i) {
+                const ObjectRecord& o = ObjectArray[i];
+                const double len = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1);
+                if (o.objtype == ObjLine && len > most) {
+                    longest = i;
+                    most = len;
+                }
+            }
+            ASSERT_GE(longest, 0);
+            const ObjectRecord line = ObjectArray[longest];
+            TForm_Pocket* w = Form_Pocket;
+            f().Pocket1Click(f().Pocket1);
+            w->PocketPageControl->ActivePageIndex = 4;
+            w->CheckBox1->Checked = true;
+            w->Button1->Click();
+            ASSERT_EQ(w->offsetautomode, 9);
+            const Pt m{(line.x1 + line.x2) / 2.0, (line.y1 + line.y2) / 2.0};
+            setView(8.0, m.x * unitconv.machtopix - 400.0 / 8, m.y * unitconv.machtopix - 300.0 / 8,
+                    0, 0);
+            clickPixel(TPoint{400, 300});
+            WORD esc = 27;
+            f().EscKeyPressfunc(&f(), &esc);
+            ASSERT_TRUE(std::any_of(
+                ObjectArray + drawn, ObjectArray + f().objnum,
+                [&](const ObjectRecord& o) { return std::fabs(o.depth - line.depth / 2) < 1e-9; }))
+                << "a tab at half the depth";
+        }
+        if (c.extra == Finish) {
+            f().depthofsinglecut = 0.1;
+            std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut), 0.1);
+            f().depthofcutfinish = 0.2;
+            f().depthofsinglecutfinish = 0.05;
+        }
+        ASSERT_NO_FATAL_FAILURE(routFrom(drawn));
+        const gcodecheck::Rs274Run run = exportAndRun(name);
+        const Finding found =
+            judge(run, c.metric, r, walls, c.hole, c.extra == Tab ? 0.0 : f().depthofcut);
+        EXPECT_LT(found.gouge, 4.0) << "units swept into the part at (" << found.gougeat.x << ", "
+                                    << found.gougeat.y << ")";
+        EXPECT_LT(found.uncut, 0.1 * r) << found.uncut << " units left uncut beside the part at ("
+                                        << found.uncutat.x << ", " << found.uncutat.y << ")";
+    }
+};
+
+// At a point sharper than the joins reach (the lengthened copies no longer cross) or at a cusp
+// (a wall leaving the point along the one before it), the copies are joined by an arc about the
+// point; offset by clicks beside each wall and by a window, in millimetres and inches, with a tab
+// or a finishing pass, routed and exported, the cut goes round the point.
+TEST_F(SharpPoint, OutsideAPointOrACuspTheCutGoesRoundIt) {
+    SKIP_WITHOUT_RS274();
+    const Case cases[] = {
+        {"point by clicks", Spike, true, false, true, None},
+        {"point by window, inches, finishing pass", Spike, false, false, false, Finish},
+        {"cusp by clicks, inches", Horn, false, false, true, None},
+        {"point by window, a tab", Spike, true, false, false, Tab},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(run(c, dir, "sharp" + std::to_string(&c - cases)));
+    }
+}
+
+// Inside a hole, the part's point reaching into it narrower than the tool at its foot: the copy
+// of the wall beside the foot, its free end not yet cut back by the next copy, came within 1272
+// units of the point's far wall, and its click was refused, leaving that wall uncut (2700 units).
+TEST_F(SharpPoint, InsideAHoleTheCutGoesRoundThePartsPoint) {
+    SKIP_WITHOUT_RS274();
+    const Case cases[] = {
+        {"by clicks, finishing pass", Spiked, true, true, true, Finish},
+        {"by window, inches", Spiked, false, true, false, None},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(run(c, dir, "hole" + std::to_string(&c - cases)));
+    }
+}
+
+// The same point with the wall after it starting 3 units off it, as a drawing read from a file
+// may hold it: the joins pair the two walls' ends within their tolerance, and the arc that joins
+// the copies turns about a point by the corner a tool radius from both copies' ends. Without it
+// the copies stopped short: a 1 mm tool's export bridged the gap straight across the point, 18
+// units into the part, and a 6.35 mm tool's lifted over it and left 2.7 mm round it uncut.
+TEST_F(ShapeOffsetOracle, APointWhoseWallsMeetWithinTheToleranceIsCutRound) {
+    SKIP_WITHOUT_RS274();
+    struct Case {
+        const char* what;
+        double tool;
+        bool byclick;
+    };
+    const Case cases[] = {
+        {"1 mm tool by window", 0.1, false},
+        {"6.35 mm tool by clicks", 0.635, true},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShapeCase shape{c.what, 3, true, false, c.tool, 0, 0, 100, 0, Spike};
+        double r = 0.0;
+        std::vector<ObjectRecord> walls = drawCase(shape, dir, r);
+        ASSERT_EQ(walls.size(), 6u);
+        ASSERT_TRUE(walls[1].x2 == walls[2].x1 && walls[1].y2 == walls[2].y1);
+        walls[2].x1 += 3;
+        walls[2].y1 -= 2;
+        ObjectArray[2] = walls[2];
+        drawobject.Undo();
+        const int32_t drawn = f().objnum;
+        const Paths outline{closedPath(walls)};
+        if (c.byclick) {
+            offsetByClicks(walls, outline, r);
+        } else {
+            offsetOutside(walls, outline);
+        }
+        ASSERT_GT(f().objnum, drawn) << "copies made";
+        ASSERT_NO_FATAL_FAILURE(routFrom(drawn));
+        const gcodecheck::Rs274Run run = exportAndRun("near" + std::to_string(&c - cases));
+        const Finding found = judge(run, true, r, walls, false, f().depthofcut);
+        EXPECT_LT(found.gouge, 4.0) << "units swept into the part at (" << found.gougeat.x << ", "
+                                    << found.gougeat.y << ")";
+        EXPECT_LT(found.uncut, 0.1 * r) << found.uncut << " units left uncut beside the part at ("
                                         << found.uncutat.x << ", " << found.uncutat.y << ")";
     }
 }
