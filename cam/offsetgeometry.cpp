@@ -49,9 +49,14 @@ bool placeEnds(ObjectRecord& seg, double x1, double y1, double x2, double y2) {
            RoundHalfAwayChecked(x2, seg.x2) && RoundHalfAwayChecked(y2, seg.y2);
 }
 
-// A keep-out source gives a routable copy while Keep Out of Routing is off.
+// A keep-out source gives a routable copy while Keep Out of Routing is off; the copy of a kept-out
+// tab keeps the tab's depth, no deeper than the rest of the copy.
 double copyDepth(const ObjectRecord& source, const OffsetSettings& s) {
-    return (source.depth <= -1.0 && !s.keepout) ? s.depthofcut : source.depth;
+    if (source.depth > -1.0 || s.keepout) {
+        return source.depth;
+    }
+    const double tab = KeptOutTabOwnDepth(source.depth);
+    return tab >= 0.0 ? std::min(tab, s.depthofcut) : s.depthofcut;
 }
 
 // ---- crossings in doubles

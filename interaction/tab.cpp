@@ -108,12 +108,15 @@ void TabClick(TForm_Mivelta& f, ClickContext& click) {
             (!RoutedFlagArray[l] || UnroutDrawingObject(l))) {
             // Half the line's own depth: the depth of cut may have grown since it was drawn. A
             // typed depth goes no deeper than the line: the tab would be cut below the outline
-            // around it. A kept-out line's tab keeps the keep-out mark, typed or not: cut, it
-            // would run along the part's own edge, half the tool into the part.
+            // around it. A kept-out line's tab stays kept out, typed or not: cut, it would run
+            // along the part's own edge, half the tool into the part; it keeps its depth (half
+            // the depth of cut when "Automatic") for the offset that cuts round the line.
             const double depth = ObjectArray[l].depth;
-            const double tabdepth = depth <= RoutingKeepOutLimit ? depth
-                                    : automatic                  ? depth / 2.0
-                                                                 : std::min(pocket.tabdepth, depth);
+            const double tabdepth =
+                depth <= RoutingKeepOutLimit
+                    ? KeptOutTabDepth(automatic ? f.depthofcut / 2.0 : pocket.tabdepth)
+                : automatic ? depth / 2.0
+                            : std::min(pocket.tabdepth, depth);
             cutTab(f, l, plan, tabdepth);
             drawobject.Undo();
         }

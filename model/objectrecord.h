@@ -55,6 +55,17 @@ constexpr double KeepOutDepth = -1000000.0;
 // Routing refuses an object whose depth is at or below this.
 constexpr double RoutingKeepOutLimit = -1.0;
 
+// The tab of a kept-out line stays out of routing, yet the offset that cuts round the line has to
+// leave the tab standing: the tab's depth (cm) is kept below the keep-out mark. A depth of 0 is
+// kept as the least the file's six decimals hold, so that it still tells a tab.
+constexpr double KeptOutTabDepth(double tabdepth) {
+    return KeepOutDepth - (tabdepth > 0.000001 ? tabdepth : 0.000001);
+}
+// The depth a kept-out tab carries for its offset (cm); 0 or more when `depth` is one.
+constexpr double KeptOutTabOwnDepth(double depth) {
+    return depth < KeepOutDepth ? KeepOutDepth - depth : -1.0;
+}
+
 // Every word 0 except the standard tool: diameter 0.3175 cm and depth 0.4 cm.
 constexpr ObjectRecord EmptyObjectRecord = {0,        0,   0,   0, 0, 0, // points
                                             0,        0,   0,            // radius, angles

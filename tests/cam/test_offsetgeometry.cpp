@@ -146,9 +146,18 @@ TEST(OffsetSourceGeometry, DepthRule) {
         bool keepout;
         double expected;
     };
-    const Case cases[] = {{-1000000.0, false, 0.4}, {-1000000.0, true, -1000000.0},
-                          {0.8, false, 0.8},        {0.8, true, 0.8},
-                          {-1.0, false, 0.4},       {-0.5, false, -0.5}};
+    const Case cases[] = {{-1000000.0, false, 0.4},
+                          {-1000000.0, true, -1000000.0},
+                          {0.8, false, 0.8},
+                          {0.8, true, 0.8},
+                          {-1.0, false, 0.4},
+                          {-0.5, false, -0.5},
+                          // A kept-out tab: its own depth, no deeper than the depth of cut.
+                          {KeptOutTabDepth(0.25), false, 0.25},
+                          {KeptOutTabDepth(0.0), false, 0.000001},
+                          {KeptOutTabDepth(0.9), false, 0.4},
+                          {-5000000.0, false, 0.4},
+                          {KeptOutTabDepth(0.25), true, KeptOutTabDepth(0.25)}};
     for (const Case& c : cases) {
         OffsetSettings s;
         s.keepout = c.keepout;
@@ -156,7 +165,7 @@ TEST(OffsetSourceGeometry, DepthRule) {
             source.depth = c.depth;
             source.diameter = 0.5;
             const SourceOffset o = OffsetSource(source, 0, -100, s);
-            EXPECT_EQ(o.segment.depth, c.expected) << c.depth << " keepout " << c.keepout;
+            EXPECT_NEAR(o.segment.depth, c.expected, 1e-9) << c.depth << " keepout " << c.keepout;
             EXPECT_EQ(o.segment.diameter, 0.5);
         }
     }

@@ -1029,4 +1029,145 @@ TEST_F(TabJob, TabsKeepTheirDepthThroughOffsetsAndEdits) {
     }
 }
 
+// A square tabbed on two sides and offset outside or inside by Ctrl+O, piece by piece or by
+// window, the outline kept out of routing (the outline stays, the tool runs round it) or cut (the
+// outline gives way to its offset), in cm or inches, "Automatic" or typed: the offset carries
+// the tabs, so in rs274's run, through the depth steps and the finishing passes, the tool centre
+// stays at the tab's top inside each tab moved by the tool radius, and the rest of the offset is
+// cut through; nothing is cut along a kept-out outline.
+TEST_F(TabJob, AnOutlinesTabsStandInItsOffsetByClickOrByWindow) {
+    SKIP_WITHOUT_RS274();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    struct Case {
+        bool keptout, window, outside, metric, automatic;
+    };
+    const Case cases[] = {
+        {true, true, true, true, false},   {true, true, false, false, true},
+        {true, false, true, false, false}, {true, false, false, true, true},
+        {false, true, true, false, false}, {false, true, false, true, true},
+    };
+    int job = 0;
+    for (const auto& [keptout, window, outside, metric, automatic] : cases) {
+        SCOPED_TRACE(std::string(keptout ? "kept-out outline" : "cut outline") +
+                     (window ? ", by window" : ", by click") +
+                     (outside ? ", outside" : ", inside") + (metric ? ", cm" : ", inches") +
+                     (automatic ? ", Automatic" : ", typed"));
+        emptyDrawingIn(metric);
+        f().Segment1->Click();
+        unzoomedView();
+        f().depthofcut = 0.8;
+        f().drilldiameter = 0.635;
+        f().duplicate = keptout;
+        if (keptout) {
+            f().KeepOut1->Click();
+        }
+        ASSERT_NO_FATAL_FAILURE(drawLineByMouse(200, 200, 600, 200));
+        for (const Xy corner : {Xy{600, 400}, Xy{200, 400}, Xy{200, 200}}) {
+            ASSERT_NO_FATAL_FAILURE(realClick(int(corner.x), int(corner.y)));
+        }
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_EQ(f().objnum, 4);
+        const Xy centre{(ObjectArray[0].x1 + ObjectArray[0].x2) / 2.0,
+                        (ObjectArray[1].y1 + ObjectArray[1].y2) / 2.0};
+        // Tabs in the middle of the top and the right side.
+        ASSERT_NO_FATAL_FAILURE(armTabWizard(automatic, 0.5, 0.3));
+        std::vector<ObjectRecord> outlinetabs;
+        for (const Xy at :
+             {Xy{centre.x, double(ObjectArray[0].y1)}, Xy{double(ObjectArray[1].x1), centre.y}}) {
+            const Xy p = pixelOf(at.x, at.y);
+            ASSERT_NO_FATAL_FAILURE(realClick(int(std::lround(p.x)), int(std::lround(p.y))));
+            outlinetabs.push_back(ObjectArray[f().objnum - 1]);
+        }
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        ASSERT_EQ(f().objnum, 8);
+        if (keptout) {
+            f().KeepOut1->Click();
+        }
+        ASSERT_FALSE(f().keepout);
+
+        // The focus beside a quarter of the top side, on the side asked.
+        const int focusy = outside ? 197 : 203;
+        if (window) {
+            f().Window1->Click();
+            ASSERT_TRUE(f().winchk);
+            QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
+            ASSERT_NO_FATAL_FAILURE(realClick(300, focusy));
+            ASSERT_NO_FATAL_FAILURE(realClick(150, 150));
+            ASSERT_NO_FATAL_FAILURE(realMove(400, 300));
+            ASSERT_NO_FATAL_FAILURE(realClick(650, 450));
+        } else {
+            QTest::keyClick(f().containerWidget(), Qt::Key_O, Qt::ControlModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return f().offsetauto; }, 10000));
+            // A click 3 pixels beside the middle of each piece, in order round the square.
+            const Xy middle = pixelOf(centre.x, centre.y);
+            const double side = outside ? 1.0 : -1.0;
+            std::vector<Xy> beside;
+            for (int32_t i = 0; i < f().objnum; ++i) {
+                const ObjectRecord& o = ObjectArray[i];
+                const Xy m = pixelOf((o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0);
+                const double d = std::hypot(m.x - middle.x, m.y - middle.y);
+                beside.push_back({m.x + side * (m.x - middle.x) / d * 3.0,
+                                  m.y + side * (m.y - middle.y) / d * 3.0});
+            }
+            std::sort(beside.begin(), beside.end(), [&](Xy a, Xy b) {
+                return std::atan2(a.y - middle.y, a.x - middle.x) <
+                       std::atan2(b.y - middle.y, b.x - middle.x);
+            });
+            for (const Xy p : beside) {
+                ASSERT_NO_FATAL_FAILURE(realClick(int(std::lround(p.x)), int(std::lround(p.y))));
+            }
+        }
+        QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
+        Application->ProcessMessages();
+        f().Segment1->Click();
+        f().winchk = false;
+        ASSERT_EQ(f().objnum, keptout ? 16 : 8) << "every piece offset";
+
+        // Each tab of the outline moved by the tool radius to the offset's side.
+        const double radius = f().drilldiameter / 2.0 * MuPerCm;
+        const double tabdepth = automatic ? 0.4 : 0.3;
+        std::vector<ObjectRecord> tabs;
+        for (ObjectRecord t : outlinetabs) {
+            const double mx = (t.x1 + t.x2) / 2.0 - centre.x, my = (t.y1 + t.y2) / 2.0 - centre.y;
+            const double d = std::hypot(mx, my) * (outside ? 1.0 : -1.0);
+            const int32_t dx = int32_t(std::lround(mx / d * radius));
+            const int32_t dy = int32_t(std::lround(my / d * radius));
+            t.x1 += dx, t.x2 += dx, t.y1 += dy, t.y2 += dy;
+            t.depth = tabdepth;
+            tabs.push_back(t);
+        }
+        const Xy start = pixelOf(ObjectArray[f().objnum - 1].x1, ObjectArray[f().objnum - 1].y1);
+        ASSERT_NO_FATAL_FAILURE(routByClick(int(std::lround(start.x)), int(std::lround(start.y))));
+        ASSERT_EQ(f().tracecnt, 8) << "the offset alone";
+        const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
+
+        const std::string dir = vcltest::tempDir() + "/offsettabs" + std::to_string(++job);
+        std::filesystem::create_directories(dir);
+        Settings s;
+        s.metric = unitconv.metric;
+        s.single = 0.2;
+        s.finishstep = 0.1;
+        s.finishdepth = 0.6;
+        f().depthofsinglecut = s.single;
+        std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut), s.single);
+        f().depthofsinglecutfinish = s.finishstep;
+        f().depthofcutfinish = s.finishdepth;
+        f().holdzdistance = s.bridge;
+        f().zoriginsurface = s.zorigin;
+        f().invertxy = s.invert;
+        f().firstroutlocation = s.home;
+        exportForMilling(dir + "/tabbed.rs", dir + "/tabbed.nc");
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
+            dir + "/tabbed.nc", dir + "/tabbed.rs", GCodeSettingsOf(f()), run));
+        std::string all;
+        for (const std::string& what : checkRun(run, s, routs, tabs, f().clearance)) {
+            all += what + "\n";
+        }
+        EXPECT_TRUE(all.empty()) << all;
+    }
+    f().metricfunc(&f());
+}
+
 } // namespace

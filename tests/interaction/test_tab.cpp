@@ -134,7 +134,8 @@ TEST_F(TabClicks, TheLineBecomesThreeWithTheTabBetween) {
 }
 
 // A kept-out line's tab stays kept out: "Automatic" would halve the keep-out mark into a depth no
-// command makes, and a typed depth would make a cut along the part's own edge.
+// command makes, and a typed depth would make a cut along the part's own edge. The tab still
+// carries its depth (half the depth of cut with "Automatic") for an offset round the line.
 TEST_F(TabClicks, ATabOnAKeptOutLineStaysKeptOut) {
     for (const bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "Automatic" : "typed");
@@ -146,9 +147,12 @@ TEST_F(TabClicks, ATabOnAKeptOutLineStaysKeptOut) {
         arm();
         click(100, 100);
         ASSERT_EQ(f().objnum, 3);
-        for (const int32_t k : {0, 1, 2}) {
+        for (const int32_t k : {0, 1}) {
             EXPECT_EQ(ObjectArray[k].depth, KeepOutDepth) << k;
         }
+        EXPECT_LE(ObjectArray[2].depth, RoutingKeepOutLimit) << "the tab is not routed";
+        EXPECT_NEAR(KeptOutTabOwnDepth(ObjectArray[2].depth), automatic ? f().depthofcut / 2 : 0.2,
+                    1e-9);
     }
 }
 
