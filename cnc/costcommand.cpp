@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Mivelta1.h"
+#include "cnc/bridgecheck.h"
 #include "cnc/costestimate.h"
 #include "cnc/singlecut.h"
 #include "model/objectstore.h"
@@ -57,6 +58,7 @@ double TForm_Mivelta::ComputeCostfunc(TForm_Mivelta* form, ObjectRecord* routs, 
     timing.materialcode = f.costmaterialcode;
     timing.depthofsinglecut = singlecut;
     timing.holdzdistance = f.holdzdistance;
+    timing.bridgeable = DrawingBridgeCheck(f, routs, count);
     const CostEstimate estimate = EstimateCost(job, f.costcoefficients, routs, count, timing);
     if (!estimate.ok()) {
         return std::numeric_limits<double>::quiet_NaN();

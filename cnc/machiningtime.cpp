@@ -37,6 +37,7 @@ bool MachiningWalkSettings(const MachiningTimeSettings& settings, RoutWalkSettin
     walk.depthunits = EstimateUnitsOfCm;
     walk.bridgegap = EstimateUnitsOfCm(settings.holdzdistance);
     walk.peckdrilling = false;
+    walk.bridgeable = settings.bridgeable;
     return RoutWalkStep(EstimateUnitsOfCm(settings.depthofsinglecut), walk.roughstep) &&
            std::isfinite(walk.bridgegap);
 }

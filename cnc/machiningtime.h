@@ -15,6 +15,7 @@ struct MachiningTimeSettings {
     int32_t materialcode = 1;       // chooses the motion parameters (1 to 5; others: "other")
     double depthofsinglecut = 0.4;  // cm, already fixed from the material
     double holdzdistance = 0.15875; // cm, the longest gap cut through; -1: none
+    RoutBridgeCheck bridgeable;     // which of those gaps are cut through (empty: all)
 };
 
 // A length in cm in machine units as the estimate takes it: value × 14400 × (1/2.54), in that

@@ -3,6 +3,9 @@
 // by name is written through a temporary file and renamed into place only when complete.
 #include "cnc/millroutscript.h"
 
+#include "cnc/bridgecheck.h"
+#include "model/objectstore.h"
+
 #include <cmath>
 
 #include "app/Mivelta1.h"
@@ -18,6 +21,7 @@ MillingScriptSettings MillingScriptSettingsOf(const TForm_Mivelta& form) {
     settings.depthofcutfinish = form.depthofcutfinish;
     settings.holdzdistance = form.holdzdistance;
     settings.peckdrilling = form.peckdrilling;
+    settings.bridgeable = DrawingBridgeCheck(form, RoutObjectArray, form.tracecnt);
     return settings;
 }
 
@@ -64,6 +68,7 @@ bool MillingWalkSettings(const MillingScriptSettings& settings, RoutWalkSettings
     walk.depthunits = MillingUnitsOfCm;
     walk.bridgegap = MillingUnitsOfCm(settings.holdzdistance);
     walk.peckdrilling = settings.peckdrilling;
+    walk.bridgeable = settings.bridgeable;
     return stepOf(settings.depthofsinglecut, walk.roughstep) &&
            stepOf(settings.depthofsinglecutfinish, walk.finishstep) &&
            std::isfinite(settings.depthofcutfinish) &&

@@ -20,8 +20,11 @@ struct MillingScriptSettings {
     double depthofcutfinish = 0.4;
     double holdzdistance = 0.15875; // -1: no gap is bridged
     bool peckdrilling = false;
+    RoutBridgeCheck bridgeable; // which gaps no longer than the bridged gap are cut through
 };
 
+// The form's settings; gaps are bridged only where the connector keeps clear of the drawing
+// (DrawingBridgeCheck).
 MillingScriptSettings MillingScriptSettingsOf(const TForm_Mivelta& form);
 
 // The walk's steps in machine units, k = 14400 / 2.54: P and Q as depth × k truncated toward

@@ -223,16 +223,20 @@ private:
         }
     }
 
-    // From where the tool stands to `start`: nothing when it is there, a straight cut at depth
-    // `depth` when the gap is no longer than the bridged gap, a move otherwise. True when a
-    // connector was made.
-    bool gapStep(const RoutPoint& start, int32_t depth, RoutRecord& connector) {
+    // From where the tool stands to `start` of rout object `next`: nothing when it is there, a
+    // straight cut at depth `depth` when the gap is no longer than the bridged gap (and the
+    // milling walk's check lets it through), a move otherwise. True when a connector was made.
+    bool gapStep(const RoutPoint& start, int32_t next, int32_t depth, RoutRecord& connector) {
         if (start == toolat_) {
             return false;
         }
         const int32_t dx = int32_t(int64_t(start.x) - toolat_.x);
         const int32_t dy = int32_t(int64_t(start.y) - toolat_.y);
         if (std::sqrt(double(dx) * dx + double(dy) * dy) > settings_.bridgegap) {
+            return false;
+        }
+        if (settings_.mode != RoutWalkMode::LatheScript && settings_.bridgeable &&
+            !settings_.bridgeable(toolat_, start, next)) {
             return false;
         }
         connector = RoutRecord{};
@@ -250,7 +254,7 @@ private:
             RoutRecord connector;
             if (i == 0) {
                 move(plan.start);
-            } else if (gapStep(plan.start, 0, connector)) {
+            } else if (gapStep(plan.start, plan.record.source, 0, connector)) {
                 emit(connector);
             } else if (plan.start != toolat_) {
                 move(plan.start);
@@ -278,7 +282,7 @@ private:
             } else if (plan.start != toolat_) {
                 // A connector takes the depth of the object it leads to.
                 RoutRecord connector;
-                if (gapStep(plan.start, plan.record.depth, connector)) {
+                if (gapStep(plan.start, plan.record.source, plan.record.depth, connector)) {
                     emitAt(connector, level_);
                     buffer(connector, connector.first, connector.second);
                 } else {

@@ -38,6 +38,10 @@ enum class LatheDepthClass {
 };
 LatheDepthClass LatheDepthClassOf(double depthcm);
 
+// Whether the gap from `from` to the start of rout object `next` may be cut through at depth.
+using RoutBridgeCheck =
+    std::function<bool(const RoutPoint& from, const RoutPoint& to, int32_t next)>;
+
 // Steps and depths in machine units; the lathe script reads only the mode and the bridged gap.
 struct RoutWalkSettings {
     RoutWalkMode mode = RoutWalkMode::MillingScript;
@@ -46,6 +50,8 @@ struct RoutWalkSettings {
     int32_t finishdepth = 2268; // F: roughing stops here (milling only)
     double bridgegap = 900.0;   // G: the longest gap cut through by a connector (< 0: none)
     bool peckdrilling = false;  // milling only: every deeper level starts with a move
+    // Milling only: a gap no longer than G is cut through only where this allows (empty: always).
+    RoutBridgeCheck bridgeable;
     // An object's depth (cm) in machine units before rounding half away from zero.
     double (*depthunits)(double cm) = nullptr;
 };

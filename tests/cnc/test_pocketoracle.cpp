@@ -1067,6 +1067,96 @@ TEST_F(PocketOracle, SeededPocketsCutLevelByLevel) {
     }
 }
 
+// Distance of (x, y) from the arc `a` (machine units): from its circle within its sweep, from its
+// nearer end outside it.
+double fromArc(const ObjectRecord& a, double x, double y) {
+    double at = std::atan2(y - a.y3, x - a.x3) * 180.0 / Pi * 3600.0;
+    while (at < a.angle1) {
+        at += 360.0 * 3600.0;
+    }
+    if (at <= a.angle2) {
+        return std::fabs(std::hypot(x - a.x3, y - a.y3) - a.radius);
+    }
+    return std::min(std::hypot(x - a.x1, y - a.y1), std::hypot(x - a.x2, y - a.y2));
+}
+
+// Circular pockets on arcs a few tool radii across: every ring runs the arc's way, so from the
+// end of one ring the tool goes back across the arc's opening to the start of the next, a gap
+// shorter than the bridged gap. Cut straight at depth, that step passed the arc's ends nearer
+// than the tool radius (0.008 to 0.15 mm into the wall); it is now made with the tool up. Made
+// by the wizard and a click beside the arc, exported and run by rs274: no feed below the surface
+// comes nearer to the arc than the tool radius.
+TEST_F(PocketOracle, RingsOfSmallArcsStepBetweenRingsClearOfTheArc) {
+    SKIP_WITHOUT_RS274();
+    const double mm = MuPerMm;
+    struct Case {
+        const char* what;
+        bool metric;
+        double radius; // mm
+        double sweep;  // degrees from 17
+        double tool;   // cm
+        bool outward;  // clicked outside the arc
+    };
+    const Case cases[] = {
+        {"300 degrees of 0.5 mm, outward", true, 0.5, 300, 0.05, true},
+        {"300 degrees of 1 mm, outward", true, 1.0, 300, 0.05, true},
+        {"a quarter of 0.5 mm clicked inside, inches", false, 0.5, 90, 0.05, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyDrawingIn(c.metric);
+        f().workwidth = c.metric ? 58.7 : 23.1;
+        f().workheight = c.metric ? 38.4 : 15.1;
+        f().drilldiameter = c.tool;
+        const double r = c.tool * 0.5 * unitconv.unitspercm;
+        const Pt centre{90 * mm, 80 * mm};
+        const ObjectRecord arc = arcRec(centre.x, centre.y, c.radius * mm, 17.0, 17.0 + c.sweep);
+        ASSERT_TRUE(AppendDrawingObject(arc));
+        drawobject.Undo();
+        const double mid = (17.0 + c.sweep / 2) * Pi / 180.0;
+        const double beside = c.radius * mm + (c.outward ? 3.0 : -3.0) * unitconv.pixtomach;
+        const Pt click{centre.x + beside * std::cos(mid), centre.y + beside * std::sin(mid)};
+        view(click);
+        arm(0, 0.5 * (c.metric ? 1.0 : 1.0 / 2.54));
+        clickAt(click);
+        WORD esc = 27;
+        f().EscKeyPressfunc(&f(), &esc);
+        ASSERT_GE(f().tracecnt, 2) << "rings made";
+
+        const gcodecheck::Rs274Run run = exportAndRun("smallarc" + std::to_string(&c - cases));
+        const double perg = c.metric ? MuPerMm : 14400.0;
+        const double surface = -f().clearance * (c.metric ? 10.0 : 1 / 2.54);
+        double x = 0, y = 0, z = 0, nearest = INFINITY;
+        std::string where;
+        for (const gcodecheck::Canon& m : run.calls) {
+            const bool arcfeed = m.name == "ARC_FEED";
+            if (!arcfeed && m.name != "STRAIGHT_FEED" && m.name != "STRAIGHT_TRAVERSE") {
+                continue;
+            }
+            const double nx = m.num(0), ny = m.num(1), nz = arcfeed ? m.num(5) : m.num(2);
+            if (m.name != "STRAIGHT_TRAVERSE" && std::min(z, nz) < surface - 1e-6) {
+                const Path p = feedPath(m, arcfeed, x, y, perg);
+                for (size_t k = 1; k < p.size(); ++k) {
+                    for (int t = 0; t <= 20; ++t) {
+                        const double px = (p[k - 1].X + (p[k].X - p[k - 1].X) * t / 20.0) / S;
+                        const double py = (p[k - 1].Y + (p[k].Y - p[k - 1].Y) * t / 20.0) / S;
+                        const double d = fromArc(arc, px, py);
+                        if (d < nearest) {
+                            nearest = d;
+                            where = m.line;
+                        }
+                    }
+                }
+            }
+            x = nx;
+            y = ny;
+            z = nz;
+        }
+        // Two units of rounding in the rings and the G-code's words.
+        EXPECT_GE(nearest, r - 2.0) << "units from the arc at " << where;
+    }
+}
+
 #else
 
 TEST(PocketOracle, CircularPocketRingsKeepTheToolClearOfIslands) {

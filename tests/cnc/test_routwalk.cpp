@@ -126,6 +126,51 @@ TEST(RoutWalk, RecordsNameTheirObject) {
     EXPECT_EQ(kinds[5], RoutKind::Move);
 }
 
+// A gap within the bridged gap is cut through only where the walk's check lets it, asked with
+// the tool's place, the next start and that object's rout index; a refused gap is a move that
+// starts a new chain, in the script as in the time estimate.
+TEST(RoutWalk, AGapTheCheckRefusesStartsANewChain) {
+    const std::vector<ObjectRecord> routs = {line(0, 0, 5000, 0, 0.4), line(5100, 0, 9000, 0, 0.4),
+                                             line(9000, 0, 9000, 3000, 0.4),
+                                             line(9200, 3000, 12000, 3000, 0.4)};
+    struct Asked {
+        RoutPoint from, to;
+        int32_t next;
+    };
+    std::vector<Asked> asked;
+    // Lets the first gap through, refuses the second.
+    const RoutBridgeCheck check = [&asked](const RoutPoint& from, const RoutPoint& to,
+                                           int32_t next) {
+        asked.push_back({from, to, next});
+        return next != 3;
+    };
+    RoutWalkSettings script = milling(settings(0.4, 0.4));
+    script.bridgeable = check;
+    RoutWalkSettings time = estimate(2268);
+    time.bridgeable = check;
+    const std::vector<std::string> expected = {
+        "0 0 m",           "5000 0 r 0 2268", "100 0 r 0 2268", "3900 0 r 0 2268",
+        "0 3000 r 0 2268", "9200 3000 m",     "2800 0 r 0 2268"};
+    for (const RoutWalkSettings& s : {script, time}) {
+        asked.clear();
+        EXPECT_EQ(walk(routs, s), expected);
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].from, (RoutPoint{5000, 0}));
+        EXPECT_EQ(asked[0].to, (RoutPoint{5100, 0}));
+        EXPECT_EQ(asked[0].next, 1);
+        EXPECT_EQ(asked[1].from, (RoutPoint{9000, 3000}));
+        EXPECT_EQ(asked[1].to, (RoutPoint{9200, 3000}));
+        EXPECT_EQ(asked[1].next, 3);
+    }
+    // The lathe script bridges by the gap alone.
+    RoutWalkSettings lathe;
+    lathe.mode = RoutWalkMode::LatheScript;
+    lathe.bridgeable = check;
+    asked.clear();
+    walk(routs, lathe);
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST(RoutWalk, SinkStopsTheWalk) {
     int taken = 0;
     const RoutWalkResult result =

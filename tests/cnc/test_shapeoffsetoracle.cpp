@@ -516,6 +516,12 @@ TEST_F(ShapeOffsetOracle, WizardAndImportedShapesOffsetByWindowAreCutAllRoundCle
          "0 0 0  60 0 -0.15  60 40 0  30 55 0.2  0 40 0"},
         {"the same read back from G-code", 4, true, false, 0.635, 0, 0, 100, 0,
          "0 0 0  60 0 -0.15  60 40 0  30 55 0.2  0 40 0"},
+        // Ellipses smaller than the bridged gap, with tools wider than they are: the copies of
+        // their short chords are routed as several pieces, and the gaps between the pieces used
+        // to be cut straight across the ellipse (0.09 to 0.44 mm into it).
+        {"DXF ellipse 1.5 mm, 1 mm tool", 2, true, false, 0.1, 1.5, 30, 100, 90, ""},
+        {"DXF ellipse 1.5 mm, 3.175 mm tool, far", 2, true, true, 0.3175, 1.5, 30, 100, 0, ""},
+        {"DXF ellipse 2.5 mm, turned", 2, true, false, 0.3175, 2.5, 55, 100, 23, ""},
     };
     const std::string dir = vcltest::tempDir();
     for (const ShapeCase& c : cases) {
