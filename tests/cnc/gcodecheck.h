@@ -536,6 +536,12 @@ protected:
                 if (mmunits != s_.metric) {
                     fault("wrong units", &c);
                 }
+            } else if (c.name == "COMMENT" &&
+                       c.line.find("interpreter: feed mode set to") != std::string::npos &&
+                       c.line.find("units per minute") == std::string::npos) {
+                // The rates are per minute: per turn of the spindle or as inverse time the same
+                // F words would feed at another speed.
+                fault("feed mode other than units per minute", &c);
             }
         }
         return nullptr;

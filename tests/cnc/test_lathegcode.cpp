@@ -463,6 +463,29 @@ TEST(LatheGCodeChecked, ArcsNeedTheLathePlane) {
     }
 }
 
+// The file names no feed mode, so its F words are the rates per minute only where the controller
+// starts feeding per minute, as the interpreter does: there the check finds each cut at the cutting
+// rate. A start-up that feeds per turn of the spindle (G95) would take the same words as 600 mm a
+// turn, and the check must refuse that.
+TEST(LatheGCodeChecked, FeedWordsAreRatesPerMinute) {
+    SKIP_WITHOUT_RS274();
+    const std::vector<RoutRecord> script = smallJobScript();
+    GCodeSettings s;
+    s.issuefeedrate = 1;
+    s.rapidrate = 500.0;
+    s.cuttingrate = 60.0;
+    EXPECT_GT(checked(script, s, "per minute").cuts, 0);
+    const std::string text = readWhole("case.nc");
+    EXPECT_NE(text.find(" F600.000000\n"), std::string::npos) << text;
+
+    std::ofstream("perturn.nc", std::ios::binary) << "G18\nG95\n" << text;
+    const gcodecheck::Rs274Run perturn = gcodecheck::runRs274("perturn.nc");
+    ASSERT_TRUE(perturn.accepted) << perturn.errors;
+    const gcodecheck::Report report = gcodecheck::compareLathe(perturn, script, s, true);
+    EXPECT_NE(report.text().find("feed mode other than units per minute"), std::string::npos)
+        << report.text();
+}
+
 // Every combination of units, exchanged axes, feed words (none, own lines, on the motion lines),
 // first rout location and G61/G64, with word forms and line numbers taking all four pairs across
 // them.
