@@ -704,6 +704,14 @@ bool CornerGapArc(const ObjectRecord& newsource, const ObjectRecord& prevsource,
     Pt c = cp;
     int32_t radius = RoundHalfAway(r);
     if (cp.x != cn.x || cp.y != cn.y) {
+        // Sources running on in one direction across a gap (each copy's end offset the same way)
+        // make no point to go round: their gap stays for the walk to bridge or lift over.
+        const double np = DirectionAngle(p.x - cp.x, p.y - cp.y);
+        double apart = std::fabs(DirectionAngle(n.x - cn.x, n.y - cn.y) - np);
+        apart = std::min(apart, 360.0 - apart);
+        if (apart < 10.0) {
+            return false;
+        }
         const Pt m{(p.x + n.x) / 2.0, (p.y + n.y) / 2.0};
         const double len = distance(p, n);
         const Pt u{-(n.y - p.y) / len, (n.x - p.x) / len};
