@@ -6,12 +6,17 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Mivelta1.h"
 #include "dialogs/Pocket.h"
+#include "model/objectstore.h"
+#include "model/unitconv.h"
+#include "render/drawobject.h"
 #include "tests/commands/allwindowsfixture.h"
 #include "vcl/paths.h"
 
@@ -66,6 +71,46 @@ protected:
     void TearDown() override {
         lathemode = false;
         AllWindowsTest::TearDown();
+    }
+};
+
+// The lathe features on and the main window shown, for profiles drawn and picked by real events.
+class ShownLatheWindowTest : public LatheWindowTest {
+protected:
+    void SetUp() override {
+        AllWindowsTest::SetUp();
+        lathemode = true;
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
+    }
+    void TearDown() override {
+        lathemode = false;
+        AllWindowsTest::TearDown();
+    }
+
+    // An empty drawing in the unit given holding `profile`, each object at the current tool.
+    static void drawProfile(const std::vector<ObjectRecord>& profile, bool metric) {
+        emptyDrawingIn(metric);
+        for (ObjectRecord o : profile) {
+            o.diameter = f().drilldiameter;
+            o.depth = 0.4;
+            ObjectArray[f().objnum] = o;
+            RoutedFlagArray[f().objnum] = false;
+            RoutIndexArray[f().objnum] = -1;
+            ++f().objnum;
+        }
+        drawobject.Undo();
+    }
+
+    // A real click on the drawing point p (machine units), which must show in the view.
+    static void clickAt(TPoint p) {
+        const double ux = p.x / unitconv.pixtomach, uy = p.y / unitconv.pixtomach;
+        const int px = int(std::lround((ux - f().originx) * f().zoom - f().scrollx));
+        const int py = int(std::lround((uy - f().originy) * f().zoom - f().scrolly));
+        ASSERT_TRUE(px > 2 && px < 790 && py > 2 && py < 560) << px << ", " << py;
+        // The pointer may stand there from a click before: a move away makes the pick anew.
+        ASSERT_NO_FATAL_FAILURE(realMove(px > 400 ? px - 40 : px + 40, py));
+        ASSERT_NO_FATAL_FAILURE(realClick(px, py));
     }
 };
 

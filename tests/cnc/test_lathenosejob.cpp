@@ -124,41 +124,7 @@ std::vector<ObjectRecord> bulbProfile(double from, double to, double top, double
     return out;
 }
 
-class LatheNoseJob : public lathewindowtest::LatheWindowTest {
-protected:
-    void SetUp() override {
-        AllWindowsTest::SetUp();
-        lathemode = true;
-        ASSERT_NO_FATAL_FAILURE(showMainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
-    }
-    void TearDown() override {
-        lathemode = false;
-        AllWindowsTest::TearDown();
-    }
-
-    static void drawProfile(const std::vector<ObjectRecord>& profile, bool metric) {
-        emptyDrawingIn(metric);
-        for (ObjectRecord o : profile) {
-            o.diameter = f().drilldiameter;
-            o.depth = 0.4;
-            ObjectArray[f().objnum] = o;
-            RoutedFlagArray[f().objnum] = false;
-            RoutIndexArray[f().objnum] = -1;
-            ++f().objnum;
-        }
-        drawobject.Undo();
-    }
-
-    static void clickAt(TPoint p) {
-        const double ux = p.x / unitconv.pixtomach, uy = p.y / unitconv.pixtomach;
-        const int px = int(std::lround((ux - f().originx) * f().zoom - f().scrollx));
-        const int py = int(std::lround((uy - f().originy) * f().zoom - f().scrolly));
-        ASSERT_TRUE(px > 2 && px < 790 && py > 2 && py < 560) << px << ", " << py;
-        ASSERT_NO_FATAL_FAILURE(realMove(px > 400 ? px - 40 : px + 40, py));
-        ASSERT_NO_FATAL_FAILURE(realClick(px, py));
-    }
-};
+class LatheNoseJob : public lathewindowtest::ShownLatheWindowTest {};
 
 // The feeds of a run as segments in mm (drawing x and y), arcs in chords 0.02 mm long.
 std::vector<Segment> feedsOf(const gcodecheck::Rs274Run& run) {

@@ -239,43 +239,8 @@ struct Sweep {
     std::string rapidline;
 };
 
-class LatheTurnSweep : public lathewindowtest::LatheWindowTest {
+class LatheTurnSweep : public lathewindowtest::ShownLatheWindowTest {
 protected:
-    void SetUp() override {
-        AllWindowsTest::SetUp();
-        lathemode = true;
-        ASSERT_NO_FATAL_FAILURE(showMainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f().widget(), 10000));
-    }
-    void TearDown() override {
-        lathemode = false;
-        AllWindowsTest::TearDown();
-    }
-
-    static void drawProfile(const std::vector<ObjectRecord>& profile, bool metric) {
-        emptyDrawingIn(metric);
-        for (ObjectRecord o : profile) {
-            o.diameter = f().drilldiameter;
-            o.depth = 0.4;
-            ObjectArray[f().objnum] = o;
-            RoutedFlagArray[f().objnum] = false;
-            RoutIndexArray[f().objnum] = -1;
-            ++f().objnum;
-        }
-        drawobject.Undo();
-    }
-
-    // A real click on the drawing point p (machine units), the view placed so that p shows.
-    static void clickAt(TPoint p) {
-        const double ux = p.x / unitconv.pixtomach, uy = p.y / unitconv.pixtomach;
-        const int px = int(std::lround((ux - f().originx) * f().zoom - f().scrollx));
-        const int py = int(std::lround((uy - f().originy) * f().zoom - f().scrolly));
-        ASSERT_TRUE(px > 2 && px < 790 && py > 2 && py < 560) << px << ", " << py;
-        // The pointer may stand there from a click before: a move away makes the pick anew.
-        ASSERT_NO_FATAL_FAILURE(realMove(px > 400 ? px - 40 : px + 40, py));
-        ASSERT_NO_FATAL_FAILURE(realClick(px, py));
-    }
-
     // rs274's run of `stem`.nc in mm, checked to follow its script.
     static gcodecheck::Rs274Run runOf(const std::string& stem, bool inches) {
         gcodecheck::Rs274Run run = gcodecheck::runRs274(gcodecheck::latheCopy(stem + ".nc", false));

@@ -40,8 +40,17 @@ constexpr int TabPage = 4;
 
 struct Stroke;
 
+struct Settings;
+
 class TabJob : public allwindowstest::AllWindowsTest {
 protected:
+    // The form set as `s` says (its unit too), the job exported into `stem`.rs and `stem`.nc, and
+    // rs274's run of it checked against the script and against `tabs`: what it did wrong, a line
+    // each, in `faults`.
+    static void exportChecked(const Settings& s, const std::string& stem,
+                              const std::vector<ObjectRecord>& routs,
+                              const std::vector<ObjectRecord>& tabs, std::string& faults);
+
     // The main window shown and active, at the rates the interpreter checks, without snapping
     // and with the depth and routing warnings already seen.
     static void openWindow() {
@@ -382,6 +391,39 @@ std::vector<std::string> checkRun(const gcodecheck::Rs274Run& run, const Setting
     return found;
 }
 
+void TabJob::exportChecked(const Settings& s, const std::string& stem,
+                           const std::vector<ObjectRecord>& routs,
+                           const std::vector<ObjectRecord>& tabs, std::string& faults) {
+    if (unitconv.metric != s.metric) {
+        if (s.metric) {
+            f().metricfunc(&f());
+        } else {
+            f().imperialfunc(&f());
+        }
+    }
+    f().depthofsinglecut = s.single;
+    std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut), s.single);
+    f().depthofsinglecutfinish = s.finishstep;
+    f().depthofcutfinish = s.finishdepth;
+    f().holdzdistance = s.bridge;
+    f().issueg61g64 = s.modes;
+    f().shortgwords = s.shortwords;
+    f().zoriginsurface = s.zorigin;
+    f().invertxy = s.invert;
+    f().firstroutlocation = s.home;
+    f().issuelinenumbers = s.linenumbers;
+    f().feedsameline = s.sameline;
+    seam().boxes.clear();
+    exportForMilling(stem + ".rs", stem + ".nc");
+    gcodecheck::Rs274Run run;
+    ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(stem + ".nc", stem + ".rs",
+                                                                  GCodeSettingsOf(f()), run));
+    faults.clear();
+    for (const std::string& what : checkRun(run, s, routs, tabs, f().clearance)) {
+        faults += what + "\n";
+    }
+}
+
 TEST_F(TabJob, TabsPlacedByClickStandAtTheirDepthAndTheRestIsCutThrough) {
     SKIP_WITHOUT_RS274();
     ASSERT_NO_FATAL_FAILURE(openWindow());
@@ -570,39 +612,12 @@ TEST_F(TabJob, TabsPlacedByClickStandAtTheirDepthAndTheRestIsCutThrough) {
         ASSERT_EQ(f().tracecnt, cut) << "the whole contour is routed";
         const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
 
-        if (unitconv.metric != s.metric) {
-            if (s.metric) {
-                f().metricfunc(&f());
-            } else {
-                f().imperialfunc(&f());
-            }
-        }
-        f().depthofsinglecut = s.single;
-        std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut), s.single);
-        f().depthofsinglecutfinish = s.finishstep;
-        f().depthofcutfinish = s.finishdepth;
-        f().holdzdistance = s.bridge;
-        f().issueg61g64 = s.modes;
-        f().shortgwords = s.shortwords;
-        f().zoriginsurface = s.zorigin;
-        f().invertxy = s.invert;
-        f().firstroutlocation = s.home;
-        f().issuelinenumbers = s.linenumbers;
-        f().feedsameline = s.sameline;
         const std::string dir = vcltest::tempDir() + "/job" + std::to_string(seed);
         std::filesystem::create_directories(dir);
-        seam().boxes.clear();
-        exportForMilling(dir + "/tabs.rs", dir + "/tabs.nc");
-        ASSERT_EQ(seam().boxes.size(), 1u) << "only the reminder";
-
         // The G-code follows the script, and the script the tabs.
-        gcodecheck::Rs274Run run;
-        ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
-            dir + "/tabs.nc", dir + "/tabs.rs", GCodeSettingsOf(f()), run));
         std::string all;
-        for (const std::string& what : checkRun(run, s, routs, tabs, f().clearance)) {
-            all += what + "\n";
-        }
+        ASSERT_NO_FATAL_FAILURE(exportChecked(s, dir + "/tabs", routs, tabs, all));
+        ASSERT_EQ(seam().boxes.size(), 1u) << "only the reminder";
         EXPECT_TRUE(all.empty()) << tabs.size() << " tab lines at " << tabtop << " cm, depth "
                                  << f().depthofcut << " cm, per pass " << s.single
                                  << " cm, finish depth " << s.finishdepth << " cm\n"
@@ -1007,22 +1022,8 @@ TEST_F(TabJob, TabsKeepTheirDepthThroughOffsetsAndEdits) {
             s.single = 0.2;
             s.finishstep = 0.1;
             s.finishdepth = 0.6;
-            f().depthofsinglecut = s.single;
-            std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut), s.single);
-            f().depthofsinglecutfinish = s.finishstep;
-            f().depthofcutfinish = s.finishdepth;
-            f().holdzdistance = s.bridge;
-            f().zoriginsurface = s.zorigin;
-            f().invertxy = s.invert;
-            f().firstroutlocation = s.home;
-            exportForMilling(dir + "/tabbed.rs", dir + "/tabbed.nc");
-            gcodecheck::Rs274Run run;
-            ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
-                dir + "/tabbed.nc", dir + "/tabbed.rs", GCodeSettingsOf(f()), run));
             std::string all;
-            for (const std::string& what : checkRun(run, s, routs, tabs, f().clearance)) {
-                all += what + "\n";
-            }
+            ASSERT_NO_FATAL_FAILURE(exportChecked(s, dir + "/tabbed", routs, tabs, all));
             EXPECT_TRUE(all.empty()) << all;
             f().metricfunc(&f());
         }
@@ -1149,22 +1150,8 @@ TEST_F(TabJob, AnOutlinesTabsStandInItsOffsetByClickOrByWindow) {
         s.single = 0.2;
         s.finishstep = 0.1;
         s.finishdepth = 0.6;
-        f().depthofsinglecut = s.single;
-        std::fill(std::begin(f().materialsinglecut), std::end(f().materialsinglecut), s.single);
-        f().depthofsinglecutfinish = s.finishstep;
-        f().depthofcutfinish = s.finishdepth;
-        f().holdzdistance = s.bridge;
-        f().zoriginsurface = s.zorigin;
-        f().invertxy = s.invert;
-        f().firstroutlocation = s.home;
-        exportForMilling(dir + "/tabbed.rs", dir + "/tabbed.nc");
-        gcodecheck::Rs274Run run;
-        ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(
-            dir + "/tabbed.nc", dir + "/tabbed.rs", GCodeSettingsOf(f()), run));
         std::string all;
-        for (const std::string& what : checkRun(run, s, routs, tabs, f().clearance)) {
-            all += what + "\n";
-        }
+        ASSERT_NO_FATAL_FAILURE(exportChecked(s, dir + "/tabbed", routs, tabs, all));
         EXPECT_TRUE(all.empty()) << all;
     }
     f().metricfunc(&f());
