@@ -13,6 +13,7 @@
 #include "render/drawobject.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -258,6 +259,8 @@ TEST_F(ProjectSave, AFolderThatTakesNoNewFileKeepsItsProjectFile) {
     const std::string old = readText("project.cad");
     ASSERT_EQ(chmod("project.cad", 0666), 0);
     ASSERT_EQ(chmod(".", 0555), 0);
+    // Writable again whatever the test ends with, so that its folder can be removed.
+    const std::shared_ptr<void> unlock(nullptr, [](void*) { chmod(".", 0755); });
     add(projecttest::lineAt(0, 0, 0, 14400));
 
     // The dialog's answers, then the command.
@@ -308,7 +311,6 @@ TEST_F(ProjectSave, AFolderThatTakesNoNewFileKeepsItsProjectFile) {
         EXPECT_EQ(folderNames(), (std::set<std::string>{"project.cad", "taken.cad"})) << c.name;
         EXPECT_TRUE(std::filesystem::is_empty("taken.cad")) << c.name;
     }
-    ASSERT_EQ(chmod(".", 0755), 0);
 }
 
 // Something that stands at the chosen path but cannot be read is no absent file: the overwrite
