@@ -2,6 +2,7 @@
 // the rout indexes into a result of its own; any fault refuses the whole file.
 #include "files/cadfile.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +36,8 @@ const char* cadReadErrorText(CadReadError error) {
         return "thickness or work size out of range";
     case CadReadError::BadObjectValue:
         return "object depth, tool diameter, radius or arc angle out of range";
+    case CadReadError::NoChecksumAsSaved:
+        return "saved again, its sum would have no checksum";
     }
     return "unknown";
 }
@@ -318,6 +321,79 @@ CadReadError readBody(std::istream& in, CadHeaderUse use, CadProject& project, i
     return CadReadError::None;
 }
 
+// ---- the sum as saved again
+
+// The checksum pass over the project as the saving commands write it: every number in file order,
+// each as "%d", "%f" or "%.20f" writes it, up to the first one equal to the end marker. The
+// cost table's field is left out (the open program's own, a small number).
+class SavedSum {
+public:
+    void whole(int32_t v) { add(double(v)); }
+    void fixed(double v, int decimals) {
+        char buffer[400];
+        const auto r =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+        double written = v;
+        if (r.ec == std::errc()) {
+            std::from_chars(buffer, r.ptr, written);
+        }
+        add(written);
+    }
+    // Whether the sum truncated toward zero fits 64 bits, as a checksum needs.
+    bool fits() const {
+        const long double t = std::trunc(sum);
+        return std::isfinite(t) && t >= -9223372036854775808.0L && t <= 9223372036854775807.0L;
+    }
+
+private:
+    void add(double v) {
+        if (ended) {
+            return;
+        }
+        sum += static_cast<long double>(v);
+        ended = v == double(EndMarker);
+    }
+    long double sum = 0.0L;
+    bool ended = false;
+};
+
+void sumRecord(const ObjectRecord& r, SavedSum& sum) {
+    const KindFields layout = objectFields(r.objtype);
+    sum.whole(r.objtype);
+    for (std::size_t i = 0; i < layout.count; ++i) {
+        const FieldSlot& slot = layout.slots[i];
+        if (slot.whole != nullptr) {
+            sum.whole(r.*slot.whole);
+        } else {
+            sum.fixed(r.*slot.decimal, slot.decimals);
+        }
+    }
+}
+
+bool sumFitsAsSaved(const CadProject& p) {
+    SavedSum sum;
+    if (p.hasheader) {
+        const CadHeader& h = p.header;
+        sum.whole(h.materialcode), sum.fixed(h.thickness, 6), sum.whole(h.colourindex);
+        sum.fixed(h.workwidth, 6), sum.fixed(h.workheight, 6), sum.whole(h.smoothedges ? 1 : 0);
+        sum.whole(CadHeaderTag);
+    }
+    sum.whole(ObjectsMarker);
+    for (const ObjectRecord& r : p.objects) {
+        sumRecord(r, sum);
+    }
+    sum.whole(RoutMarker);
+    for (const ObjectRecord& r : p.routs) {
+        sumRecord(r, sum);
+    }
+    sum.whole(RoutIndexMarker);
+    for (std::size_t k = 0; k < p.objects.size(); ++k) {
+        sum.whole(k < p.routindexes.size() ? p.routindexes[k] : -1);
+    }
+    sum.whole(EndMarker);
+    return sum.fits();
+}
+
 } // namespace
 
 // ---- entry points
@@ -341,6 +417,11 @@ CadReadResult readCadProject(std::istream& in, CadHeaderUse header) {
     }
     CadProject project;
     result.error = readBody(in, header, project, result.line);
+    // A number equal to the end marker that the saving commands do not write back (a header field
+    // they rewrite, a skipped line) ended the checksum early: what followed was never summed.
+    if (result.ok() && !sumFitsAsSaved(project)) {
+        result.error = CadReadError::NoChecksumAsSaved;
+    }
     if (result.ok()) {
         result.project = std::move(project);
     }

@@ -36,6 +36,10 @@
 //   value from 0 to 99,999 must name a rout object of this file, or the file is refused.
 // - Counts: more than ObjectCapacity drawing objects, rout objects or rout-index lines are
 //   refused, never stored past the store's arrays.
+// - Saving again: the checksum covers the numbers only up to the first one equal to the end
+//   marker, so text past such a number (a header field, a skipped line) is not summed. A file whose
+//   numbers, written as the saving commands write them, would sum beyond 64 bits is refused: it
+//   would open but could never be saved.
 #pragma once
 
 #include <cstdint>
@@ -103,6 +107,7 @@ enum class CadReadError {
     BadObjectValue, // an object's depth or tool diameter beyond the machine's coordinate range, a
                     // depth below 0 no command stores, a negative radius, or an arc's angles
                     // beyond MaxCadArcAngle
+    NoChecksumAsSaved, // saved again, its numbers would sum beyond what a checksum holds
 };
 
 // A short English description, for traces and test messages.

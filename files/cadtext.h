@@ -16,6 +16,9 @@ constexpr int32_t RoutMarker = 7777777;      // rout objects follow
 constexpr int32_t RoutIndexMarker = 8888888; // one rout index per drawing object follows
 constexpr int32_t EndMarker = 9999999;       // the checksum line follows
 
+// The seventh header field, written by every writer and read by none.
+constexpr int32_t CadHeaderTag = 112819;
+
 // Characters a line may hold, its line end not counted.
 constexpr std::size_t CadLineLimit = 254;
 

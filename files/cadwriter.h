@@ -24,9 +24,6 @@
 
 class TForm_Mivelta;
 
-// The seventh header field, written by every writer and read by none.
-constexpr int32_t CadHeaderTag = 112819;
-
 enum class CadWriteError {
     None,
     NotOpen,     // neither the file nor a temporary file beside it can be created or opened

@@ -20,6 +20,9 @@ namespace {
 
 const std::string Header = "1 0.635000 3 58.700000 38.400000 0 112819 -1\n";
 const std::string LineObject = "3 0 0 14400 0 0.317500 0.400000\n";
+// A parabola whose third coefficient alone sums beyond 64 bits.
+const std::string HugeParabola =
+    "2 0 0 14400 14400 7200 3600 0.00000444444444 0 10000000000000000000000 0.317500 0.400000\n";
 
 // A project text up to its end marker line, with the given lines of each section.
 std::string body(const std::string& objects, const std::string& routs = "",
@@ -300,6 +303,15 @@ TEST(CadRead, RefusedFiles) {
          sealed(body(LineObject + "6 0 0 0.317500 -1000000.000000 0\n",
                      LineObject + "6 0 0 0.317500 0.400000 0\n", "0 \n1 \n")),
          CadReadError::BadRoutIndex, 10},
+        // A value equal to the end marker that saving does not write back ends the checksum
+        // early; a coefficient past it was never summed. Opened, the project summed beyond 64
+        // bits at every save ("File not saved.").
+        {"smooth-edges field 9999999 before a coefficient of 1e22",
+         sealed(body(HugeParabola, "", "-1 \n", "1 0.635 3 58.7 38.4 9999999 112819 -1\n")),
+         CadReadError::NoChecksumAsSaved, 0},
+        {"skipped line holding 9999999 before a coefficient of 1e22",
+         sealed(body("1 9999999\n" + HugeParabola, "", "-1 \n")), CadReadError::NoChecksumAsSaved,
+         0},
         {"non-number before the end marker", sealed(body("3 0 0 14400 abc 0.317500 0.400000\n")),
          CadReadError::CheckSum, 0},
         {"cut in the middle of a record", readText(fixturePath("allkinds.cad")).substr(0, 200),
@@ -446,6 +458,13 @@ TEST(CadRead, AcceptedEdges) {
              ASSERT_EQ(p.objects.size(), 1u);
              EXPECT_EQ(p.objects[0].coefc, -1e18);
              EXPECT_EQ(p.objects[0].depth, -1e18);
+         }},
+        // Saving writes the coordinate back, and the checksum ends at it again.
+        {"coefficient of 1e22 past a coordinate of 9999999",
+         sealed(body("3 9999999 0 14400 0 0.317500 0.400000\n" + HugeParabola)),
+         [](const CadProject& p) {
+             ASSERT_EQ(p.objects.size(), 2u);
+             EXPECT_EQ(p.objects[1].coefc, 1e22);
          }},
         {"no objects at all", sealed(body("")),
          [](const CadProject& p) {

@@ -82,6 +82,30 @@ TEST_F(ProjectOpen, SavedOpenedAndSavedAgainKeepsBytesAndStore) {
     EXPECT_EQ(dialog.filter, "\"cad Files\"|*.cad");
 }
 
+// A value equal to a section marker inside an object line is no marker: a coordinate or radius of
+// 9999999 ends the checksum's sum early (the stored checksum still follows the end marker line),
+// and 7777777, 8888888 or 1111111 must not switch sections. Saved and opened through the
+// commands, each drawing is the same store, routed as before.
+TEST_F(ProjectOpen, ObjectValuesEqualToTheMarkersOpenAgain) {
+    for (const int32_t v : {EndMarker, RoutMarker, RoutIndexMarker, ObjectsMarker}) {
+        freshDocument();
+        const int32_t line = add(lineAt(v, 0, v, 14400));
+        add(projecttest::pointAt(v, v, 5));
+        const int32_t arc = add(projecttest::arcAt(0, 0, v));
+        route(arc);
+        route(line);
+        std::filesystem::remove("markers.cad");
+        saveAs("markers.cad");
+        const DocumentImage saved = document();
+        ASSERT_TRUE(seam().boxes.empty()) << v;
+        freshDocument();
+        open("markers.cad");
+        EXPECT_TRUE(seam().boxes.empty()) << v;
+        EXPECT_EQ(document(), saved) << v;
+        EXPECT_FALSE(projectmodifiedcheck(f())) << v;
+    }
+}
+
 // Every kind routed, near the origin and tens of metres out on either side, in either unit:
 // saved and opened again, the project exports the G-code it exported before, byte for byte, and
 // rs274 runs it (with the feed rate the controller supplies).

@@ -13,6 +13,7 @@
 #include "render/drawobject.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -243,6 +244,72 @@ TEST_F(ProjectSave, AFileItsUserMayNotWriteIsNotSavedOver) {
                                 std::filesystem::directory_iterator()),
                   1)
             << c.name << ": no file beside it";
+    }
+}
+
+// A folder that takes no new file: the project file in it may be written, but the save goes
+// through a new file beside it. Every save says "File not saved.", keeps the project changed,
+// and leaves the folder as it was; a name taken by a folder is no file to save into either.
+TEST_F(ProjectSave, AFolderThatTakesNoNewFileKeepsItsProjectFile) {
+    std::filesystem::create_directory("locked");
+    std::filesystem::current_path("locked");
+    std::filesystem::create_directory("taken.cad");
+    workedExample();
+    saveAs("project.cad");
+    const std::string old = readText("project.cad");
+    ASSERT_EQ(chmod("project.cad", 0666), 0);
+    ASSERT_EQ(chmod(".", 0555), 0);
+    // Writable again whatever the test ends with, so that its folder can be removed.
+    const std::shared_ptr<void> unlock(nullptr, [](void*) { chmod(".", 0755); });
+    add(projecttest::lineAt(0, 0, 0, 14400));
+
+    // The dialog's answers, then the command.
+    struct Case {
+        const char* name;
+        const char* chosen; // the name chosen in Save As, nullptr for Save
+        bool overwrite;     // the overwrite question is asked (and answered Yes)
+    };
+    const std::vector<Case> cases = {
+        {"Save over the project's file", nullptr, false},
+        {"Save As over it", "project.cad", true},
+        {"Save As a new name", "other.cad", false},
+        {"Save As a folder's name", "taken.cad", true},
+    };
+    for (const Case& c : cases) {
+        const int code = inChildWithFileLimit(RLIM_INFINITY, [&] {
+            // Root creates files anywhere: the save runs as a user without that right.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                return 10;
+            }
+            freshSeam();
+            std::vector<std::string> boxes;
+            if (c.chosen != nullptr) {
+                seam().QueueFile(c.chosen);
+            }
+            if (c.overwrite) {
+                seam().QueueBox(IDYES);
+                boxes.push_back(uiText(slots::Overwrite));
+            }
+            seam().QueueBox(IDOK);
+            boxes.push_back(
+                uiText(c.chosen != nullptr ? slots::SaveAsNotSaved : slots::SaveNotSaved));
+            if (c.chosen != nullptr) {
+                f().FileSaveAsClickEvent(&f());
+            } else {
+                f().FileSaveClickEvent(&f());
+            }
+            if (boxTexts() != boxes) {
+                return 1;
+            }
+            return projectmodifiedcheck(f()) && f().projectfilename == "project.cad" &&
+                           f().Caption() == "Mivelta : project.cad"
+                       ? 0
+                       : 2;
+        });
+        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_EQ(readText("project.cad"), old) << c.name;
+        EXPECT_EQ(folderNames(), (std::set<std::string>{"project.cad", "taken.cad"})) << c.name;
+        EXPECT_TRUE(std::filesystem::is_empty("taken.cad")) << c.name;
     }
 }
 
