@@ -27,7 +27,9 @@ constexpr std::size_t ChunkSize = 1 << 16;
 
 // An arc whose two angles are equal (a damaged or older project may hold one) has no sweep: it
 // draws and cuts nothing, and an ARC with equal angles reads elsewhere as nothing or as a whole
-// circle, so it is left out like an empty slot.
+// circle, so it is left out like an empty slot. So is a circle or arc of no radius (an older
+// project may hold one): it cuts nothing, and a CIRCLE or ARC of radius 0 makes the DXF import
+// refuse the whole file.
 bool exported(const ObjectRecord& r) {
     switch (r.objtype) {
     case ObjSpline:
@@ -36,7 +38,7 @@ bool exported(const ObjectRecord& r) {
     case ObjPoint:
         return true;
     case ObjCircle:
-        return r.angle1 != r.angle2;
+        return r.angle1 != r.angle2 && r.radius > 0;
     default:
         return false;
     }

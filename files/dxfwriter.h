@@ -4,11 +4,12 @@
 //
 // The text is a HEADER (the work size, the drawing's box, the handle seed and the unit) and an
 // ENTITIES section, nothing else: points as POINT, lines as LINE, full circles as CIRCLE, arcs as
-// ARC (an arc whose two angles are equal, which has no sweep, is left out; an end lying beside
-// its angle's point is written at its own direction, and ends off the circle by the rounding of
-// the three-point construction about the nearest point of their perpendicular bisector, so that
-// what joins the arc joins it in the file), parabolas and rotated parabolas as open LWPOLYLINEs
-// sampled along x; every entity on layer "0" with a handle from 100 (hexadecimal) in steps of 2.
+// ARC (an arc whose two angles are equal, which has no sweep, and a circle or arc of no radius
+// are left out; an end lying beside its angle's point is written at its own direction, and ends
+// off the circle by the rounding of the three-point construction about the nearest point of
+// their perpendicular bisector, so that what joins the arc joins it in the file), parabolas and
+// rotated parabolas as open LWPOLYLINEs sampled along x; every entity on layer "0" with a handle
+// from 100 (hexadecimal) in steps of 2.
 // Lengths in millimetres when the program works in centimetres, in inches otherwise, y negated (the
 // drawing's y grows downward), each number "%f" and never "-0.000000"; lines end with "\n".
 //

@@ -183,6 +183,40 @@ TEST(DxfExportText, AnArcOfNoSweepIsLeftOut) {
     EXPECT_EQ(valuesOf(sliver[0], "0"), std::vector<std::string>{"ARC"});
 }
 
+// A circle or an arc of no radius (an older project may hold one: the first DXF import stored a
+// circle under half a unit that way) draws a dot and cuts nothing. Written as a CIRCLE or ARC
+// of radius 0, it made the DXF import refuse the whole file, every other object with it. It is
+// left out like an empty slot, and the rest comes back through the import.
+TEST(DxfExportText, ACircleOrArcOfNoRadiusIsLeftOut) {
+    using dxfexporttest::arcFromTo;
+    const ObjectRecord line = projecttest::lineAt(0, 0, 14400, 14400);
+    const ObjectRecord circle = dxfexporttest::circleAt(7200, 7200, 3600);
+    ObjectRecord dot = dxfexporttest::circleAt(100000, 200000, 1);
+    dot.radius = 0;
+    dot.x1 = dot.x2 = dot.x3;
+    ObjectRecord arcdot = arcFromTo(100000, 200000, 1, -324000, 36000);
+    arcdot.radius = 0;
+    arcdot.x1 = arcdot.x2 = arcdot.x3;
+    arcdot.y1 = arcdot.y2 = arcdot.y3;
+    for (const ObjectRecord& still : {dot, arcdot}) {
+        SCOPED_TRACE(still.angle1);
+        for (const DxfExportSettings& settings : {DxfExportSettings(), inches()}) {
+            const std::string text = textOf({still, line, still, circle, still}, settings);
+            const auto pairs = pairsOf(text);
+            const auto entities = entitiesOf(pairs);
+            ASSERT_EQ(entities.size(), 2u);
+            EXPECT_EQ(valuesOf(entities[0], "0"), std::vector<std::string>{"LINE"});
+            EXPECT_EQ(valuesOf(entities[1], "0"), std::vector<std::string>{"CIRCLE"});
+            EXPECT_EQ(headerValue(pairs, "$HANDSEED", "5"), "104");
+            EXPECT_EQ(pairs, pairsOf(textOf({line, circle}, settings)));
+            std::istringstream in(text);
+            const DxfReadResult back = readDxfDrawing(in, DxfImportSettings());
+            EXPECT_TRUE(back.ok()) << dxfReadErrorText(back.error) << " at line " << back.line;
+            EXPECT_EQ(back.objects.size(), 2u);
+        }
+    }
+}
+
 TEST(DxfExportText, CircleArcsAndTheirBox) {
     using dxfexporttest::arcFromTo;
     const auto entities = entitiesOf(pairsOf(textOf({
@@ -915,6 +949,39 @@ TEST_F(DxfExportCommand, CancelRefusalAndIntegrityWriteNothing) {
 
 // A file that cannot be created, a full device, a file-size limit and a drawing that cannot be
 // written: "File not saved." twice, the old file as it was and no temporary file left.
+// A project holding a circle of no radius beside its lines (an older import stored a circle under
+// half a unit that way), opened, exported and imported again: the lines come back, and the import
+// does not refuse the file as corrupted.
+TEST_F(DxfExportCommand, AProjectWithACircleOfNoRadiusComesBackThroughTheImport) {
+    const std::string project = writeText(
+        "dot.cad", sealed("1 0.635000 3 58.700000 38.400000 0 112819 -1\n1111111 \n"
+                          "3 0 0 14400 0 0.317500 0.400000\n"
+                          "4 20000 20000 20000 20000 20000 20000 0 0 1296000 0.317500 0.400000\n"
+                          "4 30000 20000 30000 20000 30000 20000 0 36000 72000 0.317500 0.400000\n"
+                          "3 14400 0 14400 14400 0.317500 0.400000\n"
+                          "7777777 \n8888888 \n-1 \n-1 \n-1 \n-1 \n9999999 \n"));
+    seam().QueueFile(project);
+    f().Open1Click(&f());
+    ASSERT_TRUE(seam().boxes.empty()) << seam().boxes[0].text;
+    ASSERT_EQ(f().objnum, 4);
+    ASSERT_EQ(ObjectArray[1].radius, 0);
+
+    exportTo("dot.dxf");
+    ASSERT_TRUE(seam().boxes.empty()) << seam().boxes[0].text;
+    seam().QueueFile("dot.dxf");
+    seam().QueueBox(IDOK); // the closing message
+    f().ImportDXFClickEvent(f().Import1);
+    ASSERT_EQ(seam().boxes.size(), 1u);
+    EXPECT_EQ(seam().boxes[0].text, uiText(513));
+    ASSERT_EQ(f().objnum, 2);
+    for (int32_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(ObjectArray[k].objtype, ObjLine) << k;
+    }
+    EXPECT_EQ(std::vector<int32_t>(
+                  {ObjectArray[1].x1, ObjectArray[1].y1, ObjectArray[1].x2, ObjectArray[1].y2}),
+              std::vector<int32_t>({14400, 0, 14400, 14400}));
+}
+
 TEST_F(DxfExportCommand, FailuresSayFileNotSavedTwiceAndKeepTheOldFile) {
     writeText("plain", "");
     writeText("job.dxf", "old");

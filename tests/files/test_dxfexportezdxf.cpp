@@ -5,10 +5,17 @@
 // Narrow, tall parabolas typed in their dialog keep their tips in the file and through the
 // program's own import; outlines of lines and arcs keep their joins in the file and through the
 // import, so that the automatic routing runs round them, and their arcs' middles stay on the arcs.
+// The wizards' shapes as their clicks make them (rectangles with filleted corners, an ellipse of
+// lines, a measurement leader, reference leaders with a rectangular and a circular identifier)
+// audit clean and read back as written in both units.
 #include "tests/files/dxfexporttestfiles.h"
 #include "tests/files/ezdxfcheck.h"
 #include "tests/files/projectfixture.h"
 
+#include "cam/autooffset.h"
+#include "cam/boxshapes.h"
+#include "cam/fillet.h"
+#include "cam/leaders.h"
 #include "cnc/parabolasteps.h"
 #include "dialogs/Circle_parameters.h"
 #include "dialogs/Parabolic_parameters.h"
@@ -655,6 +662,81 @@ TEST_F(DxfExportEzdxf, JoinedLinesAndArcsKeepTheirJoinsThroughTheFileAndImport) 
             }
         }
         EXPECT_EQ(breaks, Outlines - 1) << "a chain stopped inside an outline";
+    }
+}
+
+// The lines of a shape as records.
+void addLines(std::vector<ObjectRecord>& to, const std::vector<BoxLine>& lines) {
+    for (const BoxLine& l : lines) {
+        to.push_back(projecttest::lineAt(l.from.x, l.from.y, l.to.x, l.to.y));
+    }
+}
+
+// A rectangle whose four corners the fillet rounds, as the clicks inside the corners do.
+void addFilletedRectangle(std::vector<ObjectRecord>& to, int32_t l, int32_t t, int32_t r, int32_t b,
+                          double radius, const OffsetSettings& s, int32_t tolerance) {
+    std::vector<ObjectRecord> sides;
+    addLines(sides, RectangleLines(l, t, r, b));
+    std::vector<ObjectRecord> arcs;
+    for (std::size_t k = 0; k < 4; ++k) {
+        ObjectRecord& a = sides[k];
+        ObjectRecord& next = sides[(k + 1) % 4];
+        // Inside the corner at a's second end.
+        const double x = a.x2 + (l + r) / 2.0 > 2.0 * a.x2 ? a.x2 + 300.0 : a.x2 - 300.0;
+        const double y = a.y2 + (t + b) / 2.0 > 2.0 * a.y2 ? a.y2 + 300.0 : a.y2 - 300.0;
+        const FilletPlan plan = PlanFillet(a, next, false, x, y, radius, s, tolerance);
+        ASSERT_EQ(plan.outcome, FilletOutcome::Made) << k;
+        a.x2 = plan.ta.x, a.y2 = plan.ta.y;
+        next.x1 = plan.tb.x, next.y1 = plan.tb.y;
+        arcs.push_back(plan.arc);
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        to.push_back(sides[k]);
+        to.push_back(arcs[k]);
+    }
+}
+
+TEST_F(DxfExportEzdxf, WizardShapesAuditCleanAndReadBackAsWritten) {
+    SKIP_WITHOUT_EZDXF();
+    std::vector<Written> files;
+    for (const bool metric : {true, false}) {
+        std::vector<ObjectRecord> drawing;
+        const OffsetSettings s = OffsetSettingsOf(f());
+        for (const double radius : {0.5, 0.13, 2.2}) {
+            const int32_t o = int32_t(radius * 40000);
+            ASSERT_NO_FATAL_FAILURE(addFilletedRectangle(drawing, 20000 + o, 30000, 90000 + 3 * o,
+                                                         75000 + o, radius, s,
+                                                         f().arcpointtolerance));
+        }
+        addLines(drawing, EllipseLines(10000, 100000, 70000, 140000, 100));
+        LeaderDimensions dims;
+        for (const auto& l : MeasurementLeaderLines({10000, 200000}, {80000, 210000}, 40000, 190000,
+                                                    dims, 900.0, 5669.29133858)) {
+            drawing.push_back(projecttest::lineAt(l.from.x, l.from.y, l.to.x, l.to.y));
+        }
+        for (const bool rectangular : {true, false}) {
+            const int32_t x = rectangular ? 150000 : 250000;
+            const ReferenceLeader made =
+                ReferenceLeaderRecords({x, 150000}, {x + 20000, 170000}, {x + 50000, 200000},
+                                       rectangular, dims, 5669.29133858);
+            ASSERT_TRUE(made.inrange);
+            for (ObjectRecord r : made.records) {
+                r.diameter = 0.3175, r.depth = 0.4;
+                drawing.push_back(r);
+            }
+        }
+        drawing.push_back(projecttest::pointAt(300000, 40000, 3));
+        files.push_back(
+            exportDrawing(metric ? "shapes_mm.dxf" : "shapes_inch.dxf", drawing, metric));
+    }
+    std::vector<std::string> args = {std::string(MIVELTA_FILES_FIXTURES) +
+                                     "/../ezdxf_check_export.py"};
+    for (const Written& w : files) {
+        args.push_back(w.path);
+    }
+    ASSERT_EQ(ezdxfcheck::runPython(args), 0) << "ezdxf found faults (printed above)";
+    for (const Written& w : files) {
+        compareWithDrawing(w);
     }
 }
 

@@ -247,6 +247,55 @@ TEST_F(DxfImport, HostileFilesAreRefusedAndTheProjectStays) {
     }
 }
 
+// A file of as many arcs as the store holds fills it through the command: every arc mirrored,
+// the saved state and the undo ring holding all of them; exported and imported again, the same
+// arcs come back, and one more object than fits is refused with the capacity warning.
+TEST_F(DxfImport, AFileThatFillsTheStoreComesInWholeAndGoesOutAndBackAgain) {
+    const std::string head = dxftest::pairsText({{0, "SECTION"}, {2, "ENTITIES"}});
+    const std::string tail = dxftest::pairsText({{0, "ENDSEC"}, {0, "EOF"}});
+    const std::string arc = "  0\nARC\n 10\n12.5\n 20\n40\n 40\n7.25\n 50\n350\n 51\n100\n";
+    seam().QueueBox(IDOK);
+    import(bigFile("full.dxf", head, arc, ObjectCapacity, tail));
+    ASSERT_EQ(boxTexts(), std::vector<std::string>{NoUnits});
+    ASSERT_EQ(f().objnum, ObjectCapacity);
+    const ObjectRecord first = ObjectArray[0];
+    EXPECT_EQ(first.objtype, ObjCircle);
+    EXPECT_EQ(int64_t(first.angle2) - first.angle1, 110 * 3600);
+    for (int32_t k = 1; k < ObjectCapacity; ++k) {
+        ASSERT_EQ(ObjectArray[k], first) << k;
+    }
+    EXPECT_TRUE(savedAndRingHoldTheDocument());
+    EXPECT_FALSE(projectmodifiedcheck(f()));
+
+    freshSeam();
+    seam().QueueFile("full_again.dxf");
+    f().FileExportDXFClickEvent(f().ExportDXF1);
+    ASSERT_TRUE(seam().boxes.empty()) << seam().boxes[0].text;
+    freshSeam();
+    seam().QueueBox(IDOK);
+    import("full_again.dxf");
+    ASSERT_EQ(boxTexts(), std::vector<std::string>{ZoomOut});
+    ASSERT_EQ(f().objnum, ObjectCapacity);
+    // The file holds the arc through its stored ends: they come back to the unit, the angles
+    // within the step their rounding leaves (0.4 units along this radius).
+    const ObjectRecord back = ObjectArray[0];
+    EXPECT_EQ(
+        std::vector<int32_t>({back.x1, back.y1, back.x2, back.y2, back.x3, back.y3, back.radius}),
+        std::vector<int32_t>(
+            {first.x1, first.y1, first.x2, first.y2, first.x3, first.y3, first.radius}));
+    EXPECT_LE(std::abs(back.angle1 - first.angle1), 36);
+    EXPECT_LE(std::abs(back.angle2 - first.angle2), 36);
+    for (int32_t k = 1; k < ObjectCapacity; ++k) {
+        ASSERT_EQ(ObjectArray[k], back) << k;
+    }
+
+    freshSeam();
+    seam().QueueBox(IDOK);
+    import(bigFile("over.dxf", head, arc, ObjectCapacity + 1, tail));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{uiText(CapacityWarningSlot)});
+    EXPECT_EQ(f().objnum, ObjectCapacity);
+}
+
 // Only a plain file is read: a named pipe nobody writes into, a folder and a device that never
 // ends (behind a name the dialog takes as it is) are refused at once as files that cannot be
 // opened, and the project stays.
