@@ -202,7 +202,9 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
     // Angles that round to one step make an arc of no sweep: it draws and cuts nothing, and
     // another program, or the DXF import, could read it back as a whole circle. So do ends that
     // round onto one point short of a whole turn: the routing takes such an arc for a full circle
-    // while the cut, the drawing and the DXF take it for the sliver it is.
+    // while the cut, the drawing and the DXF take it for the sliver it is. Angles more than a turn
+    // apart (-90 to 360) with ends on two points are drawn as a whole circle but cut from end to
+    // end the short way; two whole turns (-360 to 360) stay a circle.
     ObjectRecord circle = EmptyObjectRecord;
     circle.x1 = machcoords.x1;
     circle.y1 = machcoords.y1;
@@ -214,7 +216,8 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
     circle.angle1 = machcoords.angle1;
     circle.angle2 = machcoords.angle2;
     circle.objtype = ObjCircle;
-    if (circle.angle1 == circle.angle2 || ArcEndsMeetShortOfATurn(circle)) {
+    if (circle.angle1 == circle.angle2 || ArcEndsMeetShortOfATurn(circle) ||
+        ArcSweepsPastATurnToItsEnd(circle)) {
         coordinateentry::Refuse(CentreRefusedText, CentreRefusedTitle);
         return;
     }

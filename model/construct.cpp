@@ -330,9 +330,16 @@ bool ArcThroughThreePoints(double x1, double y1, double x2, double y2, double x3
     return buildArc(x1, y1, x2, y2, x3, y3, machine, tolerance, arc);
 }
 
+namespace {
+constexpr int64_t FullTurn = 1296000; // 360 degrees in 1/3600 degree
+} // namespace
+
 bool ArcEndsMeetShortOfATurn(const ObjectRecord& arc) {
-    constexpr int64_t FullTurn = 1296000; // 360 degrees in 1/3600 degree
     return arc.x1 == arc.x2 && arc.y1 == arc.y2 && int64_t(arc.angle2) - arc.angle1 < FullTurn;
+}
+
+bool ArcSweepsPastATurnToItsEnd(const ObjectRecord& arc) {
+    return (arc.x1 != arc.x2 || arc.y1 != arc.y2) && int64_t(arc.angle2) - arc.angle1 > FullTurn;
 }
 
 // ---- DrawObjectClass

@@ -46,3 +46,7 @@ bool ArcThroughThreePoints(double x1, double y1, double x2, double y2, double x3
 // Whether the arc's stored ends are one point while its angles span less than a whole turn: the
 // routing takes such an arc for a full circle, the cut, the drawing and the DXF for a sliver.
 bool ArcEndsMeetShortOfATurn(const ObjectRecord& arc);
+
+// Whether the arc's angles span more than a whole turn while its stored ends are two points: the
+// drawing shows a whole circle, the cut runs only from the start to the end point the short way.
+bool ArcSweepsPastATurnToItsEnd(const ObjectRecord& arc);
