@@ -251,6 +251,37 @@ TEST_F(CircleParabolaTest, ArcsWhoseEndsRoundOntoOnePointShortOfATurnAreRefused)
     }
 }
 
+// Angles more than a whole turn apart whose ends are two points are refused: -90 to 360 degrees
+// was drawn as a whole circle and cut as the quarter from its start to its end (one G02 of 90
+// degrees). Whole turns and two whole turns, whose ends meet, stay circles.
+TEST_F(CircleParabolaTest, AnglesMoreThanATurnApartAreRefusedUnlessTheEndsMeet) {
+    struct Case {
+        bool inches;
+        const char *begin, *end;
+        int32_t angle1, angle2; // refused when both are 0
+    };
+    const Case cases[] = {
+        {false, "-90", "360", 0, 0},
+        {false, "360", "-90", 0, 0}, // put in order first
+        {false, "-360", "0.5", 0, 0},
+        {true, "-359", "360", 0, 0},
+        {false, "-360", "360", -1296000, 1296000},
+        {true, "-360", "360", -1296000, 1296000},
+        {false, "-180", "180", -648000, 648000},
+        {false, "-350", "10", -1260000, 36000},
+        {false, "-360", "359.9999", -1296000, 1296000}, // rounds to two turns
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.begin) + ".." + c.end + (c.inches ? " in" : " cm"));
+        if (c.inches) {
+            f().imperialfunc(&f());
+        } else {
+            f().metricfunc(&f());
+        }
+        expectCentreArc("10", "10", "2", c.begin, c.end, c.angle1, c.angle2);
+    }
+}
+
 // An arc whose angles put an end on an edge of the work area ends on that edge: the right angles
 // must not put it a trace outside and have the arc refused. A degree more is still off.
 TEST_F(CircleParabolaTest, AnArcWhoseAnglesEndItOnAnEdgeIsOnTheWorkArea) {
