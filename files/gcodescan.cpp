@@ -146,9 +146,12 @@ constexpr double NoComponent = 1e-6;
 constexpr double WordsNoise = 1e-6;
 // An end point nearer its centre than this rounds onto it: its angle is noise.
 constexpr double EndOnCentre = 0.5;
-// An arc whose written end lies this near its circle ends where the tool ends; one further off
-// (the machine would cut a spiral there) ends on its circle.
-constexpr double EndOnCircle = 1.0;
+// An arc whose written end lies this near its circle ends where the tool ends, so that the cut
+// after it goes on from its end: the exports turn an arc about its centre from a start that may
+// lie two units off its circle, to an end rounded to whole units, and words printed to four
+// decimals of an inch leave as much. One further off (the machine would cut a spiral there) ends
+// on its circle.
+constexpr double EndOnCircle = 4.0;
 
 enum class Motion { None, Rapid, Linear, Clockwise, CounterClockwise };
 

@@ -389,11 +389,20 @@ TEST_F(ExchangeChain, RandomJobsPassEveryExchangeInARow) {
         for (int32_t i = 0; i < f().objnum; ++i) {
             const ObjectRecord& a = imported.objects[size_t(i)];
             const ObjectRecord& b = ObjectArray[i];
-            const int32_t near = a.objtype == ObjCircle ? 2 : 1;
+            // An imported arc ends where the tool ended, which may lie a few units beside its
+            // circle: the DXF passes through such ends about a centre moved to fit them, or,
+            // further off, keeps the circle and moves the ends onto it.
+            const auto offCircle = [&a](int32_t x, int32_t y) {
+                return std::fabs(std::hypot(double(x) - a.x3, double(y) - a.y3) - a.radius);
+            };
+            const double off = a.objtype == ObjCircle
+                                   ? std::max(offCircle(a.x1, a.y1), offCircle(a.x2, a.y2))
+                                   : 0.0;
+            const int32_t near = a.objtype == ObjCircle ? 2 + int32_t(std::ceil(off)) : 1;
             bool same = a.objtype == b.objtype && std::abs(a.x1 - b.x1) <= near &&
                         std::abs(a.y1 + shift - b.y1) <= near && std::abs(a.x2 - b.x2) <= near &&
                         std::abs(a.y2 + shift - b.y2) <= near;
-            if (a.objtype == ObjCircle) {
+            if (a.objtype == ObjCircle && off <= 1.0) {
                 // An end lying beside its angle's point is written at its own direction, so the
                 // sweep may change by what the ends' allowance subtends.
                 const int64_t sweep = int64_t(a.angle2) - a.angle1;
@@ -402,6 +411,17 @@ TEST_F(ExchangeChain, RandomJobsPassEveryExchangeInARow) {
                 same = same && std::abs(a.x3 - b.x3) <= 1 && std::abs(a.y3 + shift - b.y3) <= 1 &&
                        std::abs(a.radius - b.radius) <= 1 &&
                        std::llabs(int64_t(b.angle2) - b.angle1 - sweep) <= steps;
+            } else if (a.objtype == ObjCircle) {
+                // The middle of the arc stays on the cut.
+                const auto middle = [](const ObjectRecord& r, int32_t dy) {
+                    const double t = (double(r.angle1) + r.angle2) / 2.0 / 3600.0 * Radians;
+                    return std::pair{r.x3 + r.radius * std::cos(t),
+                                     r.y3 + dy + r.radius * std::sin(t)};
+                };
+                const auto [ax, ay] = middle(a, shift);
+                const auto [bx, by] = middle(b, 0);
+                same = same && (int64_t(b.angle2) - b.angle1 > 0) &&
+                       std::hypot(ax - bx, ay - by) <= near;
             }
             ASSERT_TRUE(same) << "DXF object " << i << " (kind " << a.objtype << ")";
         }

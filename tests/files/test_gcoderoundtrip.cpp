@@ -26,6 +26,7 @@
 #include "files/gcodereport.h"
 #include "files/gcodescan.h"
 #include "files/projectcommands.h"
+#include "model/construct.h"
 #include "model/objectstore.h"
 #include "model/unitconv.h"
 #include "settings/C_select.h"
@@ -671,6 +672,88 @@ TEST_F(GCodeRoundTrip, AClosedChainWithArcsCutInLevelsComesBackAsOneSetOfObjects
         }
         EXPECT_EQ(counts[1], counts[0]) << gcodecheck::readAll("rt.nc");
         EXPECT_EQ(shapes[1], shapes[0]);
+    }
+}
+
+// Closed chains of lines and of arcs drawn through three points, as the arc command makes them
+// (centre and radius rounded apart from the clicked ends, so a start may lie a unit or two off
+// its circle), near the origin and metres out. The export turns each arc about its centre from
+// its stored start, so the arc's words end up to a few units off the circle the I and J give:
+// the import ended such an arc on that circle while the tool went on from where the words put
+// it, a unit or two away, and the chain fell apart there. Read back, every cut must start where
+// the one before it ends, and milled again the job must plunge once per chain, as at first.
+TEST_F(GCodeRoundTrip, ChainsOfArcsThroughThreePointsComeBackAsOneChainEach) {
+    std::mt19937 rng(6130);
+    std::uniform_int_distribution<int32_t> step(-30000, 30000);
+    const auto chainFrom = [&](int32_t x0, int32_t y0, double depth) {
+        std::vector<ObjectRecord> chain;
+        int32_t x = x0, y = y0;
+        while (chain.size() < 24) {
+            if (chain.size() % 2 == 1) {
+                const int32_t ex = x + step(rng), ey = y + step(rng);
+                chain.push_back(lineRecord(x, y, ex, ey, depth));
+                x = ex, y = ey;
+                continue;
+            }
+            ObjectRecord arc;
+            if (!ArcThroughThreePoints(x, y, x + step(rng), y + step(rng), x + step(rng),
+                                       y + step(rng), true, f().arcpointtolerance, arc)) {
+                continue;
+            }
+            arc.depth = depth;
+            if (arc.x1 != x || arc.y1 != y) {
+                // Cut from the clicked start: the other way round.
+                std::swap(arc.x1, arc.x2), std::swap(arc.y1, arc.y2);
+                std::swap(arc.angle1, arc.angle2);
+            }
+            if (arc.x1 != x || arc.y1 != y) {
+                continue;
+            }
+            chain.push_back(arc);
+            x = arc.x2, y = arc.y2;
+        }
+        chain.push_back(lineRecord(x, y, x0, y0, depth));
+        return chain;
+    };
+    std::vector<ObjectRecord> drawing;
+    for (const auto& [x0, y0, depth] :
+         {std::tuple{20000, 20000, 0.4}, {600000, 150000, 0.3}, {-2000000, 1500000, 0.2}}) {
+        const std::vector<ObjectRecord> chain = chainFrom(x0, y0, depth);
+        drawing.insert(drawing.end(), chain.begin(), chain.end());
+    }
+    const auto moves = [](const std::vector<RoutRecord>& records) {
+        return std::count_if(records.begin(), records.end(),
+                             [](const RoutRecord& r) { return r.kind == RoutKind::Move; });
+    };
+    for (const ExportKind& c : ExportKinds) {
+        SCOPED_TRACE(c.name);
+        f().varinitnewcadobjects();
+        lathemode = c.lathe;
+        routAsCut(drawing);
+        apply(Matrix[c.metric ? 0 : 5]); // the drawing's own coordinates
+        seam() = vcl::TestSeam();
+        const std::vector<RoutRecord> first = exportJob(c.lathe);
+        const GCodeScanResult scan = importJob(c.lathe);
+        ASSERT_TRUE(scan.ok()) << gcodeScanErrorText(scan.error) << " at line " << scan.line;
+        const std::vector<ObjectRecord>& routs = scan.project.routs;
+        int apart = 0;
+        for (std::size_t k = 1; k < routs.size(); ++k) {
+            const ObjectRecord& a = routs[k - 1];
+            const ObjectRecord& b = routs[k];
+            // A chain starts with the plunge (milling) or the rapid (lathe) that makes a point.
+            const bool joined = b.objtype == ObjPoint || (a.x2 == b.x1 && a.y2 == b.y1);
+            if (!joined && ++apart <= 5) {
+                ADD_FAILURE() << "cut " << k << " starts at " << b.x1 << " " << b.y1
+                              << ", the cut before ends at " << a.x2 << " " << a.y2;
+            }
+        }
+        EXPECT_EQ(apart, 0);
+        if (!c.lathe) {
+            f().varinitnewcadobjects();
+            routAsCut(routs);
+            seam() = vcl::TestSeam();
+            EXPECT_EQ(moves(exportJob(false)), moves(first)) << gcodecheck::readAll("rt.nc");
+        }
     }
 }
 

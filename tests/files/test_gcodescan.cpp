@@ -359,6 +359,22 @@ const Case Arcs[] = {
       "arc 576000 0 576000 0 c 573120 0 r 2880 a -21 0"},
      "L--",
      {"line 0 0 0 576000"}},
+    // J 0.004 mm puts the centre 2.27 units off: the end the words give lies that far inside
+    // the circle, as an exported arc's may (its start a unit or two off the circle it is turned
+    // about). The arc ends where the tool does, and the line after it goes on from there. J 0.01
+    // mm (5.67 units) is a spiral: the arc ends on its circle.
+    {"an end a few units off the circle ends where the tool does",
+     "G90\nG1 X10\nG3 X0 Y10 I-10 J0.004\nG1 Y20\n",
+     "-LCL",
+     {"line 0 0 5669 0", "arc 5669 0 0 5669 c 0 2 r 5669 a -83 324000", "line 0 5669 0 11339"},
+     "-L-L",
+     {"line 0 0 0 5669", "point 0 5669 d2.000074"}},
+    {"an end further off ends on its circle",
+     "G90\nG1 X10\nG3 X0 Y10 I-10 J0.01\nG1 Y20\n",
+     "-LCL",
+     {"line 0 0 5669 0", "arc 5669 0 0 5675 c 0 6 r 5669 a -206 324000", "line 0 5669 0 11339"},
+     "-L-L",
+     {"line 0 0 0 5669", "point 0 5669 d2.000074"}},
     {"missing J or X: nothing, the position stays",
      "G2 X10 Y0 I5\nG2 Y0 I5 J0\nG1 X1\n",
      "--L",
