@@ -1671,6 +1671,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     bool closeused = false;
     // The arcs put round the corners this copy's joins could not meet at (-1: none).
     int32_t joinarc = -1, closearc = -1;
+    // The copy meets the chain's last copy by the arc round their corner, not at the crossing of
+    // the two lengthened: a point of the part whose crossing would run into another wall.
+    bool rounding = false;
     // ---- join with the open chain, then the chain's records, then the closing
     auto attempt = [&]() {
         before.held = f.firstpointplaced;
@@ -1686,7 +1689,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         ObjectArray[at] = off.segment;
         JoinVerdict joined;
         if (f.firstpointplaced) {
-            joined = joinSegment(f, index, off.radius);
+            if (!rounding) {
+                joined = joinSegment(f, index, off.radius);
+            }
             ObjectRecord arc = EmptyObjectRecord;
             if (ObjectArray[at] == off.segment && work(PrevOffsetRec) == before.prev &&
                 f.objnum <= ObjectCapacity - 3 &&
@@ -1817,7 +1822,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 f.firstpointplaced = false;
             }
         }
-        return !joined.consumed && !joined.against;
+        return !joined.consumed && !joined.against && (!rounding || joinarc >= 0);
     };
 
     // The chain as the call found it: a line passed by the call before, whose wall the joined
@@ -2025,8 +2030,8 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     const bool corner = off.collapsed || pastcorner || chorddropped || atsecond ||
                         (withdrew && !withdrewline) || firstChord.held || chordused ||
                         passedArc(passed) || passedArc(acrossrun);
-    if (accepted && contourClearance > 0 && !ofcopy && !corner) {
-        // The copies this click places or joins anew, against every wall of their contour.
+    // The copies this click places or joins anew, against every wall of their contour.
+    auto contourClear = [&]() {
         std::vector<JudgedCopy> placed;
         if (!pastcorner && !skipped) {
             placed.push_back({at, ObjectArray[at], source});
@@ -2070,6 +2075,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
             placed.push_back(
                 {firstChord.second, ObjectArray[firstChord.second], firstChord.secondsource});
         }
+        if (live(f, joinarc)) {
+            placed.push_back({joinarc, ObjectArray[joinarc], source});
+        }
         std::vector<ObjectRecord> from = chainopen ? chainSources : std::vector<ObjectRecord>{};
         from.push_back(source);
         std::vector<ObjectRecord> copies{work(FirstOffsetRec), work(PrevOffsetRec)};
@@ -2083,14 +2091,23 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         }
         const std::vector<ObjectRecord> walls =
             contourWalls(f, from, saved.objnum, copies, EndTolerance(settings));
-        if (!clearOfContour(f, placed, walls, chainfrom, 2.0 * ToolRadius(settings), settings)) {
-            cutting = true;
-            keepSecond();
-            if (live(f, cornerobj)) {
-                ObjectArray[cornerobj] = cornerwas;
-            }
-            accepted = false;
+        return clearOfContour(f, placed, walls, chainfrom, 2.0 * ToolRadius(settings), settings);
+    };
+    if (accepted && contourClearance > 0 && !ofcopy && !corner && !contourClear()) {
+        keepSecond();
+        if (live(f, cornerobj)) {
+            ObjectArray[cornerobj] = cornerwas;
         }
+        accepted = false;
+        if (before.held && !closed && joinarc < 0 && !pastcorner && !skipped && !withdrew) {
+            // Met at the crossing of the two lengthened, the copies run on past the point of the
+            // part into another wall: round the point instead, when that keeps clear.
+            saved.restore(f);
+            begin();
+            rounding = true;
+            accepted = attempt() && contourClear();
+        }
+        cutting = !accepted;
     }
     if (!accepted) {
         // The copy would cut into the wall its joins run against, or into another wall of its
