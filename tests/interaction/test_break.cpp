@@ -747,8 +747,8 @@ TEST_F(BreakTest, PiecesOfANarrowParabolaFollowItWhenMovedMirroredTurnedOrScaled
 // crossing rounds onto the end's abscissa, or the one next to it, up to 150 units from the end.
 // Such a cut breaks nothing, as one within 10 units of an end: the short piece would have no
 // abscissa between its ends for its middle point, so that mirroring, moving, turning or scaling
-// it refused ("Invalid parabolic points."). At 400 units the parabola is cut, and both pieces
-// mirror.
+// it refused ("Invalid parabolic points."). At 400 units the parabola is cut, both pieces mirror,
+// and routed they are milled along it.
 TEST_F(BreakTest, ACutTooNearTheEndOfASteepParabolaBreaksNothing) {
     const int32_t X0 = mu(200), Y0 = mu(100);
     MirrorLine mirror;
@@ -799,6 +799,38 @@ TEST_F(BreakTest, ACutTooNearTheEndOfASteepParabolaBreaksNothing) {
                 std::copy(broken.begin(), broken.end(), ObjectArray);
                 f().objnum = int32_t(broken.size());
             }
+            // Both pieces routed and exported: rs274 takes the G-code, and every cut point lies
+            // on the parabola they were cut from.
+            for (const int32_t piece : {1, 2}) {
+                ASSERT_TRUE(RoutDrawingObject(f(), piece, f().tracecnt, false));
+                ++f().tracecnt;
+            }
+            const double thickness = designattr.thickness;
+            designattr.thickness = 100.0; // deeper than every cut
+            f().depthwarningshown = true;
+            routingtest::feedWordsOn();
+            const std::string dir = vcltest::tempDir();
+            const std::string script = dir + "/steep.rs", gcode = dir + "/steep.nc";
+            routingtest::exportForMilling(script, gcode);
+            designattr.thickness = thickness;
+            vcltest::seam().boxes.clear();
+            ASSERT_TRUE(std::filesystem::exists(gcode)) << "no G-code written";
+            SKIP_WITHOUT_RS274();
+            gcodecheck::Rs274Run run;
+            ASSERT_NO_FATAL_FAILURE(
+                gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
+            const curvecheck::LD unit = curvecheck::LD(unitconv.unitspercm) / 10;
+            curvecheck::LD worst = 0;
+            int cuts = 0;
+            for (const gcodecheck::Canon& c : gcodecheck::parseCanon(run.output)) {
+                if (c.name == "STRAIGHT_FEED") {
+                    const curvecheck::P2 q{c.num(0) * unit, c.num(1) * unit};
+                    worst = std::max(worst, curvecheck::offCurve(parabola, q));
+                    ++cuts;
+                }
+            }
+            EXPECT_GE(cuts, 4);
+            EXPECT_LE(double(worst), 2.0) << "a cut off the parabola";
             undo();
             EXPECT_EQ(drawing(), before);
         }
