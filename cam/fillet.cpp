@@ -118,13 +118,18 @@ FilletPlan PlanFillet(const ObjectRecord& a, const ObjectRecord& b, bool cornerA
         return plan;
     }
     // The joined offsets must share an end: else (lines in one direction) there is no centre.
+    // The offsets are lengthened at the corner only, so a radius too large for a line puts their
+    // crossing past its far end, where they do not meet: the warning names that line.
+    Exact ta{}, tb{};
     if (!crossed || (!sameEnd(o2.x1, o2.y1, o1) && !sameEnd(o2.x2, o2.y2, o1))) {
-        plan.outcome = FilletOutcome::NoTangentA;
+        const bool pastB =
+            crossed && tangentPoint(a, c, ta, plan.ta) && !tangentPoint(b, c, tb, plan.tb);
+        plan = FilletPlan{};
+        plan.outcome = pastB ? FilletOutcome::NoTangentB : FilletOutcome::NoTangentA;
         return plan;
     }
     plan.centre = {RoundHalfAway(c.x), RoundHalfAway(c.y)};
 
-    Exact ta{}, tb{};
     const TPoint ka = cornerAtFirst ? TPoint{a.x1, a.y1} : TPoint{a.x2, a.y2};
     const TPoint kb = cornerAtFirst ? TPoint{b.x2, b.y2} : TPoint{b.x1, b.y1};
     if (!tangentPoint(a, c, ta, plan.ta)) {

@@ -88,8 +88,14 @@ bool pieceSound(const ObjectRecord& arc, double ex, double x, int32_t endangle, 
 // afterwards, a steep piece's middle moved off it by half a unit times the slope, and every
 // command that rebuilds the piece through its three points (move, mirror, turn, scale) made
 // another curve.
+// A piece less than two units wide has no whole x strictly between its ends: near the end of a
+// steep parabola a cut tens of units away in y can round onto the end's x, and the piece's
+// three points would share an x, which no parabola passes through.
 bool pieceMiddle(const ObjectRecord& p, double xa, double ya, double xb, double yb, TPoint& m) {
     const double u = std::floor((xa + xb) / 2.0 + 0.5);
+    if (!(u > xa && u < xb)) {
+        return false;
+    }
     int32_t mx = 0, my = 0;
     if (!RoundHalfAwayChecked(u, mx) ||
         !RoundHalfAwayChecked(p.coefa * u * u + p.coefb * u + p.coefc, my)) {

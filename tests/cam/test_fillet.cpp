@@ -152,9 +152,11 @@ TEST(FilletPlan, RefusesOutsideTheCornerAndTooLargeARadius) {
         double angle; // between the lines at the corner, degrees
         double x, y, radius;
         FilletOutcome outcome;
+        double blength = 20.0; // cm
     };
     // A runs along +x from the corner, B along +y or 20 degrees from A; the inside is x > 1000,
     // y > 2000. At 20 degrees a radius of 8 cm puts the centre 45 cm along A, twice past A.
+    // A radius past B alone is told of B, whichever way the offsets fail to meet.
     const Case cases[] = {
         {"outside", 90.0, 1000.0 + 2.0 * Mu, 2000.0 - 0.5 * Mu, 0.5, FilletOutcome::Outside},
         {"radius past A", 90.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.5 * Mu, 25.0,
@@ -162,10 +164,19 @@ TEST(FilletPlan, RefusesOutsideTheCornerAndTooLargeARadius) {
         {"fits", 90.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.5 * Mu, 1.0, FilletOutcome::Made},
         {"sharp corner, radius far past A", 20.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.1 * Mu, 8.0,
          FilletOutcome::NoTangentA},
+        {"radius past B", 90.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.5 * Mu, 2.0,
+         FilletOutcome::NoTangentB, 1.5},
+        {"radius just past B", 90.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.5 * Mu, 1.6,
+         FilletOutcome::NoTangentB, 1.5},
+        {"radius within B", 90.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.5 * Mu, 1.4, FilletOutcome::Made,
+         1.5},
+        {"sharp corner, radius past B", 20.0, 1000.0 + 1.0 * Mu, 2000.0 + 0.1 * Mu, 1.0,
+         FilletOutcome::NoTangentB, 3.0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const Corner c = makeCorner(0.0, k.angle, true, false);
+        Corner c = makeCorner(0.0, k.angle, true, false);
+        c.b = line(c.kx, c.ky, c.kx + k.blength * Mu * c.vx, c.ky + k.blength * Mu * c.vy);
         EXPECT_EQ(
             PlanFillet(c.a, c.b, c.cornerAtFirst, k.x, k.y, k.radius, OffsetSettings{}, 10).outcome,
             k.outcome);

@@ -742,6 +742,101 @@ TEST_F(BreakTest, PiecesOfANarrowParabolaFollowItWhenMovedMirroredTurnedOrScaled
     EXPECT_LE(double(worst), 2.0) << "a cut off the parabolas mirrored";
 }
 
+// A narrow, tall parabola, 400 units wide and 20,000 tall (its ends climb 200 units a unit),
+// upright or lying on its side, cut by a line across it `d` units short of its second end: the
+// crossing rounds onto the end's abscissa, or the one next to it, up to 150 units from the end.
+// Such a cut breaks nothing, as one within 10 units of an end: the short piece would have no
+// abscissa between its ends for its middle point, so that mirroring, moving, turning or scaling
+// it refused ("Invalid parabolic points."). At 400 units the parabola is cut, both pieces mirror,
+// and routed they are milled along it.
+TEST_F(BreakTest, ACutTooNearTheEndOfASteepParabolaBreaksNothing) {
+    const int32_t X0 = mu(200), Y0 = mu(100);
+    MirrorLine mirror;
+    ASSERT_TRUE(MakeMirrorLine(lineAt(420, 40, 560, 430), mirror));
+    for (const bool sideways : {false, true}) {
+        for (const int32_t d : {12, 50, 150, 400}) {
+            SCOPED_TRACE(std::string(sideways ? "sideways" : "upright") + ", " + std::to_string(d) +
+                         " units short of the end");
+            routingtest::clearDrawing();
+            // (along, across) the parabola's axis to (x, y).
+            auto at = [sideways](int32_t along, int32_t across) {
+                return sideways ? TPoint{across, along} : TPoint{along, across};
+            };
+            const TPoint ends[3] = {at(X0 - 200, Y0 + 20000), at(X0, Y0), at(X0 + 200, Y0 + 20000)};
+            ObjectArray[0] = EmptyObjectRecord;
+            drawobject.SpineUsing3Points(ends[0].x, ends[0].y, ends[1].x, ends[1].y, ends[2].x,
+                                         ends[2].y, true, sideways);
+            ASSERT_EQ(splinefailed, 0);
+            const ObjectRecord parabola = ObjectArray[0];
+            ObjectRecord support =
+                sideways ? lineAt(100, 150, 100, 250) : lineAt(150, 100, 250, 100);
+            const int32_t level = Y0 + 20000 - d;
+            (sideways ? support.x1 : support.y1) = level;
+            (sideways ? support.x2 : support.y2) = level;
+            put(support);
+            drawn();
+            const std::vector<ObjectRecord> before = drawing();
+            const int32_t snapshot = f().undoslot;
+            const int levelpx = int(level / enginetest::MetricScale);
+            ASSERT_NO_FATAL_FAILURE(sideways ? breakBy(140, 200, levelpx, 230)
+                                             : breakBy(200, 140, 230, levelpx));
+            if (d < 300) {
+                EXPECT_EQ(drawing(), before);
+                EXPECT_EQ(f().undoslot, snapshot) << "no snapshot";
+                continue;
+            }
+            ASSERT_EQ(f().objnum, 3);
+            EXPECT_EQ(ObjectArray[0], support);
+            const std::vector<ObjectRecord> broken = drawing();
+            for (const int32_t piece : {1, 2}) {
+                const ObjectRecord& r = broken[piece];
+                EXPECT_EQ(r.objtype, parabola.objtype);
+                EXPECT_LT(r.x1, r.x3);
+                EXPECT_LT(r.x3, r.x2);
+                vcltest::seam().boxes.clear();
+                EXPECT_TRUE(MirrorObject(r, mirror));
+                EXPECT_TRUE(vcltest::seam().boxes.empty());
+                std::copy(broken.begin(), broken.end(), ObjectArray);
+                f().objnum = int32_t(broken.size());
+            }
+            // Both pieces routed and exported: rs274 takes the G-code, and every cut point lies
+            // on the parabola they were cut from.
+            for (const int32_t piece : {1, 2}) {
+                ASSERT_TRUE(RoutDrawingObject(f(), piece, f().tracecnt, false));
+                ++f().tracecnt;
+            }
+            const double thickness = designattr.thickness;
+            designattr.thickness = 100.0; // deeper than every cut
+            f().depthwarningshown = true;
+            routingtest::feedWordsOn();
+            const std::string dir = vcltest::tempDir();
+            const std::string script = dir + "/steep.rs", gcode = dir + "/steep.nc";
+            routingtest::exportForMilling(script, gcode);
+            designattr.thickness = thickness;
+            vcltest::seam().boxes.clear();
+            ASSERT_TRUE(std::filesystem::exists(gcode)) << "no G-code written";
+            SKIP_WITHOUT_RS274();
+            gcodecheck::Rs274Run run;
+            ASSERT_NO_FATAL_FAILURE(
+                gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
+            const curvecheck::LD unit = curvecheck::LD(unitconv.unitspercm) / 10;
+            curvecheck::LD worst = 0;
+            int cuts = 0;
+            for (const gcodecheck::Canon& c : gcodecheck::parseCanon(run.output)) {
+                if (c.name == "STRAIGHT_FEED") {
+                    const curvecheck::P2 q{c.num(0) * unit, c.num(1) * unit};
+                    worst = std::max(worst, curvecheck::offCurve(parabola, q));
+                    ++cuts;
+                }
+            }
+            EXPECT_GE(cuts, 4);
+            EXPECT_LE(double(worst), 2.0) << "a cut off the parabola";
+            undo();
+            EXPECT_EQ(drawing(), before);
+        }
+    }
+}
+
 TEST_F(BreakTest, AnObjectUndoneBetweenTheClicksIsNotBroken) {
     put(lineAt(100, 200, 300, 200));
     put(lineAt(200, 100, 200, 300));

@@ -37,6 +37,11 @@ const std::string TooCloseText =
 const std::string TooLargeText =
     "The fillet could not be created!\nThe fillet radius may be too large. Try reducing the "
     "fillet radius.\nNo intersection to snap object found.";
+const std::string TooLargeBText =
+    "The fillet could not be created!\nThe fillet radius may be too large. Try reducing the "
+    "fillet radius.\nNo intersection to connected object found.";
+const std::string TooCloseBText = "The fillet could not be created!\nThe connected object end "
+                                  "point is too close to the fillet end point.";
 
 class FilletClicks : public PocketFormTest {
 protected:
@@ -288,6 +293,8 @@ TEST_F(FilletClicks, ANearlyStraightCornerIsRoundedFromInside) {
     }
 }
 
+// A refusal found at the connected line leaves the clicked line whole too: trimmed alone, it
+// would open the contour at the corner with no arc to close it.
 TEST_F(FilletClicks, RefusalsLeaveTheDrawingAsItWas) {
     struct Case {
         const char* name;
@@ -295,23 +302,36 @@ TEST_F(FilletClicks, RefusalsLeaveTheDrawingAsItWas) {
         double radius;
         std::string text; // "" for no message
         int32_t arctolerance;
-        bool arcatcorner = false; // the second object an arc from the corner, not a line
+        ObjectRecord second; // meets the first line, (100, 100) -> (200, 100), at its first end
     };
     // The arc builder refuses every arc with a negative tolerance: its own warning, no beep.
     const std::string arcText = miveltaattribute.UiTextTable[ArcPointsMessageSlot];
     ASSERT_FALSE(arcText.empty());
+    const ObjectRecord down = lineAt(100, 200, 100, 100);
+    // 30 px down: a radius of 2 cm (40 px) fits the first line but runs past this one, whichever
+    // of the two is clicked.
+    const ObjectRecord shortdown = lineAt(100, 130, 100, 100);
+    // At 135 degrees to the first line, a radius of 12 tan(67.5 degrees) units puts both tangent
+    // points 12 units from the corner: (12, 0) along the first line, (-8, 8) along this one.
+    const ObjectRecord slanted = lineAt(50, 150, 100, 100);
+    const double tiny = 12.0 * std::tan(67.5 * 3.14159265358979 / 180.0) / 5669.29133858;
     const Case cases[] = {
-        {"outside the corner", 115, 98, 0.5, OutsideText, 10},
-        {"radius too large", 115, 102, 6.0, TooLargeText, 10},
-        {"no connected line", 185, 102, 0.5, "", 10},
-        {"a line meeting an arc at the corner", 130, 101, 0.5, "", 10, true},
-        {"the arc refused after the corner was found", 115, 102, 0.5, arcText, -1},
+        {"outside the corner", 115, 98, 0.5, OutsideText, 10, down},
+        {"radius too large", 115, 102, 6.0, TooLargeText, 10, down},
+        {"radius too large for the connected line", 115, 102, 2.0, TooLargeBText, 10, shortdown},
+        {"the same corner clicked on the short line", 102, 110, 2.0, TooLargeText, 10, shortdown},
+        {"tangent point at the connected line's corner end", 115, 102, tiny, TooCloseBText, 10,
+         slanted},
+        {"no connected line", 185, 102, 0.5, "", 10, down},
+        {"a line meeting an arc at the corner", 130, 101, 0.5, "", 10,
+         arcAt(100, 150, 50, 270, 360)},
+        {"the arc refused after the corner was found", 115, 102, 0.5, arcText, -1, down},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearDrawing();
         addObject(lineAt(100, 100, 200, 100));
-        addObject(c.arcatcorner ? arcAt(100, 150, 50, 270, 360) : lineAt(100, 200, 100, 100));
+        addObject(c.second);
         addObject(lineAt(300, 300, 400, 300));
         routAsDrawn(0);
         routAsDrawn(2);

@@ -9,6 +9,7 @@
 #include "app/Mivelta1.h"
 #include "cnc/millroutscript.h"
 #include "cnc/routwalk.h"
+#include "model/construct.h"
 #include "model/intersect.h"
 #include "model/objectstore.h"
 #include "render/drawobject.h"
@@ -224,6 +225,43 @@ TEST(SplitSpline, ExamplesOfPiecesAndRefusals) {
     const ObjectRecord steep = parabola(1.0, 0.0, 0.0, -200, 200);
     EXPECT_FALSE(SplitSpline(steep, 205, 42025, p));
     EXPECT_FALSE(SplitSpline(steep, -205, 42025, p));
+}
+
+// Near the ends of y = x² (slope 400 there) a cut tens of units from an end in y rounds onto
+// the end's x or the next one: that piece would have no whole x between its ends for its middle,
+// its three points would share an x and no command could rebuild it through them. Two units
+// wide it is a piece, and the pieces made rebuild into the curve they were cut from.
+TEST(SplitSpline, APieceTooNarrowForItsMiddleIsRefused) {
+    struct Case {
+        int32_t x, y;
+        bool splits;
+    };
+    const Case cases[] = {
+        {200, 39900, false},  {199, 39601, false}, {-200, 39900, false},
+        {-199, 39601, false}, {198, 39204, true},  {-198, 39204, true},
+    };
+    for (const bool turned : {false, true}) {
+        const ObjectRecord steep = turned ? rotated(1.0, 0.0, 0.0, -200, 200, 324000, 7000, 9000)
+                                          : parabola(1.0, 0.0, 0.0, -200, 200);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(turned ? "turned" : "plain") + " at " + std::to_string(c.x) +
+                         ", " + std::to_string(c.y));
+            SplitPieces p;
+            const bool split =
+                turned ? SplitRotatedSpline(steep, c.x, c.y, p) : SplitSpline(steep, c.x, c.y, p);
+            ASSERT_EQ(split, c.splits);
+            if (!split) {
+                continue;
+            }
+            for (const ObjectRecord& piece : {p.first, p.second}) {
+                EXPECT_LT(piece.x1, piece.x3);
+                EXPECT_LT(piece.x3, piece.x2);
+                ObjectRecord rebuilt = piece;
+                ASSERT_TRUE(FitParabolaThroughPoints(rebuilt));
+                EXPECT_NEAR(rebuilt.coefa, 1.0, 0.01);
+            }
+        }
+    }
 }
 
 TEST(SplitRotatedSpline, PiecesKeepTheFrameAndTheTap) {
