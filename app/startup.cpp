@@ -6,6 +6,7 @@
 
 #include "app/Mivelta1.h"
 #include "app/settingstext.h"
+#include "cnc/millgcode.h"
 #include "cnc/routwalk.h"
 #include "commands/machine.h"
 #include "dialogs/Pocket.h"
@@ -267,7 +268,9 @@ void TForm_Mivelta::readconfigfunc() {
         case 10:
         case 11: {
             const std::optional<double> v = lengthInCm(line);
-            const double rate = v && *v >= 0.0 ? *v : -1.0;
+            // A rate whose feed word would print 0 in inches is none the panel takes either.
+            const bool fits = v && *v >= 0.0 && !FeedRateTooSlowForAWord(*v, CoarsestFeedUnitPerCm);
+            const double rate = fits ? *v : -1.0;
             (number == 9 ? rapidrate : number == 10 ? cuttingrate : downcutrate) = rate;
             break;
         }

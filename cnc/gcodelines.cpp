@@ -34,7 +34,31 @@ double FeedWordValue(double value) {
     return std::trunc(millionths) / 1000000.0;
 }
 
+// The feed suffix's number: the value truncated to six decimals, in the general number format
+// where that is plain; below 0.0001 (and from 10^15 on) the general format writes an exponent
+// (3E-5), which the controller reads as an E word, so the six decimals are written out without
+// their trailing zeros.
+std::string FeedWordText(double value) {
+    const double v = FeedWordValue(value);
+    if (v >= 0.0001 && v < 1e15) {
+        return FloatToStr(v);
+    }
+    char text[400];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6);
+    std::string t(text, r.ptr);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.') {
+        t.pop_back();
+    }
+    return t;
+}
+
 } // namespace
+
+bool FeedRateTooSlowForAWord(double rate, double unitpercm) {
+    return rate > 0.0 && !(FeedWordValue(rate * unitpercm) > 0.0);
+}
 
 GCodeLines::GCodeLines(const GCodeSettings& settings, const GCodeSink& sink)
     : s_(settings), sink_(sink), words_(settings.shortgwords != 0 ? ShortWords : LongWords) {
@@ -114,7 +138,7 @@ void GCodeLines::feed(double rate, double unit) {
                 return;
             }
         }
-        feedwords_.emplace_back(value, " F" + FloatToStr(FeedWordValue(value)));
+        feedwords_.emplace_back(value, " F" + FeedWordText(value));
         suffix_ = int(feedwords_.size() - 1);
         return;
     }

@@ -12,8 +12,11 @@
 #include "model/unitconv.h"
 
 bool LatheGCodeSettingsUsable(const GCodeSettings& s) {
+    const double unit = s.metric ? 10.0 : 0.3937007874015748;
+    const bool feedsfit = s.issuefeedrate != 1 || (!FeedRateTooSlowForAWord(s.rapidrate, unit) &&
+                                                   !FeedRateTooSlowForAWord(s.cuttingrate, unit));
     return std::isfinite(s.cmperunit) && s.cmperunit > 0.0 && std::isfinite(s.rapidrate) &&
-           std::isfinite(s.cuttingrate);
+           std::isfinite(s.cuttingrate) && feedsfit;
 }
 
 namespace {

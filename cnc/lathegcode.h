@@ -14,8 +14,9 @@
 #include "cnc/routscript.h"
 
 // False when the unit scale or a rate that lathe output reads is not a finite number (or the
-// scale is not positive): such settings would print "nan" or "inf" into the file. Clearance,
-// plunge feed and the Z origin play no part.
+// scale is not positive): such settings would print "nan" or "inf" into the file; and when feed
+// words are on and the rapid or cutting rate is too slow for its word (FeedRateTooSlowForAWord).
+// Clearance, plunge feed and the Z origin play no part.
 bool LatheGCodeSettingsUsable(const GCodeSettings& settings);
 
 // Translates `records` in order into lathe G-code handed to `sink`. Beyond the plain record

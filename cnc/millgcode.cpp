@@ -34,9 +34,13 @@ GCodeSettings GCodeSettingsOf(const TForm_Mivelta& form) {
 }
 
 bool GCodeSettingsUsable(const GCodeSettings& s) {
+    const double unit = s.metric ? 10.0 : 1.0 / 2.54;
+    const bool feedsfit = s.issuefeedrate != 1 || (!FeedRateTooSlowForAWord(s.rapidrate, unit) &&
+                                                   !FeedRateTooSlowForAWord(s.cuttingrate, unit) &&
+                                                   !FeedRateTooSlowForAWord(s.downcutrate, unit));
     return std::isfinite(s.cmperunit) && s.cmperunit > 0.0 && std::isfinite(s.clearance) &&
            std::isfinite(s.rapidrate) && std::isfinite(s.cuttingrate) &&
-           std::isfinite(s.downcutrate);
+           std::isfinite(s.downcutrate) && feedsfit;
 }
 
 namespace {

@@ -41,8 +41,18 @@ struct GCodeSettings {
 GCodeSettings GCodeSettingsOf(const TForm_Mivelta& form);
 
 // False when a length, a rate or the unit scale is not a finite number (or the scale is not
-// positive): such settings would print "nan" or "inf" into the file.
+// positive): such settings would print "nan" or "inf" into the file; and when feed words are on
+// and a rate above 0 is too slow for its word (FeedRateTooSlowForAWord), which would print F0.
 bool GCodeSettingsUsable(const GCodeSettings& settings);
+
+// Whether a rate above 0 (cm/min) is too slow for a feed word in G-code units of `unitpercm` (10
+// for millimetres, 1/2.54 for inches): the word has six decimals and would print 0, which the
+// controller refuses. A rate of 0 or less writes no word.
+bool FeedRateTooSlowForAWord(double rate, double unitpercm);
+
+// The settings hold rates whatever unit the G-code is written in: a rate that has a word in
+// inches has one in millimetres too.
+constexpr double CoarsestFeedUnitPerCm = 1.0 / 2.54;
 
 // Takes the text in chunks of whole lines; false stops the translation.
 using GCodeSink = std::function<bool(const char* text, std::size_t size)>;

@@ -7,6 +7,7 @@
 
 #include "app/Mivelta1.h"
 #include "app/settingstext.h"
+#include "cnc/millgcode.h"
 #include "cnc/routwalk.h"
 #include "commands/machine.h"
 #include "files/cadfile.h"
@@ -421,8 +422,15 @@ void ApplyRun::rates() {
         const bool refusedbefore = invalid;
         if (r.box->Checked()) {
             rate = -1.0; // defined in the machine's controller
-        } else if (const std::optional<double> cm =
-                       length(r.edit, f.inputvalue2, 0.0, rate, p.ratetext(rate))) {
+            continue;
+        }
+        std::optional<double> cm = length(r.edit, f.inputvalue2, 0.0, rate, p.ratetext(rate));
+        // A rate whose feed word would print 0 in inches, whatever the unit of the export.
+        if (cm && FeedRateTooSlowForAWord(*cm, CoarsestFeedUnitPerCm)) {
+            mark(r.edit, false);
+            cm.reset();
+        }
+        if (cm) {
             rate = *cm;
         } else if (hidden) {
             r.edit->Color = clWhite;

@@ -664,6 +664,21 @@ TEST_F(StartupTest, ConfigLinesApplyTheirRulesAndUnitConversions) {
              EXPECT_TRUE(f.linkedtomaterial[2]);
              EXPECT_TRUE(f.linkedtomaterial[3]);
          }},
+        // A feed word has six decimals: in inches a rate below a millionth of an inch per minute
+        // would be written F0. Such a rate reads as one left to the controller, in either unit.
+        {"rates too slow for a feed word in inches, in a cm file",
+         {{9, "0.000002"}, {10, "0.00000254"}, {11, "0"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.rapidrate, -1.0);
+             EXPECT_EQ(f.cuttingrate, 0.00000254);
+             EXPECT_EQ(f.downcutrate, 0.0);
+         }},
+        {"the slowest rate in an inch file and one below it",
+         {{1, "1"}, {9, "0.000001"}, {10, "0.0000009"}},
+         [](TForm_Mivelta& f) {
+             EXPECT_EQ(f.rapidrate, 0.000001 * 2.54);
+             EXPECT_EQ(f.cuttingrate, -1.0);
+         }},
         {"an inch length within the machine's range is taken, one beyond it is not",
          {{1, "1"}, {6, "149000"}, {7, "149000"}, {9, "149200"}},
          [](TForm_Mivelta& f) {

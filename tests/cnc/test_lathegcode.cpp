@@ -153,6 +153,18 @@ std::vector<EdgeCase> edgeCases() {
          {"0 0 m", "1440 0 r 0 0"},
          {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000", "G91",
           "G01 X0.000000 Z0.100000 F32.3", "G90", "M05", "M02"}},
+        {"feed words on the motion lines below 0.0001 in/min keep their six decimals, with no "
+         "exponent",
+         settingsWith([](GCodeSettings& s) {
+             inchPlain(s);
+             s.issuefeedrate = 1;
+             s.feedsameline = true;
+             s.rapidrate = 0.000001 * 2.54;
+             s.cuttingrate = 0.00005 * 2.54;
+         }),
+         {"0 0 m", "1440 0 r 0 0"},
+         {"G20", "G61", "G90", "M03 S600", "G04 P2.0", "G00 X0.000000 Z0.000000 F0.000001", "G91",
+          "G01 X0.000000 Z0.100000 F0.00005", "G90", "M05", "M02"}},
         {"machine home: the first move goes to X0 Z0, later ones relative to its point",
          settingsWith([](GCodeSettings& s) {
              inchPlain(s);
@@ -338,7 +350,14 @@ TEST(LatheGCode, SettingsThatAreNotNumbersCreateNoFile) {
              [nan](GCodeSettings& s) { s.cmperunit = nan; },
              [](GCodeSettings& s) { s.cmperunit = 0.0; },
              [](GCodeSettings& s) { s.rapidrate = INFINITY; },
-             [nan](GCodeSettings& s) { s.cuttingrate = nan; }}) {
+             [nan](GCodeSettings& s) { s.cuttingrate = nan; },
+             // A feed word of six decimals would print F0, which no controller runs.
+             [](GCodeSettings& s) {
+                 inchPlain(s);
+                 s.issuefeedrate = 1;
+                 s.feedsameline = true;
+                 s.cuttingrate = 0.000002;
+             }}) {
         EXPECT_EQ(WriteLatheGCodeFile("part.nc", script, settingsWith(change)).status,
                   GCodeStatus::BadSettings);
     }
@@ -551,7 +570,7 @@ TEST(LatheGCodeChecked, EdgeCasesAreAcceptedAndFollowTheirScripts) {
             ++runs;
         }
     }
-    EXPECT_EQ(runs, 13);
+    EXPECT_EQ(runs, 14);
 }
 
 // Records a writer never makes but a damaged script may hold: an arc of no sweep, parabolas

@@ -156,6 +156,22 @@ TEST(MillGCode, EdgeCasesGiveTheirExactLines) {
          {"G21", "G61", "G90", "G00 Z0.0 F5000", "M03 S600", "G04 P2.0",
           "G00 X0.000000 Y0.000000 F5000", "G00 Z-10.000000 F5000", "G91", "G01 Z-4.000500 F1500",
           "G01 X9.999486 Y0.000000 F3000", "G90", "G00 Z0.0 F5000", "M05", "M02"}},
+        {"feed words on the motion lines below 0.0001 mm/min keep their six decimals, with no "
+         "exponent",
+         settingsWith([](GCodeSettings& s) {
+             s.issuelinenumbers = false;
+             s.clearance = 1.0;
+             s.issuefeedrate = 1;
+             s.feedsameline = true;
+             s.rapidrate = 0.000003;
+             s.cuttingrate = 0.00001;
+             s.downcutrate = 0.0000099;
+         }),
+         {"0 0 m", "5669 0 r 0 2268"},
+         {"G21", "G61", "G90", "G00 Z0.0 F0.00003", "M03 S600", "G04 P2.0",
+          "G00 X0.000000 Y0.000000 F0.00003", "G00 Z-10.000000 F0.00003", "G91",
+          "G01 Z-4.000500 F0.000099", "G01 X9.999486 Y0.000000 F0.0001", "G90", "G00 Z0.0 F0.00003",
+          "M05", "M02"}},
         {"feed words on the motion lines in inches: truncated to six decimals; no rapid feed "
          "while its rate is -1; the descent to a zero clearance is Z-0.000000",
          settingsWith([](GCodeSettings& s) {
@@ -371,7 +387,12 @@ TEST(MillGCode, FailedWritesLeaveNoFileThatLooksComplete) {
     for (const auto& change : std::vector<std::function<void(GCodeSettings&)>>{
              [nan](GCodeSettings& s) { s.clearance = nan; },
              [](GCodeSettings& s) { s.cuttingrate = INFINITY; },
-             [](GCodeSettings& s) { s.cmperunit = 0.0; }}) {
+             [](GCodeSettings& s) { s.cmperunit = 0.0; },
+             // A feed word of six decimals would print F0.000000, which no controller runs.
+             [](GCodeSettings& s) {
+                 s.issuefeedrate = 1;
+                 s.downcutrate = 0.00000004;
+             }}) {
         EXPECT_EQ(WriteMillingGCodeFile("part.nc", script, settingsWith(change)).status,
                   GCodeStatus::BadSettings);
     }

@@ -2,7 +2,8 @@
 // menu ticks and captions, edit colours and boxes each gives; a text that is no number refused
 // like any invalid entry while the rest of the run is applied; a plain APPLY after the shipped
 // start changing nothing (the standard sheet in inches included); the default-size boxes taken
-// at APPLY; the machine options ticked on the panel and applied reach the G-code that rs274 runs.
+// at APPLY; the machine options ticked on the panel and applied, and the slowest feed rates it
+// takes, reach the G-code that rs274 runs.
 #include "settings/Configuration.h"
 
 #include "dialogs/Input_parameter.h"
@@ -345,6 +346,36 @@ TEST_F(ConfigApplyTest, EntriesInCentimetresAndInchesGiveTheirSettingsTicksAndMa
              EXPECT_EQ(f.rapidrate, -1.0);
              EXPECT_EQ(f.spindlerpm, -24000);
              EXPECT_EQ(f.clearance, 0.635);
+         }},
+        // A feed word has six decimals: in inches a rate below a millionth of an inch per minute
+        // would be written F0, which the controller refuses. The unit may change after APPLY,
+        // so such a rate is refused in cm too. 0 writes no word at all.
+        {"rates too slow for a feed word in inches, typed in cm", true, false,
+         [](TForm_ConfigPanel& p) {
+             unlinked(p.CheckBox13, p.Edit8, "0.00000254"); // 0.000001 in
+             unlinked(p.CheckBox14, p.Edit9, "0.000002");   // 0.00000079 in
+             unlinked(p.CheckBox15, p.Edit10, "0");
+         },
+         warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.rapidrate, 0.00000254);
+             EXPECT_EQ(colourOf(p.Edit8), "white");
+             EXPECT_EQ(f.cuttingrate, -1.0);
+             EXPECT_EQ(colourOf(p.Edit9), "red");
+             EXPECT_EQ(f.downcutrate, 0.0);
+             EXPECT_EQ(colourOf(p.Edit10), "white");
+         }},
+        {"the slowest rate in inches and one below it", false, false,
+         [](TForm_ConfigPanel& p) {
+             unlinked(p.CheckBox14, p.Edit9, "0.000001");
+             unlinked(p.CheckBox15, p.Edit10, "0.0000009");
+         },
+         warning,
+         [](TForm_Mivelta& f, TForm_ConfigPanel& p) {
+             EXPECT_EQ(f.cuttingrate, 0.000001 * 2.54);
+             EXPECT_EQ(colourOf(p.Edit9), "white");
+             EXPECT_EQ(f.downcutrate, -1.0);
+             EXPECT_EQ(colourOf(p.Edit10), "red");
          }},
         {"a spindle beyond a million turns", true, false,
          [](TForm_ConfigPanel& p) { p.Edit11->Text = "1000001"; }, warning,
@@ -930,6 +961,79 @@ TEST_F(ConfigApplyTest, MachineOptionsTickedOnThePanelReachTheGCode) {
         for (size_t i = 0; i < wanted.size(); ++i) {
             EXPECT_NEAR(levels[i], wanted[i], 0.01) << i;
         }
+    }
+}
+
+// The slowest rates the panel takes print as feed words of six decimals without an exponent
+// (the general number format would write 3E-5, which the controller reads as an E word), on the
+// motion lines and on lines of their own, in both units; rs274 runs each file along the script.
+TEST_F(ConfigApplyTest, TheSlowestRatesTakenReachTheGCodeAsFeedWordsTheControllerReads) {
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    lathemode = false;
+    readShippedSettings(true);
+    for (const auto& [x1, y1, x2, y2] : {std::array<int, 4>{100, 100, 200, 100},
+                                         {200, 100, 200, 200},
+                                         {200, 200, 100, 200},
+                                         {100, 200, 100, 100}}) {
+        ASSERT_TRUE(AppendDrawingObject(routingtest::lineAt(x1, y1, x2, y2)));
+    }
+    ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
+    ASSERT_EQ(f().tracecnt, 4);
+    struct Case {
+        bool metric;
+        bool sameline;
+        std::array<const char*, 3> rates; // rapid, cutting, down, per minute in the panel's unit
+        std::vector<std::string> words;   // every feed word of the file
+    };
+    const std::vector<Case> cases = {
+        {true, true, {"0.000003", "0.000005", "0.000009"}, {"F0.00003", "F0.00005", "F0.00009"}},
+        {false, true, {"0.000001", "0.00005", "0.000099"}, {"F0.000001", "F0.00005", "F0.000099"}},
+        {false,
+         false,
+         {"0.000001", "0.00005", "0.000099"},
+         {"F0.000001", "F0.000050", "F0.000099"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.metric ? "cm" : "in") +
+                     (c.sameline ? ", feed on the motion line" : ", feed on its own line"));
+        open();
+        TForm_ConfigPanel* p = panel();
+        if (unitconv.metric != c.metric) {
+            seam().QueueBox(IDOK); // the unit button's message
+            (c.metric ? p->RadioButton5 : p->RadioButton4)->Checked = true;
+        }
+        seam().boxes.clear();
+        const std::pair<TCheckBox*, TEdit*> rates[] = {
+            {p->CheckBox13, p->Edit8}, {p->CheckBox14, p->Edit9}, {p->CheckBox15, p->Edit10}};
+        for (size_t k = 0; k < 3; ++k) {
+            unlinked(rates[k].first, rates[k].second, c.rates[k]);
+        }
+        p->CheckBox5->Checked = true; // F words
+        p->CheckBox10->Checked = c.sameline;
+        ASSERT_TRUE(apply(0).empty());
+        p->Close();
+        ASSERT_EQ(unitconv.metric, c.metric);
+
+        const std::string name = vcltest::tempDir() + "/slow" + std::to_string(&c - cases.data());
+        seam().boxes.clear();
+        exportForMilling(name + ".rs", name + ".nc");
+        const std::string gcode = gcodecheck::readAll(name + ".nc");
+        std::vector<std::string> words;
+        for (const std::string& line : gcodecheck::linesOf(gcode)) {
+            std::istringstream tokens(line);
+            for (std::string t; tokens >> t;) {
+                if (t[0] == 'F' && std::find(words.begin(), words.end(), t) == words.end()) {
+                    words.push_back(t);
+                }
+            }
+        }
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(words, c.words) << gcode;
+
+        SKIP_WITHOUT_RS274();
+        gcodecheck::Rs274Run run;
+        ASSERT_NO_FATAL_FAILURE(gcodecheck::expectExportFollowsScript(name + ".nc", name + ".rs",
+                                                                      GCodeSettingsOf(f()), run));
     }
 }
 
