@@ -589,6 +589,42 @@ bool closePastCollapsedCorner(TForm_Mivelta& f, const ObjectRecord& source, bool
            KeepsClearOf(work(PrevOffsetRec), work(FirstSourceRec), s);
 }
 
+// The path goes on past `source` (at `index`), which `prevsource` meets at one end: at its other
+// end another line starts exactly, or an arc that leads elsewhere than to the chain's first
+// source (a tiny rounded corner before the first source is passed by the closing join; a short
+// line there, as at an ellipse's tip, keeps its copy). Where the elements are shorter than the end
+// tolerance, the first source's free end lies within it of the third or fourth element already:
+// the chain closes there only on an exact meeting, not while the contour still runs on.
+bool pathGoesOn(const TForm_Mivelta& f, int32_t index, const ObjectRecord& source,
+                const ObjectRecord& prevsource, const ObjectRecord& firstsource,
+                int32_t tolerance) {
+    const unsigned met = EndPairings(prevsource, source, tolerance);
+    const bool atstart = (met & (PairA | PairC)) != 0, atend = (met & (PairB | PairD)) != 0;
+    if (atstart == atend) {
+        return false;
+    }
+    const TPoint free = atstart ? TPoint{source.x2, source.y2} : TPoint{source.x1, source.y1};
+    const auto onfirst = [&](TPoint p) {
+        return (p.x == firstsource.x1 && p.y == firstsource.y1) ||
+               (p.x == firstsource.x2 && p.y == firstsource.y2);
+    };
+    for (int32_t i = 0; i < f.objnum; ++i) {
+        const ObjectRecord& o = ObjectArray[i];
+        if (i == index || (o.objtype != ObjLine && o.objtype != ObjCircle) || o == source ||
+            o == firstsource || o == prevsource || (o.x1 == o.x2 && o.y1 == o.y2)) {
+            continue;
+        }
+        const bool line = o.objtype == ObjLine;
+        if (o.x1 == free.x && o.y1 == free.y && (line || !onfirst({o.x2, o.y2}))) {
+            return true;
+        }
+        if (o.x2 == free.x && o.y2 == free.y && (line || !onfirst({o.x1, o.y1}))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Two segments with an end point in common.
 bool shareAnEnd(const ObjectRecord& a, const ObjectRecord& b) {
     return (a.x1 == b.x1 && a.y1 == b.y1) || (a.x1 == b.x2 && a.y1 == b.y2) ||
@@ -1739,9 +1775,14 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         if (f.offsetchaincount > 0) {
             // The second source may close a two-element loop by both ends; a later one only
             // meets the first source's free end.
-            unsigned pairs =
-                EndPairings(work(FirstSourceRec), source, EndTolerance(OffsetSettingsOf(f)),
-                            f.offsetchaincount >= 2 ? firstFreeEnds : AllPairings);
+            const unsigned allowed = f.offsetchaincount >= 2 ? firstFreeEnds : AllPairings;
+            const int32_t tolerance = EndTolerance(OffsetSettingsOf(f));
+            unsigned pairs = EndPairings(work(FirstSourceRec), source, tolerance, allowed);
+            if (pairs != 0 && f.offsetchaincount >= 2 &&
+                EndPairings(work(FirstSourceRec), source, 1, allowed) == 0 &&
+                pathGoesOn(f, index, source, before.prevsource, work(FirstSourceRec), tolerance)) {
+                pairs = 0;
+            }
             // Or it meets the free end of the arc whose chord gave way to the first copy.
             bool onarc = false;
             if (pairs == 0 && f.offsetchaincount >= 2 && firstChord.closeends != 0) {

@@ -780,6 +780,71 @@ TEST_F(ShapeOffsetOracle, APointWhoseWallsMeetWithinTheToleranceIsCutRound) {
     }
 }
 
+// Ellipses a few millimetres across, of many elements shorter than the end tolerance (a DXF
+// ellipse's chords, the wizard's short closing lines), offset outside by Ctrl+O by window or by
+// clicks with tools wider than they are. The first element's free end lies within the tolerance
+// of the third or fourth already: the chain closed there while the outline ran on, so the copies
+// came in short closed pieces lying across each other (ends up to 152 units apart), and a wall
+// after a closed piece was left without a copy (33 units uncut beside a 1.5 mm wizard ellipse).
+// Now the copies meet end to end as one contour, and the export cuts all round the ellipse, clear
+// of it.
+TEST_F(ShapeOffsetOracle, TinyEllipsesOffsetAsOneClosedContour) {
+    SKIP_WITHOUT_RS274();
+    struct Case {
+        ShapeCase shape;
+        bool byclick;
+    };
+    const Case cases[] = {
+        {{"DXF ellipse 1.5 mm, ratio 0.5, 1 mm tool", 2, true, false, 0.1, 1.5, 50, 100, 30, ""},
+         false},
+        {{"DXF ellipse 2.5 mm, ratio 0.3, 3.175 mm tool, by clicks", 2, true, false, 0.3175, 2.5,
+          30, 100, 30, ""},
+         true},
+        {{"DXF ellipse 4 mm, ratio 0.7, 1 mm tool, inches, far", 2, false, true, 0.1 / 2.54, 4, 70,
+          100, 120, ""},
+         false},
+        {{"wizard ellipse 1.5 by 0.45 mm, 1 mm tool, by clicks", 0, true, false, 0.1, 1.5, 0.45,
+          100, 0, ""},
+         true},
+        {{"wizard ellipse 2.5 by 1.25 mm, 1 mm tool, far", 0, true, true, 0.1, 2.5, 1.25, 100, 0,
+          ""},
+         false},
+    };
+    const std::string dir = vcltest::tempDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape.what);
+        double r = 0.0;
+        const std::vector<ObjectRecord> walls = drawCase(c.shape, dir, r);
+        ASSERT_GE(walls.size(), 10u);
+        const int32_t drawn = f().objnum;
+        const Paths shape{closedPath(walls)};
+        if (c.byclick) {
+            offsetByClicks(walls, shape, r);
+        } else {
+            offsetOutside(walls, shape);
+        }
+        const std::vector<ObjectRecord> copies(ObjectArray + drawn, ObjectArray + f().objnum);
+        for (size_t i = 0; i < copies.size(); ++i) {
+            const ObjectRecord& o = copies[i];
+            for (const TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+                const bool met = std::any_of(copies.begin(), copies.end(), [&](const auto& q) {
+                    return &q != &o &&
+                           ((q.x1 == e.x && q.y1 == e.y) || (q.x2 == e.x && q.y2 == e.y));
+                });
+                EXPECT_TRUE(met) << "copy " << i << " ends alone at (" << e.x << ", " << e.y << ")";
+            }
+        }
+
+        ASSERT_NO_FATAL_FAILURE(routFrom(drawn));
+        const gcodecheck::Rs274Run run = exportAndRun("tiny" + std::to_string(&c - cases));
+        const Finding found = judge(run, c.shape.metric, r, walls);
+        EXPECT_LT(found.gouge, 4.0) << "units swept into the ellipse at (" << found.gougeat.x
+                                    << ", " << found.gougeat.y << ")";
+        EXPECT_LT(found.uncut, 0.1 * r) << found.uncut << " units left uncut beside it at ("
+                                        << found.uncutat.x << ", " << found.uncutat.y << ")";
+    }
+}
+
 #endif
 
 } // namespace
