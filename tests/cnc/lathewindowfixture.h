@@ -26,9 +26,8 @@ class LatheWindowTest : public allwindowstest::AllWindowsTest {
 protected:
     static constexpr int RevolutionPage = 3;
 
-    // Wizard > Pocket | Tab, the revolution page, the four values typed in the unit shown, Create.
-    static void setRevolutionPage(const std::string& rough, const std::string& finish,
-                                  const std::string& count, const std::string& clear) {
+    // Wizard > Pocket | Tab, its revolution page clicked.
+    static void openRevolutionPage() {
         f().Pocket1->Click();
         TForm_Pocket* w = Form_Pocket;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
@@ -38,6 +37,13 @@ protected:
                           tabs->tabRect(RevolutionPage).center());
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return w->PocketPageControl->ActivePageIndex() == RevolutionPage; }, 10000));
+    }
+
+    // Wizard > Pocket | Tab, the revolution page, the four values typed in the unit shown, Create.
+    static void setRevolutionPage(const std::string& rough, const std::string& finish,
+                                  const std::string& count, const std::string& clear) {
+        ASSERT_NO_FATAL_FAILURE(openRevolutionPage());
+        TForm_Pocket* w = Form_Pocket;
         ASSERT_NO_FATAL_FAILURE(type(w->EditDepthRoughContRev, rough));
         ASSERT_NO_FATAL_FAILURE(type(w->EditDepthFinishContRev, finish));
         ASSERT_NO_FATAL_FAILURE(type(w->EditNumFinishPass, count));

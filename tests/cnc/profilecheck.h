@@ -193,6 +193,32 @@ Vec sampleArc(const Vec& at, const gcodecheck::Canon& c, double step, Visit visi
     return to;
 }
 
+// The feeds of a run as segments in mm (drawing x and y), arcs in chords 0.02 mm long.
+inline std::vector<Segment> feedsOf(const gcodecheck::Rs274Run& run) {
+    std::vector<Segment> feeds;
+    Vec at;
+    for (const gcodecheck::Canon& c : run.calls) {
+        if (c.name == "STRAIGHT_TRAVERSE" || c.name == "STRAIGHT_FEED") {
+            const Vec to{c.num(2), c.num(0)};
+            if (c.name == "STRAIGHT_FEED") {
+                feeds.push_back({at, to});
+            }
+            at = to;
+        } else if (c.name == "ARC_FEED") {
+            Vec last = at;
+            bool first = true;
+            at = profilecheck::sampleArc(at, c, 0.02, [&](const Vec& p) {
+                if (!first) {
+                    feeds.push_back({last, p});
+                }
+                first = false;
+                last = p;
+            });
+        }
+    }
+    return feeds;
+}
+
 // Every move of the interpreter's run in the drawing's frame (mm; x from Z, y from X), sampled
 // every 0.01 mm, checked against the profile. The first rapid starts wherever the machine stood
 // and is checked at its end only. Returns the faults found.

@@ -96,32 +96,6 @@ protected:
     }
 };
 
-// The feeds of a run as segments in mm (drawing x and y), arcs in chords 0.02 mm long.
-std::vector<Segment> feedsOf(const gcodecheck::Rs274Run& run) {
-    std::vector<Segment> feeds;
-    Vec at;
-    for (const gcodecheck::Canon& c : run.calls) {
-        if (c.name == "STRAIGHT_TRAVERSE" || c.name == "STRAIGHT_FEED") {
-            const Vec to{c.num(2), c.num(0)};
-            if (c.name == "STRAIGHT_FEED") {
-                feeds.push_back({at, to});
-            }
-            at = to;
-        } else if (c.name == "ARC_FEED") {
-            Vec last = at;
-            bool first = true;
-            at = profilecheck::sampleArc(at, c, 0.02, [&](const Vec& p) {
-                if (!first) {
-                    feeds.push_back({last, p});
-                }
-                first = false;
-                last = p;
-            });
-        }
-    }
-    return feeds;
-}
-
 // Whether nothing of the drawing passes over p (toward larger y).
 bool open(const std::vector<Segment>& drawn, const Vec& p) {
     return std::none_of(drawn.begin(), drawn.end(), [&p](const Segment& s) {
@@ -247,7 +221,7 @@ TEST_F(LatheKeptOutNose, PassesOverWhatThePickTookStayOutOfThePartAndFinishTheNo
             // Every 0.05 mm of the flat (when the pick took it) and the nose open to the tool lies
             // on a feed. The feeds are filed by x in buckets 1 mm wide; the drawing is taken in
             // chords of half a degree.
-            const std::vector<Segment> feeds = feedsOf(rs);
+            const std::vector<Segment> feeds = profilecheck::feedsOf(rs);
             const std::vector<Segment> outline = profilecheck::profileOf(profile, 1800);
             std::vector<std::vector<size_t>> buckets(80);
             auto bucket = [&buckets](double x) {

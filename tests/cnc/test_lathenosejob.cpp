@@ -126,32 +126,6 @@ std::vector<ObjectRecord> bulbProfile(double from, double to, double top, double
 
 class LatheNoseJob : public lathewindowtest::ShownLatheWindowTest {};
 
-// The feeds of a run as segments in mm (drawing x and y), arcs in chords 0.02 mm long.
-std::vector<Segment> feedsOf(const gcodecheck::Rs274Run& run) {
-    std::vector<Segment> feeds;
-    Vec at;
-    for (const gcodecheck::Canon& c : run.calls) {
-        if (c.name == "STRAIGHT_TRAVERSE" || c.name == "STRAIGHT_FEED") {
-            const Vec to{c.num(2), c.num(0)};
-            if (c.name == "STRAIGHT_FEED") {
-                feeds.push_back({at, to});
-            }
-            at = to;
-        } else if (c.name == "ARC_FEED") {
-            Vec last = at;
-            bool first = true;
-            at = profilecheck::sampleArc(at, c, 0.02, [&](const Vec& p) {
-                if (!first) {
-                    feeds.push_back({last, p});
-                }
-                first = false;
-                last = p;
-            });
-        }
-    }
-    return feeds;
-}
-
 TEST_F(LatheNoseJob, NosesEndingInAFaceAreFinishedAlongTheirTopAndNeverCutInto) {
     // Roughing 0.1 cm, finishing 0.02 cm x 2 (0.4 mm left for finishing), clearance 0.2 cm,
     // typed in the unit shown. The nose's top must be finished down to the drawing; the face
@@ -213,7 +187,7 @@ TEST_F(LatheNoseJob, NosesEndingInAFaceAreFinishedAlongTheirTopAndNeverCutInto) 
         EXPECT_TRUE(inside.empty()) << inside.size() << " samples, first " << inside.front();
 
         // Every 0.05 mm of the top, from the flat's far end to the tip, lies on a feed.
-        const std::vector<Segment> feeds = feedsOf(run);
+        const std::vector<Segment> feeds = profilecheck::feedsOf(run);
         double worst = 0;
         Vec where;
         for (const Segment& s : drawn) {

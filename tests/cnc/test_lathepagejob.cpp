@@ -6,7 +6,6 @@
 // retract point the clearance above the contour.
 #include <gtest/gtest.h>
 
-#include <QTabBar>
 #include <QTest>
 
 #include <string>
@@ -58,15 +57,8 @@ protected:
     // the passes the row asks for.
     static void turnTheTaper(const Row& r, const ObjectRecord& taper) {
         // Wizard > Pocket | Tab: the revolution page shows what was typed; Create.
-        f().Pocket1->Click();
+        ASSERT_NO_FATAL_FAILURE(openRevolutionPage());
         TForm_Pocket* w = Form_Pocket;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget(), 10000));
-        auto* tabs = w->PocketPageControl->widget()->findChild<QTabBar*>();
-        ASSERT_NE(tabs, nullptr);
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
-                          tabs->tabRect(RevolutionPage).center());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return w->PocketPageControl->ActivePageIndex() == RevolutionPage; }, 10000));
         const auto shown = [](const std::string& typed) {
             return typed + std::string(5 - typed.size(), '0');
         };

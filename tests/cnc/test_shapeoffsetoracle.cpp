@@ -143,6 +143,19 @@ Paths sweptBy(const std::vector<Path>& paths, double r) {
     return out;
 }
 
+// Every end of every copy is an end of another copy: the copies close into rings.
+void expectEveryEndMet(const std::vector<ObjectRecord>& copies) {
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const ObjectRecord& o = copies[i];
+        for (const TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+            const bool met = std::any_of(copies.begin(), copies.end(), [&](const auto& q) {
+                return &q != &o && ((q.x1 == e.x && q.y1 == e.y) || (q.x2 == e.x && q.y2 == e.y));
+            });
+            EXPECT_TRUE(met) << "copy " << i << " ends alone at (" << e.x << ", " << e.y << ")";
+        }
+    }
+}
+
 class ShapeOffset : public jobtest::MillingJobTest {
 protected:
     void SetUp() override {
@@ -580,16 +593,10 @@ TEST_F(ShapeOffsetOracle, CopiesStoppingShortRoundAPointAreJoinedByAnArcAboutIt)
         // Every end of every copy is an end of another copy, and some copy is an arc of the tool
         // radius about a point of the outline.
         const std::vector<ObjectRecord> copies(ObjectArray + drawn, ObjectArray + f().objnum);
+        expectEveryEndMet(copies);
         bool roundpoint = false;
         for (size_t i = 0; i < copies.size(); ++i) {
             const ObjectRecord& o = copies[i];
-            for (const TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
-                const bool met = std::any_of(copies.begin(), copies.end(), [&](const auto& q) {
-                    return &q != &o &&
-                           ((q.x1 == e.x && q.y1 == e.y) || (q.x2 == e.x && q.y2 == e.y));
-                });
-                EXPECT_TRUE(met) << "copy " << i << " ends alone at (" << e.x << ", " << e.y << ")";
-            }
             roundpoint =
                 roundpoint || (o.objtype == ObjCircle && o.radius == std::lround(r) &&
                                std::any_of(walls.begin(), walls.end(), [&](const ObjectRecord& w) {
@@ -824,16 +831,7 @@ TEST_F(ShapeOffsetOracle, TinyEllipsesOffsetAsOneClosedContour) {
             offsetOutside(walls, shape);
         }
         const std::vector<ObjectRecord> copies(ObjectArray + drawn, ObjectArray + f().objnum);
-        for (size_t i = 0; i < copies.size(); ++i) {
-            const ObjectRecord& o = copies[i];
-            for (const TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
-                const bool met = std::any_of(copies.begin(), copies.end(), [&](const auto& q) {
-                    return &q != &o &&
-                           ((q.x1 == e.x && q.y1 == e.y) || (q.x2 == e.x && q.y2 == e.y));
-                });
-                EXPECT_TRUE(met) << "copy " << i << " ends alone at (" << e.x << ", " << e.y << ")";
-            }
-        }
+        expectEveryEndMet(copies);
 
         ASSERT_NO_FATAL_FAILURE(routFrom(drawn));
         const gcodecheck::Rs274Run run = exportAndRun("tiny" + std::to_string(&c - cases));

@@ -205,6 +205,19 @@ void compareWithDrawing(const Written& w) {
     EXPECT_EQ(lines[0], (std::vector<std::string>{"HEADER", w.metric ? "1" : "0", seed.str()}));
 }
 
+// ezdxf's audit and reading of every file, then what it read against each drawing.
+void checkAndCompare(const std::vector<Written>& files) {
+    std::vector<std::string> args = {std::string(MIVELTA_FILES_FIXTURES) +
+                                     "/../ezdxf_check_export.py"};
+    for (const Written& w : files) {
+        args.push_back(w.path);
+    }
+    ASSERT_EQ(ezdxfcheck::runPython(args), 0) << "ezdxf found faults (printed above)";
+    for (const Written& w : files) {
+        compareWithDrawing(w);
+    }
+}
+
 TEST_F(DxfExportEzdxf, EveryFileAuditsCleanAndReadsBackAsWritten) {
     SKIP_WITHOUT_EZDXF();
     const std::vector<ObjectRecord> thousand = dxfexporttest::seeded(1000, 1234);
@@ -224,15 +237,7 @@ TEST_F(DxfExportEzdxf, EveryFileAuditsCleanAndReadsBackAsWritten) {
     f().parabolastep = 37;
     files.push_back(exportDrawing("seeded_step37_mm.dxf", dxfexporttest::seeded(60, 99), true));
 
-    std::vector<std::string> args = {std::string(MIVELTA_FILES_FIXTURES) +
-                                     "/../ezdxf_check_export.py"};
-    for (const Written& w : files) {
-        args.push_back(w.path);
-    }
-    ASSERT_EQ(ezdxfcheck::runPython(args), 0) << "ezdxf found faults (printed above)";
-    for (const Written& w : files) {
-        compareWithDrawing(w);
-    }
+    checkAndCompare(files);
 }
 
 // ---- narrow, tall parabolas
@@ -729,15 +734,7 @@ TEST_F(DxfExportEzdxf, WizardShapesAuditCleanAndReadBackAsWritten) {
         files.push_back(
             exportDrawing(metric ? "shapes_mm.dxf" : "shapes_inch.dxf", drawing, metric));
     }
-    std::vector<std::string> args = {std::string(MIVELTA_FILES_FIXTURES) +
-                                     "/../ezdxf_check_export.py"};
-    for (const Written& w : files) {
-        args.push_back(w.path);
-    }
-    ASSERT_EQ(ezdxfcheck::runPython(args), 0) << "ezdxf found faults (printed above)";
-    for (const Written& w : files) {
-        compareWithDrawing(w);
-    }
+    checkAndCompare(files);
 }
 
 } // namespace

@@ -66,6 +66,19 @@ std::string menuSnapshot(const TForm_Mivelta& f) {
 
 class ConfigApplyTest : public ConfigPanelTest {
 protected:
+    // The shipped milling start in cm and a square of four lines routed by a click.
+    static void routedSquareMilled() {
+        lathemode = false;
+        readShippedSettings(true);
+        for (const auto& [x1, y1, x2, y2] : {std::array<int, 4>{100, 100, 200, 100},
+                                             {200, 100, 200, 200},
+                                             {200, 200, 100, 200},
+                                             {100, 200, 100, 100}}) {
+            ASSERT_TRUE(AppendDrawingObject(routingtest::lineAt(x1, y1, x2, y2)));
+        }
+        ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
+        ASSERT_EQ(f().tracecnt, 4);
+    }
     // The shipped start in the unit chosen, lathemode as given, and the panel open.
     void start(bool metric, bool lathe) {
         lathemode = lathe;
@@ -877,16 +890,7 @@ TEST_F(ConfigApplyTest, ACheckedDefaultSizeBoxGivesItsShownSizeWhenTheOtherSizeI
 // ticked, and the square is cut at every level of the typed depth per pass.
 TEST_F(ConfigApplyTest, MachineOptionsTickedOnThePanelReachTheGCode) {
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
-    lathemode = false;
-    readShippedSettings(true);
-    for (const auto& [x1, y1, x2, y2] : {std::array<int, 4>{100, 100, 200, 100},
-                                         {200, 100, 200, 200},
-                                         {200, 200, 100, 200},
-                                         {100, 200, 100, 100}}) {
-        ASSERT_TRUE(AppendDrawingObject(routingtest::lineAt(x1, y1, x2, y2)));
-    }
-    ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
-    ASSERT_EQ(f().tracecnt, 4);
+    ASSERT_NO_FATAL_FAILURE(routedSquareMilled());
     for (const bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "cm" : "in");
         open();
@@ -969,16 +973,7 @@ TEST_F(ConfigApplyTest, MachineOptionsTickedOnThePanelReachTheGCode) {
 // motion lines and on lines of their own, in both units; rs274 runs each file along the script.
 TEST_F(ConfigApplyTest, TheSlowestRatesTakenReachTheGCodeAsFeedWordsTheControllerReads) {
     ASSERT_NO_FATAL_FAILURE(showMainWindow());
-    lathemode = false;
-    readShippedSettings(true);
-    for (const auto& [x1, y1, x2, y2] : {std::array<int, 4>{100, 100, 200, 100},
-                                         {200, 100, 200, 200},
-                                         {200, 200, 100, 200},
-                                         {100, 200, 100, 100}}) {
-        ASSERT_TRUE(AppendDrawingObject(routingtest::lineAt(x1, y1, x2, y2)));
-    }
-    ASSERT_NO_FATAL_FAILURE(routByClick(150, 100));
-    ASSERT_EQ(f().tracecnt, 4);
+    ASSERT_NO_FATAL_FAILURE(routedSquareMilled());
     struct Case {
         bool metric;
         bool sameline;
