@@ -717,9 +717,7 @@ TEST_F(BreakTest, PiecesOfANarrowParabolaFollowItWhenMovedMirroredTurnedOrScaled
     designattr.thickness = thickness;
     vcltest::seam().boxes.clear();
     ASSERT_TRUE(std::filesystem::exists(gcode)) << "no G-code written";
-    if (gcodecheck::rs274Program().empty()) {
-        return;
-    }
+    SKIP_WITHOUT_RS274();
     gcodecheck::Rs274Run run;
     ASSERT_NO_FATAL_FAILURE(
         gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
