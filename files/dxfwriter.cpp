@@ -46,8 +46,8 @@ bool exported(const ObjectRecord& r) {
 
 // ---- parabola samples
 
-// A parabola's vertices in its own frame: x from x1 in steps while below x2, y from the
-// coefficients rounded half away from zero, then the stored end (x2, y2). A step whose one chord
+// A parabola's vertices in its own frame: the stored start (x1, y1), x from there in steps while
+// below x2 with y from the coefficients rounded half away from zero, then the stored end (x2, y2). A step whose one chord
 // would leave the curve too far (a narrow, tall parabola) gets vertices between them, unrounded,
 // at equal pieces of the step.
 class Samples {
@@ -91,8 +91,12 @@ public:
             }
             const double v = y(double(x));
             int32_t rounded = 0;
-            if (!std::isfinite(v) || !RoundHalfAwayChecked(v, rounded) ||
-                !visit(double(x), double(rounded), true)) {
+            if (!std::isfinite(v) || !RoundHalfAwayChecked(v, rounded)) {
+                return false;
+            }
+            // The start as stored, like the end: a piece of a steep parabola starts where the
+            // piece before it ends, which may lie beside the curve by half a unit of x.
+            if (!visit(double(x), double(x == r_.x1 ? r_.y1 : rounded), true)) {
                 return false;
             }
         }
