@@ -21,6 +21,7 @@
 #include "dialogs/Parabolic_parameters.h"
 #include "interaction/routing.h"
 #include "model/construct.h"
+#include "model/split.h"
 #include "render/drawobject.h"
 
 #include <algorithm>
@@ -735,6 +736,66 @@ TEST_F(DxfExportEzdxf, WizardShapesAuditCleanAndReadBackAsWritten) {
             exportDrawing(metric ? "shapes_mm.dxf" : "shapes_inch.dxf", drawing, metric));
     }
     checkAndCompare(files);
+}
+
+// A narrow, tall parabola cut across its flank (as Break cuts it where a line crosses) gives two
+// pieces that meet at the cut point, which lies beside the curve by up to half a unit of x times
+// the slope. In the file the second piece starts where the first ends: started on the curve at
+// the cut's x instead, it began 1,854 units (3.3 mm) away on a spike 0.2 mm wide (287 units in
+// inches), and the outline came apart there.
+TEST_F(DxfExportEzdxf, PiecesOfABrokenSteepParabolaMeetInTheFile) {
+    SKIP_WITHOUT_EZDXF();
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "mm" : "inch");
+        freshDocument();
+        unitconv.metric = metric;
+        unitconv.imperial = !metric;
+        f().workwidth = metric ? 58.7 : 23.125;
+        f().workheight = metric ? 38.4 : 15.125;
+        TForm_ParabolicParameters* p = Form_ParabolicParameters;
+        f().Spine1->Click();
+        const char* cm[] = {"10", "1", "10.01", "30", "10.02", "1"};
+        const char* inch[] = {"4", "0.5", "4.01", "12", "4.02", "0.5"};
+        TEdit* edits[] = {p->Edit_X1, p->Edit_Y1, p->Edit_X2, p->Edit_Y2, p->Edit_X3, p->Edit_Y3};
+        for (int k = 0; k < 6; ++k) {
+            edits[k]->Text = metric ? cm[k] : inch[k];
+        }
+        p->Butn_Continue->Click();
+        ASSERT_EQ(f().objnum, 1);
+        const ObjectRecord parabola = ObjectArray[0];
+        ASSERT_EQ(parabola.objtype, ObjSpline);
+
+        // The crossing of a level line halfway up the left flank, x rounded as a cut point is.
+        const double level = (double(parabola.y1) + parabola.y3) / 2.0;
+        const double a = parabola.coefa, b = parabola.coefb, c = parabola.coefc - level;
+        const double root = (-b + (a < 0 ? 1 : -1) * std::sqrt(b * b - 4 * a * c)) / (2 * a);
+        ASSERT_GT(root, parabola.x1);
+        ASSERT_LT(root, parabola.x3);
+        SplitPieces pieces;
+        ASSERT_TRUE(
+            SplitSpline(parabola, int32_t(std::lround(root)), int32_t(std::lround(level)), pieces));
+
+        freshDocument();
+        add(pieces.first);
+        add(pieces.second);
+        const std::string name = std::string("broken_") + (metric ? "mm" : "inch") + ".dxf";
+        seam().QueueFile(name);
+        f().FileExportDXFClickEvent(f().ExportDXF1);
+        ASSERT_TRUE(seam().boxes.empty());
+        ASSERT_EQ(ezdxfcheck::runPython(
+                      {std::string(MIVELTA_FILES_FIXTURES) + "/../ezdxf_check_export.py", name}),
+                  0);
+        const auto lines = readLines(name + ".entities");
+        ASSERT_EQ(lines.size(), 3u);
+        const auto first = polylinePoints(lines[1], metric);
+        const auto second = polylinePoints(lines[2], metric);
+        ASSERT_FALSE(first.empty());
+        ASSERT_FALSE(second.empty());
+        EXPECT_NEAR(first.back().first, second.front().first, 0.01);
+        EXPECT_NEAR(first.back().second, second.front().second, 0.01);
+        EXPECT_NEAR(second.front().first, pieces.second.x1, 0.01);
+        EXPECT_NEAR(second.front().second, pieces.second.y1, 0.01);
+    }
 }
 
 } // namespace
