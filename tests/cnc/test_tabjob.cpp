@@ -50,6 +50,11 @@ protected:
     static void exportChecked(const Settings& s, const std::string& stem,
                               const std::vector<ObjectRecord>& routs,
                               const std::vector<ObjectRecord>& tabs, std::string& faults);
+    // The same in the unit shown, cut 0.2 cm per pass and finished at 0.1 cm per pass below
+    // 0.6 cm; no fault expected.
+    static void expectFinishedJobCut(const std::string& stem,
+                                     const std::vector<ObjectRecord>& routs,
+                                     const std::vector<ObjectRecord>& tabs);
 
     // The main window shown and active, at the rates the interpreter checks, without snapping
     // and with the depth and routing warnings already seen.
@@ -391,6 +396,18 @@ std::vector<std::string> checkRun(const gcodecheck::Rs274Run& run, const Setting
     return found;
 }
 
+void TabJob::expectFinishedJobCut(const std::string& stem, const std::vector<ObjectRecord>& routs,
+                                  const std::vector<ObjectRecord>& tabs) {
+    Settings s;
+    s.metric = unitconv.metric;
+    s.single = 0.2;
+    s.finishstep = 0.1;
+    s.finishdepth = 0.6;
+    std::string all;
+    ASSERT_NO_FATAL_FAILURE(exportChecked(s, stem, routs, tabs, all));
+    EXPECT_TRUE(all.empty()) << all;
+}
+
 void TabJob::exportChecked(const Settings& s, const std::string& stem,
                            const std::vector<ObjectRecord>& routs,
                            const std::vector<ObjectRecord>& tabs, std::string& faults) {
@@ -652,9 +669,9 @@ TEST_F(TabJob, TheTabTakesTheWiderToolAndTheLinesOwnDepth) {
         double linetool, current;           // cm
         double linedepth, currentdepth = 0; // cm; 0: the line's
         bool automatic;
-        double width, depth; // typed, cm
-        bool offset = false; // the line kept out, the tab on its Ctrl+O offset
-        bool reopen = false; // Save As and Open between the tab and the routing
+        double width, depth;   // typed, cm
+        bool offset = false;   // the line kept out, the tab on its Ctrl+O offset
+        bool reopen = false;   // Save As and Open between the tab and the routing
         double offsettool = 0; // cm; 0: the offset made with the line's tool
     };
     const Case cases[] = {
@@ -1016,15 +1033,7 @@ TEST_F(TabJob, TabsKeepTheirDepthThroughOffsetsAndEdits) {
             ASSERT_EQ(f().tracecnt, cut) << "the whole square is routed";
             const std::vector<ObjectRecord> routs(RoutObjectArray, RoutObjectArray + f().tracecnt);
 
-            // 0.2 cm per pass, finishing at 0.1 cm per pass below 0.6 cm.
-            Settings s;
-            s.metric = unitconv.metric;
-            s.single = 0.2;
-            s.finishstep = 0.1;
-            s.finishdepth = 0.6;
-            std::string all;
-            ASSERT_NO_FATAL_FAILURE(exportChecked(s, dir + "/tabbed", routs, tabs, all));
-            EXPECT_TRUE(all.empty()) << all;
+            ASSERT_NO_FATAL_FAILURE(expectFinishedJobCut(dir + "/tabbed", routs, tabs));
             f().metricfunc(&f());
         }
     }
@@ -1145,14 +1154,7 @@ TEST_F(TabJob, AnOutlinesTabsStandInItsOffsetByClickOrByWindow) {
 
         const std::string dir = vcltest::tempDir() + "/offsettabs" + std::to_string(++job);
         std::filesystem::create_directories(dir);
-        Settings s;
-        s.metric = unitconv.metric;
-        s.single = 0.2;
-        s.finishstep = 0.1;
-        s.finishdepth = 0.6;
-        std::string all;
-        ASSERT_NO_FATAL_FAILURE(exportChecked(s, dir + "/tabbed", routs, tabs, all));
-        EXPECT_TRUE(all.empty()) << all;
+        ASSERT_NO_FATAL_FAILURE(expectFinishedJobCut(dir + "/tabbed", routs, tabs));
     }
     f().metricfunc(&f());
 }

@@ -66,6 +66,10 @@ protected:
         EXPECT_TRUE(seam().boxes.empty()) << name;
         return {name, objects, metric, f().parabolastep};
     }
+    // The drawing exported through the command into `name`, audited by ezdxf, and the entities
+    // it read (the first line its header).
+    static void exportAndRead(const std::string& name,
+                              std::vector<std::vector<std::string>>& lines);
 };
 
 std::vector<std::vector<std::string>> readLines(const std::string& path) {
@@ -80,6 +84,17 @@ std::vector<std::vector<std::string>> readLines(const std::string& path) {
         lines.push_back(w);
     }
     return lines;
+}
+
+void DxfExportEzdxf::exportAndRead(const std::string& name,
+                                   std::vector<std::vector<std::string>>& lines) {
+    seam().QueueFile(name);
+    f().FileExportDXFClickEvent(f().ExportDXF1);
+    ASSERT_TRUE(seam().boxes.empty());
+    ASSERT_EQ(ezdxfcheck::runPython(
+                  {std::string(MIVELTA_FILES_FIXTURES) + "/../ezdxf_check_export.py", name}),
+              0);
+    lines = readLines(name + ".entities");
 }
 
 // Whether the numbers of `line` from word `first` on are `expected`, each within 1e-6.
@@ -375,13 +390,8 @@ TEST_F(DxfExportEzdxf, NarrowTallParabolasKeepTheirTipsInTheFileAndThroughImport
         const ObjectRecord parabola = ObjectArray[0];
 
         const std::string name = std::string("narrow_") + std::to_string(&c - cases) + ".dxf";
-        seam().QueueFile(name);
-        f().FileExportDXFClickEvent(f().ExportDXF1);
-        ASSERT_TRUE(seam().boxes.empty());
-        ASSERT_EQ(ezdxfcheck::runPython(
-                      {std::string(MIVELTA_FILES_FIXTURES) + "/../ezdxf_check_export.py", name}),
-                  0);
-        const auto lines = readLines(name + ".entities");
+        std::vector<std::vector<std::string>> lines;
+        ASSERT_NO_FATAL_FAILURE(exportAndRead(name, lines));
         ASSERT_EQ(lines.size(), 2u);
         ASSERT_EQ(lines[1].at(0), "LWPOLYLINE");
         const auto points = polylinePoints(lines[1], c.metric);
@@ -779,13 +789,8 @@ TEST_F(DxfExportEzdxf, PiecesOfABrokenSteepParabolaMeetInTheFile) {
         add(pieces.first);
         add(pieces.second);
         const std::string name = std::string("broken_") + (metric ? "mm" : "inch") + ".dxf";
-        seam().QueueFile(name);
-        f().FileExportDXFClickEvent(f().ExportDXF1);
-        ASSERT_TRUE(seam().boxes.empty());
-        ASSERT_EQ(ezdxfcheck::runPython(
-                      {std::string(MIVELTA_FILES_FIXTURES) + "/../ezdxf_check_export.py", name}),
-                  0);
-        const auto lines = readLines(name + ".entities");
+        std::vector<std::vector<std::string>> lines;
+        ASSERT_NO_FATAL_FAILURE(exportAndRead(name, lines));
         ASSERT_EQ(lines.size(), 3u);
         const auto first = polylinePoints(lines[1], metric);
         const auto second = polylinePoints(lines[2], metric);

@@ -146,7 +146,34 @@ protected:
         QTest::keyClick(f().containerWidget(), Qt::Key_Escape);
         Application->ProcessMessages();
     }
+
+    // The rout sequence exported for milling into `stem`.rs and `stem`.nc through the command,
+    // cut deeper than the stock never asks, with feed words on.
+    static void exportRouted(const std::string& stem, std::string& script, std::string& gcode) {
+        const double thickness = designattr.thickness;
+        designattr.thickness = 100.0; // deeper than every cut
+        f().depthwarningshown = true;
+        routingtest::feedWordsOn();
+        script = vcltest::tempDir() + "/" + stem + ".rs";
+        gcode = vcltest::tempDir() + "/" + stem + ".nc";
+        routingtest::exportForMilling(script, gcode);
+        designattr.thickness = thickness;
+        vcltest::seam().boxes.clear();
+        ASSERT_TRUE(std::filesystem::exists(gcode)) << "no G-code written";
+    }
 };
+
+// The points rs274's run feeds to in straight moves, in machine units.
+std::vector<curvecheck::P2> feedPoints(const gcodecheck::Rs274Run& run) {
+    const curvecheck::LD unit = curvecheck::LD(unitconv.unitspercm) / 10; // per millimetre
+    std::vector<curvecheck::P2> points;
+    for (const gcodecheck::Canon& c : gcodecheck::parseCanon(run.output)) {
+        if (c.name == "STRAIGHT_FEED") {
+            points.push_back({c.num(0) * unit, c.num(1) * unit});
+        }
+    }
+    return points;
+}
 
 // The world point of a rotated parabola's own point.
 TPoint worldOf(const ObjectRecord& rotated, int32_t x, int32_t y) {
@@ -702,41 +729,28 @@ TEST_F(BreakTest, PiecesOfANarrowParabolaFollowItWhenMovedMirroredTurnedOrScaled
     // The mirrored pieces routed and exported: rs274 takes the G-code, and every cut point
     // mirrored back lies on one of the parabolas the pieces were cut from.
     routingtest::clearDrawing();
-    const double thickness = designattr.thickness;
-    designattr.thickness = 100.0; // deeper than every cut
-    f().depthwarningshown = true;
-    routingtest::feedWordsOn();
     for (const ObjectRecord& r : mirrored) {
         const int32_t k = put(r);
         ASSERT_TRUE(RoutDrawingObject(f(), k, f().tracecnt, false));
         ++f().tracecnt;
     }
-    const std::string dir = vcltest::tempDir();
-    const std::string script = dir + "/pieces.rs", gcode = dir + "/pieces.nc";
-    routingtest::exportForMilling(script, gcode);
-    designattr.thickness = thickness;
-    vcltest::seam().boxes.clear();
-    ASSERT_TRUE(std::filesystem::exists(gcode)) << "no G-code written";
+    std::string script, gcode;
+    ASSERT_NO_FATAL_FAILURE(exportRouted("pieces", script, gcode));
     SKIP_WITHOUT_RS274();
     gcodecheck::Rs274Run run;
     ASSERT_NO_FATAL_FAILURE(
         gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
-    const LD unit = LD(unitconv.unitspercm) / 10; // millimetres to machine units
+    const std::vector<P2> cuts = feedPoints(run);
     LD worst = 0;
-    int cuts = 0;
-    for (const gcodecheck::Canon& c : gcodecheck::parseCanon(run.output)) {
-        if (c.name != "STRAIGHT_FEED") {
-            continue;
-        }
-        const P2 q = curvecheck::reflected(P2{c.num(0) * unit, c.num(1) * unit}, mline);
+    for (const P2& feed : cuts) {
+        const P2 q = curvecheck::reflected(feed, mline);
         LD nearest = 1e30L;
         for (const ObjectRecord& r : parabolas) {
             nearest = std::min(nearest, curvecheck::offCurve(r, q));
         }
         worst = std::max(worst, nearest);
-        ++cuts;
     }
-    EXPECT_GE(cuts, int(mirrored.size()) * 10);
+    EXPECT_GE(int(cuts.size()), int(mirrored.size()) * 10);
     EXPECT_LE(double(worst), 2.0) << "a cut off the parabolas mirrored";
 }
 
@@ -803,31 +817,18 @@ TEST_F(BreakTest, ACutTooNearTheEndOfASteepParabolaBreaksNothing) {
                 ASSERT_TRUE(RoutDrawingObject(f(), piece, f().tracecnt, false));
                 ++f().tracecnt;
             }
-            const double thickness = designattr.thickness;
-            designattr.thickness = 100.0; // deeper than every cut
-            f().depthwarningshown = true;
-            routingtest::feedWordsOn();
-            const std::string dir = vcltest::tempDir();
-            const std::string script = dir + "/steep.rs", gcode = dir + "/steep.nc";
-            routingtest::exportForMilling(script, gcode);
-            designattr.thickness = thickness;
-            vcltest::seam().boxes.clear();
-            ASSERT_TRUE(std::filesystem::exists(gcode)) << "no G-code written";
+            std::string script, gcode;
+            ASSERT_NO_FATAL_FAILURE(exportRouted("steep", script, gcode));
             SKIP_WITHOUT_RS274();
             gcodecheck::Rs274Run run;
             ASSERT_NO_FATAL_FAILURE(
                 gcodecheck::expectExportFollowsScript(gcode, script, GCodeSettingsOf(f()), run));
-            const curvecheck::LD unit = curvecheck::LD(unitconv.unitspercm) / 10;
+            const std::vector<curvecheck::P2> cuts = feedPoints(run);
             curvecheck::LD worst = 0;
-            int cuts = 0;
-            for (const gcodecheck::Canon& c : gcodecheck::parseCanon(run.output)) {
-                if (c.name == "STRAIGHT_FEED") {
-                    const curvecheck::P2 q{c.num(0) * unit, c.num(1) * unit};
-                    worst = std::max(worst, curvecheck::offCurve(parabola, q));
-                    ++cuts;
-                }
+            for (const curvecheck::P2& q : cuts) {
+                worst = std::max(worst, curvecheck::offCurve(parabola, q));
             }
-            EXPECT_GE(cuts, 4);
+            EXPECT_GE(int(cuts.size()), 4);
             EXPECT_LE(double(worst), 2.0) << "a cut off the parabola";
             undo();
             EXPECT_EQ(drawing(), before);
