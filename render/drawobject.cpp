@@ -365,6 +365,11 @@ void SplineAt(TCanvas* canvas, const CanvasView& view, const ObjectRecord& objec
             x2 = x1;
         }
     } else {
+        // Wholly beside the page: clamped to it, the walk would stroke the curve's extension
+        // along the edge.
+        if (std::max(x1, x2) < lo || std::min(x1, x2) > hi) {
+            return;
+        }
         x1 = std::max(x1, lo);
         x2 = std::min(x2, hi);
     }

@@ -599,6 +599,60 @@ TEST_F(Print, RandomDrawingsPrintOnTheirOwnCurves) {
     }
 }
 
+// A parabola drawn wholly beyond the page's edge (left of the work area, or a sideways one above
+// it) leaves the page blank, plain or routed: the walk clamped to the page must not stroke the
+// curve's extension along the edge. One crossing the edge still prints the part on the page.
+TEST_F(Print, AParabolaWhollyOffThePagePrintsNothing) {
+    f().printfilename = false;
+    f().printcolor = 1;
+    f().showroutarrows = false;
+    f().showroutelements = true;
+    designattr.thickness = 1.0;
+    struct Case {
+        const char* what;
+        double x1, y1, xm, ym, x2, y2; // cm: first, middle, last point
+        bool sideways;                 // x as a quadratic of y
+        double inkx, inky;             // cm: a place of the curve on the page; none when < 0
+    };
+    const Case cases[] = {
+        {"left of the page", -10, 5, -7, 6, -4, 5, false, -1, -1},
+        {"sideways, above the page", 5, -10, 6, -7, 5, -4, true, -1, -1},
+        {"across the left edge", -4, 5, -1, 6, 2, 5, false, 1, 6 - 4.0 / 9},
+    };
+    vcl::PrinterSettings square; // 4 x 4 in
+    square.paperWidth = square.paperHeight = 288.0;
+    ASSERT_NO_FATAL_FAILURE(setUpPage(square, 0));
+    for (const Case& c : cases) {
+        for (const bool routed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (routed ? ", routed" : ""));
+            f().objnum = 0;
+            f().tracecnt = 0;
+            std::fill(RoutedFlagArray, RoutedFlagArray + 4, 0);
+            drawobject.SpineUsing3Points(mu(c.x1), mu(c.y1), mu(c.xm), mu(c.ym), mu(c.x2), mu(c.y2),
+                                         true, c.sideways);
+            ASSERT_EQ(f().objnum, 1);
+            ObjectArray[0].diameter = 0.3175; // 75 printer pixels when routed
+            ObjectArray[0].depth = 0.5;
+            if (routed) {
+                route(0);
+            }
+            print();
+            int ink = 0;
+            for (int y = 0; y < page().height(); ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(page().constScanLine(y));
+                for (int x = 0; x < page().width(); ++x) {
+                    ink += (row[x] & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+                }
+            }
+            if (c.inkx < 0) {
+                EXPECT_EQ(ink, 0);
+            } else {
+                EXPECT_TRUE(inkNear(page(), c.inkx * PrinterPxPerCm, c.inky * PrinterPxPerCm, 4));
+            }
+        }
+    }
+}
+
 TEST_F(Print, AZoomedScrolledViewPrintsTheSamePageAndEveryFieldComesBack) {
     f().printfilename = false;
     addLine(2, 3, 10);
