@@ -86,8 +86,15 @@ void buildReference(TForm_Mivelta& f, TPoint arrow) {
     const ObjectRecord& pending = ObjectArray[f.objnum];
     const TPoint centre{pending.x1, pending.y1}, elbow{pending.x2, pending.y2};
     const bool rectangular = Form_Leader == nullptr || Form_Leader->RadioButton1->Checked();
-    const ReferenceLeader made = ReferenceLeaderRecords(centre, elbow, arrow, rectangular,
-                                                        dimensions(), unitconv.unitspercm);
+    const LeaderDimensions dims = dimensions();
+    // The identifier may have been switched to the circle after a rectangle's dimensions were
+    // accepted: a circle of no radius cannot be cut or exported, so nothing is made.
+    if (!rectangular && !ReferenceCircleHasRadius(dims.c, unitconv.unitspercm)) {
+        Beep();
+        return;
+    }
+    const ReferenceLeader made =
+        ReferenceLeaderRecords(centre, elbow, arrow, rectangular, dims, unitconv.unitspercm);
     if (!made.inrange) {
         Beep(); // the reference would reach past the machine range: nothing is made
         return;

@@ -183,6 +183,38 @@ TEST_F(LeaderClicks, AReferencePastTheRangeIsRefused) {
     EXPECT_EQ(f().StaticText4->Caption(), "TIP : 'click to locate the point of LEADER REFERENCE'");
 }
 
+// The identifier is chosen again in the wizard and the wizard left by Exit: the reference armed
+// with a rectangle of C = 0 (or a C too small for a circle) is built with the circle now chosen.
+// A circle whose radius rounds to no machine unit stops Machine > Export once routed and makes the
+// exported DXF unreadable: nothing is made, as for a reference past the range; with the
+// rectangle chosen back the same dimensions give the rectangle of lines.
+TEST_F(LeaderClicks, ACircleWithoutARadiusChosenAfterInsertIsNotMade) {
+    for (const double c : {0.0, 0.0001}) { // 0 and 0.28 units of radius
+        SCOPED_TRACE(c);
+        clearDrawing();
+        arm(0, true);
+        Form_Leader->leaderdims[2] = c;
+        Form_Leader->RadioButton2->Checked = true;
+        click(100, 100);
+        click(200, 100);
+        const int32_t slot = f().undoslot;
+        seam().beeps = 0;
+        click(300, 100);
+        EXPECT_EQ(f().objnum, 0) << "no circle of no radius";
+        EXPECT_EQ(seam().beeps, 1);
+        EXPECT_EQ(f().undoslot, slot) << "no snapshot";
+        EXPECT_FALSE(f().firstpointplaced);
+        EXPECT_EQ(f().StaticText4->Caption(),
+                  "TIP : 'click to locate the point of LEADER REFERENCE'");
+        Form_Leader->RadioButton1->Checked = true;
+        click(100, 100);
+        click(200, 100);
+        click(300, 100);
+        EXPECT_EQ(f().objnum, 9) << "the rectangle's four lines, connector and arrow";
+        EXPECT_EQ(ObjectArray[0].objtype, ObjLine);
+    }
+}
+
 TEST_F(LeaderClicks, CoincidentPointsAreRefusedAndTheCommandStartsOver) {
     arm(1);
     const int32_t slot = f().undoslot;
