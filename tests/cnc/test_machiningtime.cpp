@@ -612,3 +612,108 @@ TEST(MachiningTimeAgainstGCode, ArcsStartingOffTheirCircle) {
         EXPECT_NEAR(e.travel.cutting, g.cutting, levels * (0.75 * sweep + 1.0)) << "job " << n;
     }
 }
+
+namespace {
+
+// Seconds of one move of `units` machine units by the speed model (XY: cm at cm/s; Z: Z units).
+double moveSeconds(double units, double perunit, double speed, double acceleration) {
+    const double d = std::max(units, 0.001) / perunit;
+    return 1.2 * d / std::min(speed, std::sqrt(0.2 * acceleration * d));
+}
+
+// The time of the interpreter's moves by the motion model of `material`: each straight by its
+// longer axis and each arc along its circle, at the rapid or the cutting pace; a Z move through
+// the surface counted from the retract height at most above it, a step between levels below the
+// surface on its own; then the rapid move home.
+double canonSeconds(const std::vector<gcodecheck::Canon>& calls, int32_t material) {
+    const MotionParameters p = MotionParametersOf(material);
+    double t = 0.0;
+    // Machine units, Z zero at the surface; the tool starts up, as the estimate's does.
+    double x = 0.0, y = 0.0, z = p.retractheight;
+    double zfrom = z;
+    int zdir = 0; // the Z move being run together: +1 up, -1 down
+    const auto zclamp = [&p](double h) { return std::min(h, double(p.retractheight)); };
+    const auto endZ = [&]() {
+        if (zdir != 0) {
+            t +=
+                moveSeconds(std::fabs(zclamp(z) - zclamp(zfrom)), ZUnit, p.zspeed, p.zacceleration);
+        }
+        zdir = 0;
+    };
+    for (const gcodecheck::Canon& c : calls) {
+        const bool traverse = c.name == "STRAIGHT_TRAVERSE";
+        const bool feed = c.name == "STRAIGHT_FEED";
+        const bool arc = c.name == "ARC_FEED";
+        if (!traverse && !feed && !arc) {
+            continue;
+        }
+        const double nx = c.num(0) * UnitsPerMm, ny = c.num(1) * UnitsPerMm;
+        const double nz = (arc ? c.num(5) : c.num(2)) * UnitsPerMm;
+        const bool xy = std::fabs(nx - x) > 1e-3 || std::fabs(ny - y) > 1e-3 || arc;
+        if (xy) {
+            endZ();
+            const double length =
+                arc ? gcodecheck::arcFeedLength(x / UnitsPerMm, y / UnitsPerMm, c) * UnitsPerMm
+                    : std::max(std::fabs(nx - x), std::fabs(ny - y));
+            t += traverse ? moveSeconds(length, UnitsPerCm, p.rapidspeed, p.rapidacceleration)
+                          : moveSeconds(length, UnitsPerCm, p.cuttingspeed, p.cuttingacceleration);
+        } else if (std::fabs(nz - z) > 1e-3) {
+            const int dir = nz > z ? 1 : -1;
+            // A rapid to the surface and the feed on down are one plunge; steps between levels
+            // below the surface are moves of their own.
+            if (dir != zdir || z < -1e-3) {
+                endZ();
+                zdir = dir;
+                zfrom = z;
+            }
+        }
+        x = nx, y = ny, z = nz;
+    }
+    z = std::max(z, double(p.retractheight));
+    endZ();
+    return t + moveSeconds(std::max(std::fabs(x), std::fabs(y)), UnitsPerCm, p.rapidspeed,
+                           p.rapidacceleration);
+}
+
+} // namespace
+
+// The estimate's seconds against the interpreter's moves timed by each material's speeds and
+// accelerations, one random routing per material and setting: within 0.01 % and a thousandth of
+// a second per record (the empty moves of plunges, the single-precision clocks).
+TEST(MachiningTimeAgainstGCode, SecondsOfTheInterpretersMoves) {
+    SKIP_WITHOUT_RS274();
+    const struct {
+        const char* what;
+        int32_t material;
+        double singlecut, holdz;
+        bool far; // near the corner of the coordinate range
+    } jobs[] = {
+        {"plastic", 1, 0.4, 0.15875, false},
+        {"aluminium 6061-T6, no gap bridged", 2, 0.2, -1.0, false},
+        {"aluminium 2024-T3, every gap bridged", 5, 0.2, 1e6, false},
+        {"wood", 3, 2.54, 0.15875, false},
+        {"the material other, a bridged gap of 0", 4, 6.0, 0.0, false},
+        {"an unknown material, far out", 0, 0.4, 0.15875, true},
+        {"plastic 0.01 cm a pass", 1, 0.01, 0.15875, false},
+    };
+    std::mt19937 rng(77);
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.what);
+        std::vector<ObjectRecord> routs = randomRouting(rng, 40);
+        if (job.far) {
+            const int32_t dx = 2147000000 - 200000, dy = -2147000000;
+            for (ObjectRecord& o : routs) {
+                o.x1 += dx, o.x2 += dx, o.x3 += dx;
+                o.y1 += dy, o.y2 += dy, o.y3 += dy;
+            }
+        }
+        std::vector<RoutRecord> records;
+        const gcodecheck::Rs274Run run = millingRun(routs, job.singlecut, job.holdz, -1.0, records);
+        ASSERT_TRUE(run.accepted) << run.errors;
+        const MachiningTimeResult e = SimulateMachiningTime(
+            routs.data(), int32_t(routs.size()), timing(job.material, job.singlecut, job.holdz));
+        ASSERT_TRUE(e.ok());
+        const double g = canonSeconds(run.calls, job.material);
+        EXPECT_NEAR(e.seconds, g, g * 1e-4 + 0.001 * double(records.size()));
+    }
+}
