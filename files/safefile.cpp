@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -79,6 +81,27 @@ private:
     bool held_ = false;
 };
 
+// The file a symbolic link leads to when that file does not exist yet: each link's text taken
+// from the folder that holds the link, as the system itself follows it. Empty for a chain of
+// links that goes on for good.
+std::string danglingLinkTarget(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return path;
+        }
+        std::error_code ec;
+        const std::string text = std::filesystem::read_symlink(path, ec).string();
+        if (ec || text.empty()) {
+            return std::string();
+        }
+        const std::size_t slash = path.rfind('/');
+        path = text.front() == '/' || slash == std::string::npos ? text
+                                                                 : path.substr(0, slash + 1) + text;
+    }
+    return std::string();
+}
+
 } // namespace
 
 SafeFile::SafeFile(const std::string& path) : target_(path) {
@@ -91,6 +114,14 @@ SafeFile::SafeFile(const std::string& path) : target_(path) {
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             target_ = real;
             std::free(real);
+        } else if (errno == ENOENT) {
+            // Renamed over, the link itself would become a plain file and the file it names
+            // would never be written.
+            target_ = danglingLinkTarget(path);
+            if (target_.empty()) {
+                fail(SafeFileError::NotOpen, ELOOP);
+                return;
+            }
         }
     }
     if (::stat(target_.c_str(), &st) == 0) {

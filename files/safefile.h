@@ -4,9 +4,9 @@
 // writers.
 //
 // - A regular file (or a new name) is written through the temporary file, which takes the
-//   permissions of the file it replaces; a symbolic link is followed, so the link stays. A
-//   regular file that the user may not write is not replaced (NotOpen), as writing into it would
-//   fail.
+//   permissions of the file it replaces; a symbolic link is followed, so the link stays (one
+//   whose file does not exist yet makes it). A regular file that the user may not write is not
+//   replaced (NotOpen), as writing into it would fail.
 // - A target that exists but is no regular file (a device, a pipe) cannot be replaced and is
 //   written in place; a failing write is still reported. A named pipe that nobody reads cannot
 //   be opened, and one whose reader leaves fails the write without ending the program.

@@ -523,6 +523,46 @@ TEST(CadWrite, ReplacingKeepsPermissionsAndLinks) {
     EXPECT_EQ(folderNames(), (std::set<std::string>{"link.cad", "real.cad"}));
 }
 
+// A link whose file does not exist yet is kept and its file written, wherever the link text
+// points; a link that leads nowhere writable is refused and stays a link.
+TEST(CadWrite, ALinkToAFileNotYetMadeStaysALink) {
+    std::filesystem::create_directory("jobs");
+    const std::string absolute = std::filesystem::absolute("jobs/absolute.cad").string();
+    ASSERT_EQ(symlink("jobs/relative.cad", "relative.cad"), 0);
+    ASSERT_EQ(symlink(absolute.c_str(), "absolute.cad"), 0);
+    ASSERT_EQ(symlink("../jobs/inner.cad", "jobs/inner-link.cad"), 0);
+    ASSERT_EQ(symlink("jobs/inner-link.cad", "chain.cad"), 0);
+    ASSERT_EQ(symlink("nowhere/missing.cad", "nofolder.cad"), 0);
+    struct Case {
+        const char* link;
+        const char* file; // the file written, nullptr when the save is refused
+    };
+    const std::vector<Case> cases = {
+        {"relative.cad", "jobs/relative.cad"},
+        {"absolute.cad", "jobs/absolute.cad"},
+        {"chain.cad", "jobs/inner.cad"},
+        {"nofolder.cad", nullptr},
+    };
+    const std::string expected = readText(fixturePath("oneline.cad"));
+    for (const Case& c : cases) {
+        const CadWriteResult w = writeCadProject(c.link, workedExample(), -1);
+        EXPECT_EQ(w.ok(), c.file != nullptr) << c.link << ": " << describe(w);
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << c.link;
+        if (c.file != nullptr) {
+            EXPECT_EQ(readText(c.file), expected) << c.link;
+            EXPECT_EQ(readText(c.link), expected) << c.link;
+        }
+    }
+    EXPECT_EQ(folderNames(), (std::set<std::string>{"absolute.cad", "chain.cad", "jobs",
+                                                    "nofolder.cad", "relative.cad"}));
+    std::set<std::string> jobs;
+    for (const auto& entry : std::filesystem::directory_iterator("jobs")) {
+        jobs.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(jobs, (std::set<std::string>{"absolute.cad", "inner-link.cad", "inner.cad",
+                                           "relative.cad"}));
+}
+
 // ---- the live project
 
 class CadWriteDocument : public modeltest::DocumentTest {
