@@ -13,6 +13,8 @@
 // cut clear of its walls in either unit. Circular pockets on seeded circles and arcs, either side,
 // either way round, are cut clear of the exact circle and no deeper than the depth of cut. Circles
 // drawn as arcs keep their passes' arcs whole through tens of contour pocket passes and export.
+// Zig-zag zones in centimetres and inches, in orders of either stroke axis, are cut level after
+// level inside the zone less the tool radius.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -181,6 +183,84 @@ TEST_F(PocketExport, AZigZagZoneIsCutInsideTheZoneLessTheTool) {
         y = ny;
     }
     EXPECT_GE(feeds, f().tracecnt);
+}
+
+// Zones dragged in centimetres and in inches, in orders of either stroke axis, cut level after
+// level (a depth of single cut a quarter of the depth of cut): rs274 accepts the export and
+// follows the rout script, every feed stays inside the zone less the tool radius, and the last
+// level runs the whole pocket at the depth of cut.
+TEST_F(PocketExport, ZigZagZonesInEitherUnitAreCutLevelAfterLevelInsideTheZone) {
+    SKIP_WITHOUT_RS274();
+    f().depthofcut = 0.4;
+    f().depthofsinglecut = 0.1;
+    f().Window1->Click();
+    ASSERT_TRUE(f().winchk);
+    struct Case {
+        bool metric;
+        int member;
+        int x1, y1, x2, y2; // the drag, canvas pixels
+    };
+    const Case cases[] = {
+        {true, 4, 420, 330, 150, 120},
+        {false, 1, 150, 120, 420, 330},
+        {false, 7, 160, 300, 430, 110},
+        {true, 6, 430, 110, 160, 300},
+    };
+    TRadioButton* const orders[8] = {Form_Pocket->RadioButton1, Form_Pocket->RadioButton2,
+                                     Form_Pocket->RadioButton3, Form_Pocket->RadioButton4,
+                                     Form_Pocket->RadioButton5, Form_Pocket->RadioButton6,
+                                     Form_Pocket->RadioButton7, Form_Pocket->RadioButton8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.metric ? "cm" : "inches") + ", order " +
+                     std::to_string(c.member));
+        emptyDrawingIn(c.metric);
+        orders[c.member - 1]->Checked = true;
+        ASSERT_EQ(Form_Pocket->CheckedZigZagMember(), c.member);
+        ASSERT_NO_FATAL_FAILURE(armByWizard(2));
+        ASSERT_NO_FATAL_FAILURE(realClick(c.x1, c.y1));
+        ASSERT_NO_FATAL_FAILURE(realClick(c.x2, c.y2));
+        ASSERT_GT(f().objnum, 20);
+        ASSERT_EQ(f().tracecnt, f().objnum);
+
+        const gcodecheck::Rs274Run run = exportAndRun(
+            std::string("zonelevels") + (c.metric ? "cm" : "in") + std::to_string(c.member));
+        // The zone as the window rule took it (pixels to machine units, rounded: a pixel is
+        // 0.5 mm in centimetres and 0.02 inch in inches), in the G-code's unit, and the tool
+        // radius in it.
+        const double perunit = c.metric ? MuPerMm : unitconv.unitsperinch;
+        auto at = [&](int px) { return std::round(px * unitconv.pixtomach) / perunit; };
+        const double x0 = at(std::min(c.x1, c.x2)), x1 = at(std::max(c.x1, c.x2));
+        const double y0 = at(std::min(c.y1, c.y2)), y1 = at(std::max(c.y1, c.y2));
+        const double r = f().drilldiameter / 2.0 * (c.metric ? 10.0 : 1.0 / 2.54);
+        const double full = -(f().clearance + f().depthofcut) * (c.metric ? 10.0 : 1.0 / 2.54);
+        const double t = c.metric ? 0.002 : 0.0002;
+        double x = 0.0, y = 0.0, z = 0.0, deepest = 0.0;
+        int deepcuts = 0;
+        for (const gcodecheck::Canon& m : run.calls) {
+            if (m.name != "STRAIGHT_TRAVERSE" && m.name != "STRAIGHT_FEED") {
+                continue;
+            }
+            const double nx = m.num(0), ny = m.num(1), nz = m.num(2);
+            if (m.name == "STRAIGHT_FEED") {
+                for (const double px : {x, nx}) {
+                    EXPECT_TRUE(px >= x0 + r - t && px <= x1 - r + t) << m.line;
+                }
+                for (const double py : {y, ny}) {
+                    EXPECT_TRUE(py >= y0 + r - t && py <= y1 - r + t) << m.line;
+                }
+                deepest = std::min(deepest, nz);
+                if (std::fabs(nz - full) < t && std::fabs(z - full) < t) {
+                    ++deepcuts;
+                }
+            }
+            x = nx;
+            y = ny;
+            z = nz;
+        }
+        EXPECT_NEAR(deepest, full, t) << "the depth of cut reached, no deeper";
+        // Lines of no length (a link on the far margin) may make no move of their own.
+        EXPECT_GE(deepcuts, f().tracecnt - 2) << "the whole pocket at the depth of cut";
+    }
 }
 
 TEST_F(PocketExport, AContourPocketIsCutInsideThePolylineLessTheTool) {
