@@ -128,6 +128,8 @@ SafeFile::SafeFile(const std::string& path) : target_(path) {
         replace_ = S_ISREG(st.st_mode);
         existed_ = replace_;
         mode_ = st.st_mode & 07777;
+        owner_ = st.st_uid;
+        group_ = st.st_gid;
         // The rename would replace a file that its user may not write (a read-only project):
         // refused as a file that cannot be opened for writing.
         if (existed_ && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -218,6 +220,12 @@ bool SafeFile::commit() {
     }
     pending_.clear();
     if (good() && replace_) {
+        // Someone else's file saved by root stays theirs, and a shared project keeps its group;
+        // an owner the system will not give away is left, as the file is still complete.
+        if (existed_ && ::fchown(fd_, uid_t(owner_), gid_t(group_)) != 0) {
+            (void)::fchown(fd_, uid_t(-1), gid_t(group_));
+        }
+        // After the owner: a change of owner clears the set-id bits.
         if (existed_ && ::fchmod(fd_, mode_t(mode_)) != 0) {
             fail(SafeFileError::WriteFailed, errno);
         }

@@ -4,9 +4,10 @@
 // writers.
 //
 // - A regular file (or a new name) is written through the temporary file, which takes the
-//   permissions of the file it replaces; a symbolic link is followed, so the link stays (one
-//   whose file does not exist yet makes it). A regular file that the user may not write is not
-//   replaced (NotOpen), as writing into it would fail.
+//   permissions and, where the system lets it, the owner and group of the file it replaces; a
+//   symbolic link is followed, so the link stays (one whose file does not exist yet makes it). A
+//   regular file that the user may not write is not replaced (NotOpen), as writing into it would
+//   fail.
 // - A target that exists but is no regular file (a device, a pipe) cannot be replaced and is
 //   written in place; a failing write is still reported. A named pipe that nobody reads cannot
 //   be opened, and one whose reader leaves fails the write without ending the program.
@@ -55,6 +56,8 @@ private:
     bool replace_ = true;   // through the temporary file
     bool existed_ = false;  // a regular file whose permissions carry over
     unsigned mode_ = 0;
+    unsigned owner_ = 0;
+    unsigned group_ = 0;
     int fd_ = -1;
     std::string pending_;
     SafeFileError error_ = SafeFileError::None;

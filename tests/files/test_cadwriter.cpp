@@ -563,6 +563,23 @@ TEST(CadWrite, ALinkToAFileNotYetMadeStaysALink) {
                                            "relative.cad"}));
 }
 
+// Root saving someone else's project leaves it theirs, with its group and mode.
+TEST(CadWrite, ReplacingKeepsTheOwnerAndGroup) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    writeText("project.cad", "old");
+    ASSERT_EQ(chown("project.cad", 65534, 65534), 0);
+    ASSERT_EQ(chmod("project.cad", 0664), 0);
+    ASSERT_TRUE(writeCadProject("project.cad", workedExample(), -1).ok());
+    EXPECT_EQ(readText("project.cad"), readText(fixturePath("oneline.cad")));
+    struct stat st;
+    ASSERT_EQ(stat("project.cad", &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
 // ---- the live project
 
 class CadWriteDocument : public modeltest::DocumentTest {
