@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/Mivelta1.h"
@@ -156,6 +157,10 @@ OffsetLinePassed lastPassed = OffsetLinePassed::None;
 // The copies the last call withdrew from the chain's end, a line's copy or a corner's chord and
 // the line copies before it in a row.
 int32_t lastWithdrawn = 0;
+
+// Where the last call's own copy lies in the drawing (-1: it placed none). An arc round a corner
+// may lie just before or after it.
+int32_t lastCopy = -1;
 
 // A chain that starts on a collapsed arc: its first copy is the arc's moved chord, whose free
 // start a closing join may not reach. The chain's second copy at `second`, with its source and
@@ -701,6 +706,9 @@ namespace {
 // ---- the clearance of the command's copies from their contour
 
 int contourClearance = 0;
+
+// The judgement of the walk that holds an OffsetPointRounding (none: no walk does).
+const std::function<bool(const ObjectRecord&)>* roundingClear = nullptr;
 
 // The sources offset into the open chain since it started: with DUPLICATE off a source leaves the
 // drawing once offset, and stays a wall of its contour.
@@ -1575,6 +1583,15 @@ OffsetContourClearance::~OffsetContourClearance() {
     --contourClearance;
 }
 
+OffsetPointRounding::OffsetPointRounding(std::function<bool(const ObjectRecord&)> clear)
+    : clear_(std::move(clear)), outer_(roundingClear) {
+    roundingClear = &clear_;
+}
+
+OffsetPointRounding::~OffsetPointRounding() {
+    roundingClear = outer_;
+}
+
 bool OffsetCallTookSource() {
     return lastCallTook;
 }
@@ -1585,6 +1602,10 @@ OffsetLinePassed OffsetCallPassedLine() {
 
 int32_t OffsetCallWithdrawnCopies() {
     return lastWithdrawn;
+}
+
+int32_t OffsetCallCopy() {
+    return lastCopy;
 }
 
 OffsetSettings OffsetSettingsOf(const TForm_Mivelta& f) {
@@ -1614,6 +1635,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
     lastCallTook = false;
     lastPassed = OffsetLinePassed::None;
     lastWithdrawn = 0;
+    lastCopy = -1;
     if (!live(f, index)) {
         return;
     }
@@ -2150,6 +2172,25 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         }
         cutting = !accepted;
     }
+    if (accepted && contourClearance == 0 && roundingClear != nullptr && !ofcopy && !corner &&
+        before.held && !closed && joinarc < 0 && !pastcorner && !skipped && !withdrew &&
+        live(f, before.obj) && !(*roundingClear)(ObjectArray[before.obj])) {
+        // The same for a walk that judges its copies after it: the chain's last copy, its ends
+        // now settled, runs into a wall only once lengthened to the crossing. Otherwise the
+        // copies stay as first joined.
+        saved.restore(f);
+        begin();
+        rounding = true;
+        accepted = attempt() && live(f, before.obj) && live(f, joinarc) &&
+                   (*roundingClear)(ObjectArray[before.obj]) &&
+                   (*roundingClear)(ObjectArray[joinarc]);
+        if (!accepted) {
+            saved.restore(f);
+            begin();
+            rounding = false;
+            accepted = attempt();
+        }
+    }
     if (!accepted) {
         // The copy would cut into the wall its joins run against, or into another wall of its
         // contour.
@@ -2433,6 +2474,7 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
         rememberMade(f, ObjectArray[at], source, !f.duplicate && !keep, !f.duplicate && keep);
     }
 
+    lastCopy = pastcorner || skipped ? -1 : at;
     // ---- the source goes, unless kept
     if (!f.duplicate && !keep && skipped) {
         // A line passed has no copy of its own, and the copy meant to meet across it may never
@@ -2450,8 +2492,9 @@ void TForm_Mivelta::offsetautosegmentfunc(TForm_Mivelta* form, double x, double 
                 f.lastoffsetobj = f.objnum - 1;
                 f.offsetnewobj = f.objnum - 1;
             }
-            for (int32_t* i : {&f.firstoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobjsaved,
-                               &collapsedCorner.obj, &passedLine.lead.obj, &firstChord.second}) {
+            for (int32_t* i :
+                 {&f.firstoffsetobj, &f.lastoffsetobjsaved, &f.offsetnewobjsaved,
+                  &collapsedCorner.obj, &passedLine.lead.obj, &firstChord.second, &lastCopy}) {
                 if (*i > index) {
                     --*i;
                 }

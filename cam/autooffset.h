@@ -4,6 +4,8 @@
 
 #include "cam/offsetgeometry.h"
 
+#include <functional>
+
 class TForm_Mivelta;
 
 // The source argument of the closing join onto the chain's first segment: the first source is
@@ -25,6 +27,10 @@ OffsetLinePassed OffsetCallPassedLine();
 // How many copies the last call so took out of the drawing from the chain's end (a line's copy
 // may give way with the line copies before it in a row): 0 when it withdrew none.
 int32_t OffsetCallWithdrawnCopies();
+
+// Where the last call placed its own copy in the drawing, or -1 when it placed none: an arc
+// joining it round a corner may come just before or after it.
+int32_t OffsetCallCopy();
 
 // The offset's settings as the main window holds them now.
 OffsetSettings OffsetSettingsOf(const TForm_Mivelta& form);
@@ -63,4 +69,21 @@ public:
     ~OffsetContourClearance();
     OffsetContourClearance(const OffsetContourClearance&) = delete;
     OffsetContourClearance& operator=(const OffsetContourClearance&) = delete;
+};
+
+// While one is held (the walk of the offset by window, which judges its copies whole after it by
+// `clear`: whether a copy keeps the tool radius from every wall), a copy that meets the chain's
+// last copy at the crossing of the two lengthened goes round the point of the part by an arc
+// instead, as a click's copy does, where that crossing takes the last copy out of `clear` and the
+// arc keeps it and itself in; otherwise the copies stay as joined.
+class OffsetPointRounding {
+public:
+    explicit OffsetPointRounding(std::function<bool(const ObjectRecord&)> clear);
+    ~OffsetPointRounding();
+    OffsetPointRounding(const OffsetPointRounding&) = delete;
+    OffsetPointRounding& operator=(const OffsetPointRounding&) = delete;
+
+private:
+    std::function<bool(const ObjectRecord&)> clear_;
+    const std::function<bool(const ObjectRecord&)>* outer_;
 };

@@ -278,6 +278,8 @@ void offsetByWindow(TForm_Mivelta& f) {
     // while the copies keep their places (a chord given way to the copy after it shifts them).
     std::vector<int32_t> copyOf(size_t(n), -1);
     bool mapped = true;
+    const OffsetPointRounding rounding(
+        [&walls, &settings](const ObjectRecord& copy) { return walls.ClearOf(copy, settings); });
     WalkWindowOffset(in, state, [&](int32_t k, TDoublePoint p, bool newchain) {
         if (newchain) {
             f.firstpointplaced = false;
@@ -294,8 +296,10 @@ void offsetByWindow(TForm_Mivelta& f) {
             std::replace_if(
                 copyOf.begin(), copyOf.end(), [from](int32_t c) { return c >= from; }, -1);
         }
-        if (made && f.objnum == from + 1) {
-            copyOf[size_t(k)] = from;
+        // The copy may come with an arc round its corner, before or after it.
+        const int32_t copy = made ? OffsetCallCopy() : -1;
+        if (copy >= from && copy < f.objnum && f.objnum <= from + 3) {
+            copyOf[size_t(k)] = copy;
         } else if (f.objnum < from || (withdrawn > 0 && f.objnum != from)) {
             mapped = false;
         }

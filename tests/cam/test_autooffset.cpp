@@ -1772,7 +1772,10 @@ TEST_F(OffsetChain, AChainLeftOpenEndsClearOfTheSidesNotClicked) {
 // flanks, lengthened to their crossing, met far beyond its tip, across the opposite wall, and the
 // second flank's click was refused; that flank was left uncut along about 17000 units (a point of
 // 12.7 degrees, its tip 1890 units from the opposite wall, tool 1 mm). The copies now go round the
-// tip by an arc, the ring closes, and nothing comes nearer than the tool radius to the part.
+// tip by an arc, the ring closes, and nothing comes nearer than the tool radius to the part. The
+// offset by a window over the pocket, focus beside its bottom wall, makes the same ring: it joined
+// the two flanks' copies at that crossing too, then took both away for cutting into the opposite
+// wall, and the flanks were left uncut.
 TEST_F(OffsetChain, AThinPointNearTheOppositeWallIsGoneRoundNotRefused) {
     struct Case {
         double drilldiameter; // cm
@@ -1782,63 +1785,83 @@ TEST_F(OffsetChain, AThinPointNearTheOppositeWallIsGoneRoundNotRefused) {
     const double keep = f().drilldiameter;
     for (const Case& c : cases) {
         for (const bool reversed : {false, true}) {
-            SCOPED_TRACE("tool " + std::to_string(c.drilldiameter) + " cm, gap " +
-                         std::to_string(c.gap) + (reversed ? ", reversed" : ""));
-            std::vector<ObjectRecord> walls = {line(80000, 90000, 120000, 90000),
-                                               line(120000, 90000, 120000, 110000),
-                                               line(120000, 110000, 102000, 110000),
-                                               line(102000, 110000, 100000, 90000 + c.gap),
-                                               line(100000, 90000 + c.gap, 98000, 110000),
-                                               line(98000, 110000, 80000, 110000),
-                                               line(80000, 110000, 80000, 90000)};
-            if (reversed) {
-                reverseContour(walls);
-            }
-            f().drilldiameter = c.drilldiameter;
-            const double r = c.drilldiameter * 0.5 * unitconv.unitspercm;
-            drawOnly(walls);
-            armContourOffset(true);
-            const int beeps = seam().beeps;
-            const std::vector<P> pocket = outline(walls);
-            for (const ObjectRecord& w : walls) {
-                P mid{}, normal{};
-                midAndNormal(w, mid, normal);
-                P click{mid.x + 100.0 * normal.x, mid.y + 100.0 * normal.y};
-                if (!insidePolygon(pocket, click)) {
-                    click = P{mid.x - 100.0 * normal.x, mid.y - 100.0 * normal.y};
+            for (const bool bywindow : {false, true}) {
+                SCOPED_TRACE("tool " + std::to_string(c.drilldiameter) + " cm, gap " +
+                             std::to_string(c.gap) + (reversed ? ", reversed" : "") +
+                             (bywindow ? ", by window" : ", by clicks"));
+                std::vector<ObjectRecord> walls = {line(80000, 90000, 120000, 90000),
+                                                   line(120000, 90000, 120000, 110000),
+                                                   line(120000, 110000, 102000, 110000),
+                                                   line(102000, 110000, 100000, 90000 + c.gap),
+                                                   line(100000, 90000 + c.gap, 98000, 110000),
+                                                   line(98000, 110000, 80000, 110000),
+                                                   line(80000, 110000, 80000, 90000)};
+                if (reversed) {
+                    reverseContour(walls);
                 }
-                offset(int32_t(std::find(ObjectArray, ObjectArray + f().objnum, w) - ObjectArray),
-                       click.x, click.y);
-            }
-            EXPECT_EQ(seam().beeps, beeps) << "no click refused";
-            EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
-            const std::vector<ObjectRecord> copies(ObjectArray + walls.size(),
-                                                   ObjectArray + f().objnum);
-            for (size_t k = 0; k < walls.size(); ++k) {
-                EXPECT_TRUE(std::any_of(
-                    copies.begin(), copies.end(),
-                    [&](const ObjectRecord& o) {
-                        return o.objtype == ObjLine &&
-                               std::fabs(toSegment(P{(o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0},
-                                                   walls[k]) -
-                                         r) < 2.0;
-                    }))
-                    << "wall " << k << " has its copy";
-            }
-            for (const ObjectRecord& o : copies) {
-                EXPECT_GE(nearestToWalls(o, walls), r - 2.0)
-                    << "copy " << o.x1 << "," << o.y1 << " " << o.x2 << "," << o.y2;
-                for (const TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
-                    const auto shared =
-                        std::count_if(copies.begin(), copies.end(), [&](const ObjectRecord& q) {
-                            return !(q == o) &&
-                                   ((q.x1 == e.x && q.y1 == e.y) || (q.x2 == e.x && q.y2 == e.y));
-                        });
-                    EXPECT_EQ(shared, 1) << "end " << e.x << "," << e.y;
+                f().drilldiameter = c.drilldiameter;
+                const double r = c.drilldiameter * 0.5 * unitconv.unitspercm;
+                drawOnly(walls);
+                // By window with DUPLICATE off: the walls go, as each got its copy.
+                armContourOffset(!bywindow);
+                const int beeps = seam().beeps;
+                const std::vector<P> pocket = outline(walls);
+                auto besideInside = [&pocket](const ObjectRecord& w) {
+                    P mid{}, normal{};
+                    midAndNormal(w, mid, normal);
+                    const P click{mid.x + 100.0 * normal.x, mid.y + 100.0 * normal.y};
+                    return insidePolygon(pocket, click)
+                               ? click
+                               : P{mid.x - 100.0 * normal.x, mid.y - 100.0 * normal.y};
+                };
+                if (bywindow) {
+                    // The focus beside the bottom wall, the drawing's first object.
+                    const P focus = besideInside(walls[0]);
+                    offsetByWindow(focus.x, focus.y);
+                } else {
+                    for (const ObjectRecord& w : walls) {
+                        const P click = besideInside(w);
+                        offset(int32_t(std::find(ObjectArray, ObjectArray + f().objnum, w) -
+                                       ObjectArray),
+                               click.x, click.y);
+                    }
                 }
-            }
-            if (c.drilldiameter == 0.3175 && !gcodecheck::rs274Program().empty()) {
-                expectExportClearOfPolyline(walls, copies, 0.0, "thinpoint");
+                EXPECT_EQ(seam().beeps, beeps) << "no click refused";
+                EXPECT_FALSE(f().firstpointplaced) << "the ring closed";
+                const size_t kept = bywindow ? 0 : walls.size();
+                for (int32_t k = 0; k < f().objnum; ++k) {
+                    EXPECT_EQ(std::count(walls.begin(), walls.end(), ObjectArray[k]),
+                              k < int32_t(kept) ? 1 : 0)
+                        << "object " << k;
+                }
+                const std::vector<ObjectRecord> copies(ObjectArray + kept,
+                                                       ObjectArray + f().objnum);
+                for (size_t k = 0; k < walls.size(); ++k) {
+                    EXPECT_TRUE(std::any_of(
+                        copies.begin(), copies.end(),
+                        [&](const ObjectRecord& o) {
+                            return o.objtype == ObjLine &&
+                                   std::fabs(toSegment(P{(o.x1 + o.x2) / 2.0, (o.y1 + o.y2) / 2.0},
+                                                       walls[k]) -
+                                             r) < 2.0;
+                        }))
+                        << "wall " << k << " has its copy";
+                }
+                for (const ObjectRecord& o : copies) {
+                    EXPECT_GE(nearestToWalls(o, walls), r - 2.0)
+                        << "copy " << o.x1 << "," << o.y1 << " " << o.x2 << "," << o.y2;
+                    for (const TPoint e : {TPoint{o.x1, o.y1}, TPoint{o.x2, o.y2}}) {
+                        const auto shared =
+                            std::count_if(copies.begin(), copies.end(), [&](const ObjectRecord& q) {
+                                return !(q == o) && ((q.x1 == e.x && q.y1 == e.y) ||
+                                                     (q.x2 == e.x && q.y2 == e.y));
+                            });
+                        EXPECT_EQ(shared, 1) << "end " << e.x << "," << e.y;
+                    }
+                }
+                if (c.drilldiameter == 0.3175 && !gcodecheck::rs274Program().empty()) {
+                    expectExportClearOfPolyline(walls, copies, 0.0, "thinpoint");
+                }
             }
         }
     }

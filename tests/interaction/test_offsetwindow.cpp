@@ -148,6 +148,33 @@ TEST_F(OffsetWindowStep, WithDuplicateOffTheSourcesGoWithTheirRoutObjects) {
     EXPECT_EQ(f().tracecnt, 5);
 }
 
+// A point of 5 degrees, offset outside: the two copies beside it stop short round it and an arc
+// about the point joins them, just before the second copy. With DUPLICATE off the second wall
+// stayed in the drawing beside its copy, as if it had none: routed with the rest, it is cut along
+// the part's own edge.
+TEST_F(OffsetWindowStep, WithDuplicateOffAWallJoinedRoundAPointByAnArcGoesToo) {
+    const std::vector<ObjectRecord> walls = {
+        lineAt(100, 100, 140, 96),  lineAt(140, 96, 300, 130),  lineAt(300, 130, 150, 112),
+        lineAt(150, 112, 140, 150), lineAt(140, 150, 100, 140), lineAt(100, 140, 100, 100)};
+    for (const ObjectRecord& w : walls) {
+        addObject(w);
+    }
+    f().duplicate = false;
+    arm();
+    const int beeps = seam().beeps;
+    offsetWindow(120, 95, 50, 50, 350, 300);
+    EXPECT_EQ(seam().beeps, beeps) << "no copy refused";
+    for (int32_t k = 0; k < f().objnum; ++k) {
+        EXPECT_EQ(std::count(walls.begin(), walls.end(), ObjectArray[k]), 0)
+            << "wall left at " << k;
+    }
+    EXPECT_TRUE(std::any_of(ObjectArray, ObjectArray + f().objnum, [](const ObjectRecord& o) {
+        return o.objtype == ObjCircle && o.x3 == mu(300) && o.y3 == mu(130) && o.radius == R;
+    })) << "the arc about the point";
+    expectClosedChain(0);
+    expectFocusStageArmed();
+}
+
 TEST_F(OffsetWindowStep, AParabolaBecomesJoinedOffsetLinesOnTheFocusSide) {
     for (bool duplicate : {true, false}) {
         SCOPED_TRACE(duplicate);
