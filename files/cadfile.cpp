@@ -173,6 +173,12 @@ CadReadError readObject(int32_t kind, const KindFields& layout,
     if (kind == ObjCircle && record.radius < 0) {
         return CadReadError::BadObjectValue;
     }
+    // Every drawn arc runs towards increasing angles; only a rout copy runs back. A drawn arc
+    // from 10 to 0 degrees was drawn as its chord, picked and offset as the arc of 350 degrees
+    // and exported to DXF as such, while its rout copy cut the arc of 10 degrees.
+    if (kind == ObjCircle && !rout && record.angle1 > record.angle2) {
+        return CadReadError::BadObjectValue;
+    }
     if (kind == ObjPoint) {
         record.x2 = record.x1;
         record.y2 = record.y1;

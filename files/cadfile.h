@@ -23,8 +23,9 @@
 // - Objects: a depth beyond the machine's coordinate range is refused, and so is a depth below 0
 //   on a rout object or between -1 and 0 on a drawing object (keep-out marks lie at -1,000,000
 //   cm; -1 or below is kept out of routing). A circle or arc of negative radius, or whose start
-//   or end angle, or whose sweep between them, is more than MaxCadArcAngle is refused. An arc
-//   of a turn or less written beyond -360..360 degrees is read as the same arc with its angles
+//   or end angle, or whose sweep between them, is more than MaxCadArcAngle is refused, and so
+//   is a drawing object's arc whose start angle lies above its end angle (only a rout copy runs
+//   back). An arc of a turn or less written beyond -360..360 degrees is read as the same arc with its angles
 //   moved by whole turns into the usual range (ArcAnglesInUsualRange).
 // - Lines: a line longer than CadLineLimit is refused (a 255-character buffer cut it into lines
 //   of its own), and so is a record whose line as the writer writes it ("%.20f" and "%f" of
@@ -105,8 +106,8 @@ enum class CadReadError {
                     // drawing object kept out of routing
     BadHeaderValue, // a work size of zero or less, a thickness or work size out of range
     BadObjectValue, // an object's depth or tool diameter beyond the machine's coordinate range, a
-                    // depth below 0 no command stores, a negative radius, or an arc's angles
-                    // beyond MaxCadArcAngle
+                    // depth below 0 no command stores, a negative radius, an arc's angles
+                    // beyond MaxCadArcAngle, or a drawn arc running back
     NoChecksumAsSaved, // saved again, its numbers would sum beyond what a checksum holds
 };
 

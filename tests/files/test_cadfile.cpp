@@ -267,6 +267,16 @@ TEST(CadRead, RefusedFiles) {
         {"circle of negative radius",
          sealed(body("4 0 0 1000 0 1000 0 -1000 0 1296000 0.317500 0.400000\n")),
          CadReadError::BadObjectValue, 3},
+        // Drawn as its chord, picked and exported to DXF as the arc of 350 degrees, cut as the
+        // arc of 10 degrees: no command draws an arc towards decreasing angles.
+        {"drawn arc running back from 10 to 0 degrees",
+         sealed(body("4 0 0 985 174 1000 0 1000 36000 0 0.317500 0.400000\n")),
+         CadReadError::BadObjectValue, 3},
+        {"drawn arc running back after one whose rout copy runs back",
+         sealed(body("4 0 0 1000 0 985 174 1000 0 36000 0.317500 0.400000\n"
+                     "4 0 0 985 174 1000 0 1000 36000 0 0.317500 0.400000\n",
+                     "4 0 0 985 174 1000 0 1000 36000 0 0.317500 0.400000\n", "0 \n-1 \n")),
+         CadReadError::BadObjectValue, 4},
         {"rout arc of negative radius",
          sealed(
              body(LineObject, "4 0 0 1000 0 -1000 0 -1000 0 648000 0.317500 0.400000\n", "-1 \n")),

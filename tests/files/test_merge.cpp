@@ -247,6 +247,11 @@ TEST_F(MergeTest, RefusalsChangeNothing) {
                                          "7777777\n"
                                          "4 0 0 100 0 100 0 100 -2147482800 2147482800 0.3175 0.4\n"
                                          "8888888\n0\n9999999\n"));
+    // A drawn arc from 10 to 0 degrees, routed as drawn: drawn as its chord, exported as the arc
+    // of 350 degrees, cut as the arc of 10.
+    writeText("back.cad", sealed(head + "4 0 0 985 174 1000 0 1000 36000 0 0.3175 0.4\n7777777\n"
+                                        "4 0 0 985 174 1000 0 1000 36000 0 0.3175 0.4\n"
+                                        "8888888\n0\n9999999\n"));
     const std::string corrupted = uiText(92) + "  ";
 
     struct Case {
@@ -272,6 +277,8 @@ TEST_F(MergeTest, RefusalsChangeNothing) {
          {corrupted + "keptout.cad"}},
         {"an arc of 330 turns", [] { seam().QueueFile("turns.cad"); },
          {corrupted + "turns.cad"}},
+        {"a drawn arc running back", [] { seam().QueueFile("back.cad"); },
+         {corrupted + "back.cad"}},
     };
     const DocumentImage before = document();
     for (const Case& c : cases) {
