@@ -81,9 +81,9 @@ void placeEndsOnRing(ObjectRecord& ring) {
     ring.y2 = RoundHalfAway(ring.y3 + ring.radius * std::sin(a2));
 }
 
-// Whether every point of the ring (its ends and, where its sweep passes them, its points due
-// east, north, west and south of the centre) lies in the work area.
-bool ringWithinWorkArea(const ObjectRecord& ring, TPoint area) {
+} // namespace
+
+bool ArcWithinWorkArea(const ObjectRecord& ring, TPoint area) {
     constexpr int64_t QuarterTurn = 90 * 3600;
     if (!WithinWorkArea(ring.x1, ring.y1, area) || !WithinWorkArea(ring.x2, ring.y2, area)) {
         return false;
@@ -104,6 +104,8 @@ bool ringWithinWorkArea(const ObjectRecord& ring, TPoint area) {
     }
     return true;
 }
+
+namespace {
 
 // The cut objects beside the picked circle (islands within it, or what stands where growing rings
 // would go): lines, arcs and parabolas neither routed nor keep-out. Rings made before are routed
@@ -199,7 +201,7 @@ int32_t MakeCircularPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint side, 
         // machine, and a ring nearer than the tool radius to an island would cut into it: it is
         // taken back, and the rings stop with the one before.
         if ((ObjectArray[ring].radius > pickedradius &&
-             !ringWithinWorkArea(ObjectArray[ring], area)) ||
+             !ArcWithinWorkArea(ObjectArray[ring], area)) ||
             !islands.ClearOf({ObjectArray[ring]}, base)) {
             const TColor pen = f.Canvas->Pen->Color;
             f.Canvas->Pen->Color = f.pencolorfunc(&f, clBtnFace, true);

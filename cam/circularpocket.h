@@ -22,6 +22,9 @@ CircularPocketPlan PlanCircularPocket(double size, double tool);
 // The work area in whole machine units (the pockets stop at it), and whether (x, y) lies in it.
 TPoint PocketWorkArea(const TForm_Mivelta& form);
 bool WithinWorkArea(int64_t x, int64_t y, TPoint area);
+// Whether every point of arc `arc` (its ends and, where its sweep passes them, its points due
+// east, north, west and south of the centre) lies in the work area.
+bool ArcWithinWorkArea(const ObjectRecord& arc, TPoint area);
 
 // The rings run the other way: the click c (machine units, unrounded) lies strictly nearer to
 // the end point than to the start point, or, on a full circle, above its start point.

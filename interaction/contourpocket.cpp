@@ -23,6 +23,7 @@
 #include "vcl/seam.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
@@ -164,6 +165,21 @@ void removePass(TForm_Mivelta& f, int32_t first) {
         DeleteDrawingObject(i);
     }
     FullRepaintOfWorkArea(f);
+}
+
+// Whether every point of the pass's copies lies in the work area: each end, and the points of
+// an arc's sweep due east, north, west and south of its centre.
+bool passWithinWorkArea(int32_t first, int32_t end, TPoint area) {
+    for (int32_t i = first; i < end; ++i) {
+        const ObjectRecord& o = ObjectArray[i];
+        const bool inside = o.objtype == ObjCircle ? ArcWithinWorkArea(o, area)
+                                                   : WithinWorkArea(o.x1, o.y1, area) &&
+                                                         WithinWorkArea(o.x2, o.y2, area);
+        if (!inside) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The offset chain re-armed as a launcher leaves it.
@@ -436,6 +452,10 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             f.drilldiameter = passtool;
             OffsetSettings settings = OffsetSettingsOf(f);
             const int32_t made0 = f.objnum;
+            std::array<int32_t, 5> chain{};
+            for (size_t i = 0; i < chain.size(); ++i) {
+                chain[i] = *OffsetChainIndices(f)[i];
+            }
             f.offsetautosegmentfunc(&f, f.offsetsidepoint.x, f.offsetsidepoint.y, start, true,
                                     false);
             if (pass == 0) {
@@ -516,6 +536,17 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                 }
                 break;
             }
+            if (!passWithinWorkArea(first, f.objnum, area)) {
+                // A pass reaching past the work area's edge would send the tool off the sheet:
+                // it is taken back before it is routed, and the pocket stops with the one before.
+                removePass(f, first);
+                for (size_t i = 0; i < chain.size(); ++i) {
+                    *OffsetChainIndices(f)[i] = chain[i];
+                }
+                f.drilldiameter = tool;
+                rearmChain(f);
+                break;
+            }
             if (RoutDrawingObject(f, first, f.tracecnt, !nearstart)) {
                 ++f.tracecnt;
             }
@@ -533,14 +564,6 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             start = first;
             f.nearestobj = first;
             f.offsetsidepoint = NextPassSidePoint(ObjectArray[first], nearstart, firstside, base);
-            bool out = false;
-            for (int32_t i = first; i < f.objnum && !out; ++i) {
-                const ObjectRecord& o = ObjectArray[i];
-                out = !WithinWorkArea(o.x1, o.y1, area) || !WithinWorkArea(o.x2, o.y2, area);
-            }
-            if (out) {
-                break;
-            }
         }
     }
     return passes;

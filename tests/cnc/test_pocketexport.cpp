@@ -9,12 +9,12 @@
 // whose corner is cut by facets too short for the tool, pocketed, undone and pocketed again to a
 // typed size, is cut inside its walls less the tool radius. An outer circular pocket without a
 // size, near the work area's corner, in either unit, undone and made again, is cut inside the
-// work area. An L with corners rounded both ways, pocketed to a size, saved and opened again, is
-// cut clear of its walls in either unit. Circular pockets on seeded circles and arcs, either side,
-// either way round, are cut clear of the exact circle and no deeper than the depth of cut. Circles
-// drawn as arcs keep their passes' arcs whole through tens of contour pocket passes and export.
-// Zig-zag zones in centimetres and inches, in orders of either stroke axis, are cut level after
-// level inside the zone less the tool radius.
+// work area; so is an outer contour pocket to a size there. An L with corners rounded both ways,
+// pocketed to a size, saved and opened again, is cut clear of its walls in either unit. Circular
+// pockets on seeded circles and arcs, either side, either way round, are cut clear of the exact
+// circle and no deeper than the depth of cut. Circles drawn as arcs keep their passes' arcs whole
+// through tens of contour pocket passes and export. Zig-zag zones in centimetres and inches, in
+// orders of either stroke axis, are cut level after level inside the zone less the tool radius.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
@@ -535,6 +535,89 @@ TEST_F(PocketExport, AnOuterPocketWithoutASizeIsCutInsideTheWorkArea) {
             y = ny;
         }
         EXPECT_EQ(arcs, rings);
+    }
+}
+
+// A rectangle typed near the work area's lower left corner, pocketed outward to a size by the
+// wizard and a click just outside its bottom side, in centimetres and in inches: the passes grow
+// a tool radius at a time, the third would pass the left and bottom edges and is taken back, and
+// rs274 finds every move of the export inside the work area, the second pass a tool diameter
+// from the walls. Edit > Undo takes the whole pocket back, and the pocket made again is the same.
+TEST_F(PocketExport, AnOuterContourPocketToASizeIsCutInsideTheWorkArea) {
+    struct Case {
+        bool metric;
+        double x0, y0, x1, y1; // the rectangle, in the unit shown
+        const char* size;      // typed in the wizard: more than the room to the edges
+    };
+    const Case cases[] = {{true, 0.4, 0.4, 4.4, 2.4, "1"}, {false, 0.15, 0.15, 1.75, 0.95, "0.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metric ? "cm" : "inches");
+        emptyDrawingIn(c.metric);
+        const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
+        const double tool = c.metric ? f().drilldiameter : f().drilldiameter / 2.54;
+        const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
+        const double corners[5][2] = {
+            {c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}, {c.x0, c.y0}};
+        TForm_LineParameters* d = Form_LineParameters;
+        for (int k = 0; k < 4; ++k) {
+            f().Line1->Click();
+            d->RadioButton1->Checked = true;
+            d->Edit_X1->Text = shown(corners[k][0]);
+            d->Edit_Y1->Text = shown(corners[k][1]);
+            d->Edit_X2->Text = shown(corners[k + 1][0]);
+            d->Edit_Y2->Text = shown(corners[k + 1][1]);
+            d->Butn_Continue->Click();
+        }
+        ASSERT_EQ(f().objnum, 4);
+        const std::vector<ObjectRecord> walls(ObjectArray, ObjectArray + 4);
+
+        ASSERT_NO_FATAL_FAILURE(armByWizard(1, c.size));
+        const double k = unitconv.machtopix * perunit;
+        const int px = int((c.x0 + c.x1) / 2.0 * k), py = int(c.y0 * k) - 2;
+        ASSERT_NO_FATAL_FAILURE(realClick(px, py));
+        EXPECT_EQ(f().tracecnt, 8) << "two passes of four lines";
+        ASSERT_EQ(f().objnum, f().tracecnt + 4) << "every copy routed";
+        EXPECT_FALSE(compute.integritycheck());
+        const std::vector<ObjectRecord> made(ObjectArray, ObjectArray + f().objnum);
+
+        f().Undo2->Click();
+        ASSERT_EQ(f().objnum, 4);
+        ASSERT_EQ(f().tracecnt, 0);
+        EXPECT_TRUE(std::equal(walls.begin(), walls.end(), ObjectArray));
+        EXPECT_FALSE(compute.integritycheck());
+        ASSERT_NO_FATAL_FAILURE(realClick(px, py));
+        ASSERT_EQ(f().objnum, int32_t(made.size()));
+        EXPECT_TRUE(std::equal(made.begin(), made.end(), ObjectArray)) << "the same pocket again";
+
+        if (gcodecheck::rs274Program().empty()) {
+            continue;
+        }
+        const gcodecheck::Rs274Run run =
+            exportAndRun(std::string("outercontour") + (c.metric ? "cm" : "in"));
+        // The work area in the G-code's unit; an arc, should one come, bounded by its circle.
+        const double w = f().workwidth * g, h = f().workheight * g, t = 0.002;
+        double x = 0.0, y = 0.0, left = w, bottom = h;
+        for (const gcodecheck::Canon& m : run.calls) {
+            if (m.name != "STRAIGHT_TRAVERSE" && m.name != "STRAIGHT_FEED" &&
+                m.name != "ARC_FEED") {
+                continue;
+            }
+            const double nx = m.num(0), ny = m.num(1);
+            EXPECT_TRUE(nx >= -t && nx <= w + t && ny >= -t && ny <= h + t) << m.line;
+            if (m.name == "ARC_FEED") {
+                const double ax = m.num(2), ay = m.num(3), ar = std::hypot(x - ax, y - ay);
+                EXPECT_TRUE(ax - ar >= -t && ax + ar <= w + t && ay - ar >= -t && ay + ar <= h + t)
+                    << m.line;
+            }
+            if (m.name != "STRAIGHT_TRAVERSE") {
+                left = std::min(left, nx);
+                bottom = std::min(bottom, ny);
+            }
+            x = nx;
+            y = ny;
+        }
+        EXPECT_NEAR(left, (c.x0 - tool) * g, 0.002) << "the second pass";
+        EXPECT_NEAR(bottom, (c.y0 - tool) * g, 0.002) << "the second pass";
     }
 }
 

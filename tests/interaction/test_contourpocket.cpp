@@ -3,10 +3,13 @@
 // change, and the tool and Keep Out of Routing as they were after the click.
 #include <gtest/gtest.h>
 
+#include "cam/circularpocket.h"
 #include "dialogs/Pocket.h"
+#include "interaction/autooffset.h"
 #include "interaction/clicksteps.h"
 #include "interaction/contourpocket.h"
 #include "model/capacityguard.h"
+#include "model/compute.h"
 #include "model/objectstore.h"
 #include "render/miveltaattribute.h"
 #include "tests/interaction/routingcheck.h"
@@ -14,7 +17,11 @@
 #include "vcl/seam.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -194,30 +201,92 @@ TEST_F(ContourPocketClicks, TwoHalfCirclesArePocketedToTheCentreWhereverClicked)
     }
 }
 
-TEST_F(ContourPocketClicks, OutsideClicksGrowUntilAMeasureGrowsOrTheWorkAreaEnds) {
-    // A square 2000 units from the work area's left edge: the third pass outside lies beyond it.
+// Whether every point of `o` (a line's ends; an arc sampled every tenth of a degree) lies in the
+// work area 0..W x 0..H, and the smallest x it reaches.
+bool insideWorkArea(const ObjectRecord& o, TPoint area, int32_t& leftmost) {
+    std::vector<std::pair<double, double>> points{{o.x1, o.y1}, {o.x2, o.y2}};
+    if (o.objtype == ObjCircle) {
+        const int32_t steps = std::max(1, std::abs(o.angle2 - o.angle1) / 360);
+        for (int32_t i = 0; i <= steps; ++i) {
+            const double a =
+                (o.angle1 + double(o.angle2 - o.angle1) * i / steps) / 3600.0 * M_PI / 180.0;
+            points.emplace_back(o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a));
+        }
+    }
+    bool inside = true;
+    for (const auto& [x, y] : points) {
+        leftmost = std::min(leftmost, int32_t(std::lround(x)));
+        inside = inside && x >= -0.5 && x <= area.x + 0.5 && y >= -0.5 && y <= area.y + 0.5;
+    }
+    return inside;
+}
+
+// Passes outside a contour grow until a measure grows (no size), the size is cleared, or the
+// next pass would reach past the work area's edge: that pass is taken back, never routed, and
+// the pocket stops with the one before. Each contour lies 2000 units from the left edge and the
+// passes 900 apart, so a third full pass would lie at x = -700; round the half disc only its
+// arc's leftmost point would, its ends staying inside.
+TEST_F(ContourPocketClicks, OutsideClicksGrowUntilAMeasureGrowsOrTheNextPassWouldLeaveTheWorkArea) {
     const int32_t l = 2000, b = 60000, r = 40000, t = 98000;
+    const std::vector<ObjectRecord> square{mline(l, b, r, b), mline(r, b, r, t), mline(r, t, l, t),
+                                           mline(l, t, l, b)};
+    // The left half of a circle of radius 10000 about (12000, 30000), closed by its diameter.
+    ObjectRecord arc = mline(12000, 40000, 12000, 20000);
+    arc.objtype = ObjCircle;
+    arc.x3 = 12000;
+    arc.y3 = 30000;
+    arc.radius = 10000;
+    arc.angle1 = 90 * 3600;
+    arc.angle2 = 270 * 3600;
+    const std::vector<ObjectRecord> halfdisc{arc, mline(12000, 20000, 12000, 40000)};
     struct Case {
+        const char* what;
+        const std::vector<ObjectRecord>& walls;
+        TDoublePoint at;
         double size;
         int32_t passes;
-    } cases[] = {{0.0, 2}, {1.0, 3}};
+        int32_t leftmost; // of the passes kept
+    };
+    const Case cases[] = {
+        {"no size: the measures grow", square, {20000.0, b - 300.0}, 0.0, 2, 200},
+        // The last pass is offset by 0.0475 / 2 cm, 135 units, from the one at x = 200.
+        {"0.5 cm: cleared before the edge", square, {20000.0, b - 300.0}, 0.5, 3, 65},
+        {"1 cm: the third pass taken back", square, {20000.0, b - 300.0}, 1.0, 2, 200},
+        {"1 cm, a half disc: taken back", halfdisc, {1700.0, 30000.0}, 1.0, 2, 200},
+    };
+    const double tool = f().drilldiameter;
+    const TPoint area = PocketWorkArea(f());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(c.what);
         clearDrawing();
-        for (const ObjectRecord& o :
-             {mline(l, b, r, b), mline(r, b, r, t), mline(r, t, l, t), mline(l, t, l, b)}) {
+        for (const ObjectRecord& o : c.walls) {
             addObject(o);
         }
-        const int32_t passes = MakeContourPocket(f(), 0, TDoublePoint{20000.0, b - 300.0}, c.size);
+        const int32_t walls = f().objnum;
+        const int32_t passes = MakeContourPocket(f(), 0, c.at, c.size);
         EXPECT_EQ(passes, c.passes);
-        EXPECT_EQ(f().objnum, 4 + 4 * c.passes);
-        EXPECT_EQ(f().tracecnt, 4 * c.passes);
+        EXPECT_EQ(f().tracecnt, f().objnum - walls) << "every copy kept routed";
+        if (&c.walls == &square) {
+            EXPECT_EQ(f().objnum, walls + 4 * c.passes);
+        }
+        routingtest::expectRoutingConsistent(c.what);
+        EXPECT_FALSE(RoutedFlagArray[f().objnum]) << "the pass taken back left no routing";
+        EXPECT_FALSE(compute.integritycheck());
+        int32_t leftmost = area.x;
+        for (int32_t k = walls; k < f().objnum; ++k) {
+            EXPECT_TRUE(insideWorkArea(ObjectArray[k], area, leftmost)) << "copy " << k;
+        }
+        EXPECT_NEAR(leftmost, c.leftmost, 1);
+        for (int32_t* i : OffsetChainIndices(f())) {
+            EXPECT_LT(*i, f().objnum) << "the offset chain names no object taken back";
+        }
+        EXPECT_EQ(f().drilldiameter, tool);
     }
 }
 
 // A 38.1 cm sheet is 216000 units, though the product in double lies a hair below: the second
-// pass outside a square, whose right side lies on the right edge, is within the work area, and
-// the third, past it, is the last.
+// pass outside a square, whose right side lies on the right edge, is within the work area and
+// kept; the third, past it, is taken back.
 TEST_F(ContourPocketClicks, APassOnTheWorkAreasFarEdgeIsWithinIt) {
     f().workwidth = 38.1;
     f().workheight = 38.1;
@@ -227,9 +296,10 @@ TEST_F(ContourPocketClicks, APassOnTheWorkAreasFarEdgeIsWithinIt) {
         addObject(o);
     }
     const int32_t passes = MakeContourPocket(f(), 0, TDoublePoint{200000.0, b - 300.0}, 1.0);
-    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(passes, 2);
+    ASSERT_EQ(f().objnum, 4 + 8);
     int32_t right = 0;
-    for (int32_t k = 4; k < 8 + 4; ++k) {
+    for (int32_t k = 4; k < f().objnum; ++k) {
         right = std::max({right, ObjectArray[k].x1, ObjectArray[k].x2});
     }
     EXPECT_EQ(right, 216000) << "the first two passes";
