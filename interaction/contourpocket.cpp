@@ -167,15 +167,18 @@ void removePass(TForm_Mivelta& f, int32_t first) {
     FullRepaintOfWorkArea(f);
 }
 
-// Whether every point of the pass's copies lies in the work area: each end, and the points of
-// an arc's sweep due east, north, west and south of its centre.
+// Whether every point of the object lies in the work area: each end, and the points of an
+// arc's sweep due east, north, west and south of its centre.
+bool objectWithinWorkArea(const ObjectRecord& o, TPoint area) {
+    return o.objtype == ObjCircle
+               ? ArcWithinWorkArea(o, area)
+               : WithinWorkArea(o.x1, o.y1, area) && WithinWorkArea(o.x2, o.y2, area);
+}
+
+// Whether every copy of the pass lies in the work area.
 bool passWithinWorkArea(int32_t first, int32_t end, TPoint area) {
     for (int32_t i = first; i < end; ++i) {
-        const ObjectRecord& o = ObjectArray[i];
-        const bool inside = o.objtype == ObjCircle ? ArcWithinWorkArea(o, area)
-                                                   : WithinWorkArea(o.x1, o.y1, area) &&
-                                                         WithinWorkArea(o.x2, o.y2, area);
-        if (!inside) {
+        if (!objectWithinWorkArea(ObjectArray[i], area)) {
             return false;
         }
     }
@@ -384,6 +387,12 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
         bool nearstart = !(std::hypot(at.x - double(p.x1), at.y - double(p.y1)) >
                            std::hypot(at.x - double(p.x2), at.y - double(p.y2)));
         const TPoint area = PocketWorkArea(f);
+        // A contour drawn past the work area's edge is cut there as drawn: its first pass beyond
+        // the edge stays and ends the pocket. From a contour within it no pass leaves it.
+        bool contourwithin = true;
+        for (int32_t i = 0; i < f.objnum && contourwithin; ++i) {
+            contourwithin = !WindowSelectionArray[i] || objectWithinWorkArea(ObjectArray[i], area);
+        }
         const double r = ToolRadius(base);
         double cleared = 0.0;
         ContourMeasures previous{};
@@ -536,7 +545,8 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
                 }
                 break;
             }
-            if (!passWithinWorkArea(first, f.objnum, area)) {
+            const bool within = passWithinWorkArea(first, f.objnum, area);
+            if (!within && contourwithin) {
                 // A pass reaching past the work area's edge would send the tool off the sheet:
                 // it is taken back before it is routed, and the pocket stops with the one before.
                 removePass(f, first);
@@ -564,6 +574,9 @@ int32_t MakeContourPocket(TForm_Mivelta& f, int32_t picked, TDoublePoint at, dou
             start = first;
             f.nearestobj = first;
             f.offsetsidepoint = NextPassSidePoint(ObjectArray[first], nearstart, firstside, base);
+            if (!within) {
+                break;
+            }
         }
     }
     return passes;
