@@ -284,6 +284,25 @@ TEST_F(ContourPocketClicks, OutsideClicksGrowUntilAMeasureGrowsOrTheNextPassWoul
     }
 }
 
+// A contour drawn past the work area's edge is cut there as drawn: a pocket inside it keeps its
+// first pass, routed, though that pass runs past the edge too, and stops there.
+TEST_F(ContourPocketClicks, APocketInAContourDrawnPastTheEdgeKeepsItsFirstPass) {
+    const int32_t l = -3000, b = 60000, r = 40000, t = 98000;
+    for (const ObjectRecord& o :
+         {mline(l, b, r, b), mline(r, b, r, t), mline(r, t, l, t), mline(l, t, l, b)}) {
+        addObject(o);
+    }
+    EXPECT_EQ(MakeContourPocket(f(), 0, TDoublePoint{20000.0, b + 300.0}, 1.0), 1);
+    ASSERT_EQ(f().objnum, 4 + 4);
+    EXPECT_EQ(f().tracecnt, 4);
+    int32_t left = r;
+    for (int32_t k = 4; k < f().objnum; ++k) {
+        left = std::min({left, ObjectArray[k].x1, ObjectArray[k].x2});
+    }
+    EXPECT_EQ(left, l + 900) << "the first pass, a tool radius inside the contour";
+    routingtest::expectRoutingConsistent("a contour past the edge");
+}
+
 // A 38.1 cm sheet is 216000 units, though the product in double lies a hair below: the second
 // pass outside a square, whose right side lies on the right edge, is within the work area and
 // kept; the third, past it, is taken back.
