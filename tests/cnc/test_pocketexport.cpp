@@ -379,6 +379,18 @@ void typeWholeCircle(double cx, double cy, double r) {
     d->Butn_Continue->Click();
 }
 
+// A line typed on the line dialog, in the unit shown.
+void typeLine(double x1, double y1, double x2, double y2) {
+    TForm_LineParameters* d = Form_LineParameters;
+    Form_Mivelta->Line1->Click();
+    d->RadioButton1->Checked = true;
+    d->Edit_X1->Text = shown(x1);
+    d->Edit_Y1->Text = shown(y1);
+    d->Edit_X2->Text = shown(x2);
+    d->Edit_Y2->Text = shown(y2);
+    d->Butn_Continue->Click();
+}
+
 TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
     SKIP_WITHOUT_RS274();
     // Walls and size in the unit shown (the G-code's unit), the tool in cm.
@@ -415,15 +427,8 @@ TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
             // Twice as wide as high, drawn as four typed lines.
             const double x0 = c.cx - 2 * c.r, x1 = c.cx + 2 * c.r, y0 = c.cy - c.r, y1 = c.cy + c.r;
             const double corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-            TForm_LineParameters* d = Form_LineParameters;
             for (int k = 0; k < 4; ++k) {
-                f().Line1->Click();
-                d->RadioButton1->Checked = true;
-                d->Edit_X1->Text = shown(corners[k][0]);
-                d->Edit_Y1->Text = shown(corners[k][1]);
-                d->Edit_X2->Text = shown(corners[k + 1][0]);
-                d->Edit_Y2->Text = shown(corners[k + 1][1]);
-                d->Butn_Continue->Click();
+                typeLine(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]);
             }
             ASSERT_EQ(f().objnum, 4);
         }
@@ -558,15 +563,8 @@ TEST_F(PocketExport, AnOuterContourPocketToASizeIsCutInsideTheWorkArea) {
         const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
         const double corners[5][2] = {
             {c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}, {c.x0, c.y0}};
-        TForm_LineParameters* d = Form_LineParameters;
         for (int k = 0; k < 4; ++k) {
-            f().Line1->Click();
-            d->RadioButton1->Checked = true;
-            d->Edit_X1->Text = shown(corners[k][0]);
-            d->Edit_Y1->Text = shown(corners[k][1]);
-            d->Edit_X2->Text = shown(corners[k + 1][0]);
-            d->Edit_Y2->Text = shown(corners[k + 1][1]);
-            d->Butn_Continue->Click();
+            typeLine(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]);
         }
         ASSERT_EQ(f().objnum, 4);
         const std::vector<ObjectRecord> walls(ObjectArray, ObjectArray + 4);
@@ -645,14 +643,7 @@ TEST_F(PocketExport, ATabOnATypedLineIsCutAtItsDepthAcrossItsWidth) {
         emptyDrawingIn(c.metric);
         const double perunit = c.metric ? unitconv.unitspercm : unitconv.unitsperinch;
         const double g = c.metric ? 10.0 : 1.0; // G-code units per unit shown
-        TForm_LineParameters* d = Form_LineParameters;
-        f().Line1->Click();
-        d->RadioButton1->Checked = true;
-        d->Edit_X1->Text = "2";
-        d->Edit_Y1->Text = "3";
-        d->Edit_X2->Text = "8";
-        d->Edit_Y2->Text = "3";
-        d->Butn_Continue->Click();
+        typeLine(2, 3, 8, 3);
         ASSERT_EQ(f().objnum, 1);
 
         // Wizard > Pocket | Tab, the Tab page, then the create button.
@@ -980,15 +971,9 @@ TEST_F(PocketExport, AContourPocketRoundACircleInsideItIsCutClearOfTheCircle) {
         // divided by 2.54).
         const double u = metric ? 1.0 : 1.0 / 2.54;
         const double corners[5][2] = {{5, 5}, {13, 5}, {13, 13}, {5, 13}, {5, 5}};
-        TForm_LineParameters* d = Form_LineParameters;
         for (int k = 0; k < 4; ++k) {
-            f().Line1->Click();
-            d->RadioButton1->Checked = true;
-            d->Edit_X1->Text = shown(corners[k][0] * u);
-            d->Edit_Y1->Text = shown(corners[k][1] * u);
-            d->Edit_X2->Text = shown(corners[k + 1][0] * u);
-            d->Edit_Y2->Text = shown(corners[k + 1][1] * u);
-            d->Butn_Continue->Click();
+            typeLine(corners[k][0] * u, corners[k][1] * u, corners[k + 1][0] * u,
+                     corners[k + 1][1] * u);
         }
         typeWholeCircle(9 * u, 9 * u, 1.5 * u);
         ASSERT_EQ(f().objnum, 5);
