@@ -474,6 +474,40 @@ TEST_F(PocketExport, TypedPocketsOfATypedSizeAreCutFromTheWallToThatSize) {
     }
 }
 
+// Where the moves rs274 runs lie against the work area of w x h (the G-code's unit): every end,
+// and every arc's circle, inside it within 0.002; the arcs counted and the leftmost and lowest
+// cut (not rapid) ends.
+struct MovesInWorkArea {
+    int arcs = 0;
+    double left = 1e300, bottom = 1e300;
+};
+
+MovesInWorkArea expectMovesInWorkArea(const gcodecheck::Rs274Run& run, double w, double h) {
+    const double t = 0.002;
+    MovesInWorkArea in;
+    double x = 0.0, y = 0.0;
+    for (const gcodecheck::Canon& m : run.calls) {
+        if (m.name != "STRAIGHT_TRAVERSE" && m.name != "STRAIGHT_FEED" && m.name != "ARC_FEED") {
+            continue;
+        }
+        const double nx = m.num(0), ny = m.num(1);
+        EXPECT_TRUE(nx >= -t && nx <= w + t && ny >= -t && ny <= h + t) << m.line;
+        if (m.name == "ARC_FEED") {
+            ++in.arcs;
+            const double ax = m.num(2), ay = m.num(3), ar = std::hypot(x - ax, y - ay);
+            EXPECT_TRUE(ax - ar >= -t && ax + ar <= w + t && ay - ar >= -t && ay + ar <= h + t)
+                << m.line;
+        }
+        if (m.name != "STRAIGHT_TRAVERSE") {
+            in.left = std::min(in.left, nx);
+            in.bottom = std::min(in.bottom, ny);
+        }
+        x = nx;
+        y = ny;
+    }
+    return in;
+}
+
 // A circle typed near the work area's lower left corner, pocketed outward without a size by the
 // wizard and a click just outside it, in centimetres and in inches: the rings grow until the next
 // would pass the edge, and rs274 finds every move of the export inside the work area. Edit > Undo
@@ -519,27 +553,10 @@ TEST_F(PocketExport, AnOuterPocketWithoutASizeIsCutInsideTheWorkArea) {
         }
         const gcodecheck::Rs274Run run =
             exportAndRun(std::string("outer") + (c.metric ? "cm" : "in"));
-        // The work area in the G-code's unit; each ring is a whole circle about its centre.
-        const double w = f().workwidth * g, h = f().workheight * g, t = 0.002;
-        double x = 0.0, y = 0.0;
-        int arcs = 0;
-        for (const gcodecheck::Canon& m : run.calls) {
-            if (m.name != "STRAIGHT_TRAVERSE" && m.name != "STRAIGHT_FEED" &&
-                m.name != "ARC_FEED") {
-                continue;
-            }
-            const double nx = m.num(0), ny = m.num(1);
-            EXPECT_TRUE(nx >= -t && nx <= w + t && ny >= -t && ny <= h + t) << m.line;
-            if (m.name == "ARC_FEED") {
-                ++arcs;
-                const double ax = m.num(2), ay = m.num(3), ar = std::hypot(x - ax, y - ay);
-                EXPECT_TRUE(ax - ar >= -t && ax + ar <= w + t && ay - ar >= -t && ay + ar <= h + t)
-                    << m.line;
-            }
-            x = nx;
-            y = ny;
-        }
-        EXPECT_EQ(arcs, rings);
+        // Each ring is a whole circle about its centre.
+        const MovesInWorkArea in =
+            expectMovesInWorkArea(run, f().workwidth * g, f().workheight * g);
+        EXPECT_EQ(in.arcs, rings);
     }
 }
 
@@ -592,30 +609,10 @@ TEST_F(PocketExport, AnOuterContourPocketToASizeIsCutInsideTheWorkArea) {
         }
         const gcodecheck::Rs274Run run =
             exportAndRun(std::string("outercontour") + (c.metric ? "cm" : "in"));
-        // The work area in the G-code's unit; an arc, should one come, bounded by its circle.
-        const double w = f().workwidth * g, h = f().workheight * g, t = 0.002;
-        double x = 0.0, y = 0.0, left = w, bottom = h;
-        for (const gcodecheck::Canon& m : run.calls) {
-            if (m.name != "STRAIGHT_TRAVERSE" && m.name != "STRAIGHT_FEED" &&
-                m.name != "ARC_FEED") {
-                continue;
-            }
-            const double nx = m.num(0), ny = m.num(1);
-            EXPECT_TRUE(nx >= -t && nx <= w + t && ny >= -t && ny <= h + t) << m.line;
-            if (m.name == "ARC_FEED") {
-                const double ax = m.num(2), ay = m.num(3), ar = std::hypot(x - ax, y - ay);
-                EXPECT_TRUE(ax - ar >= -t && ax + ar <= w + t && ay - ar >= -t && ay + ar <= h + t)
-                    << m.line;
-            }
-            if (m.name != "STRAIGHT_TRAVERSE") {
-                left = std::min(left, nx);
-                bottom = std::min(bottom, ny);
-            }
-            x = nx;
-            y = ny;
-        }
-        EXPECT_NEAR(left, (c.x0 - tool) * g, 0.002) << "the second pass";
-        EXPECT_NEAR(bottom, (c.y0 - tool) * g, 0.002) << "the second pass";
+        const MovesInWorkArea in =
+            expectMovesInWorkArea(run, f().workwidth * g, f().workheight * g);
+        EXPECT_NEAR(in.left, (c.x0 - tool) * g, 0.002) << "the second pass";
+        EXPECT_NEAR(in.bottom, (c.y0 - tool) * g, 0.002) << "the second pass";
     }
 }
 
